@@ -1,0 +1,3 @@
+#include "core/shell.h"
+
+int GameWinMain(void*, void*, const char*, int) { return 0; }

@@ -1,0 +1,17 @@
+// INI profile files with the semantics Windows gives them: section and key
+// names match without regard to case; an integer read takes the leading
+// number (negative values stay negative) and gives the default when the key
+// or file is missing; a write changes one key in place and keeps the rest
+// of the file, creating the section or the file when needed. Paths go
+// through ResolvePath.
+#pragma once
+#include <string>
+
+int IniGetInt(const char* section, const char* key, int defaultValue, const char* path);
+// Copies at most size-1 characters and a terminator; returns the length.
+int IniGetString(const char* section, const char* key, const char* defaultValue, char* out,
+                 int size, const char* path);
+std::string IniGetString(const char* section, const char* key, const char* defaultValue,
+                         const char* path);
+// value null deletes the key; returns false when the file cannot be written.
+bool IniWriteString(const char* section, const char* key, const char* value, const char* path);

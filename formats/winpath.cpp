@@ -1,0 +1,96 @@
+#include "formats/winpath.h"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!current.empty()) parts.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) parts.push_back(current);
+  return parts;
+}
+
+}  // namespace
+
+std::string ResolvePath(std::string_view path) {
+  if (path.empty()) return std::string();
+  const bool absolute = path[0] == '/' || (path[0] == '\\' && path.size() > 1 && path[1] == '\\');
+  // A single leading backslash means "below the game folder" in the paths
+  // the game builds ("\\game data\\..."); the callers prefix the folder, so a
+  // leading separator is only absolute when it is a real root.
+  fs::path result = absolute ? fs::path("/") : fs::path();
+  bool exists = true;
+  for (const std::string& part : SplitComponents(path)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      result /= part;
+      continue;
+    }
+    fs::path exact = result.empty() ? fs::path(part) : result / part;
+    std::error_code ec;
+    if (!exists || fs::exists(exact, ec)) {
+      result = exact;
+      continue;
+    }
+    fs::path dir = result.empty() ? fs::path(".") : result;
+    bool found = false;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+      std::string name = it->path().filename().string();
+      if (SameIgnoringCase(name, part)) {
+        result = result.empty() ? fs::path(name) : result / name;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      exists = false;
+      result = exact;
+    }
+  }
+  return result.string();
+}
+
+std::FILE* OpenResolved(std::string_view path, const char* mode) {
+  std::string resolved = ResolvePath(path);
+  if (resolved.empty()) return nullptr;
+  return std::fopen(resolved.c_str(), mode);
+}
+
+bool ResolvedFileExists(std::string_view path) {
+  std::error_code ec;
+  std::string resolved = ResolvePath(path);
+  return !resolved.empty() && fs::is_regular_file(resolved, ec);
+}
+
+std::string JoinWinPath(std::string_view a, std::string_view b) {
+  if (a.empty()) return std::string(b);
+  if (b.empty()) return std::string(a);
+  const bool aSep = a.back() == '\\' || a.back() == '/';
+  const bool bSep = b.front() == '\\' || b.front() == '/';
+  if (aSep && bSep) return std::string(a) + std::string(b.substr(1));
+  if (aSep || bSep) return std::string(a) + std::string(b);
+  return std::string(a) + "\\" + std::string(b);
+}

@@ -1,0 +1,77 @@
+// The 8-bit software graphics library the game core draws with.
+//
+// A window is an int handle of an off-screen 8-bit surface. A pane is a
+// 20-byte record {window, x0, y0, x1, y1} (inclusive corners), made by
+// VfxCreatePane or filled in by the game itself. Shapes, pictures and fonts
+// are whole-file images as loaded from disk (formats/ decodes them). A colour
+// is a palette index; coordinates are pixels from the pane's top-left.
+//
+// Every draw clips to the pane and to its window; nothing writes outside
+// the window's pixels whatever the arguments.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct VfxPane {
+  int32_t window;
+  int32_t x0, y0, x1, y1;  // inclusive
+};
+static_assert(sizeof(VfxPane) == 20, "pane records are 20 bytes");
+
+// Windows: 8-bit surfaces. Handles are positive; 0 is none.
+int VfxCreateWindow(int width, int height);
+void VfxDestroyWindow(int window);
+int VfxPrepareWindow(int window, int a, int b);
+
+VfxPane* VfxCreatePane(int window, int x0, int y0, int x1, int y1);
+void VfxDestroyPane(VfxPane* pane);
+
+// Sets the display's size and mode; the display back end opens or resizes
+// its window (nothing happens headless beyond recording the size).
+int VfxSetDisplayMode(int width, int height, int bits, int windowed, int flag);
+
+// Locking is bookkeeping only; unlocking the window that was last given to
+// VfxSetScreenWindow with flag 1 presents it on the display.
+int VfxLockWindow(int window, int flag);
+int VfxUnlockWindow(int window, int flag);
+// Names the window whose unlock with flag 1 shows the frame.
+void VfxSetScreenWindow(int window);
+
+void VfxCopyPane(const VfxPane* source, int sx, int sy, const VfxPane* target, int tx, int ty, int flag);
+void VfxWipePane(const VfxPane* pane, int colour);
+int VfxReadPixel(const VfxPane* pane, int x, int y);
+void VfxWritePixel(const VfxPane* pane, int x, int y, int colour);
+void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int flag, int colour);
+void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int colour);
+
+// Shapes (whole shape-file images).
+int VfxShapeFrameCount(const void* shape);
+int VfxShapeFrameSize(const void* shape, int frame);    // (width << 16) + height
+int VfxShapeFrameOrigin(const void* shape, int frame);  // (x << 16) + y
+void VfxDrawShape(const VfxPane* pane, const void* shape, int frame, int x, int y);
+void VfxSelectColourTable(const uint8_t* table256);
+void VfxDrawShapeTranslated(const VfxPane* pane, const void* shape, int frame, int x, int y);
+// rotation in tenths of a degree; scales are 16.16 fixed point (a negative
+// x scale mirrors); flag 1 maps every pixel through the selected table.
+void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, int x, int y,
+                             void* work, int rotation, int xScale, int yScale, int flag);
+// Makes a one-frame shape of the pane's pixels, the transparent colour
+// left out. With buffer null returns the size the shape needs; otherwise
+// writes it and returns its size.
+int VfxScanPaneToShape(const VfxPane* pane, int transparent, int x, int y, void* buffer);
+
+// Pictures (whole LBM images).
+void VfxDrawPicture(const VfxPane* pane, const void* picture);
+void VfxGetPictureColours(const void* picture, uint8_t* rgb768);
+
+// Palette: the change takes effect at once (the display presents again).
+void VfxSetPaletteEntry(int index, const uint8_t* rgb, int flag);
+const uint8_t* VfxPalette();  // 768 bytes, R G B per entry
+
+// Fonts (whole font images).
+void VfxDrawGlyph(const VfxPane* pane, int x, int y, const void* font, int ch, const uint8_t* table256);
+int VfxGlyphWidth(const void* font, int ch);
+
+// Access for the display back ends and for tests.
+uint8_t* VfxWindowPixels(int window, int* width, int* height);  // rows of width bytes
+void VfxResetAll();  // destroys every window and pane (tests)

@@ -1,0 +1,40 @@
+#include "tests/support/test_env.h"
+
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace testenv {
+
+std::filesystem::path SampleDataDir() { return HEXMARCH_SAMPLEDATA_DIR; }
+
+std::filesystem::path ArtefactsDir() {
+  std::filesystem::path dir = HEXMARCH_ARTEFACTS_DIR;
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+std::filesystem::path BinaryDir() { return HEXMARCH_BINARY_DIR; }
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("hexmarch-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::filesystem::path TempDir::Write(const std::string& relative, const std::string& contents) const {
+  std::filesystem::path p = path_ / relative;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << contents;
+  return p;
+}
+
+}  // namespace testenv

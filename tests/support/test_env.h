@@ -1,0 +1,31 @@
+// Helpers shared by the tests: where the generated data set is, where
+// artefacts (screenshots) go, and throw-away folders.
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace testenv {
+
+// The generated sample data folder (holds "game data").
+std::filesystem::path SampleDataDir();
+// Folder for files a person may want to look at after a run (PNG frames).
+std::filesystem::path ArtefactsDir();
+// The build folder (holds the built programs).
+std::filesystem::path BinaryDir();
+
+// A fresh, empty folder that is removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file (creating folders) below the temporary folder.
+  std::filesystem::path Write(const std::string& relative, const std::string& contents) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace testenv

@@ -1,0 +1,38 @@
+// Screen panes and frame presentation: the drawing window, the screen
+// window, the standard pane layout and the background of full-screen menus.
+#pragma once
+#include <cstdint>
+
+#include "platform/vfx.h"
+
+extern int gScreenWidth, gScreenHeight;
+extern int gExtraWidth, gExtraHeight;
+extern int gLayoutRect[6][4];
+extern int gMiniMapRect[4];
+extern VfxPane* gPane[30];
+extern int16_t gPaneRect[30][4];
+extern VfxPane gPaneRecord[30];  // {window, x0, y0, x1-1, y1-1}
+extern int gDrawWindow, gScreenWindow, gMiniMapWindow;
+extern VfxPane* gDrawPane;
+extern VfxPane* gScreenPane;
+extern VfxPane* gMiniMapBuffer;
+extern int gCurrentPane;
+extern uint8_t gLiveDisplay;
+using PresentHook = void (*)(int16_t pane);
+extern PresentHook gPresentHook;
+
+void LayoutScreenPanes(int ignored);
+void CreateScreenPanes();
+void ReleaseScreenPanes();
+void SetVideoMode(uint8_t fullScreen);
+void PresentScreen();
+void PumpAndPresent();
+void PumpAndPresentPane(int pane);
+PresentHook SetPresentHook(PresentHook hook);
+void WipeScreen(int colour);
+void TileBackground(int colour);
+void CentringOffsets(int* dx, int* dy);
+void SetStandardPanes(int* dx, int* dy);
+// Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
+// drawing window.
+void DefinePane(int pane, int x0, int y0, int x1, int y1);

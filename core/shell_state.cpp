@@ -1,0 +1,13 @@
+// The shell's globals, apart from its routines so that code which only
+// reads the game folder or the screen metrics does not pull in the shell.
+#include "core/shell.h"
+
+char gGameFolder[260];
+uint8_t gComStarted = 0;
+int gFullScreenAreaWidth = 0, gFullScreenAreaHeight = 0;
+int gFrameWidth = 0;
+int gRequestedWidth = 640, gRequestedHeight = 480;
+int gMainWindow = 0;
+SalCursor gCursorArrow = 0, gCursorGunsight = 0, gCursorHourglass = 0;
+uintptr_t gIdleTimer = 0;
+int gSystemLayerDown = 0;

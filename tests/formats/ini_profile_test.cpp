@@ -1,0 +1,144 @@
+#include "formats/ini_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/test_env.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class IniProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.Write("game data/VOSKGAME.INI",
+                       "; launcher settings\r\n"
+                       "[Screen]\r\n"
+                       "ScreenWidth=1024\r\n"
+                       "  LaunchInFullScreen = 1  \r\n"
+                       "\r\n"
+                       "[graphics]\r\n"
+                       "UnitMoveDelay=-1\r\n"
+                       "Graphdelay=12abc\r\n"
+                       "Defaultspeed=fast\r\n"
+                       "BattleSoundsLevel=-600\r\n"
+                       "Empty=\r\n"
+                       "Quoted=\"  two words \"\r\n"
+                       "; a comment in the section\r\n"
+                       "\r\n"
+                       "[game]\r\n"
+                       "TQVPlayer0=7\r\n");
+  }
+  std::string Path() const { return path_.string(); }
+
+  testenv::TempDir dir_;
+  std::filesystem::path path_;
+};
+
+TEST_F(IniProfileTest, IntegerReadsFollowWindowsRules) {
+  struct Case {
+    const char* section;
+    const char* key;
+    int defaultValue;
+    int expected;
+  } cases[] = {
+      {"screen", "screenwidth", 640, 1024},        // names match without regard to case
+      {"SCREEN", "LAUNCHINFULLSCREEN", 0, 1},      // blanks round key and value
+      {"graphics", "UnitMoveDelay", 50, -1},       // negative stays negative
+      {"graphics", "Graphdelay", 20, 12},          // leading number only
+      {"graphics", "Defaultspeed", 30, 0},         // not a number reads as 0
+      {"graphics", "BattleSoundsLevel", 0, -600},
+      {"graphics", "Empty", 33, 33},               // an empty value gives the default
+      {"graphics", "Missing", 77, 77},             // missing key
+      {"nosuch", "ScreenWidth", 640, 640},         // missing section
+      {"game", "ScreenWidth", 640, 640},           // a key of another section
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IniGetInt(c.section, c.key, c.defaultValue, Path().c_str()), c.expected)
+        << c.section << "/" << c.key;
+  }
+  EXPECT_EQ(IniGetInt("screen", "ScreenWidth", 640, (dir_.path() / "none.ini").string().c_str()), 640);
+}
+
+TEST_F(IniProfileTest, StringReadsTrimAndTruncate) {
+  EXPECT_EQ(IniGetString("GRAPHICS", "quoted", "", Path().c_str()), "  two words ");
+  EXPECT_EQ(IniGetString("graphics", "Missing", "fallback", Path().c_str()), "fallback");
+  EXPECT_EQ(IniGetString("graphics", "Missing", nullptr, Path().c_str()), "");
+
+  char small[5];
+  EXPECT_EQ(IniGetString("screen", "ScreenWidth", "", small, sizeof small, Path().c_str()), 4);
+  EXPECT_STREQ(small, "1024");
+  char tiny[3];
+  EXPECT_EQ(IniGetString("screen", "ScreenWidth", "", tiny, sizeof tiny, Path().c_str()), 2);
+  EXPECT_STREQ(tiny, "10");
+}
+
+TEST_F(IniProfileTest, PathsResolveWithoutRegardToCase) {
+  const std::string windowsPath = (dir_.path() / "GAME DATA\\voskgame.ini").string();
+  EXPECT_EQ(IniGetInt("screen", "ScreenWidth", 640, windowsPath.c_str()), 1024);
+  ASSERT_TRUE(IniWriteString("screen", "ScreenWidth", "800", windowsPath.c_str()));
+  EXPECT_EQ(IniGetInt("screen", "ScreenWidth", 640, Path().c_str()), 800);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "GAME DATA"));
+}
+
+TEST_F(IniProfileTest, WriteChangesOneKeyInPlaceAndKeepsTheRest) {
+  ASSERT_TRUE(IniWriteString("SCREEN", "screenwidth", "1280", Path().c_str()));
+  const std::string expected =
+      "; launcher settings\r\n"
+      "[Screen]\r\n"
+      "ScreenWidth=1280\r\n"
+      "  LaunchInFullScreen = 1  \r\n"
+      "\r\n"
+      "[graphics]\r\n"
+      "UnitMoveDelay=-1\r\n"
+      "Graphdelay=12abc\r\n"
+      "Defaultspeed=fast\r\n"
+      "BattleSoundsLevel=-600\r\n"
+      "Empty=\r\n"
+      "Quoted=\"  two words \"\r\n"
+      "; a comment in the section\r\n"
+      "\r\n"
+      "[game]\r\n"
+      "TQVPlayer0=7\r\n";
+  EXPECT_EQ(ReadFile(path_), expected);
+}
+
+TEST_F(IniProfileTest, WriteAddsKeysAndSectionsAndDeletes) {
+  ASSERT_TRUE(IniWriteString("screen", "ShowIntro", "1", Path().c_str()));
+  ASSERT_TRUE(IniWriteString("Debug", "FLAGCheatOn", "1", Path().c_str()));
+  ASSERT_TRUE(IniWriteString("graphics", "Graphdelay", nullptr, Path().c_str()));
+  ASSERT_TRUE(IniWriteString("graphics", "NotThere", nullptr, Path().c_str()));
+  const std::string text = ReadFile(path_);
+  // The new key joins its section right after the section's last line.
+  EXPECT_NE(text.find("  LaunchInFullScreen = 1  \r\nShowIntro=1\r\n\r\n[graphics]"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("TQVPlayer0=7\r\n\r\n[Debug]\r\nFLAGCheatOn=1\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Graphdelay"), std::string::npos);
+  EXPECT_EQ(IniGetInt("debug", "flagcheaton", 0, Path().c_str()), 1);
+  EXPECT_EQ(IniGetInt("graphics", "Graphdelay", 20, Path().c_str()), 20);
+  EXPECT_EQ(IniGetInt("graphics", "UnitMoveDelay", 50, Path().c_str()), -1);
+}
+
+TEST_F(IniProfileTest, WriteCreatesAFileAndKeepsUnixLineEnds) {
+  const std::filesystem::path fresh = dir_.path() / "game data" / "Game Preferences.ini";
+  ASSERT_TRUE(IniWriteString("Prefs", "Sound", "1", fresh.string().c_str()));
+  ASSERT_TRUE(IniWriteString("Prefs", "Music", "0", fresh.string().c_str()));
+  EXPECT_EQ(ReadFile(fresh), "[Prefs]\r\nSound=1\r\nMusic=0\r\n");
+
+  const auto unix = dir_.Write("unix.ini", "[a]\nx=1\n");
+  ASSERT_TRUE(IniWriteString("a", "x", "2", unix.string().c_str()));
+  EXPECT_EQ(ReadFile(unix), "[a]\nx=2\n");
+
+  // No folder to put it in: the write fails and says so.
+  EXPECT_FALSE(IniWriteString("a", "x", "1", (dir_.path() / "no folder" / "x.ini").string().c_str()));
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include "core/intro.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/shell.h"
+#include "formats/winpath.h"
+#include "platform/jpeg_decode.h"
+#include "platform/jpeg_window.h"
+#include "platform/sal.h"
+
+int gCutscenePlaying = 0;
+
+namespace {
+
+constexpr uint32_t kCutsceneLimitMs = 9999;
+
+int gCutsceneWindow = 0;
+
+bool CreateCutsceneWindow(void*, const char* path, const JpegImage& picture) {
+  char title[600];
+  std::snprintf(title, sizeof title, "%s: %s", "Cutscene Player", path);
+  gCutsceneWindow = PictureWindowOpen(title, picture);
+  return gCutsceneWindow != 0;
+}
+
+void ReleaseCutscenePlayer() {
+  PictureWindowClose(gCutsceneWindow);
+  gCutsceneWindow = 0;
+}
+
+}  // namespace
+
+void SkipCutscene() { gCutscenePlaying = 0; }
+
+intptr_t CutsceneWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_SPACE))
+    SkipCutscene();
+  return SalDefaultWindowProc(window, message, wParam, lParam);
+}
+
+bool PlayCutscene(void* instance, const char* path) {
+  if (!gComStarted || !path) return false;
+  JpegImage picture;
+  if (!JpegDecodeFile(ResolvePath(path).c_str(), &picture, nullptr)) return false;
+  if (!CreateCutsceneWindow(instance, path, picture)) return false;
+
+  // The intro plays before the game's window procedure is set: until then
+  // the keys of the pump are the cutscene's.
+  SalSetWindowProc(CutsceneWindowProc);
+  gCutscenePlaying = 1;
+  uint32_t start = SalTickCount();
+  while (gCutscenePlaying) {
+    if (SalTickCount() - start > kCutsceneLimitMs) {
+      gCutscenePlaying = 0;
+      break;
+    }
+    SalSleep(5);
+    SalServeMessages();
+  }
+  SalSetWindowProc(SalDefaultWindowProc);
+  ReleaseCutscenePlayer();
+  return true;
+}

@@ -1,0 +1,14 @@
+// A window of its own that shows one RGB picture full screen (the intro
+// picture). Headless, no window is opened but the handle is kept, so the
+// caller runs the same way.
+#pragma once
+#include <cstdint>
+
+#include "platform/jpeg_decode.h"
+
+// Returns a handle, 0 when the window cannot be made.
+int PictureWindowOpen(const char* title, const JpegImage& image);
+void PictureWindowClose(int window);
+// The title of an open window, null for none (tests).
+const char* PictureWindowTitle(int window);
+int PictureWindowCount();

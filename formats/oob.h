@@ -20,9 +20,9 @@
 
 constexpr size_t kOobFileSize = 191080;
 
-constexpr int kOobWeaponEntries = 250;     // weapons 1..249
-constexpr int kOobUnitEntries = 1000;      // unit types 1..999
-constexpr int kOobFormationEntries = 1000; // formations 1..999
+constexpr int kOobWeaponEntries = 250;      // weapons 1..249
+constexpr int kOobUnitEntries = 1000;       // unit types 1..999
+constexpr int kOobFormationEntries = 1000;  // formations 1..999
 constexpr int kOobNameLength = 15;
 constexpr int kOobCommentLength = 80;
 constexpr int kOobFormationSlots = 10;
@@ -32,37 +32,37 @@ constexpr int kOobFormationSlots = 10;
 // Comment of the file (80 bytes, a single entry).
 constexpr size_t kOobComment = 0;
 // Weapon columns.
-constexpr size_t kOobWeaponName = 80;             // (15)
+constexpr size_t kOobWeaponName = 80;  // (15)
 constexpr size_t kOobWeaponClass = 3830;
-constexpr size_t kOobWeaponKeptByte = 4080;       // copied into the game's weapon slot
+constexpr size_t kOobWeaponKeptByte = 4080;  // copied into the game's weapon slot
 constexpr size_t kOobWeaponSize = 4330;
 constexpr size_t kOobWeaponWarhead = 4580;
-constexpr size_t kOobWeaponPenetration = 4830;    // (2) HE, then AP
-constexpr size_t kOobWeaponKill = 5330;           // (2) HE, then AP
+constexpr size_t kOobWeaponPenetration = 4830;  // (2) HE, then AP
+constexpr size_t kOobWeaponKill = 5330;         // (2) HE, then AP
 constexpr size_t kOobWeaponAccuracy = 5830;
 constexpr size_t kOobWeaponRange = 6080;
 constexpr size_t kOobWeaponSabotRange = 6330;
 constexpr size_t kOobWeaponSabotPenetration = 6580;
 constexpr size_t kOobWeaponHeatPenetration = 6830;
-constexpr size_t kOobWeaponReserved = 7080;       // 3000 bytes, not interpreted
+constexpr size_t kOobWeaponReserved = 7080;  // 3000 bytes, not interpreted
 // Unit columns.
-constexpr size_t kOobUnitName = 10080;            // (15)
+constexpr size_t kOobUnitName = 10080;  // (15)
 constexpr size_t kOobUnitClass = 25080;
 constexpr size_t kOobUnitKeptByte1 = 26080;
 constexpr size_t kOobUnitSize = 27080;
 constexpr size_t kOobUnitCrew = 28080;
-constexpr size_t kOobUnitWeapons = 29080;         // (4) weapon numbers 1..4
-constexpr size_t kOobUnitRounds = 33080;          // (8) w1 HE, w1 AP, ... w4 AP
+constexpr size_t kOobUnitWeapons = 29080;  // (4) weapon numbers 1..4
+constexpr size_t kOobUnitRounds = 33080;   // (8) w1 HE, w1 AP, ... w4 AP
 constexpr size_t kOobUnitSpeed = 41080;
-constexpr size_t kOobUnitArmour = 42080;          // (14) 7 steel then 7 HEAT
-constexpr size_t kOobUnitEra = 56080;             // (7)
-constexpr size_t kOobUnitSlopes = 63080;          // (6) not interpreted by the editor
+constexpr size_t kOobUnitArmour = 42080;  // (14) 7 steel then 7 HEAT
+constexpr size_t kOobUnitEra = 56080;     // (7)
+constexpr size_t kOobUnitSlopes = 63080;  // (6) not interpreted by the editor
 constexpr size_t kOobUnitRadio = 69080;
 constexpr size_t kOobUnitFirstYear = 70080;
 constexpr size_t kOobUnitLastYear = 71080;
-constexpr size_t kOobUnitCost = 72080;            // (2) 16-bit
+constexpr size_t kOobUnitCost = 72080;  // (2) 16-bit
 constexpr size_t kOobUnitNation = 74080;
-constexpr size_t kOobUnitPicture = 75080;         // (2) 16-bit
+constexpr size_t kOobUnitPicture = 75080;  // (2) 16-bit
 constexpr size_t kOobUnitVision = 77080;
 constexpr size_t kOobUnitFireControl = 78080;
 constexpr size_t kOobUnitSabotRounds = 79080;
@@ -74,31 +74,31 @@ constexpr size_t kOobUnitEw = 84080;
 constexpr size_t kOobUnitCarry = 85080;
 constexpr size_t kOobUnitSurvivability = 86080;
 constexpr size_t kOobUnitWeight = 87080;
-constexpr size_t kOobUnitIcon = 88080;            // (2) 16-bit
+constexpr size_t kOobUnitIcon = 88080;  // (2) 16-bit
 constexpr size_t kOobUnitSwimSpeed = 90080;
 constexpr size_t kOobUnitMoveClass = 91080;
 constexpr size_t kOobUnitSmokeDischargers = 92080;
 constexpr size_t kOobUnitFirstMonth = 93080;
 constexpr size_t kOobUnitLastMonth = 94080;
 constexpr size_t kOobUnitSound = 95080;
-constexpr size_t kOobUnitWeaponSounds = 96080;    // (4)
+constexpr size_t kOobUnitWeaponSounds = 96080;  // (4)
 constexpr size_t kOobUnitKeptByte2 = 100080;
-constexpr size_t kOobUnitWinterIcon = 101080;     // (2) 16-bit
-constexpr size_t kOobUnitDesertIcon = 103080;     // (2) 16-bit
-constexpr size_t kOobUnitReserved = 105080;       // 26000 bytes, not interpreted
+constexpr size_t kOobUnitWinterIcon = 101080;  // (2) 16-bit
+constexpr size_t kOobUnitDesertIcon = 103080;  // (2) 16-bit
+constexpr size_t kOobUnitReserved = 105080;    // 26000 bytes, not interpreted
 // Formation columns.
-constexpr size_t kOobFormationName = 131080;      // (15)
+constexpr size_t kOobFormationName = 131080;  // (15)
 constexpr size_t kOobFormationNation = 146080;
 constexpr size_t kOobFormationFromYear = 147080;
 constexpr size_t kOobFormationToYear = 148080;
 constexpr size_t kOobFormationPurchasePage = 149080;
 constexpr size_t kOobFormationType = 150080;
-constexpr size_t kOobFormationSlotsColumn = 151080; // (20) ten 16-bit slots
+constexpr size_t kOobFormationSlotsColumn = 151080;  // (20) ten 16-bit slots
 constexpr size_t kOobFormationFromMonth = 171080;
 constexpr size_t kOobFormationToMonth = 172080;
-constexpr size_t kOobFormationExperience = 173080; // signed
-constexpr size_t kOobFormationMorale = 174080;     // signed
-constexpr size_t kOobFormationReserved = 175080;   // 16000 bytes, not interpreted
+constexpr size_t kOobFormationExperience = 173080;  // signed
+constexpr size_t kOobFormationMorale = 174080;      // signed
+constexpr size_t kOobFormationReserved = 175080;    // 16000 bytes, not interpreted
 
 // Width in bytes of one entry of the column starting at `column`; 0 when no
 // column starts there.
@@ -124,57 +124,57 @@ std::string OobName(std::span<const uint8_t> image, size_t column, int entry);
 // type says otherwise.
 struct OobWeaponRecord {
   char name[kOobNameLength + 1];
-  uint8_t weaponClass;       // 1..22, see WeaponClassName
+  uint8_t weaponClass;  // 1..22, see WeaponClassName
   uint8_t size;
   uint8_t warhead;
   uint8_t hePenetration;
   uint8_t heKill;
-  uint8_t apPenetration;     // 222: HEAT weapon fired from a slot other than the first
+  uint8_t apPenetration;  // 222: HEAT weapon fired from a slot other than the first
   uint8_t apKill;
   uint8_t accuracy;
-  uint8_t range;             // above 199: abstract off-map range
-  uint8_t sabotRange;        // also the minimum range of some weapons
+  uint8_t range;       // above 199: abstract off-map range
+  uint8_t sabotRange;  // also the minimum range of some weapons
   uint8_t sabotPenetration;
-  uint8_t heatPenetration;   // covers HESH as well
+  uint8_t heatPenetration;  // covers HESH as well
 };
 
 struct OobUnitRecord {
   char name[kOobNameLength + 1];
-  uint8_t unitClass;         // see UnitClassName
+  uint8_t unitClass;  // see UnitClassName
   uint16_t icon;
   uint16_t picture;
   uint8_t size;
   uint8_t crew;
-  uint8_t weapons[4];        // weapon numbers, 0 none
-  uint8_t rounds[8];         // w1 HE, w1 AP, w2 HE, w2 AP, ... w4 AP
+  uint8_t weapons[4];  // weapon numbers, 0 none
+  uint8_t rounds[8];   // w1 HE, w1 AP, w2 HE, w2 AP, ... w4 AP
   uint8_t speed;
-  uint8_t steelArmour[7];    // HF, HS, HR, TF, TS, TR, Top
+  uint8_t steelArmour[7];  // HF, HS, HR, TF, TS, TR, Top
   uint8_t heatArmour[7];
-  uint8_t era[7];            // above 10: advanced, value less 10 charges
-  uint8_t radio;             // percent
+  uint8_t era[7];  // above 10: advanced, value less 10 charges
+  uint8_t radio;   // percent
   uint8_t firstYear;
   uint8_t lastYear;
   uint16_t cost;
-  uint8_t nation;            // 1..99; 0 for a free slot
+  uint8_t nation;  // 1..99; 0 for a free slot
   uint8_t fireControl;
-  uint8_t sabotRounds;       // of weapon 1
-  uint8_t heatRounds;        // of weapon 1
+  uint8_t sabotRounds;  // of weapon 1
+  uint8_t heatRounds;   // of weapon 1
   uint8_t stabiliser;
   uint8_t survivability;
   uint8_t vision;
   uint8_t swimSpeed;
   uint8_t smokeDischargers;
   uint8_t rateOfFire;
-  uint8_t carry;             // lift capacity
-  uint8_t weight;            // load cost
+  uint8_t carry;   // lift capacity
+  uint8_t weight;  // load cost
   uint8_t ew;
   uint8_t rangeFinder;
-  uint8_t moveClass;         // 0 keeps the movement of the unit class
+  uint8_t moveClass;  // 0 keeps the movement of the unit class
   uint8_t firstMonth;
   uint8_t lastMonth;
   uint8_t unitSound;
   uint8_t weaponSounds[4];
-  uint8_t keptByte1;         // carried through, shown nowhere
+  uint8_t keptByte1;  // carried through, shown nowhere
   uint8_t keptByte2;
   uint16_t winterIcon;
   uint16_t desertIcon;
@@ -187,8 +187,8 @@ struct OobFormationRecord {
   uint8_t fromMonth;
   uint8_t toYear;
   uint8_t toMonth;
-  uint8_t purchasePage;      // see PurchasePageName
-  uint8_t type;              // see FormationTypeName
+  uint8_t purchasePage;                // see PurchasePageName
+  uint8_t type;                        // see FormationTypeName
   uint16_t slots[kOobFormationSlots];  // 0 empty, 1..999 unit type, 1000 + n formation n
   int8_t experienceModifier;
   int8_t moraleModifier;

@@ -1,0 +1,43 @@
+// Drawing pieces shared by the interface, icon and picture generators:
+// button faces in their five states, small symbols and panels.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "sampledata/canvas.h"
+
+namespace sampledata {
+
+enum class Symbol {
+  None,
+  ArrowUp,
+  ArrowDown,
+  ArrowLeft,
+  ArrowRight,
+  Plus,
+  Minus,
+  Cross,
+  Mine,
+  Teeth,
+  Trench,
+  Wire,
+  Dots,
+  Target,
+  Info,
+  Flag,
+  Star,
+  Waypoint,
+};
+
+// Button state values of the toolkit: 0 normal, 1 hover, 2 pressed,
+// 3 hover and pressed, 4 inert.
+Canvas ButtonFace(int width, int height, int state, Symbol symbol = Symbol::None,
+                  const std::string& caption = "");
+// Frames first..first+count-1 of one button: states 0 to count-1.
+std::vector<ShapeFrame> ButtonFrames(int width, int height, Symbol symbol = Symbol::None,
+                                     const std::string& caption = "", int count = 5);
+void DrawSymbol(Canvas& c, Symbol symbol, int x0, int y0, int x1, int y1, uint8_t colour);
+// A framed dark panel ("liquid crystal" look) with a bevelled rim.
+void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t rimLight, uint8_t rimDark);
+
+}  // namespace sampledata

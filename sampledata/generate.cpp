@@ -1,0 +1,17 @@
+#include "sampledata/generate.h"
+
+#include "sampledata/fonts.h"
+#include "sampledata/interface.h"
+#include "sampledata/output.h"
+#include "sampledata/palette.h"
+
+namespace sampledata {
+
+void GenerateAll(Output& out) {
+  out.MakeFolder("game data");
+  WritePalette(out);
+  WriteFonts(out);
+  WriteInterfaceShapes(out);
+}
+
+}  // namespace sampledata

@@ -1,0 +1,229 @@
+// The interface shape files: the ones start-up loads (pointer, button sets,
+// battle screen frame) and the screen shapes of the title, list and
+// information screens. A shape button takes frames f..f+4 for its states
+// normal, hover, pressed, hover and pressed, inert, so button sets are laid
+// out in runs of five frames; captions are printed over the faces by the
+// game, so faces that carry a caption are left blank.
+#include "sampledata/interface.h"
+
+#include "formats/shape.h"
+#include "sampledata/art.h"
+#include "sampledata/output.h"
+#include "sampledata/pictures.h"
+
+namespace sampledata {
+
+using namespace pal;
+
+namespace {
+
+void Append(std::vector<ShapeFrame>& to, const std::vector<ShapeFrame>& frames) {
+  to.insert(to.end(), frames.begin(), frames.end());
+}
+
+// Pads a frame list up to the given count with runs of plain buttons.
+void PadWithButtons(std::vector<ShapeFrame>& frames, size_t count, int width, int height) {
+  while (frames.size() < count) frames.push_back(ButtonFace(width, height, static_cast<int>(frames.size() % 5)).ToFrame());
+}
+
+Canvas Badge(Canvas c, bool plus) {
+  const int x = c.width() - 9, y = 1;
+  c.FillRect(x, y, x + 8, y + 8, kBlack);
+  DrawSymbol(c, plus ? Symbol::Plus : Symbol::Minus, x, y, x + 8, y + 8, plus ? kGreen : kRed);
+  return c;
+}
+
+std::vector<uint8_t> MouseShape() {
+  std::vector<ShapeFrame> frames;
+  Canvas arrow(12, 19);
+  arrow.FillPolygon({{0, 0}, {0, 15}, {4, 11}, {7, 18}, {9, 17}, {6, 10}, {11, 10}}, kWhite);
+  arrow.Outline(kBlack);
+  frames.push_back(arrow.ToFrame(0, 0));
+  Canvas cross(21, 21);
+  cross.Line(0, 10, 7, 10, kYellow);
+  cross.Line(13, 10, 20, 10, kYellow);
+  cross.Line(10, 0, 10, 7, kYellow);
+  cross.Line(10, 13, 10, 20, kYellow);
+  cross.Set(10, 10, kRed);
+  cross.Outline(kBlack);
+  frames.push_back(cross.ToFrame(10, 10));
+  Canvas glass(13, 19);
+  glass.FillPolygon({{1, 1}, {11, 1}, {6, 9}}, kWhite);
+  glass.FillPolygon({{6, 9}, {11, 17}, {1, 17}}, kWhite);
+  glass.FillPolygon({{3, 14}, {9, 14}, {10, 16}, {2, 16}}, kSand);
+  glass.Outline(kBlack);
+  frames.push_back(glass.ToFrame(6, 9));
+  return EncodeShapeFile(frames, kClear);
+}
+
+std::vector<uint8_t> ButtonSet(int count, int width, int height, const std::vector<Symbol>& symbols) {
+  std::vector<ShapeFrame> frames;
+  for (int group = 0; static_cast<int>(frames.size()) < count; ++group)
+    Append(frames, ButtonFrames(width, height, symbols[static_cast<size_t>(group) % symbols.size()]));
+  frames.resize(static_cast<size_t>(count));
+  return EncodeShapeFile(frames, kClear);
+}
+
+// Map tools buttons come in runs of four (normal, hover, pressed, hover
+// and pressed), an add and a remove button for each obstacle.
+std::vector<uint8_t> MapToolButtons() {
+  std::vector<ShapeFrame> frames;
+  const Symbol cycle[] = {Symbol::ArrowUp, Symbol::ArrowDown, Symbol::ArrowLeft, Symbol::ArrowRight,
+                          Symbol::Target,  Symbol::Flag,      Symbol::Star,      Symbol::Info};
+  for (int group = 0; group < 45; ++group) {
+    Symbol symbol = cycle[group % 8];
+    int badge = 0;  // 1 add, 2 remove
+    if (group == 10) symbol = Symbol::Waypoint;
+    if (group >= 36 && group <= 43) {
+      const Symbol obstacles[] = {Symbol::Mine, Symbol::Teeth, Symbol::Trench, Symbol::Wire};
+      symbol = obstacles[(group - 36) / 2];
+      badge = (group - 36) % 2 ? 2 : 1;
+    }
+    for (int state = 0; state < 4; ++state) {
+      Canvas face = ButtonFace(30, 26, state, symbol);
+      if (badge) face = Badge(face, badge == 1);
+      frames.push_back(face.ToFrame());
+    }
+  }
+  return EncodeShapeFile(frames, kClear);
+}
+
+std::vector<uint8_t> MenuButtons1() {
+  // Sizes by run: run 1 (frame 5) the large captioned button, run 2
+  // (frame 10) the wide list button, run 4 (frame 20) the small button,
+  // run 8 (frame 40) the row button of the list screens.
+  const int sizes[10][2] = {{100, 24}, {100, 24}, {170, 14}, {100, 24}, {64, 14},
+                            {100, 16}, {100, 16}, {100, 16}, {180, 13}, {100, 16}};
+  std::vector<ShapeFrame> frames;
+  for (const auto& s : sizes) Append(frames, ButtonFrames(s[0], s[1]));
+  return EncodeShapeFile(frames, kClear);
+}
+
+std::vector<uint8_t> ActMenu() {
+  std::vector<ShapeFrame> frames;
+  frames.push_back(BattleFrame(false).ToFrame());
+  frames.push_back(BattleFrame(true).ToFrame());
+  {
+    Canvas panel(106, 480, kSteelDark);
+    panel.Bevel(0, 0, 106, 480, kSteelLight, kSteelDeep, 2);
+    frames.push_back(panel.ToFrame());
+    Canvas bar(534, 42, kBlack);
+    bar.Bevel(0, 0, 534, 42, kSteelMid, kSteelDeep, 2);
+    frames.push_back(bar.ToFrame());
+  }
+  // Kill marks: a tank, a man, and (frame 10) an aircraft.
+  Canvas tank(12, 8);
+  tank.FillRect(1, 4, 11, 7, kWhite);
+  tank.FillRect(4, 2, 8, 4, kWhite);
+  tank.Line(8, 3, 11, 3, kWhite);
+  tank.Outline(kBlack);
+  frames.push_back(tank.ToFrame());
+  Canvas man(8, 12);
+  man.FillCircle(4, 2, 1.6, kWhite);
+  man.FillRect(3, 4, 6, 8, kWhite);
+  man.Line(3, 8, 2, 11, kWhite);
+  man.Line(5, 8, 6, 11, kWhite);
+  man.Outline(kBlack);
+  frames.push_back(man.ToFrame());
+  // Experience badges: one to four chevrons.
+  for (int n = 1; n <= 4; ++n) {
+    Canvas badge(18, 20, kBrownDeep);
+    badge.FrameRect(0, 0, 18, 20, kYellow);
+    for (int i = 0; i < n; ++i) {
+      const double y = 4 + i * 4;
+      badge.Line(3, y, 9, y + 3, kYellow, 1.5);
+      badge.Line(9, y + 3, 15, y, kYellow, 1.5);
+    }
+    frames.push_back(badge.ToFrame());
+  }
+  Canvas plane(14, 12);
+  plane.FillRect(6, 0, 8, 12, kWhite);
+  plane.FillPolygon({{0, 5}, {14, 5}, {14, 7}, {0, 7}}, kWhite);
+  plane.FillRect(4, 10, 10, 11, kWhite);
+  plane.Outline(kBlack);
+  frames.push_back(plane.ToFrame());
+  Canvas strip(640, 24, kSteelDeep);
+  strip.Bevel(0, 0, 640, 24, kSteelMid, kBlack, 1);
+  frames.push_back(strip.ToFrame());
+  frames.push_back(BattleFrame(false).ToFrame());
+  return EncodeShapeFile(frames, kClear);
+}
+
+std::vector<uint8_t> ScreenShape() {
+  std::vector<ShapeFrame> frames;
+  frames.push_back(LcdBackdrop(1).ToFrame());
+  for (int f = 1; f < 8; ++f) frames.push_back(ButtonFace(100, 20, (f - 1) % 5).ToFrame());
+  Append(frames, ButtonFrames(100, 24));                          // 8..12 the EXIT button
+  while (frames.size() < 25) frames.push_back(ButtonFace(100, 20, static_cast<int>(frames.size() % 5)).ToFrame());
+  Append(frames, ButtonFrames(28, 18, Symbol::ArrowUp));          // 25 previous page
+  Append(frames, ButtonFrames(28, 18, Symbol::ArrowDown));        // 30 next page
+  PadWithButtons(frames, 45, 100, 20);
+  for (int i = 0; i < 2; ++i) {  // 45, 46 plates behind the page buttons
+    Canvas plate(40, 22, kSteelDeep);
+    plate.Bevel(0, 0, 40, 22, kSteelDark, kBlack, 1);
+    frames.push_back(plate.ToFrame());
+  }
+  PadWithButtons(frames, 275, 100, 20);
+  Append(frames, ButtonFrames(14, 11, Symbol::ArrowUp));          // 275 up
+  Append(frames, ButtonFrames(14, 11, Symbol::ArrowDown));        // 280 down
+  frames.push_back(ButtonFace(100, 20, 0).ToFrame());             // 285
+  {
+    Canvas map(420, 420, kLeafDeep);  // 286 the campaign map board
+    DrawPanel(map, 0, 0, 420, 420, kGrassDark, kOliveMid, kOliveDark);
+    for (int y = 10; y < 410; y += 20)
+      for (int x = 10 + (y / 20 % 2) * 10; x < 410; x += 20) map.FrameRect(x, y, x + 20, y + 20, kGrassDeep);
+    frames.push_back(map.ToFrame());
+  }
+  frames.push_back(LcdBackdrop(2).ToFrame());                     // 287
+  PadWithButtons(frames, 291, 100, 20);
+  {
+    Canvas flight(150, 40);  // 291 flight panel
+    DrawPanel(flight, 0, 0, 150, 40, kBlack, kSteelLight, kSteelDark);
+    flight.Text(8, 8, "ALT", kYellow);
+    frames.push_back(flight.ToFrame());
+    Canvas date(105, 26);  // 292 date box
+    DrawPanel(date, 0, 0, 105, 26, kLeafDeep, kOliveMid, kOliveDark);
+    frames.push_back(date.ToFrame());
+  }
+  PadWithButtons(frames, 300, 100, 20);
+  return EncodeShapeFile(frames, kClear);
+}
+
+std::vector<uint8_t> TitlePicture() {
+  Canvas c = TitleScene(true);
+  // Dark glass panels for the slot list, the text box and the buttons.
+  auto glass = [&](int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) c.Set(x, y, kBlack);
+    c.Bevel(x0 - 2, y0 - 2, x1 + 2, y1 + 2, kSteelMid, kSteelDeep, 2);
+  };
+  glass(80, 44, 316, 344);
+  glass(330, 150, 600, 335);
+  return EncodeShapeFile({c.ToFrame()}, kClear);
+}
+
+std::vector<uint8_t> Single(const Canvas& c) { return EncodeShapeFile({c.ToFrame()}, kClear); }
+
+}  // namespace
+
+void WriteInterfaceShapes(Output& out) {
+  const std::string dir = "game data/graphics/";
+  out.Write(dir + "mouse.shp", MouseShape());
+  out.Write(dir + "mbmuz.shp", ButtonSet(20, 22, 18, {Symbol::Plus, Symbol::Minus, Symbol::ArrowLeft, Symbol::ArrowRight}));
+  out.Write(dir + "pzbut.shp", MapToolButtons());
+  out.Write(dir + "menubut1.shp", MenuButtons1());
+  out.Write(dir + "menubut2.shp", ButtonSet(50, 100, 16, {Symbol::None}));
+  out.Write(dir + "menubut3.shp",
+            ButtonSet(80, 20, 16,
+                      {Symbol::ArrowUp, Symbol::ArrowDown, Symbol::Target, Symbol::Dots, Symbol::ArrowLeft,
+                       Symbol::ArrowRight, Symbol::ArrowDown, Symbol::ArrowUp}));
+  out.Write(dir + "actmenu.shp", ActMenu());
+  out.Write(dir + "Background.shp", Single(BackgroundTile()));
+  out.Write(dir + "hexmarchopen.shp", TitlePicture());
+  out.Write(dir + "BIGLCD.SHP", Single(LcdBackdrop(0)));
+  out.Write(dir + "BIGLCD2.SHP", Single(LcdBackdrop(1)));
+  out.Write(dir + "BIGLCD3.shp", Single(LcdBackdrop(2)));
+  out.Write(dir + "BATTLE.SHP", ScreenShape());
+}
+
+}  // namespace sampledata

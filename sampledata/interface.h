@@ -1,0 +1,12 @@
+#pragma once
+
+namespace sampledata {
+
+class Output;
+
+// "game data/graphics": mouse.shp, mbmuz.shp, pzbut.shp, menubut1..3.shp,
+// actmenu.shp, Background.shp, hexmarchopen.shp, BIGLCD.SHP, BIGLCD2.SHP,
+// BIGLCD3.shp and BATTLE.SHP.
+void WriteInterfaceShapes(Output& out);
+
+}  // namespace sampledata

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <system_error>
 
@@ -102,11 +103,13 @@ constexpr bool ColumnsTileTheFile() {
 }
 static_assert(ColumnsTileTheFile(), "order-of-battle columns must tile the file");
 
+// The game reads whole tables through the accessors, so the lookup relies on
+// the table being in file order (which the tiling check above guarantees).
 const ColumnInfo* FindColumn(size_t column) {
-  for (const ColumnInfo& c : kColumns) {
-    if (c.offset == column) return &c;
-  }
-  return nullptr;
+  const ColumnInfo* it =
+      std::lower_bound(std::begin(kColumns), std::end(kColumns), column,
+                       [](const ColumnInfo& c, size_t offset) { return c.offset < offset; });
+  return it != std::end(kColumns) && it->offset == column ? it : nullptr;
 }
 
 // Offset of byte `index` of entry `entry`, or false when out of range.
@@ -464,7 +467,7 @@ bool ReadOobFile(const std::string& path, OobFileData* out, std::string* error, 
 
 std::vector<uint8_t> WriteOobImage(const OobFileData& in, int currentNation) {
   std::vector<uint8_t> img(kOobFileSize, 0);
-  std::memcpy(img.data(), in.image.data(), std::min(in.image.size(), kOobFileSize));
+  if (in.image.size() == kOobFileSize) img = in.image;
   if (currentNation == kOobNoNation) {
     Pack(in, img.data());
   } else {

@@ -4,6 +4,7 @@
 #include "sampledata/interface.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
+#include "sampledata/terrain.h"
 
 namespace sampledata {
 
@@ -12,6 +13,7 @@ void GenerateAll(Output& out) {
   WritePalette(out);
   WriteFonts(out);
   WriteInterfaceShapes(out);
+  WriteTerrainTiles(out);
 }
 
 }  // namespace sampledata

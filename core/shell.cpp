@@ -1,3 +1,236 @@
 #include "core/shell.h"
 
-int GameWinMain(void*, void*, const char*, int) { return 0; }
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "core/colour_cycle.h"
+#include "core/intro.h"
+#include "core/panes.h"
+#include "core/resource_cache.h"
+#include "core/resources.h"
+#include "core/settings.h"
+#include "core/sound.h"
+#include "core/toolkit.h"
+#include "core/hover_help.h"
+#include "flow/game_flow.h"
+#include "platform/screen_sizes.h"
+
+namespace {
+
+constexpr const char* kTitle = "The Voskworks's Hexmarch";
+constexpr uint32_t kFirstSoundMessage = 1034;
+constexpr int kSoundChannels = 21;
+
+// Set once the orderly shut-down has run, so that a window close arriving
+// while it runs (or after it) does not start it again.
+bool gShutdownDone = false;
+
+std::string InterfaceFile(const char* name) {
+  return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
+}
+
+void StorePosition(intptr_t lParam) {
+  gMouseX = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
+  gMouseY = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
+
+}  // namespace
+
+int GameWinMain(void* instance, void*, const char*, int showFlag) {
+  // The media layer has nothing to start here; sound and the intro run
+  // whenever their back end is available.
+  gComStarted = 1;
+
+  gFullScreenAreaWidth = SalSystemMetric(SM_CXFULLSCREEN);
+  gFullScreenAreaHeight = SalSystemMetric(SM_CYFULLSCREEN);
+  gFrameWidth = SalSystemMetric(SM_CXFRAME);
+
+  if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
+
+  ReadIniSettings();
+
+  if (gUseSystemCross) {
+    gCursorGunsight = SalSystemCrossCursor();
+  } else {
+    gCursorGunsight = SalLoadCursorFile(InterfaceFile("Gunsight.cur").c_str());
+  }
+  gCursorArrow = SalLoadCursorFile(InterfaceFile("arrow.cur").c_str());
+  gCursorHourglass = SalLoadCursorFile(InterfaceFile("hourglass.cur").c_str());
+
+  int extraWidth = 0, extraHeight = 0;
+  int width = gScreenWidth, height = 0;
+  setScreenSizes(&width, &height, &extraWidth, &extraHeight);
+  gScreenWidth = width;
+  gScreenHeight = height;
+  gExtraWidth = extraWidth;
+  gExtraHeight = extraHeight;
+  gRequestedWidth = width;
+  gRequestedHeight = height;
+
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+
+  if (!SalStartup(instance, kTitle, 0, SystemExitCallback)) return 0;
+
+  SalWindowClass windowClass{};
+  windowClass.size = 48;
+  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+  windowClass.proc = GameWindowProc;
+  windowClass.instance = instance;
+  windowClass.iconFile = InterfaceFile("small.ico");
+  windowClass.cursor = 0;
+  windowClass.background = 0;
+  windowClass.className = kTitle;
+  windowClass.title = kTitle;
+  gMainWindow = SalCreateMainWindow(&windowClass);
+  if (!gMainWindow) {
+    ShutdownSystemLayer();
+    return 0;
+  }
+
+  if (gShowIntro) PlayCutscene(instance, "game data\\pictures\\interface\\splash.jpg");
+
+  SalSetWindowProc(GameWindowProc);
+  ClearSoundChannels();
+
+  RunGame(showFlag);
+  ShutdownApp();
+  return 0;
+}
+
+void RunGame(int) {
+  SalSetOption(3, 0);
+  SetVideoMode(gFullScreen);
+  SalSetOption(7, gUseDxInWindows ? 1 : 0);
+  SalApplyOptions();
+  InitGameData();
+  SalServeMessages();
+  StartIdleTimer();
+  try {
+    MainMenu();
+  } catch (...) {
+    // The title menu is the one catch-all: whatever escaped it, the timers
+    // are stopped and every clean-up step below still runs.
+  }
+  StopTimers();
+  GameCleanup();
+}
+
+intptr_t GameWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+      StorePosition(lParam);
+      break;
+    // The window asks for double clicks; a fast second click arrives as a
+    // double-click message and counts as a press like the first.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      StorePosition(lParam);
+      OnMouseButton(1, 0, 0);
+      break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      StorePosition(lParam);
+      OnMouseButton(0, 1, 0);
+      break;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      StorePosition(lParam);
+      OnMouseButton(0, 0, 1);
+      break;
+    case WM_KEYDOWN:
+      switch (wParam) {
+        case VK_RIGHT: ++gScrollKeys[0]; break;
+        case VK_LEFT: ++gScrollKeys[1]; break;
+        case VK_UP: ++gScrollKeys[2]; break;
+        case VK_DOWN: ++gScrollKeys[3]; break;
+        default: break;
+      }
+      gPendingKey = static_cast<int16_t>(wParam & 0xFF);
+      return 0;
+    case WM_CHAR:
+      gPendingKey = static_cast<int16_t>(wParam & 0xFF);
+      return 0;
+    default:
+      if (message >= kFirstSoundMessage && message < kFirstSoundMessage + kSoundChannels) {
+        SoundChannelEvent(static_cast<int>(message - kFirstSoundMessage));
+      }
+      break;
+  }
+  return SalDefaultWindowProc(window, message, wParam, lParam);
+}
+
+void ShutdownApp() {
+  gShutdownDone = true;
+  ReleaseSoundChannels();
+  gComStarted = 0;
+  ShutdownSystemLayer();
+}
+
+void ShutdownSystemLayer() {
+  if (gSystemLayerDown) return;
+  gSystemLayerDown = 1;
+  SalShutdown();
+}
+
+void SystemExitCallback(int) {
+  // The layer ends the program when the window is closed. Run the same
+  // orderly shut-down as a return from the title menu would, so tables and
+  // files are not left half-closed; the layer goes down once either way.
+  if (!gShutdownDone) {
+    gShutdownDone = true;
+    StopTimers();
+    GameCleanup();
+    ReleaseSoundChannels();
+    gComStarted = 0;
+  }
+  ShutdownSystemLayer();
+  std::fflush(nullptr);
+  std::exit(0);
+}
+
+void GameCleanup() {
+  SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
+  StopPaletteTimer();
+  ShutdownResources();
+  AdhShutdown();
+  ReleaseScreenPanes();
+}
+
+void StartIdleTimer() { gIdleTimer = SalSetTimer(gMainWindow, 8, 1000, IdleTimerProc); }
+
+void StopTimers() {
+  if (gIdleTimer) SalKillTimer(gMainWindow, 8);
+  gIdleTimer = 0;
+}
+
+void IdleTimerProc(int, uint32_t, uintptr_t, uint32_t) {
+  // nothing to do: the timer only keeps the message queue alive
+}
+
+void ShowErrorBox(const char* caption, const char* text) {
+  const bool wasCycling = gColourCycling != 0;
+  if (wasCycling) DisableColourCycling();
+  SalMessageBox(caption, text, MB_OK | MB_ICONERROR);
+  if (wasCycling) EnableColourCycling();
+}
+
+void SetMouseCursor(int kind) {
+  switch (kind) {
+    case 0: SalSetCursor(gCursorArrow); break;
+    case 1: SalSetCursor(gCursorGunsight); break;
+    case 2: SalSetCursor(gCursorHourglass); break;
+    default: break;
+  }
+}
+
+void ApplySystemOptions() { SalApplyOptions(); }
+
+int AuxInputOpen(int, int, int, int, int) { return 0; }
+int AuxInputPoll(int, void*) { return 0; }
+void AuxInputClose(int) {
+  // no source was ever opened
+}

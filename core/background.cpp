@@ -1,0 +1,19 @@
+#include "core/data_paths.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
+
+void TileBackground(int colour) {
+  void* block = LoadGraphicsFile("Background.shp");
+  VfxWipePane(gDrawPane, colour);
+  if (!block) return;
+  const int size = VfxShapeFrameCount(block) > 0 ? VfxShapeFrameSize(block, 0) : 0;
+  const int w = size >> 16;
+  const int h = size & 0xFFFF;
+  if (w > 0 && h > 0) {
+    for (int y = 0; y <= gScreenHeight; y += h) {
+      for (int x = 0; x < gScreenWidth; x += w) VfxDrawShape(gDrawPane, block, 0, x, y);
+    }
+  }
+  PoolFree(block);
+}
+

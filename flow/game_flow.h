@@ -1,0 +1,12 @@
+// The game flow's entry points that the shell calls: the data start-up of a
+// run and the title menu.
+#pragma once
+#include <cstdint>
+
+extern uint8_t gRevealAll;
+extern uint8_t gInEncyclopaedia;
+
+// Initialises all game tables for a run; called once before the title menu.
+void InitGameData();
+// The title menu loop; returns when the player leaves the game.
+void MainMenu();

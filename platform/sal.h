@@ -85,23 +85,31 @@ void SalSetOption(int option, int value);
 void SalApplyOptions();
 void SalShutdown();
 
+// What a window does with a message its procedure leaves alone. WM_CLOSE
+// (the window's close button, or "close" in a headless script) ends the
+// program: the exit callback given to SalStartup is called with 0.
 intptr_t SalDefaultWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message for the main window; safe from any thread (the sound
 // back end posts channel notifications from its audio thread). Delivered by
 // the next SalServeMessages.
 void SalPostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Timers fire inside SalServeMessages. Returns the id, 0 on failure.
+// Timers fire inside SalServeMessages, at most once a call, calling proc
+// (or, without one, sending WM_TIMER with the id to the window procedure).
+// Setting an id again restarts that timer. Returns the id, 0 on failure.
 uintptr_t SalSetTimer(int window, uintptr_t id, uint32_t milliseconds, SalTimerProc proc);
 bool SalKillTimer(int window, uintptr_t id);
 
 // Milliseconds since start-up; on the virtual clock SalSleep advances it at
-// once without sleeping.
+// once without sleeping, and each SalServeMessages moves it on by 1 ms so
+// that a loop pumping messages until some time has passed still ends.
 uint32_t SalTickCount();
 void SalSleep(uint32_t milliseconds);
 void SalAdvanceVirtualClock(uint32_t milliseconds);
 
 int SalSystemMetric(int index);
+// The screen the headless layer reports (1920 by 1080 until set; tests).
+void SalSetHeadlessScreen(int width, int height);
 // Shows a modal box (standard error when headless); returns IDOK, IDYES...
 int SalMessageBox(const char* caption, const char* text, unsigned flags);
 

@@ -1,0 +1,103 @@
+// The headless back end: no display. Input comes from a timed script,
+// each presented frame may be written as a PNG, message boxes go to
+// standard error, and the screen is a fixed size.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "platform/sal_backend.h"
+#include "platform/sal_script.h"
+
+namespace {
+
+// Height of a window's title bar, kept off the usable screen height.
+constexpr int kTitleBarHeight = 23;
+
+class HeadlessDisplay : public DisplayBackend {
+ public:
+  void SetFramesDir(const std::string& framesDir) { framesDir_ = framesDir; }
+
+  void SetMode(int, int, bool) override {}
+
+  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
+    if (framesDir_.empty() || !pixels) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "frame%05d.png", frame_++);
+    const std::string path = (std::filesystem::path(framesDir_) / name).string();
+    if (!WriteIndexedPng(path, pixels, width, height, palette) && !warned_) {
+      std::fprintf(stderr, "Cannot write the frame %s.\n", path.c_str());
+      warned_ = true;
+    }
+  }
+
+ private:
+  std::string framesDir_;
+  int frame_ = 0;
+  bool warned_ = false;
+};
+
+class HeadlessBackend : public SalBackend {
+ public:
+
+  bool IsHeadless() const override { return true; }
+
+  bool Start() override {
+    // The configuration as it stands at start-up, whenever the back end was made.
+    config_ = SalCurrentConfig();
+    display_.SetFramesDir(config_.framesDir);
+    if (!config_.framesDir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(config_.framesDir, ec);
+      if (ec) {
+        std::fprintf(stderr, "Cannot make the frames folder %s: %s.\n", config_.framesDir.c_str(),
+                     ec.message().c_str());
+        return false;
+      }
+    }
+    if (!config_.inputScript.empty()) {
+      std::string error;
+      if (!LoadSalScript(config_.inputScript, &script_, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool CreateMainWindow(const SalWindowClass&) override { return true; }
+
+  void PollInput() override {
+    const uint32_t now = SalTickCount();
+    while (next_ < script_.size() && script_[next_].time <= now) PlaySalScriptEvent(script_[next_++]);
+  }
+
+  int MessageBox(const char* caption, const char* text, unsigned flags) override {
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return SalUnattendedAnswer(flags);
+  }
+
+  void ScreenSize(int* width, int* height) override { SalHeadlessScreenSize(width, height); }
+
+  void FullScreenArea(int* width, int* height) override {
+    SalHeadlessScreenSize(width, height);
+    *height -= kTitleBarHeight;
+  }
+
+  void* MakeCursor(const IconImage*) override { return nullptr; }
+  void FreeCursor(void*) override {}
+  void ShowCursor(bool, void*) override {}
+  DisplayBackend* Display() override { return &display_; }
+  void Shutdown() override {}
+
+ private:
+  SalConfig config_;
+  HeadlessDisplay display_;
+  std::vector<SalScriptEvent> script_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SalBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }

@@ -1,0 +1,108 @@
+#include "core/random.h"
+
+#include <cstdlib>
+
+#include "core/panes.h"
+#include "core/scenario.h"
+#include "core/toolkit.h"
+#include "platform/sal.h"
+
+uint32_t gRandomState = 1;
+
+int RandomNext() {
+  gRandomState = gRandomState * 22695477u + 1u;
+  return static_cast<int>((gRandomState >> 16) & 0x7FFF);
+}
+
+void RandomSeed(uint32_t seed) {
+  gRandomState = seed;
+  RandomNext();
+}
+
+int16_t RandomBelow(int16_t n) {
+  if (n <= 0) return 0;
+  int mask = 32767;
+  for (int m = 1; m <= 16383; m = m * 2 + 1) {
+    if (m > n) {
+      mask = m;
+      break;
+    }
+  }
+  int r;
+  do {
+    r = RandomNext() & mask;
+  } while (r >= n);
+  return static_cast<int16_t>(r);
+}
+
+int16_t RollDie(int16_t n) {
+  if (n == 0) return 0;
+  return static_cast<int16_t>(RandomBelow(n) + 1);
+}
+
+bool DateInWindow(int month, int year, int16_t fromMonth, int16_t fromYear, int16_t toMonth,
+                  int16_t toYear) {
+  if (year > toYear || year < fromYear) return false;
+  if (year == fromYear && month < fromMonth) return false;
+  if (year == toYear && month > toMonth) return false;
+  return true;
+}
+
+bool InDateWindow(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t toYear) {
+  return DateInWindow(gScenario.month, gScenario.year, fromMonth, fromYear, toMonth, toYear);
+}
+
+int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  const int64_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
+  const int64_t s = dx * dx + dy * dy;
+  int64_t lo = dx > dy ? dx : dy;
+  int64_t hi = 2 * lo;
+  while (lo < hi - 1) {
+    const int64_t mid = (lo + hi) / 2;
+    if (mid * mid == s) {
+      lo = hi = mid;
+    } else if (mid * mid > s) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+  }
+  if (lo == hi) return static_cast<int16_t>(lo);
+  return static_cast<int16_t>(lo * lo + lo < s ? hi : lo);
+}
+
+void Delay(uint32_t milliseconds) {
+  if (!gLiveDisplay) return;
+  const uint32_t start = SalTickCount();
+  while (SalTickCount() - start < milliseconds) {
+    SalServeMessages();
+    PollButtons(0);
+  }
+}
+
+void DelayOrInput(uint32_t milliseconds) {
+  if (!gLiveDisplay) return;
+  const uint32_t start = SalTickCount();
+  ResetMouseButtons();
+  gPendingKey = 0;
+  while (gPendingKey == 0 && !gMouseLeft && !gMouseRight && SalTickCount() - start < milliseconds) {
+    PollButtons(0);
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
+  gPendingKey = 0;
+}
+
+void WaitForInput() {
+  gPendingKey = 0;
+  gMouseLeft = 0;
+  gMouseRight = 0;
+  do {
+    SalServeMessages();
+    SalSleep(10);
+    PresentScreen();
+  } while (gPendingKey == 0 && !gMouseLeft && !gMouseRight);
+  ResetMouseButtons();
+  if (gClickHook) gClickHook();
+}

@@ -1,0 +1,243 @@
+#include "core/text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/panes.h"
+#include "core/resources.h"
+#include "core/toolkit.h"
+#include "platform/sal.h"
+
+const void* gFont = nullptr;
+int16_t gTextX = 0, gTextY = 0;
+int16_t gTextLeft = 0;
+uint8_t gTextFixedWidth = 0;
+int16_t gTextBackground = -1;
+char gPrintBuffer[kPrintBufferSize];
+TextHook gTextHook = nullptr;
+
+namespace {
+
+constexpr int kEditorMaxText = 119;
+constexpr int kNumberLine = 120;
+constexpr int kPromptColour = 12;
+
+int GlyphWidth(int ch) { return gFont ? VfxGlyphWidth(gFont, ch) : 0; }
+
+const VfxPane* CurrentPane() {
+  return (gCurrentPane >= 0 && gCurrentPane < 30) ? gPane[gCurrentPane] : nullptr;
+}
+
+void FormatInto(const char* format, va_list args) {
+  std::vsnprintf(gPrintBuffer, sizeof gPrintBuffer, format ? format : "", args);
+}
+
+void MakeCurrentAndWipe(int pane) {
+  if (pane >= 0 && pane < 30) {
+    gCurrentPane = pane;
+    if (gPane[pane]) VfxWipePane(gPane[pane], kPromptColour);
+  }
+}
+
+// One editing session shared by the editors: prompt null prints the text
+// alone. Returns the key that ended it (13 or 27).
+int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y) {
+  if (pane >= 0 && pane < 30) gCurrentPane = pane;
+  if (!buffer) return 27;
+  if (clear) buffer[0] = 0;
+  int key = 0;
+  do {
+    if (prompt)
+      PrintAt(x, y, "%s %s", prompt, buffer);
+    else
+      PrintAt(x, y, "%s", buffer);
+    PresentScreen();
+    SalServeMessages();
+    key = gPendingKey;
+    gPendingKey = 0;
+    const int length = static_cast<int>(std::strlen(buffer));
+    if (key >= 32 && key <= 122) {
+      if (length < kEditorMaxText && length < limit - 1) {
+        buffer[length] = static_cast<char>(key);
+        buffer[length + 1] = 0;
+      }
+    } else if (key == 8) {
+      if (length > 0) {
+        buffer[length - 1] = 0;
+        if (const VfxPane* p = CurrentPane()) VfxWipePane(p, kPromptColour);
+      }
+    } else if (key == 27) {
+      buffer[0] = 0;
+    }
+    PresentScreen();
+  } while (key != 13 && key != 27);
+  return key;
+}
+
+}  // namespace
+
+int FontHeight(const void* font) {
+  if (!font) return 0;
+  int16_t h;
+  std::memcpy(&h, static_cast<const uint8_t*>(font) + 8, sizeof h);
+  return h;
+}
+
+void DrawText(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {
+  if (gTextHook) gTextHook(pane, x, y, table, text);
+  gTextY = static_cast<int16_t>(y);
+  if (!text) return;
+  const int height = FontHeight(gFont);
+  const int cell = gTextFixedWidth ? GlyphWidth('W') : 0;
+  for (const char* p = text; *p; ++p) {
+    const signed char ch = static_cast<signed char>(*p);
+    if (ch >= 32) {
+      const int width = GlyphWidth(ch);
+      const int offset = (gTextFixedWidth && width < cell) ? (cell - width) / 2 : 0;
+      if (pane && gFont) {
+        if (gTextBackground >= 0)
+          for (int row = 0; row < height; ++row)
+            VfxDrawLine(pane, x + offset, y + row, x + offset + width - 1, y + row, 0, gTextBackground);
+        VfxDrawGlyph(pane, x + offset, y, gFont, ch, table);
+      }
+      x += gTextFixedWidth ? cell : width;
+    } else if (ch == '\n') {
+      y += height;
+      gTextY = static_cast<int16_t>(y);
+      x = gTextLeft;
+      gTextX = gTextLeft;
+    }
+  }
+  gTextX = static_cast<int16_t>(x);
+}
+
+void DrawTextOnCurrentPane(int x, int y, const uint8_t* table, const char* text) {
+  DrawText(CurrentPane(), x, y, table, text);
+}
+
+void DrawTextDefault(int x, int y, const char* text) {
+  DrawTextOnCurrentPane(x, y, gTextColours[0], text);
+}
+
+void PrintAt(int x, int y, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(format, args);
+  va_end(args);
+  DrawTextOnCurrentPane(x, y, gTextColours[0], gPrintBuffer);
+}
+
+void PrintAtColoured(int x, int y, const uint8_t* table, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(format, args);
+  va_end(args);
+  DrawTextOnCurrentPane(x, y, table, gPrintBuffer);
+}
+
+void PrintAtCursor(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(format, args);
+  va_end(args);
+  DrawTextOnCurrentPane(gTextX, gTextY, gTextColours[0], gPrintBuffer);
+}
+
+void PrintCentred(int x0, int y0, int x1, int y1, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  FormatInto(format, args);
+  va_end(args);
+  int x = (x0 + x1 - TextWidth(gPrintBuffer)) / 2;
+  int y = (y0 + y1 - FontHeight(gFont)) / 2;
+  if (static_cast<int16_t>(x0) < 0) x = -static_cast<int16_t>(x0);
+  if (static_cast<int16_t>(y0) < 0) y = -static_cast<int16_t>(y0);
+  DrawTextOnCurrentPane(x, y, gTextColours[0], gPrintBuffer);
+}
+
+void SetTextCursor(int x, int y) {
+  gTextX = static_cast<int16_t>(x);
+  gTextY = static_cast<int16_t>(y);
+}
+
+void SetFont(const void* font) { gFont = font; }
+
+void SetTextHook(TextHook hook) { gTextHook = hook; }
+
+int16_t TextWidth(const char* text) {
+  if (!text) return 0;
+  int width = 0;
+  const int w = gTextFixedWidth ? GlyphWidth('W') : 0;
+  for (const char* p = text; *p; ++p)
+    width += gTextFixedWidth ? w : GlyphWidth(static_cast<unsigned char>(*p));
+  return static_cast<int16_t>(width);
+}
+
+// The default text is not used: callers put any starting text in the buffer
+// and leave clear at 0.
+char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* /*defaultText*/) {
+  RunEditor(pane, buffer, nullptr, clear, limit, x, y);
+  return buffer;
+}
+
+bool EditLinePrompt(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,
+                    const char* /*defaultText*/) {
+  return RunEditor(pane, buffer, prompt ? prompt : "", clear, limit, x, y) != 27;
+}
+
+char* InputLineAtCursor(int pane, char* buffer, int clear, int limit) {
+  RunEditor(pane, buffer, nullptr, clear, limit, gTextX, gTextY);
+  return buffer;
+}
+
+namespace {
+// Escape and the typed text, for the number prompts.
+bool AskNumber(int pane, const char* prompt, char (&line)[kNumberLine]) {
+  gTextLeft = 1;
+  MakeCurrentAndWipe(pane);
+  gPendingKey = 0;
+  line[0] = 0;
+  return RunEditor(pane, line, prompt ? prompt : "", 1, kNumberLine, 3, 3) != 27;
+}
+
+long EditDefault(int pane, const char* prompt, long value) {
+  gTextLeft = 1;
+  MakeCurrentAndWipe(pane);
+  PrintAt(3, 3, "%s", prompt ? prompt : "");
+  PresentScreen();
+  char line[kNumberLine];
+  std::snprintf(line, sizeof line, "%ld", value);
+  InputLineAtCursor(pane, line, 0, kNumberLine);
+  return TextToLong(line);
+}
+}  // namespace
+
+int16_t InputNumber(int pane, const char* prompt) {
+  char line[kNumberLine];
+  if (!AskNumber(pane, prompt, line)) return -9999;
+  return static_cast<int16_t>(TextToLong(line));
+}
+
+int16_t InputNumberClamped(int pane, const char* prompt) {
+  char line[kNumberLine];
+  if (!AskNumber(pane, prompt, line)) return 0;
+  long n = TextToLong(line);
+  if (n < 0) n = 0;
+  if (n > 65535) n = 65535;
+  return static_cast<int16_t>(static_cast<uint16_t>(n));
+}
+
+int16_t InputNumberDefault(int pane, const char* prompt, int16_t defaultValue) {
+  return static_cast<int16_t>(EditDefault(pane, prompt, defaultValue));
+}
+
+uint8_t InputByteDefault(int pane, const char* prompt, uint8_t defaultValue) {
+  long n = EditDefault(pane, prompt, defaultValue);
+  if (n < 0) n = 0;
+  if (n > 255) n = 255;
+  return static_cast<uint8_t>(n);
+}
+
+long TextToLong(const char* text) { return text ? std::atol(text) : 0; }

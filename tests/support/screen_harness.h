@@ -1,0 +1,113 @@
+// Runs game screens headless for tests. The harness lays out the standard
+// 640 x 480 panes, gives the text routines a small font and colour tables,
+// and stands in for the display: every presented frame is kept (and can be
+// saved as a PNG) and is the moment the scripted "player" acts.
+//
+// Input goes through the same globals the window procedure writes: a mouse
+// move sets gMouseX/gMouseY, a button press calls OnMouseButton, a key sets
+// gPendingKey (arrow keys also raise their scroll counter). Scripted steps
+// run one per presented frame, each once the previous key or click has been
+// taken; waits run on the virtual clock, so a test takes no real time.
+//
+// A screen still running long after its script has ended is fed Escape on
+// every frame so the test ends; GaveUp() then reports it.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/vfx.h"
+
+namespace screentest {
+
+struct PrintedText {
+  int pane;  // index into gPane, -1 for a pane of no slot
+  int x, y;
+  std::string text;
+};
+
+class ScreenHarness : public DisplayBackend {
+ public:
+  ScreenHarness();
+  ~ScreenHarness() override;
+  ScreenHarness(const ScreenHarness&) = delete;
+  ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+  // The harness's font: line height 10; "W" 8 pixels wide, "i" and "." 2,
+  // every other character 6. Glyph pixels use value 9 (the ink).
+  static constexpr int kLineHeight = 10;
+  static constexpr int kWideWidth = 8;
+  static constexpr int kNarrowWidth = 2;
+  static constexpr int kGlyphWidth = 6;
+  const void* font() const { return font_.data(); }
+
+  // Input at once, between screen passes. Coordinates are window pixels.
+  void MoveMouse(int x, int y);
+  void Click(int x, int y);
+  void RightClick(int x, int y);
+  void Key(int key);         // a character (WM_CHAR)
+  void VirtualKey(int key);  // a key press (WM_KEYDOWN): arrows raise a scroll counter
+  // Through the centre of the first button with that id in the active
+  // menus; false when there is none.
+  bool MoveToButton(int id);
+  bool ClickButton(int id);
+
+  // Scripted input for a screen that runs its own loop.
+  ScreenHarness& ThenMove(int x, int y);
+  ScreenHarness& ThenMoveToButton(int id);
+  ScreenHarness& ThenClick(int x, int y);
+  ScreenHarness& ThenClickButton(int id);
+  ScreenHarness& ThenKey(int key);
+  ScreenHarness& ThenType(std::string_view text);  // one key per character
+  ScreenHarness& ThenVirtualKey(int key);
+  bool ScriptDone() const { return script_.empty(); }
+  bool GaveUp() const { return gaveUp_; }
+  // Steps that named a button that was not there.
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+  int FramesPresented() const { return frames_; }
+
+  // Text drawn through the text primitive since the start or the last clear.
+  const std::vector<PrintedText>& Printed() const { return printed_; }
+  bool PrintedContains(std::string_view text) const;
+  void ClearPrinted() { printed_.clear(); }
+
+  // Pixel of the drawing window.
+  int PixelAt(int x, int y) const;
+  // Saves the last presented frame (the drawing window when none was
+  // presented) below the artefacts folder; returns its path, empty on failure.
+  std::filesystem::path SaveFrame(const std::string& fileName) const;
+
+  // DisplayBackend
+  void SetMode(int width, int height, bool windowed) override;
+  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override;
+
+ private:
+  enum class Kind { kMove, kMoveToButton, kClick, kClickButton, kKey, kVirtualKey };
+  struct Step {
+    Kind kind;
+    int a, b;
+  };
+  void RunStep(const Step& step);
+  bool ButtonCentre(int id, int* x, int* y) const;
+  static void CaptureText(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text);
+
+  std::vector<uint8_t> font_;
+  std::deque<Step> script_;
+  std::vector<std::string> errors_;
+  std::vector<PrintedText> printed_;
+  std::vector<uint8_t> frame_;
+  uint8_t framePalette_[768] = {};
+  int frameWidth_ = 0, frameHeight_ = 0;
+  int frames_ = 0;
+  int stalled_ = 0;
+  int idle_ = 0;
+  bool gaveUp_ = false;
+  const void* keptFont_ = nullptr;
+};
+
+}  // namespace screentest

@@ -46,7 +46,8 @@ bool PlayCutscene(void* instance, const char* path) {
   if (!CreateCutsceneWindow(instance, path, picture)) return false;
 
   // The intro plays before the game's window procedure is set: until then
-  // the keys of the pump are the cutscene's.
+  // the keys of the pump are the cutscene's, and afterwards the window's
+  // own class procedure takes them again.
   SalSetWindowProc(CutsceneWindowProc);
   gCutscenePlaying = 1;
   uint32_t start = SalTickCount();
@@ -58,7 +59,7 @@ bool PlayCutscene(void* instance, const char* path) {
     SalSleep(5);
     SalServeMessages();
   }
-  SalSetWindowProc(SalDefaultWindowProc);
+  SalSetWindowProc(nullptr);
   ReleaseCutscenePlayer();
   return true;
 }

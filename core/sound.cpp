@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/settings.h"
 #include "core/shell.h"
+#include "core/units.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 #include "platform/sound_backend.h"
@@ -190,4 +191,47 @@ void UpdateMusic() {
 void StopMusic() {
   if (gMusicChannel != -1) ReleaseSoundChannel(gMusicChannel);
   gMusicChannel = -1;
+}
+
+void PlayUnitMoveSound(int unit) {
+  if (unit < 0 || unit >= kMaxUnits) return;
+  // A passenger makes no noise of its own: it sounds like what carries it.
+  int carrier = gUnit[unit].carriedBy;
+  if (carrier >= 0 && carrier < kMaxUnits) unit = carrier;
+  const UnitRecord& u = gUnit[unit];
+  if (u.moveSound != 0 && PlaySoundEffect(u.moveSound)) return;
+  switch (u.unitClass) {
+    case 44: case 62: case 214: case 215: case 223: case 253:
+      PlaySoundEffect(u.speed <= 8 ? 7 : 84);
+      return;
+    case 3: case 150:
+      PlaySoundEffect(17);
+      return;
+    case 49: case 187: case 188:
+      PlaySoundEffect(16);
+      return;
+    default:
+      break;
+  }
+  switch (u.moveClass) {
+    case 0:
+      PlaySoundEffect(36);
+      return;
+    case 5:
+      PlaySoundEffect(38);
+      return;
+    case 3:
+      PlaySoundEffect(u.size <= 3 ? 31 : 33);
+      return;
+    case 7:
+      switch (u.unitClass) {
+        case 47: PlaySoundEffect(83); return;
+        case 60: case 50: PlaySoundEffect(203); return;
+        case 53: case 203: case 221: case 222: case 204: case 205: PlaySoundEffect(133); return;
+        default: PlaySoundEffect(u.speed < 80 ? 203 : 202); return;
+      }
+    default:
+      PlaySoundEffect(u.speed == 6 ? 222 : 34);
+      return;
+  }
 }

@@ -17,6 +17,7 @@ struct PlayerSlot {
   int window = 0;
   uint32_t message = 0;
   int volume = 0;
+  std::string path;
   std::deque<int32_t> events;
 };
 
@@ -63,6 +64,7 @@ bool SoundPlayerOpen(int channel, const char* path) {
   slot.players = players;
   slot.stopping = false;
   slot.events.clear();
+  slot.path = path;
   return true;
 }
 
@@ -119,6 +121,7 @@ void SoundPlayerClose(int channel) {
     players = slot.players;
     slot.players = nullptr;
     slot.events.clear();
+    slot.path.clear();
   }
   if (players) players->Unload(channel);
 }
@@ -141,6 +144,12 @@ int SoundPlayerVolume(int channel) {
   if (!ValidChannel(channel)) return 0;
   std::lock_guard<std::mutex> lock(gSlotsLock);
   return gSlots[channel].volume;
+}
+
+std::string SoundPlayerPath(int channel) {
+  if (!ValidChannel(channel)) return {};
+  std::lock_guard<std::mutex> lock(gSlotsLock);
+  return gSlots[channel].path;
 }
 
 int SoundWaveLengthMs(const char* path) {

@@ -9,6 +9,7 @@
 // length on the system layer's clock.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int kSoundPlayerCount = 21;
 constexpr int32_t kSoundEventComplete = 1;
@@ -32,7 +33,9 @@ enum class SoundBackendKind { kAutomatic, kSilent };
 // audio device opens. Takes effect for files opened afterwards.
 void SoundBackendSelect(SoundBackendKind kind);
 bool SoundBackendIsSilent();
-// The last volume given to the channel (tests).
+// The last volume given to the channel and the file it last opened, empty
+// when none (tests).
 int SoundPlayerVolume(int channel);
+std::string SoundPlayerPath(int channel);
 // Length in milliseconds of a RIFF WAVE file, -1 when it is not one.
 int SoundWaveLengthMs(const char* path);

@@ -111,7 +111,8 @@ bool DecodeIconImage(const uint8_t* data, size_t size, int preferredSize, IconIm
   for (int i = 0; i < count; ++i) {
     const uint8_t* entry = data + kDirectorySize + static_cast<size_t>(i) * kEntrySize;
     const int side = entry[0] ? entry[0] : kMaxSide;
-    if (chosen < 0 || side == preferredSize || (chosenSide != preferredSize && side > chosenSide)) {
+    const bool better = chosen < 0 || (chosenSide != preferredSize && (side == preferredSize || side > chosenSide));
+    if (better) {
       chosen = i;
       chosenSide = side;
     }

@@ -12,6 +12,7 @@
 #include "core/resources.h"
 #include "core/settings.h"
 #include "core/shell.h"
+#include "core/text.h"
 #include "core/toolkit.h"
 #include "platform/sal.h"
 
@@ -33,12 +34,18 @@ void InitGameData() {
 }
 
 void MainMenu() {
+  int dx = 0, dy = 0;
+  SetStandardPanes(&dx, &dy);
   TileBackground(0);
+  gCurrentPane = 5;
+  PrintCentred(0, 200 + dy, gScreenWidth, 240 + dy, "Hexmarch");
+  PrintCentred(0, 260 + dy, gScreenWidth, 280 + dy, "Press Escape to leave");
   PresentScreen();
   gPendingKey = 0;
-  for (;;) {
-    PumpAndPresent();
-    if (gPendingKey == VK_ESCAPE) return;
+  // Nothing on this screen changes, so it is presented once; the palette
+  // timer presents again by itself when colours cycle.
+  while (gPendingKey != VK_ESCAPE) {
+    SalServeMessages();
     SalSleep(15);
   }
 }

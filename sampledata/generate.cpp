@@ -1,6 +1,7 @@
 #include "sampledata/generate.h"
 
 #include "sampledata/fonts.h"
+#include "sampledata/icons.h"
 #include "sampledata/interface.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
@@ -14,6 +15,7 @@ void GenerateAll(Output& out) {
   WriteFonts(out);
   WriteInterfaceShapes(out);
   WriteTerrainTiles(out);
+  WriteIcons(out);
 }
 
 }  // namespace sampledata

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "core/memory_pool.h"
+#include "formats/font.h"
+#include "formats/lbm.h"
+#include "formats/shape.h"
 #include "formats/winpath.h"
 
 void* gScreenShape;
@@ -15,11 +18,40 @@ void* LoadGraphicsFile(const char* name) {
   return LoadFile(path);
 }
 
+void* LoadImageFile(const char* path, ImageKind kind, std::string* error) {
+  const int size = FileSize(path);
+  void* image = size > 0 ? LoadFile(path) : nullptr;
+  if (!image) {
+    if (error) *error = size > 0 ? "not enough memory" : "missing";
+    return nullptr;
+  }
+  const auto* bytes = static_cast<const uint8_t*>(image);
+  std::string fault;
+  bool ok = false;
+  switch (kind) {
+    case ImageKind::Shape: ok = ValidateShapeFile(bytes, static_cast<size_t>(size), &fault); break;
+    case ImageKind::Picture: ok = ValidateLbm(bytes, static_cast<size_t>(size), &fault); break;
+    case ImageKind::Font: ok = ValidateFont(bytes, static_cast<size_t>(size), &fault); break;
+  }
+  if (ok) return image;
+  if (error) *error = fault.empty() ? "malformed" : fault;
+  return PoolFree(image);
+}
+
+void* LoadShapeFile(const char* path, void*, int) {
+  std::string error;
+  void* shape = LoadImageFile(path, ImageKind::Shape, &error);
+  if (!shape && error != "missing") std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+  return shape;
+}
+
 bool LoadScreenShape(const char* name) {
   if (gScreenShape && std::strcmp(gScreenShapeName, name) == 0) return true;
   gScreenShape = PoolFree(gScreenShape);
   std::snprintf(gScreenShapeName, sizeof gScreenShapeName, "%s", name);
-  gScreenShape = LoadGraphicsFile(name);
+  char path[300];
+  std::snprintf(path, sizeof path, "%s%s", "game data/graphics/", name);
+  gScreenShape = LoadShapeFile(path);
   return gScreenShape != nullptr;
 }
 

@@ -23,6 +23,14 @@ extern uint8_t gTextColours[6][256];
 extern uint8_t* gStateColours[5];
 
 extern const void* gMouseShape;
+// The other interface shapes: mbmuz.shp, pzbut.shp, menubut1..3.shp and
+// actmenu.shp, held for the whole run.
+extern const void* gMbmuzShape;
+extern const void* gPzbutShape;
+extern const void* gMenuButtonShapes[3];
+extern const void* gActionMenuShape;
+extern void* gScreenBlock;  // a screen-sized pool block kept until shut-down
+
 extern uint8_t gPalette[768];
 extern uint8_t gShadeColours[256];
 extern uint8_t gShadowColours[256];
@@ -31,8 +39,22 @@ extern int16_t gZoom;
 extern int gZoomScale;
 extern int16_t gScrollStep;
 
-extern char gLeaderNames[100][100][16];
-extern char gRankTitles[99][11][9];
+constexpr int kLeaderNations = 100;
+constexpr int kLeaderNamesPerNation = 100;
+constexpr int kRankNations = 99;
+constexpr int kRankCount = 11;
+extern char gLeaderNames[kLeaderNations][kLeaderNamesPerNation][16];
+extern char gRankTitles[kRankNations][kRankCount][9];
+
+// Resource-cache groups: icon shapes, and the terrain shapes of each zoom.
+constexpr int kIconFiles = 300;
+constexpr int kTerrainTiles = 700;
+constexpr int kZoomLevels = 6;
+extern int gIconGroup;
+extern void* gIconCells[kIconFiles];
+extern int gTerrainGroups[kZoomLevels];
+extern void* gTerrainCells[kZoomLevels][kTerrainTiles];
+extern const void* gTerrainSource;  // the zoom-4 tile of the last build
 
 void InitGameResources();
 void ShutdownResources();
@@ -44,3 +66,7 @@ bool BuildTerrainShape(int tile);
 void BuildAllTerrainShapes();
 void ApplyPalette();
 void ResetTextColours();
+void ReserveCacheGroups();
+void CacheFileName(char* path, int group, int index);
+void ReadLeaderNames();
+void ReadRankTitles();  // defaults first, then the files

@@ -6,9 +6,19 @@
 #include <filesystem>
 
 #include "core/memory_pool.h"
+#include "formats/shape.h"
 #include "tests/support/test_env.h"
 
 namespace {
+
+std::string ShapeOf(int width, uint8_t colour) {
+  ShapeFrame frame;
+  frame.width = width;
+  frame.height = 2;
+  frame.pixels.assign(static_cast<size_t>(width) * 2, colour);
+  std::vector<uint8_t> bytes = EncodeShapeFile({frame}, 255);
+  return std::string(bytes.begin(), bytes.end());
+}
 
 // Runs with a fresh game folder as the current folder.
 class DataPathsTest : public ::testing::Test {
@@ -42,15 +52,16 @@ TEST_F(DataPathsTest, GraphicsFilesAndSizesResolveWithoutRegardToCase) {
 }
 
 TEST_F(DataPathsTest, ScreenShapeIsReadOnlyWhenItChanges) {
-  dir.Write("game data/graphics/BATTLE.SHP", "battle");
-  dir.Write("game data/graphics/OTHER.SHP", "other");
+  const std::string battle = ShapeOf(3, 1);
+  dir.Write("game data/graphics/BATTLE.SHP", battle);
+  dir.Write("game data/graphics/OTHER.SHP", ShapeOf(4, 2));
   ASSERT_TRUE(LoadScreenShape("BATTLE.SHP"));
   void* first = gScreenShape;
   const int used = PoolUsedBlockCount();
-  dir.Write("game data/graphics/BATTLE.SHP", "changed");
+  dir.Write("game data/graphics/BATTLE.SHP", ShapeOf(5, 3));
   EXPECT_TRUE(LoadScreenShape("BATTLE.SHP"));
   EXPECT_EQ(gScreenShape, first);
-  EXPECT_EQ(std::string(static_cast<char*>(gScreenShape), 6), "battle") << "nothing read again";
+  EXPECT_EQ(std::string(static_cast<char*>(gScreenShape), battle.size()), battle) << "nothing read again";
 
   ASSERT_TRUE(LoadScreenShape("OTHER.SHP"));
   EXPECT_EQ(PoolUsedBlockCount(), used) << "the previous shape was freed";
@@ -59,8 +70,37 @@ TEST_F(DataPathsTest, ScreenShapeIsReadOnlyWhenItChanges) {
   EXPECT_FALSE(LoadScreenShape("MISSING.SHP"));
   EXPECT_EQ(gScreenShape, nullptr);
   EXPECT_EQ(PoolUsedBlockCount(), used - 1);
-  dir.Write("game data/graphics/MISSING.SHP", "now here");
+  dir.Write("game data/graphics/MISSING.SHP", ShapeOf(2, 4));
   EXPECT_TRUE(LoadScreenShape("MISSING.SHP")) << "a failed load is tried again";
+}
+
+TEST_F(DataPathsTest, MalformedImagesAreRefusedWithTheirFault) {
+  std::string shape = ShapeOf(3, 1);
+  dir.Write("game data/graphics/good.shp", shape);
+  shape[4] = 50;  // frame count far beyond the directory
+  dir.Write("game data/graphics/bad.shp", shape);
+  dir.Write("game data/graphics/text.shp", "not a shape at all");
+  std::string error;
+  EXPECT_NE(LoadImageFile("game data/graphics/good.shp", ImageKind::Shape, &error), nullptr);
+  const int used = PoolUsedBlockCount();
+  for (const char* name : {"game data/graphics/bad.shp", "game data/graphics/text.shp"}) {
+    error.clear();
+    EXPECT_EQ(LoadImageFile(name, ImageKind::Shape, &error), nullptr) << name;
+    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error, "missing");
+  }
+  EXPECT_EQ(LoadImageFile("game data/graphics/good.shp", ImageKind::Font, &error), nullptr);
+  EXPECT_EQ(LoadImageFile("game data/graphics/good.shp", ImageKind::Picture, &error), nullptr);
+  EXPECT_EQ(LoadImageFile("game data/graphics/none.shp", ImageKind::Shape, &error), nullptr);
+  EXPECT_EQ(error, "missing");
+  EXPECT_EQ(PoolUsedBlockCount(), used) << "refused images give their blocks back";
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadShapeFile("game data/graphics/bad.shp"), nullptr);
+  EXPECT_EQ(LoadShapeFile("game data/graphics/none.shp"), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("bad.shp"), std::string::npos) << said;
+  EXPECT_EQ(said.find("none.shp"), std::string::npos) << "a missing cache file is no fault";
 }
 
 TEST_F(DataPathsTest, OpenDataFileFormatsThePath) {

@@ -1,0 +1,416 @@
+#include "core/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/data_paths.h"
+#include "core/icon_sprites.h"
+#include "core/map_objects.h"
+#include "core/map_view.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
+#include "core/resource_cache.h"
+#include "core/scenario.h"
+#include "core/settings.h"
+#include "core/units.h"
+#include "flow/title_menu.h"
+#include "formats/font.h"
+#include "formats/lbm.h"
+#include "formats/shape.h"
+#include "platform/sal.h"
+#include "platform/vfx.h"
+#include "tests/support/test_env.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::string ShapeFile(int frames, int width, int height) {
+  std::vector<ShapeFrame> list;
+  for (int f = 0; f < frames; ++f) {
+    ShapeFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.originX = width / 2;
+    frame.originY = height / 2;
+    frame.pixels.assign(static_cast<size_t>(width) * height, static_cast<uint8_t>(20 + f));
+    frame.pixels[0] = 255;  // one transparent corner
+    list.push_back(frame);
+  }
+  return Bytes(EncodeShapeFile(list, 255));
+}
+
+std::string FontFile(int background) { return Bytes(EncodeFont(8, background, {})); }
+
+std::string PaletteFile() {
+  uint8_t rgb[768];
+  for (int i = 0; i < 768; ++i) rgb[i] = static_cast<uint8_t>(i % 251);
+  return Bytes(EncodeLbm(2, 2, {1, 2, 3, 4}, rgb));
+}
+
+// Runs with a game folder as the current folder, a drawing window and a
+// 640 by 480 layout; releases everything afterwards.
+class ResourcesTest : public ::testing::Test {
+ protected:
+  testenv::TempDir dir;
+  fs::path previous;
+
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(dir.path());
+    SalConfig config;
+    config.headless = true;
+    config.virtualClock = true;
+    SalConfigure(config);
+    gScreenWidth = 640;
+    gScreenHeight = 480;
+    gDrawWindow = VfxCreateWindow(640, 480);
+    std::memset(gPaneRect, 0, sizeof gPaneRect);
+    const int16_t map[4] = {0, 18, 534, 438};
+    std::memcpy(gPaneRect[0], map, sizeof map);
+    gPoolRequest = 8000000;
+    gRecorderAvailable = 1;
+    gBuildAllTerrain = 0;
+    gDebugFileOn = 0;
+  }
+  void TearDown() override {
+    ShutdownResources();
+    gPoolOutOfMemoryHook = nullptr;
+    VfxResetAll();
+    gDrawWindow = 0;
+    fs::current_path(previous);
+  }
+
+  void WriteMinimalGameData() {
+    for (const char* font : {"font1", "font2", "tqfont4", "tqfont6", "tqfont1", "tqfont7", "tqfont8"})
+      dir.Write(std::string("game data/fonts/") + font + ".dat", FontFile(7));
+    for (const char* shape : {"mouse", "mbmuz", "pzbut", "menubut1", "menubut2", "menubut3", "actmenu"})
+      dir.Write(std::string("game data/graphics/") + shape + ".shp", ShapeFile(1, 4, 4));
+    dir.Write("game data/pictures/interface/palette.lbm", PaletteFile());
+  }
+
+  void CopySampleData() {
+    fs::copy(testenv::SampleDataDir() / "game data", dir.path() / "game data", fs::copy_options::recursive);
+  }
+
+  // Pool and cache as start-up makes them, without the rest.
+  void StartCache(int poolBytes = 4000000) {
+    ASSERT_TRUE(PoolCreate(poolBytes));
+    ASSERT_EQ(AdhInit(4550, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), 4550);
+    ReserveCacheGroups();
+  }
+};
+
+TEST_F(ResourcesTest, StartsOnTheGeneratedData) {
+  if (!fs::exists(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat"))
+    GTEST_SKIP() << "sample data not generated";
+  CopySampleData();
+  gPoolRequest = 40000000;
+  testing::internal::CaptureStdout();
+  InitGameResources();
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(said, "");
+  EXPECT_EQ(gPoolSize, 40000000);
+  EXPECT_EQ(gRecorderAvailable, 1);
+  for (const void* p : {gFont1, gFont2, gTqFont4, gTqFont6, gTqFont1, gTqFont7, gTqFont8, gMouseShape, gMbmuzShape,
+                        gPzbutShape, gMenuButtonShapes[0], gMenuButtonShapes[1], gMenuButtonShapes[2], gActionMenuShape})
+    EXPECT_NE(p, nullptr);
+  EXPECT_EQ(gDefaultFont, gTqFont4);
+  EXPECT_NE(gScreenBlock, nullptr);
+  EXPECT_EQ(PoolBlockSize(gScreenBlock), 640 * 480 + 13);
+  EXPECT_EQ(std::memcmp(gPalette, VfxPalette(), 768), 0) << "palette applied";
+  EXPECT_EQ(gPoolOutOfMemoryHook, PoolEvictForSpace);
+  EXPECT_EQ(gIconGroup, 0);
+  EXPECT_EQ(gTerrainGroups[5], 3800);
+  EXPECT_EQ(gTitleMenuMode, 4);
+  EXPECT_EQ(gLoc[31999].x, -1);
+  EXPECT_EQ(gLoc[0].stackCount, 1);
+  EXPECT_STREQ(gRankTitles[98][10], "Gen");
+  EXPECT_TRUE(fs::exists(dir.path() / "game data" / "Game Preferences.ini")) << "preferences written back";
+  EXPECT_EQ(PoolCheck(), 1);
+}
+
+TEST_F(ResourcesTest, TextAndColourTables) {
+  WriteMinimalGameData();
+  dir.Write("game data/fonts/font1.dat", FontFile(200));
+  InitGameResources();
+  const uint8_t inks[6] = {10, 11, 14, 15, 13, 118};
+  for (int t = 0; t < 6; ++t) {
+    for (int i = 0; i < 256; ++i) {
+      const int expected = i == 9 ? inks[t] : i == 200 ? 255 : 0;
+      ASSERT_EQ(gTextColours[t][i], expected) << "table " << t << " entry " << i;
+    }
+  }
+  EXPECT_EQ(gStateColours[0], gTextColours[1]);
+  EXPECT_EQ(gStateColours[1], gTextColours[2]);
+  EXPECT_EQ(gStateColours[2], gTextColours[4]);
+  EXPECT_EQ(gStateColours[3], gTextColours[5]);
+  EXPECT_EQ(gStateColours[4], gTextColours[3]);
+  gTextColours[2][9] = 99;
+  ResetTextColours();
+  EXPECT_EQ(gTextColours[2][9], 14);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(gShadeColours[i], i >= 16 && i <= 127 ? i + 112 : i);
+    EXPECT_EQ(gShadowColours[i], 83);
+  }
+}
+
+TEST_F(ResourcesTest, RecorderNeedsAPoolOfSevenAndAHalfMillionBytes) {
+  WriteMinimalGameData();
+  struct Case {
+    int pool;
+    uint8_t available;
+  };
+  for (Case c : {Case{7400000, 0}, Case{7500000, 1}}) {
+    gPoolRequest = c.pool;
+    gRecorderAvailable = 1;
+    testing::internal::CaptureStdout();
+    InitGameResources();
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gPoolSize, c.pool);
+    EXPECT_EQ(gRecorderAvailable, c.available) << c.pool;
+    EXPECT_EQ(said, c.available ? "" : "INSUFFICIENT memory to use recorder (<7500000)\n") << c.pool;
+    ShutdownResources();
+  }
+}
+
+using ResourcesDeathTest = ResourcesTest;
+
+TEST_F(ResourcesDeathTest, MissingStartUpFilesEndTheProgramWithTheirCodes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    const char* removed;
+    int code;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"game data/fonts/font1.dat", 3, "font1\\.dat"},
+      {"game data/fonts/tqfont8.dat", 3, "tqfont8\\.dat"},
+      {"game data/graphics/mouse.shp", 4, "mouse\\.shp"},
+      {"game data/graphics/actmenu.shp", 4, "actmenu\\.shp"},
+      {"game data/pictures/interface/palette.lbm", 5, "Fatal Error.*palette\\.lbm not loaded"},
+  };
+  for (const Case& c : cases) {
+    WriteMinimalGameData();
+    fs::remove(dir.path() / c.removed);
+    EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(c.code), c.words) << c.removed;
+  }
+  WriteMinimalGameData();
+  dir.Write("game data/fonts/font2.dat", "HXFN but nothing after");
+  EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(3), "font2\\.dat") << "a damaged font counts as missing";
+  gPoolRequest = 3999999;
+  EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(1), "");
+  gPoolRequest = 8000000;
+  gScreenWidth = 4000;
+  gScreenHeight = 4000;
+  EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(2), "");
+}
+
+TEST_F(ResourcesTest, ZoomLevelsAndViewSize) {
+  struct Case {
+    int level;
+    int16_t zoom;
+    int scale;
+    int16_t step;
+    int16_t cols, rows;  // of the 534 by 420 map pane
+  };
+  const Case cases[] = {
+      {0, 0, 15000, 16, 48, 59}, {1, 1, 30000, 8, 22, 23}, {2, 2, 45000, 4, 14, 15},
+      {3, 3, 60000, 2, 10, 11},  {4, 4, 65536, 2, 9, 9},   {5, 5, 98304, 2, 6, 6},
+      {7, 4, 65536, 2, 9, 9},    {-1, 4, 65536, 2, 9, 9},
+  };
+  for (const Case& c : cases) {
+    SetZoomLevel(c.level);
+    EXPECT_EQ(gZoom, c.zoom) << c.level;
+    EXPECT_EQ(gZoomScale, c.scale) << c.level;
+    EXPECT_EQ(gScrollStep, c.step) << c.level;
+    EXPECT_EQ(gViewCols, c.cols) << c.level;
+    EXPECT_EQ(gViewRows, c.rows) << c.level;
+  }
+}
+
+TEST_F(ResourcesTest, ResetMapStateClearsViewObjectsAndCursor) {
+  SetZoomLevel(0);
+  gViewLeft = 12;
+  gViewTop = 7;
+  gCursorHidden = 1;
+  gLoc[5].x = 3;
+  ResetMapState();
+  EXPECT_EQ(gViewLeft, 0);
+  EXPECT_EQ(gViewTop, 0);
+  EXPECT_EQ(gViewLayout, 1);
+  EXPECT_EQ(gZoom, 4);
+  EXPECT_EQ(gViewCols, 9);
+  EXPECT_EQ(gLoc[5].x, -1);
+  EXPECT_EQ(gLoc[31999].stackCount, 0xFF);
+  EXPECT_EQ(gCursorX, 1);
+  EXPECT_EQ(gCursorY, 1);
+  EXPECT_EQ(gCursorHidden, 0);
+  EXPECT_EQ(gCursorShape, 5751);
+}
+
+TEST_F(ResourcesTest, UnitIconFollowsTheSeasonAndGround) {
+  gUnitCount = 3;
+  UnitRecord& u = gUnit[2];
+  u.icon = 10;
+  u.winterIcon = 11;
+  u.desertIcon = 12;
+  struct Case {
+    uint8_t season, ground;
+    int16_t winter, desert;
+    int16_t expectedIcon;
+  };
+  const Case cases[] = {
+      {2, 2, 11, 12, 11},  // winter
+      {2, 3, 11, 12, 10},  // winter in the jungle: standard
+      {2, 2, 0, 12, 10},   // no winter icon: standard
+      {0, 2, 11, 12, 12},  // desert season
+      {1, 0, 11, 12, 12},  // summer on desert ground
+      {1, 2, 11, 12, 10},  // summer elsewhere
+      {0, 2, 11, 0, 10},   // no desert icon
+  };
+  for (const Case& c : cases) {
+    gScenario.season = c.season;
+    gScenario.groundType = c.ground;
+    u.winterIcon = c.winter;
+    u.desertIcon = c.desert;
+    gLoc[2] = MapObject{};
+    AssignUnitIcon(1, 2);
+    EXPECT_EQ(gLoc[2].side, 1);
+    EXPECT_EQ(gLoc[2].icon, gIconSprites[c.expectedIcon][0]) << int(c.season) << "/" << int(c.ground);
+    EXPECT_EQ(gLoc[2].turretIcon, gIconSprites[c.expectedIcon][1]);
+  }
+  gLoc[2] = MapObject{};
+  AssignUnitIcon(2, 2);
+  AssignUnitIcon(0, 3);
+  AssignUnitIcon(0, -1);
+  EXPECT_EQ(gLoc[2].side, 0) << "bad side or unit: ignored";
+  u.icon = 5000;  // from a damaged file
+  u.winterIcon = u.desertIcon = 0;
+  AssignUnitIcon(0, 2);
+  EXPECT_EQ(gLoc[2].icon, -1);
+  EXPECT_EQ(gLoc[2].turretIcon, -1);
+  gUnitCount = 0;
+  gUnit[2] = UnitRecord{};
+}
+
+TEST_F(ResourcesTest, LeaderNames) {
+  dir.Write("game data/names/ldr07.dat",
+            "Abcde\n"
+            "\n"
+            "Twentycharacters2345\n" +
+                std::string(30, 'x') + "\n" +  // 28 characters, then 2 as the next line
+                "Last\n");
+  dir.Write("game data/names/LDR42.DAT", "Crlf\r\n");
+  std::string many;
+  for (int i = 0; i < 105; ++i) many += "n" + std::to_string(i) + "\n";
+  dir.Write("game data/names/ldr99.dat", many);
+  std::strcpy(gLeaderNames[3][0], "stale");
+  ReadLeaderNames();
+  EXPECT_STREQ(gLeaderNames[7][0], "Abcde");
+  EXPECT_STREQ(gLeaderNames[7][1], "");
+  EXPECT_STREQ(gLeaderNames[7][2], "Twentycharacter");
+  EXPECT_EQ(std::string(gLeaderNames[7][2]).size(), 15u);
+  EXPECT_STREQ(gLeaderNames[7][3], std::string(15, 'x').c_str());
+  EXPECT_STREQ(gLeaderNames[7][4], "xx");
+  EXPECT_STREQ(gLeaderNames[7][5], "Last");
+  EXPECT_STREQ(gLeaderNames[7][6], "");
+  EXPECT_STREQ(gLeaderNames[42][0], "Crlf");
+  EXPECT_STREQ(gLeaderNames[99][99], "n99");
+  EXPECT_STREQ(gLeaderNames[3][0], "") << "a missing file leaves the names empty";
+}
+
+TEST_F(ResourcesTest, RankTitles) {
+  dir.Write("game data/ranks/rnk05.dat", "Private first\nLance{x\n\n");
+  dir.Write("game data/ranks/rnk98.dat", "A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\n");
+  ReadRankTitles();
+  EXPECT_STREQ(gRankTitles[5][0], "Private ");
+  EXPECT_STREQ(gRankTitles[5][1], "Lance") << "ends at the first character above 122";
+  EXPECT_STREQ(gRankTitles[5][2], "");
+  const char* defaults[11] = {"Rec", "Pvt", "Cpl", "Sgt", "2Lt", "1Lt", "Cpt", "Maj", "LtC", "Col", "Gen"};
+  for (int r = 3; r < 11; ++r) EXPECT_STREQ(gRankTitles[5][r], defaults[r]);
+  for (int r = 0; r < 11; ++r) EXPECT_STREQ(gRankTitles[0][r], defaults[r]);
+  EXPECT_STREQ(gRankTitles[98][10], "K");
+}
+
+TEST_F(ResourcesTest, CacheNamesFilesByGroup) {
+  StartCache();
+  struct Case {
+    int group, index;
+    const char* path;
+  };
+  const Case cases[] = {
+      {gIconGroup, 0, "Game Data\\Graphics\\icon0000.shp"},
+      {gIconGroup, 299, "Game Data\\Graphics\\icon0299.shp"},
+      {gTerrainGroups[0], 7, "Game Data\\Graphics\\ter07z0.shp"},
+      {gTerrainGroups[5], 699, "Game Data\\Graphics\\ter699z5.shp"},
+  };
+  for (const Case& c : cases) {
+    AdhMakePath(c.group, c.index);
+    EXPECT_STREQ(gAdhPath, c.path);
+  }
+}
+
+TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
+  dir.Write("game data/graphics/ter05z4.shp", ShapeFile(3, 52, 56));
+  StartCache();
+  SetZoomLevel(2);
+  ASSERT_TRUE(BuildTerrainShape(5));
+  const uint8_t* built = static_cast<const uint8_t*>(gTerrainCells[2][5]);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(gTerrainSource, gTerrainCells[4][5]);
+  EXPECT_EQ(gAdhSlots[gTerrainGroups[2] + 5].locked, 0);
+  EXPECT_EQ(gAdhSlots[gTerrainGroups[4] + 5].locked, 0);
+
+  const fs::path file = dir.path() / "game data" / "graphics" / "TER05z2.shp";
+  ASSERT_TRUE(fs::exists(file));
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written.substr(0, 4), "01.1");
+  EXPECT_EQ(std::memcmp(written.data(), built, written.size()), 0);
+  std::string error;
+  ASSERT_TRUE(ValidateShapeFile(reinterpret_cast<const uint8_t*>(written.data()), written.size(), &error)) << error;
+  EXPECT_EQ(VfxShapeFrameCount(built), 3);
+  // Natural 52 wide at 45000/65536 is about 35 pixels of the 150-pixel scratch pane.
+  const int size = VfxShapeFrameSize(built, 1);
+  EXPECT_EQ(size >> 16, 150);
+  EXPECT_EQ(size & 0xFFFF, 150);
+
+  // Next run: the zoom-4 tile is gone, so only the written file can serve.
+  ShutdownResources();
+  fs::remove(dir.path() / "game data" / "graphics" / "ter05z4.shp");
+  StartCache();
+  SetZoomLevel(2);
+  int w = 0, h = 0;
+  uint8_t* pixels = VfxWindowPixels(gDrawWindow, &w, &h);
+  pixels[0] = 77;  // a build would wipe its scratch pane here
+  ASSERT_TRUE(BuildTerrainShape(5));
+  ASSERT_NE(gTerrainCells[2][5], nullptr);
+  EXPECT_EQ(std::memcmp(gTerrainCells[2][5], written.data(), written.size()), 0);
+  EXPECT_EQ(pixels[0], 77) << "nothing was drawn";
+  EXPECT_FALSE(BuildTerrainShape(6)) << "no natural-size tile to build from";
+  EXPECT_FALSE(BuildTerrainShape(700));
+}
+
+TEST_F(ResourcesTest, BuildAllOnlyWithTheDebugSwitch) {
+  StartCache();
+  SetZoomLevel(1);
+  BuildAllTerrainShapes();
+  EXPECT_EQ(gZoom, 1);
+  dir.Write("game data/graphics/ter03z4.shp", ShapeFile(1, 10, 10));
+  gBuildAllTerrain = 1;
+  BuildAllTerrainShapes();
+  gBuildAllTerrain = 0;
+  EXPECT_EQ(gZoom, 5);
+  for (int z : {0, 1, 2, 3, 5})
+    EXPECT_TRUE(fs::exists(dir.path() / "game data" / "graphics" / ("TER03z" + std::to_string(z) + ".shp"))) << z;
+}
+
+}  // namespace

@@ -14,6 +14,7 @@ int gCutscenePlaying = 0;
 namespace {
 
 constexpr uint32_t kCutsceneLimitMs = 9999;
+constexpr uint32_t kRedrawMs = 100;
 
 int gCutsceneWindow = 0;
 
@@ -51,10 +52,16 @@ bool PlayCutscene(void* instance, const char* path) {
   SalSetWindowProc(CutsceneWindowProc);
   gCutscenePlaying = 1;
   uint32_t start = SalTickCount();
+  uint32_t drawn = start;
   while (gCutscenePlaying) {
-    if (SalTickCount() - start > kCutsceneLimitMs) {
+    uint32_t now = SalTickCount();
+    if (now - start > kCutsceneLimitMs) {
       gCutscenePlaying = 0;
       break;
+    }
+    if (now - drawn >= kRedrawMs) {
+      PictureWindowRefresh(gCutsceneWindow);
+      drawn = now;
     }
     SalSleep(5);
     SalServeMessages();

@@ -8,7 +8,8 @@
 
 // Returns a handle, 0 when the window cannot be made.
 int PictureWindowOpen(const char* title, const JpegImage& image);
+// Draws the picture again (a window that was covered loses it).
+void PictureWindowRefresh(int window);
 void PictureWindowClose(int window);
-// The title of an open window, null for none (tests).
-const char* PictureWindowTitle(int window);
-int PictureWindowCount();
+// The title of the picture window that is open, null when none (tests).
+const char* ShownPictureTitle();

@@ -30,6 +30,7 @@ SoundBackendKind gKind = SoundBackendKind::kAutomatic;
 bool ValidChannel(int channel) { return channel >= 0 && channel < kSoundPlayerCount; }
 
 SoundPlayers* ChosenPlayers() {
+  if (gKind == SoundBackendKind::kMixer) return SdlSoundPlayers();
   if (gKind == SoundBackendKind::kSilent || SalIsHeadless()) return SilentSoundPlayers();
   SoundPlayers* sdl = SdlSoundPlayers();
   return sdl ? sdl : SilentSoundPlayers();
@@ -58,7 +59,7 @@ bool SoundPlayerOpen(int channel, const char* path) {
   if (!ValidChannel(channel) || !path) return false;
   SoundPlayerClose(channel);
   SoundPlayers* players = ChosenPlayers();
-  if (!players->Load(channel, path)) return false;
+  if (!players || !players->Load(channel, path)) return false;
   std::lock_guard<std::mutex> lock(gSlotsLock);
   PlayerSlot& slot = gSlots[channel];
   slot.players = players;

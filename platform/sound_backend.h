@@ -28,9 +28,11 @@ void SoundPlayerClose(int channel);
 // Takes the oldest queued event; false when there is none.
 bool SoundPlayerGetEvent(int channel, int32_t* code);
 
-enum class SoundBackendKind { kAutomatic, kSilent };
+enum class SoundBackendKind { kAutomatic, kSilent, kMixer };
 // Automatic picks SDL2_mixer unless the system layer is headless or no
-// audio device opens. Takes effect for files opened afterwards.
+// audio device opens; kMixer insists on SDL2_mixer (tests of the audio
+// thread), and nothing loads without a device. Takes effect for files
+// opened afterwards.
 void SoundBackendSelect(SoundBackendKind kind);
 bool SoundBackendIsSilent();
 // The last volume given to the channel and the file it last opened, empty

@@ -93,15 +93,26 @@ class IntroPicture : public soundtest::GameFolder {
   bool Play() { return PlayCutscene(nullptr, "game data\\pictures\\interface\\splash.jpg"); }
 };
 
+std::string gTitleSeen;
+
+void NoteShownTitle(int, uint32_t, uintptr_t, uint32_t) {
+  const char* title = ShownPictureTitle();
+  gTitleSeen = title ? title : "(none)";
+}
+
 TEST_F(IntroPicture, ScriptedSpaceEndsItBeforeItsTimeButAClickDoesNot) {
   StartLayer("500 click 10 10\n1500 key Space\n");
+  gTitleSeen.clear();
+  SalSetTimer(gMainWindow, 77, 1000, NoteShownTitle);
   uint32_t start = SalTickCount();
   ASSERT_TRUE(Play());
+  SalKillTimer(gMainWindow, 77);
   uint32_t took = SalTickCount() - start;
   EXPECT_GE(took, 1500u);
   EXPECT_LT(took, 1600u);
   EXPECT_EQ(gCutscenePlaying, 0);
-  EXPECT_EQ(PictureWindowCount(), 0);
+  EXPECT_EQ(gTitleSeen, "Cutscene Player: game data\\pictures\\interface\\splash.jpg");
+  EXPECT_EQ(ShownPictureTitle(), nullptr);
 }
 
 TEST_F(IntroPicture, EnterAndEscapeSkipItToo) {
@@ -121,7 +132,7 @@ TEST_F(IntroPicture, WithoutSkipKeyItEndsAtItsTimeLimit) {
   uint32_t took = SalTickCount() - start;
   EXPECT_GT(took, 9999u);
   EXPECT_LT(took, 10100u);
-  EXPECT_EQ(PictureWindowCount(), 0);
+  EXPECT_EQ(ShownPictureTitle(), nullptr);
 }
 
 TEST_F(IntroPicture, NothingIsShownWithoutMediaOrPicture) {
@@ -135,7 +146,7 @@ TEST_F(IntroPicture, NothingIsShownWithoutMediaOrPicture) {
   dir_.Write("game data/pictures/interface/splash.jpg", "broken");
   EXPECT_FALSE(Play());
   EXPECT_EQ(SalTickCount(), start);
-  EXPECT_EQ(PictureWindowCount(), 0);
+  EXPECT_EQ(ShownPictureTitle(), nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 //
 // Shapes are drawn with the frame's reference point at (x, y). The
 // transformed draw scales, mirrors and rotates about that reference point
-// too, so a unit sprite turns on the spot it stands on.
+// too (about the centre of that pixel), so a unit sprite turns on the spot
+// it stands on. Positive rotations turn clockwise on the screen.
 #include "platform/vfx.h"
 
 #include <algorithm>
@@ -442,13 +443,17 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
   const double sx = xScale / 65536.0, sy = yScale / 65536.0;
   double sine, cosine;
   RotationOf(rotation, &sine, &cosine);
-  const double X = static_cast<double>(c.ox) + x, Y = static_cast<double>(c.oy) + y;
+  // Turning and scaling are about the centre of the reference pixel, which
+  // lands on the centre of pixel (x, y): at natural size the frame sits
+  // exactly where VfxDrawShape puts it.
+  const double refCX = refX + 0.5, refCY = refY + 0.5;
+  const double X = static_cast<double>(c.ox) + x + 0.5, Y = static_cast<double>(c.oy) + y + 0.5;
 
   // Bounds of the turned box on the surface.
   double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
   for (int corner = 0; corner < 4; ++corner) {
-    const double a = ((corner & 1 ? h->width : 0) - refX) * sx;
-    const double b = ((corner & 2 ? h->height : 0) - refY) * sy;
+    const double a = ((corner & 1 ? h->width : 0) - refCX) * sx;
+    const double b = ((corner & 2 ? h->height : 0) - refCY) * sy;
     const double u = X + cosine * a - sine * b, v = Y + sine * a + cosine * b;
     minX = std::min(minX, u);
     maxX = std::max(maxX, u);
@@ -471,8 +476,8 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
   const double stepSx = cosine / sx, stepSy = -sine / sy;
   for (int dy = dy0; dy <= dy1; ++dy) {
     const double u0 = dx0 + 0.5 - X, v = dy + 0.5 - Y;
-    double srcX = refX + (cosine * u0 + sine * v) / sx;
-    double srcY = refY + (-sine * u0 + cosine * v) / sy;
+    double srcX = refCX + (cosine * u0 + sine * v) / sx;
+    double srcY = refCY + (-sine * u0 + cosine * v) / sy;
     uint8_t* row = c.pixels + static_cast<size_t>(dy) * c.stride;
     for (int dx = dx0; dx <= dx1; ++dx, srcX += stepSx, srcY += stepSy) {
       const double fx = std::floor(srcX), fy = std::floor(srcY);

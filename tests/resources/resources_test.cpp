@@ -14,6 +14,11 @@
 #include "core/map_view.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
+#include "core/preferences.h"
+#include "core/recorder.h"
+#include "core/sound.h"
+#include "core/text.h"
+#include "core/toolkit.h"
 #include "core/resource_cache.h"
 #include "core/scenario.h"
 #include "core/settings.h"
@@ -130,11 +135,36 @@ TEST_F(ResourcesTest, StartsOnTheGeneratedData) {
   EXPECT_EQ(gIconGroup, 0);
   EXPECT_EQ(gTerrainGroups[5], 3800);
   EXPECT_EQ(gTitleMenuMode, 4);
+  EXPECT_EQ(gShiftModifier, 1);
+  EXPECT_EQ(gFont, gDefaultFont);
+  EXPECT_EQ(gClickHook, PlayClickSound);
+  EXPECT_EQ(gResetTextColoursHook, ResetTextColours);
+  const VfxPane mapPane = gPaneRecord[0];
+  EXPECT_EQ(mapPane.window, gDrawWindow);
+  EXPECT_EQ(mapPane.x0, 0);
+  EXPECT_EQ(mapPane.y0, 18);
+  EXPECT_EQ(mapPane.x1, 533);
+  EXPECT_EQ(mapPane.y1, 437);
   EXPECT_EQ(gLoc[31999].x, -1);
   EXPECT_EQ(gLoc[0].stackCount, 1);
   EXPECT_STREQ(gRankTitles[98][10], "Gen");
   EXPECT_TRUE(fs::exists(dir.path() / "game data" / "Game Preferences.ini")) << "preferences written back";
   EXPECT_EQ(PoolCheck(), 1);
+}
+
+TEST_F(ResourcesTest, ShutdownReleasesThePoolAndTheDebugChannel) {
+  WriteMinimalGameData();
+  InitGameResources();
+  ASSERT_TRUE(OpenRecChannel(1000, 0, 1));
+  gDebugFileOn = 1;
+  ShutdownResources();
+  EXPECT_EQ(gRecChannel[0].allocated, 0);
+  EXPECT_EQ(gPoolReady, 0);
+  EXPECT_EQ(gAdhSlots, nullptr);
+  EXPECT_EQ(gMouseShape, nullptr);
+  EXPECT_EQ(gScreenBlock, nullptr);
+  InitGameResources();  // a second start-up finds no stale cache table
+  EXPECT_EQ(gIconGroup, 0);
 }
 
 TEST_F(ResourcesTest, TextAndColourTables) {
@@ -292,7 +322,7 @@ TEST_F(ResourcesTest, UnitIconFollowsTheSeasonAndGround) {
   AssignUnitIcon(0, 3);
   AssignUnitIcon(0, -1);
   EXPECT_EQ(gLoc[2].side, 0) << "bad side or unit: ignored";
-  u.icon = 5000;  // from a damaged file
+  u.icon = 6000;  // from a damaged file
   u.winterIcon = u.desertIcon = 0;
   AssignUnitIcon(0, 2);
   EXPECT_EQ(gLoc[2].icon, -1);

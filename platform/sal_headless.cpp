@@ -2,6 +2,7 @@
 // each presented frame may be written as a PNG, message boxes go to
 // standard error, and the screen is a fixed size.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,7 +23,19 @@ class HeadlessDisplay : public DisplayBackend {
   void SetMode(int, int, bool) override {}
 
   void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
-    if (framesDir_.empty() || !pixels) return;
+    if (framesDir_.empty() || !pixels || width <= 0 || height <= 0) return;
+    // Screen loops present on every pass: a frame that shows nothing new is
+    // not written again, or an idle menu would fill the disk.
+    const size_t size = static_cast<size_t>(width) * height;
+    uint8_t colours[768];
+    for (int i = 0; i < 768; ++i) colours[i] = palette ? palette[i] : static_cast<uint8_t>(i / 3);
+    if (width == lastWidth_ && height == lastHeight_ && std::memcmp(colours, lastPalette_, 768) == 0 &&
+        std::memcmp(pixels, lastPixels_.data(), size) == 0)
+      return;
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastPixels_.assign(pixels, pixels + size);
+    std::memcpy(lastPalette_, colours, 768);
     char name[32];
     std::snprintf(name, sizeof name, "frame%05d.png", frame_++);
     const std::string path = (std::filesystem::path(framesDir_) / name).string();
@@ -36,6 +49,9 @@ class HeadlessDisplay : public DisplayBackend {
   std::string framesDir_;
   int frame_ = 0;
   bool warned_ = false;
+  int lastWidth_ = 0, lastHeight_ = 0;
+  std::vector<uint8_t> lastPixels_;
+  uint8_t lastPalette_[768] = {};
 };
 
 class HeadlessBackend : public SalBackend {

@@ -321,7 +321,7 @@ bool ReadPng(const std::string& path, int* width, int* height, std::vector<uint8
   return true;
 }
 
-TEST_F(SalHeadlessTest, PresentedFramesAreWrittenThroughThePalette) {
+TEST_F(SalHeadlessTest, PresentedFramesAreWrittenThroughThePaletteWhenTheyChange) {
   const std::filesystem::path frames = dir_.path() / "frames";
   Start("", frames.string());
   DisplayBackend* display = GetDisplayBackend();
@@ -342,6 +342,7 @@ TEST_F(SalHeadlessTest, PresentedFramesAreWrittenThroughThePalette) {
   palette[7 * 3 + 1] = 2;
   palette[7 * 3 + 2] = 3;
   display->Present(pixels.data(), kWidth, kHeight, palette);
+  display->Present(pixels.data(), kWidth, kHeight, palette);  // nothing new: not written again
 
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;

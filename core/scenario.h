@@ -134,7 +134,7 @@ extern uint8_t gVisibilityChoice;
 extern uint8_t gWaterChoice;
 extern uint8_t gPurchaseMode;
 extern uint8_t gStoredMap;
-extern uint8_t gPlayerComputer[2];
+extern uint8_t gPlayerComputer[2];  // set with gGameMode by the player control screen
 extern uint8_t gSideBroken[2];
 extern int32_t gLoadedForces;
 extern int16_t gPbemSlot;
@@ -146,6 +146,9 @@ extern uint8_t gAbortFlag;
 extern uint8_t gGameRunning;
 extern uint8_t gCapturedMode;
 extern uint8_t gHomeNation[2];
-extern uint8_t gFlagCheatOn;
 extern int8_t gForcedResult;
 extern uint8_t gViewSide;
+extern int32_t gFromScenario;  // the battle was started from a stored scenario
+extern uint8_t gKeepRounds;    // fire spends no rounds
+extern uint8_t gRevealAll;     // the map draws every object of both sides
+// The debug setting "FLAGCheatOn" is gDebugMode (core/settings.h).

@@ -11,11 +11,13 @@
 int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
     if (unit < 0 || unit >= kMaxUnits) return -1;
     LeaderRecord& l = gLeader[unit];
-    const int nation = (side == 0 || side == 1) ? gScenario.nation[side] % kNationCount : 0;
+    const int nation = (side == 0 || side == 1) ? gScenario.nation[side] : -1;
     std::memset(&l, 0, sizeof l);
-    std::memcpy(l.name, gLeaderNames[nation][RandomBelow(100)], 15);
+    // A nation outside the name tables gives a leader without a name.
+    const bool named = nation >= 0 && nation < kNationCount;
+    if (named) std::memcpy(l.name, gLeaderNames[nation][RandomBelow(100)], 15);
     l.unit = unit;
-    l.nation = static_cast<uint8_t>(nation);
+    l.nation = static_cast<uint8_t>(named ? nation : 0);
     l.rank = static_cast<uint8_t>(rank);
     l.inUse = 1;
     // Middling ratings until the troop-quality tables decide them.

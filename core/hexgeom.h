@@ -8,7 +8,7 @@
 
 // Directions: 0 east, 1 south-east, 2 south-west, 3 west, 4 north-west,
 // 5 north-east. Bearings are whole degrees from east, clockwise.
-enum HexDirection : int {
+enum : int {
     DIR_EAST = 0,
     DIR_SOUTH_EAST = 1,
     DIR_SOUTH_WEST = 2,

@@ -9,6 +9,7 @@
 #include "platform/cursor_file.h"
 #include "platform/present_convert.h"
 #include "platform/sal_backend.h"
+#include "platform/sal_sdl_testing.h"
 
 namespace {
 
@@ -95,8 +96,17 @@ SDL_Surface* SurfaceFor(const IconImage& image) {
                                             image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
 }
 
+class SdlBackend;
+SdlBackend* gRunning = nullptr;
+
 class SdlBackend : public SalBackend, public DisplayBackend {
  public:
+  SdlBackend() { gRunning = this; }
+  ~SdlBackend() override {
+    if (gRunning == this) gRunning = nullptr;
+  }
+  SDL_Window* window() const { return window_; }
+
   bool IsHeadless() const override { return false; }
 
   bool Start() override { return true; }
@@ -323,7 +333,63 @@ class SdlBackend : public SalBackend, public DisplayBackend {
   bool windowed_ = true;
 };
 
+bool PushEvent(SDL_Event* event) {
+  if (!gRunning || !gRunning->window()) return false;
+  event->common.timestamp = SDL_GetTicks();
+  return SDL_PushEvent(event) == 1;
+}
+
 }  // namespace
+
+bool SalSdlPushKey(const char* keyName, const char* text, bool ctrl) {
+  const SDL_Keycode key = SDL_GetKeyFromName(keyName ? keyName : "");
+  if (key == SDLK_UNKNOWN) return false;
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+  event.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
+  if (!PushEvent(&event)) return false;
+  if (!text) return true;
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  SDL_strlcpy(typed.text.text, text, sizeof typed.text.text);
+  return PushEvent(&typed);
+}
+
+bool SalSdlPushMouseButton(int button, bool down, int clicks, int x, int y) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = static_cast<Uint8>(button);
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = static_cast<Uint8>(clicks);
+  event.button.x = x;
+  event.button.y = y;
+  return PushEvent(&event);
+}
+
+bool SalSdlPushMouseMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  return PushEvent(&event);
+}
+
+bool SalSdlPushQuit() {
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  return PushEvent(&event);
+}
+
+bool SalSdlResizeWindow(int width, int height) {
+  if (!gRunning || !gRunning->window()) return false;
+  SDL_SetWindowSize(gRunning->window(), width, height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(gRunning->window(), &w, &h);
+  return w == width && h == height;
+}
 
 std::unique_ptr<SalBackend> MakeSdlBackend() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

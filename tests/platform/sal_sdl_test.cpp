@@ -7,12 +7,21 @@
 
 #include "platform/display.h"
 #include "platform/sal.h"
+#include "platform/sal_sdl_testing.h"
 
 namespace {
 
+struct Seen {
+  uint32_t message;
+  uintptr_t wParam;
+  intptr_t lParam;
+  bool operator==(const Seen&) const = default;
+};
 std::vector<uint32_t> gMessages;
+std::vector<Seen> gSeen;
 intptr_t Record(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   gMessages.push_back(message);
+  gSeen.push_back(Seen{message, wParam, lParam});
   return SalDefaultWindowProc(window, message, wParam, lParam);
 }
 int gExits = 0;
@@ -24,6 +33,32 @@ class SalSdlTest : public ::testing::Test {
     if (std::getenv("HEXMARCH_HEADLESS")) GTEST_SKIP() << "headless forced by the environment";
     SalResetForTests();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    gSeen.clear();
+    gMessages.clear();
+    gExits = 0;
+  }
+
+  // The layer up with a window showing a 640 by 480 frame; false when SDL
+  // cannot run here.
+  bool StartWindow() {
+    SalConfigure(SalConfig());
+    if (!SalStartup(nullptr, "Test", 0, CountExit) || SalIsHeadless()) return false;
+    SalWindowClass windowClass{};
+    windowClass.proc = Record;
+    windowClass.title = "Test";
+    if (!SalCreateMainWindow(&windowClass)) return false;
+    GetDisplayBackend()->SetMode(640, 480, true);
+    std::vector<uint8_t> pixels(640 * 480, 1);
+    uint8_t palette[768] = {};
+    GetDisplayBackend()->Present(pixels.data(), 640, 480, palette);
+    SalServeMessages();
+    return true;
+  }
+
+  std::vector<Seen> Serve() {
+    gSeen.clear();
+    SalServeMessages();
+    return gSeen;
   }
   void TearDown() override {
     SalResetForTests();
@@ -71,6 +106,84 @@ TEST_F(SalSdlTest, WindowPresentsAndShutsDown) {
   EXPECT_EQ(SalShutdownCount(), 1);
   EXPECT_EQ(GetDisplayBackend(), nullptr);
   EXPECT_EQ(gExits, 0);
+}
+
+intptr_t Point(int x, int y) { return x | y << 16; }
+
+TEST_F(SalSdlTest, KeysBecomeVirtualKeyCodesThenCharacters) {
+  if (!StartWindow()) GTEST_SKIP() << "SDL's dummy video driver cannot run here";
+  struct Case {
+    const char* key;
+    const char* text;
+    bool ctrl;
+    std::vector<Seen> expected;
+  } cases[] = {
+      {"A", "a", false, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'a', 1}}},
+      {"A", "A", false, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'A', 1}}},
+      {"5", "5", false, {{WM_KEYDOWN, '5', 1}, {WM_CHAR, '5', 1}}},
+      {"Space", " ", false, {{WM_KEYDOWN, VK_SPACE, 1}, {WM_CHAR, ' ', 1}}},
+      {"E", "\xC3\xA9", false, {{WM_KEYDOWN, 'E', 1}, {WM_CHAR, 0xE9, 1}}},
+      {"C", nullptr, true, {{WM_KEYDOWN, 'C', 1}, {WM_CHAR, 3, 1}}},
+      {"Left", nullptr, false, {{WM_KEYDOWN, VK_LEFT, 1}}},
+      {"Up", nullptr, false, {{WM_KEYDOWN, VK_UP, 1}}},
+      {"Right", nullptr, false, {{WM_KEYDOWN, VK_RIGHT, 1}}},
+      {"Down", nullptr, false, {{WM_KEYDOWN, VK_DOWN, 1}}},
+      {"Return", nullptr, false, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
+      {"Keypad Enter", nullptr, false, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
+      {"Escape", nullptr, false, {{WM_KEYDOWN, VK_ESCAPE, 1}, {WM_CHAR, 27, 1}}},
+      {"Backspace", nullptr, false, {{WM_KEYDOWN, VK_BACK, 1}, {WM_CHAR, 8, 1}}},
+      {"Tab", nullptr, false, {{WM_KEYDOWN, VK_TAB, 1}, {WM_CHAR, 9, 1}}},
+      {"F1", nullptr, false, {{WM_KEYDOWN, VK_F1, 1}}},
+      {"F10", nullptr, false, {{WM_KEYDOWN, VK_F1 + 9, 1}}},
+      {"PageUp", nullptr, false, {{WM_KEYDOWN, VK_PRIOR, 1}}},
+      {"PageDown", nullptr, false, {{WM_KEYDOWN, VK_NEXT, 1}}},
+      {"Home", nullptr, false, {{WM_KEYDOWN, VK_HOME, 1}}},
+      {"End", nullptr, false, {{WM_KEYDOWN, VK_END, 1}}},
+      {"Delete", nullptr, false, {{WM_KEYDOWN, VK_DELETE, 1}}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(SalSdlPushKey(c.key, c.text, c.ctrl)) << c.key;
+    EXPECT_EQ(Serve(), c.expected) << c.key;
+  }
+}
+
+TEST_F(SalSdlTest, MouseEventsArriveInFramePixels) {
+  if (!StartWindow()) GTEST_SKIP() << "SDL's dummy video driver cannot run here";
+  ASSERT_TRUE(SalSdlPushMouseMotion(100, 50));
+  ASSERT_TRUE(SalSdlPushMouseButton(1, true, 1, 10, 20));
+  ASSERT_TRUE(SalSdlPushMouseButton(1, false, 1, 10, 20));
+  // The second press of a double click is a plain press, never lost.
+  ASSERT_TRUE(SalSdlPushMouseButton(1, true, 2, 10, 20));
+  ASSERT_TRUE(SalSdlPushMouseButton(1, false, 2, 10, 20));
+  ASSERT_TRUE(SalSdlPushMouseButton(3, true, 1, 11, 21));
+  ASSERT_TRUE(SalSdlPushMouseButton(2, true, 1, 12, 22));
+  EXPECT_EQ(Serve(), (std::vector<Seen>{{WM_MOUSEMOVE, 0, Point(100, 50)},
+                                        {WM_LBUTTONDOWN, 1, Point(10, 20)},
+                                        {WM_LBUTTONUP, 0, Point(10, 20)},
+                                        {WM_LBUTTONDOWN, 1, Point(10, 20)},
+                                        {WM_LBUTTONUP, 0, Point(10, 20)},
+                                        {WM_RBUTTONDOWN, 2, Point(11, 21)},
+                                        {WM_MBUTTONDOWN, 0x12, Point(12, 22)}}));
+
+  // A bigger window scales the frame: positions map back to frame pixels.
+  if (!SalSdlResizeWindow(1280, 960)) GTEST_SKIP() << "the dummy driver cannot resize here";
+  ASSERT_TRUE(SalSdlPushMouseMotion(200, 100));
+  EXPECT_EQ(Serve().back(), (Seen{WM_MOUSEMOVE, 0x12, Point(100, 50)}));
+  // A wider window keeps the frame's shape with bars at the sides.
+  ASSERT_TRUE(SalSdlResizeWindow(1920, 1080));
+  ASSERT_TRUE(SalSdlPushMouseMotion(960, 540));
+  ASSERT_TRUE(SalSdlPushMouseMotion(5, 5));
+  const std::vector<Seen> seen = Serve();
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen[seen.size() - 2], (Seen{WM_MOUSEMOVE, 0x12, Point(320, 240)}));
+  EXPECT_EQ(seen.back(), (Seen{WM_MOUSEMOVE, 0x12, Point(0, 2)}));  // on the bar: clamped
+}
+
+TEST_F(SalSdlTest, QuittingEndsTheProgramThroughTheExitCallback) {
+  if (!StartWindow()) GTEST_SKIP() << "SDL's dummy video driver cannot run here";
+  ASSERT_TRUE(SalSdlPushQuit());
+  EXPECT_EQ(Serve(), (std::vector<Seen>{{WM_CLOSE, 0, 0}}));
+  EXPECT_EQ(gExits, 1);
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ int SalSystemMetric(int index);
 // The screen the headless layer reports (1920 by 1080 until set; tests).
 void SalSetHeadlessScreen(int width, int height);
 // Shows a modal box (standard error when headless); returns IDOK, IDYES...
+// Headless, nobody can answer: the box gives its default button (IDOK, or
+// IDYES for MB_YESNO).
 int SalMessageBox(const char* caption, const char* text, unsigned flags);
 
 SalCursor SalLoadCursorFile(const char* path);  // 0 when missing

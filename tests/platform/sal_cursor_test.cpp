@@ -109,6 +109,37 @@ TEST(CursorFile, Decodes1BitImages) {
   EXPECT_EQ(image.argb[1 * 32 + 20], 0xFF000000u);
 }
 
+// Several one-image files as one directory.
+std::vector<uint8_t> Combine(const std::vector<std::vector<uint8_t>>& singles) {
+  std::vector<uint8_t> file;
+  Put16(file, 0);
+  Put16(file, 2);
+  Put16(file, static_cast<int>(singles.size()));
+  size_t offset = 6 + 16 * singles.size();
+  for (const auto& single : singles) {
+    file.insert(file.end(), single.begin() + 6, single.begin() + 18);  // entry without its offset
+    Put32(file, static_cast<uint32_t>(offset));
+    offset += single.size() - 22;
+  }
+  for (const auto& single : singles) file.insert(file.end(), single.begin() + 22, single.end());
+  return file;
+}
+
+TEST(CursorFile, PicksThePreferredSizeElseTheLargest) {
+  auto solid = [](int side, uint32_t colour) {
+    return MakeFile(
+        2, side, 32, 1, 1, [colour](int, int) { return colour; }, [](int, int) { return false; });
+  };
+  const auto file = Combine({solid(16, 0xFFFF0000u), solid(48, 0xFF00FF00u), solid(32, 0xFF0000FFu)});
+  IconImage image;
+  ASSERT_TRUE(DecodeIconImage(file.data(), file.size(), 32, &image));
+  EXPECT_EQ(image.width, 32);
+  EXPECT_EQ(image.argb[100], 0xFF0000FFu);
+  ASSERT_TRUE(DecodeIconImage(file.data(), file.size(), 24, &image));
+  EXPECT_EQ(image.width, 48);
+  EXPECT_EQ(image.argb[100], 0xFF00FF00u);
+}
+
 TEST(CursorFile, RejectsMalformedFiles) {
   auto good = MakeFile(
       1, 32, 32, 0, 0, [](int, int) { return 0xFF000000u; }, [](int, int) { return false; });

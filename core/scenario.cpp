@@ -43,4 +43,3 @@ int8_t gForcedResult;
 uint8_t gViewSide;
 int32_t gFromScenario;
 uint8_t gKeepRounds;
-uint8_t gRevealAll;

@@ -150,5 +150,5 @@ extern int8_t gForcedResult;
 extern uint8_t gViewSide;
 extern int32_t gFromScenario;  // the battle was started from a stored scenario
 extern uint8_t gKeepRounds;    // fire spends no rounds
-extern uint8_t gRevealAll;     // the map draws every object of both sides
-// The debug setting "FLAGCheatOn" is gDebugMode (core/settings.h).
+// The debug setting "FLAGCheatOn" is gDebugMode (core/settings.h); gRevealAll
+// is with the game flow's entry points (flow/game_flow.h).

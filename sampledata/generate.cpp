@@ -3,19 +3,34 @@
 #include "sampledata/fonts.h"
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
+#include "sampledata/oob.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
+#include "sampledata/settings.h"
+#include "sampledata/sounds.h"
+#include "sampledata/splash.h"
 #include "sampledata/terrain.h"
+#include "sampledata/texts.h"
+#include "sampledata/winicons.h"
 
 namespace sampledata {
 
 void GenerateAll(Output& out) {
-  out.MakeFolder("game data");
+  // Folders the game and the tools write into, created empty.
+  for (const char* folder : {"game data/picklists", "game data/text", "saved games", "scenarios", "maps",
+                             "campaigns", "PBEM Games", "Tournaments"})
+    out.MakeFolder(folder);
   WritePalette(out);
   WriteFonts(out);
   WriteInterfaceShapes(out);
   WriteTerrainTiles(out);
   WriteIcons(out);
+  WriteSettingsFiles(out);
+  WriteNationTexts(out);
+  WriteSounds(out);
+  WriteWindowsIcons(out);
+  WriteSplash(out);
+  WriteOobFiles(out);
 }
 
 }  // namespace sampledata

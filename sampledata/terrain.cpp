@@ -193,8 +193,9 @@ uint8_t MaterialPixel(const Material& m, int x, int y, uint32_t seed) {
     case Style::Water: {
       // Diagonal bands across the cycled blues, so rotating the range moves
       // the waves.
+      const int n = static_cast<int>(r.size());
       const int band = static_cast<int>(std::floor((x + 2 * y) / 5.0 + 3 * n1));
-      return r[static_cast<size_t>(((band % 8) + 8) % 8)];
+      return r[static_cast<size_t>(((band % n) + n) % n)];
     }
     case Style::Rows: {
       const bool furrow = ((y + x / 6) % 6) < 2;

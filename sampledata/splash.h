@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace sampledata {
+
+class Output;
+
+// Baseline JPEG of width x height RGB pixels.
+std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint8_t>& rgb, int quality);
+// "game data/pictures/interface/splash.jpg".
+void WriteSplash(Output& out);
+
+}  // namespace sampledata

@@ -18,7 +18,10 @@ void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
     UnitRecord& u = gUnit[unit];
     if (!IsHelicopterUnitClass(u.unitClass)) return;
     MapObject& o = gLoc[unit];
+    // The map size comes from a saved file; the hex records stop at 160 x 200
+    // whatever it says.
     if (o.x < 0 || o.y < 0 || o.x >= gMaxX || o.y >= gMaxY) return;
+    if (o.x >= kMapColumns || o.y >= kMapRows) return;
     const HexRecord& hex = gBlock[o.x][o.y];
     const int ground = hex.height > hex.obstacle ? hex.height : hex.obstacle;
     if (u.flightState == 0) {

@@ -172,6 +172,15 @@ TEST_F(HexGeometry, OuterRingIsOffTheMapForEveryRule) {
     }
 }
 
+TEST_F(HexGeometry, AMapSizeBeyondTheTablesReadsNoRecordOutsideThem) {
+    // gMaxX and gMaxY come from saved files.
+    gMaxX = 400;
+    gMaxY = 500;
+    EXPECT_EQ(TraceLineOfSight(150, 5, 10, 300, 5, 10, 100, false), -1);
+    EXPECT_EQ(TraceLineOfSight(5, 150, 10, 5, 400, 10, 100, false), -1);
+    EXPECT_EQ(TraceLineOfSight(150, 5, 10, 155, 5, 10, 100, false), 100);
+}
+
 TEST_F(HexGeometry, HexLineWalksToTheEndOneStepAtATime) {
     const uint16_t n = TraceHexLine(3, 4, 40, 17, 0);
     EXPECT_EQ(n, 37);

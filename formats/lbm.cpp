@@ -10,6 +10,9 @@ namespace {
 constexpr size_t kFormHeaderSize = 12;
 constexpr size_t kBmhdBlockSize = 28;  // identifier, length and the 20-byte header
 constexpr size_t kChunkHeaderSize = 8;
+// Header sizes up to 65535 x 65535 would have a short file allocate
+// gigabytes; no picture the system shows comes near this.
+constexpr uint64_t kMaxPicturePixels = 4096 * 4096;
 
 uint32_t ReadU32BE(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
@@ -59,6 +62,9 @@ bool ReadLayout(const uint8_t* data, size_t size, LbmLayout* l, std::string* err
   l->width = ReadU16BE(bmhd + 8);
   l->height = ReadU16BE(bmhd + 10);
   if (bmhd[16] != 8) return Fail(error, "Only supports 8 bit planes");
+  if (static_cast<uint64_t>(l->width) * static_cast<uint64_t>(l->height) > kMaxPicturePixels)
+    return Fail(error, "Invalid file: a picture of " + std::to_string(l->width) + " x " + std::to_string(l->height) +
+                           " pixels is too large");
   l->compression = bmhd[18];
   if (l->compression != 0 && l->compression != 1) return Fail(error, "unsupported compression algorithm");
   size_t p = kFormHeaderSize + kBmhdBlockSize;
@@ -118,7 +124,7 @@ bool DecodeByteRun1(const uint8_t* packed, size_t length, uint8_t* out, size_t c
     if (c < 0) {
       const size_t n = static_cast<size_t>(1 - c);
       if (o + n > capacity) {
-        std::memset(out, 255, capacity);
+        if (capacity > 0) std::memset(out, 255, capacity);
         return false;
       }
       std::memset(out + o, packed[k], n);
@@ -127,7 +133,7 @@ bool DecodeByteRun1(const uint8_t* packed, size_t length, uint8_t* out, size_t c
     } else {
       const size_t n = static_cast<size_t>(c) + 1;
       if (o + n > capacity || n > length - k) {
-        std::memset(out, 255, capacity);
+        if (capacity > 0) std::memset(out, 255, capacity);
         return false;
       }
       std::memcpy(out + o, packed + k, n);
@@ -230,11 +236,12 @@ bool DecodeLbm(const uint8_t* data, size_t size, LbmImage* out, std::string* err
   const size_t imageBytes = StoredRowBytes(l) * static_cast<size_t>(l.height);
   std::vector<uint8_t> stored(imageBytes, 0);
   const uint8_t* body = data + l.bodyAt;
+  out->pixels.assign(static_cast<size_t>(l.width) * static_cast<size_t>(l.height), 0);
+  if (imageBytes == 0 || out->pixels.empty()) return true;
   if (l.compression == 0)
     std::memcpy(stored.data(), body, std::min(imageBytes, l.bodyLength));
   else
     DecodeByteRun1(body, l.bodyLength, stored.data(), imageBytes);  // bad packing gives colour 255, not an error
-  out->pixels.assign(static_cast<size_t>(l.width) * static_cast<size_t>(l.height), 0);
   ChunkyFromStored(l, stored.data(), out->pixels.data());
   return true;
 }
@@ -253,7 +260,8 @@ std::vector<uint8_t> LbmToBmp(const LbmImage& image) {
   uint8_t table[1024];
   BuildLbmPalette(256, image.palette, table);
   std::vector<uint8_t> out = MakeBmpStream(image.width, image.height, table, 0);
-  if (image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) return out;
+  if (image.width <= 0 || image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+    return out;
   for (int y = 0; y < image.height; ++y)
     std::memcpy(out.data() + BmpPixelAt(image.width, image.height, 0, y),
                 image.pixels.data() + static_cast<size_t>(y) * image.width, static_cast<size_t>(image.width));

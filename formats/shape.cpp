@@ -9,6 +9,10 @@ constexpr char kStandardTag[4] = {'1', '.', '1', '0'};
 constexpr char kBuiltTag[4] = {'0', '1', '.', '1'};
 constexpr size_t kFileHeaderSize = 8;
 constexpr size_t kDirectoryEntrySize = 8;
+// A tiny file can claim a 65535 x 65535 frame; the decoder and the turning
+// draw allocate width x height, so frames past this are refused.
+constexpr uint64_t kMaxFramePixels = 4096 * 4096;
+constexpr uint64_t kMaxDecodedPixels = 4 * kMaxFramePixels;
 
 int32_t ReadI32(const uint8_t* p) {
   uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -83,6 +87,9 @@ bool LocateFrame(const uint8_t* data, size_t size, int f, size_t* at, std::strin
 bool CheckFrame(const uint8_t* data, size_t size, size_t at, int f, std::string* error) {
   const ShapeFrameHeader h = ReadFrameHeader(data + at);
   const std::string which = "frame " + std::to_string(f);
+  if (static_cast<uint64_t>(h.width) * h.height > kMaxFramePixels)
+    return Fail(error, which + ": " + std::to_string(h.width) + " x " + std::to_string(h.height) +
+                           " is larger than any frame drawn (" + std::to_string(kMaxFramePixels) + " pixels)");
   const int64_t rows = static_cast<int64_t>(h.lastRow) - h.firstRow + 1;
   if (rows <= 0) return true;
   if (h.firstRow < 0 || h.lastRow >= h.height)
@@ -274,6 +281,15 @@ bool DecodeShapeFile(const uint8_t* data, size_t size, std::vector<ShapeFrame>* 
                      std::string* error) {
   if (!ValidateShapeFile(data, size, error)) return false;
   const int count = ReadI32(data + 4);
+  uint64_t total = 0;
+  for (int f = 0; f < count; ++f) {
+    size_t at = 0;
+    LocateFrame(data, size, f, &at, nullptr);
+    total += static_cast<uint64_t>(ReadFrameHeader(data + at).width) * ReadFrameHeader(data + at).height;
+  }
+  if (total > kMaxDecodedPixels)
+    return Fail(error, "shape file of " + std::to_string(size) + " bytes would decode to " + std::to_string(total) +
+                           " pixels (at most " + std::to_string(kMaxDecodedPixels) + ")");
   frames->assign(static_cast<size_t>(count), ShapeFrame{});
   for (int f = 0; f < count; ++f) {
     size_t at = 0;

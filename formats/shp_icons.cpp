@@ -148,6 +148,9 @@ bool ShpShapeToDib(const uint8_t* data, size_t size, const ShpDirectoryEntry& en
   h.firstRow = ReadI32(p + 12);
   h.lastColumn = ReadI32(p + 16);
   h.lastRow = ReadI32(p + 20);
+  // A short file can claim a 65535 x 65535 shape; icons are far smaller.
+  if (static_cast<uint64_t>(h.width) * h.height > 4096u * 4096u)
+    return Fail(error, "shape of " + std::to_string(h.width) + " x " + std::to_string(h.height) + " is too large");
   uint8_t table[1024];
   BuildShpPalette(table);
   *bmp = MakeBmpStream(h.width, h.height, table, transparent);

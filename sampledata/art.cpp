@@ -116,7 +116,7 @@ Canvas ButtonFace(int width, int height, int state, Symbol symbol, const std::st
   c.FrameRect(0, 0, width, height, hover ? kYellow : kBlack);
   const int shift = pressed ? 1 : 0;
   if (symbol != Symbol::None) {
-    const int inset = std::max(3, std::min(width, height) / 5);
+    const int inset = std::max(2, std::min(width, height) / 5);
     DrawSymbol(c, symbol, inset + shift, inset + shift, width - inset + shift, height - inset + shift,
                hover ? kYellow : ink);
   }

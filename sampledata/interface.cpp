@@ -202,6 +202,84 @@ std::vector<uint8_t> TitlePicture() {
   return EncodeShapeFile({c.ToFrame()}, kClear);
 }
 
+// The battle screens' button set: runs of five state frames, 30 x 26, each
+// run with the label of the command it stands for (plain for runs no
+// screen names).
+std::vector<uint8_t> BattleButtons() {
+  struct Label {
+    int frame;
+    const char* text;
+    Symbol symbol;
+  };
+  const Label labels[] = {
+      {200, "NXT", Symbol::None},  {205, "FRM", Symbol::None},  {210, "PRV", Symbol::None},
+      {220, "LD", Symbol::None},   {230, "ART", Symbol::None},  {275, "ROS", Symbol::None},
+      {280, "HQ", Symbol::None},   {285, "V", Symbol::None},    {290, "VIS", Symbol::None},
+      {295, "DIG", Symbol::None},  {300, "", Symbol::Plus},     {305, "", Symbol::Minus},
+      {310, "CLR", Symbol::None},  {440, "", Symbol::Cross},    {450, "", Symbol::Mine},
+      {455, "FND", Symbol::None},  {505, "", Symbol::Info},     {510, "", Symbol::Waypoint},
+      {535, "", Symbol::Cross},    {550, "HEX", Symbol::None},  {555, "hex", Symbol::None},
+      {615, "DEP", Symbol::None},  {635, "ENC", Symbol::None},  {700, "?", Symbol::None},
+      {750, "<", Symbol::None},    {755, ">", Symbol::None},    {765, "HQ>", Symbol::None},
+      {770, "LD", Symbol::None},   {775, "RNG", Symbol::None},  {780, "ART", Symbol::None},
+      {785, "RLY", Symbol::None},  {790, "", Symbol::Target},   {795, "TGT", Symbol::None},
+      {800, "HEX", Symbol::None},  {805, "SMK", Symbol::None},  {810, "", Symbol::Plus},
+      {815, "", Symbol::Minus},    {825, "UNT", Symbol::None},  {830, "UND", Symbol::None},
+      {835, "END", Symbol::None},  {840, "HQ", Symbol::None},   {845, "SAV", Symbol::None},
+      {850, "QT", Symbol::None},   {860, "ENC", Symbol::None},  {875, "CLR", Symbol::None},
+      {926, "", Symbol::ArrowUp},  {931, "", Symbol::ArrowDown},
+  };
+  std::vector<ShapeFrame> frames;
+  while (frames.size() < 950) {
+    const int first = static_cast<int>(frames.size());
+    const Label* label = nullptr;
+    for (const Label& l : labels)
+      if (l.frame >= first && l.frame < first + 5) label = &l;
+    // A label that starts inside this run (926, 931) moves the run.
+    if (label && label->frame > first) {
+      while (static_cast<int>(frames.size()) < label->frame) frames.push_back(ButtonFace(30, 26, 0).ToFrame());
+    }
+    const std::vector<ShapeFrame> run =
+        label ? ButtonFrames(30, 26, label->symbol, label->text) : ButtonFrames(30, 26);
+    Append(frames, run);
+  }
+  frames.resize(950);
+  return EncodeShapeFile(frames, kClear);
+}
+
+// The preferences screen: its backdrop, switches, value boxes, arrows and
+// level gauges.
+std::vector<uint8_t> PreferenceShapes() {
+  std::vector<ShapeFrame> frames;
+  Canvas back = LcdBackdrop(1);
+  DrawPanel(back, 20, 30, 330, 325, kSteelDeep, kSteelMid, kBlack);
+  DrawPanel(back, 340, 30, 620, 325, kSteelDeep, kSteelMid, kBlack);
+  DrawPanel(back, 20, 330, 620, 470, kSteelDeep, kSteelMid, kBlack);
+  frames.push_back(back.ToFrame());
+  for (int on = 0; on < 2; ++on) {  // 1 off, 2 on
+    Canvas c = ButtonFace(72, 30, on ? 2 : 0);
+    c.FillCircle(14, 15, 6, on ? kGreen : kGrey3);
+    c.Text(28, 11, on ? "ON" : "OFF", on ? kGreen : kGrey7, 1, kBlack);
+    frames.push_back(c.ToFrame());
+  }
+  Canvas box(64, 24, kBlack);  // 3 value box
+  box.Bevel(0, 0, 64, 24, kSteelDeep, kSteelLight, 2);
+  frames.push_back(box.ToFrame());
+  Append(frames, ButtonFrames(14, 11, Symbol::ArrowUp));    // 4 increase
+  Append(frames, ButtonFrames(14, 11, Symbol::ArrowDown));  // 9 decrease
+  for (int level = 0; level < 7; ++level) {                 // 14 + value
+    Canvas gauge(64, 20, kBlack);
+    gauge.Bevel(0, 0, 64, 20, kSteelDeep, kSteelLight, 1);
+    gauge.FillRect(2, 2, 26, 18, kSteelDark);
+    gauge.Text(10, 6, "-", kWhite);
+    for (int b = 0; b < 6; ++b)
+      gauge.FillRect(28 + b * 6, 15 - b * 2, 32 + b * 6, 18, b < level ? kGreen : kGrey3);
+    frames.push_back(gauge.ToFrame());
+  }
+  Append(frames, ButtonFrames(14, 11, Symbol::None, "#"));  // 21 enter a number
+  return EncodeShapeFile(frames, kClear);
+}
+
 std::vector<uint8_t> Single(const Canvas& c) { return EncodeShapeFile({c.ToFrame()}, kClear); }
 
 }  // namespace
@@ -224,6 +302,8 @@ void WriteInterfaceShapes(Output& out) {
   out.Write(dir + "BIGLCD2.SHP", Single(LcdBackdrop(1)));
   out.Write(dir + "BIGLCD3.shp", Single(LcdBackdrop(2)));
   out.Write(dir + "BATTLE.SHP", ScreenShape());
+  out.Write(dir + "newbut.shp", BattleButtons());
+  out.Write(dir + "pref.shp", PreferenceShapes());
 }
 
 }  // namespace sampledata

@@ -8,11 +8,11 @@ namespace {
 using Table = std::array<uint8_t, 256>;
 
 constexpr void Set(Table& t, std::initializer_list<int> classes, uint8_t value) {
-    for (int c : classes) t[c] = value;
+  for (int c : classes) t[c] = value;
 }
 
 constexpr void SetRange(Table& t, int first, int last, uint8_t value) {
-    for (int c = first; c <= last; ++c) t[c] = value;
+  for (int c = first; c <= last; ++c) t[c] = value;
 }
 
 constexpr uint8_t kMoveFoot = 0, kMoveWheeled = 1, kMoveArmouredWheeled = 2, kMoveTracked = 3,
@@ -20,55 +20,64 @@ constexpr uint8_t kMoveFoot = 0, kMoveWheeled = 1, kMoveArmouredWheeled = 2, kMo
                   kMoveError = 8;
 
 constexpr Table BuildMoveKinds() {
-    Table t{};
-    Set(t, {26, 27, 28, 48, 49, 56, 109, 136, 172, 181, 187, 188}, kMoveWheeled);
-    Set(t, {11, 23, 30, 52, 108, 126, 167, 183, 217, 219, 220, 237, 238, 239},
-        kMoveArmouredWheeled);
-    SetRange(t, 12, 15, kMoveTracked);
-    Set(t, {17, 18, 19, 21, 22, 24, 25, 32, 57, 59, 159, 175, 180, 245, 251}, kMoveTracked);
-    SetRange(t, 36, 39, kMoveTracked);
-    SetRange(t, 102, 107, kMoveTracked);
-    SetRange(t, 120, 125, kMoveTracked);
-    SetRange(t, 127, 135, kMoveTracked);
-    SetRange(t, 137, 139, kMoveTracked);
-    Set(t, {41, 43, 46, 197, 198, 199}, kMoveBoat);
-    Set(t, {42}, kMoveAssaultBoat);
-    Set(t, {33, 34, 35}, kMoveAmphibious);
-    Set(t, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253}, kMoveAir);
-    Set(t, {216}, kMoveError);
-    return t;
+  Table t{};
+  Set(t, {26, 27, 28, 48, 49, 56, 109, 136, 172, 181, 187, 188}, kMoveWheeled);
+  Set(t, {11, 23, 30, 52, 108, 126, 167, 183, 217, 219, 220, 237, 238, 239}, kMoveArmouredWheeled);
+  SetRange(t, 12, 15, kMoveTracked);
+  Set(t, {17, 18, 19, 21, 22, 24, 25, 32, 57, 59, 159, 175, 180, 245, 251}, kMoveTracked);
+  SetRange(t, 36, 39, kMoveTracked);
+  SetRange(t, 102, 107, kMoveTracked);
+  SetRange(t, 120, 125, kMoveTracked);
+  SetRange(t, 127, 135, kMoveTracked);
+  SetRange(t, 137, 139, kMoveTracked);
+  Set(t, {41, 43, 46, 197, 198, 199}, kMoveBoat);
+  Set(t, {42}, kMoveAssaultBoat);
+  Set(t, {33, 34, 35}, kMoveAmphibious);
+  Set(t, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253}, kMoveAir);
+  Set(t, {216}, kMoveError);
+  return t;
 }
 
 // Categories by the class's movement kind first, then the classes whose
 // role sets them apart from that.
 constexpr Table BuildCategories(const Table& move) {
-    Table t{};
-    for (int c = 0; c < 256; ++c) {
-        switch (move[c]) {
-            case kMoveFoot: t[c] = 4; break;
-            case kMoveWheeled: t[c] = 6; break;
-            case kMoveBoat:
-            case kMoveAssaultBoat: t[c] = 7; break;
-            case kMoveError: t[c] = 0; break;
-            default: t[c] = 1; break;
-        }
+  Table t{};
+  for (int c = 0; c < 256; ++c) {
+    switch (move[c]) {
+      case kMoveFoot:
+        t[c] = 4;
+        break;
+      case kMoveWheeled:
+        t[c] = 6;
+        break;
+      case kMoveBoat:
+      case kMoveAssaultBoat:
+        t[c] = 7;
+        break;
+      case kMoveError:
+        t[c] = 0;
+        break;
+      default:
+        t[c] = 1;
+        break;
     }
-    // Armoured carriers.
-    Set(t, {23, 24, 25, 32, 34, 120, 121, 122, 123, 124, 125, 126, 127, 136, 138, 167, 217, 219,
-            220, 237, 238, 239, 251},
-        2);
-    // Towed guns and mortars.
-    Set(t, {5, 9, 133, 137, 151, 152, 153, 154, 184, 196, 200, 201, 202, 236, 252, 255}, 3);
-    // Support teams, observers and headquarters.
-    Set(t, {45, 54, 55, 63, 142, 146, 149, 176, 177, 193, 194, 206, 207, 208, 209, 212, 213, 229,
-            235, 242, 243, 244, 249, 254},
-        5);
-    // Off-map fire support, fortifications and naval craft.
-    Set(t, {0, 10, 31, 155, 156, 210, 211, 41, 42, 43, 46, 197, 198, 199}, 7);
-    // Soft wheeled classes that are infantry on the move (motorcycles,
-    // cavalry).
-    Set(t, {49, 187, 188}, 4);
-    return t;
+  }
+  // Armoured carriers.
+  Set(t, {23,  24,  25,  32,  34,  120, 121, 122, 123, 124, 125, 126,
+          127, 136, 138, 167, 217, 219, 220, 237, 238, 239, 251},
+      2);
+  // Towed guns and mortars.
+  Set(t, {5, 9, 133, 137, 151, 152, 153, 154, 184, 196, 200, 201, 202, 236, 252, 255}, 3);
+  // Support teams, observers and headquarters.
+  Set(t, {45,  54,  55,  63,  142, 146, 149, 176, 177, 193, 194, 206,
+          207, 208, 209, 212, 213, 229, 235, 242, 243, 244, 249, 254},
+      5);
+  // Off-map fire support, fortifications and naval craft.
+  Set(t, {0, 10, 31, 155, 156, 210, 211, 41, 42, 43, 46, 197, 198, 199}, 7);
+  // Soft wheeled classes that are infantry on the move (motorcycles,
+  // cavalry).
+  Set(t, {49, 187, 188}, 4);
+  return t;
 }
 
 }  // namespace

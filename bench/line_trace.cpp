@@ -18,105 +18,106 @@
 namespace {
 
 struct Pair {
-    int16_t x0, y0, x1, y1;
+  int16_t x0, y0, x1, y1;
 };
 
 constexpr double kRatioLimit = 1000.0;  // sight trace cost in hex-distance calls
 
 const std::vector<Pair>& Pairs() {
-    static const std::vector<Pair> pairs = [] {
-        std::mt19937 rng(12345);
-        std::uniform_int_distribution<int> col(1, kMapColumns - 2), row(1, kMapRows - 2);
-        std::vector<Pair> v(4096);
-        for (Pair& p : v) {
-            p = {static_cast<int16_t>(col(rng)), static_cast<int16_t>(row(rng)),
-                 static_cast<int16_t>(col(rng)), static_cast<int16_t>(row(rng))};
-        }
-        return v;
-    }();
-    return pairs;
+  static const std::vector<Pair> pairs = [] {
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> col(1, kMapColumns - 2), row(1, kMapRows - 2);
+    std::vector<Pair> v(4096);
+    for (Pair& p : v) {
+      p = {static_cast<int16_t>(col(rng)), static_cast<int16_t>(row(rng)),
+           static_cast<int16_t>(col(rng)), static_cast<int16_t>(row(rng))};
+    }
+    return v;
+  }();
+  return pairs;
 }
 
 void PrepareMap() {
-    gMaxX = kMapColumns;
-    gMaxY = kMapRows;
-    std::mt19937 rng(777);
-    for (int x = 0; x < kMapColumns; ++x) {
-        for (int y = 0; y < kMapRows; ++y) {
-            HexRecord& h = gBlock[x][y];
-            h.height = static_cast<int16_t>(rng() % 3);
-            h.obstacle = rng() % 10 == 0 ? 8 : 0;
-            h.sightCost = h.obstacle ? 2 : 0;
-            h.smoke = 0;
-        }
+  gMaxX = kMapColumns;
+  gMaxY = kMapRows;
+  std::mt19937 rng(777);
+  for (int x = 0; x < kMapColumns; ++x) {
+    for (int y = 0; y < kMapRows; ++y) {
+      HexRecord& h = gBlock[x][y];
+      h.height = static_cast<int16_t>(rng() % 3);
+      h.obstacle = rng() % 10 == 0 ? 8 : 0;
+      h.sightCost = h.obstacle ? 2 : 0;
+      h.smoke = 0;
     }
+  }
 }
 
 void BM_HexDistanceReference(benchmark::State& state) {
-    const auto& pairs = Pairs();
-    size_t i = 0;
-    for (auto _ : state) {
-        const Pair& p = pairs[i++ & 4095];
-        benchmark::DoNotOptimize(HexDistance(p.x0, p.y0, p.x1, p.y1));
-    }
-    state.SetItemsProcessed(state.iterations());
+  const auto& pairs = Pairs();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Pair& p = pairs[i++ & 4095];
+    benchmark::DoNotOptimize(HexDistance(p.x0, p.y0, p.x1, p.y1));
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HexDistanceReference);
 
 void BM_HexLineOfSight(benchmark::State& state) {
-    PrepareMap();
-    const auto& pairs = Pairs();
-    size_t i = 0;
-    for (auto _ : state) {
-        const Pair& p = pairs[i++ & 4095];
-        // A budget no line across the map can spend: every trace runs whole.
-        benchmark::DoNotOptimize(HexLineOfSight(p.x0, p.y0, p.x1, p.y1, 12, 12, 30000, false));
-    }
-    state.SetItemsProcessed(state.iterations());
+  PrepareMap();
+  const auto& pairs = Pairs();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Pair& p = pairs[i++ & 4095];
+    // A budget no line across the map can spend: every trace runs whole.
+    benchmark::DoNotOptimize(HexLineOfSight(p.x0, p.y0, p.x1, p.y1, 12, 12, 30000, false));
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_HexLineOfSight);
 
 void BM_TraceHexLine(benchmark::State& state) {
-    const auto& pairs = Pairs();
-    size_t i = 0;
-    for (auto _ : state) {
-        const Pair& p = pairs[i++ & 4095];
-        benchmark::DoNotOptimize(TraceHexLine(p.x0, p.y0, p.x1, p.y1, 0));
-    }
-    state.SetItemsProcessed(state.iterations());
+  const auto& pairs = Pairs();
+  size_t i = 0;
+  for (auto _ : state) {
+    const Pair& p = pairs[i++ & 4095];
+    benchmark::DoNotOptimize(TraceHexLine(p.x0, p.y0, p.x1, p.y1, 0));
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_TraceHexLine);
 
 // Keeps the calls per second of each run for the closing line.
 class RateReporter : public benchmark::ConsoleReporter {
  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      const auto it = r.counters.find("items_per_second");
+      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
     }
-    std::map<std::string, double> rates;
+  }
+  std::map<std::string, double> rates;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double reference = reporter.rates["BM_HexDistanceReference"];
-    const double sight = reporter.rates["BM_HexLineOfSight"];
-    const double line = reporter.rates["BM_TraceHexLine"];
-    if (reference > 0 && sight > 0) {
-        const double ratio = reference / sight;
-        std::printf("sight lines (both ways): %.0f calls/s; hex lines: %.0f calls/s; "
-                    "reference hex distances: %.0f calls/s\n",
-                    sight, line, reference);
-        std::printf("ratio %.1f against a limit of %.0f: %s\n", ratio, kRatioLimit,
-                    ratio <= kRatioLimit ? "within" : "OVER");
-    }
-    benchmark::Shutdown();
-    return 0;
+  benchmark::Initialize(&argc, argv);
+  RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double reference = reporter.rates["BM_HexDistanceReference"];
+  const double sight = reporter.rates["BM_HexLineOfSight"];
+  const double line = reporter.rates["BM_TraceHexLine"];
+  if (reference > 0 && sight > 0) {
+    const double ratio = reference / sight;
+    std::printf(
+        "sight lines (both ways): %.0f calls/s; hex lines: %.0f calls/s; "
+        "reference hex distances: %.0f calls/s\n",
+        sight, line, reference);
+    std::printf("ratio %.1f against a limit of %.0f: %s\n", ratio, kRatioLimit,
+                ratio <= kRatioLimit ? "within" : "OVER");
+  }
+  benchmark::Shutdown();
+  return 0;
 }

@@ -12,50 +12,50 @@ namespace {
 // One shared walker of three channels: 0 x, 1 y, 2 height. Traces never
 // interleave, so a single instance serves the sight trace and the shot line.
 struct Channel {
-    int16_t sign;
-    int16_t delta;
-    int16_t accumulator;
-    int16_t position;
+  int16_t sign;
+  int16_t delta;
+  int16_t accumulator;
+  int16_t position;
 };
 
 struct LineWalker {
-    Channel ch[3];
-    uint16_t steps;
+  Channel ch[3];
+  uint16_t steps;
 
-    void Start(int c, int16_t from, int16_t to) {
-        Channel& k = ch[c];
-        k.accumulator = 0;
-        k.position = from;
-        if (from == to) {
-            k.sign = 1;
-            k.delta = 0;
-        } else if (to < from) {
-            k.sign = -1;
-            k.delta = static_cast<int16_t>(from - to);
-        } else {
-            k.sign = 1;
-            k.delta = static_cast<int16_t>(to - from);
-        }
+  void Start(int c, int16_t from, int16_t to) {
+    Channel& k = ch[c];
+    k.accumulator = 0;
+    k.position = from;
+    if (from == to) {
+      k.sign = 1;
+      k.delta = 0;
+    } else if (to < from) {
+      k.sign = -1;
+      k.delta = static_cast<int16_t>(from - to);
+    } else {
+      k.sign = 1;
+      k.delta = static_cast<int16_t>(to - from);
     }
-    // Call after the three channels are started.
-    void Prime() {
-        steps = static_cast<uint16_t>(ch[0].delta > ch[1].delta ? ch[0].delta : ch[1].delta);
-        ch[0].accumulator = 0;
-        ch[1].accumulator = 0;
-        ch[2].accumulator = static_cast<int16_t>(steps / 2);
+  }
+  // Call after the three channels are started.
+  void Prime() {
+    steps = static_cast<uint16_t>(ch[0].delta > ch[1].delta ? ch[0].delta : ch[1].delta);
+    ch[0].accumulator = 0;
+    ch[1].accumulator = 0;
+    ch[2].accumulator = static_cast<int16_t>(steps / 2);
+  }
+  void StepChannel(Channel& k) {
+    k.accumulator = static_cast<int16_t>(k.accumulator + k.delta);
+    while (static_cast<uint16_t>(k.accumulator) >= steps) {
+      k.position = static_cast<int16_t>(k.position + k.sign);
+      k.accumulator = static_cast<int16_t>(k.accumulator - steps);
     }
-    void StepChannel(Channel& k) {
-        k.accumulator = static_cast<int16_t>(k.accumulator + k.delta);
-        while (static_cast<uint16_t>(k.accumulator) >= steps) {
-            k.position = static_cast<int16_t>(k.position + k.sign);
-            k.accumulator = static_cast<int16_t>(k.accumulator - steps);
-        }
-    }
-    void Step() {
-        StepChannel(ch[0]);
-        StepChannel(ch[1]);
-        StepChannel(ch[2]);
-    }
+  }
+  void Step() {
+    StepChannel(ch[0]);
+    StepChannel(ch[1]);
+    StepChannel(ch[2]);
+  }
 };
 
 LineWalker gWalker;
@@ -72,205 +72,203 @@ constexpr int8_t kSightNudge[6][4] = {
 }  // namespace
 
 bool IsOffMap(int x, int y) {
-    const uint16_t ux = static_cast<uint16_t>(x);
-    const uint16_t uy = static_cast<uint16_t>(y);
-    return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
+  const uint16_t ux = static_cast<uint16_t>(x);
+  const uint16_t uy = static_cast<uint16_t>(y);
+  return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
 }
 
 void ToDoubledCoords(int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
-    *outX = static_cast<int16_t>(2 * x + (y & 1));
-    *outY = static_cast<int16_t>(2 * y);
+  *outX = static_cast<int16_t>(2 * x + (y & 1));
+  *outY = static_cast<int16_t>(2 * y);
 }
 
 void FromDoubledCoords(int32_t X, int32_t Y, int32_t* outX, int32_t* outY) {
-    const int32_t y = Y / 2;
-    *outY = y;
-    *outX = (X - (y & 1)) / 2;
+  const int32_t y = Y / 2;
+  *outY = y;
+  *outX = (X - (y & 1)) / 2;
 }
 
 void StepHex(int direction, int count, int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
-    for (int i = 0; i < count; ++i) {
-        switch (direction) {
-            case DIR_EAST:
-                x += 1;
-                break;
-            case DIR_SOUTH_EAST:
-                x += y & 1;
-                y += 1;
-                break;
-            case DIR_SOUTH_WEST:
-                y += 1;
-                x -= y & 1;
-                break;
-            case DIR_WEST:
-                x -= 1;
-                break;
-            case DIR_NORTH_WEST:
-                y -= 1;
-                x -= y & 1;
-                break;
-            case DIR_NORTH_EAST:
-                x += y & 1;
-                y -= 1;
-                break;
-            default:
-                break;
-        }
+  for (int i = 0; i < count; ++i) {
+    switch (direction) {
+      case DIR_EAST:
+        x += 1;
+        break;
+      case DIR_SOUTH_EAST:
+        x += y & 1;
+        y += 1;
+        break;
+      case DIR_SOUTH_WEST:
+        y += 1;
+        x -= y & 1;
+        break;
+      case DIR_WEST:
+        x -= 1;
+        break;
+      case DIR_NORTH_WEST:
+        y -= 1;
+        x -= y & 1;
+        break;
+      case DIR_NORTH_EAST:
+        x += y & 1;
+        y -= 1;
+        break;
+      default:
+        break;
     }
-    *outX = x;
-    *outY = y;
+  }
+  *outX = x;
+  *outY = y;
 }
 
 void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* absX, int16_t* absY,
               int16_t* dX, int16_t* dY) {
-    int16_t X0, Y0, X1, Y1;
-    ToDoubledCoords(x0, y0, &X0, &Y0);
-    ToDoubledCoords(x1, y1, &X1, &Y1);
-    *dX = static_cast<int16_t>(X1 - X0);
-    *dY = static_cast<int16_t>(Y1 - Y0);
-    *absX = static_cast<int16_t>(std::abs(*dX));
-    *absY = static_cast<int16_t>(std::abs(*dY));
+  int16_t X0, Y0, X1, Y1;
+  ToDoubledCoords(x0, y0, &X0, &Y0);
+  ToDoubledCoords(x1, y1, &X1, &Y1);
+  *dX = static_cast<int16_t>(X1 - X0);
+  *dY = static_cast<int16_t>(Y1 - Y0);
+  *absX = static_cast<int16_t>(std::abs(*dX));
+  *absY = static_cast<int16_t>(std::abs(*dY));
 }
 
 int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-    int16_t ax, ay, dx, dy;
-    HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-    const int h = ay / 2;
-    if (2 * ax < ay) return static_cast<int16_t>(h);
-    return static_cast<int16_t>(h + (ax - h) / 2);
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  const int h = ay / 2;
+  if (2 * ax < ay) return static_cast<int16_t>(h);
+  return static_cast<int16_t>(h + (ax - h) / 2);
 }
 
 int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-    int16_t ax, ay, dx, dy;
-    HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-    int16_t set[6] = {0, 0, 0, 0, 0, 0};
-    static constexpr int16_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
-                                             DIR_NORTH_WEST};
-    const int q = (dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0);
-    const int diagonal = kDiagonal[q];
-    if (2 * ax < 3 * ay) {
-        set[diagonal] = 1;
-    } else {
-        set[dx >= 0 ? DIR_EAST : DIR_WEST] = 1;
-        if (2 * ax == 3 * ay) set[diagonal] = 1;
-    }
-    int16_t first = -1;
-    for (int d = 0; d < 6; ++d) {
-        if (flags) flags[d] = set[d];
-        if (first < 0 && set[d]) first = static_cast<int16_t>(d);
-    }
-    return first;
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  int16_t set[6] = {0, 0, 0, 0, 0, 0};
+  static constexpr int16_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
+                                           DIR_NORTH_WEST};
+  const int q = (dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0);
+  const int diagonal = kDiagonal[q];
+  if (2 * ax < 3 * ay) {
+    set[diagonal] = 1;
+  } else {
+    set[dx >= 0 ? DIR_EAST : DIR_WEST] = 1;
+    if (2 * ax == 3 * ay) set[diagonal] = 1;
+  }
+  int16_t first = -1;
+  for (int d = 0; d < 6; ++d) {
+    if (flags) flags[d] = set[d];
+    if (first < 0 && set[d]) first = static_cast<int16_t>(d);
+  }
+  return first;
 }
 
-int16_t WrapDirection(int16_t direction) {
-    return static_cast<int16_t>(WrapValue(direction, 6));
-}
+int16_t WrapDirection(int16_t direction) { return static_cast<int16_t>(WrapValue(direction, 6)); }
 
 int WrapValue(int value, int n) {
-    if (value < 0) return value + n;
-    if (value >= n) return value - n;
-    return value;
+  if (value < 0) return value + n;
+  if (value >= n) return value - n;
+  return value;
 }
 
 int WrapDifference(int start, int end, int n) {
-    int d = end - start;
-    if (d > n / 2) {
-        d -= n;
-    } else if (d < -n / 2) {
-        d += n;
-    }
-    return d;
+  int d = end - start;
+  if (d > n / 2) {
+    d -= n;
+  } else if (d < -n / 2) {
+    d += n;
+  }
+  return d;
 }
 
 int16_t HexBearing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-    int16_t ax, ay, dx, dy;
-    HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-    const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-    if (length == 0.0) return 0;
-    double angle = std::acos(dx / length) * 180.0 / 3.14159;
-    if (dy < 0) angle = 360.0 - angle;
-    return static_cast<int16_t>(angle + 0.5);
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+  if (length == 0.0) return 0;
+  double angle = std::acos(dx / length) * 180.0 / 3.14159;
+  if (dy < 0) angle = 360.0 - angle;
+  return static_cast<int16_t>(angle + 0.5);
 }
 
 int AngleDifference(int a, int b) {
-    int d = std::abs(a - b);
-    if (d > 180) d = std::abs(d - 360);
-    return d;
+  int d = std::abs(a - b);
+  if (d > 180) d = std::abs(d - 360);
+  return d;
 }
 
 int NormaliseBearing(int bearing) { return WrapValue(bearing, 360); }
 
 int16_t DirectionBearing(int direction) {
-    if (direction < 0 || direction > 5) return 0;
-    return kDirectionBearings[direction];
+  if (direction < 0 || direction > 5) return 0;
+  return kDirectionBearings[direction];
 }
 
 uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t skip) {
-    if (x0 == x1 && y0 == y1) return 0;
-    gWalker.Start(0, x0, x1);
-    gWalker.Start(1, y0, y1);
-    gWalker.Start(2, 0, 0);
-    gWalker.Prime();
-    const uint16_t n = gWalker.steps;
-    for (int i = 0; i < n && i < skip + kLinePointCount; ++i) {
-        gWalker.Step();
-        if (i >= skip) {
-            gLinePoints[i - skip][0] = gWalker.ch[0].position;
-            gLinePoints[i - skip][1] = gWalker.ch[1].position;
-        }
+  if (x0 == x1 && y0 == y1) return 0;
+  gWalker.Start(0, x0, x1);
+  gWalker.Start(1, y0, y1);
+  gWalker.Start(2, 0, 0);
+  gWalker.Prime();
+  const uint16_t n = gWalker.steps;
+  for (int i = 0; i < n && i < skip + kLinePointCount; ++i) {
+    gWalker.Step();
+    if (i >= skip) {
+      gLinePoints[i - skip][0] = gWalker.ch[0].position;
+      gLinePoints[i - skip][1] = gWalker.ch[1].position;
     }
-    return n;
+  }
+  return n;
 }
 
 int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1, int16_t h1,
                      int budget, bool thermal) {
-    if (x0 < 1 || y0 < 1 || x1 < 1 || y1 < 1) return -1;
-    if (x0 > gMaxX - 1 || x1 > gMaxX - 1 || y0 > gMaxY - 1 || y1 > gMaxY - 1) return -1;
-    int16_t sx, sy, ex, ey;
-    ToDoubledCoords(x0, y0, &sx, &sy);
-    ToDoubledCoords(x1, y1, &ex, &ey);
-    const int d = HexDirections(nullptr, x0, y0, x1, y1);
-    sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
-    sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
-    ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
-    ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
+  if (x0 < 1 || y0 < 1 || x1 < 1 || y1 < 1) return -1;
+  if (x0 > gMaxX - 1 || x1 > gMaxX - 1 || y0 > gMaxY - 1 || y1 > gMaxY - 1) return -1;
+  int16_t sx, sy, ex, ey;
+  ToDoubledCoords(x0, y0, &sx, &sy);
+  ToDoubledCoords(x1, y1, &ex, &ey);
+  const int d = HexDirections(nullptr, x0, y0, x1, y1);
+  sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
+  sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
+  ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
+  ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
 
-    gWalker.Start(0, sx, ex);
-    gWalker.Start(1, sy, ey);
-    gWalker.Start(2, h0, h1);
-    gWalker.Prime();
-    int32_t lastX = x0, lastY = y0;
-    const uint16_t n = gWalker.steps;
-    for (int i = 0; i < n; ++i) {
-        gWalker.Step();
-        int32_t hx, hy;
-        FromDoubledCoords(gWalker.ch[0].position, gWalker.ch[1].position, &hx, &hy);
-        if (hx == lastX && hy == lastY) continue;
-        if (hx == x1 && hy == y1) break;
-        lastX = hx;
-        lastY = hy;
-        // The nudges can carry the walk one step outside the ends' rows or
-        // columns only at the map's far edges; such a hex has no record.
-        if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
-        const HexRecord& hex = gBlock[hx][hy];
-        const int16_t lineHeight = gWalker.ch[2].position;
-        if (lineHeight < hex.height) return -1;
-        if (!thermal) {
-            budget -= hex.smoke;
-        } else if (hex.smoke == 101) {
-            budget -= 15;
-        } else {
-            budget -= hex.smoke / 15;
-        }
-        if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
-        if (budget < 0) break;
+  gWalker.Start(0, sx, ex);
+  gWalker.Start(1, sy, ey);
+  gWalker.Start(2, h0, h1);
+  gWalker.Prime();
+  int32_t lastX = x0, lastY = y0;
+  const uint16_t n = gWalker.steps;
+  for (int i = 0; i < n; ++i) {
+    gWalker.Step();
+    int32_t hx, hy;
+    FromDoubledCoords(gWalker.ch[0].position, gWalker.ch[1].position, &hx, &hy);
+    if (hx == lastX && hy == lastY) continue;
+    if (hx == x1 && hy == y1) break;
+    lastX = hx;
+    lastY = hy;
+    // The nudges can carry the walk one step outside the ends' rows or
+    // columns only at the map's far edges; such a hex has no record.
+    if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
+    const HexRecord& hex = gBlock[hx][hy];
+    const int16_t lineHeight = gWalker.ch[2].position;
+    if (lineHeight < hex.height) return -1;
+    if (!thermal) {
+      budget -= hex.smoke;
+    } else if (hex.smoke == 101) {
+      budget -= 15;
+    } else {
+      budget -= hex.smoke / 15;
     }
-    return budget;
+    if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
+    if (budget < 0) break;
+  }
+  return budget;
 }
 
 int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
                    int budget, bool thermal) {
-    const int there = TraceLineOfSight(x0, y0, h0, x1, y1, h1, budget, thermal);
-    if (there < 0) return there;
-    return TraceLineOfSight(x1, y1, h1, x0, y0, h0, budget, thermal);
+  const int there = TraceLineOfSight(x0, y0, h0, x1, y1, h1, budget, thermal);
+  if (there < 0) return there;
+  return TraceLineOfSight(x1, y1, h1, x0, y0, h0, budget, thermal);
 }

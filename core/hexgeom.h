@@ -9,12 +9,12 @@
 // Directions: 0 east, 1 south-east, 2 south-west, 3 west, 4 north-west,
 // 5 north-east. Bearings are whole degrees from east, clockwise.
 enum : int {
-    DIR_EAST = 0,
-    DIR_SOUTH_EAST = 1,
-    DIR_SOUTH_WEST = 2,
-    DIR_WEST = 3,
-    DIR_NORTH_WEST = 4,
-    DIR_NORTH_EAST = 5,
+  DIR_EAST = 0,
+  DIR_SOUTH_EAST = 1,
+  DIR_SOUTH_WEST = 2,
+  DIR_WEST = 3,
+  DIR_NORTH_WEST = 4,
+  DIR_NORTH_EAST = 5,
 };
 
 constexpr int kLinePointCount = 640;

@@ -11,56 +11,56 @@ MapObject gLoc[kMapObjectCount];
 namespace {
 
 struct StartUp {
-    StartUp() { ClearMapObjects(); }
+  StartUp() { ClearMapObjects(); }
 };
 const StartUp gStartUp;
 
 }  // namespace
 
 void ClearMapObjects() {
-    for (MapObject& o : gLoc) {
-        o.x = -1;
-        o.y = -1;
-        o.stackPosition = 0;
-        o.stackCount = 1;
-    }
+  for (MapObject& o : gLoc) {
+    o.x = -1;
+    o.y = -1;
+    o.stackPosition = 0;
+    o.stackCount = 1;
+  }
 }
 
 int StackCount(const MapObject& object) { return object.stackCount == 0 ? 1 : object.stackCount; }
 
 int RestackHex(int16_t x, int16_t y) {
-    if (IsOffMap(x, y)) return 0;
-    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
-    int count = 0;
-    for (int u = 0; u < limit; ++u) {
-        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
+  if (IsOffMap(x, y)) return 0;
+  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  int count = 0;
+  for (int u = 0; u < limit; ++u) {
+    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
+  }
+  int position = 0;
+  for (int u = 0; u < limit; ++u) {
+    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
+      gLoc[u].stackPosition = static_cast<uint8_t>(position++);
+      gLoc[u].stackCount = static_cast<uint8_t>(count);
     }
-    int position = 0;
-    for (int u = 0; u < limit; ++u) {
-        if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
-            gLoc[u].stackPosition = static_cast<uint8_t>(position++);
-            gLoc[u].stackCount = static_cast<uint8_t>(count);
-        }
-    }
-    return count;
+  }
+  return count;
 }
 
 void PlaceObject(int16_t n, int16_t x, int16_t y) {
-    if (n < 0 || n >= kMapObjectCount) return;
-    MapObject& o = gLoc[n];
-    const int16_t oldX = o.x, oldY = o.y;
-    o.x = x;
-    o.y = y;
-    RestackHex(x, y);
-    RestackHex(oldX, oldY);
-    if (n < kMaxUnits && gUnit[n].status < STATUS_ABANDONED) {
-        MapObject& flag = gLoc[LOC_UNIT_FLAGS + n];
-        flag.x = x;
-        flag.y = y;
-        flag.hidden = o.hidden;
-        flag.side = o.side;
-        SetHelicopterAltitude(n, 1);
-    }
+  if (n < 0 || n >= kMapObjectCount) return;
+  MapObject& o = gLoc[n];
+  const int16_t oldX = o.x, oldY = o.y;
+  o.x = x;
+  o.y = y;
+  RestackHex(x, y);
+  RestackHex(oldX, oldY);
+  if (n < kMaxUnits && gUnit[n].status < STATUS_ABANDONED) {
+    MapObject& flag = gLoc[LOC_UNIT_FLAGS + n];
+    flag.x = x;
+    flag.y = y;
+    flag.hidden = o.hidden;
+    flag.side = o.side;
+    SetHelicopterAltitude(n, 1);
+  }
 }
 
 void RemoveObject(int16_t n) { PlaceObject(n, -1, -1); }

@@ -5,6 +5,6 @@
 // Helicopter classes: 53, 203, 204, 205, 221, 222.
 bool IsHelicopterUnitClass(uint8_t unitClass);
 // For a helicopter standing on the map: its map object's altitude from its
-// flight level (landed: the higher of the hex's height and obstacle height + 3, low + 9, high 250). With takeOff
-// a landed helicopter rises to low flight and pays half its speed in moves.
+// flight level (landed: the higher of the hex's height and obstacle height + 3, low + 9, high 250).
+// With takeOff a landed helicopter rises to low flight and pays half its speed in moves.
 void SetHelicopterAltitude(int16_t unit, uint8_t takeOff);

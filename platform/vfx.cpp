@@ -438,6 +438,11 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
   const ShapeFrameHeader* h = FrameOf(shape, frame);
   if (h == nullptr || h->width == 0 || h->height == 0) return;
   const uint8_t* table = (flag & 1) ? gSelectedTable : nullptr;
+  if (rotation % 3600 == 0 && xScale == 65536 && yScale == 65536) {
+    // Natural size, unturned: the same pixels as the plain draw, faster.
+    DrawShapeWith(pane, shape, frame, x, y, table);
+    return;
+  }
   int refX, refY;
   UnpackShapeOrigin(h->origin, &refX, &refY);
   const double sx = xScale / 65536.0, sy = yScale / 65536.0;

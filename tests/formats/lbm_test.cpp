@@ -217,6 +217,7 @@ TEST(Lbm, DamagedFilesAreRefused) {
       {"chunk past the end", patch(annoLength, 0xFFFFFFF0u), "ANNO"},
       {"BODY past the end", patch(bodyLength, 5), "BODY"},
       {"no BODY", std::vector<uint8_t>(good.begin(), good.begin() + annoLength + 4 + 2), "no BODY"},
+      {"too large to allocate", BuildLbm("PBM ", 65535, 65535, 8, 1, Grey(4), {}, {0x81, 0}), "too large"},
       {"cut in the header", std::vector<uint8_t>(good.begin(), good.begin() + 30), "Invalid file"},
   };
   for (const Case& c : cases) {

@@ -166,6 +166,9 @@ TEST(ShapeCodec, DamagedFilesAreRefused) {
   cases.push_back({"skip past the width", OneRowFile(4, 0, {1, 9, 0})});
   cases.push_back({"row without its end", OneRowFile(4, 0, {4, 1})});
   cases.push_back({"literal cut off", OneRowFile(8, 0, {11, 1, 2})});
+  with("frame too large to draw", OneRowFile(4, 0, {0}), [](auto* f) {
+    for (int i = 16; i < 20; ++i) (*f)[i] = 0xFF;  // 65535 x 65535 in a 41-byte file
+  });
   cases.push_back({"header only", std::vector<uint8_t>(good.begin(), good.begin() + 5)});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,6 +27,7 @@
 #include "formats/font.h"
 #include "formats/lbm.h"
 #include "formats/shape.h"
+#include "formats/winpath.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
 #include "tests/support/test_env.h"
@@ -147,7 +148,12 @@ TEST_F(ResourcesTest, StartsOnTheGeneratedData) {
   EXPECT_EQ(mapPane.y1, 437);
   EXPECT_EQ(gLoc[31999].x, -1);
   EXPECT_EQ(gLoc[0].stackCount, 1);
-  EXPECT_STREQ(gRankTitles[98][10], "Gen");
+  if (ResolvedFileExists("game data/names/ldr00.dat")) {
+    EXPECT_NE(gLeaderNames[0][0][0], 0) << "names of nation 0 read";
+  }
+  if (!ResolvedFileExists("game data/ranks/rnk98.dat")) {
+    EXPECT_STREQ(gRankTitles[98][10], "Gen");
+  }
   EXPECT_TRUE(fs::exists(dir.path() / "game data" / "Game Preferences.ini")) << "preferences written back";
   EXPECT_EQ(PoolCheck(), 1);
 }

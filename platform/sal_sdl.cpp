@@ -163,6 +163,9 @@ class SdlBackend : public SalBackend, public DisplayBackend {
           break;
         }
         case SDL_KEYDOWN: {
+          // Windows sends keys pressed with the left Alt as system keys,
+          // which never reach the game's window procedure.
+          if (event.key.keysym.mod & KMOD_LALT) break;
           const int virtualKey = VirtualKeyForSdlKey(event.key.keysym.sym);
           if (virtualKey) SalInputKeyDown(virtualKey);
           const int character = CharacterForSdlKey(event.key.keysym);
@@ -341,7 +344,7 @@ bool PushEvent(SDL_Event* event) {
 
 }  // namespace
 
-bool SalSdlPushKey(const char* keyName, const char* text, bool ctrl) {
+bool SalSdlPushKey(const char* keyName, const char* text, int modifiers) {
   const SDL_Keycode key = SDL_GetKeyFromName(keyName ? keyName : "");
   if (key == SDLK_UNKNOWN) return false;
   SDL_Event event{};
@@ -349,7 +352,7 @@ bool SalSdlPushKey(const char* keyName, const char* text, bool ctrl) {
   event.key.state = SDL_PRESSED;
   event.key.keysym.sym = key;
   event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-  event.key.keysym.mod = ctrl ? KMOD_LCTRL : KMOD_NONE;
+  event.key.keysym.mod = static_cast<Uint16>(((modifiers & 1) ? KMOD_LCTRL : 0) | ((modifiers & 2) ? KMOD_LALT : 0));
   if (!PushEvent(&event)) return false;
   if (!text) return true;
   SDL_Event typed{};

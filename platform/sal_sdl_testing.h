@@ -5,8 +5,9 @@
 #pragma once
 
 // keyName as SDL names keys ("A", "Left", "Return", "F1", "Keypad Enter");
-// text, when not null, follows as the typed text. ctrl holds Control down.
-bool SalSdlPushKey(const char* keyName, const char* text, bool ctrl = false);
+// text, when not null, follows as the typed text. modifiers: 1 Control,
+// 2 left Alt held down.
+bool SalSdlPushKey(const char* keyName, const char* text, int modifiers = 0);
 // button: 1 left, 2 middle, 3 right (SDL's numbers); window coordinates.
 bool SalSdlPushMouseButton(int button, bool down, int clicks, int x, int y);
 bool SalSdlPushMouseMotion(int x, int y);

@@ -115,34 +115,35 @@ TEST_F(SalSdlTest, KeysBecomeVirtualKeyCodesThenCharacters) {
   struct Case {
     const char* key;
     const char* text;
-    bool ctrl;
+    int modifiers;  // 1 Control, 2 left Alt
     std::vector<Seen> expected;
   } cases[] = {
-      {"A", "a", false, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'a', 1}}},
-      {"A", "A", false, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'A', 1}}},
-      {"5", "5", false, {{WM_KEYDOWN, '5', 1}, {WM_CHAR, '5', 1}}},
-      {"Space", " ", false, {{WM_KEYDOWN, VK_SPACE, 1}, {WM_CHAR, ' ', 1}}},
-      {"E", "\xC3\xA9", false, {{WM_KEYDOWN, 'E', 1}, {WM_CHAR, 0xE9, 1}}},
-      {"C", nullptr, true, {{WM_KEYDOWN, 'C', 1}, {WM_CHAR, 3, 1}}},
-      {"Left", nullptr, false, {{WM_KEYDOWN, VK_LEFT, 1}}},
-      {"Up", nullptr, false, {{WM_KEYDOWN, VK_UP, 1}}},
-      {"Right", nullptr, false, {{WM_KEYDOWN, VK_RIGHT, 1}}},
-      {"Down", nullptr, false, {{WM_KEYDOWN, VK_DOWN, 1}}},
-      {"Return", nullptr, false, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
-      {"Keypad Enter", nullptr, false, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
-      {"Escape", nullptr, false, {{WM_KEYDOWN, VK_ESCAPE, 1}, {WM_CHAR, 27, 1}}},
-      {"Backspace", nullptr, false, {{WM_KEYDOWN, VK_BACK, 1}, {WM_CHAR, 8, 1}}},
-      {"Tab", nullptr, false, {{WM_KEYDOWN, VK_TAB, 1}, {WM_CHAR, 9, 1}}},
-      {"F1", nullptr, false, {{WM_KEYDOWN, VK_F1, 1}}},
-      {"F10", nullptr, false, {{WM_KEYDOWN, VK_F1 + 9, 1}}},
-      {"PageUp", nullptr, false, {{WM_KEYDOWN, VK_PRIOR, 1}}},
-      {"PageDown", nullptr, false, {{WM_KEYDOWN, VK_NEXT, 1}}},
-      {"Home", nullptr, false, {{WM_KEYDOWN, VK_HOME, 1}}},
-      {"End", nullptr, false, {{WM_KEYDOWN, VK_END, 1}}},
-      {"Delete", nullptr, false, {{WM_KEYDOWN, VK_DELETE, 1}}},
+      {"A", "a", 0, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'a', 1}}},
+      {"A", "A", 0, {{WM_KEYDOWN, 'A', 1}, {WM_CHAR, 'A', 1}}},
+      {"5", "5", 0, {{WM_KEYDOWN, '5', 1}, {WM_CHAR, '5', 1}}},
+      {"Space", " ", 0, {{WM_KEYDOWN, VK_SPACE, 1}, {WM_CHAR, ' ', 1}}},
+      {"E", "\xC3\xA9", 0, {{WM_KEYDOWN, 'E', 1}, {WM_CHAR, 0xE9, 1}}},
+      {"C", nullptr, 1, {{WM_KEYDOWN, 'C', 1}, {WM_CHAR, 3, 1}}},
+      {"X", nullptr, 2, {}},  // Alt+X is a system key
+      {"Left", nullptr, 0, {{WM_KEYDOWN, VK_LEFT, 1}}},
+      {"Up", nullptr, 0, {{WM_KEYDOWN, VK_UP, 1}}},
+      {"Right", nullptr, 0, {{WM_KEYDOWN, VK_RIGHT, 1}}},
+      {"Down", nullptr, 0, {{WM_KEYDOWN, VK_DOWN, 1}}},
+      {"Return", nullptr, 0, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
+      {"Keypad Enter", nullptr, 0, {{WM_KEYDOWN, VK_RETURN, 1}, {WM_CHAR, 13, 1}}},
+      {"Escape", nullptr, 0, {{WM_KEYDOWN, VK_ESCAPE, 1}, {WM_CHAR, 27, 1}}},
+      {"Backspace", nullptr, 0, {{WM_KEYDOWN, VK_BACK, 1}, {WM_CHAR, 8, 1}}},
+      {"Tab", nullptr, 0, {{WM_KEYDOWN, VK_TAB, 1}, {WM_CHAR, 9, 1}}},
+      {"F1", nullptr, 0, {{WM_KEYDOWN, VK_F1, 1}}},
+      {"F10", nullptr, 0, {{WM_KEYDOWN, VK_F1 + 9, 1}}},
+      {"PageUp", nullptr, 0, {{WM_KEYDOWN, VK_PRIOR, 1}}},
+      {"PageDown", nullptr, 0, {{WM_KEYDOWN, VK_NEXT, 1}}},
+      {"Home", nullptr, 0, {{WM_KEYDOWN, VK_HOME, 1}}},
+      {"End", nullptr, 0, {{WM_KEYDOWN, VK_END, 1}}},
+      {"Delete", nullptr, 0, {{WM_KEYDOWN, VK_DELETE, 1}}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(SalSdlPushKey(c.key, c.text, c.ctrl)) << c.key;
+    ASSERT_TRUE(SalSdlPushKey(c.key, c.text, c.modifiers)) << c.key;
     EXPECT_EQ(Serve(), c.expected) << c.key;
   }
 }

@@ -6,6 +6,7 @@
 #include "sampledata/oob.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
+#include "sampledata/picklists.h"
 #include "sampledata/settings.h"
 #include "sampledata/sounds.h"
 #include "sampledata/splash.h"
@@ -17,7 +18,7 @@ namespace sampledata {
 
 void GenerateAll(Output& out) {
   // Folders the game and the tools write into, created empty.
-  for (const char* folder : {"game data/picklists", "game data/text", "saved games", "scenarios", "maps",
+  for (const char* folder : {"game data/text", "saved games", "scenarios", "maps",
                              "campaigns", "PBEM Games", "Tournaments"})
     out.MakeFolder(folder);
   WritePalette(out);
@@ -31,6 +32,7 @@ void GenerateAll(Output& out) {
   WriteWindowsIcons(out);
   WriteSplash(out);
   WriteOobFiles(out);
+  WritePickLists(out);
 }
 
 }  // namespace sampledata

@@ -103,7 +103,7 @@ const UnitSpec kUnits[] = {
     {"Wheeled APC", 25, kIconWheeledApc, kAllEras, 3, 2, 26, 3, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 40, 0, 0, 0, 2, 12, 30, 70, 34},
     {"SP Howitzer", 21, kIconSpGun, kMiddleOn, 5, 5, 14, 4, {12, 4, 0, 0}, {40, 4, 40, 0, 0, 0, 0, 0}, {4, 2, 2, 3, 2, 1, 1}, {4, 2, 2, 3, 2, 1, 1}, 40, 4, 2, 0, 0, 0, 50, 180, 33},
     {"AA Vehicle", 22, kIconAntiAir, kMiddleOn, 4, 4, 16, 4, {18, 0, 0, 0}, {80, 0, 0, 0, 0, 0, 0, 0}, {3, 2, 1, 2, 1, 1, 1}, {3, 2, 1, 2, 1, 1, 1}, 60, 8, 6, 0, 0, 0, 40, 160, 31},
-    {"ATGM Carrier", 24, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 150, 34},
+    {"ATGM Carrier", 15, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 150, 34},
     {"Rocket Launcher", 151, kIconRocketLauncher, kMiddleOn, 4, 4, 22, 2, {22, 0, 0, 0}, {12, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 30, 0, 0, 0, 0, 0, 40, 200, 34},
     // Transport.
     {"Truck", 26, kIconTruck, kAllEras, 3, 1, 28, 2, {0, 0, 0, 0}, {}, {}, {}, 30, 0, 0, 0, 0, 130, 30, 25, 34},
@@ -137,6 +137,8 @@ struct FormationSpec {
 const std::vector<FormationSpec>& Formations() {
   static const std::vector<FormationSpec> list = [] {
     std::vector<FormationSpec> v;
+    // Formation 1 is the command formation the computer buys first.
+    v.push_back({"Battalion HQ", kAllEras, 10, 5, {"HQ Section", "Jeep"}});
     for (Era era : {kEarly, kMiddle, kModern}) {
       const bool early = era == kEarly, modern = era == kModern;
       const char* tank = early ? "Medium Tank" : (modern ? "Main Tank" : "Battle Tank");
@@ -252,7 +254,16 @@ void FillWeapon(OobWeaponRecord& w, const WeaponSpec& s) {
   w.heatPenetration = s.heatPen;
 }
 
+int FormationIndex(const char* name, Era era) {
+  const auto& forms = Formations();
+  for (size_t i = 0; i < forms.size(); ++i)
+    if (forms[i].era == era && std::strcmp(forms[i].name, name) == 0) return static_cast<int>(i) + 1;
+  return 0;
+}
+
 }  // namespace
+
+int FormationNumber(const char* name, int era) { return FormationIndex(name, static_cast<Era>(era)); }
 
 std::unique_ptr<OobFileData> BuildOob(int nation) {
   const NationStyle* style = nullptr;
@@ -269,11 +280,6 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
   for (int i = 0; i < kUnitCount; ++i) FillUnit(data->units[i + 1], kUnits[i], *style);
 
   const auto& forms = Formations();
-  auto formationNumber = [&](const char* name, Era era) {
-    for (size_t i = 0; i < forms.size(); ++i)
-      if (forms[i].era == era && std::strcmp(forms[i].name, name) == 0) return static_cast<int>(i) + 1;
-    return 0;
-  };
   for (size_t i = 0; i < forms.size(); ++i) {
     const FormationSpec& f = forms[i];
     OobFormationRecord& r = data->formations[i + 1];
@@ -286,7 +292,7 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
     for (size_t k = 0; k < f.members.size() && k < kOobFormationSlots; ++k) {
       const char* m = f.members[k];
       if (m[0] == '@') {
-        r.slots[k] = static_cast<uint16_t>(1000 + formationNumber(m + 1, f.era));
+        r.slots[k] = static_cast<uint16_t>(1000 + FormationIndex(m + 1, f.era));
         continue;
       }
       const int unit = UnitNumber(m, f.era);

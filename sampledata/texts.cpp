@@ -54,8 +54,6 @@ std::string LeaderName(const NameStyle& s, int k) {
 
 }  // namespace
 
-std::vector<int> ShippedNations() { return {7, 11, 12, 44}; }
-
 void WriteNationTexts(Output& out) {
   for (const NameStyle& s : Styles()) {
     char path[64];

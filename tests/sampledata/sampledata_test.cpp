@@ -334,6 +334,29 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
       }
     }
     EXPECT_GE(formations, 30);
+    EXPECT_EQ(data.formations[1].type, 5) << "formation 1 is the command formation";
+
+    // The computer's pick lists: one list per period, naming formations of
+    // this file that serve throughout the period.
+    const int periods[3][2] = {{46, 62}, {63, 87}, {88, 120}};
+    for (int list = 1; list <= 3; ++list) {
+      char name[32];
+      std::snprintf(name, sizeof name, "P%03d%04d.dat", nation, list);
+      std::ifstream in(GameData() / "picklists" / name);
+      std::vector<int> p;
+      int v;
+      while (in >> v) p.push_back(v);
+      ASSERT_EQ(p.size(), 146u) << name;
+      for (int role : {1, 8, 16, 18, 37, 43, 111}) {
+        const int f = p[static_cast<size_t>(role)];
+        ASSERT_GT(f, 0) << name << " P" << role;
+        ASSERT_LT(f, kOobFormationEntries);
+        const OobFormationRecord& r = data.formations[f];
+        EXPECT_NE(r.name[0], 0) << name << " P" << role;
+        EXPECT_LE(r.fromYear, periods[list - 1][0]) << name << " P" << role << " " << r.name;
+        EXPECT_GE(r.toYear, periods[list - 1][1]) << name << " P" << role << " " << r.name;
+      }
+    }
   }
 }
 

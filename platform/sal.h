@@ -96,7 +96,8 @@ void SalPostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Timers fire inside SalServeMessages, at most once a call, calling proc
 // (or, without one, sending WM_TIMER with the id to the window procedure).
-// Setting an id again restarts that timer. Returns the id, 0 on failure.
+// Setting an id again restarts that timer; id 0 picks a free one; less
+// than 10 ms runs at 10 ms as on Windows. Returns the id, 0 on failure.
 uintptr_t SalSetTimer(int window, uintptr_t id, uint32_t milliseconds, SalTimerProc proc);
 bool SalKillTimer(int window, uintptr_t id);
 

@@ -240,6 +240,9 @@ Canvas GroundTile(const Material& m, uint32_t seed) {
   return c;
 }
 
+// The darker twin of a colour (the palette keeps 16..127 shaded 112 higher).
+uint8_t Shaded(uint8_t c) { return c >= 16 && c < 128 ? static_cast<uint8_t>(c + 112) : kNearBlack; }
+
 // The neighbour's ground laid along the sides of the mask, with a ragged
 // inner border; for hill levels a dark contour marks the slope.
 Canvas EdgeTile(const Material& m, uint8_t mask, bool contour, uint32_t seed) {
@@ -254,7 +257,7 @@ Canvas EdgeTile(const Material& m, uint8_t mask, bool contour, uint32_t seed) {
       const double edge = depth + 4.0 * (Noise(x * 0.25, y * 0.25, seed) - 0.5);
       if (nearest > edge) continue;
       if (contour && nearest > edge - 1.6)
-        c.Set(x, y, kNearBlack);
+        c.Set(x, y, Shaded(m.ramp.front()));
       else if (contour && nearest > edge - 3.0)
         c.Set(x, y, m.ramp.front());
       else

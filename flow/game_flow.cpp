@@ -41,8 +41,9 @@ void MainMenu() {
   PrintCentred(0, 200 + dy, gScreenWidth, 240 + dy, "Hexmarch");
   PrintCentred(0, 260 + dy, gScreenWidth, 280 + dy, "Press Escape to leave");
   PresentScreen();
-  // A key typed while start-up ran still counts. Nothing on this screen changes, so it is presented once; the palette
-  // timer presents again by itself when colours cycle.
+  // A key typed while start-up ran still counts. Nothing on this screen
+  // changes, so it is presented once; the palette timer presents again by
+  // itself when colours cycle.
   while (gPendingKey != VK_ESCAPE) {
     SalServeMessages();
     SalSleep(15);

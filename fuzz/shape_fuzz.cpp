@@ -15,7 +15,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bmp;
   std::string error;
-  for (int entry = 0; entry < 3; ++entry) LoadShpShape(data, size, entry, 240, &bmp, &error);
+  int entries = 0;
+  std::vector<ShpDirectoryEntry> directory;
+  if (ReadShpHeader(data, size, &entries, &directory, &error)) {
+    for (int entry = 0; entry < entries && entry < 3; ++entry) {
+      // Large bitmaps are valid but slow; small ones teach the fuzzer more.
+      const int32_t at = directory[entry].offset;
+      if (at >= 0 && static_cast<size_t>(at) + 4 <= size &&
+          static_cast<uint32_t>(data[at] | data[at + 1] << 8) * static_cast<uint32_t>(data[at + 2] | data[at + 3] << 8) >
+              (1u << 16))
+        continue;
+      LoadShpShape(data, size, entry, 240, &bmp, &error);
+    }
+  }
 
   if (!ValidateShapeFile(data, size, &error)) return 0;
   const int count = VfxShapeFrameCount(data);

@@ -18,7 +18,7 @@ namespace sampledata {
 
 void GenerateAll(Output& out) {
   // Folders the game and the tools write into, created empty.
-  for (const char* folder : {"game data/text", "saved games", "scenarios", "maps",
+  for (const char* folder : {"saved games", "scenarios", "maps",
                              "campaigns", "PBEM Games", "Tournaments"})
     out.MakeFolder(folder);
   WritePalette(out);
@@ -28,6 +28,7 @@ void GenerateAll(Output& out) {
   WriteIcons(out);
   WriteSettingsFiles(out);
   WriteNationTexts(out);
+  WriteHelpTexts(out);
   WriteSounds(out);
   WriteWindowsIcons(out);
   WriteSplash(out);

@@ -52,7 +52,62 @@ std::string LeaderName(const NameStyle& s, int k) {
   return name.substr(0, 15);
 }
 
+// Help pages by topic: main, turn-file games, the orders phase, deployment,
+// the scenario editor and the map generator.
+const char* const kHelpPages[6] = {
+    "Hexmarch is a game of tactical combat on a map of hexagons, fought between 1946 and 2020.\n\n"
+    "From the title menu choose BATTLE to build a battle: pick the nations, the date, the missions and "
+    "the map, buy your force by formations, deploy it and fight up to 90 turns. SCENARIOS lists stored "
+    "battles, CAMPAIGNS the linked battles whose core units carry over. PREFERENCES sets the display, sound "
+    "and rules of play; ENCYCLOPAEDIA shows the units of every nation.\n\n"
+    "Each turn both sides give orders in turn: move, fire, call artillery and air support. Spotting, "
+    "morale, suppression and command links decide how well orders are carried out. Press Escape to leave "
+    "most screens.\n",
+    "In a turn-file (PBEM) game two players exchange saved files. Each player sets a password; the game "
+    "saves your turn at the end of your orders phase and you send the file to your opponent, who loads "
+    "it from the PBEM GAMES list of the title menu.\n\n"
+    "Undo is not available in turn-file games and saving is automatic.\n",
+    "Orders phase keys:\n"
+    "  n  next unit          p  previous unit\n"
+    "  g  next formation HQ  h  headquarters menu\n"
+    "  f  fire at target     t  set direct fire target\n"
+    "  z  attack a hex       x  smoke a hex\n"
+    "  b  plan a bombardment, airborne or spotter mission\n"
+    "  r  rally (reduce suppression)\n"
+    "  l  load or unload     y  set the firing range\n"
+    "  +  zoom in            -  zoom out\n"
+    "  u  clear dark and smoke hexes\n"
+    "  j  unit menu          e  encyclopaedia\n"
+    "  s  save the game      q  end the orders phase\n"
+    "  ?  this help\n\n"
+    "Click a unit to select it, then click a hex to move it there. Scroll the map with the arrow keys or by "
+    "moving the mouse to the screen edge.\n",
+    "Deployment keys:\n"
+    "  a  deploy a whole formation   n  next unit   p  previous unit\n"
+    "  g  next formation             w  assign the unit to a new HQ\n"
+    "  e  entrench all units         o  show or hide the deployment hexes\n"
+    "  x  build minefields, trenches, wire and dragon's teeth\n"
+    "  b  pre-plan a bombardment     l  load a unit onto a vehicle\n"
+    "  v  show the area the unit can see\n"
+    "  h  roster                     +/-  zoom\n\n"
+    "Place your units in the hexes of your deployment zone, then end the deployment to start the battle.\n",
+    "The scenario editor builds a battle for later play: choose the nations, date and map, buy and place "
+    "both forces, set the objectives and the reinforcement schedule, then save it to a scenario slot. "
+    "The in-game editors change units, leaders and objectives.\n",
+    "The map generator lays out ground, hills, rivers, woods, fields, roads and towns from the battle's "
+    "location, season and date. The map edit screen paints terrain with brushes: choose a tool on the right "
+    "panel and click hexes on the map. Save the map to a map slot to use it again.\n",
+};
+
 }  // namespace
+
+void WriteHelpTexts(Output& out) {
+  for (int topic = 0; topic < 6; ++topic) {
+    char path[64];
+    std::snprintf(path, sizeof path, "game data/text/help%03d.txt", topic);
+    out.WriteText(path, kHelpPages[topic]);
+  }
+}
 
 void WriteNationTexts(Output& out) {
   for (const NameStyle& s : Styles()) {

@@ -247,6 +247,17 @@ std::vector<uint8_t> BattleButtons() {
   return EncodeShapeFile(frames, kClear);
 }
 
+// Purchase and roster screens: runs of five state frames, ten runs each of
+// category buttons (100 x 30, frames 0..49), list rows (180 x 14, 50..99),
+// wide rows (300 x 14, 100..149) and small buttons (60 x 18, 150..199).
+std::vector<uint8_t> PurchaseButtons() {
+  std::vector<ShapeFrame> frames;
+  const int sizes[4][2] = {{100, 30}, {180, 14}, {300, 14}, {60, 18}};
+  for (const auto& s : sizes)
+    for (int run = 0; run < 10; ++run) Append(frames, ButtonFrames(s[0], s[1]));
+  return EncodeShapeFile(frames, kClear);
+}
+
 // The preferences screen: its backdrop, switches, value boxes, arrows and
 // level gauges.
 std::vector<uint8_t> PreferenceShapes() {
@@ -304,6 +315,8 @@ void WriteInterfaceShapes(Output& out) {
   out.Write(dir + "BATTLE.SHP", ScreenShape());
   out.Write(dir + "newbut.shp", BattleButtons());
   out.Write(dir + "pref.shp", PreferenceShapes());
+  out.Write(dir + "batbut.shp", PurchaseButtons());
+  out.Write(dir + "BIGLCD4.SHP", Single(LcdBackdrop(3)));
 }
 
 }  // namespace sampledata

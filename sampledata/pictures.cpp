@@ -97,8 +97,8 @@ Canvas TitleScene(bool forTitleMenu) {
 }
 
 Canvas LcdBackdrop(int tone) {
-  const uint8_t faces[3] = {kLeafDeep, kSteelDeep, kNearBlack};
-  const uint8_t rims[3][2] = {{kOliveMid, kOliveDark}, {kSteelLight, kSteelDark}, {kTan, kBrownDark}};
+  const uint8_t faces[4] = {kLeafDeep, kSteelDeep, kNearBlack, kMaroon};
+  const uint8_t rims[4][2] = {{kOliveMid, kOliveDark}, {kSteelLight, kSteelDark}, {kTan, kBrownDark}, {kRustLight, kBrickDark}};
   Canvas c(640, 480, kGrey2);
   Rng rng(77 + tone);
   c.Speckle(rng, {kGrey1, kGrey3}, 25);
@@ -110,7 +110,7 @@ Canvas LcdBackdrop(int tone) {
   // Faint scan lines give the display its look.
   for (int y = 32; y < 468; y += 3)
     for (int x = 12; x < 628; ++x)
-      if (c.Get(x, y) == faces[tone]) c.Set(x, y, tone == 1 ? 109 : (tone == 0 ? kNearBlack : kBlack));
+      if (c.Get(x, y) == faces[tone]) c.Set(x, y, tone == 1 ? 109 : (tone == 0 ? kNearBlack : (tone == 3 ? 48 : kBlack)));
   // Rivets in the corners of the casing.
   for (int x : {4, 634})
     for (int y : {4, 474}) c.FillCircle(x + 0.5, y + 0.5, 2, kGrey6);

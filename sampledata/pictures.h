@@ -10,7 +10,7 @@ namespace sampledata {
 // is covered by its lists), else large across the top.
 Canvas TitleScene(bool forTitleMenu);
 // 640 x 480 backdrop with a title bar strip at (66..572, 4..20) and a dark
-// screen area; tone 0 green, 1 steel blue, 2 brown.
+// screen area; tone 0 green, 1 steel blue, 2 brown, 3 dark red.
 Canvas LcdBackdrop(int tone);
 // The battle screen's frame: map area left black, the right panel, title
 // bar and message bar framed.

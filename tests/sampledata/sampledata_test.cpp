@@ -242,6 +242,8 @@ TEST(SampleData, FontsAndInterfaceShapes) {
       {"BATTLE.SHP", {0, 8, 12, 25, 29, 30, 34, 45, 46, 275, 279, 280, 284, 286, 287, 291, 292}},
       {"newbut.shp", {200, 275, 300, 305, 440, 455, 505, 510, 514, 535, 550, 555, 635, 700, 755, 850, 875, 879, 926, 931}},
       {"pref.shp", {0, 1, 2, 3, 4, 8, 9, 13, 14, 18, 21}},
+      {"batbut.shp", {0, 4, 50, 99, 100, 150, 199}},
+      {"BIGLCD4.SHP", {0}},
   };
   for (const Need& n : needs) {
     const std::vector<ShapeFrame>* frames = Shapes(n.file);

@@ -12,6 +12,7 @@
 #include "sampledata/splash.h"
 #include "sampledata/terrain.h"
 #include "sampledata/texts.h"
+#include "sampledata/unitpictures.h"
 #include "sampledata/winicons.h"
 
 namespace sampledata {
@@ -26,6 +27,7 @@ void GenerateAll(Output& out) {
   WriteInterfaceShapes(out);
   WriteTerrainTiles(out);
   WriteIcons(out);
+  WriteUnitPictures(out);
   WriteSettingsFiles(out);
   WriteNationTexts(out);
   WriteHelpTexts(out);

@@ -14,6 +14,8 @@
 //   file 64            large explosions (14 frames from 0, 31 from 15)
 //   files 95, 96       nation flags by flag number (96 holds 100 and up)
 //   files 97, 98       the small unit flags, numbered the same way
+// anim0000.shp holds the projectiles (shell, tracer, missile) and then an
+// explosion and a smoke puff.
 #include "sampledata/icons.h"
 
 #include <cmath>
@@ -666,6 +668,9 @@ std::vector<ShapeFrame> ProjectileFile() {
   missile.FillRect(0, 1, 3, 4, kFireFirst + 1);
   missile.Set(0, 2, kYellow);
   frames.push_back(missile.ToFrame(7, 2));
+  // Then a shell burst and a drifting smoke puff for other effects.
+  AppendSequence(frames, 14, 12, 1200);
+  AppendSequence(frames, 8, 8, 1300);
   return frames;
 }
 

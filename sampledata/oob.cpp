@@ -11,6 +11,7 @@
 #include "formats/icon_table.h"
 #include "formats/oob.h"
 #include "sampledata/output.h"
+#include "sampledata/unitpictures.h"
 
 namespace sampledata {
 
@@ -206,6 +207,7 @@ void FillUnit(OobUnitRecord& u, const UnitSpec& s, const NationStyle& n) {
   u.icon = static_cast<uint16_t>(IconNumber(s.iconKind, n.scheme));
   u.winterIcon = static_cast<uint16_t>(IconNumber(s.iconKind, 4));
   u.desertIcon = static_cast<uint16_t>(IconNumber(s.iconKind, 3));
+  u.picture = static_cast<uint16_t>(UnitPictureNumber(u.icon));
   u.size = s.size;
   u.crew = s.crew;
   std::copy(std::begin(s.weapons), std::end(s.weapons), u.weapons);

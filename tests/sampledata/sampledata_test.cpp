@@ -307,6 +307,14 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
         ASSERT_LT(icon, kIconShapeEntries) << r.name;
         EXPECT_TRUE(UnitShapeDrawn(gIconShapes[icon][0])) << r.name;
       }
+      char picture[32];
+      std::snprintf(picture, sizeof picture, "pm%05d.lbm", r.picture);
+      const std::vector<uint8_t> lbm = ReadAll(GameData() / "pictures" / picture);
+      LbmImage image;
+      std::string lbmError;
+      ASSERT_TRUE(DecodeLbm(lbm.data(), lbm.size(), &image, &lbmError)) << r.name << " " << picture << ": " << lbmError;
+      EXPECT_EQ(image.width, 160);
+      EXPECT_EQ(image.height, 80);
       for (uint8_t w : r.weapons)
         if (w) {
           EXPECT_NE(data.weapons[w].name[0], 0) << r.name << " carries a missing weapon " << int(w);

@@ -312,7 +312,7 @@ void Horse(Canvas& c, double x, double y, uint8_t uniform, uint8_t helmet) {
 struct FigureColours {
   uint8_t uniform, helmet;
 };
-const FigureColours kFigureSets[5] = {{94, 92}, {59, 46}, {kSandDark, kTanDark}, {kStone4, kStone6}, {kSand, kSandDark}};
+const FigureColours kFigureSets[5] = {{kOliveLight, 72}, {38, 91}, {kSandDark, kTanDark}, {kStone4, kStone6}, {kSand, kSandDark}};
 
 Canvas Squad(int men, const FigureColours& f) {
   Canvas c(kSize, kSize);

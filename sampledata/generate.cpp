@@ -4,6 +4,7 @@
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
 #include "sampledata/oob.h"
+#include "sampledata/oobtexts.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
 #include "sampledata/picklists.h"
@@ -35,6 +36,7 @@ void GenerateAll(Output& out) {
   WriteWindowsIcons(out);
   WriteSplash(out);
   WriteOobFiles(out);
+  WriteOobTexts(out);
   WritePickLists(out);
 }
 

@@ -345,6 +345,12 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
     }
     EXPECT_GE(formations, 30);
     EXPECT_EQ(data.formations[1].type, 5) << "formation 1 is the command formation";
+    // Information texts of formations and unit types, named by nation and number.
+    char text[32];
+    std::snprintf(text, sizeof text, "ft%03d%03d.txt", nation, 1);
+    EXPECT_TRUE(fs::exists(GameData() / "text" / text)) << text;
+    std::snprintf(text, sizeof text, "et%03d%03d.txt", nation, units);
+    EXPECT_TRUE(fs::exists(GameData() / "text" / text)) << text;
 
     // The computer's pick lists: one list per period, naming formations of
     // this file that serve throughout the period.

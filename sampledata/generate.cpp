@@ -32,6 +32,7 @@ void GenerateAll(Output& out) {
   WriteSettingsFiles(out);
   WriteNationTexts(out);
   WriteHelpTexts(out);
+  WriteEndQuotes(out);
   WriteSounds(out);
   WriteWindowsIcons(out);
   WriteSplash(out);

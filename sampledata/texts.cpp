@@ -99,7 +99,40 @@ const char* const kHelpPages[6] = {
     "panel and click hexes on the map. Save the map to a map slot to use it again.\n",
 };
 
+// Closing words, shown one at random when the game ends.
+const char* const kEndQuotes[] = {
+    "A plan that survives the first hour of battle was a plan for the second hour.",
+    "Ground held is worth twice ground taken.",
+    "The unit you cannot see is the one that sees you.",
+    "Reserves are the only orders that still mean something at dusk.",
+    "Smoke hides the enemy from you as well as you from the enemy.",
+    "Every river is wider on the day you must cross it.",
+    "Artillery does not win the hill; it lets the infantry keep it.",
+    "A tank without infantry is a target with an engine.",
+    "Command is knowing which message to believe.",
+    "The map is flat. The ground never is.",
+    "Ammunition is counted twice: before the battle and after it.",
+    "Victory goes to the side that makes the second-to-last mistake.",
+    "Patience in the defence is a weapon with no range limit.",
+    "Scouts cost little and save much.",
+    "The enemy has a plan too.",
+    "A good position is one you can leave.",
+    "Fire without movement is noise; movement without fire is a parade.",
+    "Rest the men before the guns, and the guns before the trucks.",
+    "The last hex is the hardest.",
+    "Closing down. The battlefield is quiet again.",
+};
+
 }  // namespace
+
+void WriteEndQuotes(Output& out) {
+  const int count = static_cast<int>(sizeof kEndQuotes / sizeof kEndQuotes[0]);
+  for (int q = 1; q <= 100; ++q) {
+    char path[64];
+    std::snprintf(path, sizeof path, "game data/text/endquote%d.txt", q);
+    out.WriteText(path, std::string(kEndQuotes[(q - 1) % count]) + "\n");
+  }
+}
 
 void WriteHelpTexts(Output& out) {
   for (int topic = 0; topic < 6; ++topic) {

@@ -9,5 +9,7 @@ class Output;
 void WriteNationTexts(Output& out);
 // "game data/text/help000.txt" .. help005.txt, the help screen's topics.
 void WriteHelpTexts(Output& out);
+// "game data/text/endquote1.txt" .. endquote100.txt, the closing words.
+void WriteEndQuotes(Output& out);
 
 }  // namespace sampledata

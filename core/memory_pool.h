@@ -6,8 +6,10 @@
 // Each block carries a 12-byte header {size, next, previous} and a guard
 // byte at its end: 'w' while in use, 'f' once freed. A request for n bytes
 // takes n + 13 bytes and the caller gets the address 12 bytes into the block.
-// The list links are offsets from the pool's start (-1 for none) so that the
-// header keeps its 12 bytes whatever the pointer width.
+// The list links are offsets from the pool's start (-1 for none) so that
+// the header keeps its 12 bytes whatever the pointer width. Payloads
+// therefore carry no alignment: keep bytes, packed records or memcpy'd
+// copies in them.
 #pragma once
 #include <cstdint>
 #include <cstdio>

@@ -8,6 +8,9 @@
 #pragma once
 #include <cstdint>
 
+// The table lives in a pool block, and pool payloads have no alignment to
+// speak of, so the record is packed.
+#pragma pack(push, 1)
 struct AdhSlot {
   void** cell;        // the client's cell; *cell is none while not loaded
   int32_t runStart;   // first slot of the group
@@ -19,6 +22,7 @@ struct AdhSlot {
   uint8_t inUse;
   uint8_t locked;
 };
+#pragma pack(pop)
 
 constexpr int32_t kAdhWritable = 2;
 

@@ -453,6 +453,7 @@ void ShutdownResources() {
   AdhShutdown();
   PoolDestroy();
   gFont1 = gFont2 = gTqFont4 = gDefaultFont = gTqFont6 = gTqFont1 = gTqFont7 = gTqFont8 = nullptr;
+  SetFont(nullptr);  // the fonts lived in the pool
   gMbmuzShape = gPzbutShape = gActionMenuShape = nullptr;
   for (const void*& shape : gMenuButtonShapes) shape = nullptr;
   std::memset(gIconCells, 0, sizeof gIconCells);

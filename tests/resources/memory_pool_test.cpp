@@ -32,7 +32,7 @@ TEST_F(PoolTest, FirstAllocationSplitsTheFreshPool) {
   EXPECT_TRUE(PoolBlockIntact(p));
   EXPECT_EQ(gPoolBase[112], 'w');
   ASSERT_EQ(PoolFreeBlockCount(), 1);
-  EXPECT_EQ(gPoolFreeList->size, 887);
+  EXPECT_EQ(int{gPoolFreeList->size}, 887);
   EXPECT_EQ(reinterpret_cast<uint8_t*>(gPoolFreeList) - gPoolBase, 113);
   EXPECT_EQ(PoolCheck(), 1);
 }
@@ -59,7 +59,7 @@ TEST_F(PoolTest, SplitsOnlyWithTwelveBytesToSpare) {
     EXPECT_EQ(PoolBlockSize(guard), 63);
     PoolFree(guard);
     EXPECT_EQ(PoolFreeBlockCount(), 1) << "spare " << c.spare;
-    EXPECT_EQ(gPoolFreeList->size, 1000);
+    EXPECT_EQ(int{gPoolFreeList->size}, 1000);
   }
 }
 
@@ -94,13 +94,13 @@ TEST_F(PoolTest, FreeingAdjacentBlocksInAnyOrderMergesThem) {
     ASSERT_EQ(PoolFreeBlockCount(), 2);
     std::vector<int> sizes;
     for (PoolBlock* b = gPoolFreeList; b; b = b->next < 0 ? nullptr : reinterpret_cast<PoolBlock*>(gPoolBase + b->next))
-      sizes.push_back(b->size);
+      sizes.push_back(int{b->size});
     std::sort(sizes.begin(), sizes.end());
     // 113 + 213 + 63 merged; the pool's end beyond the 400-byte block stays apart.
     EXPECT_EQ(sizes, (std::vector<int>{1000 - 389 - 413, 389}));
     PoolFree(tail);
     EXPECT_EQ(PoolFreeBlockCount(), 1);
-    EXPECT_EQ(gPoolFreeList->size, 1000);
+    EXPECT_EQ(int{gPoolFreeList->size}, 1000);
     EXPECT_EQ(PoolCheck(), 1);
   } while (std::next_permutation(order.begin(), order.end()));
 }

@@ -67,9 +67,9 @@ TEST_F(CacheTest, ReserveTakesTheFirstRunThatFits) {
   EXPECT_EQ(AdhReserve(300, -1, icons, 1), 0);
   EXPECT_EQ(AdhReserve(700, -1, terrain[0], 1), 300);
   for (int z = 1; z < 6; ++z) EXPECT_EQ(AdhReserve(700, -1, terrain[z], 1), 300 + 700 * z);
-  EXPECT_EQ(gAdhSlots[1000].runStart, 1000);
-  EXPECT_EQ(gAdhSlots[1000].runLength, 700);
-  EXPECT_EQ(gAdhSlots[1005].cell, &terrain[1][5]);
+  EXPECT_EQ(+gAdhSlots[1000].runStart, 1000);
+  EXPECT_EQ(+gAdhSlots[1000].runLength, 700);
+  EXPECT_EQ(+gAdhSlots[1005].cell, &terrain[1][5]);
   EXPECT_EQ(AdhReserve(51, -1, cells, 1), -1) << "50 slots are left at the end";
   EXPECT_EQ(AdhReserve(50, -1, icons, 1), 4500);
   struct Bad {
@@ -87,15 +87,15 @@ TEST_F(CacheTest, FetchLoadsOnceAndThenOnlyRenewsTheStamp) {
   EXPECT_TRUE(AdhFetch(g, 2));
   ASSERT_NE(cells[2], nullptr);
   EXPECT_EQ(static_cast<char*>(cells[2])[39], 'a');
-  EXPECT_EQ(gAdhSlots[g + 2].stamp, 0u);
+  EXPECT_EQ(+gAdhSlots[g + 2].stamp, 0u);
   void* block = cells[2];
   WriteFile(g, 2, 80, 'b');
   EXPECT_TRUE(AdhFetch(g, 2));
   EXPECT_EQ(cells[2], block);
   EXPECT_EQ(static_cast<char*>(cells[2])[0], 'a') << "the loaded block is not read again";
-  EXPECT_EQ(gAdhSlots[g + 2].stamp, 1u);
+  EXPECT_EQ(+gAdhSlots[g + 2].stamp, 1u);
   EXPECT_EQ(gAdhUseCounter, 2u);
-  EXPECT_EQ(gAdhSlots[g + 2].locked, 0) << "the fetch's own lock is released";
+  EXPECT_EQ(+gAdhSlots[g + 2].locked, 0) << "the fetch's own lock is released";
 
   EXPECT_FALSE(AdhFetch(g, 3)) << "missing file";
   EXPECT_EQ(cells[3], nullptr);
@@ -174,8 +174,8 @@ TEST_F(CacheTest, CounterWrapResetsAllStamps) {
   ASSERT_TRUE(AdhFetch(g, 1));  // stamp FFFFFFFE
   ASSERT_TRUE(AdhFetch(g, 0));  // stamp FFFFFFFF; the counter wraps to 0
   EXPECT_EQ(gAdhUseCounter, 0u);
-  EXPECT_EQ(gAdhSlots[g].stamp, 0u);
-  EXPECT_EQ(gAdhSlots[g + 1].stamp, 0u);
+  EXPECT_EQ(+gAdhSlots[g].stamp, 0u);
+  EXPECT_EQ(+gAdhSlots[g + 1].stamp, 0u);
   // Old stamps above the counter would make every slot unevictable.
   ASSERT_TRUE(AdhEvictOldest(-1));
   EXPECT_EQ(cells[1], nullptr) << "equal stamps: the later slot goes";

@@ -146,8 +146,8 @@ TEST_F(ResourcesTest, StartsOnTheGeneratedData) {
   EXPECT_EQ(mapPane.y0, 18);
   EXPECT_EQ(mapPane.x1, 533);
   EXPECT_EQ(mapPane.y1, 437);
-  EXPECT_EQ(gLoc[31999].x, -1);
-  EXPECT_EQ(gLoc[0].stackCount, 1);
+  EXPECT_EQ(+gLoc[31999].x, -1);
+  EXPECT_EQ(+gLoc[0].stackCount, 1);
   if (ResolvedFileExists("game data/names/ldr00.dat")) {
     EXPECT_NE(gLeaderNames[0][0][0], 0) << "names of nation 0 read";
   }
@@ -284,8 +284,8 @@ TEST_F(ResourcesTest, ResetMapStateClearsViewObjectsAndCursor) {
   EXPECT_EQ(gViewLayout, 1);
   EXPECT_EQ(gZoom, 4);
   EXPECT_EQ(gViewCols, 9);
-  EXPECT_EQ(gLoc[5].x, -1);
-  EXPECT_EQ(gLoc[31999].stackCount, 0xFF);
+  EXPECT_EQ(+gLoc[5].x, -1);
+  EXPECT_EQ(+gLoc[31999].stackCount, 0xFF);
   EXPECT_EQ(gCursorX, 1);
   EXPECT_EQ(gCursorY, 1);
   EXPECT_EQ(gCursorHidden, 0);
@@ -319,20 +319,20 @@ TEST_F(ResourcesTest, UnitIconFollowsTheSeasonAndGround) {
     u.desertIcon = c.desert;
     gLoc[2] = MapObject{};
     AssignUnitIcon(1, 2);
-    EXPECT_EQ(gLoc[2].side, 1);
-    EXPECT_EQ(gLoc[2].icon, gIconSprites[c.expectedIcon][0]) << int(c.season) << "/" << int(c.ground);
-    EXPECT_EQ(gLoc[2].turretIcon, gIconSprites[c.expectedIcon][1]);
+    EXPECT_EQ(+gLoc[2].side, 1);
+    EXPECT_EQ(+gLoc[2].icon, gIconSprites[c.expectedIcon][0]) << int(c.season) << "/" << int(c.ground);
+    EXPECT_EQ(+gLoc[2].turretIcon, gIconSprites[c.expectedIcon][1]);
   }
   gLoc[2] = MapObject{};
   AssignUnitIcon(2, 2);
   AssignUnitIcon(0, 3);
   AssignUnitIcon(0, -1);
-  EXPECT_EQ(gLoc[2].side, 0) << "bad side or unit: ignored";
+  EXPECT_EQ(+gLoc[2].side, 0) << "bad side or unit: ignored";
   u.icon = 6000;  // from a damaged file
   u.winterIcon = u.desertIcon = 0;
   AssignUnitIcon(0, 2);
-  EXPECT_EQ(gLoc[2].icon, -1);
-  EXPECT_EQ(gLoc[2].turretIcon, -1);
+  EXPECT_EQ(+gLoc[2].icon, -1);
+  EXPECT_EQ(+gLoc[2].turretIcon, -1);
   gUnitCount = 0;
   gUnit[2] = UnitRecord{};
 }
@@ -402,8 +402,8 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
   const uint8_t* built = static_cast<const uint8_t*>(gTerrainCells[2][5]);
   ASSERT_NE(built, nullptr);
   EXPECT_EQ(gTerrainSource, gTerrainCells[4][5]);
-  EXPECT_EQ(gAdhSlots[gTerrainGroups[2] + 5].locked, 0);
-  EXPECT_EQ(gAdhSlots[gTerrainGroups[4] + 5].locked, 0);
+  EXPECT_EQ(+gAdhSlots[gTerrainGroups[2] + 5].locked, 0);
+  EXPECT_EQ(+gAdhSlots[gTerrainGroups[4] + 5].locked, 0);
 
   const fs::path file = dir.path() / "game data" / "graphics" / "TER05z2.shp";
   ASSERT_TRUE(fs::exists(file));

@@ -76,7 +76,9 @@ struct UnitSpec {
   uint8_t sound;
 };
 
-// Unit type numbers are the positions in this list, from 1.
+// Unit type numbers are the positions in this list, from 1. For aircraft
+// the hull-front armour is the damage they survive and the top HEAT value
+// their spare sorties.
 const UnitSpec kUnits[] = {
     // Infantry and teams.
     {"Rifle Squad", 1, kIconInfantry, kEarly, 1, 10, 5, 0, {1, 3, 24, 0}, {40, 0, 30, 0, 4, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 10, 30, 36},
@@ -112,8 +114,8 @@ const UnitSpec kUnits[] = {
     // Air.
     {"Transport Helo", 53, kIconHelicopter, kMiddleOn, 4, 3, 80, 0, {3, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, 80, 2, 0, 0, 0, 12, 0, 150, 133},
     {"Attack Helo", 203, kIconHelicopter, kModern, 4, 2, 90, 0, {8, 17, 19, 0}, {0, 8, 60, 20, 12, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 90, 10, 8, 8, 0, 0, 0, 350, 133},
-    {"Fighter-Bomber", 44, kIconJet, kMiddleOn, 5, 1, 250, 0, {20, 21, 19, 0}, {4, 0, 80, 0, 16, 0, 0, 0}, {4, 2, 2, 0, 0, 0, 0}, {}, 80, 8, 4, 0, 0, 0, 0, 300, 84},
-    {"Ground Attack", 44, kIconPropAircraft, kEarly, 4, 1, 150, 0, {20, 21, 19, 0}, {2, 0, 60, 0, 8, 0, 0, 0}, {3, 2, 2, 0, 0, 0, 0}, {}, 70, 2, 0, 0, 0, 0, 0, 180, 7},
+    {"Fighter-Bomber", 44, kIconJet, kMiddleOn, 5, 1, 250, 0, {20, 21, 19, 0}, {4, 0, 80, 0, 16, 0, 0, 0}, {4, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 2}, 80, 8, 4, 0, 0, 0, 0, 300, 84},
+    {"Ground Attack", 44, kIconPropAircraft, kEarly, 4, 1, 150, 0, {20, 21, 19, 0}, {2, 0, 60, 0, 8, 0, 0, 0}, {3, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 1}, 70, 2, 0, 0, 0, 0, 0, 180, 7},
     // Off-map fire support.
     {"Off-map Battery", 10, kIconTowedGun, kAllEras, 3, 20, 0, 0, {12, 0, 0, 0}, {60, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 150, 25},
 };

@@ -547,6 +547,9 @@ void VfxGetPictureColours(const void* picture, uint8_t* rgb768) {
 
 void VfxSetPaletteEntry(int index, const uint8_t* rgb, int) {
   if (index < 0 || index > 255 || rgb == nullptr) return;
+  // Every present converts the whole screen, so an entry set to the colour
+  // it already has shows nothing new and presents nothing.
+  if (std::memcmp(gPaletteRgb + 3 * index, rgb, 3) == 0) return;
   std::memcpy(gPaletteRgb + 3 * index, rgb, 3);
   RepresentScreen();
 }

@@ -37,30 +37,39 @@ int VfxUnlockWindow(int window, int flag);
 // Names the window whose unlock with flag 1 shows the frame.
 void VfxSetScreenWindow(int window);
 
+// Copies the source pane from (sx, sy) to its bottom-right corner onto the
+// target pane at (tx, ty), cut to both panes.
 void VfxCopyPane(const VfxPane* source, int sx, int sy, const VfxPane* target, int tx, int ty, int flag);
+// A colour outside 0..255 (the game's 0x40000000) wipes to colour 0.
 void VfxWipePane(const VfxPane* pane, int colour);
+// -1 outside the pane.
 int VfxReadPixel(const VfxPane* pane, int x, int y);
 void VfxWritePixel(const VfxPane* pane, int x, int y, int colour);
 void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int flag, int colour);
 void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int colour);
 
-// Shapes (whole shape-file images).
+// Shapes (whole shape-file images that passed ValidateShapeFile). A frame
+// is drawn with its reference point (VfxShapeFrameOrigin) at (x, y).
 int VfxShapeFrameCount(const void* shape);
 int VfxShapeFrameSize(const void* shape, int frame);    // (width << 16) + height
 int VfxShapeFrameOrigin(const void* shape, int frame);  // (x << 16) + y
 void VfxDrawShape(const VfxPane* pane, const void* shape, int frame, int x, int y);
 void VfxSelectColourTable(const uint8_t* table256);
 void VfxDrawShapeTranslated(const VfxPane* pane, const void* shape, int frame, int x, int y);
-// rotation in tenths of a degree; scales are 16.16 fixed point (a negative
-// x scale mirrors); flag 1 maps every pixel through the selected table.
+// rotation in tenths of a degree, clockwise on the screen; scales are 16.16
+// fixed point (a negative x scale mirrors); all three about the reference
+// pixel. flag 1 maps every pixel through the selected table. The work
+// buffer is not needed and may be null.
 void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, int x, int y,
                              void* work, int rotation, int xScale, int yScale, int flag);
 // Makes a one-frame shape of the pane's pixels, the transparent colour
-// left out. With buffer null returns the size the shape needs; otherwise
-// writes it and returns its size.
+// left out, with its reference point at (x, y) of the pane: drawn back at
+// (x, y) of the same pane it shows the same pixels. With buffer null
+// returns the size the shape needs; otherwise writes it and returns its
+// size.
 int VfxScanPaneToShape(const VfxPane* pane, int transparent, int x, int y, void* buffer);
 
-// Pictures (whole LBM images).
+// Pictures (whole LBM images that passed ValidateLbm).
 void VfxDrawPicture(const VfxPane* pane, const void* picture);
 void VfxGetPictureColours(const void* picture, uint8_t* rgb768);
 
@@ -68,7 +77,10 @@ void VfxGetPictureColours(const void* picture, uint8_t* rgb768);
 void VfxSetPaletteEntry(int index, const uint8_t* rgb, int flag);
 const uint8_t* VfxPalette();  // 768 bytes, R G B per entry
 
-// Fonts (whole font images).
+// Fonts (whole font images that passed ValidateFont). Glyph pixels equal
+// to the font's background index are not drawn; the rest are drawn as
+// table256[value] (the value itself when the table is null). Characters
+// outside 32..127 draw nothing and are 0 wide.
 void VfxDrawGlyph(const VfxPane* pane, int x, int y, const void* font, int ch, const uint8_t* table256);
 int VfxGlyphWidth(const void* font, int ch);
 

@@ -359,6 +359,7 @@ TEST_F(VfxTest, ScreenWindowPresentsOnUnlockAndPaletteChange) {
   EXPECT_EQ(backend.lastRed7, 222);
   EXPECT_EQ(VfxPalette()[21], 222);
   VfxSetPaletteEntry(256, red, 0);  // not an entry
+  VfxSetPaletteEntry(7, red, 0);    // no change
   EXPECT_EQ(backend.presents, 2);
 }
 

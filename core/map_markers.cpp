@@ -1,23 +1,121 @@
 #include "core/map_markers.h"
 
+#include <cstdlib>
+
+#include "core/hexgeom.h"
 #include "core/map_objects.h"
+#include "core/map_view.h"
+#include "core/panes.h"
+#include "core/scenario.h"
 #include "core/units.h"
+#include "flow/game_flow.h"
 #include "mapgen/map_data.h"
+
+namespace {
+
+constexpr int kMarkerDirection = 5;
+
+bool IsFireMission(int16_t order) {
+  return order == ORDER_BOMBARD || order == ORDER_SMOKE_MISSION || order == ORDER_CLUSTER_MISSION;
+}
+
+int UnitLimit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
+
+void SetMarker(MapObject& m, int16_t picture, int16_t side, uint8_t hidden) {
+  m.icon = picture;
+  m.turretIcon = -1;
+  m.facing = kMarkerDirection;
+  m.turretFacing = -1;
+  m.side = side;
+  m.hidden = hidden;
+}
+
+}  // namespace
 
 void UpdateUnitFlagMarkers() {
   for (int u = 0; u < kMaxUnits; ++u) {
     const MapObject& unit = gLoc[u];
-    MapObject& flag = gLoc[LOC_UNIT_FLAGS + u];
-    const bool onMap = gUnit[u].inUse && u < gUnitCount && unit.x >= 0 && unit.x < gMaxX &&
-                       unit.y >= 0 && unit.y < gMaxY;
-    if (onMap) {
-      flag.x = unit.x;
-      flag.y = unit.y;
-      flag.side = unit.side;
-      flag.hidden = unit.hidden;
+    const int16_t flag = static_cast<int16_t>(LOC_UNIT_FLAGS + u);
+    const UnitRecord& r = gUnit[u];
+    const bool shown = u < gUnitCount && unit.x > 0 && unit.y > 0 && r.inUse && r.carriedBy < 0 &&
+                       r.offMap == 0;
+    if (shown) {
+      SetMarker(gLoc[flag], gLoc[flag].icon, unit.side, gRevealAll ? 0 : 1);
+      PlaceObject(flag, unit.x, unit.y);
     } else {
-      flag.x = -1;
-      flag.y = -1;
+      gLoc[flag].icon = gLoc[flag].turretIcon = -1;
+      RemoveObject(flag);
     }
   }
+}
+
+int16_t TargetMarkerPicture(int unit) {
+  const UnitRecord& r = gUnit[unit];
+  if (r.order == ORDER_SMOKE_MISSION) return MARKER_SMOKE;
+  switch (r.unitClass) {
+    case 47:
+    case 60:
+    case 61:
+      return MARKER_AIR_DROP;
+    case 50:
+      return MARKER_LIGHT_AIRCRAFT;
+    default:
+      return MARKER_TARGET;
+  }
+}
+
+void ShowTargetMarkers() {
+  for (int u = 0; u < UnitLimit(); ++u) {
+    const UnitRecord& r = gUnit[u];
+    const int16_t marker = static_cast<int16_t>(LOC_TARGET_MARKS + u);
+    if (r.inUse && r.side == gCurrentSide && r.unitClass != 0 && IsFireMission(r.order)) {
+      SetMarker(gLoc[marker], TargetMarkerPicture(u), r.side, 1);
+      PlaceObject(marker, r.targetX, r.targetY);
+    } else {
+      RemoveObject(marker);
+    }
+  }
+}
+
+void HideTargetMarkers() {
+  for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) RemoveObject(static_cast<int16_t>(n));
+}
+
+void PlaceTargetMarker(int unit, int x, int y) {
+  if (unit < 0 || unit >= kMaxUnits) return;
+  const int16_t marker = static_cast<int16_t>(LOC_TARGET_MARKS + unit);
+  if (x < 1 || y < 1) {
+    RemoveObject(marker);
+    return;
+  }
+  SetMarker(gLoc[marker], MARKER_TARGET, gUnit[unit].side, 1);
+  PlaceObject(marker, static_cast<int16_t>(x), static_cast<int16_t>(y));
+}
+
+bool InFacingArc(int unit, int x, int y) {
+  if (unit < 0 || unit >= kMaxUnits) return false;
+  const MapObject& o = gLoc[unit];
+  const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  return AngleDifference(gUnit[unit].hullBearing, bearing) < 46;
+}
+
+int HexDirection(int x0, int y0, int x1, int y1) {
+  for (int d = 0; d < 6; ++d) {
+    int16_t nx, ny;
+    StepHex(d, 1, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &nx, &ny);
+    if (nx == x1 && ny == y1) return d;
+  }
+  const int dx = std::abs(x0 - x1);
+  const int dy = std::abs(y0 - y1);
+  const bool east = x0 < x1;
+  if (dx * 0.67 >= dy) return east ? DIR_EAST : DIR_WEST;
+  if (y1 < y0) return east ? DIR_NORTH_EAST : DIR_NORTH_WEST;
+  return east ? DIR_SOUTH_EAST : DIR_SOUTH_WEST;
+}
+
+void DrawLineBetweenUnits(int a, int b) {
+  if (a < 0 || a >= kMapObjectCount || b < 0 || b >= kMapObjectCount) return;
+  gCurrentPane = 0;
+  DrawHexLine(gLoc[a].x, gLoc[a].y, gLoc[b].x, gLoc[b].y);
+  PumpAndPresent();
 }

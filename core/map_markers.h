@@ -1,7 +1,31 @@
-// Markers the map shows over units.
+// Marker objects the map draws for units (unit flags, target markers), the
+// direction tests the rules share, and lines between units on the map.
 #pragma once
+#include <cstdint>
 
-// Each unit's flag marker (LOC_UNIT_FLAGS + unit) on its unit's hex while
-// the unit is in use and on the map, with the unit's side and visibility;
-// the other flag markers off the map.
+// Target marker pictures.
+enum : int16_t {
+  MARKER_TARGET = 1800,
+  MARKER_SMOKE = 1803,
+  MARKER_AIR_DROP = 1816,
+  MARKER_LIGHT_AIRCRAFT = 1817,
+};
+
+// Each unit's flag marker (LOC_UNIT_FLAGS + unit) on its unit's hex while the
+// unit is in use, on the map, not carried and not off-map; the others off the
+// map. The flag picture is left as the caller set it.
 void UpdateUnitFlagMarkers();
+// Markers on the target hexes of the current side's fire missions.
+void ShowTargetMarkers();
+void HideTargetMarkers();
+// One unit's target marker on hex x, y, hidden from the other side; off the
+// map when x < 1 or y < 1.
+void PlaceTargetMarker(int unit, int x, int y);
+// The picture of a unit's target marker for its class and order.
+int16_t TargetMarkerPicture(int unit);
+// True when hex x, y lies within 45 degrees of the unit's facing.
+bool InFacingArc(int unit, int x, int y);
+// Direction 0..5 from one hex towards another.
+int HexDirection(int x0, int y0, int x1, int y1);
+// A colour-15 line between the hexes of map objects a and b, presented.
+void DrawLineBetweenUnits(int a, int b);

@@ -42,5 +42,6 @@ uint8_t gHomeNation[2];
 int8_t gForcedResult;
 uint8_t gViewSide;
 int16_t gCurrentSide;
+int16_t gCurrentSide;
 int32_t gFromScenario;
 uint8_t gKeepRounds;

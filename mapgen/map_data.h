@@ -1,27 +1,126 @@
-// The hex map the rules read: its size and the per-hex records. Every layer
-// is indexed by column then row (x * 200 + y), whatever the map's own size.
+// The hex map the rules read and the map view draws: its size, the tile
+// layers, the per-hex records and the generator's scratch data. Every layer
+// is indexed by column then row (x * 200 + y), whatever the map's own size;
+// only the first gMaxX columns and gMaxY rows belong to the current map.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 constexpr int kMapColumns = 160;
 constexpr int kMapRows = 200;
+constexpr int kMapTextCount = 100;
+constexpr int kMapTextLength = 64;
+constexpr int kEdgeTilesPerHex = 6;
+constexpr int kSectorColumns = 10;
+constexpr int kSectorRows = 8;
+constexpr int16_t kBorderClass = 47;
+
+// Terrain flag bits of HexRecord::flags.
+enum : uint32_t {
+  HEX_FIELD = 1u << 0,
+  HEX_SLOPE = 1u << 1,
+  HEX_TREES = 1u << 2,
+  HEX_STREAM = 1u << 3,
+  HEX_STONE_BUILDING = 1u << 4,
+  HEX_WOODEN_BUILDING = 1u << 5,
+  HEX_ROAD = 1u << 6,
+  HEX_PAVED_ROAD = 1u << 7,
+  HEX_WOOD_BRIDGE = 1u << 8,
+  HEX_STONE_BRIDGE = 1u << 9,
+  HEX_SWAMP = 1u << 10,
+  HEX_WATER = 1u << 11,
+  HEX_ROUGH = 1u << 12,
+  HEX_HOLE = 1u << 13,
+  HEX_DUG_IN = 1u << 14,
+  HEX_FOXHOLE = 1u << 15,
+  HEX_MUD = 1u << 16,
+  HEX_HEDGEROW = 1u << 17,
+  HEX_SNOWDRIFTS = 1u << 18,
+  HEX_SOFT_SAND = 1u << 19,
+  HEX_TRENCH = 1u << 20,
+  HEX_VOLCANIC_SAND = 1u << 21,
+  HEX_CLEAR = 1u << 22,
+  HEX_TALL_GRASS = 1u << 23,
+  HEX_CITY_PAVING = 1u << 24,
+  HEX_BIT25 = 1u << 25,  // set by no routine; old maps may carry it
+  HEX_GRASS = 1u << 26,
+  HEX_RAILWAY = 1u << 27,
+  HEX_TRAMLINE = 1u << 28,
+  HEX_IMPASSABLE = 1u << 30,
+};
 
 #pragma pack(push, 1)
 struct HexRecord {
-  int16_t height;         // 0: ground height; -1 shallow water, -2 and below deep
+  int16_t height;         // 0: ground height; -1 shallow water, -2 wet beds, -3 deep
   int16_t obstacle;       // 2: obstacle height above the ground
   int16_t sightCost;      // 4: charged when a sight line passes below the obstacle's top
-  uint8_t mark;           // 6: display mark, 0 reachable or selected
+  uint8_t mark;           // 6: display mark: non-zero draws the hex shaded
   uint32_t flags;         // 7: terrain flag word
-  uint8_t reserved11[2];  // 11
+  uint8_t reserved11[2];  // 11: kept as a loaded map has them
   uint8_t smoke;          // 13: 0..100 density, 101 burning, 102 burning wreck
   uint8_t label;          // 14: place label number, 0 none
+};
+
+// Edge overlays of a hex: the first count tiles are drawn in order over the
+// base tile.
+struct EdgeRecord {
+  uint8_t count;
+  int16_t tiles[kEdgeTilesPerHex];
 };
 #pragma pack(pop)
 static_assert(sizeof(HexRecord) == 15);
 static_assert(offsetof(HexRecord, smoke) == 13);
+static_assert(sizeof(EdgeRecord) == 13);
 
 extern int32_t gMaxX;  // map width in hexes, at most 160
 extern int32_t gMaxY;  // map height in hexes, at most 200
 extern HexRecord gBlock[kMapColumns][kMapRows];
+
+// Tile layers: file * 250 + frame, -1 none (gTerrain is always set).
+extern int16_t gTerrain[kMapColumns][kMapRows];
+extern int16_t gRiver[kMapColumns][kMapRows];
+extern int16_t gRoad[kMapColumns][kMapRows];
+extern int16_t gPaved[kMapColumns][kMapRows];
+extern int16_t gField[kMapColumns][kMapRows];
+extern int16_t gSmoke[kMapColumns][kMapRows];
+// Terrain class of each hex, an index into gTerrainClass.
+extern int16_t gTerId[kMapColumns][kMapRows];
+extern EdgeRecord gEdge[kMapColumns][kMapRows];
+// Place labels: text n is label number n; 64 bytes, NUL-terminated.
+extern char gMapText[kMapTextCount][kMapTextLength];
+
+// Battle layers a map reset clears.
+extern uint8_t gMine[kMapColumns][kMapRows];
+extern uint8_t gWire[kMapColumns][kMapRows];
+extern uint8_t gMineDetect[kMapColumns][kMapRows];
+extern uint8_t gDragon[kMapColumns][kMapRows];
+
+// Generator scratch data, not saved.
+extern uint8_t gCityArea[kMapColumns][kMapRows];
+extern uint8_t gSectorPlan[kSectorColumns * kSectorRows];  // column * 8 + row
+extern uint8_t gSectorUse[kSectorColumns * kSectorRows];
+
+extern int16_t gGroundSet;    // terrain class of the map's plain ground
+extern int16_t gPavingClass;  // 47, 482 or 483
+
+// True inside the storage of the layers (not only the current map).
+inline bool InMapStorage(int x, int y) {
+  return static_cast<unsigned>(x) < static_cast<unsigned>(kMapColumns) &&
+         static_cast<unsigned>(y) < static_cast<unsigned>(kMapRows);
+}
+
+// The map text of a label number, or none for 0 and numbers past the table
+// (a label byte comes from a map file).
+const char* MapLabelText(int label);
+
+// A random base tile of a terrain class: its shape file * 250 + 31 + a
+// variant (frame 31 for a class without variants; an unknown class counts
+// as class 0).
+int16_t RandomBaseTile(int terrainClass);
+
+// Every hex of the storage plain ground of gGroundSet, map objects other than
+// units off the map, border and edge overlays rebuilt.
+void ClearMapTerrain();
+// The border ring of the current map plain (class 47 tiles, the class of its
+// inner neighbour) and the edge overlays recomputed, none on the border.
+void ResetMapBorder();

@@ -1,0 +1,120 @@
+#include "core/edge_overlays.h"
+
+#include "core/hexgeom.h"
+#include "core/resources.h"
+#include "core/scenario.h"
+#include "mapgen/map_data.h"
+#include "mapgen/terrain_classes.h"
+
+const uint8_t gEdgePieces[kEdgePieceCount] = {
+    1 << 2, 1 << 3, 1 << 4, 1 << 5, 1 << 0, 1 << 1,  // one side
+    0x06,   0x0C,   0x18,   0x30,   0x21,   0x03,    // two adjacent sides
+    0x0E,   0x1C,   0x38,   0x31,   0x23,   0x07,    // three
+    0x1E,   0x3C,   0x39,   0x33,   0x27,   0x0F,    // four
+    0x1F,   0x3E,   0x3D,   0x3B,   0x37,   0x2F,    // five
+    0x3F};
+
+namespace {
+
+constexpr int kNoTerrain = -1;
+
+// A class id read from a map file may lie outside the table: such a hex
+// neither takes nor lays overlays.
+bool TakesOverlays(int id) { return IsTerrainClass(id) && gTerrainClass[id].edgePriority >= 0; }
+
+int EdgeKey(int id) { return gTerrainClass[id].edgePriority + 1000 * gTerrainClass[id].level; }
+
+int16_t TileFile(int id) { return gTerrainClass[id].shapeFile; }
+
+void BuildHex(int x, int y) {
+  EdgeRecord& edge = gEdge[x][y];
+  HexRecord& hex = gBlock[x][y];
+  edge.count = 0;
+  const int own = gTerId[x][y];
+  if (!TakesOverlays(own)) return;
+  const int ownKey = EdgeKey(own);
+  const int ownLevel = gTerrainClass[own].level;
+
+  int side[6];
+  int remaining = 0;
+  for (int d = 0; d < 6; ++d) {
+    side[d] = kNoTerrain;
+    int16_t nx, ny;
+    StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+    if (IsOffMap(nx, ny)) continue;
+    const int other = gTerId[nx][ny];
+    if (!TakesOverlays(other) || EdgeKey(other) <= ownKey) continue;
+    side[d] = other;
+    remaining |= 1 << d;
+  }
+
+  int count = 0;
+  while (remaining) {
+    int best = kNoTerrain;
+    for (int d = 0; d < 6; ++d) {
+      if (!(remaining & (1 << d))) continue;
+      if (best == kNoTerrain || EdgeKey(side[d]) < EdgeKey(best)) best = side[d];
+    }
+    int mask = 0;
+    for (int d = 0; d < 6; ++d)
+      if ((remaining & (1 << d)) && side[d] == best) mask |= 1 << d;
+    remaining &= ~mask;
+
+    const TerrainClass& t = gTerrainClass[best];
+    int tileId = best;
+    if (t.level == ownLevel && t.family >= 0) tileId = t.family;
+    for (int piece = kEdgePieceCount - 1; piece >= 0 && mask; --piece) {
+      if ((gEdgePieces[piece] & mask) != gEdgePieces[piece]) continue;
+      if (t.level > ownLevel) {
+        hex.flags |= HEX_SLOPE;
+        if (hex.height >= 0) hex.height = static_cast<int16_t>(t.level * 10 - 5);
+      }
+      // Six sides give at most six pieces.
+      if (count < kEdgeTilesPerHex)
+        edge.tiles[count++] = static_cast<int16_t>(TileFile(tileId) * 250 + piece);
+      mask &= ~gEdgePieces[piece];
+    }
+  }
+  edge.count = static_cast<uint8_t>(count);
+}
+
+int LineFrame(int piece) {
+  if (piece < 133) return -1;
+  return piece <= 146 ? piece - 133 : piece - 146;
+}
+
+int16_t LineTile(int terrainClass, int piece) {
+  const int frame = LineFrame(piece);
+  if (frame < 0) return -1;
+  return static_cast<int16_t>(TileFile(terrainClass) * 250 + frame);
+}
+
+bool FrozenMonth() { return gScenario.month == 1 || gScenario.month == 2; }
+
+}  // namespace
+
+void BuildEdgeOverlays() {
+  const int maxX = gMaxX > kMapColumns ? kMapColumns : gMaxX;
+  const int maxY = gMaxY > kMapRows ? kMapRows : gMaxY;
+  for (int x = 0; x < maxX; ++x)
+    for (int y = 0; y < maxY; ++y) BuildHex(x, y);
+}
+
+int16_t StreamPieceTile(int piece) {
+  const bool frozen = gScenario.season == 2 && gScenario.groundType != 3 && !gBeach &&
+                      !gWideRiver && FrozenMonth();
+  return LineTile(frozen ? 432 : 11, piece);
+}
+
+int16_t RoutePieceTile(int piece) {
+  if (piece < 936) return -1;
+  return static_cast<int16_t>(TileFile(16) * 250 + piece - 936);
+}
+
+int16_t HedgerowPieceTile(int piece) { return LineTile(gScenario.season == 2 ? 281 : 280, piece); }
+
+int16_t TrenchPieceTile(int piece) {
+  gTextColours[0][9] = gScenario.season == 2 ? 14 : 10;
+  const int cls = gScenario.season == 0 ? 283 : (gScenario.season == 1 ? 282 : 284);
+  return LineTile(cls, piece);
+}

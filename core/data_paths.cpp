@@ -12,11 +12,6 @@
 void* gScreenShape;
 char gScreenShapeName[260];
 
-void* LoadGraphicsFile(const char* name) {
-  char path[300];
-  std::snprintf(path, sizeof path, "%s%s", "game data/graphics/", name);
-  return LoadFile(path);
-}
 
 void* LoadImageFile(const char* path, ImageKind kind, std::string* error) {
   const int size = FileSize(path);
@@ -45,13 +40,18 @@ void* LoadShapeFile(const char* path, void*, int) {
   return shape;
 }
 
+// Everything the graphics folder holds is a shape file.
+void* LoadGraphicsFile(const char* name) {
+  char path[300];
+  std::snprintf(path, sizeof path, "%s%s", "game data/graphics/", name);
+  return LoadShapeFile(path);
+}
+
 bool LoadScreenShape(const char* name) {
   if (gScreenShape && std::strcmp(gScreenShapeName, name) == 0) return true;
   gScreenShape = PoolFree(gScreenShape);
   std::snprintf(gScreenShapeName, sizeof gScreenShapeName, "%s", name);
-  char path[300];
-  std::snprintf(path, sizeof path, "%s%s", "game data/graphics/", name);
-  gScreenShape = LoadShapeFile(path);
+  gScreenShape = LoadGraphicsFile(name);
   return gScreenShape != nullptr;
 }
 

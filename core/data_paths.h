@@ -9,8 +9,6 @@
 extern void* gScreenShape;  // whole-file image of the current screen shape, a pool block
 extern char gScreenShapeName[260];
 
-// A new pool block holding "game data/graphics/" + name; none when unreadable.
-void* LoadGraphicsFile(const char* name);
 // Shapes, pictures and fonts are handed to the graphics library, which trusts
 // their inner offsets; every image is therefore checked once as it is loaded.
 enum class ImageKind { Shape, Picture, Font };
@@ -22,6 +20,9 @@ void* LoadImageFile(const char* path, ImageKind kind, std::string* error);
 // not used (the cache never gives a buffer).
 void* LoadShapeFile(const char* path, void* buffer = nullptr, int capacity = 0);
 
+// A new pool block holding the shape file "game data/graphics/" + name;
+// none when it is missing or malformed.
+void* LoadGraphicsFile(const char* name);
 // Makes name (a shape file of the graphics folder) the current screen shape; asking for the current one reads nothing.
 bool LoadScreenShape(const char* name);
 void* LoadWholeFile(const char* path, void* buffer = nullptr, int capacity = 0);

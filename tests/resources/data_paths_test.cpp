@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/memory_pool.h"
 #include "formats/shape.h"
@@ -39,16 +41,22 @@ class DataPathsTest : public ::testing::Test {
 };
 
 TEST_F(DataPathsTest, GraphicsFilesAndSizesResolveWithoutRegardToCase) {
-  dir.Write("Game Data/GRAPHICS/Mouse.SHP", "shape");
+  const std::string shape = ShapeOf(3, 1);
+  const int size = static_cast<int>(shape.size());
+  dir.Write("Game Data/GRAPHICS/Mouse.SHP", shape);
   void* p = LoadGraphicsFile("mouse.shp");
   ASSERT_NE(p, nullptr);
-  EXPECT_EQ(std::string(static_cast<char*>(p), 5), "shape");
-  EXPECT_EQ(DataFileSize("Game Data\\Graphics\\mouse.shp"), 5);
+  EXPECT_EQ(std::string(static_cast<char*>(p), shape.size()), shape);
+  EXPECT_EQ(DataFileSize("Game Data\\Graphics\\mouse.shp"), size);
   EXPECT_EQ(DataFileSize("Game Data\\Graphics\\none.shp"), -1);
   EXPECT_EQ(LoadGraphicsFile("none.shp"), nullptr);
-  char buffer[5];
-  EXPECT_EQ(LoadWholeFile("game data/graphics/MOUSE.shp", buffer, 5), buffer);
-  EXPECT_EQ(LoadWholeFile("game data/graphics/MOUSE.shp", buffer, 4), nullptr);
+  dir.Write("Game Data/GRAPHICS/text.shp", "not a shape");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadGraphicsFile("text.shp"), nullptr) << "graphics files are checked as shapes";
+  testing::internal::GetCapturedStderr();
+  std::vector<char> buffer(shape.size());
+  EXPECT_EQ(LoadWholeFile("game data/graphics/MOUSE.shp", buffer.data(), size), buffer.data());
+  EXPECT_EQ(LoadWholeFile("game data/graphics/MOUSE.shp", buffer.data(), size - 1), nullptr);
 }
 
 TEST_F(DataPathsTest, ScreenShapeIsReadOnlyWhenItChanges) {

@@ -184,9 +184,10 @@ void UnpackShapeOrigin(int32_t origin, int* x, int* y) {
 std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transparent) {
   const int w = std::clamp(frame.width, 0, 65535);
   const int h = std::clamp(frame.height, 0, 65535);
-  const bool havePixels = frame.pixels.size() >= static_cast<size_t>(w) * static_cast<size_t>(h);
+  // Pixels the vector lacks count as transparent.
   auto at = [&](int x, int y) -> uint8_t {
-    return havePixels ? frame.pixels[static_cast<size_t>(y) * w + x] : transparent;
+    const size_t i = static_cast<size_t>(y) * w + x;
+    return i < frame.pixels.size() ? frame.pixels[i] : transparent;
   };
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
   for (int y = 0; y < h; ++y)

@@ -135,11 +135,15 @@ TEST(Lbm, PlanarPictureSetsOneBitPerPlane) {
   body[0] = 0x80;       // plane 0
   body[3 * 2 + 1] = 1;  // plane 3, pixel 15
   body[7 * 2] = 0x80;   // plane 7
-  const LbmImage image = DecodeOrFail(BuildLbm("ILBM", 16, 1, 8, 0, Grey(2), {}, body));
-  ASSERT_EQ(image.pixels.size(), 16u);
-  EXPECT_EQ(image.pixels[0], 129);
-  EXPECT_EQ(image.pixels[15], 8);
-  for (int x = 1; x < 15; ++x) EXPECT_EQ(image.pixels[x], 0);
+  const std::vector<uint8_t> packed = EncodeByteRun1(body.data(), body.size());
+  for (int compression : {0, 1}) {
+    SCOPED_TRACE(compression ? "packed" : "plain");
+    const LbmImage image = DecodeOrFail(BuildLbm("ILBM", 16, 1, 8, compression, Grey(2), {}, compression ? packed : body));
+    ASSERT_EQ(image.pixels.size(), 16u);
+    EXPECT_EQ(image.pixels[0], 129);
+    EXPECT_EQ(image.pixels[15], 8);
+    for (int x = 1; x < 15; ++x) EXPECT_EQ(image.pixels[x], 0);
+  }
 }
 
 TEST(Lbm, PlanarRowsArePaddedTo16Bits) {

@@ -288,9 +288,15 @@ bool RedrawMap(int present, int side) {
   if (!gLiveDisplay) return false;
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
   if (!gPane[pane]) return false;
-  VfxWipePane(gPane[pane], 0);
-  DrawMapLayers(side);
-  DrawMapCursor();
+  // A tile built on demand spoils what the passes drew before it; the
+  // second pass finds every tile built.
+  for (int pass = 0; pass < 2; ++pass) {
+    gTerrainTileBuilt = 0;
+    VfxWipePane(gPane[pane], 0);
+    DrawMapLayers(side);
+    DrawMapCursor();
+    if (!gTerrainTileBuilt) break;
+  }
   if (present) PumpAndPresentPane(0);
   return EnableColourCycling();
 }

@@ -1,0 +1,233 @@
+#include "core/map_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "core/map_markers.h"
+#include "core/text.h"
+#include "platform/sal.h"
+#include "tests/map/map_fixture.h"
+
+namespace maptest {
+namespace {
+
+class MapDrawTest : public MapFixture {
+ protected:
+  // Units of both sides: a stack of three on the road, a tank in the woods,
+  // an enemy platoon south of the river and an aircraft over the hill.
+  void AddForces() {
+    AddUnit(0, kTankClass, kIconMainTank, 32, 34, 0);
+    AddUnit(0, kTankClass, kIconIfv, 32, 34, 90);
+    AddUnit(0, kInfantryClass, kIconInfantry, 32, 34, 180);
+    AddUnit(0, kTankClass, kIconLightTank, 24, 33, 300);
+    enemyTank = AddUnit(1, kTankClass, kIconMainTank, 33, 46, 180);
+    AddUnit(1, kInfantryClass, kIconMachineGun, 31, 45, 200);
+    const int plane = AddUnit(1, kAircraftClass, kIconPropAircraft, 43, 25, 210);
+    gLoc[plane].altitude = 40;
+    // A wreck and a target marker.
+    gLoc[LOC_WRECKS + 3] = gLoc[3];
+    gLoc[LOC_WRECKS + 3].icon = 1403;
+    gLoc[LOC_WRECKS + 3].turretIcon = -1;
+    gLoc[LOC_WRECKS + 3].facing = 0;
+    PlaceObject(LOC_WRECKS + 3, 26, 34);
+    gUnit[0].order = ORDER_BOMBARD;
+    gUnit[0].targetX = 35;
+    gUnit[0].targetY = 45;
+    ShowTargetMarkers();
+  }
+
+  // The map pane's pixels.
+  std::vector<uint8_t> MapPixels() const {
+    std::vector<uint8_t> out;
+    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
+      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
+        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
+    return out;
+  }
+
+  std::vector<uint8_t> Redraw(int side) {
+    RedrawMap(1, side);
+    return MapPixels();
+  }
+
+  int enemyTank = -1;
+};
+
+// Screenshots a person can read: the fixture map at every zoom, centred on
+// the road crossing the river.
+TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
+  AddForces();
+  gPref[PREF_HEX_SIDE] = 1;
+  gPref[PREF_ID_TAG] = 1;
+  gSmokeDisplay = 1;
+  gSmoke[30][38] = 32 * 250 + 3;
+  for (int zoom = 0; zoom < 6; ++zoom) {
+    SetZoomLevel(zoom);
+    gCursorX = 32;
+    gCursorY = 40;
+    CentreViewOn(32, 38, 1, 0);
+    const std::vector<uint8_t> pixels = MapPixels();
+    const std::set<uint8_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GT(colours.size(), 20u) << "zoom " << zoom << " shows terrain";
+    size_t black = 0;
+    for (uint8_t p : pixels) black += p == 0;
+    EXPECT_LT(black, pixels.size() / 4) << "zoom " << zoom << ": tiles cover the pane";
+    char name[40];
+    std::snprintf(name, sizeof name, "map_zoom%d.png", zoom);
+    EXPECT_FALSE(harness->SaveFrame(name).empty());
+  }
+}
+
+TEST_F(MapDrawTest, HiddenEnemiesAreDrawnOnlyForTheirOwnSide) {
+  AddForces();
+  SetZoomLevel(4);
+  CentreViewOn(33, 46, 0, 0);
+  gLoc[enemyTank].hidden = 1;
+  const std::vector<uint8_t> hidden = Redraw(0);
+  const int16_t x = gLoc[enemyTank].x, y = gLoc[enemyTank].y;
+  gLoc[enemyTank].x = -1;
+  const std::vector<uint8_t> absent = Redraw(0);
+  EXPECT_EQ(hidden, absent) << "a hidden enemy leaves no trace for side 0";
+  gLoc[enemyTank].x = x;
+  gLoc[enemyTank].y = y;
+  EXPECT_NE(Redraw(1), absent) << "its own side sees it";
+  gLoc[enemyTank].hidden = 0;
+  EXPECT_NE(Redraw(0), absent) << "spotted, side 0 sees it";
+}
+
+TEST_F(MapDrawTest, RevealAllDrawsHiddenMapObjects) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  const std::vector<uint8_t> plain = Redraw(0);
+  MapObject& mark = gLoc[LOC_MINE_MARKS];
+  mark.icon = 1401;
+  mark.turretIcon = -1;
+  mark.facing = 0;
+  mark.side = 1;
+  mark.hidden = 1;
+  PlaceObject(LOC_MINE_MARKS, 30, 30);
+  EXPECT_EQ(Redraw(0), plain) << "the enemy's mine mark is hidden";
+  gRevealAll = 1;
+  EXPECT_NE(Redraw(0), plain);
+  gRevealAll = 0;
+}
+
+TEST_F(MapDrawTest, AMarkedHexIsDrawnShadedAndItsUnitsAreNot) {
+  SetZoomLevel(4);
+  CentreViewOn(12, 10, 0, 0);
+  const std::vector<uint8_t> plain = Redraw(0);
+  for (int x = 0; x < kMapWidth; ++x)
+    for (int y = 0; y < kMapHeight; ++y) gBlock[x][y].mark = 1;
+  const std::vector<uint8_t> shaded = Redraw(0);
+  ASSERT_EQ(plain.size(), shaded.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    EXPECT_EQ(shaded[i], gShadeColours[plain[i]]) << "pixel " << i;
+    changed += shaded[i] != plain[i];
+    if (shaded[i] != gShadeColours[plain[i]]) break;
+  }
+  EXPECT_GT(changed, plain.size() / 2);
+}
+
+TEST_F(MapDrawTest, NoGridAtZoomZero) {
+  for (int zoom : {0, 3}) {
+    SetZoomLevel(zoom);
+    CentreViewOn(30, 20, 0, 0);
+    gPref[PREF_HEX_SIDE] = 0;
+    const std::vector<uint8_t> plain = Redraw(0);
+    gPref[PREF_HEX_SIDE] = 1;
+    if (zoom == 0)
+      EXPECT_EQ(Redraw(0), plain);
+    else
+      EXPECT_NE(Redraw(0), plain);
+  }
+}
+
+TEST_F(MapDrawTest, UnitSpritesStandAtTheirStackHeight) {
+  // A one-pixel sprite would be ideal; instead compare where a lone unit and
+  // the same unit drawn third of three change the pane.
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  const std::vector<uint8_t> plain = Redraw(0);
+  auto topRowChanged = [&](const std::vector<uint8_t>& now) {
+    const int width = gPaneRect[0][2] - gPaneRect[0][0];
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i] != plain[i]) return static_cast<int>(i) / width;
+    return -1;
+  };
+  int px, py;
+  ViewCellToPixel(30 - gViewLeft, 30 - gViewTop, &px, &py);
+  gLoc[0] = gLoc[1] = gLoc[2] = MapObject{};
+  const int u = AddUnit(0, kInfantryClass, kIconInfantry, 30, 30);
+  gLoc[u].stackPosition = 0;
+  gLoc[u].stackCount = 3;
+  const int first = topRowChanged(Redraw(0));
+  gLoc[u].stackPosition = 2;
+  const int third = topRowChanged(Redraw(0));
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(third - first, 39 - 13) << "13 and 39 pixels below the cell's top at zoom 4";
+}
+
+TEST_F(MapDrawTest, PlaceLabelsComeFromTheTableAndBadNumbersAreSkipped) {
+  SetZoomLevel(4);
+  CentreViewOn(44, 24, 0, 0);
+  harness->ClearPrinted();
+  RedrawMap(0, 0);
+  EXPECT_TRUE(harness->PrintedContains("Hill 20"));
+  gBlock[43][24].label = 200;  // past the 100 texts
+  std::snprintf(gMapText[99], kMapTextLength, "%s", "Ford");
+  gBlock[45][24].label = 99;
+  harness->ClearPrinted();
+  RedrawMap(0, 0);
+  EXPECT_TRUE(harness->PrintedContains("Ford"));
+  EXPECT_EQ(harness->Printed().size(), 2u);
+  gShowMapLabels = 0;
+  harness->ClearPrinted();
+  RedrawMap(0, 0);
+  EXPECT_TRUE(harness->Printed().empty());
+}
+
+TEST_F(MapDrawTest, TablesFromALoadedMapAreCheckedBeforeUse) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  gTerId[30][30] = 9999;
+  gTerId[31][30] = -4;
+  gEdge[29][30].count = 250;
+  for (int16_t& t : gEdge[29][30].tiles) t = 26 * 250 + 1;
+  gTerrain[28][30] = 700 * 40;
+  gRiver[28][31] = 249;
+  RedrawMap(1, 0);
+  BuildEdgeOverlays();
+  EXPECT_EQ(gEdge[30][30].count, 0);
+  SUCCEED() << "drawn without reading outside the tables";
+}
+
+TEST_F(MapDrawTest, PaneRoutines) {
+  VfxWipePane(gPane[2], 0);
+  VfxWritePixel(gPane[2], 1, 1, 20);
+  VfxWritePixel(gPane[2], 2, 1, 5);
+  VfxWritePixel(gPane[2], 3, 1, 250);
+  VfxWritePixel(gPane[2], 4, 1, 200);
+  ShadePaneRect(2, 0, 0, 4, 1);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 1, 1), 132);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 2, 1), 133);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 3, 1), 186);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 4, 1), 200);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 0, 0), 128) << "colour 0 is darkened too";
+  BlackenPaneRect(2, 0, 0, 3, 1);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 1, 1), 0);
+  EXPECT_EQ(VfxReadPixel(gPane[2], 4, 1), 200) << "outside the rectangle";
+
+  const int u = AddUnit(0, kTankClass, kIconMainTank, 10, 10);
+  const uint32_t before = SalTickCount();
+  PlaceUnitAndPause(u, 11, 10);
+  EXPECT_EQ(gLoc[u].x, 11);
+  EXPECT_EQ(gCursorX, 11);
+  EXPECT_GE(SalTickCount() - before, 50u);
+}
+
+}  // namespace
+}  // namespace maptest

@@ -146,7 +146,7 @@ Canvas BackgroundTile() {
   Rng rng(64);
   // Camouflage blotches, wrapped around the tile's edges so the tiling
   // shows no seams.
-  const uint8_t blotch[] = {kOliveDark, kKhakiDeep, kBrownDark, kKhaki};
+  const uint8_t blotch[] = {kOliveDark, kKhakiDeep, 72, kGrassDark};
   for (int i = 0; i < 14; ++i) {
     const double x = rng.Below(64), y = rng.Below(64), rx = 5 + rng.Below(9), ry = 4 + rng.Below(7);
     const uint8_t col = blotch[i % 4];
@@ -155,7 +155,7 @@ Canvas BackgroundTile() {
   }
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
-      if (rng.Below(100) < 8) c.Set(x, y, kKhakiDeep);
+      if (rng.Below(100) < 5) c.Set(x, y, kKhakiDeep);
   return c;
 }
 

@@ -17,13 +17,13 @@ namespace sampledata {
 
 namespace {
 
-struct WeaponSpec {
+struct WeaponDesign {
   const char* name;
   uint8_t cls, size, warhead, hePen, heKill, apPen, apKill, accuracy, range, sabotRange, sabotPen, heatPen;
 };
 
 // Weapon numbers are the positions in this list, from 1.
-const WeaponSpec kWeapons[] = {
+const WeaponDesign kWeapons[] = {
     {"Rifle", 1, 1, 1, 1, 3, 0, 0, 10, 8, 0, 0, 0},                 // 1
     {"Assault Rifle", 1, 1, 1, 1, 4, 0, 0, 12, 8, 0, 0, 0},         // 2
     {"Light MG", 2, 1, 1, 1, 5, 1, 1, 10, 12, 0, 0, 0},             // 3
@@ -61,7 +61,7 @@ bool Serves(Era unit, Era formation) {
   return unit == formation || unit == kAllEras || (unit == kMiddleOn && formation != kEarly);
 }
 
-struct UnitSpec {
+struct UnitDesign {
   const char* name;  // the nation's prefix goes in front
   uint8_t cls;
   int iconKind;
@@ -79,7 +79,7 @@ struct UnitSpec {
 // Unit type numbers are the positions in this list, from 1. For aircraft
 // the hull-front armour is the damage they survive and the top HEAT value
 // their spare sorties.
-const UnitSpec kUnits[] = {
+const UnitDesign kUnits[] = {
     // Infantry and teams.
     {"Rifle Squad", 1, kIconInfantry, kEarly, 1, 10, 5, 0, {1, 3, 24, 0}, {40, 0, 30, 0, 4, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 10, 30, 36},
     {"Rifle Squad", 1, kIconInfantry, kMiddle, 1, 9, 5, 0, {2, 3, 6, 0}, {40, 0, 30, 0, 2, 3, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 10, 40, 36},
@@ -128,7 +128,7 @@ int UnitNumber(const char* name, Era era) {
   return 0;
 }
 
-struct FormationSpec {
+struct FormationDesign {
   const char* name;
   Era era;
   uint8_t page, type;
@@ -137,9 +137,9 @@ struct FormationSpec {
   std::vector<const char*> members;
 };
 
-const std::vector<FormationSpec>& Formations() {
-  static const std::vector<FormationSpec> list = [] {
-    std::vector<FormationSpec> v;
+const std::vector<FormationDesign>& Formations() {
+  static const std::vector<FormationDesign> list = [] {
+    std::vector<FormationDesign> v;
     // Formation 1 is the command formation the computer buys first.
     v.push_back({"Battalion HQ", kAllEras, 10, 5, {"HQ Section", "Jeep"}});
     for (Era era : {kEarly, kMiddle, kModern}) {
@@ -203,7 +203,7 @@ void SetName(char* to, const std::string& name, size_t capacity) {
 
 // Cost grows with the year of introduction within an era, so the purchase
 // lists are not flat.
-void FillUnit(OobUnitRecord& u, const UnitSpec& s, const NationStyle& n) {
+void FillUnit(OobUnitRecord& u, const UnitDesign& s, const NationStyle& n) {
   SetName(u.name, s.name, kOobNameLength);
   u.unitClass = s.cls;
   u.icon = static_cast<uint16_t>(IconNumber(s.iconKind, n.scheme));
@@ -242,7 +242,7 @@ void FillUnit(OobUnitRecord& u, const UnitSpec& s, const NationStyle& n) {
   for (int w = 0; w < 4; ++w) u.weaponSounds[w] = s.weapons[w] ? static_cast<uint8_t>(s.weapons[w] <= 5 ? 2 : 9) : 0;
 }
 
-void FillWeapon(OobWeaponRecord& w, const WeaponSpec& s) {
+void FillWeapon(OobWeaponRecord& w, const WeaponDesign& s) {
   SetName(w.name, s.name, kOobNameLength);
   w.weaponClass = s.cls;
   w.size = s.size;
@@ -285,7 +285,7 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
 
   const auto& forms = Formations();
   for (size_t i = 0; i < forms.size(); ++i) {
-    const FormationSpec& f = forms[i];
+    const FormationDesign& f = forms[i];
     OobFormationRecord& r = data->formations[i + 1];
     SetName(r.name, f.name, kOobNameLength);
     r.nation = static_cast<uint8_t>(nation);

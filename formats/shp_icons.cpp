@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/bmp_stream.h"
+#include "formats/icon_table.h"
 
 const uint8_t gShpPalette[768] = {
     0, 0, 0, 23, 23, 23, 43, 43, 43, 67, 67, 67, 91, 91, 91, 115, 115, 115, 139, 139, 139, 159, 159, 159,
@@ -207,4 +208,11 @@ int ClassIconShapeNumber(int unitClass, int crew, int nation) {
       break;
   }
   return s < 0 ? 0 : s;
+}
+
+int IconShapeNumber(int icon, bool turret) {
+  int entry = static_cast<uint16_t>(icon);
+  if (entry >= kIconShapeEntries) entry = kIconShapeEntries - 1;
+  const int s = gIconShapes[static_cast<size_t>(entry)][turret ? 1 : 0];
+  return s < 0 ? -1 : s;
 }

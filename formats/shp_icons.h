@@ -44,6 +44,10 @@ int ShpIconCategory(int unitClass);
 // The shape number of the figure icon of a foot or team unit, or -1 when the
 // unit has none. Figure icons lie in files 10 to 13, one per figure set.
 int ClassIconShapeNumber(int unitClass, int crew, int nation);
+// The hull or turret shape number of an icon (gIconShapes), or -1 when it
+// has none. The icon number is taken as 16 bits, numbers past the table as
+// its last entry.
+int IconShapeNumber(int icon, bool turret);
 // Where a shape number lives: file s / 100, directory entry s % 100 + 1.
 inline int ShapeFileNumber(int shape) { return shape / 100; }
 inline int ShapeDirectoryEntry(int shape) { return shape % 100 + 1; }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "formats/bmp_stream.h"
+#include "formats/icon_table.h"
 #include "formats/shp_icons.h"
 
 namespace {
@@ -345,4 +346,19 @@ TEST(ShpIcons, FigureIconShapeNumbers) {
         << "class " << c.unitClass << " crew " << c.crew << " nation " << c.nation;
   EXPECT_EQ(ShapeFileNumber(1315), 13);
   EXPECT_EQ(ShapeDirectoryEntry(1315), 16);
+}
+
+TEST(ShpIcons, IconNumbersPickTheirTableEntry) {
+  auto expect = [](int entry, bool turret) {
+    const int s = gIconShapes[static_cast<size_t>(entry)][turret ? 1 : 0];
+    return s < 0 ? -1 : s;
+  };
+  for (int icon : {0, 1, 4, 23, 400, 1200, 3200, 4697})
+    for (bool turret : {false, true}) EXPECT_EQ(IconShapeNumber(icon, turret), expect(icon, turret)) << icon;
+  EXPECT_EQ(IconShapeNumber(5000, false), expect(4697, false));    // past the table: its last entry
+  EXPECT_EQ(IconShapeNumber(70000, false), expect(4464, false));   // taken as 16 bits
+  EXPECT_EQ(IconShapeNumber(-1, true), expect(4697, true));
+  int none = 0;
+  for (int icon = 0; icon < kIconShapeEntries; ++icon) none += IconShapeNumber(icon, true) == -1;
+  EXPECT_GT(none, 0);  // some icons have no turret, and say so with -1
 }

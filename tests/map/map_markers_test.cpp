@@ -1,0 +1,125 @@
+#include "core/map_markers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/hexgeom.h"
+#include "core/map_objects.h"
+#include "core/scenario.h"
+#include "core/units.h"
+#include "flow/game_flow.h"
+#include "mapgen/map_data.h"
+
+namespace {
+
+class MapMarkersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memset(gUnit, 0, sizeof gUnit);
+    gUnitCount = 0;
+    gCurrentSide = 0;
+    gRevealAll = 0;
+    gMaxX = 60;
+    gMaxY = 60;
+    ClearMapObjects();
+  }
+  void TearDown() override {
+    gMaxX = kMapColumns;
+    gMaxY = kMapRows;
+  }
+  static int Unit(int side, int x, int y, int unitClass = 12) {
+    const int u = gUnitCount++;
+    gUnit[u].inUse = 1;
+    gUnit[u].side = static_cast<uint8_t>(side);
+    gUnit[u].unitClass = static_cast<uint8_t>(unitClass);
+    gUnit[u].carriedBy = -1;
+    gLoc[u].side = static_cast<int16_t>(side);
+    PlaceObject(static_cast<int16_t>(u), static_cast<int16_t>(x), static_cast<int16_t>(y));
+    return u;
+  }
+};
+
+TEST_F(MapMarkersTest, HexDirection) {
+  struct Case {
+    int x1, y1, want;
+  };
+  const Case cases[] = {{13, 11, DIR_EAST},       {11, 14, DIR_SOUTH_EAST}, {10, 14, DIR_SOUTH_WEST},
+                        {10, 6, DIR_NORTH_WEST},  {11, 10, DIR_EAST},       {9, 10, DIR_WEST},
+                        {10, 9, DIR_NORTH_EAST},  {7, 12, DIR_WEST},        {12, 6, DIR_NORTH_EAST}};
+  for (const Case& c : cases) EXPECT_EQ(HexDirection(10, 10, c.x1, c.y1), c.want) << c.x1 << "," << c.y1;
+}
+
+TEST_F(MapMarkersTest, FlagsFollowUnitsOnTheMap) {
+  const int a = Unit(0, 5, 5);
+  const int carried = Unit(0, 5, 5);
+  gUnit[carried].carriedBy = static_cast<int16_t>(a);
+  const int offMap = Unit(1, 6, 6);
+  gUnit[offMap].offMap = 1;
+  UpdateUnitFlagMarkers();
+  const MapObject& flag = gLoc[LOC_UNIT_FLAGS + a];
+  EXPECT_EQ(flag.x, 5);
+  EXPECT_EQ(flag.hidden, 1);
+  EXPECT_EQ(flag.facing, 5);
+  EXPECT_EQ(flag.turretIcon, -1);
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].x, -1) << "carried";
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + offMap].x, -1);
+  gUnit[carried].carriedBy = -1;
+  gRevealAll = 1;
+  UpdateUnitFlagMarkers();
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].x, 5) << "unloaded";
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].hidden, 0);
+}
+
+TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
+  struct Case {
+    int unitClass;
+    int16_t order;
+    int16_t picture;
+  };
+  const Case cases[] = {{12, ORDER_BOMBARD, MARKER_TARGET},
+                        {50, ORDER_BOMBARD, MARKER_LIGHT_AIRCRAFT},
+                        {60, ORDER_CLUSTER_MISSION, MARKER_AIR_DROP},
+                        {50, ORDER_SMOKE_MISSION, MARKER_SMOKE}};
+  for (const Case& c : cases) {
+    const int u = Unit(0, 3, 3, c.unitClass);
+    gUnit[u].order = c.order;
+    gUnit[u].targetX = 20;
+    gUnit[u].targetY = static_cast<uint8_t>(20 + u);
+  }
+  const int enemy = Unit(1, 4, 4);
+  gUnit[enemy].order = ORDER_BOMBARD;
+  gUnit[enemy].targetX = gUnit[enemy].targetY = 9;
+  const int idle = Unit(0, 4, 5);
+  gUnit[idle].order = ORDER_NONE;
+  ShowTargetMarkers();
+  for (int u = 0; u < 4; ++u) {
+    const MapObject& m = gLoc[LOC_TARGET_MARKS + u];
+    EXPECT_EQ(m.icon, cases[u].picture) << u;
+    EXPECT_EQ(m.x, 20);
+    EXPECT_EQ(m.y, 20 + u);
+    EXPECT_EQ(m.hidden, 1);
+  }
+  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + enemy].x, -1);
+  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, -1);
+  PlaceTargetMarker(idle, 0, 7);
+  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, -1);
+  PlaceTargetMarker(idle, 8, 7);
+  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, 8);
+  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].icon, MARKER_TARGET);
+  HideTargetMarkers();
+  for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) ASSERT_EQ(gLoc[n].x, -1);
+}
+
+TEST_F(MapMarkersTest, FacingArcIsFortyFiveDegreesEachWay) {
+  const int u = Unit(0, 20, 20);
+  const int16_t bearing = HexBearing(20, 20, 30, 25);
+  gUnit[u].hullBearing = static_cast<int16_t>(bearing + 45);
+  EXPECT_TRUE(InFacingArc(u, 30, 25));
+  gUnit[u].hullBearing = static_cast<int16_t>(bearing + 46);
+  EXPECT_FALSE(InFacingArc(u, 30, 25));
+  gUnit[u].hullBearing = static_cast<int16_t>(bearing - 45 + 360);
+  EXPECT_TRUE(InFacingArc(u, 30, 25));
+}
+
+}  // namespace

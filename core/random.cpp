@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/panes.h"
+#include "core/recorder.h"
 #include "core/scenario.h"
 #include "core/toolkit.h"
 #include "platform/sal.h"
@@ -72,6 +73,7 @@ int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void Delay(uint32_t milliseconds) {
+  RecordDelay(milliseconds);
   if (!gLiveDisplay) return;
   const uint32_t start = SalTickCount();
   while (SalTickCount() - start < milliseconds) {

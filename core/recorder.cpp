@@ -1,12 +1,139 @@
 #include "core/recorder.h"
 
+#include <climits>
+#include <cstring>
+
+#include "core/map_objects.h"
+#include "core/map_view.h"
 #include "core/memory_pool.h"
+#include "core/panes.h"
+#include "core/random.h"
+#include "core/resources.h"
+#include "core/scenario.h"
+#include "core/sound.h"
+#include "core/text.h"
+#include "core/units.h"
 
 RecChannel gRecChannel[kRecChannelCount];
 uint8_t* gRecBuffer[kRecChannelCount];
+uint8_t gReplaying;
+int16_t gCurrentRecChannel = -1;
+uint8_t gImpactSound;
+ShotReplayHook gShotReplayHook;
+
+namespace {
+
+constexpr int kTextInk = 9;  // the glyph value the colour tables map to the ink
+constexpr int kMaxTextLength = 32767;
+constexpr int kMaxEventBytes = 4 + 10 + kMaxTextLength;
+
+TextHook gKeptTextHook;
+PresentHook gKeptPresentHook;
+bool gHooksOn;
+
+bool ValidChannel(int channel) { return channel >= 0 && channel < kRecChannelCount; }
+
+bool Writable(const RecChannel& c, const uint8_t* buffer) { return c.allocated && c.active && buffer; }
+
+// Builds one event in a local buffer so that it is written whole or not at
+// all.
+class EventWriter {
+ public:
+  void I16(int32_t v) { Put(static_cast<int16_t>(v)); }
+  void I32(int32_t v) { Put(v); }
+  void Byte(int32_t v) { Put(static_cast<uint8_t>(v)); }
+  void Bytes(const void* p, int n) {
+    std::memcpy(bytes_ + length_, p, static_cast<size_t>(n));
+    length_ += n;
+  }
+  void Reset() { length_ = 0; }
+  const uint8_t* data() const { return bytes_; }
+  int length() const { return length_; }
+
+ private:
+  template <typename T>
+  void Put(T v) {
+    Bytes(&v, sizeof v);  // the platform is little-endian, as the files are
+  }
+  uint8_t bytes_[kMaxEventBytes];
+  int length_ = 0;
+};
+
+class EventReader {
+ public:
+  explicit EventReader(int channel) : channel_(channel) {}
+  bool I16(int* v) {
+    int16_t x;
+    if (!RecRead(channel_, &x, sizeof x)) return false;
+    *v = x;
+    return true;
+  }
+  bool I32(int32_t* v) { return RecRead(channel_, v, sizeof *v); }
+  bool Byte(int* v) {
+    uint8_t x;
+    if (!RecRead(channel_, &x, 1)) return false;
+    *v = x;
+    return true;
+  }
+  bool Bytes(void* p, int n) { return RecRead(channel_, p, n); }
+
+ private:
+  int channel_;
+};
+
+int Field(std::initializer_list<int32_t> fields, size_t i) {
+  return i < fields.size() ? fields.begin()[i] : 0;
+}
+
+bool ReplayText(EventReader& in) {
+  int pane, x, y, ink, length;
+  if (!in.I16(&pane) || !in.I16(&x) || !in.I16(&y) || !in.I16(&ink) || !in.I16(&length)) return false;
+  static char text[kMaxTextLength + 1];
+  if (length < 0 || !in.Bytes(text, length)) return false;
+  text[length] = 0;
+  if (pane < 1 || pane > 9) return false;
+  const uint8_t kept = gTextColours[0][kTextInk];
+  gTextColours[0][kTextInk] = static_cast<uint8_t>(ink);
+  if (gPane[pane]) DrawText(gPane[pane], x, y, gTextColours[0], text);
+  gTextColours[0][kTextInk] = kept;
+  return true;
+}
+
+bool ReplayShot(EventReader& in) {
+  int fromX, fromY, toX, toY, kind, effect, weapon, sound;
+  if (!in.I16(&fromX) || !in.I16(&fromY) || !in.I16(&toX) || !in.I16(&toY) || !in.Byte(&kind) ||
+      !in.I16(&effect) || !in.I16(&weapon) || !in.I16(&sound))
+    return false;
+  gImpactSound = static_cast<uint8_t>(sound);
+  if (fromX < 0 || fromY < 0) {
+    const int object = fromY < 0 ? -fromY : fromY;
+    if (object >= kMapObjectCount) return false;
+    toX = gLoc[object].x;
+    toY = gLoc[object].y;
+  }
+  CentreViewOn(toX, toY, 1, gViewSide);
+  if (gShotReplayHook) gShotReplayHook(fromX, fromY, toX, toY, kind, effect, weapon);
+  return true;
+}
+
+// The index of the record copied, -1 when the event is cut short or the
+// index lies outside the table.
+template <typename T>
+int ReplayRecord(EventReader& in, T* table, int count) {
+  int index;
+  T record;
+  if (!in.I16(&index) || !in.Bytes(&record, sizeof record)) return -1;
+  if (index < 0 || index >= count) return -1;
+  table[index] = record;
+  return index;
+}
+
+}  // namespace
 
 bool OpenRecChannel(int capacity, int channel, uint8_t active) {
-  if (channel < 0 || channel >= kRecChannelCount || gRecChannel[channel].allocated) return false;
+  if (!ValidChannel(channel)) return false;
+  if (gRecChannel[channel].allocated) return true;
+  if (capacity <= 0) return false;
   auto* buffer = static_cast<uint8_t*>(PoolAllocZeroed(1, capacity));
   if (!buffer) return false;
   RecChannel& c = gRecChannel[channel];
@@ -19,8 +146,262 @@ bool OpenRecChannel(int capacity, int channel, uint8_t active) {
 }
 
 void CloseRecChannel(int channel) {
-  if (channel < 0 || channel >= kRecChannelCount || !gRecChannel[channel].allocated) return;
+  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return;
   gRecBuffer[channel] = static_cast<uint8_t*>(PoolFree(gRecBuffer[channel]));
   gRecChannel[channel].allocated = 0;
   gRecChannel[channel].active = 0;
+}
+
+void ResumeRecording(int channel) {
+  if (ValidChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 1;
+}
+
+void PauseRecording(int channel) {
+  if (ValidChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 0;
+}
+
+void SeekRecChannel(int channel, int writePos, int readPos) {
+  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return;
+  RecChannel& c = gRecChannel[channel];
+  if (writePos >= 0 && writePos <= c.capacity) c.writePos = writePos;
+  if (readPos >= 0 && readPos <= c.capacity) c.readPos = readPos;
+}
+
+bool IsRecording() {
+  for (int i = 0; i < kRecChannelCount; ++i)
+    if (gRecChannel[i].allocated && gRecChannel[i].active) return true;
+  return false;
+}
+
+void RecWrite(const void* bytes, int n) {
+  if (n <= 0) return;
+  for (int i = 0; i < kRecChannelCount; ++i) {
+    RecChannel& c = gRecChannel[i];
+    if (!Writable(c, gRecBuffer[i])) continue;
+    if (c.writePos < 0 || static_cast<int64_t>(c.writePos) + n >= c.capacity) continue;
+    std::memcpy(gRecBuffer[i] + c.writePos, bytes, static_cast<size_t>(n));
+    c.writePos += n;
+  }
+}
+
+bool RecRead(int channel, void* destination, int n) {
+  if (!ValidChannel(channel) || n < 0) return false;
+  RecChannel& c = gRecChannel[channel];
+  if (!c.allocated || !gRecBuffer[channel]) return false;
+  // Nothing past the written data is an event, whatever the capacity.
+  const int64_t end = static_cast<int64_t>(c.readPos) + n;
+  if (c.readPos < 0 || end >= c.capacity || end > c.writePos) return false;
+  std::memcpy(destination, gRecBuffer[channel] + c.readPos, static_cast<size_t>(n));
+  c.readPos += n;
+  return true;
+}
+
+void RecordEvent(int type, std::initializer_list<int32_t> fields, const char* text) {
+  if (gReplaying || !IsRecording()) return;
+  static EventWriter* out = new EventWriter;
+  out->Reset();
+  out->I32(type);
+  const int index = Field(fields, 0);
+  switch (type) {
+    case REC_TEXT: {
+      int length = text ? static_cast<int>(std::strlen(text)) : 0;
+      if (length > kMaxTextLength) length = kMaxTextLength;
+      for (size_t i = 0; i < 4; ++i) out->I16(Field(fields, i));
+      out->I16(length);
+      out->Bytes(text ? text : "", length);
+      break;
+    }
+    case REC_SHOT:
+      for (size_t i = 0; i < 4; ++i) out->I16(Field(fields, i));
+      out->Byte(Field(fields, 4));
+      out->I16(Field(fields, 5));
+      out->I16(Field(fields, 6));
+      out->I16(gImpactSound);
+      break;
+    case REC_UNIT:
+      if (index < 0 || index >= kMaxUnits) return;
+      out->I16(index);
+      out->Bytes(&gUnit[index], sizeof(UnitRecord));
+      break;
+    case REC_OBJECT:
+      if (index < 0 || index >= kMapObjectCount) return;
+      out->I16(index);
+      out->Bytes(&gLoc[index], sizeof(MapObject));
+      break;
+    case REC_LEADER:
+      if (index < 0 || index >= kMaxUnits) return;
+      out->I16(index);
+      out->Bytes(&gLeader[index], sizeof(LeaderRecord));
+      break;
+    case REC_PRESENT:
+    case REC_CENTRE:
+    case REC_SOUND:
+      out->I16(index);
+      break;
+    case REC_VIEW:
+    case REC_WIPE:
+      out->I16(index);
+      out->I16(Field(fields, 1));
+      break;
+    case REC_WAIT:
+      out->I32(index);
+      break;
+    default:
+      return;
+  }
+  RecWrite(out->data(), out->length());
+}
+
+bool ReplayNextEvent(int channel) {
+  if (!ValidChannel(channel)) return false;
+  RecChannel& c = gRecChannel[channel];
+  const int32_t start = c.readPos;
+  EventReader in(channel);
+  int32_t type;
+  if (!in.I32(&type)) return false;
+  int a, b;
+  switch (type) {
+    case REC_END:
+      c.readPos = start;
+      return false;
+    case REC_TEXT:
+      return ReplayText(in);
+    case REC_SHOT:
+      return ReplayShot(in);
+    case REC_UNIT:
+      a = ReplayRecord(in, gUnit, kMaxUnits);
+      if (a < 0) return false;
+      AssignUnitWeapons(static_cast<int16_t>(a));
+      RecountUnits(-1);
+      return true;
+    case REC_OBJECT:
+      return ReplayRecord(in, gLoc, kMapObjectCount) >= 0;
+    case REC_LEADER:
+      return ReplayRecord(in, gLeader, kMaxUnits) >= 0;
+    case REC_PRESENT:
+      return in.I16(&a);
+    case REC_VIEW:
+      if (!in.I16(&a) || !in.I16(&b)) return false;
+      gViewLeft = static_cast<int16_t>(a);
+      gViewTop = static_cast<int16_t>(b);
+      RedrawMap(1, gViewSide);
+      return true;
+    case REC_WIPE:
+      if (!in.I16(&a) || !in.I16(&b)) return false;
+      if (a < 0 || a > 9) return false;
+      if (gPane[a]) VfxWipePane(gPane[a], b);
+      return true;
+    case REC_WAIT: {
+      int32_t ms;
+      if (!in.I32(&ms)) return false;
+      if (ms > 0) Delay(static_cast<uint32_t>(ms));
+      return true;
+    }
+    case REC_CENTRE:
+      if (!in.I16(&a)) return false;
+      if (a < 0 || a >= kMapObjectCount) return false;
+      CentreViewOn(gLoc[a].x, gLoc[a].y, 1, gViewSide);
+      return true;
+    case REC_SOUND:
+      if (!in.I16(&a)) return false;
+      PlaySoundEffect(static_cast<int16_t>(a));
+      return true;
+    default:
+      c.readPos = c.writePos;
+      return false;
+  }
+}
+
+int ReplayChannel(int channel, int maximumEvents) {
+  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return 0;
+  gReplaying = 1;
+  int count = 0;
+  while (count < maximumEvents && gRecChannel[channel].readPos < gRecChannel[channel].writePos &&
+         ReplayNextEvent(channel))
+    ++count;
+  gReplaying = 0;
+  return count;
+}
+
+void RecordSnapshot() {
+  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u)
+    if (gUnit[u].inUse) RecordEvent(REC_UNIT, {u});
+  for (int o = 0; o < kMapObjectCount; ++o)
+    if (gLoc[o].icon >= 0 || gLoc[o].turretIcon >= 0) RecordEvent(REC_OBJECT, {o});
+  for (int l = 0; l < kMaxUnits; ++l)
+    if (gLeader[l].inUse) RecordEvent(REC_LEADER, {l});
+}
+
+void ClearUnitsAndLeaders() {
+  std::memset(gUnit, 0, sizeof gUnit);
+  gUnitCount = 0;
+  std::memset(gLoc, 0xFF, sizeof gLoc);
+  std::memset(gLeader, 0, sizeof gLeader);
+}
+
+void StartRecording(int channel) {
+  if (!gRecorderAvailable || channel == gCurrentRecChannel) return;
+  if (!OpenRecChannel(kRecBufferSize, channel, 0)) return;
+  SeekRecChannel(channel, 0, 0);
+  ResumeRecording(channel);
+  RecordSnapshot();
+  gCurrentRecChannel = static_cast<int16_t>(channel);
+}
+
+void ReplayOtherSide(int currentSide) {
+  const int other = currentSide == 0 ? 1 : 0;
+  const RecChannel& theirs = gRecChannel[other];
+  if (!theirs.allocated || theirs.writePos <= 0) return;
+  if (!OpenRecChannel(kRecBufferSize, 2, 0)) return;
+  PauseRecording(0);
+  PauseRecording(1);
+  SeekRecChannel(2, 0, 0);
+  ResumeRecording(2);
+  RecordSnapshot();
+  ClearUnitsAndLeaders();
+  PauseRecording(2);
+  SeekRecChannel(other, -1, 0);
+  ReplayChannel(other, INT_MAX);
+  ReplayChannel(2, INT_MAX);
+  CloseRecChannel(2);
+  ResumeRecording(currentSide);
+}
+
+int PaneIndex(const VfxPane* pane) {
+  if (!pane) return -1;
+  for (int i = 0; i < 10; ++i)
+    if (gPane[i] == pane) return i;
+  return -1;
+}
+
+void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {
+  const int index = PaneIndex(pane);
+  if (index >= 1) RecordEvent(REC_TEXT, {index, x, y, table ? table[kTextInk] : 0}, text);
+}
+
+void RecordPresentHook(int16_t pane) { RecordEvent(REC_PRESENT, {pane}); }
+
+void SetDrawRecordHooks(bool on) {
+  if (on == gHooksOn) return;
+  gHooksOn = on;
+  if (on) {
+    gKeptTextHook = gTextHook;
+    gKeptPresentHook = gPresentHook;
+    SetTextHook(RecordTextHook);
+    SetPresentHook(RecordPresentHook);
+  } else {
+    // Whatever was installed before (a test's capture) comes back.
+    SetTextHook(gKeptTextHook);
+    SetPresentHook(gKeptPresentHook);
+  }
+}
+
+void WipePaneRecorded(int pane, int colour) {
+  if (pane < 0 || pane >= 30) return;
+  if (gPane[pane]) VfxWipePane(gPane[pane], colour);
+  if (gPresentHook == RecordPresentHook && pane <= 9) RecordEvent(REC_WIPE, {pane, colour});
+}
+
+void RecordDelay(uint32_t milliseconds) {
+  if (gPresentHook == RecordPresentHook) RecordEvent(REC_WAIT, {static_cast<int32_t>(milliseconds)});
 }

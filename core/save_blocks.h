@@ -1,0 +1,92 @@
+// The save blocks: every global table a game file can carry, by identifier
+// 1..59, with where it lives and how long it is. Game files name blocks by
+// identifier only; the names are for people reading a dump.
+//
+// The tables of this header that no subsystem defines yet are defined here,
+// with their saved layouts, until their rules are written.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "core/units.h"
+
+constexpr int kSaveBlockCount = 59;
+constexpr int kChunkListLength = 59;
+
+// Block identifiers that differ from their table's place in the list.
+enum : int32_t {
+  BLOCK_REC_CHANNELS = 48,
+  BLOCK_REC_BUFFER0 = 49,
+  BLOCK_REC_BUFFER1 = 50,
+  BLOCK_PBEM = 55,
+  BLOCK_PBEM_MODE = 58,
+};
+
+// A block's size: a positive value is its length in bytes; the others say
+// how to find it.
+enum : int32_t {
+  kBlockSizeFromInt16Count = 0,   // element size times *count16
+  kBlockSizeFromInt32Count = -1,  // element size times *count32
+  kBlockSizeNothing = -2,
+};
+
+struct SaveBlockEntry {
+  int32_t identifier;  // 0: unused place
+  void* data;
+  int32_t size;
+  int16_t* count16;
+  int32_t* count32;
+  int32_t elementSize;
+  char name[32];       // the block's name, a line feed, zeros
+};
+
+extern SaveBlockEntry gSaveBlocks[kSaveBlockCount];
+
+// The block's length in bytes from its entry; 0 or less means nothing to
+// save.
+int32_t SaveBlockLength(const SaveBlockEntry& entry);
+
+// Turn-file counters carried in every turn file.
+#pragma pack(push, 1)
+struct PbemBlock {
+  int32_t loads[2];         // 0: player 1, player 2
+  int32_t player2Quits;     // 8
+  int32_t player1Quits;     // 12
+  int32_t slot;             // 16
+  int32_t fromScenario;     // 20
+  int32_t oobSum[2];        // 24: byte sums of both sides' order-of-battle files
+  char player1Folder[256];  // 32
+  int32_t player1Fails;     // 288
+  char player2Folder[256];  // 292
+  int32_t player2Fails;     // 548
+};
+
+// A target reference point of the computer's artillery.
+struct PriorityPoint {
+  uint8_t used;
+  uint8_t shown;
+  int16_t x;
+  int16_t y;
+};
+#pragma pack(pop)
+static_assert(sizeof(PbemBlock) == 552);
+static_assert(offsetof(PbemBlock, player1Fails) == 288);
+static_assert(sizeof(PriorityPoint) == 6);
+
+constexpr int kWayPointsPerFormation = 125;
+constexpr int kPriorityPoints = 10;
+
+extern uint8_t gLosList[kMaxUnits][kMaxUnits];  // [spotter][seen]: 1 while seen
+extern int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];  // column, row; -1 empty
+extern uint8_t gFormCon[kMaxFormations];  // 1: the computer controls the formation
+extern int16_t gMech;
+extern uint8_t gNameUsed[99 * 100];     // nation * 100 + name number
+// Experience counters; the saved blocks hold the entries of numbers 0..499.
+extern int16_t gLeadExp[kMaxUnits][4];  // rally, infantry, artillery, armour command
+extern int16_t gUnitExp[kMaxUnits];
+extern char gMapName[100];
+extern char gScenName[100];
+extern int16_t gScenNotes;
+extern uint8_t gHQ[780];
+extern PriorityPoint gPri[2][kPriorityPoints];
+extern PbemBlock gPbemBlock;

@@ -1,0 +1,568 @@
+#include "core/save_container.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/opfire_filters.h"
+#include "core/map_objects.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
+#include "core/preferences.h"
+#include "core/random.h"
+#include "core/recorder.h"
+#include "core/resources.h"
+#include "core/scenario.h"
+#include "core/text.h"
+#include "core/toolkit.h"
+#include "core/units.h"
+#include "formats/winpath.h"
+
+int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                            27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+                                            40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59};
+const int32_t kMapChunks[kChunkListLength] = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
+const int32_t kCampaignMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  9,  16, 17,
+                                                      20, 28, 29, 38, 39, 46, 47, 52};
+uint8_t* gPackBuffer;
+char gContainerError[160];
+
+namespace {
+
+constexpr char kContainerTag[kContainerTagLength] = "TQVTS_SAVE_V100";
+constexpr int kTagPrefix = 11;  // what the older header shares with the tag
+
+bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
+bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
+bool ComputerPlays(const EmailRecord& e) { return e.playerComputer[0] || e.playerComputer[1]; }
+// A turn file both players play themselves, protected by the first password.
+bool GuardedTurnFile(const EmailRecord& e) { return !ComputerPlays(e) && PasswordSet(e, 0); }
+
+bool Fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool Fail(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(gContainerError, sizeof gContainerError, format, args);
+  va_end(args);
+  return false;
+}
+
+void CopyList(int32_t* list, const int32_t* chunks) {
+  std::memcpy(list, chunks ? chunks : gDefaultChunks, sizeof(int32_t) * kChunkListLength);
+}
+
+void ShowSaveRefusal(const char* text) {
+  if (gPane[1]) VfxWipePane(gPane[1], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = 1;
+  PrintAt(16, 8, "%s", text);
+  gCurrentPane = kept;
+  PresentScreen();
+  WaitForInput();
+  gPendingKey = 0;
+}
+
+enum class Unpacked { kOk, kMalformed, kTooLong };
+
+// Unpacks into at most capacity bytes; says whether the input was cut
+// inside a group or held more than fits.
+Unpacked Unpack(const uint8_t* src, int32_t length, uint8_t* dst, int32_t capacity, int32_t* produced) {
+  int32_t in = 0, out = 0;
+  Unpacked result = Unpacked::kOk;
+  while (in < length) {
+    if (out >= capacity) {
+      result = Unpacked::kTooLong;
+      break;
+    }
+    const uint8_t control = src[in++];
+    if (control >= 128) {
+      if (in >= length) {
+        result = Unpacked::kMalformed;
+        break;
+      }
+      const uint8_t value = src[in++];
+      int32_t count = control - 128;
+      if (count > capacity - out) {
+        count = capacity - out;
+        result = Unpacked::kTooLong;
+      }
+      std::memset(dst + out, value, static_cast<size_t>(count));
+      out += count;
+    } else {
+      int32_t count = control;
+      if (count > length - in) {
+        count = length - in;
+        result = Unpacked::kMalformed;
+      }
+      if (count > capacity - out) {
+        count = capacity - out;
+        result = Unpacked::kTooLong;
+      }
+      std::memcpy(dst + out, src + in, static_cast<size_t>(count));
+      in += count;
+      out += count;
+    }
+    if (result != Unpacked::kOk) break;
+  }
+  *produced = out;
+  return result;
+}
+
+long FileLength(std::FILE* f) {
+  if (std::fseek(f, 0, SEEK_END) != 0) return -1;
+  const long n = std::ftell(f);
+  return std::fseek(f, 0, SEEK_SET) == 0 ? n : -1;
+}
+
+bool WriteAll(std::FILE* f, const void* p, size_t n) { return std::fwrite(p, 1, n, f) == n; }
+
+uint8_t ScrambleKey(long p, unsigned slot) {
+  if (p < kContainerTagLength) return static_cast<uint8_t>((p * 29 + 0x5B) % 255 + 1);
+  static const uint8_t kKeys[25] = {0x3D, 0x91, 0x5E, 0xC2, 0x17, 0x6B, 0xA4, 0x28, 0xF3, 0x4C, 0x85, 0x1A, 0xD9,
+                                    0x62, 0xB7, 0x0E, 0x73, 0xE8, 0x39, 0x9C, 0x54, 0xCB, 0x26, 0x8F, 0x41};
+  uint8_t key = kKeys[(slot % 5) * 5 + static_cast<unsigned long>(p) % 5];
+  const long every = 7 + static_cast<long>(slot % 13);
+  if (p % every == 0) key = (p & 1) ? 0xA7 : 0x3C;
+  const long low = 64 + static_cast<long>(slot % 17) * 31;
+  const long high = low + 16 + key % 32;
+  if (p >= low && p < high) key = 0xC5;
+  return key;
+}
+
+// What a load would put in place, block by block, before anything is
+// applied.
+struct Staging {
+  std::vector<uint8_t> data[kSaveBlockCount];
+  bool staged[kSaveBlockCount] = {};
+};
+
+int32_t LoadCapacity(int index) {
+  const SaveBlockEntry& e = gSaveBlocks[index];
+  if (e.identifier == BLOCK_REC_BUFFER0 || e.identifier == BLOCK_REC_BUFFER1) return kRecBufferSize;
+  return e.data ? SaveBlockLength(e) : 0;
+}
+
+uint8_t* StageBlock(Staging& s, int index, int32_t capacity) {
+  if (!s.staged[index]) {
+    s.data[index].assign(static_cast<size_t>(capacity), 0);
+    // A block shorter in the file than its table leaves the rest as it is.
+    const SaveBlockEntry& e = gSaveBlocks[index];
+    if (e.identifier != BLOCK_REC_BUFFER0 && e.identifier != BLOCK_REC_BUFFER1 && e.data)
+      std::memcpy(s.data[index].data(), e.data, static_cast<size_t>(capacity));
+    s.staged[index] = true;
+  }
+  return s.data[index].data();
+}
+
+// Channel records come raw from the file. A record that is not even self-
+// consistent marks a damaged file; a sound record whose buffer the file
+// does not bring (a map, or a channel that had nothing to save) is closed.
+bool CheckRecorderRecords(const RecChannel* records) {
+  for (int c = 0; c < kRecChannelCount; ++c) {
+    const RecChannel& r = records[c];
+    if (!r.allocated) continue;
+    if (r.capacity != kRecBufferSize || r.readPos < 0 || r.writePos < r.readPos || r.writePos >= r.capacity)
+      return false;
+  }
+  return true;
+}
+
+void RestorePreferences(const int16_t* kept, bool personalOnly) {
+  for (int i = 0; i < kPrefCount; ++i) {
+    const PrefKey* key = FindPrefKey(i);
+    if (personalOnly && key && key->kind == kPrefRule) continue;
+    gPref[i] = kept[i];
+  }
+}
+
+// Everything of a load that touches memory, once the file passed.
+bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
+  const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);
+  const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
+  const bool channelsStaged = channelsIndex >= 0 && s.staged[channelsIndex];
+
+  if (gRecorderAvailable || channelsStaged) {
+    for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
+  }
+  if (channelsStaged) {
+    RecChannel records[kRecChannelCount];
+    std::memcpy(records, s.data[channelsIndex].data(), sizeof records);
+    for (int c = 0; c < kRecChannelCount; ++c) {
+      RecChannel r = records[c];
+      r.bufferAddress = 0;
+      const bool buffer = c < 2 && bufferIndex[c] >= 0 && s.staged[bufferIndex[c]];
+      gRecChannel[c] = RecChannel{};
+      gRecBuffer[c] = nullptr;
+      if (!r.allocated || !buffer) continue;
+      if (!OpenRecChannel(kRecBufferSize, c, 0)) return Fail("no memory for recorder channel %d", c);
+      std::memcpy(gRecBuffer[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
+      r.active = r.active ? 1 : 0;
+      gRecChannel[c] = r;
+    }
+  }
+
+  ResetAllOpFireFilters();
+  if (clearPbem) std::memset(&gPbemBlock, 0, sizeof gPbemBlock);
+  for (int i = 0; i < kSaveBlockCount; ++i) {
+    const SaveBlockEntry& e = gSaveBlocks[i];
+    if (!s.staged[i] || i == channelsIndex || !e.data) continue;
+    if (e.identifier == BLOCK_REC_BUFFER0 || e.identifier == BLOCK_REC_BUFFER1) continue;
+    std::memcpy(e.data, s.data[i].data(), s.data[i].size());
+  }
+  (void)kind;
+  return true;
+}
+
+void AfterLoad(int kind, const int16_t* keptPref) {
+  switch (kind) {
+    case SAVE_GAME:
+    case SAVE_TURN_FILE:
+      RestorePreferences(keptPref, !ComputerPlays(gEmail));
+      ReloadUnitTypes(0);
+      break;
+    case SAVE_SCENARIO:
+      RestorePreferences(keptPref, false);
+      ReloadUnitTypes(0);
+      RepairCommandLinks();
+      std::memset(gFormCon, 0, sizeof gFormCon);
+      gScenario.turn = 0;
+      gScenario.deployMark = 0;
+      break;
+    case SAVE_MAP:
+      for (int u = 0; u < kMaxUnits; ++u)
+        if (!gUnit[u].inUse) RemoveObject(static_cast<int16_t>(u));
+      break;
+    case SAVE_CAMPAIGN_BATTLE:
+      RestorePreferences(keptPref, false);
+      ReloadUnitTypes(0);
+      std::memset(gFormCon, 0, sizeof gFormCon);
+      break;
+    default:
+      break;
+  }
+}
+
+bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+
+}  // namespace
+
+void ChunkListForKind(int kind, int32_t* list) {
+  switch (kind) {
+    case SAVE_MAP:
+      CopyList(list, kMapChunks);
+      return;
+    case SAVE_CAMPAIGN_MAP:
+      CopyList(list, kCampaignMapChunks);
+      return;
+    default:
+      CopyList(list, gDefaultChunks);
+      break;
+  }
+  if (kind == SAVE_GAME || kind == SAVE_TURN_FILE) {
+    AddChunkId(BLOCK_REC_CHANNELS, list);
+    AddChunkId(BLOCK_REC_BUFFER0, list);
+    AddChunkId(BLOCK_REC_BUFFER1, list);
+  }
+  if (kind == SAVE_TURN_FILE) {
+    AddChunkId(BLOCK_PBEM, list);
+    AddChunkId(BLOCK_PBEM_MODE, list);
+  }
+}
+
+const char* SavePath(char* out, int kind, int slot, int second) {
+  switch (kind) {
+    case SAVE_GAME: std::snprintf(out, kSavePathSize, "saved games/TqSv%3.3d.dat", slot); break;
+    case SAVE_SCENARIO: std::snprintf(out, kSavePathSize, "scenarios/tqscn%3.3d.dat", slot); break;
+    case SAVE_MAP: std::snprintf(out, kSavePathSize, "maps/tqmap%2.2d.dat", slot); break;
+    case SAVE_CAMPAIGN_BATTLE:
+    case SAVE_CAMPAIGN_MAP: std::snprintf(out, kSavePathSize, "campaigns/C%.3ds%.3d.dat", slot, second); break;
+    case SAVE_TURN_FILE: std::snprintf(out, kSavePathSize, "PBEM Games/TqEml%.3d.dat", slot); break;
+    case SAVE_TOURNAMENT: std::snprintf(out, kSavePathSize, "Tournaments/TqTScn%3.3d.dat", slot); break;
+    default: break;
+  }
+  return out;
+}
+
+int SaveBlockIndex(int identifier) {
+  if (identifier <= 0) return -1;
+  for (int i = 0; i < kSaveBlockCount; ++i)
+    if (gSaveBlocks[i].identifier == identifier) return i;
+  return -1;
+}
+
+bool AddChunkId(int identifier, int32_t* list) {
+  if (HasChunkId(identifier, list)) return true;
+  for (int i = 0; i < kChunkListLength; ++i) {
+    if (list[i] == 0) {
+      list[i] = identifier;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasChunkId(int identifier, const int32_t* list) {
+  if (identifier == 0) return false;
+  for (int i = 0; i < kChunkListLength; ++i)
+    if (list[i] == identifier) return true;
+  return false;
+}
+
+const uint8_t* PackRunLength(int32_t* length, uint8_t* packed, const uint8_t* data) {
+  const int32_t n = *length;
+  *packed = 0;
+  if (!gPackBuffer) gPackBuffer = static_cast<uint8_t*>(PoolAlloc(kPackBufferSize));
+  if (!gPackBuffer || n <= 0) return data;
+  uint8_t* out = gPackBuffer;
+  int32_t o = 0, i = 0;
+  while (i < n) {
+    int32_t runStart = i, runLength = 1, j = i + 1;
+    while (j < n && j - i < 127) {
+      if (data[j] == data[j - 1]) {
+        ++runLength;
+        ++j;
+        if (runLength == 3 && runStart > i) break;
+      } else {
+        if (runLength >= 3) break;
+        runStart = j;
+        runLength = 1;
+        ++j;
+      }
+    }
+    int32_t literal;
+    if (runLength >= 3 && runStart == i) {
+      if (o + 2 >= kPackBufferSize) return data;
+      out[o++] = static_cast<uint8_t>(128 + runLength);
+      out[o++] = data[i];
+      i += runLength;
+      continue;
+    }
+    literal = runLength >= 3 ? runStart - i : j - i;
+    if (o + 1 + literal >= kPackBufferSize) return data;
+    out[o++] = static_cast<uint8_t>(literal);
+    std::memcpy(out + o, data + i, static_cast<size_t>(literal));
+    o += literal;
+    i += literal;
+    if (o >= n) return data;  // no smaller any more; no need to go on
+  }
+  if (o >= n) return data;
+  *packed = 1;
+  *length = o;
+  return gPackBuffer;
+}
+
+int32_t UnpackRunLength(const uint8_t* src, int32_t length, uint8_t* dst, int32_t capacity) {
+  int32_t produced = 0;
+  if (!src || !dst || length <= 0 || capacity <= 0) return 0;
+  Unpack(src, length, dst, capacity, &produced);
+  return produced;
+}
+
+int ContainerHeaderLength(const char* path) {
+  std::FILE* f = OpenResolved(path, "rb");
+  if (!f) return -1;
+  char head[kContainerTagLength];
+  const size_t got = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (got < sizeof head) return -1;
+  if (std::memcmp(head, kContainerTag, kContainerTagLength) == 0) return kContainerTagLength;
+  if (std::memcmp(head, kContainerTag, kTagPrefix) == 0) return kOldContainerHeaderLength;
+  return -1;
+}
+
+bool ContainerHeaderInvalid(const char* path) { return ContainerHeaderLength(path) != kContainerTagLength; }
+
+void BindRecorderBlocks() {
+  for (int c = 0; c < 2; ++c) {
+    if (!gRecBuffer[c]) gRecChannel[c].writePos = 0;
+    const int index = SaveBlockIndex(c == 0 ? BLOCK_REC_BUFFER0 : BLOCK_REC_BUFFER1);
+    if (index < 0) continue;
+    SaveBlockEntry& e = gSaveBlocks[index];
+    e.data = nullptr;
+    e.size = kBlockSizeNothing;
+    const RecChannel& r = gRecChannel[c];
+    if (gRecBuffer[c] && r.allocated && r.active && r.writePos > 0 && r.writePos <= r.capacity) {
+      e.data = gRecBuffer[c];
+      e.size = r.writePos;
+    }
+  }
+}
+
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
+  gContainerError[0] = 0;
+  if (AnyPassword(gEmail)) {
+    if (kind == SAVE_TOURNAMENT && PasswordSet(gEmail, 0)) {
+      ShowSaveRefusal("File save failed!.  Press any key to continue ...");
+      return Fail("tournament scenario with a password");
+    }
+    if (kind != SAVE_TURN_FILE && kind != SAVE_TOURNAMENT) {
+      ShowSaveRefusal("Email Games may only be saved in first 5 slots.  Press any key to continue playing...");
+      return Fail("turn-file game saved as another kind");
+    }
+  }
+  if (slot < 0) return Fail("negative slot");
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
+  BindRecorderBlocks();
+  gScenario.containerFlag = (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ? 1 : 0;
+
+  int32_t list[kChunkListLength];
+  CopyList(list, chunks);
+  std::FILE* f = OpenResolved(path, "wb");
+  if (!f) return Fail("cannot create %s", path);
+  bool ok = WriteAll(f, kContainerTag, kContainerTagLength);
+  for (int i = 0; ok && i < kChunkListLength; ++i) {
+    const int index = SaveBlockIndex(list[i]);
+    if (index < 0) continue;
+    const SaveBlockEntry& e = gSaveBlocks[index];
+    int32_t length = SaveBlockLength(e);
+    if (length <= 0 || !e.data) continue;
+    uint8_t packed = 0;
+    const uint8_t* bytes = PackRunLength(&length, &packed, static_cast<const uint8_t*>(e.data));
+    uint8_t header[kChunkHeaderLength];
+    std::memcpy(header, &e.identifier, 4);
+    std::memcpy(header + 4, &length, 4);
+    header[8] = packed;
+    ok = WriteAll(f, header, sizeof header) && WriteAll(f, bytes, static_cast<size_t>(length));
+  }
+  if (std::fclose(f) != 0) ok = false;
+  gPackBuffer = static_cast<uint8_t*>(PoolFree(gPackBuffer));
+  if (!ok) Fail("short write to %s", path);
+
+  if (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ScrambleSaveFile(slot, 0);
+  if (kind == SAVE_TOURNAMENT) ScrambleSaveFile(slot, 1);
+  return ok;
+}
+
+bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
+  gContainerError[0] = 0;
+  if (slot < 0) return Fail("negative slot");
+  int16_t keptPref[kPrefCount];
+  std::memcpy(keptPref, gPref, sizeof keptPref);
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
+  int32_t list[kChunkListLength];
+  CopyList(list, chunks);
+
+  bool clearPbem = false;
+  if ((kind == SAVE_TURN_FILE && StartsWith(path, "PBEM Games")) ||
+      (kind == SAVE_TOURNAMENT && StartsWith(path, "Tournament"))) {
+    clearPbem = true;
+    if (ContainerHeaderInvalid(path)) UnscrambleSaveFile(slot, kind == SAVE_TOURNAMENT ? 1 : 0);
+  }
+
+  const int headerLength = ContainerHeaderLength(path);
+  if (headerLength <= 0) return Fail("%s is not a game file", path);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenResolved(path, "rb"), std::fclose);
+  if (!file) return Fail("cannot open %s", path);
+  std::FILE* f = file.get();
+  const long fileLength = FileLength(f);
+  uint8_t head[kContainerTagLength];
+  if (fileLength < headerLength || std::fread(head, 1, static_cast<size_t>(headerLength), f) !=
+                                       static_cast<size_t>(headerLength))
+    return Fail("short header");
+
+  auto staging = std::make_unique<Staging>();
+  std::vector<uint8_t> payload;
+  for (int n = 0; n < kChunkListLength; ++n) {
+    uint8_t header[kChunkHeaderLength];
+    const size_t got = std::fread(header, 1, sizeof header, f);
+    if (got == 0) break;
+    if (got < sizeof header) return Fail("chunk header cut short");
+    int32_t identifier, stored;
+    std::memcpy(&identifier, header, 4);
+    std::memcpy(&stored, header + 4, 4);
+    const bool packed = header[8] == 1;
+    if (stored == INT32_MIN) return Fail("bad length in chunk %d", identifier);
+    const int32_t length = stored < 0 ? -stored : stored;
+    const int index = SaveBlockIndex(identifier);
+    if (index < 0) return Fail("unknown block %d", identifier);
+    const bool recorderBuffer = identifier == BLOCK_REC_BUFFER0 || identifier == BLOCK_REC_BUFFER1;
+    if (recorderBuffer && !gRecorderAvailable) return Fail("block %d needs the recorder", identifier);
+    const bool wanted = HasChunkId(identifier, list);
+    const long remaining = fileLength - std::ftell(f);
+    if (length > remaining) {
+      if (wanted) return Fail("block %d cut short", identifier);
+      break;  // an unwanted chunk running off the end: nothing more to read
+    }
+    payload.resize(static_cast<size_t>(length));
+    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size()) return Fail("read error");
+    if (!wanted) continue;
+    const int32_t capacity = LoadCapacity(index);
+    if (capacity <= 0) continue;
+    uint8_t* target = StageBlock(*staging, index, capacity);
+    if (packed) {
+      int32_t produced = 0;
+      const Unpacked result = Unpack(payload.data(), length, target, capacity, &produced);
+      if (result == Unpacked::kMalformed) return Fail("block %d: packing cut short", identifier);
+      if (result == Unpacked::kTooLong) return Fail("block %d longer than its table", identifier);
+    } else {
+      if (length > capacity) return Fail("block %d longer than its table", identifier);
+      std::memcpy(target, payload.data(), static_cast<size_t>(length));
+    }
+  }
+  file.reset();
+
+  const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);
+  if (staging->staged[channelsIndex] &&
+      !CheckRecorderRecords(reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data())))
+    return Fail("recorder channel records do not fit their buffers");
+
+  if (kind == SAVE_SCENARIO) {
+    const int emailIndex = SaveBlockIndex(33);
+    EmailRecord email = gEmail;
+    if (staging->staged[emailIndex]) std::memcpy(&email, staging->data[emailIndex].data(), sizeof email);
+    if (AnyPassword(email)) return Fail("a scenario carrying turn-file passwords");
+  }
+
+  if (!ApplyStaging(*staging, kind, clearPbem)) return false;
+  AfterLoad(kind, keptPref);
+  if (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ScrambleSaveFile(slot, 0);
+  return true;
+}
+
+bool ScrambleSaveFile(int slot, int tournament) {
+  if (slot < 0) return false;
+  char name[kSavePathSize], fresh[kSavePathSize];
+  if (tournament) {
+    std::snprintf(name, sizeof name, "Tournaments/TqTScn%3.3d.dat", slot);
+    std::snprintf(fresh, sizeof fresh, "Tournaments/TqTScn%3.3d.new", slot);
+  } else {
+    std::snprintf(name, sizeof name, "PBEM Games/TqEml%.3d.dat", slot);
+    std::snprintf(fresh, sizeof fresh, "PBEM Games/TqEml%.3d.new", slot);
+  }
+  const std::string source = ResolvePath(name), target = ResolvePath(fresh);
+  std::FILE* in = std::fopen(source.c_str(), "rb");
+  if (!in) return false;
+  std::FILE* out = std::fopen(target.c_str(), "wb");
+  if (!out) {
+    std::fclose(in);
+    return false;
+  }
+  uint8_t block[65536];
+  long position = 0;
+  bool ok = true;
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
+    for (size_t i = 0; i < got; ++i) block[i] ^= ScrambleKey(position + static_cast<long>(i), static_cast<unsigned>(slot));
+    position += static_cast<long>(got);
+    if (std::fwrite(block, 1, got, out) != got) ok = false;
+  }
+  std::fclose(in);
+  if (std::fclose(out) != 0) ok = false;
+  if (!ok) {
+    std::remove(target.c_str());
+    return false;
+  }
+  std::remove(source.c_str());
+  return std::rename(target.c_str(), source.c_str()) == 0;
+}
+
+bool UnscrambleSaveFile(int slot, int tournament) { return ScrambleSaveFile(slot, tournament); }

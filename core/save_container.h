@@ -1,0 +1,70 @@
+// The one file format of saved games, scenarios, maps, campaign battles,
+// turn files and tournament scenarios: a 20-byte tag followed by chunks,
+// each one save block (core/save_blocks.h) written raw or run-length packed.
+// A caller names the blocks it wants by a chunk list of identifiers; a
+// reader applies exactly those and drops the others.
+//
+// A load is all or nothing: every chunk is checked and unpacked into a
+// staging copy first, and the tables change only when the whole file was
+// read and passed the checks.
+#pragma once
+#include <cstdint>
+
+#include "core/save_blocks.h"
+
+enum SaveKind : int {
+  SAVE_GAME = 1,
+  SAVE_SCENARIO = 2,
+  SAVE_MAP = 3,
+  SAVE_CAMPAIGN_BATTLE = 4,
+  SAVE_CAMPAIGN_MAP = 5,  // read only
+  SAVE_TURN_FILE = 6,
+  SAVE_TOURNAMENT = 7,
+};
+
+constexpr int kContainerTagLength = 20;
+constexpr int kOldContainerHeaderLength = 12;
+constexpr int kChunkHeaderLength = 9;
+constexpr int kPackBufferSize = 6000000;
+constexpr int kSavePathSize = 300;
+
+// 1..43, 51..54, 56, 57 and 59; 0 marks an empty place.
+extern int32_t gDefaultChunks[kChunkListLength];
+extern const int32_t kMapChunks[kChunkListLength];
+extern const int32_t kCampaignMapChunks[kChunkListLength];
+extern uint8_t* gPackBuffer;  // a pool block, only while a save runs
+// Why the last LoadContainer or SaveContainer failed; empty after success.
+extern char gContainerError[160];
+
+// The list a kind is written and read with: saved games add the recorder
+// blocks 48..50, turn files also 55 and 58, maps and campaign maps their
+// own lists, the others the default list.
+void ChunkListForKind(int kind, int32_t* list);
+
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks);
+bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
+// Kinds 4 and 5 name the campaign by slot and the battle by second. An
+// unknown kind leaves out untouched. out holds kSavePathSize bytes.
+const char* SavePath(char* out, int kind, int slot, int second);
+
+int SaveBlockIndex(int identifier);
+bool AddChunkId(int identifier, int32_t* list);
+bool HasChunkId(int identifier, const int32_t* list);
+
+// Returns gPackBuffer with *packed 1 and *length the packed length when
+// packing made the data smaller; else the data itself, *packed 0.
+const uint8_t* PackRunLength(int32_t* length, uint8_t* packed, const uint8_t* data);
+// Bytes produced; stops at the capacity and at a group cut short by the
+// end of the input.
+int32_t UnpackRunLength(const uint8_t* src, int32_t length, uint8_t* dst, int32_t capacity);
+
+// 20 for the tag, 12 for the older header, -1 otherwise (also for a file
+// that cannot be opened or is shorter than 20 bytes).
+int ContainerHeaderLength(const char* path);
+bool ContainerHeaderInvalid(const char* path);
+void BindRecorderBlocks();
+
+// Turn files (tournament 0) and tournament scenarios (1) are kept XOR-
+// scrambled on disk; the same call undoes it. True when the copy was made.
+bool ScrambleSaveFile(int slot, int tournament);
+bool UnscrambleSaveFile(int slot, int tournament);

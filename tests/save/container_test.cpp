@@ -1,0 +1,444 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "mapgen/map_data.h"
+#include "tests/save/save_fixture.h"
+#include "tests/support/screen_harness.h"
+
+using namespace savetest;
+
+namespace {
+
+std::vector<uint8_t> Pack(const std::vector<uint8_t>& data, uint8_t* packed) {
+  EnsurePool();
+  int32_t length = static_cast<int32_t>(data.size());
+  const uint8_t* out = PackRunLength(&length, packed, data.data());
+  std::vector<uint8_t> result(out, out + length);
+  gPackBuffer = static_cast<uint8_t*>(PoolFree(gPackBuffer));
+  return result;
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+  std::vector<uint8_t> v;
+  for (int x : values) v.push_back(static_cast<uint8_t>(x));
+  return v;
+}
+
+TEST(RunLength, KnownEncodings) {
+  uint8_t packed = 9;
+  EXPECT_EQ(Pack(std::vector<uint8_t>(1000, 0), &packed),
+            Bytes({255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 239, 0}));
+  EXPECT_EQ(packed, 1);
+
+  // 2, A, B, 131, C, 1, D is seven bytes: no gain, so the bytes stay raw.
+  const std::vector<uint8_t> abcccd = Bytes({'A', 'B', 'C', 'C', 'C', 'D'});
+  EXPECT_EQ(Pack(abcccd, &packed), abcccd);
+  EXPECT_EQ(packed, 0);
+
+  // Runs at both edges of the block, a literal stretch between.
+  std::vector<uint8_t> edges(10, 7);
+  for (int i = 0; i < 5; ++i) edges.push_back(static_cast<uint8_t>(i));
+  edges.insert(edges.end(), 10, 9);
+  EXPECT_EQ(Pack(edges, &packed), Bytes({138, 7, 5, 0, 1, 2, 3, 4, 138, 9}));
+  EXPECT_EQ(packed, 1);
+}
+
+TEST(RunLength, EveryShapeOfInputComesBackWhole) {
+  std::vector<std::vector<uint8_t>> cases;
+  std::vector<uint8_t> noRuns(1000);
+  std::iota(noRuns.begin(), noRuns.end(), 0);  // wraps every 256: never three equal
+  cases.push_back(noRuns);
+  cases.push_back(std::vector<uint8_t>(127, 1));
+  cases.push_back(std::vector<uint8_t>(128, 1));
+  cases.push_back(std::vector<uint8_t>(254, 1));
+  cases.push_back(std::vector<uint8_t>(100000, 3));
+  cases.push_back(Bytes({1, 1, 1}));
+  cases.push_back(Bytes({1, 1, 2, 2, 3, 3, 3}));
+  std::vector<uint8_t> mixed;
+  for (int i = 0; i < 5000; ++i) mixed.push_back(static_cast<uint8_t>((i / 5) % 3 == 0 ? i * 13 : i / 40));
+  cases.push_back(mixed);
+  std::vector<uint8_t> longLiteralThenRun(130);
+  std::iota(longLiteralThenRun.begin(), longLiteralThenRun.end(), 0);
+  longLiteralThenRun.insert(longLiteralThenRun.end(), 300, 0xEE);
+  cases.push_back(longLiteralThenRun);
+
+  for (size_t c = 0; c < cases.size(); ++c) {
+    const std::vector<uint8_t>& data = cases[c];
+    uint8_t packed = 0;
+    const std::vector<uint8_t> stored = Pack(data, &packed);
+    if (!packed) {
+      EXPECT_EQ(stored, data) << "case " << c;
+      continue;
+    }
+    EXPECT_LT(stored.size(), data.size()) << "case " << c;
+    for (size_t i = 0; i < stored.size();) {  // no control byte 0 or 128
+      const uint8_t control = stored[i];
+      ASSERT_NE(control, 0) << "case " << c;
+      ASSERT_NE(control, 128) << "case " << c;
+      i += control >= 128 ? 2 : 1 + control;
+    }
+    std::vector<uint8_t> back(data.size() + 10, 0x55);
+    EXPECT_EQ(UnpackRunLength(stored.data(), static_cast<int32_t>(stored.size()), back.data(),
+                              static_cast<int32_t>(back.size())),
+              static_cast<int32_t>(data.size()))
+        << "case " << c;
+    back.resize(data.size());
+    EXPECT_EQ(back, data) << "case " << c;
+  }
+}
+
+TEST(RunLength, UnpackingStopsAtTheCapacityAndAtACutGroup) {
+  const std::vector<uint8_t> run = Bytes({200, 4, 3, 1, 2, 3});
+  std::vector<uint8_t> out(100, 0);
+  EXPECT_EQ(UnpackRunLength(run.data(), 6, out.data(), 10), 10);
+  EXPECT_EQ(out[9], 4);
+  EXPECT_EQ(out[10], 0);
+  // A run without its value byte, a literal longer than what is left.
+  EXPECT_EQ(UnpackRunLength(Bytes({3, 1, 2, 3, 130}).data(), 5, out.data(), 100), 3);
+  EXPECT_EQ(UnpackRunLength(Bytes({5, 1, 2}).data(), 3, out.data(), 100), 2);
+}
+
+TEST(ChunkLists, AddAndFind) {
+  int32_t list[kChunkListLength] = {};
+  EXPECT_FALSE(HasChunkId(0, list));
+  EXPECT_TRUE(AddChunkId(48, list));
+  EXPECT_TRUE(AddChunkId(48, list));
+  EXPECT_EQ(list[1], 0);
+  for (int id = 100; id < 100 + kChunkListLength - 1; ++id) EXPECT_TRUE(AddChunkId(id, list));
+  EXPECT_FALSE(AddChunkId(7, list));
+  EXPECT_EQ(SaveBlockIndex(0), -1);
+  EXPECT_EQ(SaveBlockIndex(47), -1);
+  EXPECT_EQ(gSaveBlocks[SaveBlockIndex(59)].size, 986002);
+  EXPECT_STREQ(gSaveBlocks[SaveBlockIndex(55)].name, "PBEM BLOCK\n");
+}
+
+TEST(SavePaths, EveryKind) {
+  char path[kSavePathSize] = "unchanged";
+  EXPECT_STREQ(SavePath(path, 1, 7, 0), "saved games/TqSv007.dat");
+  EXPECT_STREQ(SavePath(path, 2, 12, 0), "scenarios/tqscn012.dat");
+  EXPECT_STREQ(SavePath(path, 3, 5, 0), "maps/tqmap05.dat");
+  EXPECT_STREQ(SavePath(path, 4, 3, 14), "campaigns/C003s014.dat");
+  EXPECT_STREQ(SavePath(path, 5, 3, 1), "campaigns/C003s001.dat");
+  EXPECT_STREQ(SavePath(path, 6, 249, 0), "PBEM Games/TqEml249.dat");
+  EXPECT_STREQ(SavePath(path, 7, 4, 0), "Tournaments/TqTScn004.dat");
+  EXPECT_STREQ(SavePath(path, 8, 4, 0), "Tournaments/TqTScn004.dat");
+}
+
+class ContainerTest : public SaveFolderTest {};
+
+TEST_F(ContainerTest, GameScenarioAndMapComeBackBlockByBlock) {
+  for (int kind : {SAVE_GAME, SAVE_SCENARIO, SAVE_MAP, SAVE_CAMPAIGN_BATTLE, SAVE_TOURNAMENT}) {
+    SCOPED_TRACE(kind);
+    int32_t list[kChunkListLength];
+    ChunkListForKind(kind, list);
+    FillTables(11);
+    std::vector<std::vector<uint8_t>> before(kSaveBlockCount);
+    for (int i = 0; i < kSaveBlockCount; ++i)
+      if (gSaveBlocks[i].data && gSaveBlocks[i].size > 0) before[i] = BlockBytes(gSaveBlocks[i].identifier);
+    ASSERT_TRUE(SaveContainer(kind, 3, 2, list)) << gContainerError;
+    EXPECT_LT(std::filesystem::file_size(Path(kind, 3, 2)), 3000000u);  // the blocks were packed
+    FillTables(200);
+    ASSERT_TRUE(LoadContainer(kind, 3, 2, list)) << gContainerError;
+    for (int i = 0; i < kSaveBlockCount; ++i) {
+      const SaveBlockEntry& e = gSaveBlocks[i];
+      if (!e.data || e.size <= 0) continue;
+      if (HasChunkId(e.identifier, list)) {
+        EXPECT_EQ(BlockBytes(e.identifier), before[i]) << e.name;
+      } else if (e.identifier != 59 && e.identifier != 48 && e.identifier != 19 && e.identifier != 41) {
+        // (59: every load resets the filters; 19, 41 and 48 are the same in both fills)
+        EXPECT_NE(BlockBytes(e.identifier), before[i]) << e.name;
+      }
+    }
+  }
+}
+
+TEST_F(ContainerTest, AFileWithTheOlderHeaderLoads) {
+  FillTables(1);
+  std::vector<uint8_t> name(100, 0);
+  std::memcpy(name.data(), "Old Ridge", 9);
+  const std::vector<uint8_t> height = {0x22, 0x11, 0x22, 0x11};
+  FileBuilder old("TQVTS_SAVE_V09", 12);
+  old.Chunk(30, name).Chunk(2, height);
+  WriteFile(Path(SAVE_MAP, 4), old.bytes);
+  EXPECT_EQ(ContainerHeaderLength("maps/tqmap04.dat"), 12);
+  EXPECT_TRUE(ContainerHeaderInvalid("maps/tqmap04.dat"));
+  const int32_t list[kChunkListLength] = {2, 30};
+  ASSERT_TRUE(LoadContainer(SAVE_MAP, 4, 0, list)) << gContainerError;
+  EXPECT_STREQ(gMapName, "Old Ridge");
+  EXPECT_EQ(gTerrain[0][0], 0x1122);
+  EXPECT_EQ(gTerrain[0][1], 0x1122);
+  EXPECT_EQ(gTerrain[0][2], static_cast<int16_t>(BlockBytes(2)[4] | BlockBytes(2)[5] << 8));
+}
+
+TEST_F(ContainerTest, AChunkOutsideTheCallersListIsReadAndDropped) {
+  FillTables(5);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, nullptr));
+  FillTables(6);
+  const std::vector<uint8_t> units = BlockBytes(1);
+  const int32_t list[kChunkListLength] = {30, 47};
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+  EXPECT_EQ(BlockBytes(1), units);
+}
+
+struct Damage {
+  const char* what;
+  std::vector<uint8_t> (*make)(const std::vector<uint8_t>& good);
+  const char* message;
+};
+
+RecChannel AllocatedChannel(int32_t write, int32_t read) {
+  RecChannel r{};
+  r.capacity = kRecBufferSize;
+  r.writePos = write;
+  r.readPos = read;
+  r.allocated = 1;
+  r.active = 1;
+  return r;
+}
+
+std::vector<uint8_t> ChannelsPayload(const RecChannel& first) {
+  std::vector<uint8_t> p(sizeof gRecChannel, 0);
+  std::memcpy(p.data(), &first, sizeof first);
+  return p;
+}
+
+TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
+  const Damage cases[] = {
+      {"truncated", [](const std::vector<uint8_t>& g) { return std::vector<uint8_t>(g.begin(), g.end() - 300); },
+       "cut short"},
+      {"header cut", [](const std::vector<uint8_t>& g) { return std::vector<uint8_t>(g.begin(), g.begin() + 25); },
+       "chunk header cut short"},
+      {"wrong tag",
+       [](const std::vector<uint8_t>& g) {
+         auto b = g;
+         b[3] = 'X';
+         return b;
+       },
+       "not a game file"},
+      {"undefined block 47",
+       [](const std::vector<uint8_t>& g) { return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a')).Chunk(47, {1}).bytes; (void)g; },
+       "unknown block 47"},
+      {"raw block longer than its table",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, std::vector<uint8_t>(101, 'a')).bytes; },
+       "longer than its table"},
+      {"packed block longer than its table",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(22, {131, 9}, 1).bytes; }, "longer than its table"},
+      {"packing cut inside a group",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, {5, 1, 2}, 1).bytes; }, "packing cut short"},
+      {"length past the end",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, {1, 2}, 0, 0x7FFFFFFF).bytes; }, "cut short"},
+      {"write position past the capacity",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a'))
+             .Chunk(48, ChannelsPayload(AllocatedChannel(kRecBufferSize + 10, 0)))
+             .bytes;
+       },
+       "recorder channel records"},
+      {"read position past the write position",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(100, 500))).bytes;
+       },
+       "recorder channel records"},
+      {"negative positions",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(-8, -20))).bytes;
+       },
+       "recorder channel records"},
+  };
+  FillTables(9);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, nullptr));
+  const std::vector<uint8_t> good = ReadFile(Path(SAVE_GAME, 1));
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  FillTables(10);
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_SOUND, {12});
+  gPref[PREF_MUSIC] = 0;
+  const std::vector<uint8_t> memory = Snapshot();
+  for (const Damage& d : cases) {
+    SCOPED_TRACE(d.what);
+    WriteFile(Path(SAVE_GAME, 2), d.make(good));
+    EXPECT_FALSE(LoadContainer(SAVE_GAME, 2, 0, list));
+    EXPECT_NE(std::string(gContainerError).find(d.message), std::string::npos) << gContainerError;
+    EXPECT_TRUE(Snapshot() == memory);
+    EXPECT_EQ(gRecChannel[0].writePos, 6);
+  }
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, 77, 0, list));  // no such file
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, -1, 0, list));
+  EXPECT_TRUE(Snapshot() == memory);
+}
+
+TEST_F(ContainerTest, RecorderBlocksNeedTheRecorder) {
+  FillTables(2);
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_SOUND, {3});
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 5, 0, list));
+  CloseAllChannels();
+  gRecorderAvailable = 0;
+  const std::vector<uint8_t> memory = Snapshot();
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, 5, 0, list));
+  EXPECT_NE(std::string(gContainerError).find("needs the recorder"), std::string::npos);
+  EXPECT_TRUE(Snapshot() == memory);
+}
+
+TEST_F(ContainerTest, RecordedTurnTravelsWithTheSavedGame) {
+  FillTables(3);
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 1, 1));
+  RecordEvent(REC_WAIT, {500});
+  RecordEvent(REC_SOUND, {4});
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 6, 0, list));
+  CloseAllChannels();
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 6, 0, list)) << gContainerError;
+  ASSERT_TRUE(gRecChannel[1].allocated);
+  ASSERT_NE(gRecBuffer[1], nullptr);
+  EXPECT_EQ(gRecChannel[1].writePos, 14);
+  EXPECT_EQ(gRecChannel[1].bufferAddress, 0);
+  int32_t type = 0, ms = 0;
+  ASSERT_TRUE(RecRead(1, &type, 4));
+  ASSERT_TRUE(RecRead(1, &ms, 4));
+  EXPECT_EQ(type, REC_WAIT);
+  EXPECT_EQ(ms, 500);
+  EXPECT_FALSE(gRecChannel[0].allocated);  // it recorded nothing, so nothing came
+}
+
+TEST_F(ContainerTest, AMapWithChannelRecordsButNoBuffersLeavesTheChannelsClosed) {
+  FillTables(4);
+  // Channel 0 open and recording when the map was saved; maps carry the
+  // records (block 48) but never the buffers.
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_SOUND, {4});
+  ASSERT_TRUE(SaveContainer(SAVE_MAP, 9, 0, kMapChunks));
+  CloseAllChannels();
+  ASSERT_TRUE(LoadContainer(SAVE_MAP, 9, 0, kMapChunks)) << gContainerError;
+  for (int c = 0; c < kRecChannelCount; ++c) {
+    EXPECT_FALSE(gRecChannel[c].allocated) << c;
+    EXPECT_EQ(gRecBuffer[c], nullptr) << c;
+  }
+  EXPECT_FALSE(IsRecording());
+  RecordEvent(REC_LEADER, {1});  // nothing to write through
+  StartRecording(0);
+  EXPECT_TRUE(gRecChannel[0].allocated);
+  EXPECT_GT(gRecChannel[0].writePos, 0);
+}
+
+TEST_F(ContainerTest, AScenarioWithPasswordsIsRefusedBeforeAnythingIsApplied) {
+  FillTables(7);
+  std::strcpy(gEmail.password[1], "secret");
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 2, 0, nullptr));
+  // Renamed into a scenario slot: the loader finds the passwords.
+  std::filesystem::rename(Path(SAVE_TURN_FILE, 2), Path(SAVE_SCENARIO, 2));
+  FillTables(8);
+  const std::vector<uint8_t> memory = Snapshot();
+  EXPECT_FALSE(LoadContainer(SAVE_SCENARIO, 2, 0, nullptr));
+  EXPECT_NE(std::string(gContainerError).find("passwords"), std::string::npos);
+  EXPECT_TRUE(Snapshot() == memory);
+}
+
+TEST_F(ContainerTest, TwoHumanGamesTakeTheRulesFromTheFileAndKeepThePlayersSettings) {
+  FillTables(1);
+  for (int i = 0; i < kPrefCount; ++i) gPref[i] = static_cast<int16_t>(1000 + i);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 8, 0, list));
+  for (int i = 0; i < kPrefCount; ++i) gPref[i] = static_cast<int16_t>(-i);
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 8, 0, list));
+  for (int i : {9, 16, 20, 33, 35, 38, 39, 41, 80, 81}) EXPECT_EQ(gPref[i], 1000 + i) << i;
+  for (int i : {0, 2, 8, 17, 19, 34, 36, 40, 50, 99}) EXPECT_EQ(gPref[i], -i) << i;
+
+  // With the computer playing a side the player's preferences stay whole.
+  gEmail.playerComputer[1] = 1;
+  for (int i = 0; i < kPrefCount; ++i) gPref[i] = static_cast<int16_t>(1000 + i);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 8, 0, list));
+  for (int i = 0; i < kPrefCount; ++i) gPref[i] = static_cast<int16_t>(-i);
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 8, 0, list));
+  for (int i : {0, 9, 41, 81}) EXPECT_EQ(gPref[i], -i) << i;
+}
+
+TEST_F(ContainerTest, AScenarioLoadStartsTheBattleAfresh) {
+  FillTables(3);
+  gScenario.turn = 7;
+  gScenario.deployMark = 1;
+  gFormCon[5] = 1;
+  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, 1, 0, nullptr));
+  ASSERT_TRUE(LoadContainer(SAVE_SCENARIO, 1, 0, nullptr));
+  EXPECT_EQ(gScenario.turn, 0);
+  EXPECT_EQ(gScenario.deployMark, 0);
+  EXPECT_EQ(gFormCon[5], 0);
+}
+
+TEST_F(ContainerTest, TurnFilesAreScrambledOnDiskAndLoadBack) {
+  FillTables(12);
+  std::strcpy(gEmail.password[0], "alpha");
+  gPbemBlock.slot = 3;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 3, 0, list));
+  EXPECT_EQ(gScenario.containerFlag, 1);
+  EXPECT_TRUE(ContainerHeaderInvalid("PBEM Games/TqEml003.dat"));
+  const std::vector<uint8_t> scrambled = ReadFile(Path(SAVE_TURN_FILE, 3));
+  ASSERT_TRUE(ScrambleSaveFile(3, 0));
+  EXPECT_FALSE(ContainerHeaderInvalid("PBEM Games/TqEml003.dat"));
+  ASSERT_TRUE(UnscrambleSaveFile(3, 0));
+  EXPECT_EQ(ReadFile(Path(SAVE_TURN_FILE, 3)), scrambled);
+
+  const std::vector<uint8_t> units = BlockBytes(1);
+  FillTables(13);
+  std::strcpy(gEmail.password[0], "alpha");
+  ASSERT_TRUE(LoadContainer(SAVE_TURN_FILE, 3, 0, list)) << gContainerError;
+  EXPECT_EQ(BlockBytes(1), units);
+  EXPECT_EQ(gPbemBlock.slot, 3);
+  EXPECT_STREQ(gEmail.password[0], "alpha");
+  EXPECT_EQ(ReadFile(Path(SAVE_TURN_FILE, 3)), scrambled);  // scrambled again after reading
+}
+
+TEST_F(ContainerTest, ScramblingAShortFileUsesThePositionKeysOnly) {
+  WriteFile(Path(SAVE_TOURNAMENT, 1), Bytes({'T', 'Q', 'V', 'T', 'S'}));
+  ASSERT_TRUE(ScrambleSaveFile(1, 1));
+  const std::vector<uint8_t> once = ReadFile(Path(SAVE_TOURNAMENT, 1));
+  ASSERT_EQ(once.size(), 5u);
+  EXPECT_NE(once, Bytes({'T', 'Q', 'V', 'T', 'S'}));
+  ASSERT_TRUE(ScrambleSaveFile(1, 1));
+  EXPECT_EQ(ReadFile(Path(SAVE_TOURNAMENT, 1)), Bytes({'T', 'Q', 'V', 'T', 'S'}));
+  EXPECT_FALSE(ScrambleSaveFile(2, 1));  // no file: nothing made
+}
+
+TEST_F(ContainerTest, SavingAnotherKindDuringATurnFileGameIsRefusedWithItsMessage) {
+  screentest::ScreenHarness harness;
+  FillTables(1);
+  std::strcpy(gEmail.password[1], "bravo");
+  // The message is presented once before the key is awaited.
+  harness.ThenMove(0, 0).ThenKey(' ');
+  EXPECT_FALSE(SaveContainer(SAVE_GAME, 4, 0, nullptr));
+  EXPECT_TRUE(harness.PrintedContains(
+      "Email Games may only be saved in first 5 slots.  Press any key to continue playing..."));
+  EXPECT_FALSE(std::filesystem::exists(Path(SAVE_GAME, 4)));
+
+  std::strcpy(gEmail.password[0], "alpha");
+  harness.ClearPrinted();
+  harness.ThenMove(0, 0).ThenKey(' ');
+  EXPECT_FALSE(SaveContainer(SAVE_TOURNAMENT, 4, 0, nullptr));
+  EXPECT_TRUE(harness.PrintedContains("File save failed!.  Press any key to continue ..."));
+  EXPECT_FALSE(std::filesystem::exists(Path(SAVE_TOURNAMENT, 4)));
+  EXPECT_FALSE(harness.GaveUp());
+}
+
+TEST_F(ContainerTest, AListNaming47SkipsItOnSaving) {
+  FillTables(1);
+  const int32_t list[kChunkListLength] = {47, 30, 0, 22};
+  ASSERT_TRUE(SaveContainer(SAVE_MAP, 1, 0, list));
+  const std::vector<uint8_t> file = ReadFile(Path(SAVE_MAP, 1));
+  ASSERT_GE(file.size(), 29u);
+  int32_t first;
+  std::memcpy(&first, file.data() + 20, 4);
+  EXPECT_EQ(first, 30);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+// Shared set-up of the save tests: a throw-away game folder with the slot
+// folders, a memory pool large enough for the recorder, and helpers that
+// fill, snapshot and compare the saved tables.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "battle/opfire_filters.h"
+#include "core/map_objects.h"
+#include "core/memory_pool.h"
+#include "core/preferences.h"
+#include "core/recorder.h"
+#include "core/resources.h"
+#include "core/save_blocks.h"
+#include "core/save_container.h"
+#include "core/scenario.h"
+#include "core/units.h"
+#include "tests/support/test_env.h"
+
+namespace savetest {
+
+inline void EnsurePool() {
+  if (!gPoolReady) PoolCreate(64 * 1000 * 1000);
+}
+
+inline void CloseAllChannels() {
+  for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
+  std::memset(gRecChannel, 0, sizeof gRecChannel);
+  gCurrentRecChannel = -1;
+  gReplaying = 0;
+}
+
+// Deterministic contents with runs and noise, so that packing has both to
+// do; the fixed parts keep what a load rewrites afterwards (flag markers,
+// unit positions, formations) in the state the load leaves them.
+inline void FillTables(uint8_t seed) {
+  for (const SaveBlockEntry& e : gSaveBlocks) {
+    if (!e.data || e.size <= 0) continue;
+    if (e.identifier == BLOCK_REC_CHANNELS || e.identifier == 41) continue;
+    auto* p = static_cast<uint8_t*>(e.data);
+    for (int32_t k = 0; k < e.size; ++k)
+      p[k] = (k / 37) % 3 == 0 ? static_cast<uint8_t>(seed + k * 7 + (k >> 9)) : seed;
+  }
+  for (UnitRecord& u : gUnit) u.inUse = 0;
+  for (FormationRecord& f : gForm) f.inUse = 0;
+  std::memset(&gLoc[0], 0xFF, sizeof(MapObject) * kMaxUnits);
+  std::memset(&gLoc[LOC_UNIT_FLAGS], 0xFF, sizeof(MapObject) * kMaxUnits);
+  std::memset(gEmail.password, 0, sizeof gEmail.password);
+  gEmail.playerComputer[0] = gEmail.playerComputer[1] = 0;
+  gScenario.turn = 0;
+  gScenario.deployMark = 0;
+  gScenario.containerFlag = 0;
+  std::memset(gFormCon, 0, sizeof gFormCon);
+}
+
+// The bytes of every defined block that has a table, and the channel
+// records.
+inline std::vector<uint8_t> Snapshot() {
+  std::vector<uint8_t> all;
+  for (const SaveBlockEntry& e : gSaveBlocks) {
+    if (!e.data || e.size <= 0) continue;
+    const auto* p = static_cast<const uint8_t*>(e.data);
+    all.insert(all.end(), p, p + e.size);
+  }
+  const auto* r = reinterpret_cast<const uint8_t*>(gRecChannel);
+  all.insert(all.end(), r, r + sizeof gRecChannel);
+  return all;
+}
+
+inline std::vector<uint8_t> BlockBytes(int identifier) {
+  const SaveBlockEntry& e = gSaveBlocks[SaveBlockIndex(identifier)];
+  const auto* p = static_cast<const uint8_t*>(e.data);
+  return std::vector<uint8_t>(p, p + SaveBlockLength(e));
+}
+
+inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A container built by hand.
+struct FileBuilder {
+  std::vector<uint8_t> bytes;
+  explicit FileBuilder(const char* tag = "TQVTS_SAVE_V100", int headerLength = 20) {
+    bytes.assign(static_cast<size_t>(headerLength), 0);
+    std::memcpy(bytes.data(), tag, std::min<size_t>(std::strlen(tag), static_cast<size_t>(headerLength)));
+  }
+  FileBuilder& Chunk(int32_t id, const std::vector<uint8_t>& payload, uint8_t packed = 0, int32_t stored = -1) {
+    const int32_t length = stored >= 0 ? stored : static_cast<int32_t>(payload.size());
+    const auto* p = reinterpret_cast<const uint8_t*>(&id);
+    bytes.insert(bytes.end(), p, p + 4);
+    p = reinterpret_cast<const uint8_t*>(&length);
+    bytes.insert(bytes.end(), p, p + 4);
+    bytes.push_back(packed);
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    return *this;
+  }
+};
+
+class SaveFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsurePool();
+    kept_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    for (const char* d : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"})
+      std::filesystem::create_directories(d);
+    gRecorderAvailable = 1;
+    CloseAllChannels();
+  }
+  void TearDown() override {
+    CloseAllChannels();
+    std::memset(gEmail.password, 0, sizeof gEmail.password);
+    std::filesystem::current_path(kept_);
+  }
+  std::filesystem::path Path(int kind, int slot, int second = 0) const {
+    char path[kSavePathSize] = "";
+    return folder_.path() / SavePath(path, kind, slot, second);
+  }
+  testenv::TempDir folder_;
+  std::filesystem::path kept_;
+};
+
+}  // namespace savetest

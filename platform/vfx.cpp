@@ -341,6 +341,7 @@ void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int, int c
     if (from <= to) std::memset(c.pixels + static_cast<size_t>(ay) * c.stride + from, v, static_cast<size_t>(to - from + 1));
     return;
   }
+  if (std::max(ax, bx) < c.x0 || std::min(ax, bx) > c.x1 || std::max(ay, by) < c.y0 || std::min(ay, by) > c.y1) return;
   const int64_t dx = bx > ax ? bx - ax : ax - bx, dy = -(by > ay ? by - ay : ay - by);
   const int64_t stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
   int64_t err = dx + dy;
@@ -360,9 +361,13 @@ void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int, int c
 }
 
 void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int colour) {
+  // Radii past a million pixels would only walk an outline far off every
+  // surface (and overflow the error terms).
+  constexpr int kMaxRadius = 1 << 20;
   Clip c;
-  if (!ResolvePane(pane, &c) || rx < 0 || ry < 0) return;
+  if (!ResolvePane(pane, &c) || rx < 0 || ry < 0 || rx > kMaxRadius || ry > kMaxRadius) return;
   const int64_t x0 = static_cast<int64_t>(c.ox) + cx, y0 = static_cast<int64_t>(c.oy) + cy;
+  if (x0 + rx < c.x0 || x0 - rx > c.x1 || y0 + ry < c.y0 || y0 - ry > c.y1) return;
   const uint8_t v = static_cast<uint8_t>(colour);
   auto plot4 = [&](int64_t x, int64_t y) {
     Plot(c, x0 + x, y0 + y, v);
@@ -376,10 +381,11 @@ void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int col
     return;
   }
   // Midpoint ellipse, the two regions split where the slope passes -1.
-  const int64_t a2 = static_cast<int64_t>(rx) * rx, b2 = static_cast<int64_t>(ry) * ry;
+  using Wide = __int128;  // a2 * b2 reaches 2^80 at the largest radii
+  const Wide a2 = static_cast<Wide>(rx) * rx, b2 = static_cast<Wide>(ry) * ry;
   int64_t x = 0, y = ry;
-  int64_t px = 0, py = 2 * a2 * y;
-  int64_t p = b2 - a2 * ry + a2 / 4;
+  Wide px = 0, py = 2 * a2 * y;
+  Wide p = b2 - a2 * ry + a2 / 4;
   while (px < py) {
     plot4(x, y);
     ++x;

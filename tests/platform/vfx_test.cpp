@@ -164,7 +164,12 @@ TEST_F(VfxTest, EllipseOutline) {
       EXPECT_NEAR(dx * dx + dy * dy, 1.0, 0.45) << x << "," << y;
     }
   // Clipped, without harm, when it reaches past the window.
+  VfxWipePane(whole_, kPaper);
   VfxDrawEllipse(whole_, 0, 0, 100, 80, 9);
+  EXPECT_EQ(CountNotPaper(), 0);
+  VfxDrawEllipse(whole_, 0, 100000, 200000, 100000, 9);  // passes through the window's top-left corner
+  EXPECT_EQ(At(0, 0), 9);
+  VfxDrawEllipse(whole_, 0, 0, 2000000000, 5, 9);
 }
 
 TEST_F(VfxTest, TranslatedDrawsMapThroughTheSelectedTable) {

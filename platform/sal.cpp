@@ -266,6 +266,11 @@ void SalServeMessages() {
   if (gConfig.virtualClock) ++gVirtualNow;
 }
 
+void SalDrainSystemEvents() {
+  if (gDown || !gStarted || !gBackend) return;
+  gBackend->PollInput();
+}
+
 void SalSetOption(int option, int value) {
   if (option >= 0 && option < kOptionCount) gOptions[option] = value;
 }

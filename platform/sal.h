@@ -81,6 +81,11 @@ int SalStartup(void* instance, const char* title, int flags, SalExitCallback onE
 int SalCreateMainWindow(const SalWindowClass* windowClass);
 void SalSetWindowProc(SalWindowProc proc);
 void SalServeMessages();
+// Takes the display's pending events into the message queue without handing
+// them to the window procedure: a loop that must not run the game's
+// handlers still keeps the window responsive. The next SalServeMessages
+// delivers them.
+void SalDrainSystemEvents();
 void SalSetOption(int option, int value);
 void SalApplyOptions();
 void SalShutdown();

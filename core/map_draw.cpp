@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/resource_cache.h"
 #include "core/resources.h"
+#include "core/save_blocks.h"
 #include "core/scenario.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -29,6 +30,7 @@ const int8_t gUnitShadowOffset[6][2] = {{0, 0}, {0, 0}, {0, 1}, {-1, 2}, {-1, 2}
 namespace {
 
 constexpr int kAircraftMoveKind = 7;
+constexpr int kReferencePointSprite = 1805;
 
 struct Cell {
   int16_t col, row;  // view cell
@@ -254,6 +256,13 @@ void DrawUnitLayer(int side) {
     DrawBothObjectSprites(col, row, wreck, gLoc[u].stackPosition, StackCount(gLoc[u]));
   }
   DrawObjectRange(LOC_TARGET_MARKS, LOC_UNIT_FLAGS - 1, side, false);
+  if (side == 0 || side == 1) {
+    for (int k = 0; k < kPriorityPoints; ++k) {
+      const PriorityPoint& p = gPri[side][k];
+      if (!p.used || !p.shown) continue;
+      DrawObjectSprite(p.x - gViewLeft, p.y - gViewTop, kReferencePointSprite + k, 0, 0, 1);
+    }
+  }
   if (gPref[PREF_ID_TAG]) {
     for (int u = 0; u < kMaxUnits; ++u) {
       const MapObject& flag = gLoc[LOC_UNIT_FLAGS + u];

@@ -6,6 +6,7 @@
 #include "core/map_objects.h"
 #include "core/map_view.h"
 #include "core/panes.h"
+#include "core/save_blocks.h"
 #include "core/scenario.h"
 #include "core/units.h"
 #include "flow/game_flow.h"
@@ -20,6 +21,11 @@ bool IsFireMission(int16_t order) {
 }
 
 int UnitLimit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
+
+void ShowReferencePoints(uint8_t shown) {
+  if (gCurrentSide != 0 && gCurrentSide != 1) return;
+  for (PriorityPoint& p : gPri[gCurrentSide]) p.shown = shown;
+}
 
 void SetMarker(MapObject& m, int16_t picture, int16_t side, uint8_t hidden) {
   m.icon = picture;
@@ -75,10 +81,12 @@ void ShowTargetMarkers() {
       RemoveObject(marker);
     }
   }
+  ShowReferencePoints(1);
 }
 
 void HideTargetMarkers() {
   for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) RemoveObject(static_cast<int16_t>(n));
+  ShowReferencePoints(0);
 }
 
 void PlaceTargetMarker(int unit, int x, int y) {

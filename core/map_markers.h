@@ -15,8 +15,11 @@ enum : int16_t {
 // unit is in use, on the map, not carried and not off-map; the others off the
 // map. The flag picture is left as the caller set it.
 void UpdateUnitFlagMarkers();
-// Markers on the target hexes of the current side's fire missions.
+// Markers on the target hexes of the current side's fire missions, and the
+// current side's reference points shown.
 void ShowTargetMarkers();
+// Every target marker off the map, the current side's reference points
+// hidden.
 void HideTargetMarkers();
 // One unit's target marker on hex x, y, hidden from the other side; off the
 // map when x < 1 or y < 1.

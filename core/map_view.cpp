@@ -10,6 +10,7 @@
 #include "core/panes.h"
 #include "core/preferences.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/resource_cache.h"
 #include "core/resources.h"
 #include "core/scenario.h"
@@ -288,6 +289,7 @@ bool RedrawMap(int present, int side) {
   if (!gLiveDisplay) return false;
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
   if (!gPane[pane]) return false;
+  if (gPresentHook == RecordPresentHook) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
   // A tile built on demand spoils what the passes drew before it; the
   // second pass finds every tile built.
   for (int pass = 0; pass < 2; ++pass) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/map_markers.h"
+#include "core/recorder.h"
+#include "core/save_blocks.h"
 #include "core/text.h"
 #include "platform/sal.h"
 #include "tests/map/map_fixture.h"
@@ -203,6 +205,39 @@ TEST_F(MapDrawTest, TablesFromALoadedMapAreCheckedBeforeUse) {
   BuildEdgeOverlays();
   EXPECT_EQ(gEdge[30][30].count, 0);
   SUCCEED() << "drawn without reading outside the tables";
+}
+
+TEST_F(MapDrawTest, ShownReferencePointsOfTheViewingSide) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  std::memset(gPri, 0, sizeof gPri);
+  const std::vector<uint8_t> plain = Redraw(0);
+  gPri[0][2] = PriorityPoint{1, 0, 30, 30};
+  gPri[1][2] = PriorityPoint{1, 1, 31, 31};
+  EXPECT_EQ(Redraw(0), plain) << "not shown, and the other side's point is not ours";
+  gPri[0][2].shown = 1;
+  EXPECT_NE(Redraw(0), plain);
+  EXPECT_EQ(Redraw(2), Redraw(3)) << "no side, no points";
+  std::memset(gPri, 0, sizeof gPri);
+}
+
+TEST_F(MapDrawTest, ARecordedRedrawRecordsTheView) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  ASSERT_TRUE(OpenRecChannel(4000, 0, 1));
+  SetDrawRecordHooks(true);
+  const int before = gRecChannel[0].writePos;
+  RedrawMap(0, 0);
+  SetDrawRecordHooks(false);
+  ASSERT_GE(gRecChannel[0].writePos, before + 8);
+  int32_t type;
+  int16_t view[2];
+  std::memcpy(&type, gRecBuffer[0] + before, 4);
+  std::memcpy(view, gRecBuffer[0] + before + 4, 4);
+  EXPECT_EQ(type, REC_VIEW);
+  EXPECT_EQ(view[0], gViewLeft);
+  EXPECT_EQ(view[1], gViewTop);
+  CloseRecChannel(0);
 }
 
 TEST_F(MapDrawTest, PaneRoutines) {

@@ -21,23 +21,23 @@ class MapDrawTest : public MapFixture {
   // Units of both sides: a stack of three on the road, a tank in the woods,
   // an enemy platoon south of the river and an aircraft over the hill.
   void AddForces() {
-    AddUnit(0, kTankClass, kIconMainTank, 32, 34, 0);
-    AddUnit(0, kTankClass, kIconIfv, 32, 34, 90);
-    AddUnit(0, kInfantryClass, kIconInfantry, 32, 34, 180);
-    AddUnit(0, kTankClass, kIconLightTank, 24, 33, 300);
-    enemyTank = AddUnit(1, kTankClass, kIconMainTank, 33, 46, 180);
-    AddUnit(1, kInfantryClass, kIconMachineGun, 31, 45, 200);
+    AddUnit(0, kTankClass, kIconMainTank, 32, 37, 0);
+    AddUnit(0, kTankClass, kIconIfv, 32, 37, 90);
+    AddUnit(0, kInfantryClass, kIconInfantry, 32, 37, 180);
+    AddUnit(0, kTankClass, kIconLightTank, 27, 36, 300);
+    enemyTank = AddUnit(1, kTankClass, kIconMainTank, 33, 43, 180);
+    AddUnit(1, kInfantryClass, kIconMachineGun, 31, 42, 200);
     const int plane = AddUnit(1, kAircraftClass, kIconPropAircraft, 43, 25, 210);
     gLoc[plane].altitude = 40;
     // A wreck and a target marker.
     gLoc[LOC_WRECKS + 3] = gLoc[3];
-    gLoc[LOC_WRECKS + 3].icon = 1403;
+    gLoc[LOC_WRECKS + 3].icon = 1467;
     gLoc[LOC_WRECKS + 3].turretIcon = -1;
     gLoc[LOC_WRECKS + 3].facing = 0;
-    PlaceObject(LOC_WRECKS + 3, 26, 34);
+    PlaceObject(LOC_WRECKS + 3, 29, 38);
     gUnit[0].order = ORDER_BOMBARD;
-    gUnit[0].targetX = 35;
-    gUnit[0].targetY = 45;
+    gUnit[0].targetX = 34;
+    gUnit[0].targetY = 44;
     ShowTargetMarkers();
   }
 
@@ -59,18 +59,18 @@ class MapDrawTest : public MapFixture {
 };
 
 // Screenshots a person can read: the fixture map at every zoom, centred on
-// the road crossing the river.
+// the road's bridge over the river, both sides' units in view.
 TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
   AddForces();
   gPref[PREF_HEX_SIDE] = 1;
   gPref[PREF_ID_TAG] = 1;
   gSmokeDisplay = 1;
-  gSmoke[30][38] = 32 * 250 + 3;
+  gSmoke[30][39] = 32 * 250 + 3;
   for (int zoom = 0; zoom < 6; ++zoom) {
     SetZoomLevel(zoom);
     gCursorX = 32;
     gCursorY = 40;
-    CentreViewOn(32, 38, 1, 0);
+    CentreViewOn(32, 40, 1, 0);
     const std::vector<uint8_t> pixels = MapPixels();
     const std::set<uint8_t> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 20u) << "zoom " << zoom << " shows terrain";
@@ -86,7 +86,7 @@ TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
 TEST_F(MapDrawTest, HiddenEnemiesAreDrawnOnlyForTheirOwnSide) {
   AddForces();
   SetZoomLevel(4);
-  CentreViewOn(33, 46, 0, 0);
+  CentreViewOn(gLoc[enemyTank].x, gLoc[enemyTank].y, 0, 0);
   gLoc[enemyTank].hidden = 1;
   const std::vector<uint8_t> hidden = Redraw(0);
   const int16_t x = gLoc[enemyTank].x, y = gLoc[enemyTank].y;
@@ -98,6 +98,30 @@ TEST_F(MapDrawTest, HiddenEnemiesAreDrawnOnlyForTheirOwnSide) {
   EXPECT_NE(Redraw(1), absent) << "its own side sees it";
   gLoc[enemyTank].hidden = 0;
   EXPECT_NE(Redraw(0), absent) << "spotted, side 0 sees it";
+
+  // The wreck of a hidden unit is drawn all the same.
+  gLoc[enemyTank].hidden = 1;
+  MapObject& wreck = gLoc[LOC_WRECKS + enemyTank];
+  wreck = gLoc[enemyTank];
+  wreck.icon = 1470;
+  wreck.turretIcon = -1;
+  wreck.facing = 0;
+  EXPECT_NE(Redraw(0), hidden);
+}
+
+TEST_F(MapDrawTest, AircraftCastAShadowOnlyAloftAndIntact) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  const int plane = AddUnit(0, kAircraftClass, kIconPropAircraft, 30, 30, 45);
+  gLoc[plane].altitude = 0;
+  const std::vector<uint8_t> grounded = Redraw(0);
+  gLoc[plane].altitude = 60;
+  const std::vector<uint8_t> aloft = Redraw(0);
+  EXPECT_NE(aloft, grounded);
+  gUnit[plane].status = STATUS_DESTROYED;
+  EXPECT_EQ(Redraw(0), grounded) << "no shadow, but the aircraft itself is drawn";
+  gLoc[plane].x = -1;
+  EXPECT_NE(Redraw(0), grounded);
 }
 
 TEST_F(MapDrawTest, RevealAllDrawsHiddenMapObjects) {

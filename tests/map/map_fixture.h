@@ -193,6 +193,10 @@ class MapFixture : public ::testing::Test {
     o.icon = gIconShapes[IconNumber(kind, side)][0];
     o.turretIcon = gIconShapes[IconNumber(kind, side)][1];
     PlaceObject(static_cast<int16_t>(u), static_cast<int16_t>(x), static_cast<int16_t>(y));
+    MapObject& flag = gLoc[LOC_UNIT_FLAGS + u];
+    flag.icon = static_cast<int16_t>(9700 + 1 + side);  // small flags by nation
+    flag.turretIcon = -1;
+    flag.facing = 5;
     return u;
   }
 

@@ -505,7 +505,7 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
       if (result == Unpacked::kTooLong) return Fail("block %d longer than its table", identifier);
     } else {
       if (length > capacity) return Fail("block %d longer than its table", identifier);
-      std::memcpy(target, payload.data(), static_cast<size_t>(length));
+      if (length > 0) std::memcpy(target, payload.data(), static_cast<size_t>(length));
     }
   }
   file.reset();

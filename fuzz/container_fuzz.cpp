@@ -1,0 +1,136 @@
+// Saved-file container reader, every slot kind: any file is either loaded
+// with sound recorder channels or refused leaving the channels, the
+// preferences and the turn-file settings as they were.
+//
+// The reader is linked on its own; the rest of the game core it calls after
+// a load (unit types, command links, map objects, the refusal message
+// screen, the recorder's channels) is stood in for below.
+//
+// fuzz-sources: core/save_container.cpp core/save_blocks.cpp battle/opfire_filters.cpp core/memory_pool.cpp core/scenario.cpp
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/map_objects.h"
+#include "core/memory_pool.h"
+#include "core/preferences.h"
+#include "core/recorder.h"
+#include "core/save_container.h"
+#include "core/scenario.h"
+#include "core/units.h"
+#include "mapgen/map_data.h"
+#include "platform/vfx.h"
+
+UnitRecord gUnit[kMaxUnits];
+FormationRecord gForm[kMaxFormations];
+LeaderRecord gLeader[kMaxUnits];
+MapObject gLoc[kMapObjectCount];
+int32_t gMaxX, gMaxY;
+HexRecord gBlock[kMapColumns][kMapRows];
+int16_t gTerrain[kMapColumns][kMapRows], gRiver[kMapColumns][kMapRows], gRoad[kMapColumns][kMapRows],
+    gPaved[kMapColumns][kMapRows], gField[kMapColumns][kMapRows], gSmoke[kMapColumns][kMapRows],
+    gTerId[kMapColumns][kMapRows];
+EdgeRecord gEdge[kMapColumns][kMapRows];
+char gMapText[kMapTextCount][kMapTextLength];
+uint8_t gMine[kMapColumns][kMapRows], gWire[kMapColumns][kMapRows], gMineDetect[kMapColumns][kMapRows],
+    gDragon[kMapColumns][kMapRows];
+int16_t gPref[kPrefCount];
+RecChannel gRecChannel[kRecChannelCount];
+uint8_t* gRecBuffer[kRecChannelCount];
+uint8_t gRecorderAvailable;
+VfxPane* gPane[30];
+int gCurrentPane;
+int16_t gPendingKey;
+
+bool OpenRecChannel(int capacity, int channel, uint8_t active) {
+  if (channel < 0 || channel >= kRecChannelCount || capacity <= 0) return false;
+  if (gRecChannel[channel].allocated) return true;
+  gRecBuffer[channel] = static_cast<uint8_t*>(PoolAllocZeroed(1, capacity));
+  if (!gRecBuffer[channel]) return false;
+  gRecChannel[channel] = RecChannel{capacity, 0, 0, 0, 1, active};
+  return true;
+}
+void CloseRecChannel(int channel) {
+  if (channel < 0 || channel >= kRecChannelCount || !gRecChannel[channel].allocated) return;
+  gRecBuffer[channel] = static_cast<uint8_t*>(PoolFree(gRecBuffer[channel]));
+  gRecChannel[channel].allocated = gRecChannel[channel].active = 0;
+}
+const PrefKey* FindPrefKey(int) { return nullptr; }
+void ReloadUnitTypes(uint8_t) {}
+void RepairCommandLinks() {}
+void RemoveObject(int16_t n) {
+  if (n >= 0 && n < kMapObjectCount) gLoc[n].x = gLoc[n].y = -1;
+}
+void PrintAt(int, int, const char*, ...) {}
+void PresentScreen() {}
+void WaitForInput() {}
+void VfxWipePane(const VfxPane*, int) {}
+
+namespace {
+
+// The slot folders are made in the current folder (the fuzzer's build
+// folder): the loader names its files from there.
+void Setup() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* d : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"}) {
+    if (mkdir(d, 0700) != 0 && errno != EEXIST) std::abort();
+  }
+  if (!PoolCreate(40 * 1000 * 1000)) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Setup();
+  if (size < 1) return 0;
+  const int kind = data[0] % 7 + 1;
+  const bool ownList = data[0] & 0x10;
+  gRecorderAvailable = (data[0] & 0x20) ? 0 : 1;
+  const int slot = (data[0] >> 6) + 1;
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, 2);
+  std::FILE* f = std::fopen(path, "wb");
+  if (!f) std::abort();
+  std::fwrite(data + 1, 1, size - 1, f);
+  std::fclose(f);
+
+  int32_t list[kChunkListLength];
+  ChunkListForKind(kind, list);
+  if (ownList) {
+    const int32_t small[kChunkListLength] = {48, 49, 50, 33, 2, 30, 41, 47};
+    std::memcpy(list, small, sizeof list);
+  }
+  RecChannel channels[kRecChannelCount];
+  std::memcpy(channels, gRecChannel, sizeof channels);
+  int16_t pref[kPrefCount];
+  std::memcpy(pref, gPref, sizeof pref);
+  const EmailRecord email = gEmail;
+
+  if (LoadContainer(kind, slot, 2, list)) {
+    for (int c = 0; c < kRecChannelCount; ++c) {
+      const RecChannel& r = gRecChannel[c];
+      if (!r.allocated) continue;
+      if (!gRecBuffer[c] || r.capacity != kRecBufferSize || r.readPos < 0 || r.writePos < r.readPos ||
+          r.writePos >= r.capacity)
+        std::abort();
+    }
+  } else {
+    if (gContainerError[0] == 0) std::abort();
+    if (std::memcmp(channels, gRecChannel, sizeof channels) != 0) std::abort();
+    if (std::memcmp(pref, gPref, sizeof pref) != 0) std::abort();
+    if (std::memcmp(&email, &gEmail, sizeof email) != 0) std::abort();
+  }
+  for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
+  std::memset(gRecChannel, 0, sizeof gRecChannel);
+  std::memset(gEmail.password, 0, sizeof gEmail.password);  // keeps scenarios loadable
+  std::remove(path);
+  return 0;
+}

@@ -73,13 +73,13 @@ int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void Delay(uint32_t milliseconds) {
-  RecordDelay(milliseconds);
   if (!gLiveDisplay) return;
   const uint32_t start = SalTickCount();
   while (SalTickCount() - start < milliseconds) {
     SalServeMessages();
     PollButtons(0);
   }
+  RecordDelay(milliseconds);
 }
 
 void DelayOrInput(uint32_t milliseconds) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
+#include "core/memory_pool.h"
 #include "core/panes.h"
+#include "core/recorder.h"
 #include "core/scenario.h"
 #include "core/toolkit.h"
 #include "platform/sal.h"
@@ -112,6 +115,25 @@ TEST_F(WaitTest, DelayWaitsOnTheClockUnlessTheDisplayIsOff) {
   Delay(500);
   EXPECT_GE(SalTickCount() - start, 500u);
   EXPECT_LT(SalTickCount() - start, 600u);
+}
+
+TEST_F(WaitTest, DelayIsRecordedOnlyWhenItWaited) {
+  ASSERT_TRUE(PoolCreate(1 << 20));
+  ASSERT_TRUE(OpenRecChannel(4096, 0, 1));
+  const PresentHook kept = SetPresentHook(RecordPresentHook);
+  gLiveDisplay = 0;
+  Delay(500);
+  EXPECT_EQ(gRecChannel[0].writePos, 0);
+  gLiveDisplay = 1;
+  Delay(40);
+  ASSERT_EQ(gRecChannel[0].writePos, 8);
+  int32_t event[2];
+  std::memcpy(event, gRecBuffer[0], sizeof event);
+  EXPECT_EQ(event[0], REC_WAIT);
+  EXPECT_EQ(event[1], 40);
+  SetPresentHook(kept);
+  CloseRecChannel(0);
+  PoolDestroy();
 }
 
 TEST_F(WaitTest, DelayKeepsHoverLive) {

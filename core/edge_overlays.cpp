@@ -41,7 +41,8 @@ void BuildHex(int x, int y) {
     side[d] = kNoTerrain;
     int16_t nx, ny;
     StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-    if (IsOffMap(nx, ny)) continue;
+    // A map size read from a file may claim more than the storage holds.
+    if (IsOffMap(nx, ny) || !InMapStorage(nx, ny)) continue;
     const int other = gTerId[nx][ny];
     if (!TakesOverlays(other) || EdgeKey(other) <= ownKey) continue;
     side[d] = other;

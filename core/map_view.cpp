@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/animation.h"
 #include "core/colour_cycle.h"
 #include "core/hexgeom.h"
 #include "core/map_draw.h"
@@ -289,6 +290,8 @@ bool RedrawMap(int present, int side) {
   if (!gLiveDisplay) return false;
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
   if (!gPane[pane]) return false;
+  // A redraw never overlaps a running effect.
+  while (AnimationsActive()) RunAnimations();
   if (gPresentHook == RecordPresentHook) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
   // A tile built on demand spoils what the passes drew before it; the
   // second pass finds every tile built.

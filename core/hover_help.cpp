@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/armour_panels.h"
 #include "core/data_paths.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
@@ -118,6 +119,11 @@ int16_t ShowHoverInfo(int16_t background, int /*overMap*/) {
           PrintCentred(-4, 0, 0, barHeight, "%s", help->text);
           PresentScreen();
           gHover.shownHelp = help->id;
+          if (gHoverPictures) {
+            if (help->id >= 2 && help->id <= 1000 && gButtonPicture[help->id] != 0)
+              ShowPortraitBox(gButtonPicture[help->id]);
+            PumpAndPresentPane(5);
+          }
         }
       } else if (gHover.shownHelp != -1) {
         gHover.shownHelp = -1;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/armour_panels.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
 #include "core/text.h"
@@ -133,6 +134,27 @@ TEST_F(HoverBarTest, AMouseThatDidNotMoveChangesNothing) {
   VfxWipePane(gPane[4], 0);
   ShowHoverInfo(15, 0);
   EXPECT_EQ(harness.PixelAt(520, 10), 0);
+}
+
+TEST_F(HoverBarTest, PurchaseScreensShowTheButtonsPortrait) {
+  const std::filesystem::path kept = std::filesystem::current_path();
+  std::filesystem::current_path(testenv::SampleDataDir());
+  ASSERT_TRUE(PoolCreate(1 << 22));
+  gPortraitBoxX = 300;
+  gPortraitBoxY = 250;
+  gHoverPictures = 1;
+  gButtonPicture[5] = 1;
+  VfxWipePane(gPane[5], 0);
+  Pass(150, 150);
+  int painted = 0;
+  for (int y = 250; y < 330; y += 4)
+    for (int x = 300; x < 460; x += 4) painted += harness.PixelAt(x, y) != 0;
+  EXPECT_GT(painted, 100);
+  EXPECT_EQ(harness.PixelAt(298, 248), 0);
+  gHoverPictures = 0;
+  gButtonPicture[5] = 0;
+  PoolDestroy();
+  std::filesystem::current_path(kept);
 }
 
 TEST(PopupPaneTest, TwentySlotsFrom10To29) {

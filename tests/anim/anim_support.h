@@ -86,6 +86,8 @@ class GameFolderTest : public ::testing::Test {
     const std::string palette = ReadBytes(data / "pictures" / "interface" / "palette.lbm");
     dir_.Write("game data/pictures/interface/palette.lbm", palette);
 
+    std::memset(gIconCells, 0, sizeof gIconCells);
+    std::memset(gTerrainCells, 0, sizeof gTerrainCells);
     ASSERT_TRUE(PoolCreate(8000000));
     ASSERT_EQ(AdhInit(4550, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), 4550);
     ReserveCacheGroups();
@@ -118,6 +120,9 @@ class GameFolderTest : public ::testing::Test {
     gComStarted = 0;
     AdhShutdown();
     PoolDestroy();
+    // The cache's cells would point into the pool that is gone.
+    std::memset(gIconCells, 0, sizeof gIconCells);
+    std::memset(gTerrainCells, 0, sizeof gTerrainCells);
     fs::current_path(previous_);
   }
 

@@ -222,12 +222,12 @@ TEST_F(MapDrawTest, TablesFromALoadedMapAreCheckedBeforeUse) {
   gTerId[30][30] = 9999;
   gTerId[31][30] = -4;
   gEdge[29][30].count = 250;
-  for (int16_t& t : gEdge[29][30].tiles) t = 26 * 250 + 1;
+  for (int k = 0; k < kEdgeTilesPerHex; ++k) gEdge[29][30].tiles[k] = 26 * 250 + 1;
   gTerrain[28][30] = 700 * 40;
   gRiver[28][31] = 249;
   RedrawMap(1, 0);
   BuildEdgeOverlays();
-  EXPECT_EQ(gEdge[30][30].count, 0);
+  EXPECT_EQ(+gEdge[30][30].count, 0);
   SUCCEED() << "drawn without reading outside the tables";
 }
 
@@ -283,7 +283,7 @@ TEST_F(MapDrawTest, PaneRoutines) {
   const int u = AddUnit(0, kTankClass, kIconMainTank, 10, 10);
   const uint32_t before = SalTickCount();
   PlaceUnitAndPause(u, 11, 10);
-  EXPECT_EQ(gLoc[u].x, 11);
+  EXPECT_EQ(+gLoc[u].x, 11);
   EXPECT_EQ(gCursorX, 11);
   EXPECT_GE(SalTickCount() - before, 50u);
 }

@@ -59,17 +59,17 @@ TEST_F(MapMarkersTest, FlagsFollowUnitsOnTheMap) {
   gUnit[offMap].offMap = 1;
   UpdateUnitFlagMarkers();
   const MapObject& flag = gLoc[LOC_UNIT_FLAGS + a];
-  EXPECT_EQ(flag.x, 5);
-  EXPECT_EQ(flag.hidden, 1);
-  EXPECT_EQ(flag.facing, 5);
-  EXPECT_EQ(flag.turretIcon, -1);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].x, -1) << "carried";
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + offMap].x, -1);
+  EXPECT_EQ(+flag.x, 5);
+  EXPECT_EQ(+flag.hidden, 1);
+  EXPECT_EQ(+flag.facing, 5);
+  EXPECT_EQ(+flag.turretIcon, -1);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + carried].x, -1) << "carried";
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + offMap].x, -1);
   gUnit[carried].carriedBy = -1;
   gRevealAll = 1;
   UpdateUnitFlagMarkers();
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].x, 5) << "unloaded";
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + carried].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + carried].x, 5) << "unloaded";
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + carried].hidden, 0);
 }
 
 TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
@@ -96,22 +96,22 @@ TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
   ShowTargetMarkers();
   for (int u = 0; u < 4; ++u) {
     const MapObject& m = gLoc[LOC_TARGET_MARKS + u];
-    EXPECT_EQ(m.icon, cases[u].picture) << u;
-    EXPECT_EQ(m.x, 20);
-    EXPECT_EQ(m.y, 20 + u);
-    EXPECT_EQ(m.hidden, 1);
+    EXPECT_EQ(+m.icon, cases[u].picture) << u;
+    EXPECT_EQ(+m.x, 20);
+    EXPECT_EQ(+m.y, 20 + u);
+    EXPECT_EQ(+m.hidden, 1);
   }
-  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + enemy].x, -1);
-  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, -1);
+  EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + enemy].x, -1);
+  EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].x, -1);
   PlaceTargetMarker(idle, 0, 7);
-  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, -1);
+  EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].x, -1);
   PlaceTargetMarker(idle, 8, 7);
-  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].x, 8);
-  EXPECT_EQ(gLoc[LOC_TARGET_MARKS + idle].icon, MARKER_TARGET);
+  EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].x, 8);
+  EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].icon, MARKER_TARGET);
   for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(p.shown, 1) << "reference points shown";
   gPri[1][0].shown = 1;
   HideTargetMarkers();
-  for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) ASSERT_EQ(gLoc[n].x, -1);
+  for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) ASSERT_EQ(+gLoc[n].x, -1);
   for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(p.shown, 0);
   EXPECT_EQ(gPri[1][0].shown, 1) << "the other side's points stay";
 }

@@ -84,7 +84,7 @@ TEST_F(MapTablesTest, ClearMapTerrainLeavesPlainGroundAndAPlainBorder) {
       EXPECT_EQ(gTerId[x][y], kGrass);
       EXPECT_EQ(gRiver[x][y], -1);
       EXPECT_EQ(gSmoke[x][y], -1);
-      EXPECT_EQ(gBlock[x][y].flags, 0u);
+      EXPECT_EQ(+gBlock[x][y].flags, 0u);
       const bool border = x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
       const bool inMap = x < gMaxX && y < gMaxY;
       const int file = File(gTerrain[x][y]);
@@ -102,9 +102,9 @@ TEST_F(MapTablesTest, ClearMapTerrainKeepsUnitsAndRemovesOtherObjects) {
   PlaceObject(LOC_WRECKS, 6, 6);
   PlaceObject(LOC_MAP_OBJECTS + 10, 7, 7);
   ClearMapTerrain();
-  EXPECT_EQ(gLoc[0].x, 5);
-  EXPECT_EQ(gLoc[LOC_WRECKS].x, -1);
-  EXPECT_EQ(gLoc[LOC_MAP_OBJECTS + 10].x, -1);
+  EXPECT_EQ(+gLoc[0].x, 5);
+  EXPECT_EQ(+gLoc[LOC_WRECKS].x, -1);
+  EXPECT_EQ(+gLoc[LOC_MAP_OBJECTS + 10].x, -1);
 }
 
 TEST_F(MapTablesTest, BorderFollowsItsInnerNeighbourAndCarriesNoOverlays) {
@@ -120,15 +120,15 @@ TEST_F(MapTablesTest, BorderFollowsItsInnerNeighbourAndCarriesNoOverlays) {
   EXPECT_EQ(gRoad[0][10], -1);
   EXPECT_EQ(gRoad[20][0], -1);
   EXPECT_EQ(gTerrain[45][10], 1234) << "storage beyond the map is left alone";
-  for (int y = 0; y < gMaxY; ++y) EXPECT_EQ(gEdge[0][y].count, 0);
-  EXPECT_GT(gEdge[2][10].count, 0) << "crops take the wheat's edge inside the map";
+  for (int y = 0; y < gMaxY; ++y) EXPECT_EQ(+gEdge[0][y].count, 0);
+  EXPECT_GT(+gEdge[2][10].count, 0) << "crops take the wheat's edge inside the map";
 }
 
 TEST_F(MapTablesTest, AHexSurroundedByAHigherTerrainGetsTheWholePiece) {
   Ring(10, 10, kCrops);
   BuildEdgeOverlays();
   const EdgeRecord& e = gEdge[10][10];
-  ASSERT_EQ(e.count, 1);
+  ASSERT_EQ(+e.count, 1);
   EXPECT_EQ(File(e.tiles[0]), gTerrainClass[kCrops].shapeFile);
   EXPECT_EQ(Frame(e.tiles[0]), 30);
 }
@@ -137,7 +137,7 @@ TEST_F(MapTablesTest, LargerPiecesAreLaidFirst) {
   Ring(10, 10, kCrops, (1 << 0) | (1 << 1) | (1 << 3));
   BuildEdgeOverlays();
   const EdgeRecord& e = gEdge[10][10];
-  ASSERT_EQ(e.count, 2);
+  ASSERT_EQ(+e.count, 2);
   EXPECT_EQ(Frame(e.tiles[0]), 11) << "sides 0 and 1";
   EXPECT_EQ(Frame(e.tiles[1]), 1) << "side 3";
 }
@@ -147,7 +147,7 @@ TEST_F(MapTablesTest, NeighbourTerrainsComeInIncreasingKeyOrder) {
   Ring(10, 10, kCrops, 1 << 3);
   BuildEdgeOverlays();
   const EdgeRecord& e = gEdge[10][10];
-  ASSERT_EQ(e.count, 2);
+  ASSERT_EQ(+e.count, 2);
   EXPECT_EQ(File(e.tiles[0]), gTerrainClass[kCrops].shapeFile);
   EXPECT_EQ(File(e.tiles[1]), gTerrainClass[kWheat].shapeFile);
 }
@@ -158,9 +158,9 @@ TEST_F(MapTablesTest, AHigherNeighbourMakesASlope) {
   gTerId[20][20] = kWater;
   Ring(20, 20, ClassAtLevel(5, 4), 1 << 3);
   BuildEdgeOverlays();
-  EXPECT_EQ(gBlock[10][10].height, 25);
+  EXPECT_EQ(+gBlock[10][10].height, 25);
   EXPECT_TRUE(gBlock[10][10].flags & HEX_SLOPE);
-  EXPECT_EQ(gBlock[20][20].height, -1) << "water keeps its height";
+  EXPECT_EQ(+gBlock[20][20].height, -1) << "water keeps its height";
   EXPECT_TRUE(gBlock[20][20].flags & HEX_SLOPE);
   // Same level, same family: the piece comes from the family's level-0 class.
   Ring(30, 20, ClassAtLevel(5, 0), 1 << 0);
@@ -174,9 +174,9 @@ TEST_F(MapTablesTest, ClassIdsFromAMapFileOutsideTheTableLayNoOverlays) {
   Ring(12, 10, kCrops);
   gTerId[11][10] = 30000;
   BuildEdgeOverlays();
-  EXPECT_EQ(gEdge[10][10].count, 0);
-  EXPECT_EQ(gEdge[12][10].count, 0);
-  EXPECT_EQ(gEdge[11][10].count, 0);
+  EXPECT_EQ(+gEdge[10][10].count, 0);
+  EXPECT_EQ(+gEdge[12][10].count, 0);
+  EXPECT_EQ(+gEdge[11][10].count, 0);
 }
 
 TEST_F(MapTablesTest, LinePieceTiles) {

@@ -103,7 +103,7 @@ TEST_F(MapViewTest, StackedUnitsArePickedByTheirBandOfTheHex) {
   const int a = AddUnit(0, kTankClass, kIconMainTank, 30, 30);
   const int b = AddUnit(0, kTankClass, kIconIfv, 30, 30);
   const int c = AddUnit(0, kInfantryClass, kIconInfantry, 30, 30);
-  ASSERT_EQ(gLoc[c].stackCount, 3);
+  ASSERT_EQ(+gLoc[c].stackCount, 3);
   for (int zoom : {4, 1}) {
     SetZoomLevel(zoom);
     CentreViewOn(30, 30, 0, 0);

@@ -146,6 +146,4 @@ void WritePreferences() {
 
 void EnableShiftModifier() { gShiftModifier = 1; }
 
-// The system layer offers no query of a key's state at this moment, so the
-// Shift key never counts as held.
-bool ShiftHeld() { return false; }
+bool ShiftHeld() { return gShiftModifier && SalKeyHeld(VK_SHIFT); }

@@ -344,6 +344,8 @@ void SalAdvanceVirtualClock(uint32_t milliseconds) {
   }
 }
 
+bool SalKeyHeld(int virtualKey) { return EnsureBackend()->KeyHeld(virtualKey); }
+
 int SalSystemMetric(int index) {
   SalBackend* backend = EnsureBackend();
   int width = 0, height = 0;

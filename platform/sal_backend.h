@@ -31,6 +31,8 @@ class SalBackend {
   // Hidden, or shown as native (the display's own arrow when null).
   virtual void ShowCursor(bool visible, void* native) = 0;
   virtual DisplayBackend* Display() = 0;
+  // Whether the key with this virtual-key code is down at this moment.
+  virtual bool KeyHeld(int virtualKey) = 0;
   virtual void Shutdown() = 0;
 };
 

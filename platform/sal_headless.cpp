@@ -58,6 +58,8 @@ class HeadlessBackend : public SalBackend {
  public:
 
   bool IsHeadless() const override { return true; }
+  // The script types keys; it never holds one down.
+  bool KeyHeld(int) override { return false; }
 
   bool Start() override {
     // The configuration as it stands at start-up, whenever the back end was made.

@@ -108,6 +108,15 @@ class SdlBackend : public SalBackend, public DisplayBackend {
   SDL_Window* window() const { return window_; }
 
   bool IsHeadless() const override { return false; }
+  bool KeyHeld(int virtualKey) override {
+    const SDL_Keymod mods = SDL_GetModState();
+    switch (virtualKey) {
+      case VK_SHIFT: return (mods & KMOD_SHIFT) != 0;
+      case VK_CONTROL: return (mods & KMOD_CTRL) != 0;
+      default: break;
+    }
+    return false;
+  }
 
   bool Start() override { return true; }
 
@@ -384,6 +393,15 @@ bool SalSdlPushQuit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
   return PushEvent(&event);
+}
+
+bool SalSdlSetModifiers(int modifiers) {
+  if (!gRunning) return false;
+  int mods = KMOD_NONE;
+  if (modifiers & 1) mods |= KMOD_LSHIFT;
+  if (modifiers & 2) mods |= KMOD_LCTRL;
+  SDL_SetModState(static_cast<SDL_Keymod>(mods));
+  return true;
 }
 
 bool SalSdlResizeWindow(int width, int height) {

@@ -12,5 +12,7 @@ bool SalSdlPushKey(const char* keyName, const char* text, int modifiers = 0);
 bool SalSdlPushMouseButton(int button, bool down, int clicks, int x, int y);
 bool SalSdlPushMouseMotion(int x, int y);
 bool SalSdlPushQuit();
+// Sets the keyboard's modifier state: 1 Shift, 2 Control held down.
+bool SalSdlSetModifiers(int modifiers);
 // Resizes the window as a person dragging its border would.
 bool SalSdlResizeWindow(int width, int height);

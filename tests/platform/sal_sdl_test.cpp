@@ -187,4 +187,21 @@ TEST_F(SalSdlTest, QuittingEndsTheProgramThroughTheExitCallback) {
   EXPECT_EQ(gExits, 1);
 }
 
+TEST_F(SalSdlTest, ShiftAndControlAreHeldWhileTheirModifiersAreDown) {
+  if (!StartWindow()) GTEST_SKIP() << "SDL cannot run here";
+  const struct {
+    int modifiers;
+    bool shift, control;
+  } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    ASSERT_TRUE(SalSdlSetModifiers(c.modifiers));
+    EXPECT_EQ(SalKeyHeld(VK_SHIFT), c.shift);
+    EXPECT_EQ(SalKeyHeld(VK_CONTROL), c.control);
+    EXPECT_FALSE(SalKeyHeld('A'));
+  }
+  SalSdlSetModifiers(0);
+  SalShutdown();
+}
+
 }  // namespace

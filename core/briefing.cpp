@@ -1,0 +1,167 @@
+#include "core/briefing.h"
+
+#include <cstdio>
+
+#include "core/colour_cycle.h"
+#include "core/data_paths.h"
+#include "core/hover_help.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
+#include "core/text.h"
+#include "core/toolkit.h"
+#include "platform/sal.h"
+
+namespace {
+
+constexpr int kPreviousPage = 1;
+constexpr int kNextPage = 2;
+constexpr int kContinue = 3;
+
+int16_t WaitForButton() {
+  for (;;) {
+    const int16_t id = PollButtons(1);
+    if (id != -1) return id;
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
+}
+
+void BriefingPath(char* path, size_t size, int slotOrCode) {
+  static const char* const kResultTexts[] = {"scenarios/scendd.txt", "scenarios/scenmd.txt", "scenarios/scendrw.txt",
+                                             "scenarios/scenmv.txt", "scenarios/scendv.txt"};
+  path[0] = 0;
+  if (slotOrCode >= 0 && slotOrCode <= 1000)
+    std::snprintf(path, size, "scenarios/tqscn%3.3d.txt", slotOrCode);
+  else if (slotOrCode >= kResultTextFirst && slotOrCode <= kResultTextLast)
+    std::snprintf(path, size, "%s", kResultTexts[slotOrCode - kResultTextFirst]);
+}
+
+// The page buttons of both screens; next is where the page shown ended.
+void AddPageButtons(Menu* menu, const PageStack& pages, int32_t next) {
+  if (pages.page > 0) {
+    DrawShapeFrame(gPane[5], gScreenShape, 45, 590, 430);
+    AddShapeButton(menu, kPreviousPage, 590, 430, gScreenShape, 25, 0);
+  }
+  if (next >= 0 && next != kTextFileEnd) {
+    AddShapeButton(menu, kNextPage, 590, 450, gScreenShape, 30, 0);
+    DrawShapeFrame(gPane[5], gScreenShape, 46, 590, 450);
+  }
+}
+
+// What a page button does; true when the page changed.
+bool TurnPage(PageStack& pages, int16_t id, int32_t next) {
+  if (id == kPreviousPage) return pages.Back();
+  if (id == kNextPage) return pages.Forward(next);
+  return false;
+}
+
+void Leave(Menu* menu) {
+  ResetMouseButtons();
+  CloseMenu(menu);
+  PumpAndPresentPane(5);
+}
+
+}  // namespace
+
+bool PageStack::Back() {
+  if (page <= 0) return false;
+  --page;
+  return true;
+}
+
+bool PageStack::Forward(int32_t next) {
+  if (next < 0 || next == kTextFileEnd || page >= kBriefingPages - 1) return false;
+  start[++page] = next;
+  return true;
+}
+
+bool ScenarioBriefingScreen(int slotOrCode) {
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
+  DisableColourCycling();
+  ClearActiveMenus();
+  char path[300];
+  BriefingPath(path, sizeof path, slotOrCode);
+
+  std::string error;
+  void* lcd = LoadImageFile("game data/graphics/biglcd.shp", ImageKind::Shape, &error);
+  LoadScreenShape("battle.shp");
+  if (!path[0] || ShowTextFile(path, 0, 0, 0, 0, 0, 0) < 0) {
+    PoolFree(lcd);
+    return true;
+  }
+  const bool slot = slotOrCode < 1000;
+  PageStack pages;
+  Menu menu;
+  bool result = false;
+  for (;;) {
+    gCurrentPane = 5;
+    if (gPane[5]) VfxWipePane(gPane[5], 0);
+    DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
+    const int32_t next = ShowTextFile(path, 40 + dx, 80 + dy, 600 + dx, 450 + dy, 0, pages.Current());
+    gCurrentPane = 5;
+    OpenMenu(&menu, 110, 330, -1, "");
+    ActivateMenu(&menu);
+    if (next >= 0) AddPageButtons(&menu, pages, next);
+    if (slot) {
+      AddTextButtonAt(kContinue, 150, 422, &menu, "Start");
+      AddTextButtonAt(kEscapeId, 150, 436, &menu, "Exit");
+    } else {
+      AddTextButtonAt(kContinue, 150, 422, &menu, "Go On");
+    }
+    int16_t id;
+    do {
+      id = WaitForButton();
+    } while (id != kContinue && id != kEscapeId && !TurnPage(pages, id, next));
+    if (id == kContinue || id == kEscapeId) {
+      // Escape counts as Exit only where Exit is offered.
+      if (id == kContinue || slot) {
+        result = id == kContinue;
+        break;
+      }
+    }
+  }
+  Leave(&menu);
+  PoolFree(lcd);
+  return result;
+}
+
+bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const char* caption, bool offerExit) {
+  static const char* const kPageKinds[] = {"in", "lo", "mv", "dv"};
+  if (pageKind < 0 || pageKind > 3) return !offerExit;
+  char path[300];
+  std::snprintf(path, sizeof path, "campaigns/camp%c%c%s.txt", static_cast<char>(64 + campaignKind),
+                static_cast<char>(64 + location + 1), kPageKinds[pageKind]);
+  if (DataFileSize(path) <= 0) return !offerExit;
+
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  LoadScreenShape("battle.shp");
+  PageStack pages;
+  Menu menu;
+  bool result = false;
+  for (;;) {
+    gCurrentPane = 5;
+    DrawShapeFrame(gPane[5], gScreenShape, 287, 0, 0);
+    DrawShapeFrame(gPane[5], gScreenShape, 286, 50, 30);
+    const int32_t next = ShowTextFile(path, 480 + dx, 40 + dy, 600 + dx, 450 + dy, 0, pages.Current());
+    gCurrentPane = 5;
+    OpenMenu(&menu, 110, 330, -1, "");
+    ActivateMenu(&menu);
+    AddPageButtons(&menu, pages, next);
+    AddTextButtonAt(kContinue, 294, 422, &menu, "%s", caption ? caption : "");
+    if (offerExit) AddTextButtonAt(kEscapeId, 294, 436, &menu, "Exit");
+    int16_t id;
+    do {
+      id = WaitForButton();
+    } while (id != kContinue && id != kEscapeId && !TurnPage(pages, id, next));
+    if (id == kContinue || (id == kEscapeId && offerExit)) {
+      result = id == kContinue;
+      break;
+    }
+  }
+  PumpAndPresentPane(5);
+  CloseMenu(&menu);
+  return result;
+}

@@ -1,0 +1,476 @@
+#include "core/slot_screens.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/data_paths.h"
+#include "core/hover_help.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
+#include "core/random.h"
+#include "core/save_container.h"
+#include "core/scenario.h"
+#include "core/text.h"
+#include "formats/oob_texts.h"
+#include "formats/winpath.h"
+#include "platform/sal.h"
+
+SlotTitle gSaveTitle;
+SlotTitle gScenarioTitle;
+SlotTitle gMapTitle;
+SlotTitle gTournamentTitle;
+int32_t gCurrentSaveSlot;
+Menu gLoadListMenu;
+PasswordScreenHook gSetP2PasswordHook;
+
+namespace {
+
+constexpr int kNameLimit = 34;  // the editor's buffer: 33 characters and the end
+constexpr int kFirstSlotButton = 2;
+constexpr int kPreviousId = 100;
+constexpr int kNextId = 101;
+constexpr int kListFirstButton = 500;
+constexpr int kListPrevious = 600;
+constexpr int kListNext = 601;
+constexpr int kBeginningId = 700;
+constexpr int kMoreId = 701;
+constexpr int kLoadId = 800;
+
+void ReadTitle(char* title, const char* path) {
+  std::memset(title, 0, kSlotTitleSize);
+  std::FILE* f = OpenResolved(path, "rb");
+  if (!f) return;
+  const size_t got = std::fread(title, 1, kSlotTitleSize, f);
+  (void)got;
+  std::fclose(f);
+  title[kSlotTitleSize - 1] = 0;  // a full file of text still ends
+}
+
+void WriteTitle(const char* title, const char* path) {
+  std::FILE* f = OpenResolved(path, "wb");
+  if (!f) return;
+  std::fwrite(title, 1, kSlotTitleSize, f);
+  std::fclose(f);
+}
+
+void SaveTitlePath(char* path, int slot, int turnFile) {
+  if (turnFile)
+    std::snprintf(path, kSavePathSize, "PBEM Games/TqEml%.3d.cmt", slot);
+  else
+    std::snprintf(path, kSavePathSize, "saved games/TqSv%3.3d.cmt", slot);
+}
+
+// Waits for a button (or Escape) of the active menus, presenting the screen
+// while it waits.
+int16_t WaitForButton() {
+  for (;;) {
+    const int16_t id = PollButtons(1);
+    if (id != -1) return id;
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
+}
+
+// The save and list screens draw over the LCD backdrop.
+struct Backdrop {
+  Backdrop() {
+    SetStandardPanes(&dx, &dy);
+    LoadScreenShape("BATTLE.SHP");
+    std::string error;
+    lcd = LoadImageFile("game data/graphics/BIGLCD.SHP", ImageKind::Shape, &error);
+  }
+  ~Backdrop() { PoolFree(lcd); }
+  void Draw() const {
+    gCurrentPane = 5;
+    if (gPane[5]) VfxWipePane(gPane[5], 0);
+    DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
+  }
+  int dx = 0, dy = 0;
+  void* lcd = nullptr;
+};
+
+enum class DefaultTitle { kGame, kMap, kNone };
+
+struct SaveListSpec {
+  const char* title;
+  int titleX;
+  int lastSlot;
+  const char* prompt;
+  int kind;
+  char* titleBuffer;
+  void (*readTitle)(int slot);
+  void (*writeTitle)(int slot);
+  DefaultTitle defaultTitle;
+};
+
+void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
+void WriteGameTitle(int slot) { WriteSaveComment(slot, 0); }
+void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
+void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
+
+void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
+  backdrop.Draw();
+  OpenMenu(menu, 0, 0, -1, "");
+  ActivateMenu(menu);
+  PrintAt(s.titleX, 45, "%s", s.title);
+  for (int i = 0; i < kSlotsPerPage; ++i) {
+    const int slot = first + i;
+    if (slot > s.lastSlot) break;
+    s.readTitle(slot);
+    PrintAt(300, 70 + 14 * i, "%3.3d", slot);
+    AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, menu, "%s",
+                    s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
+  }
+  if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, menu, "PREVIOUS");
+  if (first + kSlotsPerPage <= s.lastSlot) AddTextButtonAt(kNextId, 400, 432, menu, "NEXT");
+  AddTextButtonAt(kEscapeId, 500, 432, menu, "EXIT");
+}
+
+bool EndsWithMark(const char* title) {
+  const size_t n = std::strlen(title);
+  return n > 0 && title[n - 1] == kGameTitleMark;
+}
+
+bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
+  gCurrentPane = 5;
+  PrintAt(73, 70, "%s", s.prompt);
+  s.readTitle(slot);
+  char name[kSlotTitleSize];
+  std::memcpy(name, s.titleBuffer, sizeof name);
+  if (s.defaultTitle == DefaultTitle::kGame && (!name[0] || EndsWithMark(name))) DefaultSaveTitle(name, sizeof name);
+  if (s.defaultTitle == DefaultTitle::kMap && !name[0]) std::snprintf(name, sizeof name, "Map %d", slot);
+  name[kNameLimit] = 0;
+  const int popup = OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
+  if (popup < 0) return false;
+  VfxWipePane(gPane[popup], 15);
+  EditLine(popup, name, 0, kNameLimit, 2, 2, nullptr);
+  ClosePopupPane(popup);
+  gCurrentPane = 5;
+  if (!name[0]) return false;
+  if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
+
+  if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(s.kind, list);
+  if (!SaveContainer(s.kind, slot, 0, list)) return false;
+  std::memset(s.titleBuffer, 0, kSlotTitleSize);
+  std::memcpy(s.titleBuffer, name, std::strlen(name));
+  s.writeTitle(slot);
+  if (s.kind == SAVE_TOURNAMENT) {
+    if (gPane[4]) VfxWipePane(gPane[4], 12);
+    gCurrentPane = 4;
+    PrintAt(16, 1, "Tourney Saved OK!");
+    gCurrentPane = 5;
+    PresentScreen();
+    Delay(2);
+  }
+  return true;
+}
+
+void RunSaveList(const SaveListSpec& s) {
+  Backdrop backdrop;
+  Menu menu;
+  int first = 0;
+  for (;;) {
+    DrawSaveList(s, backdrop, &menu, first);
+    const int16_t id = WaitForButton();
+    if (id == kEscapeId) break;
+    if (id == kPreviousId) {
+      first = std::max(0, first - kSlotsPerPage);
+    } else if (id == kNextId) {
+      if (first + kSlotsPerPage <= s.lastSlot) first += kSlotsPerPage;
+    } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
+      const int slot = first + id - kFirstSlotButton;
+      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) break;
+    }
+  }
+  CloseMenu(&menu);
+  ResetMouseButtons();
+}
+
+const char* EmptyListText(int kind, int slot, char* buffer, int size) {
+  switch (kind) {
+    case LIST_SAVED_GAMES: return "-- Empty Save Game --";
+    case LIST_SCENARIOS: return "-- Empty Scenario --";
+    case LIST_CAMPAIGNS: return " ---- Empty campaign ----";
+    case LIST_TURN_FILES: return "-- Empty PBEM Game --";
+    default: std::snprintf(buffer, static_cast<size_t>(size), "Tournament-%d (empty)", slot); return buffer;
+  }
+}
+
+// The name a user campaign file carries from its second byte.
+void ReadCampaignName(int slot, char* name, int size) {
+  std::memset(name, 0, static_cast<size_t>(size));
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "campaigns/ucamp%3.3u.dat", static_cast<unsigned>(slot));
+  std::FILE* f = OpenResolved(path, "rb");
+  if (!f) return;
+  if (std::fseek(f, 1, SEEK_SET) == 0) {
+    const size_t got = std::fread(name, 1, static_cast<size_t>(size - 1), f);
+    (void)got;
+  }
+  std::fclose(f);
+  name[size - 1] = 0;
+}
+
+}  // namespace
+
+void ReadSaveComment(int slot, int turnFile) {
+  char path[kSavePathSize];
+  SaveTitlePath(path, slot, turnFile);
+  ReadTitle(gSaveTitle, path);
+}
+
+void WriteSaveComment(int slot, int turnFile) {
+  char path[kSavePathSize];
+  SaveTitlePath(path, slot, turnFile);
+  WriteTitle(gSaveTitle, path);
+}
+
+void ReadMapComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "maps/tqmap%2.2d.cmt", slot);
+  ReadTitle(gMapTitle, path);
+}
+
+void WriteMapComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "maps/tqmap%2.2d.cmt", slot);
+  WriteTitle(gMapTitle, path);
+}
+
+void ReadScenarioComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.cmt", slot);
+  ReadTitle(gScenarioTitle, path);
+}
+
+void WriteScenarioComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.cmt", slot);
+  WriteTitle(gScenarioTitle, path);
+}
+
+void ReadTournamentComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "Tournaments/TqTScn%3.3d.cmt", slot);
+  ReadTitle(gTournamentTitle, path);
+  if (!gTournamentTitle[0]) std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
+}
+
+void WriteTournamentComment(int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, "Tournaments/TqTScn%3.3d.cmt", slot);
+  WriteTitle(gTournamentTitle, path);
+}
+
+void DefaultSaveTitle(char* out, int size) {
+  const std::string first = NationName(gScenario.nation[0]);
+  const std::string second = NationName(gScenario.nation[1]);
+  std::snprintf(out, static_cast<size_t>(size), "T%d%s, %3.3s vs %3.3s, %d/%d%c", gScenario.turn,
+                gSpecialBattle ? "(S)" : "", first.c_str(), second.c_str(), gScenario.month, 1900 + gScenario.year,
+                kGameTitleMark);
+}
+
+void SaveGameScreen(int turnFile) {
+  const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
+                             396,
+                             turnFile ? kLastTurnFileSlot : kLastSlot,
+                             "INPUT A NAME FOR YOUR SAVE FILE\n",
+                             turnFile ? SAVE_TURN_FILE : SAVE_GAME,
+                             gSaveTitle,
+                             turnFile ? ReadTurnTitle : ReadGameTitle,
+                             turnFile ? WriteTurnTitle : WriteGameTitle,
+                             DefaultTitle::kGame};
+  RunSaveList(spec);
+}
+
+void SaveMapScreen() {
+  RunSaveList({"SAVE MAP LIST", 400, kLastSlot, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle,
+               ReadMapComment, WriteMapComment, DefaultTitle::kMap});
+}
+
+void SaveScenarioScreen() {
+  RunSaveList({"SCENARIO SAVE LIST", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO,
+               gScenarioTitle, ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone});
+}
+
+void TournamentSaveScreen() {
+  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", 340, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
+               SAVE_TOURNAMENT, gTournamentTitle, ReadTournamentComment, WriteTournamentComment,
+               DefaultTitle::kNone});
+}
+
+void LoadListScreen(int kind, int first) {
+  gCurrentPane = 5;
+  OpenMenu(&gLoadListMenu, 0, 0, -1, "");
+  ActivateMenu(&gLoadListMenu);
+  static const char* const kTitles[] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST", "PBEM GAME LIST",
+                                        "TOURNAMENT SCENARIO LIST"};
+  if (kind < LIST_SAVED_GAMES || kind > LIST_TOURNAMENTS) return;
+  PrintAt(kind == LIST_SCENARIOS ? 160 : 155, 50, "%s", kTitles[kind]);
+  const int last = kind == LIST_TURN_FILES ? kLastTurnFileSlot : kLastSlot;
+  for (int i = 0; i < kSlotsPerPage; ++i) {
+    const int slot = first + i;
+    if (slot > last) break;
+    char campaign[64];
+    const char* title = "";
+    switch (kind) {
+      case LIST_SAVED_GAMES: ReadSaveComment(slot, 0); title = gSaveTitle; break;
+      case LIST_SCENARIOS: ReadScenarioComment(slot); title = gScenarioTitle; break;
+      case LIST_CAMPAIGNS: ReadCampaignName(slot, campaign, sizeof campaign); title = campaign; break;
+      case LIST_TURN_FILES: ReadSaveComment(slot, 1); title = gSaveTitle; break;
+      default: ReadTournamentComment(slot); title = gTournamentTitle; break;
+    }
+    char empty[48];
+    if (!title[0]) title = EmptyListText(kind, slot, empty, sizeof empty);
+    PrintAt(90, 66 + 10 * i, "%3.3d", slot);
+    AddTextButtonAt(kListFirstButton + i, 125, 66 + 10 * i, &gLoadListMenu, "%s", title);
+  }
+  if (first > 0) {
+    AddTextButtonAt(kListPrevious, 175, 330, &gLoadListMenu, "PREVIOUS");
+    SetHelpText(kListPrevious, "Show previous part of list");
+  }
+  if (first <= (kind == LIST_TURN_FILES ? 224 : 974)) {
+    AddTextButtonAt(kListNext, 125, 330, &gLoadListMenu, "NEXT");
+    SetHelpText(kListNext, "Show next part of list");
+  }
+}
+
+bool ScenarioListScreen(int* slot) {
+  Backdrop backdrop;
+  Menu menu;
+  int first = 0, chosen = -1;
+  int32_t pageStart = 0, nextPage = -1;  // of the briefing shown
+  bool loaded = false;
+  for (;;) {
+    backdrop.Draw();
+    OpenMenu(&menu, 0, 0, -1, "");
+    ActivateMenu(&menu);
+    PrintAt(400, 45, "SCENARIO LIST");
+    for (int i = 0; i < kSlotsPerPage; ++i) {
+      ReadScenarioComment(first + i);
+      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
+      AddTextButtonAt(kListFirstButton + i, 333, 70 + 14 * i, &menu, "%s",
+                      gScenarioTitle[0] ? gScenarioTitle : "-- Empty Scenario --");
+      if (first + i == chosen) SetButtonState(&menu, kListFirstButton + i, kButtonPressed);
+    }
+    if (chosen >= 0) {
+      char path[kSavePathSize];
+      std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.txt", chosen);
+      nextPage = ShowTextFile(path, 50 + backdrop.dx, 70 + backdrop.dy, 250 + backdrop.dx, 355 + backdrop.dy, 0,
+                              pageStart);
+      gCurrentPane = 5;
+      if (nextPage >= 0 && nextPage != kTextFileEnd) {
+        AddTextButtonAt(kMoreId, 60, 370, &menu, "MORE");
+        SetHelpText(kMoreId, "Show more text");
+      } else if (nextPage == kTextFileEnd && pageStart > 0) {
+        AddTextButtonAt(kBeginningId, 60, 370, &menu, "BEGINNING");
+        SetHelpText(kBeginningId, "Show text from the start");
+      }
+    }
+    if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, &menu, "PREVIOUS");
+    if (first < kLastSlot + 1 - kSlotsPerPage) AddTextButtonAt(kNextId, 400, 432, &menu, "NEXT");
+    AddTextButtonAt(kLoadId, 60, 432, &menu, "LOAD");
+    AddTextButtonAt(kEscapeId, 500, 432, &menu, "EXIT");
+
+    const int16_t id = WaitForButton();
+    if (id == kEscapeId) break;
+    if (id == kPreviousId) {
+      first = std::max(0, first - kSlotsPerPage);
+    } else if (id == kNextId) {
+      first = std::min(kLastSlot + 1 - kSlotsPerPage, first + kSlotsPerPage);
+    } else if (id >= kListFirstButton && id < kListFirstButton + kSlotsPerPage) {
+      chosen = first + id - kListFirstButton;
+      pageStart = 0;
+    } else if (id == kMoreId && nextPage > 0 && nextPage != kTextFileEnd) {
+      pageStart = nextPage;
+    } else if (id == kBeginningId) {
+      pageStart = 0;
+    } else if (id == kLoadId && chosen >= 0 && LoadScenario(chosen)) {
+      if (slot) *slot = chosen;
+      loaded = true;
+      break;
+    }
+  }
+  CloseMenu(&menu);
+  ResetMouseButtons();
+  return loaded;
+}
+
+bool LoadMapScreen() {
+  Backdrop backdrop;
+  Menu menu;
+  int first = 0;
+  bool result = false;
+  for (;;) {
+    backdrop.Draw();
+    OpenMenu(&menu, 0, 0, -1, "");
+    ActivateMenu(&menu);
+    PrintAt(400, 45, "LOAD MAP LIST ");
+    for (int i = 0; i < kSlotsPerPage; ++i) {
+      ReadMapComment(first + i);
+      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
+      AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, &menu, "%s",
+                      gMapTitle[0] ? gMapTitle : "-- Empty --");
+    }
+    if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, &menu, "Previous");
+    if (first + kSlotsPerPage <= kLastSlot) AddTextButtonAt(kNextId, 400, 432, &menu, "Next");
+    AddTextButtonAt(kEscapeId, 500, 432, &menu, "Exit");
+    const int16_t id = WaitForButton();
+    if (id == kEscapeId) break;
+    if (id == kPreviousId) {
+      first = std::max(0, first - kSlotsPerPage);
+    } else if (id == kNextId) {
+      first = std::min(kLastSlot + 1 - kSlotsPerPage, first + kSlotsPerPage);
+    } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
+      result = LoadContainer(SAVE_MAP, first + id - kFirstSlotButton, 0, kMapChunks);
+      break;
+    }
+  }
+  CloseMenu(&menu);
+  ResetMouseButtons();
+  return result;
+}
+
+namespace {
+
+bool LoadKind(int kind, int slot) {
+  RandomSeed(SalTickCount());
+  ResetMouseButtons();
+  int32_t list[kChunkListLength];
+  ChunkListForKind(kind, list);
+  if (!LoadContainer(kind, slot, 0, list)) {
+    ShowLoadFailureBox();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool LoadSavedGame(int slot, int turnFile) { return LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot); }
+bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
+bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
+
+void ShowLoadFailureBox() {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int popup = OpenPopupPane(190 + dx, 41 + dy, 450 + dx, 55 + dy);
+  if (popup < 0) return;
+  const VfxPane* pane = gPane[popup];
+  VfxWipePane(pane, 15);
+  VfxDrawLine(pane, 0, 0, 258, 0, 0, 14);
+  VfxDrawLine(pane, 258, 0, 258, 12, 0, 14);
+  VfxDrawLine(pane, 258, 12, 0, 12, 0, 14);
+  VfxDrawLine(pane, 0, 12, 0, 0, 0, 14);
+  const int kept = gCurrentPane;
+  gCurrentPane = popup;
+  PrintCentred(1, 1, 260, 12, "Save game failed to load !!!\n");
+  gCurrentPane = kept;
+  PresentScreen();
+  DelayOrInput(1000);
+  ClosePopupPane(popup);
+}

@@ -1,0 +1,61 @@
+// The numbered slots of stored games: their 200-byte title files (".cmt"
+// beside each slot file), the screens on which the player picks a slot to
+// save a game, turn file, map, scenario or tournament scenario, the load
+// lists, the scenario picker with its briefing preview, and the load
+// routines with their common failure box.
+#pragma once
+#include <cstdint>
+
+#include "core/toolkit.h"
+
+constexpr int kSlotTitleSize = 200;
+constexpr int kSlotsPerPage = 25;
+constexpr int kLastSlot = 999;
+constexpr int kLastTurnFileSlot = 249;
+constexpr char kGameTitleMark = '\x01';  // ends a title the game made
+
+using SlotTitle = char[kSlotTitleSize];
+extern SlotTitle gSaveTitle;  // saved games and turn files
+extern SlotTitle gScenarioTitle;
+extern SlotTitle gMapTitle;
+extern SlotTitle gTournamentTitle;
+extern int32_t gCurrentSaveSlot;
+// The menu LoadListScreen fills; its caller polls it and closes it.
+extern Menu gLoadListMenu;
+// The second player's password screen of a tournament scenario; false (or
+// none installed) saves nothing.
+using PasswordScreenHook = bool (*)();
+extern PasswordScreenHook gSetP2PasswordHook;
+
+enum LoadListKind : int {
+  LIST_SAVED_GAMES = 0,
+  LIST_SCENARIOS = 1,
+  LIST_CAMPAIGNS = 2,
+  LIST_TURN_FILES = 3,
+  LIST_TOURNAMENTS = 4,
+};
+
+void ReadSaveComment(int slot, int turnFile);
+void WriteSaveComment(int slot, int turnFile);
+void ReadMapComment(int slot);
+void WriteMapComment(int slot);
+void ReadScenarioComment(int slot);
+void WriteScenarioComment(int slot);
+void ReadTournamentComment(int slot);
+void WriteTournamentComment(int slot);
+// "T%d%s, %3.3s vs %3.3s, %d/%d" and the mark, for the battle in hand.
+void DefaultSaveTitle(char* out, int size);
+
+void SaveGameScreen(int turnFile);
+void SaveMapScreen();
+void SaveScenarioScreen();
+void TournamentSaveScreen();
+bool LoadMapScreen();
+void LoadListScreen(int kind, int first);
+bool ScenarioListScreen(int* slot);
+
+bool LoadSavedGame(int slot, int turnFile);
+bool LoadScenario(int slot);
+bool LoadTournamentScenario(int slot);
+// "Save game failed to load !!!" for a second or until a key or a click.
+void ShowLoadFailureBox();

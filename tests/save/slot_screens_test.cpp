@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/slot_screens.h"
+#include "formats/oob_texts.h"
+#include "tests/save/screens_fixture.h"
+
+using namespace savetest;
+
+namespace {
+
+class SlotScreenTest : public ScreenFolderTest {
+ protected:
+  void SetUp() override {
+    ScreenFolderTest::SetUp();
+    FillTables(21);
+    gIniNationNames[5] = "Germany";
+    gIniNationNames[7] = "Russia";
+    gScenario.nation[0] = 5;
+    gScenario.nation[1] = 7;
+    gScenario.turn = 3;
+    gScenario.month = 6;
+    gScenario.year = 44;
+    gSpecialBattle = 0;
+  }
+  void WriteTitle(const std::string& path, const std::string& title) const {
+    std::string bytes = title;
+    bytes.resize(kSlotTitleSize, '\0');
+    WriteText(path, bytes);
+  }
+  std::string TitleIn(const std::string& path) const { return ReadText(path).c_str(); }
+  bool PrintedExactly(const std::string& text) const {
+    for (const auto& p : harness.Printed())
+      if (p.text == text) return true;
+    return false;
+  }
+};
+
+TEST_F(SlotScreenTest, SavingAGameWritesTheDataAndTitleFiles) {
+  harness.ThenClickButton(2 + 4).ThenKey(13);
+  SaveGameScreen(0);
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_FALSE(harness.GaveUp());
+  EXPECT_TRUE(harness.PrintedContains("SAVE GAME LIST"));
+  EXPECT_TRUE(harness.PrintedContains("INPUT A NAME FOR YOUR SAVE FILE"));
+  EXPECT_TRUE(std::filesystem::exists(Path(SAVE_GAME, 4)));
+  EXPECT_EQ(std::filesystem::file_size(folder_.path() / "saved games/TqSv004.cmt"), 200u);
+  EXPECT_EQ(TitleIn("saved games/TqSv004.cmt"), "T3, Ger vs Rus, 6/1944\x01");
+  EXPECT_EQ(gCurrentSaveSlot, 4);
+  EXPECT_EQ(gActiveMenus, nullptr);
+
+  // The saved game loads back.
+  FillTables(22);
+  const std::vector<uint8_t> before = BlockBytes(1);
+  EXPECT_TRUE(LoadSavedGame(4, 0));
+  EXPECT_NE(BlockBytes(1), before);
+}
+
+TEST_F(SlotScreenTest, AGameMadeTitleIsRenewedAndATypedOneOfferedUnchanged) {
+  WriteTitle("saved games/TqSv001.cmt", "Before the river");
+  WriteTitle("saved games/TqSv002.cmt", "T1, Fra vs Ita, 1/1940\x01");
+  harness.ThenClickButton(2 + 1).ThenType("!").ThenKey(13);
+  SaveGameScreen(0);
+  harness.ThenClickButton(2 + 2).ThenKey(13);
+  SaveGameScreen(0);
+  EXPECT_EQ(TitleIn("saved games/TqSv001.cmt"), "Before the river!");
+  EXPECT_EQ(TitleIn("saved games/TqSv002.cmt"), "T3, Ger vs Rus, 6/1944\x01");
+  gSpecialBattle = 1;
+  char title[kSlotTitleSize];
+  DefaultSaveTitle(title, sizeof title);
+  EXPECT_STREQ(title, "T3(S), Ger vs Rus, 6/1944\x01");
+}
+
+TEST_F(SlotScreenTest, AnEmptyNameSavesNothing) {
+  harness.ThenClickButton(2 + 7).ThenKey(27).ThenClickButton(kEscapeId);
+  SaveGameScreen(0);
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_FALSE(std::filesystem::exists(Path(SAVE_GAME, 7)));
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "saved games/TqSv007.cmt"));
+}
+
+TEST_F(SlotScreenTest, TheTurnFileListEndsAtSlot249) {
+  for (int page = 0; page < 9; ++page) harness.ThenClickButton(101);
+  harness.ThenClickButton(101).ThenClickButton(kEscapeId);
+  SaveGameScreen(1);
+  ASSERT_EQ(harness.Errors().size(), 1u);
+  EXPECT_EQ(harness.Errors()[0], "no button 101 to click");
+  EXPECT_TRUE(harness.PrintedContains("PBEM GAME LIST"));
+  EXPECT_TRUE(PrintedExactly("249"));
+  EXPECT_TRUE(PrintedExactly("225"));
+  EXPECT_FALSE(PrintedExactly("250"));
+}
+
+TEST_F(SlotScreenTest, MapsStartAsMapNAndTournamentsNeedTheSecondPassword) {
+  harness.ThenClickButton(2 + 3).ThenKey(13);
+  SaveMapScreen();
+  EXPECT_EQ(TitleIn("maps/tqmap03.cmt"), "Map 3");
+  EXPECT_TRUE(std::filesystem::exists(Path(SAVE_MAP, 3)));
+
+  gSetP2PasswordHook = nullptr;
+  harness.ThenClickButton(2 + 1).ThenType("Cup").ThenKey(13).ThenClickButton(kEscapeId);
+  TournamentSaveScreen();
+  EXPECT_FALSE(std::filesystem::exists(Path(SAVE_TOURNAMENT, 1)));
+  gSetP2PasswordHook = [] { return true; };
+  harness.ThenClickButton(2 + 1).ThenType("Cup").ThenKey(13);
+  TournamentSaveScreen();
+  gSetP2PasswordHook = nullptr;
+  EXPECT_TRUE(harness.PrintedContains("Tourney Saved OK!"));
+  // A tournament slot without a title offers its "empty" text as the title.
+  EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Tournament-1 (empty)Cup");
+  EXPECT_TRUE(ContainerHeaderInvalid("Tournaments/TqTScn001.dat"));  // kept scrambled
+  EXPECT_TRUE(LoadTournamentScenario(1));
+}
+
+TEST_F(SlotScreenTest, TheLoadListsShowTheTitles) {
+  WriteTitle("saved games/TqSv003.cmt", "Crossing at dawn");
+  LoadListScreen(LIST_SAVED_GAMES, 0);
+  EXPECT_TRUE(harness.PrintedContains("LOAD GAME LIST"));
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 503)->caption, "Crossing at dawn");
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 504)->caption, "-- Empty Save Game --");
+  EXPECT_EQ(FindButton(&gLoadListMenu, 600), nullptr);
+  EXPECT_NE(FindButton(&gLoadListMenu, 601), nullptr);
+
+  LoadListScreen(LIST_TOURNAMENTS, 975);
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 502)->caption, "Tournament-977 (empty)");
+  EXPECT_NE(FindButton(&gLoadListMenu, 600), nullptr);
+  EXPECT_EQ(FindButton(&gLoadListMenu, 601), nullptr);
+
+  LoadListScreen(LIST_TURN_FILES, 225);
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 524)->caption, "-- Empty PBEM Game --");
+  EXPECT_EQ(FindButton(&gLoadListMenu, 601), nullptr);
+
+  std::string campaign(40, '\0');
+  campaign.replace(1, 12, "Desert Storm");
+  WriteText("campaigns/ucamp002.dat", campaign);
+  LoadListScreen(LIST_CAMPAIGNS, 0);
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 502)->caption, "Desert Storm");
+  EXPECT_STREQ(FindButton(&gLoadListMenu, 501)->caption, " ---- Empty campaign ----");
+  CloseMenu(&gLoadListMenu);
+}
+
+TEST_F(SlotScreenTest, AFailedLoadShowsTheFailureBox) {
+  EXPECT_FALSE(LoadSavedGame(31, 0));
+  EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
+  WriteText("scenarios/tqscn009.dat", "TQVTS_SAVE_V100");
+  harness.ClearPrinted();
+  EXPECT_FALSE(LoadScenario(9));
+  EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
+}
+
+TEST_F(SlotScreenTest, TheScenarioPickerShowsTheBriefingAndLoadsTheChosenSlot) {
+  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, 2, 0, nullptr));
+  WriteTitle("scenarios/tqscn002.cmt", "Hill 112");
+  std::string briefing;
+  for (int i = 0; i < 150; ++i) briefing += "Word" + std::to_string(i) + " ";
+  WriteText("scenarios/tqscn002.txt", briefing);
+  const std::vector<uint8_t> units = BlockBytes(1);
+  FillTables(23);
+  int slot = -1;
+  harness.ThenClickButton(502).ThenClickButton(701).ThenClickButton(700).ThenClickButton(800);
+  EXPECT_TRUE(ScenarioListScreen(&slot));
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_EQ(slot, 2);
+  EXPECT_EQ(BlockBytes(1), units);
+  EXPECT_TRUE(harness.PrintedContains("Word0"));
+  EXPECT_TRUE(harness.PrintedContains("Word149"));  // MORE went on to the end
+
+  harness.ThenClickButton(kEscapeId);
+  EXPECT_FALSE(ScenarioListScreen(&slot));
+}
+
+}  // namespace

@@ -1,7 +1,5 @@
 #include "core/map_draw.h"
 
-#include <cstdio>
-
 #include "battle/class_tables.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"

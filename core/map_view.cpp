@@ -1,7 +1,5 @@
 #include "core/map_view.h"
 
-#include <cstdlib>
-
 #include "core/animation.h"
 #include "core/colour_cycle.h"
 #include "core/hexgeom.h"
@@ -12,7 +10,6 @@
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/recorder.h"
-#include "core/resource_cache.h"
 #include "core/resources.h"
 #include "core/scenario.h"
 #include "core/settings.h"
@@ -319,8 +316,7 @@ void DrawMapCursor() {
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
   if (!gPane[pane]) return;
   const int c = CurrentViewGeometry().centre;
-  static uint8_t work[512 * 512];
-  VfxDrawShapeTransformed(gPane[pane], shape, frame, px + c, py + c, work, 0, 65536, 65536, 0);
+  VfxDrawShapeTransformed(gPane[pane], shape, frame, px + c, py + c, nullptr, 0, 65536, 65536, 0);
 }
 
 void MoveCursor(int direction, int redraw, int centre, int steps) {

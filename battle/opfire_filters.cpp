@@ -8,7 +8,8 @@ void ResetOpFireFilter(int unit) {
   OpFireFilter& f = gOpFireFilter[unit];
   f.on = 0;
   f.AFVArmourMin = f.AFVArmourMax = 0;
-  f.AFVEngagementRange = f.InfEngagementRange = f.SoftVehicleEngagementRange = f.ATGEngagementRange = 0;
+  f.AFVEngagementRange = f.InfEngagementRange = f.SoftVehicleEngagementRange =
+      f.ATGEngagementRange = 0;
   f.overwatchX = f.overwatchY = -1;
   f.overwatchRadius = 0;
   f.CircleEngageAFV = f.CircleEngageInfantry = f.CircleEngageSoftVehicles = f.CircleEngageATG = 0;

@@ -57,7 +57,8 @@ void PrepareGame() {
   std::memset(gLoc, 0xFF, sizeof gLoc);
   for (int u = 0; u < kUnitsInPlay; ++u) {
     auto* bytes = reinterpret_cast<uint8_t*>(&gUnit[u]);
-    for (size_t k = 0; k < sizeof(UnitRecord); ++k) bytes[k] = k % 3 ? static_cast<uint8_t>(rng()) : 0;
+    for (size_t k = 0; k < sizeof(UnitRecord); ++k)
+      bytes[k] = k % 3 ? static_cast<uint8_t>(rng()) : 0;
     gUnit[u].inUse = 0;  // no unit types to reload: only the container is measured
     auto* leader = reinterpret_cast<uint8_t*>(&gLeader[u]);
     for (size_t k = 0; k < sizeof(LeaderRecord); ++k) leader[k] = static_cast<uint8_t>(rng() % 32);
@@ -93,7 +94,8 @@ void PrepareGame() {
 void Setup() {
   if (!gFolder.empty()) return;
   PoolCreate(40 * 1000 * 1000);
-  gFolder = std::filesystem::temp_directory_path() / ("hexmarch_bench_save_" + std::to_string(::getpid()));
+  gFolder = std::filesystem::temp_directory_path() /
+            ("hexmarch_bench_save_" + std::to_string(::getpid()));
   std::filesystem::create_directories(gFolder / "saved games");
   std::filesystem::current_path(gFolder);
   PrepareGame();
@@ -104,7 +106,8 @@ void BM_SaveGame(benchmark::State& state) {
   for (auto _ : state) {
     if (!SaveContainer(SAVE_GAME, 1, 0, gList)) state.SkipWithError(gContainerError);
   }
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size("saved games/TqSv001.dat"));
+  state.counters["file_bytes"] =
+      static_cast<double>(std::filesystem::file_size("saved games/TqSv001.dat"));
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -173,8 +176,10 @@ int main(int argc, char** argv) {
   const double zload = reporter.times["BM_ZlibLevel1Load/real_time"];
   if (save > 0 && load > 0 && zsave > 0 && zload > 0) {
     const double ratio = (save + load) / (zsave + zload);
-    std::printf("saved game of %zu table bytes: save %.2f ms, load %.2f ms; zlib level 1: %.2f ms, %.2f ms\n",
-                gTableBytes.size(), save, load, zsave, zload);
+    std::printf(
+        "saved game of %zu table bytes: save %.2f ms, load %.2f ms; zlib level 1: %.2f ms, %.2f "
+        "ms\n",
+        gTableBytes.size(), save, load, zsave, zload);
     std::printf("ratio %.2f against a limit of %.1f: %s\n", ratio, kRatioLimit,
                 ratio <= kRatioLimit ? "within" : "OVER");
   }

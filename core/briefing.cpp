@@ -28,8 +28,9 @@ int16_t WaitForButton() {
 }
 
 void BriefingPath(char* path, size_t size, int slotOrCode) {
-  static const char* const kResultTexts[] = {"scenarios/scendd.txt", "scenarios/scenmd.txt", "scenarios/scendrw.txt",
-                                             "scenarios/scenmv.txt", "scenarios/scendv.txt"};
+  static const char* const kResultTexts[] = {"scenarios/scendd.txt", "scenarios/scenmd.txt",
+                                             "scenarios/scendrw.txt", "scenarios/scenmv.txt",
+                                             "scenarios/scendv.txt"};
   path[0] = 0;
   if (slotOrCode >= 0 && slotOrCode <= 1000)
     std::snprintf(path, size, "scenarios/tqscn%3.3d.txt", slotOrCode);
@@ -99,7 +100,8 @@ bool ScenarioBriefingScreen(int slotOrCode) {
     gCurrentPane = 5;
     if (gPane[5]) VfxWipePane(gPane[5], 0);
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
-    const int32_t next = ShowTextFile(path, 40 + dx, 80 + dy, 600 + dx, 450 + dy, 0, pages.Current());
+    const int32_t next =
+        ShowTextFile(path, 40 + dx, 80 + dy, 600 + dx, 450 + dy, 0, pages.Current());
     gCurrentPane = 5;
     OpenMenu(&menu, 110, 330, -1, "");
     ActivateMenu(&menu);
@@ -127,7 +129,8 @@ bool ScenarioBriefingScreen(int slotOrCode) {
   return result;
 }
 
-bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const char* caption, bool offerExit) {
+bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const char* caption,
+                            bool offerExit) {
   static const char* const kPageKinds[] = {"in", "lo", "mv", "dv"};
   if (pageKind < 0 || pageKind > 3) return !offerExit;
   char path[300];
@@ -145,7 +148,8 @@ bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const 
     gCurrentPane = 5;
     DrawShapeFrame(gPane[5], gScreenShape, 287, 0, 0);
     DrawShapeFrame(gPane[5], gScreenShape, 286, 50, 30);
-    const int32_t next = ShowTextFile(path, 480 + dx, 40 + dy, 600 + dx, 450 + dy, 0, pages.Current());
+    const int32_t next =
+        ShowTextFile(path, 480 + dx, 40 + dy, 600 + dx, 450 + dy, 0, pages.Current());
     gCurrentPane = 5;
     OpenMenu(&menu, 110, 330, -1, "");
     ActivateMenu(&menu);

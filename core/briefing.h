@@ -24,4 +24,5 @@ struct PageStack {
 bool ScenarioBriefingScreen(int slotOrCode);
 // page kind 0 introduction, 1 loss, 2 marginal victory, 3 decisive victory.
 // A missing or empty file gives true without an Exit button, false with one.
-bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const char* caption, bool offerExit);
+bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const char* caption,
+                            bool offerExit);

@@ -33,7 +33,9 @@ bool gHooksOn;
 
 bool ValidChannel(int channel) { return channel >= 0 && channel < kRecChannelCount; }
 
-bool Writable(const RecChannel& c, const uint8_t* buffer) { return c.allocated && c.active && buffer; }
+bool Writable(const RecChannel& c, const uint8_t* buffer) {
+  return c.allocated && c.active && buffer;
+}
 
 // Builds one event in a local buffer so that it is written whole or not at
 // all.
@@ -87,7 +89,8 @@ int Field(std::initializer_list<int32_t> fields, size_t i) {
 
 bool ReplayText(EventReader& in) {
   int pane, x, y, ink, length;
-  if (!in.I16(&pane) || !in.I16(&x) || !in.I16(&y) || !in.I16(&ink) || !in.I16(&length)) return false;
+  if (!in.I16(&pane) || !in.I16(&x) || !in.I16(&y) || !in.I16(&ink) || !in.I16(&length))
+    return false;
   static char text[kMaxTextLength + 1];
   if (length < 0 || !in.Bytes(text, length)) return false;
   text[length] = 0;
@@ -403,5 +406,6 @@ void WipePaneRecorded(int pane, int colour) {
 }
 
 void RecordDelay(uint32_t milliseconds) {
-  if (gPresentHook == RecordPresentHook) RecordEvent(REC_WAIT, {static_cast<int32_t>(milliseconds)});
+  if (gPresentHook == RecordPresentHook)
+    RecordEvent(REC_WAIT, {static_cast<int32_t>(milliseconds)});
 }

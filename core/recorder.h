@@ -55,7 +55,8 @@ extern uint8_t gImpactSound;
 
 // The shot animation is run through this hook during a replay (from x, from
 // y, to x, to y, kind, effect, weapon slot); none plays no animation.
-using ShotReplayHook = void (*)(int fromX, int fromY, int toX, int toY, int kind, int effect, int weapon);
+using ShotReplayHook = void (*)(int fromX, int fromY, int toX, int toY, int kind, int effect,
+                                int weapon);
 extern ShotReplayHook gShotReplayHook;
 
 // True when the channel is allocated afterwards (also when it already was).

@@ -120,7 +120,8 @@ SaveBlockEntry gSaveBlocks[kSaveBlockCount] = {
 
 int32_t SaveBlockLength(const SaveBlockEntry& entry) {
   if (entry.size > 0) return entry.size;
-  if (entry.size == kBlockSizeFromInt16Count && entry.count16) return entry.elementSize * *entry.count16;
+  if (entry.size == kBlockSizeFromInt16Count && entry.count16)
+    return entry.elementSize * *entry.count16;
   if (entry.size == kBlockSizeFromInt32Count && entry.count32) {
     const int64_t n = static_cast<int64_t>(entry.elementSize) * *entry.count32;
     return n > 0x7FFFFFFF ? 0 : static_cast<int32_t>(n);

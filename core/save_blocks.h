@@ -37,7 +37,7 @@ struct SaveBlockEntry {
   int16_t* count16;
   int32_t* count32;
   int32_t elementSize;
-  char name[32];       // the block's name, a line feed, zeros
+  char name[32];  // the block's name, a line feed, zeros
 };
 
 extern SaveBlockEntry gSaveBlocks[kSaveBlockCount];
@@ -76,11 +76,11 @@ static_assert(sizeof(PriorityPoint) == 6);
 constexpr int kWayPointsPerFormation = 125;
 constexpr int kPriorityPoints = 10;
 
-extern uint8_t gLosList[kMaxUnits][kMaxUnits];  // [spotter][seen]: 1 while seen
+extern uint8_t gLosList[kMaxUnits][kMaxUnits];                   // [spotter][seen]: 1 while seen
 extern int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];  // column, row; -1 empty
 extern uint8_t gFormCon[kMaxFormations];  // 1: the computer controls the formation
 extern int16_t gMech;
-extern uint8_t gNameUsed[99 * 100];     // nation * 100 + name number
+extern uint8_t gNameUsed[99 * 100];  // nation * 100 + name number
 // Experience counters; the saved blocks hold the entries of numbers 0..499.
 extern int16_t gLeadExp[kMaxUnits][4];  // rally, infantry, artillery, armour command
 extern int16_t gUnitExp[kMaxUnits];

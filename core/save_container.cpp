@@ -26,9 +26,10 @@ int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  
                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
                                             27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
                                             40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59};
-const int32_t kMapChunks[kChunkListLength] = {2, 3, 4, 5, 6, 7, 8, 16, 17, 20, 28, 29, 38, 39, 47, 48, 54};
-const int32_t kCampaignMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  9,  16, 17,
-                                                      20, 28, 29, 38, 39, 46, 47, 52};
+const int32_t kMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  16, 17,
+                                              20, 28, 29, 38, 39, 47, 48, 54};
+const int32_t kCampaignMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
+                                                      17, 20, 28, 29, 38, 39, 46, 47, 52};
 uint8_t* gPackBuffer;
 char gContainerError[160];
 
@@ -71,7 +72,8 @@ enum class Unpacked { kOk, kMalformed, kTooLong };
 
 // Unpacks into at most capacity bytes; says whether the input was cut
 // inside a group or held more than fits.
-Unpacked Unpack(const uint8_t* src, int32_t length, uint8_t* dst, int32_t capacity, int32_t* produced) {
+Unpacked Unpack(const uint8_t* src, int32_t length, uint8_t* dst, int32_t capacity,
+                int32_t* produced) {
   int32_t in = 0, out = 0;
   Unpacked result = Unpacked::kOk;
   while (in < length) {
@@ -123,8 +125,9 @@ bool WriteAll(std::FILE* f, const void* p, size_t n) { return std::fwrite(p, 1, 
 
 uint8_t ScrambleKey(long p, unsigned slot) {
   if (p < kContainerTagLength) return static_cast<uint8_t>((p * 29 + 0x5B) % 255 + 1);
-  static const uint8_t kKeys[25] = {0x3D, 0x91, 0x5E, 0xC2, 0x17, 0x6B, 0xA4, 0x28, 0xF3, 0x4C, 0x85, 0x1A, 0xD9,
-                                    0x62, 0xB7, 0x0E, 0x73, 0xE8, 0x39, 0x9C, 0x54, 0xCB, 0x26, 0x8F, 0x41};
+  static const uint8_t kKeys[25] = {0x3D, 0x91, 0x5E, 0xC2, 0x17, 0x6B, 0xA4, 0x28, 0xF3,
+                                    0x4C, 0x85, 0x1A, 0xD9, 0x62, 0xB7, 0x0E, 0x73, 0xE8,
+                                    0x39, 0x9C, 0x54, 0xCB, 0x26, 0x8F, 0x41};
   uint8_t key = kKeys[(slot % 5) * 5 + static_cast<unsigned long>(p) % 5];
   const long every = 7 + static_cast<long>(slot % 13);
   if (p % every == 0) key = (p & 1) ? 0xA7 : 0x3C;
@@ -166,7 +169,8 @@ bool CheckRecorderRecords(const RecChannel* records) {
   for (int c = 0; c < kRecChannelCount; ++c) {
     const RecChannel& r = records[c];
     if (!r.allocated) continue;
-    if (r.capacity != kRecBufferSize || r.readPos < 0 || r.writePos < r.readPos || r.writePos >= r.capacity)
+    if (r.capacity != kRecBufferSize || r.readPos < 0 || r.writePos < r.readPos ||
+        r.writePos >= r.capacity)
       return false;
   }
   return true;
@@ -199,7 +203,8 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
       gRecChannel[c] = RecChannel{};
       gRecBuffer[c] = nullptr;
       if (!r.allocated || !buffer) continue;
-      if (!OpenRecChannel(kRecBufferSize, c, 0)) return Fail("no memory for recorder channel %d", c);
+      if (!OpenRecChannel(kRecBufferSize, c, 0))
+        return Fail("no memory for recorder channel %d", c);
       std::memcpy(gRecBuffer[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
       r.active = r.active ? 1 : 0;
       gRecChannel[c] = r;
@@ -247,7 +252,9 @@ void AfterLoad(int kind, const int16_t* keptPref) {
   }
 }
 
-bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+bool StartsWith(const char* s, const char* prefix) {
+  return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
 
 }  // namespace
 
@@ -276,14 +283,27 @@ void ChunkListForKind(int kind, int32_t* list) {
 
 const char* SavePath(char* out, int kind, int slot, int second) {
   switch (kind) {
-    case SAVE_GAME: std::snprintf(out, kSavePathSize, "saved games/TqSv%3.3d.dat", slot); break;
-    case SAVE_SCENARIO: std::snprintf(out, kSavePathSize, "scenarios/tqscn%3.3d.dat", slot); break;
-    case SAVE_MAP: std::snprintf(out, kSavePathSize, "maps/tqmap%2.2d.dat", slot); break;
+    case SAVE_GAME:
+      std::snprintf(out, kSavePathSize, "saved games/TqSv%3.3d.dat", slot);
+      break;
+    case SAVE_SCENARIO:
+      std::snprintf(out, kSavePathSize, "scenarios/tqscn%3.3d.dat", slot);
+      break;
+    case SAVE_MAP:
+      std::snprintf(out, kSavePathSize, "maps/tqmap%2.2d.dat", slot);
+      break;
     case SAVE_CAMPAIGN_BATTLE:
-    case SAVE_CAMPAIGN_MAP: std::snprintf(out, kSavePathSize, "campaigns/C%.3ds%.3d.dat", slot, second); break;
-    case SAVE_TURN_FILE: std::snprintf(out, kSavePathSize, "PBEM Games/TqEml%.3d.dat", slot); break;
-    case SAVE_TOURNAMENT: std::snprintf(out, kSavePathSize, "Tournaments/TqTScn%3.3d.dat", slot); break;
-    default: break;
+    case SAVE_CAMPAIGN_MAP:
+      std::snprintf(out, kSavePathSize, "campaigns/C%.3ds%.3d.dat", slot, second);
+      break;
+    case SAVE_TURN_FILE:
+      std::snprintf(out, kSavePathSize, "PBEM Games/TqEml%.3d.dat", slot);
+      break;
+    case SAVE_TOURNAMENT:
+      std::snprintf(out, kSavePathSize, "Tournaments/TqTScn%3.3d.dat", slot);
+      break;
+    default:
+      break;
   }
   return out;
 }
@@ -375,7 +395,9 @@ int ContainerHeaderLength(const char* path) {
   return -1;
 }
 
-bool ContainerHeaderInvalid(const char* path) { return ContainerHeaderLength(path) != kContainerTagLength; }
+bool ContainerHeaderInvalid(const char* path) {
+  return ContainerHeaderLength(path) != kContainerTagLength;
+}
 
 void BindRecorderBlocks() {
   for (int c = 0; c < 2; ++c) {
@@ -401,7 +423,8 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
       return Fail("tournament scenario with a password");
     }
     if (kind != SAVE_TURN_FILE && kind != SAVE_TOURNAMENT) {
-      ShowSaveRefusal("Email Games may only be saved in first 5 slots.  Press any key to continue playing...");
+      ShowSaveRefusal(
+          "Email Games may only be saved in first 5 slots.  Press any key to continue playing...");
       return Fail("turn-file game saved as another kind");
     }
   }
@@ -485,7 +508,8 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const int index = SaveBlockIndex(identifier);
     if (index < 0) return Fail("unknown block %d", identifier);
     const bool recorderBuffer = identifier == BLOCK_REC_BUFFER0 || identifier == BLOCK_REC_BUFFER1;
-    if (recorderBuffer && !gRecorderAvailable) return Fail("block %d needs the recorder", identifier);
+    if (recorderBuffer && !gRecorderAvailable)
+      return Fail("block %d needs the recorder", identifier);
     const bool wanted = HasChunkId(identifier, list);
     const long remaining = fileLength - std::ftell(f);
     if (length > remaining) {
@@ -493,7 +517,8 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
       break;  // an unwanted chunk running off the end: nothing more to read
     }
     payload.resize(static_cast<size_t>(length));
-    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size()) return Fail("read error");
+    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size())
+      return Fail("read error");
     if (!wanted) continue;
     const int32_t capacity = LoadCapacity(index);
     if (capacity <= 0) continue;
@@ -511,14 +536,15 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   file.reset();
 
   const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);
-  if (staging->staged[channelsIndex] &&
-      !CheckRecorderRecords(reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data())))
+  if (staging->staged[channelsIndex] && !CheckRecorderRecords(reinterpret_cast<const RecChannel*>(
+                                            staging->data[channelsIndex].data())))
     return Fail("recorder channel records do not fit their buffers");
 
   if (kind == SAVE_SCENARIO) {
     const int emailIndex = SaveBlockIndex(33);
     EmailRecord email = gEmail;
-    if (staging->staged[emailIndex]) std::memcpy(&email, staging->data[emailIndex].data(), sizeof email);
+    if (staging->staged[emailIndex])
+      std::memcpy(&email, staging->data[emailIndex].data(), sizeof email);
     if (AnyPassword(email)) return Fail("a scenario carrying turn-file passwords");
   }
 
@@ -551,7 +577,8 @@ bool ScrambleSaveFile(int slot, int tournament) {
   bool ok = true;
   size_t got;
   while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
-    for (size_t i = 0; i < got; ++i) block[i] ^= ScrambleKey(position + static_cast<long>(i), static_cast<unsigned>(slot));
+    for (size_t i = 0; i < got; ++i)
+      block[i] ^= ScrambleKey(position + static_cast<long>(i), static_cast<unsigned>(slot));
     position += static_cast<long>(got);
     if (std::fwrite(block, 1, got, out) != got) ok = false;
   }

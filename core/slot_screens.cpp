@@ -139,10 +139,13 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   s.readTitle(slot);
   char name[kSlotTitleSize];
   std::memcpy(name, s.titleBuffer, sizeof name);
-  if (s.defaultTitle == DefaultTitle::kGame && (!name[0] || EndsWithMark(name))) DefaultSaveTitle(name, sizeof name);
-  if (s.defaultTitle == DefaultTitle::kMap && !name[0]) std::snprintf(name, sizeof name, "Map %d", slot);
+  if (s.defaultTitle == DefaultTitle::kGame && (!name[0] || EndsWithMark(name)))
+    DefaultSaveTitle(name, sizeof name);
+  if (s.defaultTitle == DefaultTitle::kMap && !name[0])
+    std::snprintf(name, sizeof name, "Map %d", slot);
   name[kNameLimit] = 0;
-  const int popup = OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
+  const int popup =
+      OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
   if (popup < 0) return false;
   VfxWipePane(gPane[popup], 15);
   EditLine(popup, name, 0, kNameLimit, 2, 2, nullptr);
@@ -192,11 +195,17 @@ void RunSaveList(const SaveListSpec& s) {
 
 const char* EmptyListText(int kind, int slot, char* buffer, int size) {
   switch (kind) {
-    case LIST_SAVED_GAMES: return "-- Empty Save Game --";
-    case LIST_SCENARIOS: return "-- Empty Scenario --";
-    case LIST_CAMPAIGNS: return " ---- Empty campaign ----";
-    case LIST_TURN_FILES: return "-- Empty PBEM Game --";
-    default: std::snprintf(buffer, static_cast<size_t>(size), "Tournament-%d (empty)", slot); return buffer;
+    case LIST_SAVED_GAMES:
+      return "-- Empty Save Game --";
+    case LIST_SCENARIOS:
+      return "-- Empty Scenario --";
+    case LIST_CAMPAIGNS:
+      return " ---- Empty campaign ----";
+    case LIST_TURN_FILES:
+      return "-- Empty PBEM Game --";
+    default:
+      std::snprintf(buffer, static_cast<size_t>(size), "Tournament-%d (empty)", slot);
+      return buffer;
   }
 }
 
@@ -257,7 +266,8 @@ void ReadTournamentComment(int slot) {
   char path[kSavePathSize];
   std::snprintf(path, sizeof path, "Tournaments/TqTScn%3.3d.cmt", slot);
   ReadTitle(gTournamentTitle, path);
-  if (!gTournamentTitle[0]) std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
+  if (!gTournamentTitle[0])
+    std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
 }
 
 void WriteTournamentComment(int slot) {
@@ -270,8 +280,8 @@ void DefaultSaveTitle(char* out, int size) {
   const std::string first = NationName(gScenario.nation[0]);
   const std::string second = NationName(gScenario.nation[1]);
   std::snprintf(out, static_cast<size_t>(size), "T%d%s, %3.3s vs %3.3s, %d/%d%c", gScenario.turn,
-                gSpecialBattle ? "(S)" : "", first.c_str(), second.c_str(), gScenario.month, 1900 + gScenario.year,
-                kGameTitleMark);
+                gSpecialBattle ? "(S)" : "", first.c_str(), second.c_str(), gScenario.month,
+                1900 + gScenario.year, kGameTitleMark);
 }
 
 void SaveGameScreen(int turnFile) {
@@ -288,13 +298,14 @@ void SaveGameScreen(int turnFile) {
 }
 
 void SaveMapScreen() {
-  RunSaveList({"SAVE MAP LIST", 400, kLastSlot, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle,
-               ReadMapComment, WriteMapComment, DefaultTitle::kMap});
+  RunSaveList({"SAVE MAP LIST", 400, kLastSlot, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP,
+               gMapTitle, ReadMapComment, WriteMapComment, DefaultTitle::kMap});
 }
 
 void SaveScenarioScreen() {
-  RunSaveList({"SCENARIO SAVE LIST", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO,
-               gScenarioTitle, ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone});
+  RunSaveList({"SCENARIO SAVE LIST", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
+               SAVE_SCENARIO, gScenarioTitle, ReadScenarioComment, WriteScenarioComment,
+               DefaultTitle::kNone});
 }
 
 void TournamentSaveScreen() {
@@ -307,8 +318,8 @@ void LoadListScreen(int kind, int first) {
   gCurrentPane = 5;
   OpenMenu(&gLoadListMenu, 0, 0, -1, "");
   ActivateMenu(&gLoadListMenu);
-  static const char* const kTitles[] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST", "PBEM GAME LIST",
-                                        "TOURNAMENT SCENARIO LIST"};
+  static const char* const kTitles[] = {"LOAD GAME LIST", "SCENARIO LIST", "CAMPAIGN LIST",
+                                        "PBEM GAME LIST", "TOURNAMENT SCENARIO LIST"};
   if (kind < LIST_SAVED_GAMES || kind > LIST_TOURNAMENTS) return;
   PrintAt(kind == LIST_SCENARIOS ? 160 : 155, 50, "%s", kTitles[kind]);
   const int last = kind == LIST_TURN_FILES ? kLastTurnFileSlot : kLastSlot;
@@ -318,11 +329,26 @@ void LoadListScreen(int kind, int first) {
     char campaign[64];
     const char* title = "";
     switch (kind) {
-      case LIST_SAVED_GAMES: ReadSaveComment(slot, 0); title = gSaveTitle; break;
-      case LIST_SCENARIOS: ReadScenarioComment(slot); title = gScenarioTitle; break;
-      case LIST_CAMPAIGNS: ReadCampaignName(slot, campaign, sizeof campaign); title = campaign; break;
-      case LIST_TURN_FILES: ReadSaveComment(slot, 1); title = gSaveTitle; break;
-      default: ReadTournamentComment(slot); title = gTournamentTitle; break;
+      case LIST_SAVED_GAMES:
+        ReadSaveComment(slot, 0);
+        title = gSaveTitle;
+        break;
+      case LIST_SCENARIOS:
+        ReadScenarioComment(slot);
+        title = gScenarioTitle;
+        break;
+      case LIST_CAMPAIGNS:
+        ReadCampaignName(slot, campaign, sizeof campaign);
+        title = campaign;
+        break;
+      case LIST_TURN_FILES:
+        ReadSaveComment(slot, 1);
+        title = gSaveTitle;
+        break;
+      default:
+        ReadTournamentComment(slot);
+        title = gTournamentTitle;
+        break;
     }
     char empty[48];
     if (!title[0]) title = EmptyListText(kind, slot, empty, sizeof empty);
@@ -360,8 +386,8 @@ bool ScenarioListScreen(int* slot) {
     if (chosen >= 0) {
       char path[kSavePathSize];
       std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.txt", chosen);
-      nextPage = ShowTextFile(path, 50 + backdrop.dx, 70 + backdrop.dy, 250 + backdrop.dx, 355 + backdrop.dy, 0,
-                              pageStart);
+      nextPage = ShowTextFile(path, 50 + backdrop.dx, 70 + backdrop.dy, 250 + backdrop.dx,
+                              355 + backdrop.dy, 0, pageStart);
       gCurrentPane = 5;
       if (nextPage >= 0 && nextPage != kTextFileEnd) {
         AddTextButtonAt(kMoreId, 60, 370, &menu, "MORE");
@@ -451,7 +477,9 @@ bool LoadKind(int kind, int slot) {
 
 }  // namespace
 
-bool LoadSavedGame(int slot, int turnFile) { return LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot); }
+bool LoadSavedGame(int slot, int turnFile) {
+  return LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot);
+}
 bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
 bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
 

@@ -6,11 +6,12 @@
 // a load (unit types, command links, map objects, the refusal message
 // screen, the recorder's channels) is stood in for below.
 //
-// fuzz-sources: core/save_container.cpp core/save_blocks.cpp battle/opfire_filters.cpp core/memory_pool.cpp core/scenario.cpp
-#include <cerrno>
+// fuzz-sources: core/save_container.cpp core/save_blocks.cpp battle/opfire_filters.cpp
+// core/memory_pool.cpp core/scenario.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,13 +34,13 @@ LeaderRecord gLeader[kMaxUnits];
 MapObject gLoc[kMapObjectCount];
 int32_t gMaxX, gMaxY;
 HexRecord gBlock[kMapColumns][kMapRows];
-int16_t gTerrain[kMapColumns][kMapRows], gRiver[kMapColumns][kMapRows], gRoad[kMapColumns][kMapRows],
-    gPaved[kMapColumns][kMapRows], gField[kMapColumns][kMapRows], gSmoke[kMapColumns][kMapRows],
-    gTerId[kMapColumns][kMapRows];
+int16_t gTerrain[kMapColumns][kMapRows], gRiver[kMapColumns][kMapRows],
+    gRoad[kMapColumns][kMapRows], gPaved[kMapColumns][kMapRows], gField[kMapColumns][kMapRows],
+    gSmoke[kMapColumns][kMapRows], gTerId[kMapColumns][kMapRows];
 EdgeRecord gEdge[kMapColumns][kMapRows];
 char gMapText[kMapTextCount][kMapTextLength];
-uint8_t gMine[kMapColumns][kMapRows], gWire[kMapColumns][kMapRows], gMineDetect[kMapColumns][kMapRows],
-    gDragon[kMapColumns][kMapRows];
+uint8_t gMine[kMapColumns][kMapRows], gWire[kMapColumns][kMapRows],
+    gMineDetect[kMapColumns][kMapRows], gDragon[kMapColumns][kMapRows];
 int16_t gPref[kPrefCount];
 RecChannel gRecChannel[kRecChannelCount];
 uint8_t* gRecBuffer[kRecChannelCount];
@@ -80,7 +81,8 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const char* d : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"}) {
+  for (const char* d :
+       {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"}) {
     if (mkdir(d, 0700) != 0 && errno != EEXIST) std::abort();
   }
   if (!PoolCreate(40 * 1000 * 1000)) std::abort();
@@ -118,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int c = 0; c < kRecChannelCount; ++c) {
       const RecChannel& r = gRecChannel[c];
       if (!r.allocated) continue;
-      if (!gRecBuffer[c] || r.capacity != kRecBufferSize || r.readPos < 0 || r.writePos < r.readPos ||
-          r.writePos >= r.capacity)
+      if (!gRecBuffer[c] || r.capacity != kRecBufferSize || r.readPos < 0 ||
+          r.writePos < r.readPos || r.writePos >= r.capacity)
         std::abort();
     }
   } else {

@@ -1,8 +1,9 @@
+#include "core/briefing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/briefing.h"
 #include "core/hover_help.h"
 #include "core/toolkit.h"
 #include "tests/save/screens_fixture.h"
@@ -38,14 +39,19 @@ TEST(PageStack, GoesBackToEachStartAndStopsOnThe30thPage) {
 TEST_F(BriefingTest, PagesGoForwardsAndBack) {
   WriteText("scenarios/tqscn005.txt", NumberedLines(120));
   // No previous-page button on the first page.
-  harness.ThenClickButton(1).ThenClickButton(2).ThenClickButton(2).ThenClickButton(1).ThenClickButton(3);
+  harness.ThenClickButton(1)
+      .ThenClickButton(2)
+      .ThenClickButton(2)
+      .ThenClickButton(1)
+      .ThenClickButton(3);
   EXPECT_TRUE(ScenarioBriefingScreen(5));
   ASSERT_EQ(harness.Errors().size(), 1u);
   EXPECT_EQ(harness.Errors()[0], "no button 1 to click");
   // The pages shown, in order: first, second, third, second again.
   std::vector<std::string> firstLines;
   for (const auto& p : harness.Printed())
-    if (p.text.rfind("Line", 0) == 0 && (firstLines.empty() || p.y == 0)) firstLines.push_back(p.text);
+    if (p.text.rfind("Line", 0) == 0 && (firstLines.empty() || p.y == 0))
+      firstLines.push_back(p.text);
   ASSERT_GE(firstLines.size(), 4u);
   EXPECT_EQ(firstLines[0], "Line0");
   EXPECT_NE(firstLines[1], "Line0");

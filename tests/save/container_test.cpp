@@ -59,7 +59,8 @@ TEST(RunLength, EveryShapeOfInputComesBackWhole) {
   cases.push_back(Bytes({1, 1, 1}));
   cases.push_back(Bytes({1, 1, 2, 2, 3, 3, 3}));
   std::vector<uint8_t> mixed;
-  for (int i = 0; i < 5000; ++i) mixed.push_back(static_cast<uint8_t>((i / 5) % 3 == 0 ? i * 13 : i / 40));
+  for (int i = 0; i < 5000; ++i)
+    mixed.push_back(static_cast<uint8_t>((i / 5) % 3 == 0 ? i * 13 : i / 40));
   cases.push_back(mixed);
   std::vector<uint8_t> longLiteralThenRun(130);
   std::iota(longLiteralThenRun.begin(), longLiteralThenRun.end(), 0);
@@ -138,7 +139,8 @@ TEST_F(ContainerTest, GameScenarioAndMapComeBackBlockByBlock) {
     FillTables(11);
     std::vector<std::vector<uint8_t>> before(kSaveBlockCount);
     for (int i = 0; i < kSaveBlockCount; ++i)
-      if (gSaveBlocks[i].data && gSaveBlocks[i].size > 0) before[i] = BlockBytes(gSaveBlocks[i].identifier);
+      if (gSaveBlocks[i].data && gSaveBlocks[i].size > 0)
+        before[i] = BlockBytes(gSaveBlocks[i].identifier);
     ASSERT_TRUE(SaveContainer(kind, 3, 2, list)) << gContainerError;
     EXPECT_LT(std::filesystem::file_size(Path(kind, 3, 2)), 3000000u);  // the blocks were packed
     FillTables(200);
@@ -148,7 +150,8 @@ TEST_F(ContainerTest, GameScenarioAndMapComeBackBlockByBlock) {
       if (!e.data || e.size <= 0) continue;
       if (HasChunkId(e.identifier, list)) {
         EXPECT_EQ(BlockBytes(e.identifier), before[i]) << e.name;
-      } else if (e.identifier != 59 && e.identifier != 48 && e.identifier != 19 && e.identifier != 41) {
+      } else if (e.identifier != 59 && e.identifier != 48 && e.identifier != 19 &&
+                 e.identifier != 41) {
         // (59: every load resets the filters; 19, 41 and 48 are the same in both fills)
         EXPECT_NE(BlockBytes(e.identifier), before[i]) << e.name;
       }
@@ -208,9 +211,13 @@ std::vector<uint8_t> ChannelsPayload(const RecChannel& first) {
 
 TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
   const Damage cases[] = {
-      {"truncated", [](const std::vector<uint8_t>& g) { return std::vector<uint8_t>(g.begin(), g.end() - 300); },
+      {"truncated",
+       [](const std::vector<uint8_t>& g) { return std::vector<uint8_t>(g.begin(), g.end() - 300); },
        "cut short"},
-      {"header cut", [](const std::vector<uint8_t>& g) { return std::vector<uint8_t>(g.begin(), g.begin() + 25); },
+      {"header cut",
+       [](const std::vector<uint8_t>& g) {
+         return std::vector<uint8_t>(g.begin(), g.begin() + 25);
+       },
        "chunk header cut short"},
       {"wrong tag",
        [](const std::vector<uint8_t>& g) {
@@ -220,20 +227,35 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
        },
        "not a game file"},
       {"undefined block 47",
-       [](const std::vector<uint8_t>& g) { return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a')).Chunk(47, {1}).bytes; (void)g; },
+       [](const std::vector<uint8_t>& g) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a')).Chunk(47, {1}).bytes;
+         (void)g;
+       },
        "unknown block 47"},
       {"raw block longer than its table",
-       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, std::vector<uint8_t>(101, 'a')).bytes; },
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(101, 'a')).bytes;
+       },
        "longer than its table"},
       {"packed block longer than its table",
-       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(22, {131, 9}, 1).bytes; }, "longer than its table"},
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(22, {131, 9}, 1).bytes;
+       },
+       "longer than its table"},
       {"packing cut inside a group",
-       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, {5, 1, 2}, 1).bytes; }, "packing cut short"},
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, {5, 1, 2}, 1).bytes;
+       },
+       "packing cut short"},
       {"length past the end",
-       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(30, {1, 2}, 0, 0x7FFFFFFF).bytes; }, "cut short"},
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, {1, 2}, 0, 0x7FFFFFFF).bytes;
+       },
+       "cut short"},
       {"write position past the capacity",
        [](const std::vector<uint8_t>&) {
-         return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a'))
+         return FileBuilder()
+             .Chunk(30, std::vector<uint8_t>(100, 'a'))
              .Chunk(48, ChannelsPayload(AllocatedChannel(kRecBufferSize + 10, 0)))
              .bytes;
        },

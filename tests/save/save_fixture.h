@@ -85,7 +85,8 @@ inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
 
 inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
 }
 
 // A container built by hand.
@@ -93,9 +94,11 @@ struct FileBuilder {
   std::vector<uint8_t> bytes;
   explicit FileBuilder(const char* tag = "TQVTS_SAVE_V100", int headerLength = 20) {
     bytes.assign(static_cast<size_t>(headerLength), 0);
-    std::memcpy(bytes.data(), tag, std::min<size_t>(std::strlen(tag), static_cast<size_t>(headerLength)));
+    std::memcpy(bytes.data(), tag,
+                std::min<size_t>(std::strlen(tag), static_cast<size_t>(headerLength)));
   }
-  FileBuilder& Chunk(int32_t id, const std::vector<uint8_t>& payload, uint8_t packed = 0, int32_t stored = -1) {
+  FileBuilder& Chunk(int32_t id, const std::vector<uint8_t>& payload, uint8_t packed = 0,
+                     int32_t stored = -1) {
     const int32_t length = stored >= 0 ? stored : static_cast<int32_t>(payload.size());
     const auto* p = reinterpret_cast<const uint8_t*>(&id);
     bytes.insert(bytes.end(), p, p + 4);
@@ -113,7 +116,8 @@ class SaveFolderTest : public ::testing::Test {
     EnsurePool();
     kept_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.path());
-    for (const char* d : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"})
+    for (const char* d :
+         {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"})
       std::filesystem::create_directories(d);
     gRecorderAvailable = 1;
     CloseAllChannels();

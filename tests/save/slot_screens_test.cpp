@@ -1,9 +1,10 @@
+#include "core/slot_screens.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/slot_screens.h"
 #include "formats/oob_texts.h"
 #include "tests/save/screens_fixture.h"
 

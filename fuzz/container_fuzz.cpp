@@ -7,7 +7,7 @@
 // screen, the recorder's channels) is stood in for below.
 //
 // fuzz-sources: core/save_container.cpp core/save_blocks.cpp battle/opfire_filters.cpp
-// core/memory_pool.cpp core/scenario.cpp
+// fuzz-sources: core/memory_pool.cpp core/scenario.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,6 +3,7 @@
 // back ends (sal_sdl.cpp, sal_headless.cpp) only show frames and turn their
 // input into the SalInput calls at the end of this file.
 #include "platform/sal.h"
+#include "platform/vfx.h"
 
 #include <atomic>
 #include <chrono>
@@ -261,6 +262,7 @@ void SalServeMessages() {
     if (gDown) return;
   }
   FireTimers(now);
+  VfxFlushPalette();
   // A loop that pumps until some time has passed must end on the virtual
   // clock too, so every pass moves it on by a millisecond.
   if (gConfig.virtualClock) ++gVirtualNow;

@@ -257,6 +257,9 @@ int VfxSetDisplayMode(int width, int height, int, int windowed, int) {
 
 int VfxLockWindow(int window, int) { return SurfaceOf(window) ? 1 : 0; }
 
+// Set by a palette change that the display has not shown yet.
+bool gPaletteChanged = false;
+
 int VfxUnlockWindow(int window, int flag) {
   if (SurfaceOf(window) == nullptr) return 0;
   if (flag == 1 && window == gScreenWindow) RepresentScreen();
@@ -266,6 +269,7 @@ int VfxUnlockWindow(int window, int flag) {
 void VfxSetScreenWindow(int window) { gScreenWindow = window; }
 
 void RepresentScreen() {
+  gPaletteChanged = false;
   DisplayBackend* backend = GetDisplayBackend();
   Surface* s = SurfaceOf(gScreenWindow);
   if (backend && s) backend->Present(s->pixels.data(), s->width, s->height, gPaletteRgb);
@@ -557,7 +561,13 @@ void VfxSetPaletteEntry(int index, const uint8_t* rgb, int) {
   // it already has shows nothing new and presents nothing.
   if (std::memcmp(gPaletteRgb + 3 * index, rgb, 3) == 0) return;
   std::memcpy(gPaletteRgb + 3 * index, rgb, 3);
-  RepresentScreen();
+  // Callers set entries in runs (a whole palette, a colour cycle): the
+  // screen is shown again once for the run, by the next message pump.
+  gPaletteChanged = true;
+}
+
+void VfxFlushPalette() {
+  if (gPaletteChanged) RepresentScreen();
 }
 
 const uint8_t* VfxPalette() { return gPaletteRgb; }

@@ -76,6 +76,9 @@ void VfxGetPictureColours(const void* picture, uint8_t* rgb768);
 // Palette: the change takes effect at once (the display presents again).
 void VfxSetPaletteEntry(int index, const uint8_t* rgb, int flag);
 const uint8_t* VfxPalette();  // 768 bytes, R G B per entry
+// Shows the screen again when the palette changed since it was last shown;
+// the system layer calls it at the end of every message pump.
+void VfxFlushPalette();
 
 // Fonts (whole font images that passed ValidateFont). Glyph pixels equal
 // to the font's background index are not drawn; the rest are drawn as

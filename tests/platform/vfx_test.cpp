@@ -360,8 +360,12 @@ TEST_F(VfxTest, ScreenWindowPresentsOnUnlockAndPaletteChange) {
 
   const uint8_t red[3] = {222, 0, 0};
   VfxSetPaletteEntry(7, red, 0);
+  VfxSetPaletteEntry(8, red, 0);
+  EXPECT_EQ(backend.presents, 1);  // shown once the run of changes is over
+  VfxFlushPalette();
   EXPECT_EQ(backend.presents, 2);
   EXPECT_EQ(backend.lastRed7, 222);
+  VfxFlushPalette();
   EXPECT_EQ(VfxPalette()[21], 222);
   VfxSetPaletteEntry(256, red, 0);  // not an entry
   VfxSetPaletteEntry(7, red, 0);    // no change

@@ -42,6 +42,5 @@ uint8_t gHomeNation[2];
 int8_t gForcedResult;
 uint8_t gViewSide;
 int16_t gCurrentSide;
-int16_t gCurrentSide;
 int32_t gFromScenario;
 uint8_t gKeepRounds;

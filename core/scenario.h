@@ -149,7 +149,6 @@ extern uint8_t gHomeNation[2];
 extern int8_t gForcedResult;
 extern uint8_t gViewSide;
 extern int16_t gCurrentSide;  // the side whose phase runs
-extern int16_t gCurrentSide;  // the side whose phase runs
 extern int32_t gFromScenario;  // the battle was started from a stored scenario
 extern uint8_t gKeepRounds;    // fire spends no rounds
 // The debug setting "FLAGCheatOn" is gDebugMode (core/settings.h); gRevealAll

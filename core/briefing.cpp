@@ -45,8 +45,9 @@ void AddPageButtons(Menu* menu, const PageStack& pages, int32_t next) {
     AddShapeButton(menu, kPreviousPage, 590, 430, gScreenShape, 25, 0);
   }
   if (next >= 0 && next != kTextFileEnd) {
-    AddShapeButton(menu, kNextPage, 590, 450, gScreenShape, 30, 0);
+    // The plate goes first: drawn after, it would hide the button.
     DrawShapeFrame(gPane[5], gScreenShape, 46, 590, 450);
+    AddShapeButton(menu, kNextPage, 590, 450, gScreenShape, 30, 0);
   }
 }
 

@@ -58,6 +58,7 @@ TEST_F(BriefingTest, PagesGoForwardsAndBack) {
   EXPECT_NE(firstLines[2], firstLines[1]);
   EXPECT_EQ(firstLines[3], firstLines[1]);
   EXPECT_EQ(gActiveMenus, nullptr);
+  EXPECT_FALSE(harness.SaveFrame("scenario_briefing.png").empty());
 }
 
 TEST_F(BriefingTest, TheLastPageOffersNoNextPageAndExitGivesFalse) {

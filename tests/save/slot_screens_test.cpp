@@ -51,6 +51,7 @@ TEST_F(SlotScreenTest, SavingAGameWritesTheDataAndTitleFiles) {
   EXPECT_EQ(TitleIn("saved games/TqSv004.cmt"), "T3, Ger vs Rus, 6/1944\x01");
   EXPECT_EQ(gCurrentSaveSlot, 4);
   EXPECT_EQ(gActiveMenus, nullptr);
+  EXPECT_FALSE(harness.SaveFrame("save_game_screen.png").empty());
 
   // The saved game loads back.
   FillTables(22);

@@ -15,7 +15,9 @@ constexpr int16_t kAnimNoDraw = 9999;
 // Current frame index of a slot that has not shown its first frame yet.
 constexpr int16_t kAnimNotStarted = -9999;
 
-// One element of a frame list: a pool block of consecutive elements.
+// One element of a frame list: a pool block of consecutive elements. Pool
+// blocks are only byte-aligned, so the element is packed.
+#pragma pack(push, 1)
 struct AnimFrame {
   int16_t shapeFrame;  // kAnimNoDraw or more: nothing drawn
   int16_t duration;    // ticks; 0 and 1 both mean the next tick
@@ -24,6 +26,8 @@ struct AnimFrame {
   int32_t xScale, yScale;  // 16.16; a negative x scale mirrors
   int32_t rotation;        // tenths of a degree
 };
+#pragma pack(pop)
+static_assert(sizeof(AnimFrame) == 22);
 
 struct AnimSlot {
   int16_t animNumber;

@@ -159,12 +159,12 @@ TEST_F(ShotTest, ProjectilesFlyFromTheFirerAtTheirKindsPace) {
       for (int i = 0; f[i].next >= 0; i = f[i].next) ++count;
       ASSERT_EQ(count, frames);
       for (int i = 0; i + 1 < frames; ++i) {
-        EXPECT_EQ(f[i].shapeFrame, c.sprite);
-        EXPECT_EQ(f[i].dx, i * c.step);
-        EXPECT_EQ(f[i].duration, c.duration);
-        EXPECT_NEAR(f[i].rotation, 210, 15) << "the bearing in tenths of a degree";
+        EXPECT_EQ(int{f[i].shapeFrame}, c.sprite);
+        EXPECT_EQ(int{f[i].dx}, i * c.step);
+        EXPECT_EQ(int{f[i].duration}, c.duration);
+        EXPECT_NEAR(int{f[i].rotation}, 210, 15) << "the bearing in tenths of a degree";
       }
-      EXPECT_EQ(f[frames - 1].shapeFrame, kAnimNoDraw);
+      EXPECT_EQ(int{f[frames - 1].shapeFrame}, kAnimNoDraw);
     }
     harness_.Forget();
     ResetAnimationClock();
@@ -354,11 +354,11 @@ TEST_F(ShotTest, TheLongBlastHasThirtyOneFramesAndStaggersByOneTick) {
   ASSERT_EQ(gAnimActiveCount, 3);
   for (int s = 0; s < 3; ++s) {
     const AnimFrame* f = gAnim[s].frames;
-    EXPECT_EQ(f[0].shapeFrame, 15);
-    EXPECT_EQ(f[29].shapeFrame, 44);
-    EXPECT_EQ(f[30].shapeFrame, kAnimNoDraw);
-    EXPECT_EQ(f[30].next, -1);
-    EXPECT_EQ(f[0].duration, 1);
+    EXPECT_EQ(int{f[0].shapeFrame}, 15);
+    EXPECT_EQ(int{f[29].shapeFrame}, 44);
+    EXPECT_EQ(int{f[30].shapeFrame}, kAnimNoDraw);
+    EXPECT_EQ(int{f[30].next}, -1);
+    EXPECT_EQ(int{f[0].duration}, 1);
     // Two hexes: half = 52 + 26.
     EXPECT_LE(std::abs(gAnim[s].originX - 250), 78);
   }

@@ -78,6 +78,8 @@ void Delay(uint32_t milliseconds) {
   while (SalTickCount() - start < milliseconds) {
     SalServeMessages();
     PollButtons(0);
+    // Yield the processor between passes; a millisecond keeps input live.
+    SalSleep(1);
   }
   RecordDelay(milliseconds);
 }

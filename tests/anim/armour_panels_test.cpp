@@ -13,6 +13,7 @@
 namespace {
 
 using animtest::GameFolderTest;
+namespace fs = std::filesystem;
 
 struct Print {
   int x, y;
@@ -260,6 +261,11 @@ TEST_F(UnitPanelTest, ASpriteThatCannotBeDrawnEndsTheWholePanel) {
 }
 
 TEST_F(UnitPanelTest, PanelsSavedForALook) {
+  const fs::path fonts = testenv::SampleDataDir() / "game data" / "fonts";
+  dir_.Write("game data/fonts/tqfont4.dat", animtest::ReadBytes(fonts / "tqfont4.dat"));
+  void* font = LoadImageFile("game data/fonts/tqfont4.dat", ImageKind::Font, nullptr);
+  const void* keptFont = gFont;
+  if (font) gFont = font;
   WriteType(12, IconNumber(kIconMainTank, 0), kTank);
   DrawTypeArmourTall(20, 30, kRow);
   DrawTypeArmourWide(20, 260, kRow);
@@ -270,6 +276,7 @@ TEST_F(UnitPanelTest, PanelsSavedForALook) {
   ShowPortraitFramed(1, 300, 330, 460, 410);
   PresentScreen();
   harness_.SaveFrame("armour_panels.png");
+  gFont = keptFont;
 }
 
 class PictureTest : public PanelTest {

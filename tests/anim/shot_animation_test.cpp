@@ -368,6 +368,15 @@ TEST_F(ShotTest, TheLongBlastHasThirtyOneFramesAndStaggersByOneTick) {
   EXPECT_GT(harness_.frames().size(), 31u);
 }
 
+TEST_F(ShotTest, AtMostNineBurstsAndNoneLeftBehind) {
+  const int blocks = PoolUsedBlockCount();
+  PlayExplosion(250, 200, 1500, 40, 3, 0);
+  EXPECT_EQ(gAnimActiveCount, 9);
+  RunAnimations();
+  EXPECT_FALSE(AnimationsActive());
+  EXPECT_EQ(PoolUsedBlockCount(), blocks + 1) << "every frame list freed; the effect file stays cached";
+}
+
 TEST_F(ShotTest, AMissingEffectFileShowsNoExplosion) {
   WriteSounds();
   PlayExplosion(300, 200, 9900, 4, 1, 1);

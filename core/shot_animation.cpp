@@ -136,12 +136,14 @@ int BuildShotAnimation(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY, i
     if (InsideMapPane(gLinePoints[i][0], gLinePoints[i][1])) start = i;
   if (start < 0) return kShotNothing;
 
+  // Pixels double as doubled coordinates here: the bearing comes out true
+  // to within the odd-row half step, a fraction of a degree.
   const int rotation = HexBearing(static_cast<int16_t>(firerX), static_cast<int16_t>(firerY),
                                   static_cast<int16_t>(targetX), static_cast<int16_t>(targetY)) *
                        10;
   const int step = kind.step > 0 ? kind.step : 1;
   const int frames = start / step + 1;
-  const int lists = effect == kEffectMachineGun && kind.sprite == kTracerSprite ? kTracerCount : 1;
+  const int lists = kind.sprite == kTracerSprite ? kTracerCount : 1;
   AnimFrame* list[kTracerCount] = {};
   for (int k = 0; k < lists; ++k) {
     list[k] = MakeFrameList(0, kind.duration, frames, gZoomScale, gZoomScale);

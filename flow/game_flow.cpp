@@ -1,12 +1,20 @@
 // The least of the game flow that the foundation needs: the data start-up
-// of a run and a title screen that waits for the player to leave. The
-// title menu proper, battle set-up and campaigns replace MainMenu's body.
+// of a run (as far as the tables it resets exist) and a title screen that
+// waits for the player to leave. The title menu proper, battle set-up and
+// campaigns complete both.
 #include "flow/game_flow.h"
 
 #include <cstdio>
 #include <string>
 
+#include "battle/opfire_filters.h"
 #include "core/colour_cycle.h"
+#include "core/hover_help.h"
+#include "core/mini_map.h"
+#include "core/preferences.h"
+#include "core/scenario.h"
+#include "core/units.h"
+#include "mapgen/map_data.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
 #include "core/resources.h"
@@ -20,17 +28,45 @@ uint8_t gRevealAll = 0;
 uint8_t gInEncyclopaedia = 0;
 
 
+namespace {
+
+// A map size preference outside its range gives the largest map.
+void TakeMapSizeFromPreferences(bool height) {
+  const int width = gPref[PREF_MAP_WIDTH];
+  gMaxX = (width < 20 || width > 160) ? 160 : width;
+  if (!height) return;
+  const int rows = gPref[PREF_MAP_HEIGHT];
+  gMaxY = (rows < 20 || rows > 200) ? 200 : rows;
+}
+
+}  // namespace
+
 void InitGameData() {
-  TruncateFile("debug.txt");
+  if (gDebugFileOn) TruncateFile("debug.txt");
   TruncateFile("PBEMPaths.txt");
+  gScenario.scenarioBattle = 0;
+  gScenario.deployMark = 0;
   InitGameResources();
   StartPaletteTimer();
-  LoadColourCycles();
   ApplySystemOptions();
+  TakeMapSizeFromPreferences(true);
   ResetMapState();
+  LoadOobFile(12);
+  gEditorMode = 0;
+  gScenario.nation[0] = 12;
+  gScenario.nation[1] = 44;
+  gScenario.season = 1;
+  ClearMapTerrain();
+  ResetAllOpFireFilters();
+  TakeMapSizeFromPreferences(false);
   ReadIniGameSection();
+  LoadColourCycles();
+  gMiniMapDisabled = 0;
   gRevealAll = 0;
   gInEncyclopaedia = 0;
+  gHoverPictures = 0;
+  gHoverUnitPage = 0;
+  gHoverInkFlag = 0;
 }
 
 void MainMenu() {

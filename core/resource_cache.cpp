@@ -60,6 +60,12 @@ int AdhInit(int count, AdhAllocFn allocate, AdhFreeFn release, AdhFileSizeFn fil
 }
 
 void AdhShutdown() {
+  // The blocks go with the pool that holds them; the clients' cells are
+  // emptied so that none is left pointing into it.
+  for (int i = 0; gAdhSlots && i < gAdhSlotCount; ++i) {
+    void** cell = gAdhSlots[i].cell;
+    if (gAdhSlots[i].inUse && cell) *cell = nullptr;
+  }
   if (gAdhSlots && gRelease) gRelease(gAdhSlots);
   gAdhSlots = nullptr;
   gAdhSlotCount = 0;

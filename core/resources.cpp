@@ -1,5 +1,7 @@
 #include "core/resources.h"
 
+#include "core/animation.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -441,6 +443,7 @@ void InitGameResources() {
   BuildAllTerrainShapes();
   ReadLeaderNames();
   ReadRankTitles();
+  AnimationStartupHook();
 }
 
 void ShutdownResources() {

@@ -233,3 +233,17 @@ TEST_F(CacheTest, WriteBackOnlyForWritableSlots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CacheTest, ShutdownEmptiesTheClientsCells) {
+  Init(4);
+  ASSERT_EQ(AdhReserve(2, -1, cells, 1), 0);
+  WriteFile(0, 0, 10);
+  ASSERT_TRUE(AdhFetch(0, 0));
+  ASSERT_NE(cells[0], nullptr);
+  AdhShutdown();
+  EXPECT_EQ(cells[0], nullptr) << "no cell may point into the pool that goes next";
+}
+
+}  // namespace

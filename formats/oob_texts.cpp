@@ -114,7 +114,7 @@ std::string DigitsOnly(std::string_view text) {
   for (char c : text) {
     if ((c >= '0' && c <= '9') || c == '-') out += c;
   }
-  if (out.empty()) out = "0";
+  if (out.empty()) return std::string(1, '0');
   return out;
 }
 

@@ -7,11 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
 #include "core/hexgeom.h"
 #include "mapgen/map_data.h"
 
@@ -87,28 +86,15 @@ void BM_TraceHexLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceHexLine);
 
-// Keeps the calls per second of each run for the closing line.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double reference = reporter.rates["BM_HexDistanceReference"];
-  const double sight = reporter.rates["BM_HexLineOfSight"];
-  const double line = reporter.rates["BM_TraceHexLine"];
+  const double reference = reporter.Rate("BM_HexDistanceReference");
+  const double sight = reporter.Rate("BM_HexLineOfSight");
+  const double line = reporter.Rate("BM_TraceHexLine");
   if (reference > 0 && sight > 0) {
     const double ratio = reference / sight;
     std::printf(

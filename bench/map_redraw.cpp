@@ -7,10 +7,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
 #include "core/edge_overlays.h"
 #include "core/map_draw.h"
 #include "core/map_objects.h"
@@ -201,21 +200,6 @@ void BM_Pass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Pass)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
-
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Time(const std::string& name) const {
-    auto it = times_.find(name);
-    return it == times_.end() ? 0.0 : it->second;
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 }  // namespace
 

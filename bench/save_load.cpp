@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/recording_reporter.h"
 #include "core/map_objects.h"
 #include "core/memory_pool.h"
 #include "core/recorder.h"
@@ -155,25 +155,16 @@ void BM_ZlibLevel1Load(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibLevel1Load)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
+  RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double save = reporter.times["BM_SaveGame/real_time"];
-  const double load = reporter.times["BM_LoadGame/real_time"];
-  const double zsave = reporter.times["BM_ZlibLevel1Save/real_time"];
-  const double zload = reporter.times["BM_ZlibLevel1Load/real_time"];
+  const double save = reporter.Time("BM_SaveGame/real_time");
+  const double load = reporter.Time("BM_LoadGame/real_time");
+  const double zsave = reporter.Time("BM_ZlibLevel1Save/real_time");
+  const double zload = reporter.Time("BM_ZlibLevel1Load/real_time");
   if (save > 0 && load > 0 && zsave > 0 && zload > 0) {
     const double ratio = (save + load) / (zsave + zload);
     std::printf(

@@ -9,23 +9,12 @@
 #include "core/panes.h"
 #include "core/text.h"
 #include "core/toolkit.h"
-#include "platform/sal.h"
 
 namespace {
 
 constexpr int kPreviousPage = 1;
 constexpr int kNextPage = 2;
 constexpr int kContinue = 3;
-
-int16_t WaitForButton() {
-  for (;;) {
-    const int16_t id = PollButtons(1);
-    if (id != -1) return id;
-    SalServeMessages();
-    PresentScreen();
-    SalSleep(5);
-  }
-}
 
 void BriefingPath(char* path, size_t size, int slotOrCode) {
   static const char* const kResultTexts[] = {"scenarios/scendd.txt", "scenarios/scenmd.txt",

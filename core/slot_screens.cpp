@@ -61,18 +61,6 @@ void SaveTitlePath(char* path, int slot, int turnFile) {
     std::snprintf(path, kSavePathSize, "saved games/TqSv%3.3d.cmt", slot);
 }
 
-// Waits for a button (or Escape) of the active menus, presenting the screen
-// while it waits.
-int16_t WaitForButton() {
-  for (;;) {
-    const int16_t id = PollButtons(1);
-    if (id != -1) return id;
-    SalServeMessages();
-    PresentScreen();
-    SalSleep(5);
-  }
-}
-
 // The save and list screens draw over the LCD backdrop.
 struct Backdrop {
   Backdrop() {

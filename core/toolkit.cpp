@@ -10,6 +10,7 @@
 #include "core/panes.h"
 #include "core/resources.h"
 #include "core/text.h"
+#include "platform/sal.h"
 
 Menu* gActiveMenus = nullptr;
 MenuSlot gMenuSlot[kMenuSlots];
@@ -553,6 +554,16 @@ int16_t PollButtons(int takeInput) {
     }
   }
   return result;
+}
+
+int16_t WaitForButton() {
+  for (;;) {
+    const int16_t id = PollButtons(1);
+    if (id != -1) return id;
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
 }
 
 void OnMouseButton(uint8_t left, uint8_t right, uint8_t middle) {

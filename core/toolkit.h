@@ -132,6 +132,9 @@ void DrawShapeFrame(const VfxPane* pane, const void* shape, int frame, int x, in
 
 // Input.
 int16_t PollButtons(int takeInput);
+// Waits for a button (or Escape) of the active menus, presenting the screen
+// while it waits.
+int16_t WaitForButton();
 int16_t FindHotkeyButton(int key);
 void OnMouseButton(uint8_t left, uint8_t right, uint8_t middle);
 void ResetMouseButtons();

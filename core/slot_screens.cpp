@@ -37,7 +37,18 @@ constexpr int kBeginningId = 700;
 constexpr int kMoreId = 701;
 constexpr int kLoadId = 800;
 
-void ReadTitle(char* title, const char* path) {
+// Title files by slot; each format takes the slot number.
+constexpr const char* kMapTitleFile = "maps/tqmap%2.2d.cmt";
+constexpr const char* kScenarioTitleFile = "scenarios/tqscn%3.3d.cmt";
+constexpr const char* kTournamentTitleFile = "Tournaments/TqTScn%3.3d.cmt";
+
+const char* SaveTitleFile(int turnFile) {
+  return turnFile ? "PBEM Games/TqEml%.3d.cmt" : "saved games/TqSv%3.3d.cmt";
+}
+
+void ReadTitle(char* title, const char* pathFormat, int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, pathFormat, slot);
   std::memset(title, 0, kSlotTitleSize);
   std::FILE* f = OpenResolved(path, "rb");
   if (!f) return;
@@ -47,18 +58,13 @@ void ReadTitle(char* title, const char* path) {
   title[kSlotTitleSize - 1] = 0;  // a full file of text still ends
 }
 
-void WriteTitle(const char* title, const char* path) {
+void WriteTitle(const char* title, const char* pathFormat, int slot) {
+  char path[kSavePathSize];
+  std::snprintf(path, sizeof path, pathFormat, slot);
   std::FILE* f = OpenResolved(path, "wb");
   if (!f) return;
   std::fwrite(title, 1, kSlotTitleSize, f);
   std::fclose(f);
-}
-
-void SaveTitlePath(char* path, int slot, int turnFile) {
-  if (turnFile)
-    std::snprintf(path, kSavePathSize, "PBEM Games/TqEml%.3d.cmt", slot);
-  else
-    std::snprintf(path, kSavePathSize, "saved games/TqSv%3.3d.cmt", slot);
 }
 
 // The save and list screens draw over the LCD backdrop.
@@ -215,54 +221,28 @@ void ReadCampaignName(int slot, char* name, int size) {
 }  // namespace
 
 void ReadSaveComment(int slot, int turnFile) {
-  char path[kSavePathSize];
-  SaveTitlePath(path, slot, turnFile);
-  ReadTitle(gSaveTitle, path);
+  ReadTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
 }
 
 void WriteSaveComment(int slot, int turnFile) {
-  char path[kSavePathSize];
-  SaveTitlePath(path, slot, turnFile);
-  WriteTitle(gSaveTitle, path);
+  WriteTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
 }
 
-void ReadMapComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "maps/tqmap%2.2d.cmt", slot);
-  ReadTitle(gMapTitle, path);
-}
+void ReadMapComment(int slot) { ReadTitle(gMapTitle, kMapTitleFile, slot); }
 
-void WriteMapComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "maps/tqmap%2.2d.cmt", slot);
-  WriteTitle(gMapTitle, path);
-}
+void WriteMapComment(int slot) { WriteTitle(gMapTitle, kMapTitleFile, slot); }
 
-void ReadScenarioComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.cmt", slot);
-  ReadTitle(gScenarioTitle, path);
-}
+void ReadScenarioComment(int slot) { ReadTitle(gScenarioTitle, kScenarioTitleFile, slot); }
 
-void WriteScenarioComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "scenarios/tqscn%3.3d.cmt", slot);
-  WriteTitle(gScenarioTitle, path);
-}
+void WriteScenarioComment(int slot) { WriteTitle(gScenarioTitle, kScenarioTitleFile, slot); }
 
 void ReadTournamentComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "Tournaments/TqTScn%3.3d.cmt", slot);
-  ReadTitle(gTournamentTitle, path);
+  ReadTitle(gTournamentTitle, kTournamentTitleFile, slot);
   if (!gTournamentTitle[0])
     std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
 }
 
-void WriteTournamentComment(int slot) {
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "Tournaments/TqTScn%3.3d.cmt", slot);
-  WriteTitle(gTournamentTitle, path);
-}
+void WriteTournamentComment(int slot) { WriteTitle(gTournamentTitle, kTournamentTitleFile, slot); }
 
 void DefaultSaveTitle(char* out, int size) {
   const std::string first = NationName(gScenario.nation[0]);

@@ -47,6 +47,21 @@ bool TurnPage(PageStack& pages, int16_t id, int32_t next) {
   return false;
 }
 
+// The buttons' menu, opened after the page is drawn.
+void OpenPageMenu(Menu* menu) {
+  gCurrentPane = 5;
+  OpenMenu(menu, 110, 330, -1, "");
+  ActivateMenu(menu);
+}
+
+// Continue or Escape, or a page button once it has turned the page.
+int16_t WaitForPageChoice(PageStack& pages, int32_t next) {
+  for (;;) {
+    const int16_t id = WaitForButton();
+    if (id == kContinue || id == kEscapeId || TurnPage(pages, id, next)) return id;
+  }
+}
+
 void Leave(Menu* menu) {
   ResetMouseButtons();
   CloseMenu(menu);
@@ -92,9 +107,7 @@ bool ScenarioBriefingScreen(int slotOrCode) {
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
     const int32_t next =
         ShowTextFile(path, 40 + dx, 80 + dy, 600 + dx, 450 + dy, 0, pages.Current());
-    gCurrentPane = 5;
-    OpenMenu(&menu, 110, 330, -1, "");
-    ActivateMenu(&menu);
+    OpenPageMenu(&menu);
     if (next >= 0) AddPageButtons(&menu, pages, next);
     if (slot) {
       AddTextButtonAt(kContinue, 150, 422, &menu, "Start");
@@ -102,10 +115,7 @@ bool ScenarioBriefingScreen(int slotOrCode) {
     } else {
       AddTextButtonAt(kContinue, 150, 422, &menu, "Go On");
     }
-    int16_t id;
-    do {
-      id = WaitForButton();
-    } while (id != kContinue && id != kEscapeId && !TurnPage(pages, id, next));
+    const int16_t id = WaitForPageChoice(pages, next);
     if (id == kContinue || id == kEscapeId) {
       // Escape counts as Exit only where Exit is offered.
       if (id == kContinue || slot) {
@@ -140,16 +150,11 @@ bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const 
     DrawShapeFrame(gPane[5], gScreenShape, 286, 50, 30);
     const int32_t next =
         ShowTextFile(path, 480 + dx, 40 + dy, 600 + dx, 450 + dy, 0, pages.Current());
-    gCurrentPane = 5;
-    OpenMenu(&menu, 110, 330, -1, "");
-    ActivateMenu(&menu);
+    OpenPageMenu(&menu);
     AddPageButtons(&menu, pages, next);
     AddTextButtonAt(kContinue, 294, 422, &menu, "%s", caption ? caption : "");
     if (offerExit) AddTextButtonAt(kEscapeId, 294, 436, &menu, "Exit");
-    int16_t id;
-    do {
-      id = WaitForButton();
-    } while (id != kContinue && id != kEscapeId && !TurnPage(pages, id, next));
+    const int16_t id = WaitForPageChoice(pages, next);
     if (id == kContinue || (id == kEscapeId && offerExit)) {
       result = id == kContinue;
       break;

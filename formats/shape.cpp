@@ -35,18 +35,6 @@ void AppendU16(std::vector<uint8_t>* out, uint16_t value) {
   out->push_back(static_cast<uint8_t>(value >> 8));
 }
 
-ShapeFrameHeader ReadFrameHeader(const uint8_t* p) {
-  ShapeFrameHeader h;
-  h.height = static_cast<uint16_t>(p[0] | p[1] << 8);
-  h.width = static_cast<uint16_t>(p[2] | p[3] << 8);
-  h.origin = ReadI32(p + 4);
-  h.firstColumn = ReadI32(p + 8);
-  h.firstRow = ReadI32(p + 12);
-  h.lastColumn = ReadI32(p + 16);
-  h.lastRow = ReadI32(p + 20);
-  return h;
-}
-
 bool Fail(std::string* error, const std::string& message) {
   if (error) *error = message;
   return false;
@@ -85,7 +73,7 @@ bool LocateFrame(const uint8_t* data, size_t size, int f, size_t* at, std::strin
 // Walks a frame's tokens without writing anything; the decoder and the draw
 // routines rely on what this accepts.
 bool CheckFrame(const uint8_t* data, size_t size, size_t at, int f, std::string* error) {
-  const ShapeFrameHeader h = ReadFrameHeader(data + at);
+  const ShapeFrameHeader h = ReadShapeFrameHeader(data + at);
   const std::string which = "frame " + std::to_string(f);
   if (static_cast<uint64_t>(h.width) * h.height > kMaxFramePixels)
     return Fail(error, which + ": " + std::to_string(h.width) + " x " + std::to_string(h.height) +
@@ -170,6 +158,18 @@ void AppendSpan(std::vector<uint8_t>* out, const uint8_t* px, int n) {
 }
 
 }  // namespace
+
+ShapeFrameHeader ReadShapeFrameHeader(const uint8_t* p) {
+  ShapeFrameHeader h;
+  h.height = static_cast<uint16_t>(p[0] | p[1] << 8);
+  h.width = static_cast<uint16_t>(p[2] | p[3] << 8);
+  h.origin = ReadI32(p + 4);
+  h.firstColumn = ReadI32(p + 8);
+  h.firstRow = ReadI32(p + 12);
+  h.lastColumn = ReadI32(p + 16);
+  h.lastRow = ReadI32(p + 20);
+  return h;
+}
 
 int32_t PackShapeOrigin(int x, int y) {
   return static_cast<int32_t>((static_cast<uint32_t>(x) << 16) + static_cast<uint32_t>(y));
@@ -286,7 +286,8 @@ bool DecodeShapeFile(const uint8_t* data, size_t size, std::vector<ShapeFrame>* 
   for (int f = 0; f < count; ++f) {
     size_t at = 0;
     LocateFrame(data, size, f, &at, nullptr);
-    total += static_cast<uint64_t>(ReadFrameHeader(data + at).width) * ReadFrameHeader(data + at).height;
+    const ShapeFrameHeader h = ReadShapeFrameHeader(data + at);
+    total += static_cast<uint64_t>(h.width) * h.height;
   }
   if (total > kMaxDecodedPixels)
     return Fail(error, "shape file of " + std::to_string(size) + " bytes would decode to " + std::to_string(total) +
@@ -295,7 +296,7 @@ bool DecodeShapeFile(const uint8_t* data, size_t size, std::vector<ShapeFrame>* 
   for (int f = 0; f < count; ++f) {
     size_t at = 0;
     LocateFrame(data, size, f, &at, nullptr);
-    const ShapeFrameHeader h = ReadFrameHeader(data + at);
+    const ShapeFrameHeader h = ReadShapeFrameHeader(data + at);
     ShapeFrame& out = (*frames)[f];
     out.width = h.width;
     out.height = h.height;

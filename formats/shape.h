@@ -68,6 +68,10 @@ std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transpare
 int32_t PackShapeOrigin(int x, int y);
 void UnpackShapeOrigin(int32_t origin, int* x, int* y);
 
+// The 24 header bytes at p, read field by field from little-endian, for
+// images not yet checked (p need not be aligned).
+ShapeFrameHeader ReadShapeFrameHeader(const uint8_t* p);
+
 // For images that passed ValidateShapeFile: the frame count and the header
 // of frame f (null when f is outside 0..count-1). The row tokens follow the
 // header directly.

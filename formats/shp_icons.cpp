@@ -140,15 +140,7 @@ bool ShpShapeToDib(const uint8_t* data, size_t size, const ShpDirectoryEntry& en
   if (entry.offset < 0 || static_cast<uint64_t>(entry.offset) + sizeof(ShapeFrameHeader) > size)
     return Fail(error, "shape offset " + std::to_string(entry.offset) + " outside the file of " +
                            std::to_string(size) + " bytes");
-  const uint8_t* p = data + entry.offset;
-  ShapeFrameHeader h;
-  h.height = static_cast<uint16_t>(p[0] | p[1] << 8);
-  h.width = static_cast<uint16_t>(p[2] | p[3] << 8);
-  h.origin = ReadI32(p + 4);
-  h.firstColumn = ReadI32(p + 8);
-  h.firstRow = ReadI32(p + 12);
-  h.lastColumn = ReadI32(p + 16);
-  h.lastRow = ReadI32(p + 20);
+  const ShapeFrameHeader h = ReadShapeFrameHeader(data + entry.offset);
   // A short file can claim a 65535 x 65535 shape; icons are far smaller.
   if (static_cast<uint64_t>(h.width) * h.height > 4096u * 4096u)
     return Fail(error, "shape of " + std::to_string(h.width) + " x " + std::to_string(h.height) + " is too large");

@@ -10,29 +10,19 @@
 
 #include "platform/display.h"
 #include "platform/sal.h"
+#include "tests/platform/window_messages.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
-struct Seen {
-  uint32_t message;
-  uintptr_t wParam;
-  intptr_t lParam;
-  bool operator==(const Seen&) const = default;
-};
+using windowtest::gSeen;
+using windowtest::Point;
+using windowtest::RecordingProc;
+using windowtest::Seen;
 
-std::vector<Seen> gSeen;
 std::vector<int> gExitCodes;
 
-intptr_t RecordingProc(int, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  gSeen.push_back(Seen{message, wParam, lParam});
-  // Like the game's procedure: what it does not handle goes to the default.
-  return SalDefaultWindowProc(1, message, wParam, lParam);
-}
-
 void RecordExit(int code) { gExitCodes.push_back(code); }
-
-intptr_t Point(int x, int y) { return x | y << 16; }
 
 class SalHeadlessTest : public ::testing::Test {
  protected:
@@ -62,9 +52,7 @@ class SalHeadlessTest : public ::testing::Test {
   // Runs the layer's clock to the time and serves the messages then.
   std::vector<Seen> ServeAt(uint32_t time) {
     if (SalTickCount() < time) SalSleep(time - SalTickCount());
-    gSeen.clear();
-    SalServeMessages();
-    return gSeen;
+    return windowtest::ServeSeen();
   }
 
   testenv::TempDir dir_;

@@ -8,21 +8,18 @@
 #include "platform/display.h"
 #include "platform/sal.h"
 #include "platform/sal_sdl_testing.h"
+#include "tests/platform/window_messages.h"
 
 namespace {
 
-struct Seen {
-  uint32_t message;
-  uintptr_t wParam;
-  intptr_t lParam;
-  bool operator==(const Seen&) const = default;
-};
+using windowtest::gSeen;
+using windowtest::Point;
+using windowtest::Seen;
+
 std::vector<uint32_t> gMessages;
-std::vector<Seen> gSeen;
 intptr_t Record(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   gMessages.push_back(message);
-  gSeen.push_back(Seen{message, wParam, lParam});
-  return SalDefaultWindowProc(window, message, wParam, lParam);
+  return windowtest::RecordingProc(window, message, wParam, lParam);
 }
 int gExits = 0;
 void CountExit(int) { ++gExits; }
@@ -55,11 +52,7 @@ class SalSdlTest : public ::testing::Test {
     return true;
   }
 
-  std::vector<Seen> Serve() {
-    gSeen.clear();
-    SalServeMessages();
-    return gSeen;
-  }
+  std::vector<Seen> Serve() { return windowtest::ServeSeen(); }
   void TearDown() override {
     SalResetForTests();
     unsetenv("SDL_VIDEODRIVER");
@@ -107,8 +100,6 @@ TEST_F(SalSdlTest, WindowPresentsAndShutsDown) {
   EXPECT_EQ(GetDisplayBackend(), nullptr);
   EXPECT_EQ(gExits, 0);
 }
-
-intptr_t Point(int x, int y) { return x | y << 16; }
 
 TEST_F(SalSdlTest, KeysBecomeVirtualKeyCodesThenCharacters) {
   if (!StartWindow()) GTEST_SKIP() << "SDL's dummy video driver cannot run here";

@@ -29,6 +29,7 @@
 #include "platform/png_writer.h"
 #include "platform/sal.h"
 #include "platform/sound_backend.h"
+#include "tests/support/pool_cache.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 
@@ -88,9 +89,7 @@ class GameFolderTest : public ::testing::Test {
 
     std::memset(gIconCells, 0, sizeof gIconCells);
     std::memset(gTerrainCells, 0, sizeof gTerrainCells);
-    ASSERT_TRUE(PoolCreate(8000000));
-    ASSERT_EQ(AdhInit(4550, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), 4550);
-    ReserveCacheGroups();
+    ASSERT_NO_FATAL_FAILURE(testenv::StartPoolAndCache(8000000));
     LbmImage image;
     std::string error;
     ASSERT_TRUE(DecodeLbm(reinterpret_cast<const uint8_t*>(palette.data()), palette.size(), &image, &error))
@@ -118,11 +117,7 @@ class GameFolderTest : public ::testing::Test {
     gAnimActiveCount = 0;
     ReleaseSoundChannels();
     gComStarted = 0;
-    AdhShutdown();
-    PoolDestroy();
-    // The cache's cells would point into the pool that is gone.
-    std::memset(gIconCells, 0, sizeof gIconCells);
-    std::memset(gTerrainCells, 0, sizeof gTerrainCells);
+    testenv::StopPoolAndCache();
     fs::current_path(previous_);
   }
 

@@ -32,6 +32,7 @@
 #include "formats/icon_table.h"
 #include "mapgen/map_data.h"
 #include "mapgen/terrain_classes.h"
+#include "tests/support/pool_cache.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 
@@ -65,9 +66,7 @@ class MapFixture : public ::testing::Test {
     previous = fs::current_path();
     fs::current_path(dir.path());
     harness = std::make_unique<screentest::ScreenHarness>();
-    ASSERT_TRUE(PoolCreate(60000000));
-    ASSERT_GT(AdhInit(4550, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), 0);
-    ReserveCacheGroups();
+    ASSERT_NO_FATAL_FAILURE(testenv::StartPoolAndCache(60000000));
     LoadPalette();
     for (int i = 0; i < 256; ++i) gShadeColours[i] = static_cast<uint8_t>(i >= 16 && i <= 127 ? i + 112 : i);
     std::memset(gShadowColours, 83, sizeof gShadowColours);
@@ -99,11 +98,7 @@ class MapFixture : public ::testing::Test {
 
   void TearDown() override {
     if (!harness) return;
-    AdhShutdown();
-    PoolDestroy();
-    // The cells point into the pool that has just gone.
-    std::memset(gIconCells, 0, sizeof gIconCells);
-    std::memset(gTerrainCells, 0, sizeof gTerrainCells);
+    testenv::StopPoolAndCache();
     gTerrainSource = nullptr;
     gFont2 = nullptr;
     harness.reset();

@@ -30,6 +30,7 @@
 #include "formats/winpath.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
+#include "tests/support/pool_cache.h"
 #include "tests/support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -108,9 +109,7 @@ class ResourcesTest : public ::testing::Test {
 
   // Pool and cache as start-up makes them, without the rest.
   void StartCache(int poolBytes = 4000000) {
-    ASSERT_TRUE(PoolCreate(poolBytes));
-    ASSERT_EQ(AdhInit(4550, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), 4550);
-    ReserveCacheGroups();
+    ASSERT_NO_FATAL_FAILURE(testenv::StartPoolAndCache(poolBytes));
   }
 };
 

@@ -81,9 +81,22 @@ struct Backdrop {
     if (gPane[5]) VfxWipePane(gPane[5], 0);
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
   }
+  // The backdrop, then an empty menu over it for the page's buttons.
+  void Open(Menu* menu) const {
+    Draw();
+    OpenMenu(menu, 0, 0, -1, "");
+    ActivateMenu(menu);
+  }
   int dx = 0, dy = 0;
   void* lcd = nullptr;
 };
+
+// The first slot shown after Previous or Next on a list of all the slots.
+int TurnSlotPage(int first, int16_t id) {
+  if (id == kPreviousId) return std::max(0, first - kSlotsPerPage);
+  if (id == kNextId) return std::min(kLastSlot + 1 - kSlotsPerPage, first + kSlotsPerPage);
+  return first;
+}
 
 enum class DefaultTitle { kGame, kMap, kNone };
 
@@ -105,9 +118,7 @@ void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
 void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
 
 void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
-  backdrop.Draw();
-  OpenMenu(menu, 0, 0, -1, "");
-  ActivateMenu(menu);
+  backdrop.Open(menu);
   PrintAt(s.titleX, 45, "%s", s.title);
   for (int i = 0; i < kSlotsPerPage; ++i) {
     const int slot = first + i;
@@ -340,9 +351,7 @@ bool ScenarioListScreen(int* slot) {
   int32_t pageStart = 0, nextPage = -1;  // of the briefing shown
   bool loaded = false;
   for (;;) {
-    backdrop.Draw();
-    OpenMenu(&menu, 0, 0, -1, "");
-    ActivateMenu(&menu);
+    backdrop.Open(&menu);
     PrintAt(400, 45, "SCENARIO LIST");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadScenarioComment(first + i);
@@ -372,10 +381,8 @@ bool ScenarioListScreen(int* slot) {
 
     const int16_t id = WaitForButton();
     if (id == kEscapeId) break;
-    if (id == kPreviousId) {
-      first = std::max(0, first - kSlotsPerPage);
-    } else if (id == kNextId) {
-      first = std::min(kLastSlot + 1 - kSlotsPerPage, first + kSlotsPerPage);
+    if (id == kPreviousId || id == kNextId) {
+      first = TurnSlotPage(first, id);
     } else if (id >= kListFirstButton && id < kListFirstButton + kSlotsPerPage) {
       chosen = first + id - kListFirstButton;
       pageStart = 0;
@@ -400,9 +407,7 @@ bool LoadMapScreen() {
   int first = 0;
   bool result = false;
   for (;;) {
-    backdrop.Draw();
-    OpenMenu(&menu, 0, 0, -1, "");
-    ActivateMenu(&menu);
+    backdrop.Open(&menu);
     PrintAt(400, 45, "LOAD MAP LIST ");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadMapComment(first + i);
@@ -415,10 +420,8 @@ bool LoadMapScreen() {
     AddTextButtonAt(kEscapeId, 500, 432, &menu, "Exit");
     const int16_t id = WaitForButton();
     if (id == kEscapeId) break;
-    if (id == kPreviousId) {
-      first = std::max(0, first - kSlotsPerPage);
-    } else if (id == kNextId) {
-      first = std::min(kLastSlot + 1 - kSlotsPerPage, first + kSlotsPerPage);
+    if (id == kPreviousId || id == kNextId) {
+      first = TurnSlotPage(first, id);
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
       result = LoadContainer(SAVE_MAP, first + id - kFirstSlotButton, 0, kMapChunks);
       break;

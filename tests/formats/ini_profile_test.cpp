@@ -16,26 +16,29 @@ std::string ReadFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// Windows line ends, blanks, a comment, an empty and a quoted value.
+constexpr const char* kIniText =
+    "; launcher settings\r\n"
+    "[Screen]\r\n"
+    "ScreenWidth=1024\r\n"
+    "  LaunchInFullScreen = 1  \r\n"
+    "\r\n"
+    "[graphics]\r\n"
+    "UnitMoveDelay=-1\r\n"
+    "Graphdelay=12abc\r\n"
+    "Defaultspeed=fast\r\n"
+    "BattleSoundsLevel=-600\r\n"
+    "Empty=\r\n"
+    "Quoted=\"  two words \"\r\n"
+    "; a comment in the section\r\n"
+    "\r\n"
+    "[game]\r\n"
+    "TQVPlayer0=7\r\n";
+
 class IniProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = dir_.Write("game data/VOSKGAME.INI",
-                       "; launcher settings\r\n"
-                       "[Screen]\r\n"
-                       "ScreenWidth=1024\r\n"
-                       "  LaunchInFullScreen = 1  \r\n"
-                       "\r\n"
-                       "[graphics]\r\n"
-                       "UnitMoveDelay=-1\r\n"
-                       "Graphdelay=12abc\r\n"
-                       "Defaultspeed=fast\r\n"
-                       "BattleSoundsLevel=-600\r\n"
-                       "Empty=\r\n"
-                       "Quoted=\"  two words \"\r\n"
-                       "; a comment in the section\r\n"
-                       "\r\n"
-                       "[game]\r\n"
-                       "TQVPlayer0=7\r\n");
+    path_ = dir_.Write("game data/VOSKGAME.INI", kIniText);
   }
   std::string Path() const { return path_.string(); }
 
@@ -91,23 +94,10 @@ TEST_F(IniProfileTest, PathsResolveWithoutRegardToCase) {
 
 TEST_F(IniProfileTest, WriteChangesOneKeyInPlaceAndKeepsTheRest) {
   ASSERT_TRUE(IniWriteString("SCREEN", "screenwidth", "1280", Path().c_str()));
-  const std::string expected =
-      "; launcher settings\r\n"
-      "[Screen]\r\n"
-      "ScreenWidth=1280\r\n"
-      "  LaunchInFullScreen = 1  \r\n"
-      "\r\n"
-      "[graphics]\r\n"
-      "UnitMoveDelay=-1\r\n"
-      "Graphdelay=12abc\r\n"
-      "Defaultspeed=fast\r\n"
-      "BattleSoundsLevel=-600\r\n"
-      "Empty=\r\n"
-      "Quoted=\"  two words \"\r\n"
-      "; a comment in the section\r\n"
-      "\r\n"
-      "[game]\r\n"
-      "TQVPlayer0=7\r\n";
+  // Byte for byte the file as it was, but for the one value.
+  std::string expected = kIniText;
+  const std::string before = "ScreenWidth=1024\r\n";
+  expected.replace(expected.find(before), before.size(), "ScreenWidth=1280\r\n");
   EXPECT_EQ(ReadFile(path_), expected);
 }
 

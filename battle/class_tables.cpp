@@ -84,3 +84,10 @@ constexpr Table BuildCategories(const Table& move) {
 
 constinit const std::array<uint8_t, 256> gClassMoveKind = BuildMoveKinds();
 constinit const std::array<uint8_t, 256> gClassCategory = BuildCategories(BuildMoveKinds());
+
+bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
+  for (int c : classes) {
+    if (c == unitClass) return true;
+  }
+  return false;
+}

@@ -1,6 +1,5 @@
 // A unit's fields from its unit type and the rules of its class.
 #include <cstring>
-#include <initializer_list>
 
 #include "battle/class_tables.h"
 #include "core/random.h"
@@ -13,13 +12,6 @@ const uint8_t kArmourLocationMap[9][4] = {
 };
 
 namespace {
-
-bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
-  for (int c : classes) {
-    if (c == unitClass) return true;
-  }
-  return false;
-}
 
 bool InRange(uint8_t unitClass, int first, int last) {
   return unitClass >= first && unitClass <= last;

@@ -31,13 +31,6 @@ bool ComputerPlaysSide(int side) {
   return gGameMode == 3 || (gGameMode == 0 && side == 0) || (gGameMode == 1 && side == 1);
 }
 
-bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
-  for (int c : classes) {
-    if (c == unitClass) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int16_t RecountUnits(int side) {

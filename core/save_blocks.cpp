@@ -23,14 +23,18 @@ PbemBlock gPbemBlock;
 
 namespace {
 
-template <typename T>
-constexpr SaveBlockEntry Block(int32_t id, T& table, int32_t size, const char* name) {
-  SaveBlockEntry e{id, &table, size, nullptr, nullptr, 0, {}};
+constexpr SaveBlockEntry Entry(int32_t id, void* data, int32_t size, const char* name) {
+  SaveBlockEntry e{id, data, size, nullptr, nullptr, 0, {}};
   for (int i = 0; name[i] && i < 30; ++i) {
     e.name[i] = name[i];
     e.name[i + 1] = '\n';
   }
   return e;
+}
+
+template <typename T>
+constexpr SaveBlockEntry Block(int32_t id, T& table, int32_t size, const char* name) {
+  return Entry(id, &table, size, name);
 }
 
 template <typename T>
@@ -39,12 +43,7 @@ constexpr SaveBlockEntry Whole(int32_t id, T& table, const char* name) {
 }
 
 SaveBlockEntry Unbound(int32_t id, const char* name) {
-  SaveBlockEntry e{id, nullptr, kBlockSizeNothing, nullptr, nullptr, 0, {}};
-  for (int i = 0; name[i] && i < 30; ++i) {
-    e.name[i] = name[i];
-    e.name[i + 1] = '\n';
-  }
-  return e;
+  return Entry(id, nullptr, kBlockSizeNothing, name);
 }
 
 // The layouts below are what files hold; a table that changes size must

@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 
 namespace {
@@ -135,24 +134,7 @@ bool WriteWhole(const std::string& resolved, const IniText& text) {
     all += line;
     all += eol;
   }
-  // Written beside the file and renamed over it, so that a failed write
-  // never leaves half a settings file.
-  const std::string temp = resolved + ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  const bool written = std::fwrite(all.data(), 1, all.size(), f) == all.size();
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!written || !closed) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  std::filesystem::rename(temp, resolved, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return ReplaceFileContents(resolved, all.data(), all.size(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "formats/oob.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 
 namespace {
@@ -484,28 +484,13 @@ bool WriteOobFile(const std::string& path, const OobFileData& in, std::string* e
   const std::vector<uint8_t> img = WriteOobImage(in, currentNation);
   const std::string name = BaseName(path);
   const std::string resolved = ResolvePath(path);
-  const std::string temp = resolved + ".tmp";
   if (resolved.empty()) {
     if (error) *error = "Unable to write " + name;
     return false;
   }
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) {
-    if (error) *error = "Unable to write " + name + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool wrote = std::fwrite(img.data(), 1, img.size(), f) == img.size();
-  const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
-  if (!wrote || !closed) {
-    std::filesystem::remove(temp, ec);
-    if (error) *error = "Unable to write " + name;
-    return false;
-  }
-  std::filesystem::rename(temp, resolved, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    if (error) *error = "Unable to write " + name + ": " + ec.message();
+  std::string why;
+  if (!ReplaceFileContents(resolved, img.data(), img.size(), &why)) {
+    if (error) *error = "Unable to write " + name + (why.empty() ? "" : ": " + why);
     return false;
   }
   return true;

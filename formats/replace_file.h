@@ -1,0 +1,10 @@
+// Replacing a file's contents in one step: the bytes go to a file beside it
+// that is then renamed over it, so a failed write never leaves half a file.
+#pragma once
+#include <cstddef>
+#include <string>
+
+// path is already resolved. On failure the file beside is removed and *why
+// (when given) holds the system's reason, left empty where a write or close
+// fell short without one.
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why);

@@ -181,11 +181,9 @@ void SystemExitCallback(int) {
   // orderly shut-down as a return from the title menu would, so tables and
   // files are not left half-closed; the layer goes down once either way.
   if (!gShutdownDone) {
-    gShutdownDone = true;
     StopTimers();
     GameCleanup();
-    ReleaseSoundChannels();
-    gComStarted = 0;
+    ShutdownApp();
   }
   ShutdownSystemLayer();
   std::fflush(nullptr);

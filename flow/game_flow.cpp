@@ -31,12 +31,8 @@ uint8_t gInEncyclopaedia = 0;
 namespace {
 
 // A map size preference outside its range gives the largest map.
-void TakeMapSizeFromPreferences(bool height) {
-  const int width = gPref[PREF_MAP_WIDTH];
-  gMaxX = (width < 20 || width > 160) ? 160 : width;
-  if (!height) return;
-  const int rows = gPref[PREF_MAP_HEIGHT];
-  gMaxY = (rows < 20 || rows > 200) ? 200 : rows;
+int MapSizeFromPreference(int value, int largest) {
+  return (value < 20 || value > largest) ? largest : value;
 }
 
 }  // namespace
@@ -49,7 +45,8 @@ void InitGameData() {
   InitGameResources();
   StartPaletteTimer();
   ApplySystemOptions();
-  TakeMapSizeFromPreferences(true);
+  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], 160);
+  gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], 200);
   ResetMapState();
   LoadOobFile(12);
   gEditorMode = 0;
@@ -58,7 +55,7 @@ void InitGameData() {
   gScenario.season = 1;
   ClearMapTerrain();
   ResetAllOpFireFilters();
-  TakeMapSizeFromPreferences(false);
+  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], 160);
   ReadIniGameSection();
   LoadColourCycles();
   gMiniMapDisabled = 0;

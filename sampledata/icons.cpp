@@ -408,7 +408,8 @@ Canvas Explosion(int step, int steps, double maxRadius, uint32_t seed) {
   const int size = static_cast<int>(2 * maxRadius + 6);
   Canvas c(size, size);
   Rng rng(seed);
-  const double t = static_cast<double>(step) / (steps - 1);
+  // A one-frame sequence shows the burst at its start.
+  const double t = steps > 1 ? static_cast<double>(step) / (steps - 1) : 0.0;
   const double cx = size / 2.0, cy = size / 2.0;
   const double radius = maxRadius * std::min(1.0, 0.25 + t * 1.6);
   if (t < 0.55) {

@@ -169,6 +169,9 @@ TEST(SampleData, FixedSpritesOfTheGameExist) {
   // Explosions: 14 frames, 31 for the heaviest.
   for (int n : {1500, 1526, 1548, 1561, 6400}) EXPECT_TRUE(ObjectFramesDrawn(n, 14)) << n;
   EXPECT_TRUE(ObjectFramesDrawn(6415, 31));
+  // The one-frame sequences that fill both explosion files are drawn too.
+  EXPECT_TRUE(ObjectFramesDrawn(1500, 100));
+  EXPECT_TRUE(ObjectFramesDrawn(6400, 100));
   // Flags: frames up to 123 of Icon0095, map flags 9500 + f and 9700 + f.
   ASSERT_NE(Shapes("Icon0095.shp"), nullptr);
   EXPECT_GE(Shapes("Icon0095.shp")->size(), 124u);

@@ -8,7 +8,6 @@
 #include "formats/bmp_stream.h"
 #include "formats/icon_table.h"
 #include "formats/shp_icons.h"
-#include "tests/support/packed_fields.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST(ShapeCodec, FramesRoundTripInBothLayoutsBeyond255Frames) {
     EXPECT_EQ(ShapeFrameCountOf(file.data()), static_cast<int>(frames.size()));
     const ShapeFrameHeader* h = ShapeFrameAt(file.data(), 299);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(ByValue(h->width), frames[299].width);
+    EXPECT_EQ(+h->width, frames[299].width);
     int x, y;
     UnpackShapeOrigin(h->origin, &x, &y);
     EXPECT_EQ(x, frames[299].originX);

@@ -12,7 +12,6 @@
 #include "core/text.h"
 #include "platform/sal.h"
 #include "tests/map/map_fixture.h"
-#include "tests/support/packed_fields.h"
 
 namespace maptest {
 namespace {
@@ -254,7 +253,7 @@ TEST_F(MapDrawTest, ARecordedRedrawRecordsTheView) {
   const int before = gRecChannel[0].writePos;
   RedrawMap(0, 0);
   SetDrawRecordHooks(false);
-  ASSERT_GE(ByValue(gRecChannel[0].writePos), before + 8);
+  ASSERT_GE(+gRecChannel[0].writePos, before + 8);
   int32_t type;
   int16_t view[2];
   std::memcpy(&type, gRecBuffer[0] + before, 4);

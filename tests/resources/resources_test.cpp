@@ -362,6 +362,37 @@ TEST_F(ResourcesTest, LeaderNames) {
   EXPECT_STREQ(gLeaderNames[3][0], "") << "a missing file leaves the names empty";
 }
 
+// A file saved with Windows line ends reads as its copy with bare line ends:
+// the CR of a line that just fits does not spill into a piece of its own.
+TEST_F(ResourcesTest, NamesAndTitlesFromCrlfFilesMatchTheirLfCopies) {
+  const std::string lines[] = {
+      std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZa"),  // 27: fits a name piece with its line end
+      "Second", "", std::string(28, 'b'), "Third", std::string(29, 'c'), std::string(57, 'd'),
+      "Sgt Maj", "Last"};
+  std::string lf, crlf;
+  for (const std::string& line : lines) {
+    lf += line + "\n";
+    crlf += line + "\r\n";
+  }
+  dir.Write("game data/names/ldr10.dat", lf);
+  dir.Write("game data/names/ldr11.dat", crlf);
+  dir.Write("game data/ranks/rnk10.dat", lf);
+  dir.Write("game data/ranks/rnk11.dat", crlf);
+  ReadLeaderNames();
+  ReadRankTitles();
+  EXPECT_STREQ(gLeaderNames[11][0], "ABCDEFGHIJKLMNO");
+  EXPECT_STREQ(gLeaderNames[11][1], "Second");
+  EXPECT_STREQ(gLeaderNames[11][2], "");
+  for (int k = 0; k < 100; ++k) EXPECT_STREQ(gLeaderNames[11][k], gLeaderNames[10][k]) << k;
+  for (int r = 0; r < 11; ++r) EXPECT_STREQ(gRankTitles[11][r], gRankTitles[10][r]) << r;
+  EXPECT_STREQ(gRankTitles[11][1], "Second");
+  // A line of exactly the piece length still leaves an empty piece behind.
+  EXPECT_STREQ(gLeaderNames[11][4], "");
+  EXPECT_STREQ(gLeaderNames[11][5], "Third");
+  EXPECT_STREQ(gRankTitles[11][6], "");
+  EXPECT_STREQ(gRankTitles[11][7], "dddddddd");
+}
+
 TEST_F(ResourcesTest, RankTitles) {
   dir.Write("game data/ranks/rnk05.dat", "Private first\nLance{x\n\n");
   dir.Write("game data/ranks/rnk98.dat", "A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\n");

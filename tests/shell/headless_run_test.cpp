@@ -59,4 +59,20 @@ TEST_F(HeadlessRun, EscapeLeavesTheTitleScreen) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"garbage\n", "input.txt, line 1"},
+      {"500 move 100 100\n700 fly 3\n", "input.txt, line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunResult run = RunGame(dir_.path(), c.script);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+  }
+}
+
 }  // namespace

@@ -429,9 +429,11 @@ void InitGameResources() {
   gMenuButtonShapes[2] = LoadRequiredGraphic("menubut3.shp");
   gActionMenuShape = LoadRequiredGraphic("actmenu.shp");
 
-  void* palette = LoadImageFile("Game Data/Pictures/Interface/palette.lbm", ImageKind::Picture, nullptr);
+  std::string paletteError;
+  void* palette =
+      LoadImageFile("Game Data/Pictures/Interface/palette.lbm", ImageKind::Picture, &paletteError);
   if (!palette) {
-    ShowErrorBox("Fatal Error", "palette.lbm not loaded\n");
+    ShowErrorBox("Fatal Error", ("palette.lbm not loaded: " + paletteError + "\n").c_str());
     EndProgram(5);
   }
   VfxGetPictureColours(palette, gPalette);

@@ -230,13 +230,28 @@ TEST_F(ResourcesDeathTest, MissingStartUpFilesEndTheProgramWithTheirCodes) {
       {"game data/fonts/tqfont8.dat", 3, "tqfont8\\.dat"},
       {"game data/graphics/mouse.shp", 4, "mouse\\.shp"},
       {"game data/graphics/actmenu.shp", 4, "actmenu\\.shp"},
-      {"game data/pictures/interface/palette.lbm", 5, "Fatal Error.*palette\\.lbm not loaded"},
+      {"game data/pictures/interface/palette.lbm", 5, "Fatal Error.*palette\\.lbm not loaded: missing"},
   };
   for (const Case& c : cases) {
     WriteMinimalGameData();
     fs::remove(dir.path() / c.removed);
     EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(c.code), c.words) << c.removed;
   }
+  // Files that are there but cannot be used say why.
+  const Case damaged[] = {
+      {"game data/fonts/font1.dat", 3, "font1\\.dat: empty"},
+      {"game data/graphics/mouse.shp", 4, "mouse\\.shp: empty"},
+      {"game data/pictures/interface/palette.lbm", 5, "palette\\.lbm not loaded: empty"},
+  };
+  for (const Case& c : damaged) {
+    WriteMinimalGameData();
+    dir.Write(c.removed, "");
+    EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(c.code), c.words) << c.removed;
+  }
+  WriteMinimalGameData();
+  dir.Write("game data/pictures/interface/palette.lbm", "FORM but no picture");
+  EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(5), "palette\\.lbm not loaded: .+")
+      << "a refused palette gives its reason";
   WriteMinimalGameData();
   dir.Write("game data/fonts/font2.dat", "HXFN but nothing after");
   EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(3), "font2\\.dat") << "a damaged font counts as missing";

@@ -177,8 +177,13 @@ TEST_F(OobSlots, MissingFileIsReportedAndFillsNothing) {
 TEST_F(OobSlots, FileOfTheWrongSizeIsRefused) {
   WriteOob(11, TestNation(), kOobFileSize - 1000);
   EXPECT_EQ(LoadOobFile(11), nullptr);
-  EXPECT_NE(std::string(gOobLoadError).find("expected 191080"), std::string::npos) << gOobLoadError;
+  EXPECT_NE(std::string(gOobLoadError).find("is 190080 bytes; expected 191080"), std::string::npos)
+      << gOobLoadError;
   EXPECT_EQ(AcquireUnitType(-1, 11, kTank), -1);
+  WriteOob(11, TestNation(), 0);
+  EXPECT_EQ(LoadOobFile(11), nullptr);
+  EXPECT_NE(std::string(gOobLoadError).find("obat011.obf is empty; expected 191080"), std::string::npos)
+      << gOobLoadError;
   EXPECT_EQ(SlotsInUse(), 0);
 }
 

@@ -82,12 +82,14 @@ constexpr bool EveryPieceHasAFootprint() {
 }
 static_assert(EveryPieceHasAFootprint());
 
-// 0 free, else the kind of the first piece that covered the hex; indexed
-// x + y * 160. Kept between calls: the lake brush runs this pass once per
-// hex it floods, and the map edit screen after every edit.
-int16_t gSiteGrid[kMapColumns * kMapRows];
+// 0 free, else the kind of the first piece that covered the hex. Kept
+// between calls, not taken from the pool each time: the lake brush runs this
+// pass once per hex it floods, and the map edit screen after every edit.
+// Laid out like the map layers, so that the column-by-column scans read it
+// in order.
+int16_t gSiteGrid[kMapColumns][kMapRows];
 
-int16_t& SiteCell(int x, int y) { return gSiteGrid[x + y * kMapColumns]; }
+int16_t& SiteCell(int x, int y) { return gSiteGrid[x][y]; }
 
 bool OnMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
 
@@ -172,9 +174,8 @@ void LevelLargeBuildingSites() {
         h.obstacle = 0;
         LevelHex(x, y);
       }
+      // Nothing later in the scan changes this hex's flags, so a hex with
+      // both buildings can be settled now.
+      if ((h.flags & kBuilding) == kBuilding) h.flags &= ~HEX_WOODEN_BUILDING;
     }
-
-  for (int x = 0; x < maxX; ++x)
-    for (int y = 0; y < maxY; ++y)
-      if ((gBlock[x][y].flags & kBuilding) == kBuilding) gBlock[x][y].flags &= ~HEX_WOODEN_BUILDING;
 }

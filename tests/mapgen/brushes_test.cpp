@@ -126,14 +126,14 @@ TEST_F(BrushTest, EveryBrushOnAFullSizeMap) {
     const int expected = c.terrainClass == kSameClass ? gGroundSet : c.terrainClass;
     EXPECT_EQ(gTerId[x][y], expected);
     EXPECT_TRUE(IsBaseTileOf(gTerrain[x][y], expected)) << gTerrain[x][y];
-    EXPECT_EQ(h.flags, c.flags);
-    EXPECT_EQ(h.obstacle, c.obstacle);
-    EXPECT_GE(h.height, c.heightLow);
-    EXPECT_LE(h.height, c.heightHigh);
-    EXPECT_EQ(h.sightCost, c.sightCost);
+    EXPECT_EQ(+h.flags, c.flags);
+    EXPECT_EQ(+h.obstacle, c.obstacle);
+    EXPECT_GE(+h.height, c.heightLow);
+    EXPECT_LE(+h.height, c.heightHigh);
+    EXPECT_EQ(+h.sightCost, c.sightCost);
     EXPECT_TRUE(c.clears ? Cleared(x, y) : Untouched(x, y));
-    EXPECT_EQ(h.mark, 1);
-    EXPECT_EQ(h.label, 3);
+    EXPECT_EQ(+h.mark, 1);
+    EXPECT_EQ(+h.label, 3);
   }
   EXPECT_EQ(gPavingClass, 483) << "the last cobblestones laid are the map's paving";
 }
@@ -240,9 +240,9 @@ TEST_F(BrushTest, SeasonsMonthsAndLocationsChooseTheGround) {
     const std::set<int> classes = c.classes.empty() ? std::set<int>{2} : c.classes;
     EXPECT_TRUE(classes.count(gTerId[x][y])) << gTerId[x][y];
     EXPECT_TRUE(IsBaseTileOf(gTerrain[x][y], gTerId[x][y]));
-    EXPECT_EQ(gBlock[x][y].flags, c.flags);
-    EXPECT_GE(gBlock[x][y].height, c.heightLow);
-    EXPECT_LE(gBlock[x][y].height, c.heightHigh);
+    EXPECT_EQ(+gBlock[x][y].flags, c.flags);
+    EXPECT_GE(+gBlock[x][y].height, c.heightLow);
+    EXPECT_LE(+gBlock[x][y].height, c.heightHigh);
     // The lake's shore must not reach the next case's hex.
     NewMap(kMapColumns, kMapRows, 1);
   }
@@ -252,12 +252,12 @@ TEST_F(BrushTest, JungleGrassStandsTallerUnlessTheVolcanoReplacesIt) {
   gScenario.groundType = 3;
   SetGround(30, 30, 2, 12);
   PaintHighGrass(30, 30);
-  EXPECT_EQ(gBlock[30][30].obstacle, 3);
+  EXPECT_EQ(+gBlock[30][30].obstacle, 3);
   gScenario.locationId = 100;
   SetGround(30, 30, 2, 12);
   PaintHighGrass(30, 30);
   EXPECT_EQ(gTerId[30][30], 286);
-  EXPECT_LE(gBlock[30][30].height, 13) << "a fresh height, without the jungle's two";
+  EXPECT_LE(+gBlock[30][30].height, 13) << "a fresh height, without the jungle's two";
 }
 
 TEST_F(BrushTest, FieldsFollowTheHeightButStopAtLevel15) {
@@ -283,12 +283,12 @@ TEST_F(BrushTest, FieldsFollowTheHeightButStopAtLevel15) {
     PaintField(c.fieldType, 40, 40);
     if (c.terrainClass < 0) {
       EXPECT_EQ(gTerId[40][40], 2);
-      EXPECT_EQ(gBlock[40][40].flags, HEX_ROAD);
+      EXPECT_EQ(+gBlock[40][40].flags, HEX_ROAD);
     } else {
       EXPECT_EQ(gTerId[40][40], c.terrainClass);
-      EXPECT_EQ(gBlock[40][40].flags, HEX_FIELD);
+      EXPECT_EQ(+gBlock[40][40].flags, HEX_FIELD);
     }
-    EXPECT_EQ(gBlock[40][40].height, c.heightAfter);
+    EXPECT_EQ(+gBlock[40][40].height, c.heightAfter);
   }
 }
 
@@ -315,7 +315,7 @@ TEST_F(BrushTest, HillHexesTakeTheGroundSetsLevelAndRoughByChance) {
       gBlock[50][y].flags = HEX_ROAD;
       PaintHillHex(c.levelIndex, 50, y, c.hillNumber);
       EXPECT_TRUE(c.classes.count(gTerId[50][y])) << gTerId[50][y];
-      EXPECT_TRUE(c.flags.count(gBlock[50][y].flags)) << gBlock[50][y].flags;
+      EXPECT_TRUE(c.flags.count(+gBlock[50][y].flags)) << +gBlock[50][y].flags;
       EXPECT_TRUE(IsBaseTileOf(gTerrain[50][y], gTerId[50][y]));
     }
   }

@@ -52,14 +52,14 @@ TEST_F(BuildingSiteTest, AWoodenPieceIsFlaggedAndLevelled) {
   gBlock[12][10].height = gBlock[12][11].height = gBlock[12][12].height = 20;
   LevelLargeBuildingSites();
   for (int x : {10, 11}) {
-    EXPECT_EQ(gBlock[x][11].flags, HEX_WOODEN_BUILDING) << x;
-    EXPECT_EQ(gBlock[x][11].obstacle, 15) << x;
-    EXPECT_EQ(gBlock[x][11].sightCost, 110) << x;
+    EXPECT_EQ(+gBlock[x][11].flags, HEX_WOODEN_BUILDING) << x;
+    EXPECT_EQ(+gBlock[x][11].obstacle, 15) << x;
+    EXPECT_EQ(+gBlock[x][11].sightCost, 110) << x;
   }
-  EXPECT_EQ(gBlock[10][11].height, 61 / 5) << "the covered east neighbour is left out";
-  EXPECT_EQ(gBlock[11][11].height, (12 + 11 + 13 + 60) / 6) << "the levelled west neighbour counts";
-  EXPECT_EQ(gBlock[10][10].flags, 0u) << "the tile's own hex is not covered";
-  EXPECT_EQ(gBlock[12][11].height, 20);
+  EXPECT_EQ(+gBlock[10][11].height, 61 / 5) << "the covered east neighbour is left out";
+  EXPECT_EQ(+gBlock[11][11].height, (12 + 11 + 13 + 60) / 6) << "the levelled west neighbour counts";
+  EXPECT_EQ(+gBlock[10][10].flags, 0u) << "the tile's own hex is not covered";
+  EXPECT_EQ(+gBlock[12][11].height, 20);
 }
 
 TEST_F(BuildingSiteTest, FlagsFollowTheBuildingTiles) {
@@ -92,13 +92,13 @@ TEST_F(BuildingSiteTest, FlagsFollowTheBuildingTiles) {
     gBlock[c.x][c.y].obstacle = 8;
     gBlock[c.x][c.y].sightCost = 50;
     LevelLargeBuildingSites();
-    EXPECT_EQ(gBlock[c.x][c.y].flags, c.flagsAfter);
-    EXPECT_EQ(gBlock[c.x][c.y].obstacle, c.obstacleAfter);
+    EXPECT_EQ(+gBlock[c.x][c.y].flags, c.flagsAfter);
+    EXPECT_EQ(+gBlock[c.x][c.y].obstacle, c.obstacleAfter);
     const bool built = c.flagsAfter & (HEX_WOODEN_BUILDING | HEX_STONE_BUILDING);
     if (built && !(c.flags & (HEX_WOODEN_BUILDING | HEX_STONE_BUILDING)))
-      EXPECT_EQ(gBlock[c.x][c.y].sightCost, 110);
+      EXPECT_EQ(+gBlock[c.x][c.y].sightCost, 110);
     else
-      EXPECT_EQ(gBlock[c.x][c.y].sightCost, 50) << "a kept building or a removed one keeps its sight cost";
+      EXPECT_EQ(+gBlock[c.x][c.y].sightCost, 50) << "a kept building or a removed one keeps its sight cost";
     gPaved[20][15] = -1;
     gBlock[c.x][c.y].flags = 0;
   }
@@ -108,8 +108,8 @@ TEST_F(BuildingSiteTest, TheFirstPieceToCoverAHexDecidesItsKind) {
   gPaved[18][20] = Tile(kWoodenFile, 2);  // covers (18, 20) and (19, 20)
   gPaved[19][20] = Tile(kHouseFile, 20);  // a stone house on (19, 20)
   LevelLargeBuildingSites();
-  EXPECT_EQ(gBlock[19][20].flags, HEX_WOODEN_BUILDING);
-  EXPECT_EQ(gBlock[19][20].obstacle, 15);
+  EXPECT_EQ(+gBlock[19][20].flags, HEX_WOODEN_BUILDING);
+  EXPECT_EQ(+gBlock[19][20].obstacle, 15);
 }
 
 // Stone piece 29 from (1, 1): every on-map neighbour of (1, 1) is covered
@@ -119,10 +119,10 @@ TEST_F(BuildingSiteTest, AHexWithNoFreeNeighbourSinksToZero) {
   gPaved[1][1] = Tile(kStoneFile, 20);
   gPaved[0][5] = Tile(kHouseFile, 0);
   LevelLargeBuildingSites();
-  EXPECT_EQ(gBlock[1][1].flags, HEX_STONE_BUILDING);
-  EXPECT_EQ(gBlock[1][1].height, 0);
-  EXPECT_EQ(gBlock[0][5].flags, 0u);
-  EXPECT_EQ(gBlock[0][5].height, 10);
+  EXPECT_EQ(+gBlock[1][1].flags, HEX_STONE_BUILDING);
+  EXPECT_EQ(+gBlock[1][1].height, 0);
+  EXPECT_EQ(+gBlock[0][5].flags, 0u);
+  EXPECT_EQ(+gBlock[0][5].height, 10);
 }
 
 // The lake brush brings the whole map's derived heights back at once; a
@@ -131,13 +131,13 @@ TEST_F(BuildingSiteTest, AHexWithNoFreeNeighbourSinksToZero) {
 TEST_F(BuildingSiteTest, ALakeBesideAHouse) {
   gPaved[15][15] = Tile(kHouseFile, 0);
   LevelLargeBuildingSites();
-  ASSERT_EQ(gBlock[15][15].flags, HEX_WOODEN_BUILDING);
+  ASSERT_EQ(+gBlock[15][15].flags, HEX_WOODEN_BUILDING);
   PaintLake(16, 15);
   EXPECT_EQ(gTerId[15][15], 466);
-  EXPECT_EQ(gBlock[15][15].flags, HEX_WOODEN_BUILDING | HEX_WATER);
-  EXPECT_EQ(gBlock[15][15].obstacle, 15);
+  EXPECT_EQ(+gBlock[15][15].flags, HEX_WOODEN_BUILDING | HEX_WATER);
+  EXPECT_EQ(+gBlock[15][15].obstacle, 15);
   // Neighbours: the lake at -3, two hexes of shore at -1, three at 10.
-  EXPECT_EQ(gBlock[15][15].height, (-3 - 2 + 30) / 6);
+  EXPECT_EQ(+gBlock[15][15].height, (-3 - 2 + 30) / 6);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class ShoreTest : public MapgenFixture {
   static std::vector<int16_t> Heights() {
     std::vector<int16_t> v;
     for (int x = 0; x < kWidth; ++x)
-      for (int y = 0; y < kHeight; ++y) v.push_back(gBlock[x][y].height);
+      for (int y = 0; y < kHeight; ++y) v.push_back(static_cast<int16_t>(+gBlock[x][y].height));
     return v;
   }
 };
@@ -65,29 +65,29 @@ TEST_F(ShoreTest, RiverIntoALakeBesideAHill) {
   for (int x = 20; x <= 22; ++x)
     for (int y = 10; y <= 12; ++y) {
       EXPECT_EQ(gTerId[x][y], 40);
-      EXPECT_EQ(gBlock[x][y].height, -3);
-      EXPECT_EQ(gBlock[x][y].flags, HEX_WATER);
+      EXPECT_EQ(+gBlock[x][y].height, -3);
+      EXPECT_EQ(+gBlock[x][y].flags, HEX_WATER);
     }
   // The mouth: stream piece 133 is frame 0 of the stream file, so the
   // mouth tile is frame 0 of the mouth file.
   EXPECT_EQ(gTerId[21][9], 56);
   EXPECT_EQ(gTerrain[21][9], 34 * 250 + 0);
   EXPECT_EQ(gRiver[21][9], -1);
-  EXPECT_EQ(gBlock[21][9].height, -1);
+  EXPECT_EQ(+gBlock[21][9].height, -1);
   EXPECT_TRUE(gBlock[21][9].flags & HEX_WATER);
   // The stream hex above the mouth is one of its banks: shore, its piece
   // still lying on it, no water flag from the mouth.
   EXPECT_EQ(gTerId[21][8], 466);
-  EXPECT_EQ(gBlock[21][8].height, -1);
+  EXPECT_EQ(+gBlock[21][8].height, -1);
   EXPECT_NE(gRiver[21][8], -1);
   EXPECT_FALSE(gBlock[21][8].flags & HEX_WATER);
   // The stream further up only lost its height.
   EXPECT_EQ(gTerId[21][5], 1);
-  EXPECT_EQ(gBlock[21][5].height, -1);
+  EXPECT_EQ(+gBlock[21][5].height, -1);
   // The west shore keeps its trees.
   EXPECT_EQ(gTerId[19][11], 466);
-  EXPECT_EQ(gBlock[19][11].height, -1);
-  EXPECT_EQ(gBlock[19][11].flags, HEX_TREES | HEX_WATER);
+  EXPECT_EQ(+gBlock[19][11].height, -1);
+  EXPECT_EQ(+gBlock[19][11].flags, HEX_TREES | HEX_WATER);
   EXPECT_EQ(gField[19][11], 9 * 250 + 31);
   for (int d = 0; d < 6; ++d) {
     int16_t nx, ny;
@@ -95,7 +95,7 @@ TEST_F(ShoreTest, RiverIntoALakeBesideAHill) {
     EXPECT_EQ(gTerId[nx][ny], 40) << "inside the lake";
   }
   EXPECT_EQ(gTerId[9][20], ClassAtLevel(1, 1));
-  EXPECT_EQ(gBlock[9][20].height, 12);
+  EXPECT_EQ(+gBlock[9][20].height, 12);
 
   const std::vector<int16_t> classes = Classes(), heights = Heights();
   RecomputeHexHeights();
@@ -168,9 +168,9 @@ TEST_F(ShoreTest, WaterDepthAndBridges) {
     const int x = 3 + (i % 6) * 6, y = 4 + (i / 6) * 8;
     EXPECT_EQ(gTerId[x][y], 40);
     EXPECT_TRUE(IsBaseTileOf(gTerrain[x][y], 40));
-    EXPECT_EQ(gBlock[x][y].height, c.heightAfter);
-    EXPECT_EQ(gBlock[x][y].obstacle, 0);
-    EXPECT_EQ(gBlock[x][y].flags, c.flagsAfter);
+    EXPECT_EQ(+gBlock[x][y].height, c.heightAfter);
+    EXPECT_EQ(+gBlock[x][y].obstacle, 0);
+    EXPECT_EQ(+gBlock[x][y].flags, c.flagsAfter);
   }
 }
 
@@ -178,11 +178,11 @@ TEST_F(ShoreTest, WaterOnTheBorderRingsNoBorderHex) {
   SetGround(0, 5, 40, -3, HEX_WATER);
   gBlock[0][4].height = gBlock[0][6].height = 0;
   RecomputeHexHeights();
-  EXPECT_EQ(gBlock[0][5].height, -3);
+  EXPECT_EQ(+gBlock[0][5].height, -3);
   for (int y : {4, 6}) {
     EXPECT_EQ(gTerId[0][y], 1) << y;
-    EXPECT_EQ(gBlock[0][y].height, 0) << y;
-    EXPECT_EQ(gBlock[0][y].flags, 0u) << y;
+    EXPECT_EQ(+gBlock[0][y].height, 0) << y;
+    EXPECT_EQ(+gBlock[0][y].flags, 0u) << y;
   }
   EXPECT_EQ(gTerId[1][5], 466) << "the on-map neighbour is shore";
 }
@@ -219,10 +219,10 @@ TEST_F(ShoreTest, StreamsSlopesAndBuildingsAreNormalised) {
       } else {
         RecomputeHexHeights();
       }
-      EXPECT_EQ(gBlock[10][10].height, c.heightAfter);
-      EXPECT_EQ(gBlock[10][10].obstacle, c.obstacleAfter);
-      EXPECT_EQ(gBlock[10][10].sightCost, c.sightAfter);
-      EXPECT_EQ(gBlock[10][10].flags, c.flagsAfter);
+      EXPECT_EQ(+gBlock[10][10].height, c.heightAfter);
+      EXPECT_EQ(+gBlock[10][10].obstacle, c.obstacleAfter);
+      EXPECT_EQ(+gBlock[10][10].sightCost, c.sightAfter);
+      EXPECT_EQ(+gBlock[10][10].flags, c.flagsAfter);
     }
   }
 }
@@ -284,7 +284,7 @@ TEST_F(ShoreTest, BeachStripAlongACoast) {
     SCOPED_TRACE(y);
     for (int x = 0; x < 70; ++x) {
       ASSERT_EQ(gTerId[x][y], 40) << x;
-      ASSERT_EQ(gBlock[x][y].height, -3) << x;
+      ASSERT_EQ(+gBlock[x][y].height, -3) << x;
     }
     int firstBeach = -1, lastBeach = -1;
     for (int x = 70; x < kMapColumns; ++x) {
@@ -298,7 +298,7 @@ TEST_F(ShoreTest, BeachStripAlongACoast) {
         lastBeach = x;
         EXPECT_EQ(h, id == 366 ? -1 : 0) << x;
         if (id == 350) {
-          EXPECT_EQ(gBlock[x][y].flags, HEX_ROUGH) << x;
+          EXPECT_EQ(+gBlock[x][y].flags, HEX_ROUGH) << x;
         }
       } else {
         EXPECT_EQ(id, 1) << x;
@@ -308,8 +308,8 @@ TEST_F(ShoreTest, BeachStripAlongACoast) {
     EXPECT_GE(firstBeach, 73);
     EXPECT_LE(lastBeach, 86);
   }
-  EXPECT_EQ(gBlock[100][20].flags, HEX_TREES);
-  EXPECT_EQ(gBlock[0][0].height, 0) << "the border rows stay";
+  EXPECT_EQ(+gBlock[100][20].flags, HEX_TREES);
+  EXPECT_EQ(+gBlock[0][0].height, 0) << "the border rows stay";
 }
 
 TEST_F(ShoreTest, TheAssaultingSideComesFromTheSea) {
@@ -336,9 +336,9 @@ TEST_F(ShoreTest, TheAssaultingSideComesFromTheSea) {
   NewMap(160, 24, 1);
   MakeBeachStrip(1);
   EXPECT_EQ(gTerId[88][10], 40);
-  EXPECT_EQ(gBlock[88][10].height, -1) << "the east shallows reach column 88";
+  EXPECT_EQ(+gBlock[88][10].height, -1) << "the east shallows reach column 88";
   EXPECT_EQ(gTerId[89][10], 40);
-  EXPECT_EQ(gBlock[89][10].height, -3);
+  EXPECT_EQ(+gBlock[89][10].height, -3);
   EXPECT_NE(gTerId[60][10], 40);
 }
 
@@ -355,7 +355,7 @@ TEST_F(ShoreTest, FinalPassScattersFords) {
   for (int x = 0; x < kWidth; ++x)
     for (int y = 0; y < kHeight; ++y) {
       if (x == 0 || y == 0 || x == 7) {
-        EXPECT_EQ(gBlock[x][y].height, -2) << x << "," << y;
+        EXPECT_EQ(+gBlock[x][y].height, -2) << x << "," << y;
         continue;
       }
       ++candidates;

@@ -58,14 +58,14 @@ class PaintedMapTest : public MapFixture {
         gBlock[x][y].height = static_cast<int16_t>(10 * (levelIndex + 1));
       }
     PaintHighHillLevel(14, 41, 7);
-    // A lake with a stream running into it from the north, and houses on
+    // A lake with a stream running into it from the west, and houses on
     // its east bank.
     for (int x = 30; x < 38; ++x)
       for (int y = 36; y < 42; ++y) PaintLake(x, y);
-    for (int y = 28; y < 36; ++y) {
-      gRiver[33][y] = StreamPieceTile(133);
-      gBlock[33][y].flags |= HEX_STREAM;
-      gBlock[33][y].height = -2;
+    for (int x = 24; x < 30; ++x) {
+      gRiver[x][39] = StreamPieceTile(133);
+      gBlock[x][39].flags |= HEX_STREAM;
+      gBlock[x][39].height = -2;
     }
     for (int k = 0; k < 4; ++k) gPaved[40 + k][38] = static_cast<int16_t>((k % 2 ? 26 : 29) * 250 + k);
     MakeBeachStrip(1);
@@ -116,7 +116,11 @@ TEST_F(PaintedMapTest, EveryTileOnThePaintedMapIsDrawn) {
   EXPECT_GT(colours.size(), 40u);
   EXPECT_FALSE(harness->SaveFrame("painted_map_zoom0.png").empty());
 
+  // The lake at natural size: its shore, the stream's mouth, the houses.
   SetZoomLevel(4);
+  CentreViewOn(30, 38, 1, 0);
+  EXPECT_FALSE(harness->SaveFrame("painted_map_lake.png").empty());
+
   CentreViewOn(80, 100, 1, 0);
   DrawMiniMap(2, 1);
   EXPECT_FALSE(harness->SaveFrame("painted_map_minimap.png").empty());

@@ -4,10 +4,10 @@
 
 #include "core/random.h"
 #include "core/scenario.h"
+#include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/map_data.h"
 #include "mapgen/shore_heights.h"
-#include "mapgen/building_sites.h"
 #include "mapgen/terrain_classes.h"
 
 namespace {

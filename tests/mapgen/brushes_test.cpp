@@ -424,5 +424,21 @@ TEST_F(BrushTest, RoughAndHouselessClasses) {
   }
 }
 
+TEST(MapSize, LimitsOfTheLayers) {
+  struct Case {
+    int width, height;
+    bool valid;
+  };
+  for (const Case& c : {Case{20, 20, true}, Case{160, 200, true}, Case{19, 80, false}, Case{161, 80, false},
+                        Case{100, 19, false}, Case{100, 201, false}, Case{-160, 200, false}})
+    EXPECT_EQ(IsValidMapSize(c.width, c.height), c.valid) << c.width << " x " << c.height;
+  struct Preference {
+    int value, largest, size;
+  };
+  for (const Preference& p : {Preference{10, 160, 160}, Preference{170, 160, 160}, Preference{20, 160, 20},
+                              Preference{160, 160, 160}, Preference{199, 200, 199}, Preference{201, 200, 200}})
+    EXPECT_EQ(MapSizeFromPreference(p.value, p.largest), p.size) << p.value;
+}
+
 }  // namespace
 }  // namespace mapgentest

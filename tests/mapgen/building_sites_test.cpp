@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/memory_pool.h"
 #include "mapgen/brushes.h"
 #include "mapgen/shore_heights.h"
 #include "tests/mapgen/mapgen_fixture.h"
@@ -42,6 +43,7 @@ TEST_F(BuildingSiteTest, FootprintsAsRowsOfFour) {
 // column west. Each takes the wooden flag and its heights and is levelled
 // to the mean of its free or already levelled neighbours.
 TEST_F(BuildingSiteTest, AWoodenPieceIsFlaggedAndLevelled) {
+  ASSERT_FALSE(gPoolReady) << "the pass needs nothing from the pool";
   gPaved[10][10] = Tile(kWoodenFile, 0);
   gBlock[10][11].height = gBlock[11][11].height = 30;
   gBlock[9][11].height = 10;

@@ -9,6 +9,7 @@
 // read and passed the checks. A save is built whole and replaces the
 // slot's file only when it was written completely.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -79,6 +80,8 @@ void ScrambleBytes(uint8_t* data, size_t length, int slot);
 // The key bytes of the scrambler past the tag. Both players of a game need
 // the same ones: files scrambled with other keys do not load.
 constexpr int kScrambleKeyCount = 25;
-extern uint8_t gScrambleKeys[kScrambleKeyCount];
-// From 50 hexadecimal digits; anything else keeps the keys and gives false.
+using ScrambleKeys = std::array<uint8_t, kScrambleKeyCount>;
+extern ScrambleKeys gScrambleKeys;
+// From 50 hexadecimal digits; null or "" restores the built-in keys; any
+// other text keeps the keys and gives false.
 bool SetScrambleKeys(const char* hex);

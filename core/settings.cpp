@@ -79,9 +79,12 @@ void ReadIniSettings() {
   // The scrambler's keys for turn files and tournament scenarios; both
   // players' games must use the same ones.
   const std::string keys = IniGetString("game", "TurnFileKeys", "", SettingsPath().c_str());
-  if (!keys.empty() && !SetScrambleKeys(keys.c_str()))
+  if (!SetScrambleKeys(keys.c_str())) {
     std::fprintf(
-        stderr, "VOSKGAME.INI: TurnFileKeys needs 50 hexadecimal digits; kept the built-in keys\n");
+        stderr,
+        "VOSKGAME.INI: TurnFileKeys needs 50 hexadecimal digits; using the built-in keys\n");
+    SetScrambleKeys(nullptr);
+  }
 
   ReadIniGameSection();
 }

@@ -154,6 +154,29 @@ TEST_F(RecorderTest, TypeZeroStopsThereAndAnUnknownTypeJumpsToTheEnd) {
   EXPECT_LE(gRecChannel[0].readPos, gRecChannel[0].writePos);
 }
 
+// A wait's length comes from the turn file; a crafted one is cut to a few
+// seconds instead of stalling the replay, and a negative one waits not at all.
+TEST_F(RecorderTest, AReplayedWaitIsCapped) {
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  const struct {
+    int32_t recorded;
+    uint32_t waited;
+  } cases[] = {{250, 250},
+               {kLongestReplayedWait, kLongestReplayedWait},
+               {600000, kLongestReplayedWait},
+               {INT32_MAX, kLongestReplayedWait},
+               {-5, 0}};
+  for (const auto& c : cases) {
+    SeekRecChannel(0, 0, 0);
+    RecordEvent(REC_WAIT, {c.recorded});
+    PauseRecording(0);
+    const uint32_t start = SalTickCount();
+    EXPECT_EQ(ReplayChannel(0, INT_MAX), 1);
+    EXPECT_EQ(SalTickCount() - start, c.waited) << c.recorded;
+    ResumeRecording(0);
+  }
+}
+
 TEST_F(RecorderTest, AFullChannelDropsAnEventWholeAndStillTakesASmallerOne) {
   ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
   SeekRecChannel(0, kRecBufferSize - 10, -1);

@@ -226,9 +226,7 @@ void UpdatePbemCounters(int slot, int player, int loads, int quits, int unused) 
     gPbemWork.quits[player] += quits;
   }
   if (gScenario.phase == PHASE_PURCHASE_SIDE1) {  // the game is being set up
-    PbemBlock b = gPbemBlock;
-    b.slot = slot;
-    gPbemBlock = b;
+    gPbemBlock.slot = slot;
     gPbemWork.oobSum[0] = OobSumOrOne(gScenario.nation[0]);
     gPbemWork.oobSum[1] = OobSumOrOne(gScenario.nation[1]);
     gPbemWork.fromScenario = gFromScenario;

@@ -146,6 +146,7 @@ uint8_t ScrambleKey(size_t p, unsigned slot) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
+  if (!ResolvedFileExists(path)) return false;  // a folder of that name is no file
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenResolved(path, "rb"), std::fclose);
   if (!file) return false;
   const long length = FileLength(file.get());

@@ -27,11 +27,10 @@ enum SecurityCounter : int {
   SEC_P2_FAILS = 269,
 };
 
-#pragma pack(push, 1)
+// Whole int32 words only, so the layout has no padding to pack away.
 struct SecurityRecord {
   int32_t word[kSecurityWords];
 };
-#pragma pack(pop)
 static_assert(sizeof(SecurityRecord) == 1576);
 
 extern SecurityRecord gSecurityRecord;                   // the working record

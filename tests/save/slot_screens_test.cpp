@@ -102,8 +102,8 @@ TEST_F(SlotScreenTest, SavingATurnFileWritesTheCountersFirst) {
   EXPECT_EQ(gSecurityRecord.word[SEC_P2_QUITS], 3);
   gPbemBlock = PbemBlock{};
   ASSERT_TRUE(LoadSavedGame(6, 1));
-  EXPECT_EQ(gPbemBlock.loads[0], 4);
-  EXPECT_EQ(gPbemBlock.player2Quits, 3);
+  EXPECT_EQ(int32_t{gPbemBlock.loads[0]}, 4);
+  EXPECT_EQ(int32_t{gPbemBlock.player2Quits}, 3);
 }
 
 TEST_F(SlotScreenTest, TheTurnFileListEndsAtSlot249) {

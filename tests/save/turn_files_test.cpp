@@ -131,10 +131,10 @@ TEST_F(TurnFileTest, TheSetUpTakesTheSlotSumsAndBothFolders) {
   StartGame();
   ASSERT_TRUE(Load());
   const PbemBlock b = gPbemBlock;
-  EXPECT_EQ(b.slot, kSlot);
-  EXPECT_EQ(b.fromScenario, 1);
-  EXPECT_EQ(b.oobSum[0], SumOf(Ramp(3000, 7)));
-  EXPECT_EQ(b.oobSum[1], SumOf(Ramp(2000, 11)));
+  EXPECT_EQ(int32_t{b.slot}, kSlot);
+  EXPECT_EQ(int32_t{b.fromScenario}, 1);
+  EXPECT_EQ(int32_t{b.oobSum[0]}, SumOf(Ramp(3000, 7)));
+  EXPECT_EQ(int32_t{b.oobSum[1]}, SumOf(Ramp(2000, 11)));
   EXPECT_EQ(std::string(b.player1Folder), home_.string());
   EXPECT_EQ(std::string(b.player2Folder), away_.path().string());
   EXPECT_EQ(b.loads[0] + b.loads[1] + b.player1Quits + b.player2Quits, 0);
@@ -190,8 +190,8 @@ TEST_F(TurnFileTest, AReplayedTurnIsCountedAndTheOpponentIsTold) {
   // The turn file was saved again with the store's counts and the raised
   // fail count, so opening it once more passes.
   ASSERT_TRUE(Load());
-  EXPECT_EQ(gPbemBlock.player1Fails, 1);
-  EXPECT_EQ(gPbemBlock.loads[0], 1);
+  EXPECT_EQ(int32_t{gPbemBlock.player1Fails}, 1);
+  EXPECT_EQ(int32_t{gPbemBlock.loads[0]}, 1);
   EXPECT_EQ(Open(), PBEM_PASSED);
 
   PlayTurn(0);
@@ -215,7 +215,7 @@ TEST_F(TurnFileTest, ATamperedCounterCountsAsAReplay) {
   EXPECT_EQ(after.word[SEC_P1_FAILS], before.word[SEC_P1_FAILS] + 1);
   EXPECT_EQ(after.word[SEC_P1_QUITS], before.word[SEC_P1_QUITS]);
   ASSERT_TRUE(Load());
-  EXPECT_EQ(gPbemBlock.player1Quits, before.word[SEC_P1_QUITS]);
+  EXPECT_EQ(int32_t{gPbemBlock.player1Quits}, before.word[SEC_P1_QUITS]);
 }
 
 TEST_F(TurnFileTest, AFileFromAnotherSlotIsRefused) {

@@ -6,8 +6,9 @@
 //
 // A load is all or nothing: every chunk is checked and unpacked into a
 // staging copy first, and the tables change only when the whole file was
-// read and passed the checks. A save is built whole and replaces the
-// slot's file only when it was written completely.
+// read and passed the checks; a refused file stays on disk as it was. A
+// save is built whole and replaces the slot's file only when it was
+// written completely.
 #pragma once
 #include <array>
 #include <cstddef>

@@ -27,6 +27,12 @@ constexpr int kFailWord[2] = {SEC_P1_FAILS, SEC_P2_FAILS};
 
 bool ValidSlot(int slot) { return slot >= 0 && slot <= kLastPbemSlot; }
 
+// Counters come from files; one at the top of its range wraps instead of
+// overflowing.
+int32_t AddWrapping(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 bool AnyPassword() { return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0; }
 
 // The side whose turn it is: 0 or 1 in the two turn phases, -1 in the
@@ -109,7 +115,8 @@ void WritePathsReport(int slot, const char* folder) {
   std::fclose(f);
 }
 
-// Steps 4 to 9 of the check; the caller seeds the generator afresh.
+// The check once the file is known to belong to the slot; the caller seeds
+// the generator afresh whatever it finds.
 int CheckAgainstStore(int slot, const int32_t* failsAtStart) {
   if (!ReadSecurityRecord(slot)) return PBEM_STORE_UNREADABLE;
   const int side = SideOnTurn();
@@ -117,7 +124,7 @@ int CheckAgainstStore(int slot, const int32_t* failsAtStart) {
     int32_t* w = gSecurityRecord.word;
     if (w[kLoadWord[side]] != gPbemWork.loads[side] ||
         w[kQuitWord[side]] != gPbemWork.quits[side]) {
-      w[kFailWord[side]] += 1;
+      w[kFailWord[side]] = AddWrapping(w[kFailWord[side]], 1);
       gPbemWork.fails[side] = w[kFailWord[side]];
       WriteSecurityRecord(slot);
       for (int p = 0; p < 2; ++p) {
@@ -222,8 +229,8 @@ void UpdatePbemCounters(int slot, int player, int loads, int quits, int unused) 
   (void)unused;
   if (!AnyPassword() || !ValidSlot(slot)) return;
   if (player == 0 || player == 1) {
-    gPbemWork.loads[player] += loads;
-    gPbemWork.quits[player] += quits;
+    gPbemWork.loads[player] = AddWrapping(gPbemWork.loads[player], loads);
+    gPbemWork.quits[player] = AddWrapping(gPbemWork.quits[player], quits);
   }
   if (gScenario.phase == PHASE_PURCHASE_SIDE1) {  // the game is being set up
     gPbemBlock.slot = slot;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <numeric>
@@ -202,20 +203,30 @@ TEST_F(TurnFileTest, AReplayedTurnIsCountedAndTheOpponentIsTold) {
   EXPECT_STREQ(PbemCheckMessage(result), "Security - Has opponent reloaded?\n");
 }
 
+// A fail count already at the top of its range (a store fed by a crafted
+// file) wraps rather than overflowing.
 TEST_F(TurnFileTest, ATamperedCounterCountsAsAReplay) {
   StartGame();
-  ASSERT_TRUE(Load());
-  PbemBlock b = gPbemBlock;
-  b.player1Quits = 4;  // edited to look like another turn
-  gPbemBlock = b;
-  ASSERT_TRUE(Save());
-  const SecurityRecord before = StoreRecord();
-  EXPECT_EQ(Open(), PBEM_REPLAYED);
-  const SecurityRecord after = StoreRecord();
-  EXPECT_EQ(after.word[SEC_P1_FAILS], before.word[SEC_P1_FAILS] + 1);
-  EXPECT_EQ(after.word[SEC_P1_QUITS], before.word[SEC_P1_QUITS]);
-  ASSERT_TRUE(Load());
-  EXPECT_EQ(int32_t{gPbemBlock.player1Quits}, before.word[SEC_P1_QUITS]);
+  const struct { int32_t failsBefore, failsAfter; } cases[] = {{0, 1}, {INT32_MAX, INT32_MIN}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ReadSecurityRecord(kSlot));
+    gSecurityRecord.word[SEC_P1_FAILS] = c.failsBefore;
+    ASSERT_TRUE(WriteSecurityRecord(kSlot));
+    ASSERT_TRUE(Load());
+    PbemBlock b = gPbemBlock;
+    b.player1Fails = c.failsBefore;
+    b.player1Quits = 4;  // edited to look like another turn
+    gPbemBlock = b;
+    ASSERT_TRUE(Save());
+    const SecurityRecord before = StoreRecord();
+    EXPECT_EQ(Open(), PBEM_REPLAYED);
+    const SecurityRecord after = StoreRecord();
+    EXPECT_EQ(after.word[SEC_P1_FAILS], c.failsAfter);
+    EXPECT_EQ(after.word[SEC_P1_QUITS], before.word[SEC_P1_QUITS]);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(int32_t{gPbemBlock.player1Quits}, before.word[SEC_P1_QUITS]);
+    EXPECT_EQ(int32_t{gPbemBlock.player1Fails}, c.failsAfter);
+  }
 }
 
 TEST_F(TurnFileTest, AFileFromAnotherSlotIsRefused) {

@@ -36,6 +36,7 @@ QTableView* MakeGrid(QWidget* parent, GridModel* model, std::initializer_list<in
   auto* view = new QTableView(parent);
   view->setModel(model);
   view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(20);
   view->setShowGrid(true);
   view->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
   view->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -76,6 +77,7 @@ void TFormMain::BuildWindow() {
   fields->addWidget(new QLabel("Currently loaded OB File :", top));
   editFileName_ = new QLineEdit("No OB Loaded", top);
   editFileName_->setReadOnly(true);
+  editFileName_->setMinimumWidth(240);
   editInfo_ = new QLineEdit(top);
   editInfo_->setReadOnly(true);
   auto* edits = new QHBoxLayout;

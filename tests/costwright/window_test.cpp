@@ -99,6 +99,9 @@ TEST_F(CostWindow, SaveChangesOnlyTheCostColumn) {
   for (const char* shown : {"BitBtnReCalc", "BitBtnWriteOOB", "BitBtnBatchCalc", "BitBtnLoadScales"})
     EXPECT_FALSE(w->Button(shown)->isHidden()) << shown;
   EXPECT_TRUE(w->Button("BitBtnBatchCalc")->isEnabled());
+  // For a person to look at: the window after a load.
+  fs::create_directories(testenv::ArtefactsDir());
+  EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / "costwright_loaded.png")));
 
   desktop_.AnswerMessage(kButtonNo);
   w->BitBtnWriteOOBClick();
@@ -204,6 +207,24 @@ TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
   // The file loaded last stays current.
   EXPECT_EQ(w->EditOBFileName()->text(), "Hexmarch OOB Obat003.obf");
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// A file that cannot be replaced stops the batch and stays as it was; the
+// files before it are saved, the ones after it are not touched.
+TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"}) Oob(name, image_);
+  fs::create_directories(dir_.path() / "set/obat002.obf.tmp/blocked");
+  auto w = Open();
+  Load(*w, dir_.path() / "set/obat001.obf");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnBatchCalcClick();
+  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!! - batch operation aborted");
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+  const std::string original(image_.begin(), image_.end());
+  EXPECT_NE(Contents(dir_.path() / "set/obat001.obf"), original);
+  EXPECT_EQ(Contents(dir_.path() / "set/obat002.obf"), original);
+  EXPECT_EQ(Contents(dir_.path() / "set/obat003.obf"), original);
 }
 
 TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {

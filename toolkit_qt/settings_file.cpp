@@ -9,14 +9,16 @@ namespace toolkit {
 namespace {
 
 // The INI files hold bytes; names and values travel as Latin-1 so every
-// byte survives a read and a write unchanged.
+// byte survives a read and a write unchanged. The path is the system's
+// file name encoding.
 QByteArray Bytes(const QString& s) { return s.toLatin1(); }
+QByteArray PathBytes(const QString& s) { return s.toLocal8Bit(); }
 
 }  // namespace
 
 int SettingsFile::ReadInt(const QString& section, const QString& key, int defaultValue) const {
   return IniGetInt(Bytes(section).constData(), Bytes(key).constData(), defaultValue,
-                   Bytes(path_).constData());
+                   PathBytes(path_).constData());
 }
 
 bool SettingsFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
@@ -26,12 +28,12 @@ bool SettingsFile::ReadBool(const QString& section, const QString& key, bool def
 QString SettingsFile::ReadString(const QString& section, const QString& key,
                                  const QString& defaultValue) const {
   return QString::fromLatin1(IniGetString(Bytes(section).constData(), Bytes(key).constData(),
-                                          Bytes(defaultValue).constData(), Bytes(path_).constData()));
+                                          Bytes(defaultValue).constData(), PathBytes(path_).constData()));
 }
 
 bool SettingsFile::WriteString(const QString& section, const QString& key, const QString& value) const {
   return IniWriteString(Bytes(section).constData(), Bytes(key).constData(), Bytes(value).constData(),
-                        Bytes(path_).constData());
+                        PathBytes(path_).constData());
 }
 
 bool SettingsFile::WriteInt(const QString& section, const QString& key, int value) const {

@@ -1,7 +1,8 @@
 // INI settings of a tool, read and written key by key through the shared
 // INI profile code: keys and sections match without regard to case and a
 // write leaves the rest of the file as it was. (QSettings would rewrite the
-// whole file and compare keys by case.)
+// whole file and compare keys by case.) Names and values are Latin-1 text,
+// so any byte of a file survives a read and a write.
 #pragma once
 #include <QString>
 

@@ -90,6 +90,16 @@ TEST(SettingsFile, ReadsByKeyWithoutCaseAndWritesOneKeyInPlace) {
   EXPECT_FALSE(unwritable.WriteBool("Options", "DebugText", true));
 }
 
+// A folder name outside Latin-1 and a value byte above 127 both survive.
+TEST(SettingsFile, AnyPathAndAnyValueByte) {
+  testenv::TempDir dir;
+  const fs::path file = dir.Write("D\xc3\xa9p\xc3\xb4t \xe2\x82\xac/Tool.ini", "[Names]\r\nN1=Fran\xe7\x61is\r\n");
+  const SettingsFile ini(QString::fromStdString(file.string()));
+  EXPECT_EQ(ini.ReadString("Names", "N1", ""), QString::fromLatin1("Fran\xe7\x61is"));
+  ASSERT_TRUE(ini.WriteString("Names", "N2", QString::fromLatin1("G\xf6ta")));
+  EXPECT_EQ(Contents(file), "[Names]\r\nN1=Fran\xe7\x61is\r\nN2=G\xf6ta\r\n");
+}
+
 TEST(SettingsFile, PathBesideTheProgram) {
   EXPECT_EQ(SettingsPathBesideProgram("/opt/tools/costwright"), "/opt/tools/costwright.INI");
   EXPECT_EQ(SettingsPathBesideProgram("/opt/tools/Tool.exe"), "/opt/tools/Tool.INI");

@@ -121,7 +121,9 @@ TEST_F(PaintedMapTest, EveryTileOnThePaintedMapIsDrawn) {
   CentreViewOn(30, 38, 1, 0);
   EXPECT_FALSE(harness->SaveFrame("painted_map_lake.png").empty());
 
-  CentreViewOn(80, 100, 1, 0);
+  // The mini-map over the painted blocks, the hill, the lake and the coast.
+  SetZoomLevel(0);
+  CentreViewOn(50, 40, 1, 0);
   DrawMiniMap(2, 1);
   EXPECT_FALSE(harness->SaveFrame("painted_map_minimap.png").empty());
 }

@@ -395,5 +395,34 @@ TEST_F(TransportTest, MountingOneHex) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+TEST_F(TransportTest, DamagedTablesEndEveryLoop) {
+  // A unit count from a damaged file beyond the table: the mounting passes
+  // stop at the table's end.
+  const int16_t truck = Truck(5, 5);
+  const int16_t squad = Squad(5, 5);
+  gUnitCount = 1500;
+  MountUpSide(0, 0, 0);
+  MountHexIntoTransports(0, battle->DefaultFormation(0), 5, 5);
+  gUnitCount = 2;
+  EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), truck);
+
+  // A chain that loops back on itself unloads each unit once and ends.
+  const int16_t other = Squad(5, 5);
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  battle->Unit(truck).passenger = squad;
+  battle->Unit(squad).passenger = other;
+  battle->Unit(other).passenger = squad;
+  battle->Unit(squad).carriedBy = truck;
+  battle->Unit(other).carriedBy = squad;
+  EXPECT_EQ(PassengerLoadWeight(truck), kChainFullWeight);
+  EXPECT_GE(UnloadCarrier(truck, 0, 0, 0, -1), 0);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+  // TopCarrier gives up after ten links.
+  battle->Unit(squad).carriedBy = other;
+  battle->Unit(other).carriedBy = squad;
+  const int16_t top = TopCarrier(squad);
+  EXPECT_TRUE(top == squad || top == other);
+}
+
 }  // namespace
 }  // namespace battletest

@@ -188,6 +188,7 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     const int16_t next = p.passenger;
     p.passenger = -1;
     p.carriedBy = -1;
+    gLoc[current].hidden = gLoc[front].hidden;  // before placing: the flag marker copies it
     PlaceObject(current, gLoc[front].x, gLoc[front].y);
     SetHelicopterAltitude(current, 0);
     CaptureObjectiveAtUnit(current);
@@ -198,7 +199,6 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     p.moveSignature = f.moveSignature;
     p.offMap = 0;
     p.dugIn = 0;
-    gLoc[current].hidden = gLoc[front].hidden;
     if (!gEditorMode) p.unloadedMark = 1;
     p.suppression = static_cast<uint8_t>(f.suppression >= 99 ? 99 : f.suppression + 1);
     AddSuppression(current, 0);

@@ -395,6 +395,20 @@ TEST_F(TransportTest, MountingOneHex) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+TEST_F(TransportTest, PassengersOfAHiddenCarrierStayHidden) {
+  const int16_t truck = Truck(5, 5);
+  const int16_t squad = Squad(5, 5);
+  ASSERT_EQ(LoadPassenger(truck, squad), truck);
+  gLoc[truck].hidden = 1;
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  EXPECT_EQ(gLoc[squad].hidden, 1);
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + squad].hidden, 1) << "its flag marker too";
+  gLoc[truck].hidden = 0;
+  ASSERT_EQ(LoadPassenger(truck, squad), truck);
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + squad].hidden, 0);
+}
+
 TEST_F(TransportTest, DamagedTablesEndEveryLoop) {
   // A unit count from a damaged file beyond the table: the mounting passes
   // stop at the table's end.

@@ -429,8 +429,6 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
     u.menLost = static_cast<uint8_t>(u.menLost + losses);
     if (u.specialMode != 1) SetFootUnitIcon(unit);
     if (shown) {
-      gCursorX = gLoc[unit].x;
-      gCursorY = gLoc[unit].y;
       KeepCursorInView();
       std::snprintf(text, sizeof text,
                     losses == 1 ? "%d CASUALTY CROSSING WIRE (%d) " : "%d CASUALTIES CROSSING WIRE (%d) ",

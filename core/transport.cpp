@@ -233,6 +233,7 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     l.movesUsed = l.speed;
     FreeUnitSlot(carrier);
     RemoveObject(carrier);
+    RecountUnits(-1);  // the boat may have been the highest unit
     return last;
   }
   if (c.movesUsed < c.speed) c.movesUsed = AddMoves(c.movesUsed, c.speed / 4);

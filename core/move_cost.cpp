@@ -18,6 +18,7 @@
 #include "core/panes.h"
 #include "core/preferences.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/resources.h"
 #include "core/scenario.h"
 #include "core/shell.h"
@@ -431,6 +432,7 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
     u.damage = static_cast<uint16_t>(u.damage + losses);
     u.menLost = static_cast<uint8_t>(u.menLost + losses);
     if (u.specialMode != 1) SetFootUnitIcon(unit);  // not while still landing from the air
+    RecordEvent(REC_UNIT, {unit});
     if (shown) {
       KeepCursorInView();
       std::snprintf(text, sizeof text,

@@ -375,7 +375,10 @@ int16_t FireAtTargetBody(int firer, int shots) {
     int surveyed = s;
     if (f.offMap || attackAircraft) surveyed = 9;
     if (target == ORDER_BOMBARD || target == ORDER_SMOKE_MISSION) surveyed = 6;
-    if (surveyed > 0 && minRange <= c.range && c.range <= maxRange) {
+    // A fire mission beyond a weapon's reach fires at its limit instead of
+    // being refused, so its weapons count whatever the distance.
+    const bool mission = target == ORDER_BOMBARD || target == ORDER_SMOKE_MISSION;
+    if (surveyed > 0 && minRange <= c.range && (c.range <= maxRange || mission)) {
       c.usable[slot] = true;
       if (f.ammo[slot][AMMO_HE] > 0) ++c.heSlots;
       if (f.ammo[slot][AMMO_AP] > 0 || f.ammo[slot][AMMO_SABOT] > 0 ||

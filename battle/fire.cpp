@@ -196,7 +196,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       // A long flight: the target side may see the launch and answer
       // before the missile lands, but not with missiles of its own.
       gNoAtgmReaction = 1;
-      UpdateSpotting(c.firer, 2, 0);
+      UpdateSpotting(static_cast<int16_t>(c.firer), 2, 0);
       gNoAtgmReaction = 0;
       ClearMessagePane();
       Delay(500);

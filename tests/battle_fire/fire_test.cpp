@@ -254,6 +254,20 @@ TEST_F(FireTest, RefusalCodes) {
          s.battle->FillHexes(7, 8, 8, 12, HexSpec{0, 40, 0, 0});
        },
        FIRE_STRIKE_OUT_OF_RANGE, true},
+      {"order 1000 is neither a unit nor a hex order",
+       [](Scene& s) {
+         s.F().order = 1000;
+         s.F().targetX = 10;
+         s.F().targetY = 10;
+       },
+       FIRE_BAD_HEX_ORDER, false},
+      {"order 1005 is no hex order",
+       [](Scene& s) {
+         s.F().order = 1005;
+         s.F().targetX = 10;
+         s.F().targetY = 10;
+       },
+       FIRE_BAD_HEX_ORDER, false},
       {"another weapon chosen", [](Scene&) { gChosenWeapon = 2; }, FIRE_OUT_OF_REACH, false},
       {"secondary weapon too short",
        [](Scene& s) { s.battle->GiveWeapon(s.firer, 1, s.AddWeapon(2, 3, 1), 10, 0); },

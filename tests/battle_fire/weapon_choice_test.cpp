@@ -113,6 +113,28 @@ TEST_F(WeaponChoiceTest, AmmoChoiceAndTheMarker) {
   EXPECT_EQ(ChooseAmmo(firer, 2, tank, nullptr, -1), kNoAmmo);
 }
 
+// A round striking the top meets flat armour: the unit record has no slope
+// byte for the top, and the byte after the six slopes must not be read as
+// one. Every location has the same armour, so every roll gives the same
+// verdict.
+TEST_F(WeaponChoiceTest, TopHitsCountAsFlat) {
+  const int16_t tank = battle->AddUnit(1, kClassTank, 10, 10);
+  for (int loc = 0; loc < 9; ++loc) {
+    gUnit[tank].armour[loc][AMMO_HE] = 20;
+    gUnit[tank].armour[loc][AMMO_AP] = 30;  // 40 penetration at range 5 defeats it flat
+  }
+  gUnit[tank].reserved113[0] = 85;  // just past the slope bytes
+  const int16_t firer = battle->AddUnit(0, kClassTank, 5, 10);
+  const int16_t gun = Weapon(6, 30, 3, 0, 45);
+  battle->GiveWeapon(firer, 0, gun, 0, 10);
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    RandomSeed(seed);
+    uint8_t defeats = 0;
+    ASSERT_EQ(ChooseAmmo(firer, 0, tank, &defeats, -1), AMMO_AP);
+    ASSERT_EQ(defeats, 1) << "seed " << seed;
+  }
+}
+
 TEST_F(WeaponChoiceTest, AmmoForTheOrderAndTarget) {
   const int16_t firer = battle->AddUnit(0, kClassTank, 5, 10);
   const int16_t gun = Weapon(6, 30, 3, 10, 30);

@@ -19,6 +19,7 @@
 #include "battle/weapon_choice.h"
 #include "core/armour_panels.h"
 #include "core/hexgeom.h"
+#include "core/hover_help.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"
 #include "core/memory_pool.h"
@@ -316,6 +317,9 @@ int16_t FireAtTarget(int firer, int shots) {
   PoolCheck();
   gFiredThisAction = 0;
   if (gFireDepth++ == 0) SetDrawRecordHooks(true);
+  // A hover pop-up may have moved the title bar; the shot starts from the
+  // standard layout.
+  SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
   gThreatUnit = static_cast<int16_t>(firer);
   gTargetGone = 0;
   const int16_t result = FireAtTargetBody(firer, shots);

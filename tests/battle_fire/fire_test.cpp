@@ -274,6 +274,7 @@ TEST_F(FireTest, RefusalCodes) {
        FIRE_OUT_OF_REACH, false},
   };
   for (const Case& c : cases) {
+    battle.reset();  // one harness at a time: it owns the shared display state
     battle = std::make_unique<BattleHarness>();
     battle->AddWeapon("Dummy", 1);
     gChosenWeapon = 0;

@@ -242,6 +242,7 @@ TEST_F(HitChanceTest, FactorsMoveTheChanceTheRightWay) {
        }, 0},  // only beyond range 10
   };
   for (const Case& c : cases) {
+    battle.reset();  // one harness at a time: it owns the shared display state
     battle = std::make_unique<BattleHarness>();
     const int16_t gun = Weapon(6, 15, 40, 3);
     const int16_t firer = Firer(kClassTank, 5, 10, gun);
@@ -358,6 +359,7 @@ TEST_F(HitChanceTest, ChanceStaysInItsBounds) {
   const uint8_t classes[] = {kClassRifles, kClassTank, kClassTruck, kClassMortar, 0, 4, 45,
                              kClassHelicopter, 44};
   for (int i = 0; i < 600; ++i) {
+    battle.reset();  // one harness at a time: it owns the shared display state
     battle = std::make_unique<BattleHarness>(24, 24, 1000 + i);
     gStandoffAttack = i % 5 == 0;
     const int16_t w = Weapon(static_cast<uint8_t>(1 + RandomBelow(22)),

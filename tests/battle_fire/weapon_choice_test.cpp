@@ -233,6 +233,7 @@ TEST_F(WeaponChoiceTest, ShotsAvailableTable) {
       {"damaged", kClassTank, 10, 4, 6, 75, [](UnitRecord& u) { u.damage = 2; }, 4},
   };
   for (const Case& c : cases) {
+    battle.reset();  // one harness at a time: it owns the shared display state
     battle = std::make_unique<BattleHarness>();
     gPref[PREF_MOVE_SHOOT] = 1;
     const int16_t w = battle->AddWeapon("Weapon", c.weaponClass);

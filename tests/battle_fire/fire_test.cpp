@@ -335,6 +335,27 @@ TEST_F(FireTest, FireMissions) {
   EXPECT_EQ(FireAtTarget(s.firer, -1), FIRE_NO_AMMO);
 }
 
+// A target destroyed by the first slot stops the call at the next usable
+// slot. The screens' turn-to-face service runs right after each direct-fire
+// shot, so a stand-in for it plays the part of the fatal round.
+TEST_F(FireTest, TargetGoneStopsTheNextSlot) {
+  Scene s = MakeScene();
+  const int16_t rifles = battle->AddUnit(1, kClassRifles, 9, 10);
+  s.F().order = rifles;
+  battle->GiveWeapon(s.firer, 1, s.gun, 10, 10);
+  static int calls;
+  calls = 0;
+  gUnitFaceFirer = [](int, int) {
+    ++calls;
+    gTargetGone = 1;
+  };
+  const int16_t got = FireAtTarget(s.firer, -1);
+  gUnitFaceFirer = nullptr;
+  EXPECT_EQ(got, FIRE_TARGET_GONE);
+  EXPECT_EQ(calls, 1) << "only the first slot fired";
+  EXPECT_EQ(gFiredThisAction, 1);
+}
+
 TEST_F(FireTest, ChosenWeaponOnlyFires) {
   Scene s = MakeScene();
   s.F().order = battle->AddUnit(1, kClassRifles, 9, 10);

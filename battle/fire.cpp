@@ -4,10 +4,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "battle/bombardment.h"
 #include "battle/class_tables.h"
 #include "battle/close_assault.h"
 #include "battle/direct_fire.h"
-#include "battle/bombardment.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
 #include "battle/missile_fire.h"
@@ -53,12 +53,12 @@ bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; 
 
 bool IsFootTroopClass(int c) {
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
-  return between(1, 4) || c == 20 || c == 29 || c == 40 || c == 45 || between(49, 51) ||
-         c == 54 || c == 55 || c == 58 || between(63, 65) || between(67, 101) ||
-         between(110, 119) || between(140, 147) || c == 149 || c == 150 || between(160, 166) ||
-         between(168, 172) || c == 174 || between(176, 179) || between(185, 195) || c == 206 ||
-         c == 207 || c == 212 || c == 213 || c == 218 || between(224, 235) ||
-         between(240, 244) || between(246, 250) || c == 254;
+  return between(1, 4) || c == 20 || c == 29 || c == 40 || c == 45 || between(49, 51) || c == 54 ||
+         c == 55 || c == 58 || between(63, 65) || between(67, 101) || between(110, 119) ||
+         between(140, 147) || c == 149 || c == 150 || between(160, 166) || between(168, 172) ||
+         c == 174 || between(176, 179) || between(185, 195) || c == 206 || c == 207 || c == 212 ||
+         c == 213 || c == 218 || between(224, 235) || between(240, 244) || between(246, 250) ||
+         c == 254;
 }
 
 void ComputerAnswer(int x, int y, int chance, int side) {
@@ -114,8 +114,8 @@ void Announce(const FireCall& c, int slot) {
   UnitRecord& f = gUnit[c.firer];
   const int weapon = f.weaponSlot[slot];
   if (c.unitTarget) {
-    const bool fromFirer = ValidWeapon(weapon) &&
-                           fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
+    const bool fromFirer =
+        ValidWeapon(weapon) && fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
     if (fromFirer)
       CentreCursorOn(gLoc[c.firer].x, gLoc[c.firer].y);
     else
@@ -127,7 +127,8 @@ void Announce(const FireCall& c, int slot) {
   PrintAt(18, 4, "%.15s firing", f.name);
   if (c.unitTarget) PrintAtCursor(" at %.15s", gUnit[c.target].name);
   if (gStandoffAttack) {
-    PrintAt(18, 24, "STANDOFF ATTACK : %.15s", ValidWeapon(weapon) ? gWeaponSlots[weapon].name : "");
+    PrintAt(18, 24, "STANDOFF ATTACK : %.15s",
+            ValidWeapon(weapon) ? gWeaponSlots[weapon].name : "");
     PumpAndPresent();
     Delay(1000);
     if (c.unitTarget) ClearMessagePane();
@@ -162,8 +163,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
   const int fx = gLoc[c.firer].x, fy = gLoc[c.firer].y;
   const bool sam = w.weaponClass == 12;
   const bool antiTank = fireclass::GuidedAntiTank(w.weaponClass);
-  const char* atgm =
-      w.weaponClass == 20 ? "TOP ATTACK ATGM LAUNCH : %.15s" : "ATGM LAUNCH : %.15s";
+  const char* atgm = w.weaponClass == 20 ? "TOP ATTACK ATGM LAUNCH : %.15s" : "ATGM LAUNCH : %.15s";
   if (!first) {
     MessagePause();
     if (sam) {
@@ -229,8 +229,7 @@ void RevealAfterMissile(const FireCall& c, int slot) {
   } else if (cls == 8 || cls == 9 || cls == 18) {
     seen = c.unitTarget && RandomBelow(99) > 10;
   } else {
-    seen = c.unitTarget && w.warhead > 2 && d < w.warhead * 4 + 21 &&
-           RandomBelow(30) < w.warhead;
+    seen = c.unitTarget && w.warhead > 2 && d < w.warhead * 4 + 21 && RandomBelow(30) < w.warhead;
   }
   if (seen) o.hidden = 0;
 }
@@ -385,8 +384,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (surveyed > 0 && minRange <= c.range && (c.range <= maxRange || mission)) {
       c.usable[slot] = true;
       if (f.ammo[slot][AMMO_HE] > 0) ++c.heSlots;
-      if (f.ammo[slot][AMMO_AP] > 0 || f.ammo[slot][AMMO_SABOT] > 0 ||
-          f.ammo[slot][AMMO_HEAT] > 0)
+      if (f.ammo[slot][AMMO_AP] > 0 || f.ammo[slot][AMMO_SABOT] > 0 || f.ammo[slot][AMMO_HEAT] > 0)
         ++c.apSlots;
       c.longest = std::max(c.longest, maxRange);
     }
@@ -406,8 +404,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
                       !(target == ORDER_CLUSTER_MISSION && c.apSlots == 0) &&
                       !(c.heSlots == 0 && target < 1001 && targetSoft);
   if (!passes) {
-    if ((f.smokeAmmo > 0 &&
-         (target == ORDER_DIRECT_SMOKE || target == ORDER_SMOKE_MISSION)) ||
+    if ((f.smokeAmmo > 0 && (target == ORDER_DIRECT_SMOKE || target == ORDER_SMOKE_MISSION)) ||
         (c.heSlots > 0 && target == ORDER_BOMBARD)) {
       // passes
     } else if (targetSoft && targetVehicle && c.heSlots == 0 && c.apSlots > 0) {
@@ -475,8 +472,8 @@ int16_t FireAtTargetBody(int firer, int shots) {
       return FIRE_ASSAULTED;
     }
 
-    c.direction = HexDirections(nullptr, fo.x, fo.y, static_cast<int16_t>(c.tx),
-                                static_cast<int16_t>(c.ty));
+    c.direction =
+        HexDirections(nullptr, fo.x, fo.y, static_cast<int16_t>(c.tx), static_cast<int16_t>(c.ty));
     c.bearing = HexBearing(fo.x, fo.y, static_cast<int16_t>(c.tx), static_cast<int16_t>(c.ty));
     if (fCat != 4 && f.unitClass != 62 && f.unitClass != 253) {
       gLoc[firer].turretFacing = static_cast<int16_t>(c.direction);
@@ -485,9 +482,8 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (!ClassIn(f.unitClass, {0, 44, 223, 215, 62, 253, 214}) && (fCat == 3 || f.speed > 0)) {
       const int slot0 = f.weaponSlot[0];
       const int slot3 = f.weaponSlot[3];
-      const bool slot0Flak =
-          ValidWeapon(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
-                                 gWeaponSlots[slot0].weaponClass == 19);
+      const bool slot0Flak = ValidWeapon(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
+                                                    gWeaponSlots[slot0].weaponClass == 19);
       // The hull also turns now and then to bring a fourth weapon to bear
       // on soft targets close in; any fitted fourth weapon counts.
       const bool turn = !gClassTurret[f.unitClass] || c.range < 2 || !hasTurretPicture ||
@@ -511,16 +507,16 @@ int16_t FireAtTargetBody(int firer, int shots) {
                             target == ORDER_CLUSTER_MISSION;
     if (c.tx >= gMaxX || c.ty >= gMaxY || !knownOrder || f.missionCountdown != 0)
       return FIRE_BAD_HEX_ORDER;
-    c.direction = HexDirections(nullptr, fo.x, fo.y, static_cast<int16_t>(c.tx),
-                                static_cast<int16_t>(c.ty));
+    c.direction =
+        HexDirections(nullptr, fo.x, fo.y, static_cast<int16_t>(c.tx), static_cast<int16_t>(c.ty));
     c.bearing = HexBearing(fo.x, fo.y, static_cast<int16_t>(c.tx), static_cast<int16_t>(c.ty));
     if (fCat != 4 && !ClassIn(f.unitClass, {62, 44, 253, 223, 214})) {
       gLoc[firer].turretFacing = static_cast<int16_t>(c.direction);
       f.turretBearing = static_cast<int16_t>(c.bearing);
     }
-    const bool hullTurns = f.unitClass == 0 ? hasTurretPicture
-                                            : !gClassTurret[f.unitClass] || c.range < 2 ||
-                                                  !hasTurretPicture;
+    const bool hullTurns = f.unitClass == 0
+                               ? hasTurretPicture
+                               : !gClassTurret[f.unitClass] || c.range < 2 || !hasTurretPicture;
     if (hullTurns) {
       gLoc[firer].facing = static_cast<int16_t>(c.direction);
       f.hullBearing = static_cast<int16_t>(c.bearing);
@@ -553,8 +549,8 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (!ValidWeapon(weapon)) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int cls = w.weaponClass;
-    const bool suits = c.unitTarget || w.warhead > 1 || target == ORDER_DIRECT_SMOKE ||
-                       target == ORDER_ATTACK_HEX;
+    const bool suits =
+        c.unitTarget || w.warhead > 1 || target == ORDER_DIRECT_SMOKE || target == ORDER_ATTACK_HEX;
     if (!f.weaponActive[slot] || f.weaponDisabled[slot] || !WeaponCanEngage(firer, target, slot) ||
         !WeaponHasAmmoFor(firer, target, slot) || !suits)
       continue;
@@ -569,7 +565,8 @@ int16_t FireAtTargetBody(int firer, int shots) {
 
     int s = c.slotShots[slot];
     if (attackAircraft) s = 9;
-    if (target == ORDER_SMOKE_MISSION || target == ORDER_DIRECT_SMOKE) s = std::max(2, f.rateOfFire - 2);
+    if (target == ORDER_SMOKE_MISSION || target == ORDER_DIRECT_SMOKE)
+      s = std::max(2, f.rateOfFire - 2);
     if (s <= 0) continue;
 
     gImpactSound = static_cast<uint8_t>(FiringSound(firer, slot, target));
@@ -716,8 +713,8 @@ int16_t FireAtTargetBody(int firer, int shots) {
 
   if (targetUnit) {
     const UnitRecord& t = gUnit[target];
-    if ((fCat == 1 || fCat == 2) && f.status == STATUS_PINNED &&
-        gClassCategory[t.unitClass] == 4 && t.status == STATUS_PINNED) {
+    if ((fCat == 1 || fCat == 2) && f.status == STATUS_PINNED && gClassCategory[t.unitClass] == 4 &&
+        t.status == STATUS_PINNED) {
       f.order = ORDER_NONE;
       f.targetFireCount = 255;
     }

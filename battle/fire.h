@@ -47,10 +47,10 @@ enum FireResult : int16_t {
   FIRE_FIXED_ARC = 14,
   FIRE_HELD_OR_AREA = 15,
   FIRE_PINNED_FLAK = 16,
-  FIRE_NO_MEN = 50,          // + slot
+  FIRE_NO_MEN = 50,              // + slot
   FIRE_AIRCRAFT_TOO_CLOSE = 60,  // + slot
-  FIRE_NOT_STANDOFF = 70,    // + slot
-  FIRE_AIRCRAFT_SHORT = 80,  // + slot
+  FIRE_NOT_STANDOFF = 70,        // + slot
+  FIRE_AIRCRAFT_SHORT = 80,      // + slot
   FIRE_NO_TARGET = 100,
   FIRE_BAD_FIRER = 101,
   FIRE_OWN_SIDE = 102,

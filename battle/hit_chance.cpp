@@ -22,9 +22,8 @@ namespace {
 
 constexpr uint32_t kHardCover =
     HEX_STONE_BUILDING | HEX_IMPASSABLE | HEX_HEDGEROW | HEX_TRENCH | HEX_ROUGH;
-constexpr uint32_t kStillCover = HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING |
-                                 HEX_ROUGH | HEX_IMPASSABLE | HEX_HEDGEROW | HEX_TRENCH |
-                                 HEX_WOODEN_BUILDING;
+constexpr uint32_t kStillCover = HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING | HEX_ROUGH |
+                                 HEX_IMPASSABLE | HEX_HEDGEROW | HEX_TRENCH | HEX_WOODEN_BUILDING;
 
 bool ValidUnit(int unit) { return unit >= 0 && unit < kMaxUnits; }
 bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
@@ -151,13 +150,13 @@ int IsSoftTarget(int unit) {
   const int c = u.unitClass;
   if (c == 0) return 0;
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
-  const bool soft =
-      between(1, 9) || c == 16 || c == 20 || c == 29 || c == 40 || c == 44 || c == 45 ||
-      c == 47 || between(49, 51) || between(53, 55) || c == 58 || between(60, 101) ||
-      between(109, 119) || between(140, 147) || between(149, 154) || c == 157 || c == 158 ||
-      between(160, 166) || between(168, 174) || between(176, 179) || between(184, 196) ||
-      between(200, 209) || between(212, 215) || c == 218 || between(221, 236) ||
-      between(240, 244) || between(246, 250) || between(252, 255);
+  const bool soft = between(1, 9) || c == 16 || c == 20 || c == 29 || c == 40 || c == 44 ||
+                    c == 45 || c == 47 || between(49, 51) || between(53, 55) || c == 58 ||
+                    between(60, 101) || between(109, 119) || between(140, 147) ||
+                    between(149, 154) || c == 157 || c == 158 || between(160, 166) ||
+                    between(168, 174) || between(176, 179) || between(184, 196) ||
+                    between(200, 209) || between(212, 215) || c == 218 || between(221, 236) ||
+                    between(240, 244) || between(246, 250) || between(252, 255);
   if (soft) return 1;
   return u.armour[1][AMMO_AP] == 0 ? 1 : 0;
 }
@@ -251,8 +250,8 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   const int wh = w.warhead;
 
   // 4. Guns against aircraft in flight.
-  if (t.moveClass == 7 && altitude > 0 &&
-      !ClassIn(f.unitClass, {8, 22, 29, 128, 181}) && wc != 12) {
+  if (t.moveClass == 7 && altitude > 0 && !ClassIn(f.unitClass, {8, 22, 29, 128, 181}) &&
+      wc != 12) {
     fc = 0;
     acc /= 2;
     if (altitude > 1) acc /= 2;
@@ -321,8 +320,7 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   const HexInfo fHex = UnitHex(firer);
   int s = t.size;
   const bool fortTarget = t.unitClass == 0;
-  if (vehicle && !fortTarget && !targetAir && tHex.onMap && range > 1 && !artillery &&
-      !antiTank) {
+  if (vehicle && !fortTarget && !targetAir && tHex.onMap && range > 1 && !artillery && !antiTank) {
     if (TargetInCover(target, firer)) --s;
     if ((tHex.flags & (HEX_TREES | HEX_WOODEN_BUILDING | HEX_STONE_BUILDING | HEX_STREAM)) ||
         (fHex.onMap && tHex.height > fHex.height + 1))
@@ -355,8 +353,8 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
       if (range > 3 && !artillery) --s;
     }
     if (tm > 0 && (tHex.flags & (HEX_PAVED_ROAD | HEX_STONE_BRIDGE | HEX_MUD | HEX_SWAMP))) ++s;
-    if ((IsMachineGunClass(f.unitClass) || f.unitClass == 0 || (wc == 5 && wh == 1)) &&
-        wc != 1 && tm > 1)
+    if ((IsMachineGunClass(f.unitClass) || f.unitClass == 0 || (wc == 5 && wh == 1)) && wc != 1 &&
+        tm > 1)
       s += 2;
   }
   k = Scale(k, SizeFactor(s, target), 100);
@@ -614,14 +612,12 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   }
 
   // 34. Snipers.
-  if (range < 12 && IsSniperClass(f.unitClass) && f.hexesMoved == 0 &&
-      f.status == STATUS_READY && wc == 1 && wh == 1 && w.accuracy >= 20 && !firerAir &&
-      !targetAir)
+  if (range < 12 && IsSniperClass(f.unitClass) && f.hexesMoved == 0 && f.status == STATUS_READY &&
+      wc == 1 && wh == 1 && w.accuracy >= 20 && !firerAir && !targetAir)
     p += t.size + 15 + (t.dugIn ? 3 : 0);
 
   // 35. A fortification close in.
-  if (range <= 2 && fortTarget && moved == 0 && f.status == STATUS_READY && !firerAir &&
-      !targetAir)
+  if (range <= 2 && fortTarget && moved == 0 && f.status == STATUS_READY && !firerAir && !targetAir)
     p += 5;
 
   // 36-37. Targets in transit and afloat.

@@ -17,9 +17,8 @@ bool Valid(int unit) { return unit >= 0 && unit < kMaxUnits; }
 // The map object a unit stands at: its carrier's when it is carried.
 const MapObject& Position(int unit) {
   int at = unit;
-  for (int hops = 0; hops < kMaxUnits && gUnit[at].carriedBy >= 0 &&
-                     gUnit[at].carriedBy < kMaxUnits;
-       ++hops)
+  for (int hops = 0;
+       hops < kMaxUnits && gUnit[at].carriedBy >= 0 && gUnit[at].carriedBy < kMaxUnits; ++hops)
     at = gUnit[at].carriedBy;
   return gLoc[at];
 }
@@ -37,8 +36,8 @@ int UnitRange(int a, int b) {
 
 // stand-in: the full rule comes with line of sight and spotting
 int HexRange(int x1, int y1, int x2, int y2) {
-  return HexDistance(static_cast<int16_t>(x1), static_cast<int16_t>(y1),
-                     static_cast<int16_t>(x2), static_cast<int16_t>(y2));
+  return HexDistance(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
+                     static_cast<int16_t>(y2));
 }
 
 // stand-in: the full rule comes with line of sight and spotting
@@ -76,8 +75,8 @@ int LosRange(int spotter, int target, int y) {
   if (s.x == tx && s.y == ty) return 0;
   const int budget = std::min(std::max<int>(gScenario.visibility + 1, gUnit[spotter].vision), 30);
   if (HexLineOfSight(s.x, s.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                     static_cast<int16_t>(UnitEyeHeight(spotter)), static_cast<int16_t>(th),
-                     budget, false) < 0)
+                     static_cast<int16_t>(UnitEyeHeight(spotter)), static_cast<int16_t>(th), budget,
+                     false) < 0)
     return 999;
   return HexDistance(s.x, s.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty));
 }

@@ -320,8 +320,7 @@ int LongestRangeSlot(int unit, int target) {
   int bestSlot = -1;
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = UsableWeapon(u, slot);
-    if (weapon < 0 || AmmoLeft(unit, slot, -1) <= 0 || ShotsAvailable(unit, slot, 1) <= 0)
-      continue;
+    if (weapon < 0 || AmmoLeft(unit, slot, -1) <= 0 || ShotsAvailable(unit, slot, 1) <= 0) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     if (w.range <= bestRange) continue;
     if (armouredTarget && gLoc[unit].hidden) {
@@ -349,8 +348,8 @@ int BestAntiAircraftSlot(int unit, int target) {
     if (!ValidWeapon(weapon)) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int c = w.weaponClass;
-    const bool suits = (c == 1 && w.range > 2 && w.range >= d && d < 11 && helicopter) ||
-                       c == 4 || c == 12 || c == 19;
+    const bool suits = (c == 1 && w.range > 2 && w.range >= d && d < 11 && helicopter) || c == 4 ||
+                       c == 12 || c == 19;
     if (suits && w.range > bestRange) {
       bestRange = w.range;
       bestSlot = slot;

@@ -9,13 +9,14 @@
 // The decisions run with every display off and stop short of a resolver:
 // the chosen weapon names an empty slot, so every slot goes through all of
 // its checks and none fires.
+#include "battle/fire.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <random>
 
-#include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/weapon_choice.h"
 #include "bench/recording_reporter.h"
@@ -33,8 +34,8 @@ namespace {
 constexpr int kMap = 40;
 constexpr int kFirers = 200;
 constexpr int kTargets = 200;
-constexpr double kHitChanceLimit = 100.0;   // in hex-distance calls
-constexpr double kDecisionLimit = 1000.0;   // in hex-distance calls
+constexpr double kHitChanceLimit = 100.0;  // in hex-distance calls
+constexpr double kDecisionLimit = 1000.0;  // in hex-distance calls
 
 struct Shot {
   int16_t firer, target, weapon, range;
@@ -66,7 +67,10 @@ void PrepareWorld() {
       HexRecord& h = gBlock[x][y];
       std::memset(&h, 0, sizeof h);
       const uint32_t r = rng() % 10;
-      h.flags = r == 0 ? uint32_t{HEX_TREES} : r == 1 ? uint32_t{HEX_STONE_BUILDING} : r == 2 ? uint32_t{HEX_FIELD} : 0u;
+      h.flags = r == 0   ? uint32_t{HEX_TREES}
+                : r == 1 ? uint32_t{HEX_STONE_BUILDING}
+                : r == 2 ? uint32_t{HEX_FIELD}
+                         : 0u;
     }
   ClearMapObjects();
   for (int w = 0; w < 16; ++w) {
@@ -194,15 +198,16 @@ int main(int argc, char** argv) {
   const double hit = reporter.Rate("BM_HitChance/iterations:100000");
   const double fire = reporter.Rate("BM_FireDecision/iterations:100000");
   if (reference > 0 && hit > 0 && fire > 0) {
-    std::printf("hit chances: %.0f calls/s; fire decisions: %.0f calls/s; "
-                "reference hex distances: %.0f calls/s\n",
-                hit, fire, reference);
+    std::printf(
+        "hit chances: %.0f calls/s; fire decisions: %.0f calls/s; "
+        "reference hex distances: %.0f calls/s\n",
+        hit, fire, reference);
     const double hitRatio = reference / hit;
     const double fireRatio = reference / fire;
     std::printf("hit chance ratio %.1f against a limit of %.0f: %s\n", hitRatio, kHitChanceLimit,
                 hitRatio <= kHitChanceLimit ? "within" : "OVER");
-    std::printf("fire decision ratio %.1f against a limit of %.0f: %s\n", fireRatio,
-                kDecisionLimit, fireRatio <= kDecisionLimit ? "within" : "OVER");
+    std::printf("fire decision ratio %.1f against a limit of %.0f: %s\n", fireRatio, kDecisionLimit,
+                fireRatio <= kDecisionLimit ? "within" : "OVER");
   }
   benchmark::Shutdown();
   return 0;

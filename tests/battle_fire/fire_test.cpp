@@ -1,18 +1,19 @@
 // Fire resolution: the checks and result codes of FireAtTarget, the
 // announcement, the firing sounds and the name test.
+#include "battle/fire.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/move_step.h"
 #include "battle/weapon_choice.h"
 #include "core/hexgeom.h"
-#include "core/settings.h"
-#include "core/scenario.h"
 #include "core/recorder.h"
+#include "core/scenario.h"
+#include "core/settings.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -136,7 +137,9 @@ TEST_F(FireTest, RefusalCodes) {
        },
        FIRE_NO_AMMO, true},
       {"no line of sight",
-       [](Scene& s) { s.battle->FillHexes(7, 8, 8, 12, HexSpec{0, 40, 0, 0}); },
+       [](Scene& s) {
+         s.battle->FillHexes(7, 8, 8, 12, HexSpec{0, 40, 0, 0});
+       },
        FIRE_OUT_OF_RANGE, true},
       {"outside the fixed arc of a gun without a turret",
        [](Scene& s) {
@@ -378,18 +381,28 @@ TEST_F(FireTest, FiringSounds) {
     int want;
   };
   const Case cases[] = {
-      {44, 11, 4, 0, 5, 0, 23},          {kClassTank, 4, 2, 20, 5, 0, 200},
-      {kClassTank, 4, 3, 0, 5, 0, 213},  {kClassTank, 11, 2, 36, 5, 0, 101},
-      {44, 11, 1, 0, 5, 0, 9},           {kClassTank, 14, 5, 0, 5, 0, 28},
-      {kClassTank, 6, 2, 9, 5, 0, 100},  {kClassTank, 6, 2, 5, 5, 0, 213},
+      {44, 11, 4, 0, 5, 0, 23},
+      {kClassTank, 4, 2, 20, 5, 0, 200},
+      {kClassTank, 4, 3, 0, 5, 0, 213},
+      {kClassTank, 11, 2, 36, 5, 0, 101},
+      {44, 11, 1, 0, 5, 0, 9},
+      {kClassTank, 14, 5, 0, 5, 0, 28},
+      {kClassTank, 6, 2, 9, 5, 0, 100},
+      {kClassTank, 6, 2, 5, 5, 0, 213},
       {kClassRifles, 1, 1, 0, 5, ORDER_DIRECT_SMOKE, 21},
       {kClassTank, 7, 6, 0, 5, ORDER_BOMBARD, 74},
-      {kClassTank, 6, 5, 10, 5, 0, 221}, {kClassTank, 6, 6, 0, 5, 0, 212},
-      {kClassTank, 7, 7, 0, 5, 0, 73},   {kClassTank, 7, 9, 0, 5, 0, 74},
-      {kClassTank, 6, 4, 0, 5, 0, 23},   {kClassRifles, 1, 1, 14, 5, 0, 212},
-      {kClassRifles, 1, 1, 12, 5, 0, 208}, {kClassRifles, 1, 1, 11, 5, 0, 209},
-      {kClassRifles, 1, 1, 7, 5, 0, 206},  {kClassRifles, 1, 1, 6, 5, 0, 51},
-      {kClassRifles, 1, 1, 4, 5, 0, 52},   {kClassTank, 19, 1, 10, 5, 0, 210},
+      {kClassTank, 6, 5, 10, 5, 0, 221},
+      {kClassTank, 6, 6, 0, 5, 0, 212},
+      {kClassTank, 7, 7, 0, 5, 0, 73},
+      {kClassTank, 7, 9, 0, 5, 0, 74},
+      {kClassTank, 6, 4, 0, 5, 0, 23},
+      {kClassRifles, 1, 1, 14, 5, 0, 212},
+      {kClassRifles, 1, 1, 12, 5, 0, 208},
+      {kClassRifles, 1, 1, 11, 5, 0, 209},
+      {kClassRifles, 1, 1, 7, 5, 0, 206},
+      {kClassRifles, 1, 1, 6, 5, 0, 51},
+      {kClassRifles, 1, 1, 4, 5, 0, 52},
+      {kClassTank, 19, 1, 10, 5, 0, 210},
   };
   for (const Case& c : cases) {
     const int16_t w = s.AddWeapon(c.weaponClass, c.range, c.warhead);

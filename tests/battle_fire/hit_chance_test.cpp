@@ -1,10 +1,11 @@
 // The hit chance and the small tests around it.
+#include "battle/hit_chance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "battle/fire.h"
-#include "battle/hit_chance.h"
 #include "battle/weapon_choice.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -69,18 +70,31 @@ TEST_F(HitChanceTest, RangeAccuracyCurve) {
     int want;
   };
   const Case cases[] = {
-      {gun, 0, 490},    {gun, 10, 370},   {gun, 20, 250},  {gun, 40, 10},  {gun, 41, -2},
+      {gun, 0, 490},
+      {gun, 10, 370},
+      {gun, 20, 250},
+      {gun, 40, 10},
+      {gun, 41, -2},
       // Warhead 1 loses a fifth of its accuracy past range 4, again past 8.
-      {rifle, 4, 442},  {rifle, 5, 415},  {rifle, 9, 321},
+      {rifle, 4, 442},
+      {rifle, 5, 415},
+      {rifle, 9, 321},
       // Guided: flat, a quarter inside twice the minimum range, refused
       // inside it.
-      {atgm, 2, -3},    {atgm, 3, 150},   {atgm, 6, 300},  {atgm, 40, 300},
-      {blind, 0, 0},    {blind, 30, 0},   {rocket, 1, 300}, {rocket, 2, -2},
-      {-1, 0, -4},      {500, 0, -4},
+      {atgm, 2, -3},
+      {atgm, 3, 150},
+      {atgm, 6, 300},
+      {atgm, 40, 300},
+      {blind, 0, 0},
+      {blind, 30, 0},
+      {rocket, 1, 300},
+      {rocket, 2, -2},
+      {-1, 0, -4},
+      {500, 0, -4},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RangeAccuracy(c.weapon, c.range), c.want) << "weapon " << c.weapon << " range "
-                                                         << c.range;
+    EXPECT_EQ(RangeAccuracy(c.weapon, c.range), c.want)
+        << "weapon " << c.weapon << " range " << c.range;
 }
 
 TEST_F(HitChanceTest, SizeAndVisibilityFactors) {
@@ -90,9 +104,9 @@ TEST_F(HitChanceTest, SizeAndVisibilityFactors) {
     int size, target, want;
   };
   const SizeCase sizes[] = {
-      {-9, rifles, 3}, {-7, rifles, 3},  {-6, rifles, 4},  {-3, rifles, 10}, {-1, rifles, 25},
-      {0, rifles, 50}, {1, tank, 100},   {1, rifles, 75},  {1, 1000, 75},    {2, rifles, 125},
-      {3, rifles, 180}, {5, tank, 240},
+      {-9, rifles, 3},  {-7, rifles, 3},  {-6, rifles, 4},  {-3, rifles, 10},
+      {-1, rifles, 25}, {0, rifles, 50},  {1, tank, 100},   {1, rifles, 75},
+      {1, 1000, 75},    {2, rifles, 125}, {3, rifles, 180}, {5, tank, 240},
   };
   for (const SizeCase& c : sizes)
     EXPECT_EQ(SizeFactor(c.size, c.target), c.want) << "size " << c.size;
@@ -100,8 +114,8 @@ TEST_F(HitChanceTest, SizeAndVisibilityFactors) {
   struct VisCase {
     int visibility, chance, want;
   };
-  const VisCase vis[] = {{40, 80, 80}, {6, 80, 60}, {7, 80, 80}, {40, 0, 1}, {40, 150, 99},
-                         {3, 1, 1}};
+  const VisCase vis[] = {{40, 80, 80}, {6, 80, 60},   {7, 80, 80},
+                         {40, 0, 1},   {40, 150, 99}, {3, 1, 1}};
   for (const VisCase& c : vis) {
     gScenario.visibility = static_cast<uint8_t>(c.visibility);
     EXPECT_EQ(VisibilityFactor(c.chance), c.want) << c.visibility << " " << c.chance;
@@ -117,8 +131,8 @@ TEST_F(HitChanceTest, SoftTargetsCoverAndWater) {
   struct Case {
     int unit, soft;
   };
-  const Case cases[] = {{rifles, 1}, {fort, 0}, {tank, 0}, {truck, 1}, {1001, 1}, {1000, 1},
-                        {-1, 0}};
+  const Case cases[] = {{rifles, 1}, {fort, 0}, {tank, 0}, {truck, 1},
+                        {1001, 1},   {1000, 1}, {-1, 0}};
   for (const Case& c : cases) EXPECT_EQ(IsSoftTarget(c.unit), c.soft) << "unit " << c.unit;
 
   const int16_t firer = battle->AddUnit(0, kClassTank, 5, 10);
@@ -172,12 +186,12 @@ TEST_F(HitChanceTest, WhoMayEngageAircraft) {
       {55, shooter, shortFlak, bomber, 2, false},
       {55, shooter, shortSam, bomber, 2, true},
       // Helicopters.
-      {80, shooter, gun, heli, 0, true},     // landed
-      {80, shooter, gun, heli, 1, true},     // hovering, not moved
+      {80, shooter, gun, heli, 0, true},  // landed
+      {80, shooter, gun, heli, 1, true},  // hovering, not moved
       {80, shooter, flame, heli, 1, false},
-      {80, shooter, rifle, heli, 1, true},   // rifle at range 3 and below 10
-      {80, pilot, gun, heli, 2, true},       // not moved and flying
-      {80, shooter, gun, tank, 0, true},     // ground targets always
+      {80, shooter, rifle, heli, 1, true},  // rifle at range 3 and below 10
+      {80, pilot, gun, heli, 2, true},      // not moved and flying
+      {80, shooter, gun, tank, 0, true},    // ground targets always
   };
   for (const Case& c : cases) {
     gScenario.year = static_cast<uint8_t>(c.year);
@@ -237,9 +251,9 @@ TEST_F(HitChanceTest, FactorsMoveTheChanceTheRightWay) {
       {"range finder", [](int16_t f, int16_t, BattleHarness&) { gUnit[f].rangeFinder = 10; }, +1},
       {"firer afloat", [](int16_t, int16_t, BattleHarness& b) { b.AddFlags(5, 10, HEX_WATER); },
        -1},
-      {"target retreating", [](int16_t, int16_t t, BattleHarness&) {
-         gUnit[t].status = STATUS_RETREATING;
-       }, 0},  // only beyond range 10
+      {"target retreating",
+       [](int16_t, int16_t t, BattleHarness&) { gUnit[t].status = STATUS_RETREATING; },
+       0},  // only beyond range 10
   };
   for (const Case& c : cases) {
     battle.reset();  // one harness at a time: it owns the shared display state
@@ -347,8 +361,7 @@ TEST_F(HitChanceTest, EstimatesAgreeRollsDiffer) {
   for (int i = 0; i < 20; ++i) ASSERT_EQ(Estimate(firer, gun, target, 7), first);
   gUnit[firer].order = target;
   bool differs = false;
-  for (int i = 0; i < 200 && !differs; ++i)
-    differs = HitChance(firer, gun, target, 7, 0) != first;
+  for (int i = 0; i < 200 && !differs; ++i) differs = HitChance(firer, gun, target, 7, 0) != first;
   EXPECT_TRUE(differs) << "the crew and skill rolls move the figure";
 }
 
@@ -356,20 +369,19 @@ TEST_F(HitChanceTest, EstimatesAgreeRollsDiffer) {
 // stand-off attack) or one of the refusal codes.
 TEST_F(HitChanceTest, ChanceStaysInItsBounds) {
   RandomSeed(77);
-  const uint8_t classes[] = {kClassRifles, kClassTank, kClassTruck, kClassMortar, 0, 4, 45,
-                             kClassHelicopter, 44};
+  const uint8_t classes[] = {kClassRifles, kClassTank,       kClassTruck, kClassMortar, 0, 4,
+                             45,           kClassHelicopter, 44};
   for (int i = 0; i < 600; ++i) {
     battle.reset();  // one harness at a time: it owns the shared display state
     battle = std::make_unique<BattleHarness>(24, 24, 1000 + i);
     gStandoffAttack = i % 5 == 0;
-    const int16_t w = Weapon(static_cast<uint8_t>(1 + RandomBelow(22)),
-                             static_cast<uint8_t>(RandomBelow(100)),
-                             static_cast<uint8_t>(1 + RandomBelow(60)),
-                             static_cast<uint8_t>(RandomBelow(9)),
-                             static_cast<uint8_t>(RandomBelow(4)));
+    const int16_t w =
+        Weapon(static_cast<uint8_t>(1 + RandomBelow(22)), static_cast<uint8_t>(RandomBelow(100)),
+               static_cast<uint8_t>(1 + RandomBelow(60)), static_cast<uint8_t>(RandomBelow(9)),
+               static_cast<uint8_t>(RandomBelow(4)));
     const int16_t f = Firer(classes[RandomBelow(9)], 5, 5 + RandomBelow(10), w);
-    const int16_t t = battle->AddUnit(1, classes[RandomBelow(9)], 6 + RandomBelow(15),
-                                      2 + RandomBelow(20));
+    const int16_t t =
+        battle->AddUnit(1, classes[RandomBelow(9)], 6 + RandomBelow(15), 2 + RandomBelow(20));
     UnitRecord& fu = gUnit[f];
     fu.experience = static_cast<uint8_t>(RandomBelow(160));
     fu.suppression = static_cast<uint8_t>(RandomBelow(60));

@@ -1,10 +1,11 @@
 // Ammunition choice, penetration, best weapons, shots per turn and what
 // firing costs.
+#include "battle/weapon_choice.h"
+
 #include <gtest/gtest.h>
 
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
-#include "battle/weapon_choice.h"
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -48,16 +49,25 @@ TEST_F(WeaponChoiceTest, PenetrationOverRange) {
     int range, kind, want;
   };
   const Case cases[] = {
-      {gun, 0, AMMO_AP, 60},      {gun, 30, AMMO_AP, 20},    {gun, 15, AMMO_AP, 40},
-      {gun, 45, AMMO_AP, 0},      {gun, 0, AMMO_HEAT, 45},   {gun, 30, AMMO_HEAT, 45},
-      {gun, 0, AMMO_SABOT, 90},   {gun, 20, AMMO_SABOT, 30}, {noSabot, 0, AMMO_SABOT, 0},
+      {gun, 0, AMMO_AP, 60},
+      {gun, 30, AMMO_AP, 20},
+      {gun, 15, AMMO_AP, 40},
+      {gun, 45, AMMO_AP, 0},
+      {gun, 0, AMMO_HEAT, 45},
+      {gun, 30, AMMO_HEAT, 45},
+      {gun, 0, AMMO_SABOT, 90},
+      {gun, 20, AMMO_SABOT, 30},
+      {noSabot, 0, AMMO_SABOT, 0},
       // HE: (x + 80% x) / 6 + warhead / 2 with x = 3 x 12 at range 0.
       {gun, 0, AMMO_HE, 12},
       // The marker reads the HEAT value at every range.
-      {canister, 0, AMMO_AP, 45}, {canister, 30, AMMO_AP, 45},
+      {canister, 0, AMMO_AP, 45},
+      {canister, 30, AMMO_AP, 45},
       // Guided: measured as at range 1.
       {atgm, 40, AMMO_HEAT, 80},
-      {500, 0, AMMO_AP, 0},       {-1, 0, AMMO_AP, 0},       {gun, 0, 9, 0},
+      {500, 0, AMMO_AP, 0},
+      {-1, 0, AMMO_AP, 0},
+      {gun, 0, 9, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WeaponPenetration(c.weapon, c.range, c.kind), c.want)
@@ -151,12 +161,12 @@ TEST_F(WeaponChoiceTest, AmmoForTheOrderAndTarget) {
     bool want;
   };
   const Case cases[] = {
-      {ORDER_SMOKE_MISSION, 5, 1004, 0, true},  {ORDER_DIRECT_SMOKE, 5, 1004, 0, true},
-      {ORDER_DIRECT_SMOKE, 5, 1004, 1, false},  {ORDER_BOMBARD, 0, 1004, 1, true},
-      {ORDER_BOMBARD, 0, 1004, 0, false},       {ORDER_CLUSTER_MISSION, 0, 1004, 0, true},
-      {ORDER_NONE, 0, tank, 0, true},           {ORDER_NONE, 0, rifles, 1, true},
-      {ORDER_NONE, 0, rifles, 0, false},        {ORDER_NONE, 0, 1000, 0, false},
-      {ORDER_NONE, 0, 1000, 1, true},           {ORDER_NONE, 0, tank, 4, false},
+      {ORDER_SMOKE_MISSION, 5, 1004, 0, true}, {ORDER_DIRECT_SMOKE, 5, 1004, 0, true},
+      {ORDER_DIRECT_SMOKE, 5, 1004, 1, false}, {ORDER_BOMBARD, 0, 1004, 1, true},
+      {ORDER_BOMBARD, 0, 1004, 0, false},      {ORDER_CLUSTER_MISSION, 0, 1004, 0, true},
+      {ORDER_NONE, 0, tank, 0, true},          {ORDER_NONE, 0, rifles, 1, true},
+      {ORDER_NONE, 0, rifles, 0, false},       {ORDER_NONE, 0, 1000, 0, false},
+      {ORDER_NONE, 0, 1000, 1, true},          {ORDER_NONE, 0, tank, 4, false},
   };
   for (const Case& c : cases) {
     f.order = c.order;
@@ -220,16 +230,16 @@ TEST_F(WeaponChoiceTest, ShotsAvailableTable) {
        [](UnitRecord& u) { u.ammo[0][0] = u.ammo[0][1] = 0; }, 0},
       {"pinned light flak", kClassTank, 10, 1, 4, 75, [](UnitRecord& u) { u.status = 1; }, 0},
       {"ATGM team dismounted", 206, 10, 2, 13, 75, [](UnitRecord& u) { u.unloadedMark = 1; }, 0},
-      {"crew gun dismounted", kClassMortar, 10, 4, 6, 75,
-       [](UnitRecord& u) { u.unloadedMark = 1; }, 0},
+      {"crew gun dismounted", kClassMortar, 10, 4, 6, 75, [](UnitRecord& u) { u.unloadedMark = 1; },
+       0},
       {"rocket launcher on a bombard order", 151, 10, 4, 7, 75,
        [](UnitRecord& u) { u.order = ORDER_BOMBARD; }, 16},
-      {"mortar on a bombard order", 5, 10, 4, 7, 75,
-       [](UnitRecord& u) { u.order = ORDER_BOMBARD; }, 8},
+      {"mortar on a bombard order", 5, 10, 4, 7, 75, [](UnitRecord& u) { u.order = ORDER_BOMBARD; },
+       8},
       {"minelets from a gun", kClassMortar, 10, 4, 15, 75, none, 1},
       {"minelets from an MRL", 210, 10, 4, 15, 75, none, 5},
-      {"moved half its speed", kClassTank, 10, 4, 6, 75,
-       [](UnitRecord& u) { u.movesUsed = 5; }, 4},  // 5.5 - 5.5 x 5 / 10 x 0.5
+      {"moved half its speed", kClassTank, 10, 4, 6, 75, [](UnitRecord& u) { u.movesUsed = 5; },
+       4},  // 5.5 - 5.5 x 5 / 10 x 0.5
       {"damaged", kClassTank, 10, 4, 6, 75, [](UnitRecord& u) { u.damage = 2; }, 4},
   };
   for (const Case& c : cases) {
@@ -280,7 +290,7 @@ TEST_F(WeaponChoiceTest, ChargeMovementForFiringTerminates) {
   struct Case {
     int speed, fireMovesBefore, want;
   };
-  const Case cases[] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1}, {4, 1, 2}, {4, 2, 2},
+  const Case cases[] = {{0, 0, 1}, {2, 0, 1}, {2, 1, 1},  {4, 1, 2},   {4, 2, 2},
                         {6, 2, 3}, {6, 3, 3}, {20, 0, 2}, {20, 10, 10}};
   battle->Weapon(w).warhead = 4;
   for (const Case& c : cases) {

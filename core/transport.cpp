@@ -43,3 +43,6 @@ void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
     o.altitude = 250;
   }
 }
+
+// stand-in: the full rule comes with transport
+int16_t UnloadCarrier(int16_t, int16_t, int16_t, int16_t, int16_t) { return -1; }

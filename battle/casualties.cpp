@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "battle/class_tables.h"
-#include "battle/computer_side.h"
 #include "battle/destruction.h"
 #include "battle/fire.h"
 #include "battle/hit_chance.h"

@@ -91,6 +91,3 @@ bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
   }
   return false;
 }
-
-// stand-in: the full rule comes with the class tables
-const std::array<uint8_t, 256> gClassTurret{};

@@ -15,7 +15,3 @@ extern const std::array<uint8_t, 256> gClassMoveKind;
 
 // Whether the class is one of those listed.
 bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes);
-
-// stand-in: the full rule comes with the class tables
-// 1 for a class whose turret turns on its own.
-extern const std::array<uint8_t, 256> gClassTurret;

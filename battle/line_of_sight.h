@@ -1,6 +1,16 @@
-// Line of sight and spotting.
+// Line of sight and spotting between units.
 #pragma once
 #include <cstdint>
 
-// stand-in: the full rule comes with line of sight
-int16_t UnitRange(int16_t from, int16_t to);
+// Set while the spotting update runs; reaction fire is decided inside it.
+extern uint8_t gSpottingBusy;
+
+// Range from spotter to target when the target can be seen, else 999; a
+// negative target names the hex (-target, y).
+int LosRange(int spotter, int target, int y);
+// Hex distance between two units (at their carriers' hexes when carried).
+int UnitRange(int a, int b);
+int HexRange(int x1, int y1, int x2, int y2);
+int VisionRange(int unit);
+int UnitEyeHeight(int unit);
+void UpdateSpotting(int unit, int mode, int includeRouted);

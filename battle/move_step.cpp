@@ -5,6 +5,9 @@
 #include "core/units.h"
 
 // stand-in: the full rule comes with the movement step
+MoveUndoRecord gMoveUndo = {-1};
+
+// stand-in: the full rule comes with the movement step
 uint8_t MoveUnitStep(int16_t x, int16_t y, int16_t unit, int16_t, int16_t, int16_t, int16_t) {
   if (unit < 0 || unit >= kMaxUnits || IsOffMap(x, y)) return 0;
   PlaceObject(unit, x, y);

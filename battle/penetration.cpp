@@ -10,6 +10,7 @@
 #include "battle/destruction.h"
 #include "battle/end_of_phase.h"
 #include "battle/hit_chance.h"
+#include "battle/turret_classes.h"
 #include "battle/suppression.h"
 #include "battle/weapon_choice.h"
 #include "core/armour_panels.h"
@@ -297,17 +298,17 @@ int PenetrationChanceOfMargin(int margin) {
 
 }  // namespace
 
-int32_t SlopedArmour(int32_t t, int s) {
+int SlopedArmour(int t, int s) {
   s = std::abs(s);
   if (s > 89) s = 89;
   const float angle = static_cast<float>(s) * 3.14159f / 180.0f;
   const float ft = static_cast<float>(t);
   const float v = ft * std::tan(angle);
   const float r = std::sqrt(ft * ft + v * v) + 0.5f;
-  return static_cast<int32_t>(r);
+  return static_cast<int>(r);
 }
 
-int16_t RollPenetration(int16_t weapon, int16_t range, int16_t kind) {
+int16_t RollPenetration(int weapon, int range, int kind) {
   if (weapon < 0 || weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT) return 0;
   const WeaponSlot& wp = gWeaponSlots[weapon];
   const int w = gClusterVolley ? 6 : wp.warhead;
@@ -382,7 +383,7 @@ int16_t RollPenetration(int16_t weapon, int16_t range, int16_t kind) {
   return static_cast<int16_t>(std::clamp(p, 0, 32767));
 }
 
-int16_t AircraftPenetration(int16_t weapon, int16_t range, int16_t kind) {
+int16_t AircraftPenetration(int weapon, int range, int kind) {
   if (weapon < 0 || weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT) return 0;
   const WeaponSlot& wp = gWeaponSlots[weapon];
   const int w = gClusterVolley ? 6 : wp.warhead;
@@ -410,7 +411,7 @@ int16_t AircraftPenetration(int16_t weapon, int16_t range, int16_t kind) {
   return RollPenetration(weapon, range, kind);
 }
 
-int16_t RollHitLocation(int16_t target, int16_t firer, int16_t* band, bool blast) {
+int RollHitLocation(int target, int firer, int* band, int blast) {
   const int spreadRoll = RollDie(90);
   int spread = spreadRoll;
   int roll = RandomBelow(100);
@@ -436,7 +437,7 @@ int16_t RollHitLocation(int16_t target, int16_t firer, int16_t* band, bool blast
   return 4;
 }
 
-int16_t ImpactAngle(int16_t target, int16_t firer, int16_t face, int16_t band) {
+int ImpactAngle(int target, int firer, int face, int band) {
   if (band == 2) return FirerClass(firer) == 44 ? 30 : 70;
   const MapObject& t = gLoc[target];
   const int16_t fx = IsFirer(firer) ? gLoc[firer].x : t.x;
@@ -446,7 +447,7 @@ int16_t ImpactAngle(int16_t target, int16_t firer, int16_t face, int16_t band) {
       AngleDifference(NormaliseBearing(facing + 90 * face), HexBearing(t.x, t.y, fx, fy)));
 }
 
-void CrewEscape(int16_t unit, int16_t severity) {
+void CrewEscape(int unit, int severity) {
   if (unit < 0 || unit >= gUnitCount) return;
   UnitRecord& u = gUnit[unit];
   if (!u.squadFlag || u.men == 0) return;
@@ -476,7 +477,7 @@ void CrewEscape(int16_t unit, int16_t severity) {
   BailOutCrew(unit, 1, 99);
 }
 
-void PlaceWreck(int16_t unit, int16_t sprite, int16_t spread) {
+void PlaceWreck(int unit, int sprite, int spread) {
   if (unit < 0 || unit >= kMaxUnits) return;
   const uint32_t flags = HexFlags(unit);
   if (sprite == kBurningWreck && (flags & HEX_WATER) && !(flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE))) {
@@ -498,8 +499,7 @@ void PlaceWreck(int16_t unit, int16_t sprite, int16_t spread) {
   RecordEvent(REC_CENTRE, {unit});
 }
 
-void ResolvePenetration(int16_t target, int16_t weapon, int16_t range, int16_t kind, int16_t firer,
-                        int16_t hitRoll) {
+void ResolvePenetration(int target, int weapon, int range, int kind, int firer, int hitRoll) {
   if (target < 0 || target >= kMaxUnits || firer >= kMaxUnits || weapon < 0 ||
       weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT)
     return;
@@ -564,9 +564,9 @@ void ResolvePenetration(int16_t target, int16_t weapon, int16_t range, int16_t k
     SuppressIfReady(target, static_cast<int16_t>(RandomBelow(static_cast<int16_t>(w)) + 6));
 
   // Hit location and angle.
-  int16_t band = 0;
-  int16_t face = RollHitLocation(target, firer, &band, blast);
-  int16_t angle = ImpactAngle(target, firer, face, band);
+  int band = 0;
+  int face = RollHitLocation(target, firer, &band, blast);
+  int angle = ImpactAngle(target, firer, face, band);
   {
     const bool mortar = ClassOf(FirerClass(firer), {5, 200, 201, 202, 255, 153, 152, 38, 133});
     const bool covered =

@@ -32,17 +32,17 @@ extern const char* const kAmmoKindName[4];
 
 // Range 99 is a blast call; the hit roll is the roll that made the hit
 // (-1 from a blast or an exploding carrier). The firer may be -1.
-void ResolvePenetration(int16_t target, int16_t weapon, int16_t range, int16_t kind, int16_t firer,
-                        int16_t hitRoll);
-int16_t RollPenetration(int16_t weapon, int16_t range, int16_t kind);
-int16_t AircraftPenetration(int16_t weapon, int16_t range, int16_t kind);
-// Returns the struck face 0..4 and writes the height band 0..2.
-int16_t RollHitLocation(int16_t target, int16_t firer, int16_t* band, bool blast);
+void ResolvePenetration(int target, int weapon, int range, int kind, int firer, int hitRoll);
+int16_t RollPenetration(int weapon, int range, int kind);
+int16_t AircraftPenetration(int weapon, int range, int kind);
+// Returns the struck face (0 front, 1 side, 2 rear, 3 other side, 4 none)
+// and writes the height band (0 hull, 1 turret, 2 top).
+int RollHitLocation(int target, int firer, int* band, int blast);
 // 0..180 degrees.
-int16_t ImpactAngle(int16_t target, int16_t firer, int16_t face, int16_t band);
+int ImpactAngle(int target, int firer, int face, int band);
 // Effective thickness of armour t struck at s degrees, rounded. The angle is
 // held below a right angle, where the secant is unbounded; the result is
 // worked out wide, so callers get a value that may exceed 16 bits.
-int32_t SlopedArmour(int32_t t, int s);
-void CrewEscape(int16_t unit, int16_t severity);
-void PlaceWreck(int16_t unit, int16_t sprite, int16_t spread);
+int SlopedArmour(int t, int s);
+void CrewEscape(int unit, int severity);
+void PlaceWreck(int unit, int sprite, int spread);

@@ -1,6 +1,6 @@
-// Smoke on the map.
+// Smoke on the map and the weapons that lay it.
 #pragma once
-#include <cstdint>
 
-// stand-in: the full rule comes with smoke
-void AddSmoke(int16_t x, int16_t y, int16_t amount);
+void AddSmoke(int x, int y, int amount);
+void FireSmoke(int firer, int weapon, int x, int y);
+void FireAtHex(int firer, int weapon, int x, int y);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "battle/turret_classes.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"
@@ -104,7 +105,8 @@ bool InFacingArc(int unit, int x, int y) {
   if (unit < 0 || unit >= kMaxUnits) return false;
   const MapObject& o = gLoc[unit];
   const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
-  return AngleDifference(gUnit[unit].hullBearing, bearing) < 46;
+  // A unit whose class turns a turret of its own aims with the turret.
+  return AngleDifference(AimBearing(unit), bearing) < 46;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

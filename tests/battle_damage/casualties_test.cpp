@@ -4,7 +4,7 @@
 #include <string>
 
 #include "battle/casualties.h"
-#include "battle/computer_side.h"
+#include "battle/fire.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/preferences.h"

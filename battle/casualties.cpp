@@ -5,6 +5,7 @@
 
 #include "battle/class_tables.h"
 #include "battle/destruction.h"
+#include "battle/direct_fire.h"
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
@@ -128,7 +129,12 @@ bool PullBack(int16_t target, int16_t dir, int n, bool& cannotRetreat) {
       AddSuppression(target, 99);
     }
   }
-  if (!MoveUnitStep(nx, ny, target, 1, 0, 1, 0)) {
+  bool stepped;
+  {
+    FireFlagsScope outerShot;
+    stepped = MoveUnitStep(nx, ny, target, 1, 0, 1, 0) != 0;
+  }
+  if (!stepped) {
     cannotRetreat = true;
     return false;
   }
@@ -243,6 +249,7 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
       if (e.inUse && e.side != t.side && ReadyOrPinned(e) && !e.aircraft && e.unitClass != kCrewClass &&
           OnHex(i, gLoc[target].x, gLoc[target].y)) {
         ++standing;
+        FireFlagsScope outerShot;
         DecideOpFire(i, target);
       }
     }

@@ -424,10 +424,10 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
   if (FirerClass(firer) == 44 && RandomBelow(100) < 67) used = 2;
   if (used == 2) return 4;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? gLoc[firer].x : t.x;
-  const int16_t fy = IsFirer(firer) ? gLoc[firer].y : t.y;
+  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
   const int bearing = HexBearing(t.x, t.y, fx, fy);
-  const int facing = used == 0 ? gUnit[target].hullBearing : gUnit[target].turretBearing;
+  const int facing = used == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   for (int16_t face = 0; face < 4; ++face) {
     const int a = AngleDifference(NormaliseBearing(facing + 90 * face), bearing);
     if (a >= 90) continue;
@@ -440,9 +440,9 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
 int ImpactAngle(int target, int firer, int face, int band) {
   if (band == 2) return FirerClass(firer) == 44 ? 30 : 70;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? gLoc[firer].x : t.x;
-  const int16_t fy = IsFirer(firer) ? gLoc[firer].y : t.y;
-  const int facing = band == 0 ? gUnit[target].hullBearing : gUnit[target].turretBearing;
+  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
+  const int facing = band == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   return static_cast<int16_t>(
       AngleDifference(NormaliseBearing(facing + 90 * face), HexBearing(t.x, t.y, fx, fy)));
 }

@@ -86,8 +86,8 @@ TEST(UnitRecordFields, DamageAndPictureAreSigned16Bit) {
   const uint8_t bytes[2] = {0xFF, 0xFF};
   std::memcpy(reinterpret_cast<uint8_t*>(&r) + 122, bytes, 2);
   std::memcpy(reinterpret_cast<uint8_t*>(&r) + 146, bytes, 2);
-  EXPECT_EQ(r.damage, -1);
-  EXPECT_EQ(r.picture, -1);
+  EXPECT_EQ(+r.damage, -1);
+  EXPECT_EQ(+r.picture, -1);
 }
 
 }  // namespace

@@ -205,6 +205,95 @@ TEST_F(TankDuel, FixturesOverSeededShots) {
   }
 }
 
+TEST_F(TankDuel, OtherTargetsAndBlasts) {
+  struct Row {
+    const char* name;
+    std::function<void(UnitRecord&, WeaponSlot&)> setUp;
+    int16_t kind, range, firerOf;  // firerOf -1: no firer (an exploding carrier)
+    std::function<bool(const UnitRecord& before, const UnitRecord& after, int& seen)> check;
+  };
+  const Row rows[] = {
+      {"a fixed-wing aircraft is never touched by a blast",
+       [](UnitRecord& t, WeaponSlot&) {
+         t.unitClass = 50;
+         t.moveClass = 7;
+         t.aircraft = 1;
+       },
+       AMMO_HE, 99, 0,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         ++seen;
+         return std::memcmp(&b, &a, sizeof b) == 0;
+       }},
+      {"minelets have no effect here", [](UnitRecord&, WeaponSlot& w) { w.weaponClass = 15; }, AMMO_HE, 4, 0,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         ++seen;
+         return std::memcmp(&b, &a, sizeof b) == 0;
+       }},
+      {"a blast with no firer keeps every rule",
+       [](UnitRecord&, WeaponSlot&) { gPref[PREF_TANK_TOUGH1] = 0; }, AMMO_HE, 99, -1,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         if (a.men < b.men || a.status == STATUS_DESTROYED) ++seen;
+         return a.men + a.menLost == b.men + b.menLost;
+       }},
+      {"an amphibious tank afloat sinks or is left alone",
+       [](UnitRecord& t, WeaponSlot&) {
+         t.unitClass = 134;
+         t.specialMode = 4;
+       },
+       AMMO_AP, 4, 0,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         if (a.status != STATUS_DESTROYED) return std::memcmp(&b, &a, sizeof b) == 0;
+         ++seen;
+         return a.men == 0 && gLoc[kTargetUnit].x == -1;
+       }},
+      {"a radar loses its fire control to an anti-radiation missile",
+       [](UnitRecord& t, WeaponSlot& w) {
+         w.weaponClass = 16;
+         t.fireControl = 150;
+       },
+       AMMO_HE, 4, 0,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         ++seen;
+         return a.fireControl == 0 && a.damage > b.damage;
+       }},
+      {"a soft vehicle loses men, and its wreck burns when none are left",
+       [](UnitRecord& t, WeaponSlot&) {
+         t.unitClass = battletest::kClassTruck;
+         for (int loc = 0; loc < 9; ++loc)
+           for (int k = 0; k < 4; ++k) t.armour[loc][k] = 0;
+       },
+       AMMO_HE, 4, 0,
+       [](const UnitRecord& b, const UnitRecord& a, int& seen) {
+         if (a.men == 0) {
+           ++seen;
+           return a.status == STATUS_DESTROYED && gLoc[LOC_WRECKS + kTargetUnit].icon >= 1467;
+         }
+         return a.men <= b.men && a.status != STATUS_DESTROYED;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    gPref[PREF_TANK_TOUGH1] = 100;
+    const WeaponSlot weaponBefore = battle->Weapon(gun);
+    row.setUp(Fresh(), battle->Weapon(gun));
+    Save();
+    int seen = 0;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      battle->Seed(seed);
+      gUnit[target] = savedUnit;
+      PlaceObject(target, kTargetX, kTargetY);
+      RemoveObject(static_cast<int16_t>(LOC_WRECKS + target));
+      battle->ClearMessages();
+      gShotRange = row.range;
+      ResolvePenetration(target, gun, row.range, row.kind, row.firerOf < 0 ? -1 : firer, -1);
+      ASSERT_TRUE(row.check(savedUnit, gUnit[target], seen)) << "seed " << seed;
+      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+    }
+    EXPECT_GT(seen, 0);
+    battle->Weapon(gun) = weaponBefore;
+  }
+}
+
 TEST_F(TankDuel, ReactiveArmourCells) {
   struct Row {
     const char* name;
@@ -319,7 +408,7 @@ TEST_F(TankDuel, TargetsOutOfTheFight) {
       ASSERT_EQ(t.men, 0) << "seed " << seed;
       ASSERT_EQ(t.menLost, savedUnit.menLost + savedUnit.men) << "seed " << seed;
       ASSERT_FALSE(battle->MessagesContain("DESTROYED")) << "seed " << seed;
-      ASSERT_EQ(gLoc[LOC_WRECKS + target].x, -1) << "seed " << seed;
+      ASSERT_EQ(+gLoc[LOC_WRECKS + target].x, -1) << "seed " << seed;
     }
   }
 }
@@ -369,18 +458,18 @@ TEST_F(TankDuel, CrewEscapeBySurvivabilityAndSeverity) {
 TEST_F(TankDuel, WreckSinksOnWaterWithoutBridge) {
   battle->AddFlags(kTargetX, kTargetY, HEX_WATER);
   PlaceWreck(target, 1467, 3);
-  EXPECT_EQ(gLoc[target].x, -1);
-  EXPECT_EQ(gLoc[LOC_WRECKS + target].x, -1);
+  EXPECT_EQ(+gLoc[target].x, -1);
+  EXPECT_EQ(+gLoc[LOC_WRECKS + target].x, -1);
   // On a bridge the wreck stays and the hex burns.
   battle->Place(target, kTargetX, kTargetY);
   battle->AddFlags(kTargetX, kTargetY, HEX_STONE_BRIDGE);
   PlaceWreck(target, 1467, 3);
-  EXPECT_EQ(gLoc[LOC_WRECKS + target].x, kTargetX);
-  EXPECT_EQ(gLoc[LOC_WRECKS + target].side, 2);
+  EXPECT_EQ(+gLoc[LOC_WRECKS + target].x, kTargetX);
+  EXPECT_EQ(+gLoc[LOC_WRECKS + target].side, 2);
   EXPECT_EQ(gBlock[kTargetX][kTargetY].smoke, 102);
   // Past the unit count nothing is placed.
   PlaceWreck(static_cast<int16_t>(gUnitCount), 1483, 0);
-  EXPECT_EQ(gLoc[LOC_WRECKS + gUnitCount].x, -1);
+  EXPECT_EQ(+gLoc[LOC_WRECKS + gUnitCount].x, -1);
 }
 
 TEST_F(TankDuel, RollPenetrationRules) {

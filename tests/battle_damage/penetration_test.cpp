@@ -81,7 +81,10 @@ class TankDuel : public BattleTest {
     int armour = -1;
     for (const std::string& line : battle->Messages()) {
       int pen = 0, arm = 0, angle = 0;
-      if (std::sscanf(line.c_str(), "Pen %d Arm %d @ %d", &pen, &arm, &angle) == 3) armour = arm;
+      if (std::sscanf(line.c_str(), "Pen %d Arm %d @ %d", &pen, &arm, &angle) == 3) {
+        armour = arm;
+        lastAngle = angle;
+      }
     }
     return armour;
   }
@@ -93,6 +96,7 @@ class TankDuel : public BattleTest {
   }
 
   int16_t gun = -1, firer = -1, target = -1;
+  int lastAngle = -1;
   UnitRecord pristine{};
   UnitRecord savedUnit{};
   MapObject savedLoc{};
@@ -327,6 +331,39 @@ TEST_F(TankDuel, ReactiveArmourCells) {
         ASSERT_FALSE(battle->MessagesContain("defeats penetrator")) << "seed " << seed;
       }
     }
+  }
+}
+
+TEST_F(TankDuel, SlopeThickensArmourAgainstEveryRoundButHe) {
+  struct Row {
+    int16_t kind;
+    bool sloped;
+  };
+  const Row rows[] = {{AMMO_AP, true}, {AMMO_SABOT, true}, {AMMO_HE, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "kind " << row.kind);
+    UnitRecord& t = Fresh();
+    for (int loc = 0; loc < 9; ++loc) {
+      t.armour[loc][AMMO_HE] = 20;
+      t.armour[loc][row.kind] = 20;
+    }
+    t.hexesMoved = 2;
+    t.hullBearing = 220;  // turned 40 degrees away from the firer
+    t.turretBearing = 220;
+    Save();
+    bool steep = false;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+      battle->Seed(seed);
+      lastAngle = -1;
+      const int arm = Shoot(row.kind);
+      if (arm < 0) continue;
+      ASSERT_GE(lastAngle, 0);
+      ASSERT_LE(lastAngle, 180);
+      const int expected = row.sloped ? (SlopedArmour(200, lastAngle) + 5) / 10 : 20;
+      ASSERT_EQ(arm, expected) << "seed " << seed << " angle " << lastAngle;
+      if (arm > 20) steep = true;
+    }
+    EXPECT_EQ(steep, row.sloped);
   }
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool FixedWingClass(uint8_t c) { return ClassIn(c, {44, 50, 60, 61, 62, 214, 215, 223, 253}); }
-
 constexpr uint8_t kGliderClass = 47;
 
 bool Affected(int16_t unit) {
@@ -24,7 +22,7 @@ void AddSuppression(int16_t unit, int16_t amount) {
   if (!Affected(unit)) return;
   UnitRecord& u = gUnit[unit];
   const bool had = u.suppression > 0;
-  if (FixedWingClass(u.unitClass)) {
+  if (ClassIsFixedWing(u.unitClass)) {
     u.suppression = had ? 1 : 0;
     return;
   }

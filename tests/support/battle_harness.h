@@ -139,6 +139,14 @@ class BattleHarness {
   int16_t defaultFormation_[2] = {-1, -1};
 };
 
+// A packed field read by value for gtest's macros, which bind references,
+// and a reference to a packed field is undefined behaviour:
+// EXPECT_EQ(ByValue(gLoc[u].x), 5).
+template <typename T>
+constexpr T ByValue(T value) {
+  return value;
+}
+
 // The status AddSuppression gives a unit of this morale and suppression
 // (before the morale preference is applied): 0 Ready .. 3 Routed.
 int ExpectedStatus(uint8_t morale, uint8_t suppression);

@@ -19,6 +19,7 @@
 #include "battle/weapon_choice.h"
 #include "core/armour_panels.h"
 #include "core/hexgeom.h"
+#include "core/hover_help.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"
 #include "core/memory_pool.h"
@@ -196,7 +197,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       // A long flight: the target side may see the launch and answer
       // before the missile lands, but not with missiles of its own.
       gNoAtgmReaction = 1;
-      UpdateSpotting(c.firer, 2, 0);
+      UpdateSpotting(static_cast<int16_t>(c.firer), 2, 0);
       gNoAtgmReaction = 0;
       ClearMessagePane();
       Delay(500);
@@ -316,6 +317,9 @@ int16_t FireAtTarget(int firer, int shots) {
   PoolCheck();
   gFiredThisAction = 0;
   if (gFireDepth++ == 0) SetDrawRecordHooks(true);
+  // A hover pop-up may have moved the title bar; the shot starts from the
+  // standard layout.
+  SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
   gThreatUnit = static_cast<int16_t>(firer);
   gTargetGone = 0;
   const int16_t result = FireAtTargetBody(firer, shots);
@@ -375,7 +379,10 @@ int16_t FireAtTargetBody(int firer, int shots) {
     int surveyed = s;
     if (f.offMap || attackAircraft) surveyed = 9;
     if (target == ORDER_BOMBARD || target == ORDER_SMOKE_MISSION) surveyed = 6;
-    if (surveyed > 0 && minRange <= c.range && c.range <= maxRange) {
+    // A fire mission beyond a weapon's reach fires at its limit instead of
+    // being refused, so its weapons count whatever the distance.
+    const bool mission = target == ORDER_BOMBARD || target == ORDER_SMOKE_MISSION;
+    if (surveyed > 0 && minRange <= c.range && (c.range <= maxRange || mission)) {
       c.usable[slot] = true;
       if (f.ammo[slot][AMMO_HE] > 0) ++c.heSlots;
       if (f.ammo[slot][AMMO_AP] > 0 || f.ammo[slot][AMMO_SABOT] > 0 ||

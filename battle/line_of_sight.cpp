@@ -83,4 +83,4 @@ int LosRange(int spotter, int target, int y) {
 }
 
 // stand-in: the full rule comes with line of sight and spotting
-void UpdateSpotting(int, int, int) {}
+void UpdateSpotting(int16_t, int16_t, int16_t) {}

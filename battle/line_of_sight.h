@@ -13,4 +13,5 @@ int UnitRange(int a, int b);
 int HexRange(int x1, int y1, int x2, int y2);
 int VisionRange(int unit);
 int UnitEyeHeight(int unit);
-void UpdateSpotting(int unit, int mode, int includeRouted);
+// Refreshes what the unit sees and who sees it.
+void UpdateSpotting(int16_t unit, int16_t mode, int16_t reaction);

@@ -330,10 +330,13 @@ void DirectFire(int firer, int slot, int target) {
   bool closeBonus = false;
   if (range < 2 && RandomBelow(100) < f.experience && !panicked) {
     closeBonus = true;
-    if (firerReady)
-      v += RandomBelow(5) + RandomBelow(static_cast<int16_t>(wh)) + 15;
-    else
+    // One draw a statement: the order of the draws is part of the rule.
+    if (firerReady) {
+      v += RandomBelow(5);
+      v += RandomBelow(static_cast<int16_t>(wh)) + 15;
+    } else {
       v += RandomBelow(3) + 5;
+    }
     if (range == 0) v += 10;
     if (moved > 0) v -= 10;
   }
@@ -357,7 +360,8 @@ void DirectFire(int firer, int slot, int target) {
   }
   if (range <= 3 && moved == 0 && firerHidden && !panicked) {
     v += RandomBelow(6) + 25;
-    kill += RollDie(3) + RandomBelow(static_cast<int16_t>(wh));
+    kill += RollDie(3);
+    kill += RandomBelow(static_cast<int16_t>(wh));
   }
   if (range < wh * 2 + 10 - moved && wh > 3 && groundTarget && !panicked && RandomBelow(10) < wh &&
       RandomBelow(10) < moved) {
@@ -365,8 +369,10 @@ void DirectFire(int firer, int slot, int target) {
     AddSuppression(static_cast<int16_t>(target), static_cast<int16_t>(RandomBelow(6) + wh + 4));
   }
   if (panicked && range < 2) v = std::max(v / 2, 5);
-  if ((f.dugIn || t.unitClass == 0) && firerReady && !panicked && groundTarget)
-    v += RollDie(4) + RandomBelow(2);
+  if ((f.dugIn || t.unitClass == 0) && firerReady && !panicked && groundTarget) {
+    v += RollDie(4);
+    v += RandomBelow(2);
+  }
   if (range > 3 && t.dugIn && (targetCategory == 4 || targetCategory == 5) &&
       !MachineGunOrSniperClass(f.unitClass))
     v = v * 6 / 10;

@@ -334,8 +334,11 @@ int16_t RollPenetration(int weapon, int range, int kind) {
       if (!(RandomBelow(100) > 80)) return 0;
       return (RandomBelow(99) <= w && w > 1 && !gBombardActive) ? 2 : 1;
     }
-    p = (RandomBelow(static_cast<int16_t>(p0)) + RollDie(static_cast<int16_t>(p0)) +
-         RollDie(static_cast<int16_t>(p0))) / 3;
+    // One draw a statement: the order of the draws is part of the rule.
+    const int a = RandomBelow(static_cast<int16_t>(p0));
+    const int b = RollDie(static_cast<int16_t>(p0));
+    const int c = RollDie(static_cast<int16_t>(p0));
+    p = (a + b + c) / 3;
     switch (RollDie(6)) {
       case 1: p += RollDie(static_cast<int16_t>(w)); break;
       case 5: p = 0; break;
@@ -361,7 +364,9 @@ int16_t RollPenetration(int weapon, int range, int kind) {
     if (p > base && RandomBelow(100) > 10) p = base;
     if (p >= 1 && r >= maxRange / 4 && RandomBelow(10) > w) p -= 1;
   } else {
-    p = (RandomBelow(static_cast<int16_t>(w)) + RandomBelow(static_cast<int16_t>(w))) / 2 + p0;
+    const int a = RandomBelow(static_cast<int16_t>(w));
+    const int b = RandomBelow(static_cast<int16_t>(w));
+    p = (a + b) / 2 + p0;
     if (cls == 20 || cls == 21 || cls == 22) p += RandomBelow(static_cast<int16_t>(w)) + 5;
     const bool modern = gScenario.year >= 70;
     const int roll = RollDie(100);
@@ -660,8 +665,11 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     return;
 
   // Effective armour.
-  if (t.unitClass == 0 && RandomBelow(10) < RandomBelow(static_cast<int16_t>(range + 2)) && hitRoll < 70)
-    armour += 15;
+  if (t.unitClass == 0) {
+    const int a = RandomBelow(10);
+    const int b = RandomBelow(static_cast<int16_t>(range + 2));
+    if (a < b && hitRoll < 70) armour += 15;
+  }
   if (kind != AMMO_HE) armour = (SlopedArmour(10 * armour, angle) + 5) / 10;
   armour = armour * gPref[PREF_TANK_TOUGH0 + (t.side == 1 ? 1 : 0)] / 100;
 

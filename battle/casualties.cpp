@@ -147,11 +147,7 @@ bool PullBack(int16_t target, int16_t dir, int n, bool& cannotRetreat) {
     AddSmoke(oldX, oldY, 25);
   }
   gCombatOccurred = 1;
-  if (!hidden) {
-    gCursorX = gLoc[target].x;
-    gCursorY = gLoc[target].y;
-    KeepCursorInView();
-  }
+  if (!hidden) KeepCursorInView();
   t.hexesMoved = 0;
   t.lastMoveDir = static_cast<uint8_t>(dir);
   gTargetGone = 1;

@@ -259,6 +259,39 @@ TEST_F(RifleFire, CanDefeatThinnestArmourCountsTheTopFromAbove) {
   EXPECT_TRUE(CanDefeatThinnestArmour(gun, 2, AMMO_AP, firer, tank));
 }
 
+// An anti-radiation missile may make a radar shut down for the turn: it then
+// fires no more, and keeps its radar unless the 1 per cent shot still hits.
+TEST_F(RifleFire, AntiRadiationMissileSilencesRadar) {
+  const int16_t arm = battle->AddWeapon("ARM", 16);
+  WeaponSlot& w = battle->Weapon(arm);
+  w.warhead = 4;
+  w.penetration[AMMO_HE] = 10;
+  w.kill[AMMO_HE] = 4;
+  w.accuracy = 60;
+  w.range = 30;
+  const int16_t radar = battle->AddUnit(1, kClassTruck, kTargetX + 2, kTargetY);
+  UnitRecord& r = battle->Unit(radar);
+  r.fireControl = 150;
+  r.ew = 50;
+  r.experience = 200;
+  battle->GiveWeapon(firer, 1, arm, 10, 0);
+  gUnit[firer].ew = 0;
+  Save();
+  int silenced = 0, knockedOut = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    Restore();
+    battle->Seed(seed);
+    DirectFire(firer, 1, radar);
+    const UnitRecord& t = gUnit[radar];
+    ASSERT_TRUE(battle->MessagesContain("RADAR shuts down")) << "seed " << seed;
+    ASSERT_EQ(t.shotsFired, 9) << "seed " << seed;
+    if (t.fireControl == 0) ++knockedOut;
+    ++silenced;
+  }
+  EXPECT_EQ(silenced, 200);
+  EXPECT_LT(knockedOut, 10);
+}
+
 // A nested fire action inside a shot (reaction fire during a retreat) sets
 // the per-action flags for itself; the outer shot gets its own back.
 TEST(FireFlagsScope, NestedFireLeavesTheOuterShotsFlags) {

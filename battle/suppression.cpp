@@ -3,6 +3,7 @@
 #include "battle/class_tables.h"
 #include "core/preferences.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/settings.h"
 #include "core/units.h"
 
@@ -24,6 +25,7 @@ void AddSuppression(int16_t unit, int16_t amount) {
   const bool had = u.suppression > 0;
   if (ClassIsFixedWing(u.unitClass)) {
     u.suppression = had ? 1 : 0;
+    RecordEvent(REC_UNIT, {unit});
     return;
   }
   const int morale = u.morale;
@@ -56,6 +58,7 @@ void AddSuppression(int16_t unit, int16_t amount) {
   }
   u.status = status;
   u.suppression = static_cast<uint8_t>(s);
+  RecordEvent(REC_UNIT, {unit});
 }
 
 void SuppressIfReady(int16_t unit, int16_t amount) {

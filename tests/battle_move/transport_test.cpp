@@ -287,10 +287,10 @@ TEST_F(TransportTest, WhereNothingCanBeUnloaded) {
 }
 
 TEST_F(TransportTest, RiverBoatIsFreedOnceEmpty) {
-  const int16_t boat = battle->AddUnit(0, kClassAssaultBoat, 5, 5);
+  const int16_t squad = Squad(5, 5, 6);
+  const int16_t boat = battle->AddUnit(0, kClassAssaultBoat, 5, 5);  // the highest unit
   battle->Unit(boat).liftCapacity = 20;
   battle->Unit(boat).oobEntry = 246;
-  const int16_t squad = Squad(5, 5, 6);
   ASSERT_EQ(LoadPassenger(boat, squad), boat);
   battle->Place(boat, 6, 6);
   ASSERT_EQ(UnloadCarrier(boat, 0, 0, 0, -1), squad);
@@ -299,7 +299,7 @@ TEST_F(TransportTest, RiverBoatIsFreedOnceEmpty) {
   EXPECT_EQ(battle->Unit(squad).boatCarried, 1);
   EXPECT_EQ(ByValue(battle->Unit(squad).hexesMoved), 3);
   EXPECT_EQ(battle->Unit(squad).movesUsed, battle->Unit(squad).speed);
-  RecountUnits(-1);
+  EXPECT_EQ(gUnitCount, squad + 1);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 

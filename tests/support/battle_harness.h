@@ -112,8 +112,9 @@ class BattleHarness {
   // A live unit of the class on hex (x, y) (negative: left off the map) in
   // the lowest free record, with ordinary values: 8 men, speed 10, morale
   // and experience 60, Ready, no weapons, no passengers, movement kind and
-  // the aircraft, vehicle and crew flags from its class, not hidden. The
-  // unit count follows. -1 when every record is taken.
+  // the aircraft, vehicle and crew flags from its class, not hidden;
+  // fixed-wing aircraft fly high (flight state 2). The unit count follows.
+  // -1 when every record is taken.
   int16_t AddUnit(int side, uint8_t unitClass, int x, int y, int16_t formation = -1);
   UnitRecord& Unit(int16_t unit);
   // Puts weapon slot `slot` into the unit's weapon place 0..3, with rounds.

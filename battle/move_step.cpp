@@ -1,5 +1,6 @@
 #include "battle/move_step.h"
 
+#include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/scenario.h"
 #include "core/units.h"
@@ -18,4 +19,11 @@ void CaptureObjectiveAtUnit(int16_t unit) {
     if (gScenario.objectiveX[i] == o.x && gScenario.objectiveY[i] == o.y && gScenario.objectiveOwner[i] != side)
       gScenario.objectiveOwner[i] = side;
   }
+}
+
+// stand-in: the full rule comes with the movement step
+uint8_t MoveUnitStep(int16_t x, int16_t y, int16_t unit, int16_t, int16_t, int16_t, int16_t) {
+  if (unit < 0 || unit >= kMaxUnits || IsOffMap(x, y)) return 0;
+  PlaceObject(unit, x, y);
+  return 1;
 }

@@ -12,3 +12,7 @@ extern MoveUndoRecord gMoveUndo;
 // Every objective on the unit's hex that another side owns passes to the
 // unit's side.
 void CaptureObjectiveAtUnit(int16_t unit);
+
+// stand-in: the full rule comes with the movement step
+uint8_t MoveUnitStep(int16_t x, int16_t y, int16_t unit, int16_t tries, int16_t updateSpotting,
+                     int16_t ignoreHold, int16_t reversing);

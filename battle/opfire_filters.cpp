@@ -19,3 +19,6 @@ void ResetOpFireFilter(int unit) {
 void ResetAllOpFireFilters() {
   for (int u = 0; u < kMaxUnits; ++u) ResetOpFireFilter(u);
 }
+
+// stand-in: the full rule comes with reaction fire
+void DecideOpFire(int16_t, int16_t) {}

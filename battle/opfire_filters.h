@@ -46,3 +46,6 @@ extern OpFireFilter (&gOpFireFilter)[kMaxUnits];
 // The reset state: off, no ranges, no overwatch hex; reserved bytes kept.
 void ResetOpFireFilter(int unit);
 void ResetAllOpFireFilters();
+
+// stand-in: the full rule comes with reaction fire
+void DecideOpFire(int16_t unit, int16_t target);

@@ -1,0 +1,7 @@
+#include "battle/blast.h"
+
+// stand-in: the full rule comes with blast and terrain damage
+void BlastRadius(int, int, int, int, int, int) {}
+
+// stand-in: the full rule comes with blast and terrain damage
+void ApplyHitToTerrain(int, int, int, int) {}

@@ -1,0 +1,4 @@
+#include "battle/move_step.h"
+
+MoveUndoRecord gMoveUndo;
+int16_t gBogDivisor = 60;

@@ -1,7 +1,9 @@
-// Units put out of action: destruction and wrecks.
+// Unit destruction and wrecks.
 #pragma once
 #include <cstdint>
 
-// Destroys the unit (0..999) and, with withCargo set, every unit it carries;
-// killer is the unit credited with the kill, -1 none.
+// Destroys the unit and, with withCargo, every unit down its carrier chain;
+// killer is credited with the kill (-1 none).
 void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer);
+// The icon sprites of a foot unit, team or gun from its men.
+void SetFootUnitIcon(int16_t unit);

@@ -111,7 +111,9 @@ TEST_F(SightTest, LosRangeThroughSmokeWoodsBuildingsAndOverHighGround) {
     gUnit[s].vision = c.vision;
     EXPECT_EQ(LosRange(s, t), c.expected) << c.what;
     EXPECT_EQ(LosRange(s, -12, 10), c.expected) << c.what << " (hex target)";
-    if (c.vision == 0) EXPECT_EQ(LosRange(t, s), c.expected) << c.what << " (the other way)";
+    if (c.vision == 0) {
+      EXPECT_EQ(LosRange(t, s), c.expected) << c.what << " (the other way)";
+    }
   }
 }
 

@@ -43,3 +43,49 @@ void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
     o.altitude = 250;
   }
 }
+
+namespace {
+
+bool LiveUnit(int16_t u) { return u >= 0 && u < kMaxUnits && u < gUnitCount && gUnit[u].inUse; }
+
+}  // namespace
+
+// stand-in: the full rule comes with transport: loading and unloading
+int16_t UnloadCarrier(int16_t carrier, int16_t updateSpotting, int16_t hitStrength,
+                      int16_t hitSecond, int16_t firer) {
+  (void)updateSpotting;
+  (void)hitStrength;
+  (void)hitSecond;
+  (void)firer;
+  if (!LiveUnit(carrier)) return -1;
+  int16_t last = -1;
+  int16_t next = gUnit[carrier].passenger;
+  // A chain is never longer than the table; a damaged one ends the walk.
+  for (int guard = 0; LiveUnit(next) && guard < kMaxUnits; ++guard) {
+    UnitRecord& p = gUnit[next];
+    const int16_t after = p.passenger;
+    p.carriedBy = -1;
+    p.passenger = -1;
+    gLoc[next].hidden = gLoc[carrier].hidden;
+    PlaceObject(next, gLoc[carrier].x, gLoc[carrier].y);
+    last = next;
+    next = after;
+  }
+  gUnit[carrier].passenger = -1;
+  return last;
+}
+
+// stand-in: the full rule comes with transport: loading and unloading
+int16_t LoadPassenger(int16_t carrier, int16_t passenger) {
+  if (!LiveUnit(carrier) || !LiveUnit(passenger) || carrier == passenger) return -1;
+  if (gUnit[passenger].carriedBy >= 0 || gUnit[passenger].passenger >= 0) return -3;
+  const int16_t head = gUnit[carrier].passenger;
+  gUnit[passenger].passenger = head;
+  if (LiveUnit(head)) gUnit[head].carriedBy = passenger;
+  gUnit[passenger].carriedBy = carrier;
+  gUnit[carrier].passenger = passenger;
+  gUnit[passenger].order = ORDER_NONE;
+  gLoc[passenger].hidden = 1;
+  RemoveObject(passenger);
+  return carrier;
+}

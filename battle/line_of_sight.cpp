@@ -1,5 +1,6 @@
 #include "battle/line_of_sight.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -72,12 +73,17 @@ int64_t Scaled64(int64_t v, double factor) {
   return static_cast<int64_t>(static_cast<double>(v) * factor);
 }
 
-constexpr std::initializer_list<int> kNarrowViewAircraft = {44, 47, 50, 53, 60, 61,
-                                                           62, 214, 215, 223, 253};
-constexpr std::initializer_list<int> kFixedWingAircraft = {44, 60, 61, 62, 214, 223, 253};
-constexpr std::initializer_list<int> kHalfSightAircraft = {47, 60, 61, 62, 214, 253};
-constexpr std::initializer_list<int> kSnipersAndObservers = {45,  63,  143, 147, 164,
-                                                             229, 235, 242, 243, 249};
+// Class sets as tables: the spotting pass asks them for every pair.
+using ClassSet = std::array<bool, 256>;
+constexpr ClassSet MakeSet(std::initializer_list<int> classes) {
+  ClassSet set{};
+  for (int c : classes) set[c] = true;
+  return set;
+}
+constexpr ClassSet kNarrowViewAircraft = MakeSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
+constexpr ClassSet kFixedWingAircraft = MakeSet({44, 60, 61, 62, 214, 223, 253});
+constexpr ClassSet kHalfSightAircraft = MakeSet({47, 60, 61, 62, 214, 253});
+constexpr ClassSet kSnipersAndObservers = MakeSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
 
 uint8_t HexSmokeAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].smoke : 0; }
 uint32_t HexFlagsAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].flags : 0; }
@@ -96,8 +102,21 @@ void RevealUnit(int n) {
   SetHidden(LOC_DUG_IN + n, 0, true);
 }
 
+// False only where LosRange is sure to give 999 without a trace: the target
+// beyond the spotter's vision and not an aircraft its radar follows. The
+// pass asks this first, so that the values and the trace are worked out
+// only for pairs in range; it changes no result (the two values have no
+// effect that a later call does not repeat before reading it).
+bool InSightRange(int s, int t) {
+  const MapObject& os = gLoc[s];
+  const MapObject& ot = gLoc[t];
+  if (HexRange(os.x, os.y, ot.x, ot.y) <= VisionRange(s)) return true;
+  return gUnit[t].inUse && IsAirborne(t) && gUnit[s].fireControl >= 100;
+}
+
 bool Sees(int spotter, int target) {
-  return SpotValue(spotter, target) >= ConcealValue(spotter, target) &&
+  return InSightRange(spotter, target) &&
+         SpotValue(spotter, target) >= ConcealValue(spotter, target) &&
          LosRange(spotter, target) < kNoSight;
 }
 
@@ -131,11 +150,12 @@ bool TakesPart(int i, int includeRouted) {
 // Who sees the mover: returns after the reaction of spotter i.
 void SpotMover(int u, int i, int mode) {
   int seen = 0;
-  if (SpotValue(i, u) >= ConcealValue(i, u)) {
+  // An attacking aircraft is treated as seen by radar at any range.
+  const bool standoff =
+      kFixedWingAircraft[gUnit[u].unitClass] && gStandoffAttack && gUnit[i].fireControl > 99;
+  if ((standoff || InSightRange(i, u)) && SpotValue(i, u) >= ConcealValue(i, u)) {
     int r = LosRange(i, u);
-    if (ClassIn(gUnit[u].unitClass, kFixedWingAircraft) && gStandoffAttack &&
-        gUnit[i].fireControl > 99)
-      r = 50;
+    if (standoff) r = 50;
     if (r < kNoSight) {
       RevealUnit(u);
       seen = 1;
@@ -347,12 +367,12 @@ int SpotValue(int s, int t) {
   if (turreted == 1) {
     if (offTurret > 30) v /= 2;
     if (offHull > 30 && offTurret > 30) v /= 2;
-  } else if (ClassIn(us.unitClass, kNarrowViewAircraft) && offHull > 15) {
+  } else if (kNarrowViewAircraft[us.unitClass] && offHull > 15) {
     v = 0;
   } else if (offHull > 30) {
     v /= kind > 1 ? 6 : 2;
   }
-  if (ClassIn(us.unitClass, kHalfSightAircraft)) v /= 2;
+  if (kHalfSightAircraft[us.unitClass]) v /= 2;
   gThermalSight = 0;
   return v;
 }
@@ -432,7 +452,7 @@ int ConcealValue(int s, int t) {
     if (infantry && Visibility() <= 10) c = Scaled64(c, 1.25);
   }
   if (infantry && ut.hexesMoved == 0) c = Scaled64(c, 1.25);
-  if (ClassIn(ut.unitClass, kSnipersAndObservers) && ut.hexesMoved < 2) c = Scaled64(c, 1.25);
+  if (kSnipersAndObservers[ut.unitClass] && ut.hexesMoved < 2) c = Scaled64(c, 1.25);
   gThermalSight = 0;
   return c > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
                                              : static_cast<int>(c);

@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -538,6 +540,57 @@ TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   UpdateSpotting(mover, SPOT_REFRESH);
   EXPECT_GE(gUnit[empty].status, STATUS_DESTROYED);
   EXPECT_EQ(gLosList[mover][empty], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// On a random battlefield the refresh of what a unit sees agrees, pair by
+// pair, with the rule taken literally: SpotValue against ConcealValue and a
+// line of sight within range.
+TEST_F(SightTest, ARefreshAgreesWithTheRuleForEveryPair) {
+  battle.reset();
+  battle = std::make_unique<battletest::BattleHarness>(40, 40);
+  std::mt19937 rng(99);
+  for (int x = 1; x < 39; ++x)
+    for (int y = 1; y < 39; ++y) {
+      HexRecord& h = battle->Hex(x, y);
+      h.height = static_cast<int16_t>(rng() % 4);
+      if (rng() % 6 == 0) {
+        h.flags |= HEX_TREES;
+        h.obstacle = 8;
+        h.sightCost = 12;
+      }
+      if (rng() % 15 == 0) h.smoke = static_cast<uint8_t>(rng() % 40);
+    }
+  gScenario.visibility = 9;
+  for (int n = 0; n < 60; ++n) {
+    const int side = n % 2;
+    const uint8_t cls = n % 7 == 0 ? battletest::kClassLightAircraft : (n % 3 ? kClassRifles : kClassTank);
+    const int u = battle->AddUnit(side, cls, 1 + static_cast<int>(rng() % 38), 1 + static_cast<int>(rng() % 38));
+    gUnit[u].experience = static_cast<uint8_t>(20 + rng() % 70);
+    gUnit[u].hullBearing = static_cast<int16_t>(rng() % 360);
+    gUnit[u].hexesMoved = static_cast<uint8_t>(rng() % 5);
+    gUnit[u].vision = rng() % 5 == 0 ? 40 : 0;
+    gUnit[u].fireControl = rng() % 6 == 0 ? 100 : 0;
+    if (gUnit[u].aircraft) gLoc[u].altitude = 30;
+  }
+  int seen = 0;
+  for (int u = 0; u < gUnitCount; ++u) {
+    for (int i = 0; i < gUnitCount; ++i) Hide(i);
+    uint8_t expected[kMaxUnits] = {};
+    for (int i = 0; i < gUnitCount; ++i)
+      if (gUnit[i].side != gUnit[u].side)
+        expected[i] = SpotValue(u, i) >= ConcealValue(u, i) && LosRange(u, i) < 999 ? 1 : 0;
+    UpdateSpotting(u, SPOT_REFRESH);
+    for (int i = 0; i < gUnitCount; ++i) {
+      if (gUnit[i].side == gUnit[u].side) continue;
+      EXPECT_EQ(gLosList[u][i], expected[i]) << u << " sees " << i;
+      seen += expected[i];
+    }
+  }
+  EXPECT_GT(seen, 20) << "the field is not blind";
 }
 
 }  // namespace

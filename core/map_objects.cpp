@@ -62,7 +62,9 @@ void PlaceObject(int16_t n, int16_t x, int16_t y) {
     flag.y = y;
     flag.hidden = o.hidden;
     flag.side = o.side;
-    SetHelicopterAltitude(n, 1);
+    // The altitude follows the flight level; moving a landed helicopter
+    // does not make it take off.
+    SetHelicopterAltitude(n, 0);
     RecordEvent(REC_OBJECT, {LOC_UNIT_FLAGS + n});
   }
 }

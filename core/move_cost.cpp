@@ -50,6 +50,13 @@ int16_t gReachPoints[kMapColumns][kMapRows];
 int16_t gMoveSteps = 0;
 
 namespace {
+// The flood resumes at a hex many times and asks for the same neighbours'
+// costs each time; nothing a cost depends on changes during one flood, so
+// each is worked out once. -1: not yet asked.
+int16_t gFloodCost[kMapColumns][kMapRows];
+}  // namespace
+
+namespace {
 
 using ClassSet = std::array<bool, 256>;
 
@@ -315,6 +322,7 @@ void ReachableHexes(int16_t unit) {
   for (auto& column : gReachPoints)
     for (int16_t& p : column) p = -1;
   gMoveSteps = 0;
+  std::memset(gFloodCost, 0xFF, sizeof gFloodCost);
 
   if (points < 1 || u.status > STATUS_PINNED || (u.status == STATUS_PINNED && kind == 0)) return;
   if (!onMap) return;
@@ -348,7 +356,8 @@ void ReachableHexes(int16_t unit) {
       int16_t nx, ny;
       StepHex(d, 1, cx, cy, &nx, &ny);
       if (nx <= 0 || nx >= width - 1 || ny <= 0 || ny >= height - 1) continue;
-      const int c = MoveCost(nx, ny, unit, 0);
+      int c = gFloodCost[nx][ny];
+      if (c < 0) c = gFloodCost[nx][ny] = MoveCost(nx, ny, unit, 0);
       const int b = gReachPoints[nx][ny];
       if (b != -1 && b >= p - c) continue;
       // An unmoved unit may always take one step into passable ground.

@@ -8,6 +8,7 @@
 #include "ai/hex_occupancy.h"
 #include "battle/blast.h"
 #include "battle/class_tables.h"
+#include "battle/destruction.h"
 #include "battle/engineers.h"
 #include "battle/line_of_sight.h"
 #include "battle/smoke.h"
@@ -23,6 +24,7 @@
 #include "core/move_cost.h"
 #include "core/panes.h"
 #include "core/preferences.h"
+#include "core/recorder.h"
 #include "core/random.h"
 #include "core/resources.h"
 #include "core/scenario.h"
@@ -127,6 +129,7 @@ void SetUpBoat(int boat, int from, int x, int y) {
   b.coreUnit = 0;
   b.side = f.side;
   AssignUnitIcon(b.side, boat);
+  SetFootUnitIcon(static_cast<int16_t>(boat));
   b.formation = f.formation;
   b.member = static_cast<uint8_t>(f.member + 50);
   b.status = STATUS_READY;
@@ -153,6 +156,8 @@ int LaunchBoat(int unit, int nx, int ny) {
     SetUpBoat(barge, unit, nx, ny);
     gUnit[barge].passenger = -1;
     gMoveUndo.unit = -1;
+    RecordEvent(REC_UNIT, {unit});
+    RecordEvent(REC_UNIT, {barge});
     return kLaunched;
   }
   if (u.boatCarried == 1 && !Has(nx, ny, HEX_ROAD | HEX_PAVED_ROAD)) {
@@ -174,6 +179,8 @@ int LaunchBoat(int unit, int nx, int ny) {
     }
     LoadPassenger(boat, static_cast<int16_t>(unit));
     gMoveUndo.unit = -1;
+    RecordEvent(REC_UNIT, {unit});
+    RecordEvent(REC_UNIT, {boat});
     return kLaunched;
   }
   return kNoLaunch;
@@ -588,6 +595,7 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
       u.dugIn = 0;
       if (Has(nx, ny, HEX_TRENCH) && kind != 7 && (u.specialMode < 1 || u.specialMode > 3))
         u.dugIn = 1;
+      RecordEvent(REC_UNIT, {unit});
       result = 1;
       break;
     }

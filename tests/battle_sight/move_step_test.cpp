@@ -10,6 +10,7 @@
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
 #include "core/hexgeom.h"
+#include "core/move_cost.h"
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -394,6 +395,123 @@ TEST_F(MoveStepTest, AnAssaultBoatLandsItsLoadOnTheFarBank) {
   EXPECT_EQ(gLoc[rider].x, 8);
   EXPECT_EQ(gUnit[rider].carriedBy, -1);
   EXPECT_EQ(Invariants(), "");
+}
+
+// --- What a vehicle does to the ground ---
+
+TEST_F(MoveStepTest, AVehicleBringsDownABuildingWithoutARoad) {
+  for (int breakdowns : {0, 1}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      TearDown();
+      SetUp();
+      gPref[PREF_BREAK] = static_cast<int16_t>(breakdowns);
+      const int tank = battle->AddUnit(0, kClassTank, 4, 8);
+      gUnit[tank].speed = 30;
+      battle->SetHex(5, 8, HexSpec{HEX_WOODEN_BUILDING, 0, 0, 6});
+      gPaved[5][8] = 777;
+      const int cost = MoveCost(5, 8, static_cast<int16_t>(tank), 1);
+      battle->Seed(seed);
+      const bool stuck = breakdowns && RandomBelow(20) < cost;
+      battle->Seed(seed);
+      ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
+      const std::string what = "breakdowns " + std::to_string(breakdowns) + ", seed " + std::to_string(seed);
+      EXPECT_EQ(gLoc[tank].x, 5) << what;
+      EXPECT_EQ(gBlock[5][8].flags & (HEX_WOODEN_BUILDING | HEX_STONE_BUILDING), 0u) << what;
+      EXPECT_NE(gBlock[5][8].flags & HEX_ROUGH, 0u) << what;
+      EXPECT_EQ(gRoad[5][8], 777) << "the rubble takes the paved tile; " << what;
+      EXPECT_EQ(gUnit[tank].speed == 0, stuck) << what;
+      if (stuck) {
+        EXPECT_TRUE(battle->MessagesContain(">>>> Structure Collapses <<<<<")) << what;
+        EXPECT_EQ(gLoc[LOC_WRECKS + tank].x, 5) << "the disabled marker; " << what;
+        EXPECT_EQ(gUnit[tank].damage, 1) << what;
+      } else {
+        EXPECT_TRUE(battle->MessagesContain("**** Structure Collapses ****")) << what;
+      }
+    }
+  }
+}
+
+TEST_F(MoveStepTest, AVehicleFlattensWire) {
+  struct Case {
+    int16_t strength;  // 1000 + strands
+    uint32_t seed;
+  };
+  const Case cases[] = {{1001, 1}, {1001, 5}, {1010, 1}, {1010, 2}, {1010, 3}, {1010, 9}};
+  int wiresGone = 0, severalStrands = 0;
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const int tank = battle->AddUnit(0, kClassTank, 4, 8);
+    gUnit[tank].speed = 40;
+    gUnit[tank].loadCost = 30;  // chance 45
+    battle->SetWire(5, 8);
+    MapObject& mark = gLoc[LOC_MINE_MARKS + 2];
+    mark.x = 5;
+    mark.y = 8;
+    mark.strength = c.strength;
+    battle->Seed(c.seed);
+    int strands = 0;
+    if (RandomBelow(99) < 45) {
+      strands = 1;
+      if (RandomBelow(99) < 30) ++strands;
+      if (RandomBelow(99) < 30) ++strands;
+    }
+    battle->Seed(c.seed);
+    ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
+    ASSERT_EQ(gLoc[tank].x, 5);
+    const std::string what = std::to_string(c.strength) + ", seed " + std::to_string(c.seed);
+    const bool gone = strands > 0 && c.strength - strands <= 1000;
+    EXPECT_EQ(gWire[5][8] == 0, gone) << what;
+    if (gone) {
+      ++wiresGone;
+      EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS THE WIRE")) << what;
+      EXPECT_EQ(mark.x, -1) << what;
+    } else {
+      EXPECT_EQ(mark.strength, c.strength - strands) << what;
+      if (strands == 1) {
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS 1 STRAND OF WIRE")) << what;
+      } else if (strands > 1) {
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS " + std::to_string(strands) + " STRAND OF WIRE"))
+            << what;
+        ++severalStrands;
+      }
+    }
+    EXPECT_EQ(gMoveUndo.unit, -1);
+  }
+  EXPECT_GT(wiresGone, 0) << "the seeds cover wire that goes";
+  EXPECT_GT(severalStrands, 0) << "the seeds cover more than one strand";
+}
+
+TEST_F(MoveStepTest, FastVehiclesRaiseDustOnDryGround) {
+  struct Case {
+    const char* what;
+    uint8_t ground, month, visibility, movedBefore;
+    bool road;
+    uint8_t dust;
+  };
+  const Case cases[] = {
+      {"desert", 0, 6, 70, 3, false, 24},
+      {"desert road", 0, 6, 70, 3, true, 34},
+      {"desert, slow so far", 0, 6, 70, 2, false, 0},
+      {"desert in haze", 0, 6, 60, 3, false, 0},
+      {"temperate summer", 2, 7, 72, 3, false, 20},
+      {"temperate spring road", 2, 4, 85, 3, true, 16},
+      {"temperate spring off the road", 2, 4, 85, 3, false, 0},
+      {"temperate winter", 2, 1, 90, 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    gScenario.groundType = c.ground;
+    gScenario.month = c.month;
+    gScenario.visibility = c.visibility;
+    const int truck = battle->AddUnit(0, kClassTruck, 4, 8);
+    gUnit[truck].speed = 40;
+    gUnit[truck].hexesMoved = c.movedBefore;
+    if (c.road) battle->AddFlags(4, 8, HEX_ROAD);
+    ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1) << c.what;
+    EXPECT_EQ(gBlock[4][8].smoke, c.dust) << c.what;
+  }
 }
 
 // --- Turrets ---

@@ -321,7 +321,7 @@ bool BogDown(int unit, int kind, int nx, int ny, int reversing) {
   } else if (f & (HEX_MUD | HEX_TRENCH)) {
     o = Times(o, ByKind(kind, 1.4, 1.55, 1.3));
     if (f & HEX_MUD) o = Times(o, 1.33);
-    else if (f & HEX_HOLE) o = Times(o, 0.75);
+    if ((f & HEX_TRENCH) && (f & HEX_HOLE)) o = Times(o, 0.75);
   } else if (f & HEX_VOLCANIC_SAND) {
     o = Times(o, ByKind(kind, 1.1, 1.4, 0.8));
   } else if (f & HEX_HEDGEROW) {

@@ -328,8 +328,8 @@ TEST_F(SightTest, TheLowerIndexRevealsAMoverFirstAndTheSecondThenNeedsOnlySight)
     gUnit[weak].experience = 1;
     Hide(mover);
     UpdateSpotting(mover, SPOT_MOVED);
-    EXPECT_EQ(gLoc[mover].hidden, 0) << c.what;
-    EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + mover].hidden, 0) << c.what;
+    EXPECT_EQ(+gLoc[mover].hidden, 0) << c.what;
+    EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + mover].hidden, 0) << c.what;
     EXPECT_EQ(gLosList[strong][mover], 1) << c.what;
     EXPECT_EQ(gLosList[weak][mover], c.expectedWeakSees) << c.what;
     EXPECT_EQ(gCursorX, 6) << c.what;
@@ -344,19 +344,19 @@ TEST_F(SightTest, AMoverOutOfEverySightHidesAgainButARefreshNeverHidesIt) {
   gUnit[enemy].hullBearing = 180;
   UpdateSpotting(mover, SPOT_MOVED);
   ASSERT_EQ(gLosList[enemy][mover], 1);
-  ASSERT_EQ(gLoc[mover].hidden, 0);
+  ASSERT_EQ(+gLoc[mover].hidden, 0);
 
   battle->SetHex(8, 10, HexSpec{0, 10, 0, 0});  // a ridge rises between them
   UpdateSpotting(mover, SPOT_REFRESH);
-  EXPECT_EQ(gLoc[mover].hidden, 0) << "a refresh of what the unit sees never hides it";
+  EXPECT_EQ(+gLoc[mover].hidden, 0) << "a refresh of what the unit sees never hides it";
   EXPECT_EQ(gLosList[mover][enemy], 0);
   EXPECT_EQ(gLosList[enemy][mover], 1) << "mode 3 leaves who sees the unit alone";
 
   UpdateSpotting(mover, SPOT_MOVED);
   EXPECT_EQ(gLosList[enemy][mover], 0);
-  EXPECT_EQ(gLoc[mover].hidden, 1);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + mover].hidden, 1);
-  EXPECT_EQ(gLoc[LOC_DUG_IN + mover].hidden, 0) << "the dug-in mark keeps its flag";
+  EXPECT_EQ(+gLoc[mover].hidden, 1);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + mover].hidden, 1);
+  EXPECT_EQ(+gLoc[LOC_DUG_IN + mover].hidden, 0) << "the dug-in mark keeps its flag";
 }
 
 TEST_F(SightTest, WhatTheMoverSeesIsRevealedAndCannotBeUndone) {
@@ -367,9 +367,9 @@ TEST_F(SightTest, WhatTheMoverSeesIsRevealedAndCannotBeUndone) {
   gMoveUndo.unit = static_cast<int16_t>(mover);
   UpdateSpotting(mover, SPOT_REFRESH);
   EXPECT_EQ(gLosList[mover][enemy], 1);
-  EXPECT_EQ(gLoc[enemy].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + enemy].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_DUG_IN + enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_DUG_IN + enemy].hidden, 0);
   EXPECT_EQ(gMoveUndo.unit, -1);
 }
 
@@ -381,7 +381,7 @@ TEST_F(SightTest, NothingChangesWhileDeploymentIsOpenOrARefreshRuns) {
   for (uint8_t* guard : {&gSpottingSuspended, &gSpottingBusy}) {
     *guard = 1;
     UpdateSpotting(mover, SPOT_MOVED);
-    EXPECT_EQ(gLoc[mover].hidden, 1);
+    EXPECT_EQ(+gLoc[mover].hidden, 1);
     EXPECT_EQ(gLosList[enemy][mover], 0);
     *guard = 0;
   }
@@ -484,7 +484,7 @@ TEST_F(ReactionTest, AfterALongMissileFlightReactionNeedsTwoChances) {
       UpdateSpotting(mover, SPOT_FIRED);
       gNoAtgmReaction = 0;
       EXPECT_EQ(log.asked.size(), reacts ? 1u : 0u) << "seed " << seed;
-      EXPECT_EQ(gLoc[mover].hidden, 0) << "the launcher is seen either way";
+      EXPECT_EQ(+gLoc[mover].hidden, 0) << "the launcher is seen either way";
     }
   }
 }
@@ -528,7 +528,7 @@ TEST_F(ReactionTest, ANestedRefreshReturnsAtOnce) {
   nested = other;
   log.onFire = [](int, int) { UpdateSpotting(nested, SPOT_MOVED); };
   UpdateSpotting(mover, SPOT_FIRED);
-  EXPECT_EQ(gLoc[other].hidden, 1) << "the nested refresh changed nothing";
+  EXPECT_EQ(+gLoc[other].hidden, 1) << "the nested refresh changed nothing";
   EXPECT_EQ(gSpottingBusy, 0);
 }
 
@@ -538,7 +538,7 @@ TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   gUnit[empty].men = 0;
   gLosList[mover][empty] = 1;
   UpdateSpotting(mover, SPOT_REFRESH);
-  EXPECT_GE(gUnit[empty].status, STATUS_DESTROYED);
+  EXPECT_GE(+gUnit[empty].status, STATUS_DESTROYED);
   EXPECT_EQ(gLosList[mover][empty], 0);
 }
 

@@ -87,7 +87,7 @@ TEST_F(MoveStepTest, ATankCrossesTheMapAroundTeethAndIsSeenAfterEachStep) {
     const int fromX = gLoc[tank].x, fromY = gLoc[tank].y;
     if (!MoveUnitStep(13, 8, tank, 2, 1, 1, 0)) break;
     ++steps;
-    ASSERT_EQ(HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), gLoc[tank].x,
+    ASSERT_EQ(HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), +gLoc[tank].x,
                           gLoc[tank].y),
               1)
         << "one hex a step";
@@ -96,11 +96,11 @@ TEST_F(MoveStepTest, ATankCrossesTheMapAroundTeethAndIsSeenAfterEachStep) {
     EXPECT_EQ(gLosList[tank][watcher], 1) << "the tank sees the riflemen in the open";
     EXPECT_EQ(Invariants(), "");
   }
-  EXPECT_EQ(gLoc[tank].x, 13);
-  EXPECT_EQ(gLoc[tank].y, 8);
-  EXPECT_EQ(gUnit[tank].hexesMoved, steps);
+  EXPECT_EQ(+gLoc[tank].x, 13);
+  EXPECT_EQ(+gLoc[tank].y, 8);
+  EXPECT_EQ(+gUnit[tank].hexesMoved, steps);
   EXPECT_GT(steps, 11) << "two detours around the teeth";
-  EXPECT_EQ(gLoc[tank].hidden, 0) << "seen in the open";
+  EXPECT_EQ(+gLoc[tank].hidden, 0) << "seen in the open";
 }
 
 TEST_F(MoveStepTest, CostsRefuseOrAdmitTheNextHex) {
@@ -139,8 +139,8 @@ TEST_F(MoveStepTest, CostsRefuseOrAdmitTheNextHex) {
     const bool ahead = gLoc[u].x == 5 && gLoc[u].y == 8;
     EXPECT_EQ(ahead, c.entersAhead) << c.what;
     if (!c.entersAhead) {
-      EXPECT_EQ(gLoc[u].x, 4) << c.what;
-      EXPECT_EQ(gUnit[u].movesUsed, c.movesUsed) << c.what;
+      EXPECT_EQ(+gLoc[u].x, 4) << c.what;
+      EXPECT_EQ(+gUnit[u].movesUsed, c.movesUsed) << c.what;
     }
     EXPECT_EQ(Invariants(), "") << c.what;
   }
@@ -168,7 +168,7 @@ TEST_F(MoveStepTest, UnitsThatMayNotMove) {
     const int u = battle->AddUnit(0, kClassRifles, 4, 8);
     c.set(gUnit[u]);
     EXPECT_EQ(MoveUnitStep(7, 8, u, 2, 1, 0, 0), 0) << c.what;
-    EXPECT_EQ(gLoc[u].x, 4) << c.what;
+    EXPECT_EQ(+gLoc[u].x, 4) << c.what;
   }
 }
 
@@ -181,7 +181,7 @@ TEST_F(MoveStepTest, AStepStraightBackIsRefusedUnlessItIsTheDestination) {
   battle->Place(static_cast<int16_t>(u), 6, 8);
   gUnit[u].lastMoveDir = DIR_EAST;
   ASSERT_EQ(MoveUnitStep(5, 8, u, 2, 1, 1, 0), 1);
-  EXPECT_EQ(gLoc[u].x, 5) << "back to the destination";
+  EXPECT_EQ(+gLoc[u].x, 5) << "back to the destination";
 }
 
 TEST_F(MoveStepTest, BadUnitNumbersChangeNothing) {
@@ -191,8 +191,8 @@ TEST_F(MoveStepTest, BadUnitNumbersChangeNothing) {
   spare.order = ORDER_BOMBARD;
   spare.targetX = 9;
   for (int bad : {-1, u + 1, kMaxUnits, 5000}) EXPECT_EQ(MoveUnitStep(7, 8, bad, 2, 1, 1, 0), 0) << bad;
-  EXPECT_EQ(spare.order, ORDER_BOMBARD);
-  EXPECT_EQ(spare.targetX, 9);
+  EXPECT_EQ(+spare.order, ORDER_BOMBARD);
+  EXPECT_EQ(+spare.targetX, 9);
 }
 
 TEST_F(MoveStepTest, NoStepLeavesThePlayableMap) {
@@ -242,9 +242,9 @@ TEST_F(MoveStepTest, ATruckBogsDownInMudWithAFixedSeed) {
   battle->Seed(7);
   gUnit[truck].speed = 20;
   ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1);
-  EXPECT_EQ(gLoc[truck].x, 5);
-  EXPECT_EQ(gUnit[truck].speed, 0) << "stuck";
-  EXPECT_EQ(gUnit[truck].movesUsed, 0);
+  EXPECT_EQ(+gLoc[truck].x, 5);
+  EXPECT_EQ(+gUnit[truck].speed, 0) << "stuck";
+  EXPECT_EQ(+gUnit[truck].movesUsed, 0);
   EXPECT_TRUE(battle->MessagesContain(">>> Stuck in the mud <<<"));
   EXPECT_EQ(MoveUnitStep(6, 8, truck, 2, 1, 1, 0), 0) << "the next call stops at once";
 }
@@ -272,8 +272,8 @@ TEST_F(MoveStepTest, NoBoggingWithBreakdownsOffOrOnAFrozenStream) {
       gUnit[truck].speed = 40;
       battle->SetHex(5, 8, c.ground);
       MoveUnitStep(5, 8, truck, 2, 1, 1, 0);
-      EXPECT_EQ(gLoc[truck].x, 5) << c.what;
-      EXPECT_EQ(gUnit[truck].speed, 40) << c.what << ", seed " << seed;
+      EXPECT_EQ(+gLoc[truck].x, 5) << c.what;
+      EXPECT_EQ(+gUnit[truck].speed, 40) << c.what << ", seed " << seed;
     }
   }
 }
@@ -288,13 +288,13 @@ TEST_F(MoveStepTest, ACapturedObjectiveChangesHandsAndShowsItsFlag) {
   const int u = battle->AddUnit(0, kClassRifles, 4, 8);
   gMoveUndo.unit = static_cast<int16_t>(u);
   EXPECT_EQ(Walk(u, 6, 8), 2);
-  EXPECT_EQ(gScenario.objectiveOwner[3], 0);
-  EXPECT_EQ(gScenario.objectiveOwner[4], 0);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].x, 6);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].y, 8);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].side, 2);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 4].x, -1) << "its own objective is not redrawn";
+  EXPECT_EQ(+gScenario.objectiveOwner[3], 0);
+  EXPECT_EQ(+gScenario.objectiveOwner[4], 0);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].x, 6);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].y, 8);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].side, 2);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 4].x, -1) << "its own objective is not redrawn";
   EXPECT_EQ(gMoveUndo.unit, -1) << "a capture cannot be taken back";
 
   // A retreating unit takes nothing.
@@ -307,7 +307,7 @@ TEST_F(MoveStepTest, ACapturedObjectiveChangesHandsAndShowsItsFlag) {
   gUnit[u].movesUsed = 0;
   gUnit[u].lastMoveDir = 9;
   Walk(u, 8, 8);
-  EXPECT_EQ(gScenario.objectiveOwner[5], 1);
+  EXPECT_EQ(+gScenario.objectiveOwner[5], 1);
 }
 
 TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
@@ -323,17 +323,17 @@ TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
   EXPECT_EQ(MoveUnitStep(8, 8, carrier, 2, 1, 1, 0), 0) << "the launch ends the move";
   const int barge = rider + 1;
   ASSERT_TRUE(gUnit[barge].inUse);
-  EXPECT_EQ(gUnit[barge].oobEntry, 247);
-  EXPECT_EQ(gLoc[barge].x, 6);
-  EXPECT_EQ(gLoc[barge].y, 8);
-  EXPECT_EQ(gUnit[barge].movesUsed, 3);
-  EXPECT_EQ(gUnit[barge].member, gUnit[carrier].member + 50);
-  EXPECT_EQ(gUnit[barge].formation, gUnit[carrier].formation);
-  EXPECT_EQ(gUnit[carrier].boatCarried, 0);
-  EXPECT_EQ(gUnit[carrier].passenger, -1);
-  EXPECT_EQ(gUnit[rider].carriedBy, -1) << "its load went ashore";
-  EXPECT_EQ(gLoc[rider].x, 5);
-  EXPECT_EQ(gLoc[carrier].x, 5) << "the carrier stays on the bank";
+  EXPECT_EQ(+gUnit[barge].oobEntry, 247);
+  EXPECT_EQ(+gLoc[barge].x, 6);
+  EXPECT_EQ(+gLoc[barge].y, 8);
+  EXPECT_EQ(+gUnit[barge].movesUsed, 3);
+  EXPECT_EQ(+gUnit[barge].member, gUnit[carrier].member + 50);
+  EXPECT_EQ(+gUnit[barge].formation, +gUnit[carrier].formation);
+  EXPECT_EQ(+gUnit[carrier].boatCarried, 0);
+  EXPECT_EQ(+gUnit[carrier].passenger, -1);
+  EXPECT_EQ(+gUnit[rider].carriedBy, -1) << "its load went ashore";
+  EXPECT_EQ(+gLoc[rider].x, 5);
+  EXPECT_EQ(+gLoc[carrier].x, 5) << "the carrier stays on the bank";
   EXPECT_EQ(gMoveUndo.unit, -1);
   EXPECT_EQ(Invariants(), "");
 }
@@ -352,10 +352,10 @@ TEST_F(MoveStepTest, WithTheUnitTableFullTheBargeCarrierKeepsEverything) {
   const int count = gUnitCount;
 
   EXPECT_EQ(MoveUnitStep(8, 8, carrier, 2, 1, 1, 0), 0);
-  EXPECT_EQ(gUnit[carrier].boatCarried, 1);
-  EXPECT_EQ(gUnit[carrier].passenger, rider);
-  EXPECT_EQ(gUnit[rider].carriedBy, carrier);
-  EXPECT_EQ(gLoc[carrier].x, 5);
+  EXPECT_EQ(+gUnit[carrier].boatCarried, 1);
+  EXPECT_EQ(+gUnit[carrier].passenger, rider);
+  EXPECT_EQ(+gUnit[rider].carriedBy, carrier);
+  EXPECT_EQ(+gLoc[carrier].x, 5);
   EXPECT_EQ(gUnitCount, count);
   EXPECT_EQ(battle->InvariantReport(), "");
 }
@@ -372,14 +372,14 @@ TEST_F(MoveStepTest, InfantryTakesABoatAcrossTheRiverAndTheBoatMovesOn) {
   EXPECT_EQ(MoveUnitStep(9, 8, rifles, 2, 1, 1, 0), 0);
   const int boat = rifles + 1;
   ASSERT_TRUE(gUnit[boat].inUse);
-  EXPECT_EQ(gUnit[boat].oobEntry, 246);
-  EXPECT_EQ(gUnit[boat].men, 3);
-  EXPECT_EQ(gUnit[boat].weaponSlot[0], rifle) << "the first primary infantry weapon";
-  EXPECT_EQ(gUnit[boat].ammo[0][AMMO_HE], 40);
-  EXPECT_EQ(gLoc[boat].x, 6);
-  EXPECT_EQ(gUnit[rifles].carriedBy, boat) << "aboard";
-  EXPECT_EQ(gLoc[rifles].x, -1);
-  EXPECT_EQ(gUnit[rifles].boatCarried, 0);
+  EXPECT_EQ(+gUnit[boat].oobEntry, 246);
+  EXPECT_EQ(+gUnit[boat].men, 3);
+  EXPECT_EQ(+gUnit[boat].weaponSlot[0], rifle) << "the first primary infantry weapon";
+  EXPECT_EQ(+gUnit[boat].ammo[0][AMMO_HE], 40);
+  EXPECT_EQ(+gLoc[boat].x, 6);
+  EXPECT_EQ(+gUnit[rifles].carriedBy, boat) << "aboard";
+  EXPECT_EQ(+gLoc[rifles].x, -1);
+  EXPECT_EQ(+gUnit[rifles].boatCarried, 0);
   EXPECT_EQ(Invariants(), "");
 }
 
@@ -391,9 +391,9 @@ TEST_F(MoveStepTest, AnAssaultBoatLandsItsLoadOnTheFarBank) {
   gUnit[rider].carriedBy = static_cast<int16_t>(boat);
   gUnit[boat].swim = 10;
   EXPECT_EQ(MoveUnitStep(8, 8, boat, 2, 1, 1, 0), 0);
-  EXPECT_EQ(gLoc[boat].x, 8) << "beached";
-  EXPECT_EQ(gLoc[rider].x, 8);
-  EXPECT_EQ(gUnit[rider].carriedBy, -1);
+  EXPECT_EQ(+gLoc[boat].x, 8) << "beached";
+  EXPECT_EQ(+gLoc[rider].x, 8);
+  EXPECT_EQ(+gUnit[rider].carriedBy, -1);
   EXPECT_EQ(Invariants(), "");
 }
 
@@ -415,15 +415,15 @@ TEST_F(MoveStepTest, AVehicleBringsDownABuildingWithoutARoad) {
       battle->Seed(seed);
       ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
       const std::string what = "breakdowns " + std::to_string(breakdowns) + ", seed " + std::to_string(seed);
-      EXPECT_EQ(gLoc[tank].x, 5) << what;
+      EXPECT_EQ(+gLoc[tank].x, 5) << what;
       EXPECT_EQ(gBlock[5][8].flags & (HEX_WOODEN_BUILDING | HEX_STONE_BUILDING), 0u) << what;
       EXPECT_NE(gBlock[5][8].flags & HEX_ROUGH, 0u) << what;
       EXPECT_EQ(gRoad[5][8], 777) << "the rubble takes the paved tile; " << what;
       EXPECT_EQ(gUnit[tank].speed == 0, stuck) << what;
       if (stuck) {
         EXPECT_TRUE(battle->MessagesContain(">>>> Structure Collapses <<<<<")) << what;
-        EXPECT_EQ(gLoc[LOC_WRECKS + tank].x, 5) << "the disabled marker; " << what;
-        EXPECT_EQ(gUnit[tank].damage, 1) << what;
+        EXPECT_EQ(+gLoc[LOC_WRECKS + tank].x, 5) << "the disabled marker; " << what;
+        EXPECT_EQ(+gUnit[tank].damage, 1) << what;
       } else {
         EXPECT_TRUE(battle->MessagesContain("**** Structure Collapses ****")) << what;
       }
@@ -458,16 +458,16 @@ TEST_F(MoveStepTest, AVehicleFlattensWire) {
     }
     battle->Seed(c.seed);
     ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
-    ASSERT_EQ(gLoc[tank].x, 5);
+    ASSERT_EQ(+gLoc[tank].x, 5);
     const std::string what = std::to_string(c.strength) + ", seed " + std::to_string(c.seed);
     const bool gone = strands > 0 && c.strength - strands <= 1000;
     EXPECT_EQ(gWire[5][8] == 0, gone) << what;
     if (gone) {
       ++wiresGone;
       EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS THE WIRE")) << what;
-      EXPECT_EQ(mark.x, -1) << what;
+      EXPECT_EQ(+mark.x, -1) << what;
     } else {
-      EXPECT_EQ(mark.strength, c.strength - strands) << what;
+      EXPECT_EQ(+mark.strength, c.strength - strands) << what;
       if (strands == 1) {
         EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS 1 STRAND OF WIRE")) << what;
       } else if (strands > 1) {
@@ -510,7 +510,7 @@ TEST_F(MoveStepTest, FastVehiclesRaiseDustOnDryGround) {
     gUnit[truck].hexesMoved = c.movedBefore;
     if (c.road) battle->AddFlags(4, 8, HEX_ROAD);
     ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1) << c.what;
-    EXPECT_EQ(gBlock[4][8].smoke, c.dust) << c.what;
+    EXPECT_EQ(+gBlock[4][8].smoke, c.dust) << c.what;
   }
 }
 
@@ -545,10 +545,10 @@ TEST_F(MoveStepTest, AimTurretTakesEveryUnitAsATargetAndNoHexOrder) {
     AimTurret(tank, tank);
     if (c.atTarget) {
       const MapObject& t = gLoc[c.order];
-      EXPECT_EQ(gUnit[tank].turretBearing, HexBearing(gLoc[tank].x, gLoc[tank].y, t.x, t.y)) << c.what;
+      EXPECT_EQ(+gUnit[tank].turretBearing, HexBearing(+gLoc[tank].x, +gLoc[tank].y, +t.x, +t.y)) << c.what;
     } else {
-      EXPECT_EQ(gLoc[tank].turretFacing, DIR_EAST) << c.what;
-      EXPECT_EQ(gUnit[tank].turretBearing, DirectionBearing(DIR_EAST)) << c.what;
+      EXPECT_EQ(+gLoc[tank].turretFacing, DIR_EAST) << c.what;
+      EXPECT_EQ(+gUnit[tank].turretBearing, DirectionBearing(DIR_EAST)) << c.what;
     }
   }
 }
@@ -560,7 +560,7 @@ TEST_F(MoveStepTest, OnlyComputerTurretsAreAimed) {
   gLoc[tank].facing = DIR_WEST;
   gLoc[tank].turretFacing = DIR_EAST;
   AimTurret(tank, tank);
-  EXPECT_EQ(gLoc[tank].turretFacing, DIR_EAST);
+  EXPECT_EQ(+gLoc[tank].turretFacing, DIR_EAST);
 }
 
 }  // namespace

@@ -323,8 +323,9 @@ TEST_F(ContainerTest, RecordedTurnTravelsWithTheSavedGame) {
   ASSERT_NE(gRecBuffer[1], nullptr);
   // The recorded turn comes back first; the channel is still recording, so
   // the load's own refresh of the flag markers follows it as object moves.
-  EXPECT_GE(gRecChannel[1].writePos, 14);
-  EXPECT_EQ((gRecChannel[1].writePos - 14) % 25, 0);
+  const int32_t written = gRecChannel[1].writePos;
+  EXPECT_GE(written, 14);
+  EXPECT_EQ((written - 14) % 25, 0);
   EXPECT_EQ(gRecChannel[1].bufferAddress, 0);
   int32_t type = 0, ms = 0;
   ASSERT_TRUE(RecRead(1, &type, 4));

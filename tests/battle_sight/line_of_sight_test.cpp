@@ -594,3 +594,54 @@ TEST_F(SightTest, ARefreshAgreesWithTheRuleForEveryPair) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SightTest, RadarTreatsAnAttackingAircraftAsSeenWithOrWithoutASightLine) {
+  struct Case {
+    const char* what;
+    uint8_t standoff, fireControl;
+    uint8_t expectedSeen;
+  };
+  const Case cases[] = {
+      {"radar during an attack run", 1, 100, 1},
+      {"no attack run", 0, 100, 0},
+      {"no radar", 1, 99, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const int gun = battle->AddUnit(1, kClassRifles, 16, 10);
+    const int plane = battle->AddUnit(0, 44, 4, 10);  // a fighter-bomber
+    gLoc[plane].altitude = 20;
+    Hide(plane);
+    battle->FillHexes(9, 8, 10, 12, HexSpec{0, 60, 0, 0});  // a hill above the aircraft
+    gUnit[gun].fireControl = c.fireControl;
+    gUnit[gun].hullBearing = 180;
+    gStandoffAttack = c.standoff;
+    UpdateSpotting(plane, SPOT_FIRED);
+    gStandoffAttack = 0;
+    EXPECT_EQ(gLosList[gun][plane], c.expectedSeen) << c.what;
+    EXPECT_EQ(+gLoc[plane].hidden, c.expectedSeen ? 0 : 1) << c.what;
+  }
+}
+
+TEST_F(SightTest, AShakenSpotterStillSeesWhatIsRevealedButFindsNothingHidden) {
+  for (uint8_t status : {STATUS_RETREATING, STATUS_ROUTED}) {
+    TearDown();
+    SetUp();
+    const int spotter = battle->AddUnit(0, kClassRifles, 6, 10);
+    const int shown = battle->AddUnit(1, kClassRifles, 9, 10);
+    const int hidden = battle->AddUnit(1, kClassRifles, 9, 11);
+    Hide(hidden);
+    gUnit[spotter].status = status;
+    gUnit[spotter].suppression = status == STATUS_ROUTED ? 40 : 25;
+    EXPECT_EQ(SpotValue(spotter, shown), 0);
+    UpdateSpotting(spotter, SPOT_REFRESH, 1);
+    EXPECT_EQ(gLosList[spotter][shown], 1) << +status;
+    EXPECT_EQ(gLosList[spotter][hidden], 0) << +status;
+    EXPECT_EQ(+gLoc[hidden].hidden, 1) << +status;
+  }
+}
+
+}  // namespace

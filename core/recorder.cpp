@@ -297,6 +297,9 @@ bool ReplayNextEvent(int channel) {
     case REC_WAIT: {
       int32_t ms;
       if (!in.I32(&ms)) return false;
+      // The length comes from a file the other player sent: a crafted one
+      // must not stall the replay.
+      if (ms > kLongestReplayedWait) ms = kLongestReplayedWait;
       if (ms > 0) Delay(static_cast<uint32_t>(ms));
       return true;
     }

@@ -13,6 +13,7 @@
 #include "core/mini_map.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
+#include "core/security_store.h"
 #include "core/units.h"
 #include "mapgen/map_data.h"
 #include "core/memory_pool.h"
@@ -56,6 +57,7 @@ void InitGameData() {
   ClearMapTerrain();
   ResetAllOpFireFilters();
   gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], 160);
+  CreateSecurityFile();
   ReadIniGameSection();
   LoadColourCycles();
   gMiniMapDisabled = 0;

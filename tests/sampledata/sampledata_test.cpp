@@ -438,3 +438,37 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
 }
+
+namespace {
+
+// The cost calculator's files beside the order-of-battle files: both flags
+// of its settings file, and scale sets of 256 values, of fewer, and with a
+// token that is not a number.
+TEST(SampleData, CostCalculatorFiles) {
+  const std::filesystem::path oobs = testenv::SampleDataDir() / "game data" / "oobs";
+  const std::string settings = (oobs / "costwright.INI").string();
+  EXPECT_EQ(IniGetInt("Options", "DebugText", -1, settings.c_str()), 1);
+  EXPECT_EQ(IniGetInt("Options", "FileMode", -1, settings.c_str()), 1);
+  struct Case {
+    const char* file;
+    int numbers;
+    bool badToken;
+  } const cases[] = {{"Standard.sss", 256, false}, {"Short.sss", 200, false}, {"BadToken.sss", 255, true}};
+  for (const Case& c : cases) {
+    std::ifstream in(oobs / c.file);
+    ASSERT_TRUE(in) << c.file;
+    std::string token;
+    int numbers = 0;
+    bool bad = false;
+    while (in >> token) {
+      if (token.find_first_not_of("0123456789") == std::string::npos)
+        ++numbers;
+      else
+        bad = true;
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.file;
+    EXPECT_EQ(bad, c.badToken) << c.file;
+  }
+}
+
+}  // namespace

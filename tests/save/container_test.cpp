@@ -287,7 +287,7 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
     EXPECT_FALSE(LoadContainer(SAVE_GAME, 2, 0, list));
     EXPECT_NE(std::string(gContainerError).find(d.message), std::string::npos) << gContainerError;
     EXPECT_TRUE(Snapshot() == memory);
-    EXPECT_EQ(gRecChannel[0].writePos, 6);
+    EXPECT_EQ(int32_t{gRecChannel[0].writePos}, 6);
   }
   EXPECT_FALSE(LoadContainer(SAVE_GAME, 77, 0, list));  // no such file
   EXPECT_FALSE(LoadContainer(SAVE_GAME, -1, 0, list));
@@ -326,7 +326,7 @@ TEST_F(ContainerTest, RecordedTurnTravelsWithTheSavedGame) {
   const int32_t written = gRecChannel[1].writePos;
   EXPECT_GE(written, 14);
   EXPECT_EQ((written - 14) % 25, 0);
-  EXPECT_EQ(gRecChannel[1].bufferAddress, 0);
+  EXPECT_EQ(int32_t{gRecChannel[1].bufferAddress}, 0);
   int32_t type = 0, ms = 0;
   ASSERT_TRUE(RecRead(1, &type, 4));
   ASSERT_TRUE(RecRead(1, &ms, 4));
@@ -352,7 +352,7 @@ TEST_F(ContainerTest, AMapWithChannelRecordsButNoBuffersLeavesTheChannelsClosed)
   RecordEvent(REC_LEADER, {1});  // nothing to write through
   StartRecording(0);
   EXPECT_TRUE(gRecChannel[0].allocated);
-  EXPECT_GT(gRecChannel[0].writePos, 0);
+  EXPECT_GT(int32_t{gRecChannel[0].writePos}, 0);
 }
 
 TEST_F(ContainerTest, AScenarioWithPasswordsIsRefusedBeforeAnythingIsApplied) {

@@ -540,6 +540,14 @@ TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   UpdateSpotting(mover, SPOT_REFRESH);
   EXPECT_GE(+gUnit[empty].status, STATUS_DESTROYED);
   EXPECT_EQ(gLosList[mover][empty], 0);
+
+  // The refreshed unit itself: destroyed, and left in plain view.
+  gUnit[mover].men = 0;
+  Hide(mover);
+  UpdateSpotting(mover, SPOT_MOVED);
+  EXPECT_GE(+gUnit[mover].status, STATUS_DESTROYED);
+  EXPECT_EQ(+gLoc[mover].hidden, 0);
+  EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
 }  // namespace

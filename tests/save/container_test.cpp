@@ -265,6 +265,17 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
          return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(100, 500))).bytes;
        },
        "recorder channel records"},
+      {"map wider than the layers",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a')).Chunk(38, {0x2C, 0x01, 0, 0}).bytes;
+       },
+       "map size 300 x"},
+      {"map of too few rows",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(39, {19, 0, 0, 0}).bytes; },
+       "x 19 lies outside 20..160 x 20..200"},
+      {"negative map width",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(38, {0xFF, 0xFF, 0xFF, 0xFF}).bytes; },
+       "map size -1 x"},
       {"negative positions",
        [](const std::vector<uint8_t>&) {
          return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(-8, -20))).bytes;

@@ -249,6 +249,45 @@ TEST_F(MoveStepTest, ATruckBogsDownInMudWithAFixedSeed) {
   EXPECT_EQ(MoveUnitStep(6, 8, truck, 2, 1, 1, 0), 0) << "the next call stops at once";
 }
 
+TEST_F(MoveStepTest, EachGroundNamesHowTheVehicleIsStuck) {
+  struct Case {
+    HexSpec ground;
+    const char* message;
+  };
+  const Case cases[] = {
+      {HexSpec{HEX_SWAMP | HEX_MUD, 0, 0, 0}, ">>> Stuck in swamp <<<"},
+      {HexSpec{HEX_MUD, 0, 0, 0}, ">>> Stuck in the mud <<<"},
+      {HexSpec{HEX_TRENCH, 0, 0, 0}, ">>> Stuck in ditch <<<"},
+      {HexSpec{HEX_SNOWDRIFTS, 0, 0, 0}, ">>> Stuck in snowdrift <<<"},
+      {HexSpec{HEX_HEDGEROW, 0, 0, 0}, ">>> Stuck in hedgerow <<<"},
+      {HexSpec{HEX_VOLCANIC_SAND, 0, 0, 0}, ">>> Stuck in volcanic sand <<<"},
+      {HexSpec{0, 0, 235, 0}, ">>> Stuck in Paddy Field <<<"},
+      {HexSpec{HEX_ROUGH | HEX_SLOPE, 0, 0, 0}, ">>> Disabled on rough slope <<<"},
+  };
+  for (const Case& c : cases) {
+    bool bogged = false;
+    for (uint32_t seed = 1; seed <= 30 && !bogged; ++seed) {
+      TearDown();
+      SetUp();
+      gPref[PREF_BREAK] = 1;
+      battle->Seed(seed);
+      const int truck = battle->AddUnit(0, kClassTruck, 4, 8);
+      gUnit[truck].speed = 120;
+      gUnit[truck].size = 6;
+      gUnit[truck].experience = 0;
+      gUnit[truck].hexesMoved = 5;  // a rough slope needs 3
+      battle->SetHex(5, 8, c.ground);
+      ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1) << c.message;
+      bogged = gUnit[truck].speed == 0;
+      if (bogged) {
+        EXPECT_TRUE(battle->MessagesContain(c.message)) << c.message;
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 IMMOBILISED ")) << c.message;
+      }
+    }
+    EXPECT_TRUE(bogged) << c.message << ": some seed bogs a heavy truck";
+  }
+}
+
 TEST_F(MoveStepTest, NoBoggingWithBreakdownsOffOrOnAFrozenStream) {
   struct Case {
     const char* what;

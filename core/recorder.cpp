@@ -297,6 +297,9 @@ bool ReplayNextEvent(int channel) {
     case REC_WAIT: {
       int32_t ms;
       if (!in.I32(&ms)) return false;
+      // The length comes from a file the other player sent: a crafted one
+      // must not stall the replay.
+      if (ms > kLongestReplayedWait) ms = kLongestReplayedWait;
       if (ms > 0) Delay(static_cast<uint32_t>(ms));
       return true;
     }
@@ -380,9 +383,14 @@ int PaneIndex(const VfxPane* pane) {
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {
   const int index = PaneIndex(pane);
   if (index >= 1) RecordEvent(REC_TEXT, {index, x, y, table ? table[kTextInk] : 0}, text);
+  // Recording does not hide the text from whoever watched it before.
+  if (gKeptTextHook && gKeptTextHook != RecordTextHook) gKeptTextHook(pane, x, y, table, text);
 }
 
-void RecordPresentHook(int16_t pane) { RecordEvent(REC_PRESENT, {pane}); }
+void RecordPresentHook(int16_t pane) {
+  RecordEvent(REC_PRESENT, {pane});
+  if (gKeptPresentHook && gKeptPresentHook != RecordPresentHook) gKeptPresentHook(pane);
+}
 
 void SetDrawRecordHooks(bool on) {
   if (on == gHooksOn) return;

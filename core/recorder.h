@@ -14,6 +14,8 @@
 
 constexpr int kRecChannelCount = 4;
 constexpr int kRecBufferSize = 6000000;
+// A replayed wait lasts at most this long (milliseconds).
+constexpr int32_t kLongestReplayedWait = 3000;
 
 // Saved raw with turn-file games, so its layout is a file format. The
 // buffer address is meaningless in a file; the buffer itself is kept in

@@ -12,6 +12,7 @@
 #include "core/map_objects.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
+#include "core/pbem_verify.h"
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/recorder.h"
@@ -20,7 +21,9 @@
 #include "core/text.h"
 #include "core/toolkit.h"
 #include "core/units.h"
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
+#include "mapgen/map_data.h"
 
 int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
@@ -35,8 +38,20 @@ char gContainerError[160];
 
 namespace {
 
+// Any fixed bytes serve; they only have to be the same for both players.
+constexpr ScrambleKeys kBuiltInScrambleKeys = {0x3D, 0x91, 0x5E, 0xC2, 0x17, 0x6B, 0xA4, 0x28, 0xF3,
+                                               0x4C, 0x85, 0x1A, 0xD9, 0x62, 0xB7, 0x0E, 0x73, 0xE8,
+                                               0x39, 0x9C, 0x54, 0xCB, 0x26, 0x8F, 0x41};
+
+}  // namespace
+
+ScrambleKeys gScrambleKeys = kBuiltInScrambleKeys;
+
+namespace {
+
 constexpr char kContainerTag[kContainerTagLength] = "TQVTS_SAVE_V100";
 constexpr int kTagPrefix = 11;  // what the older header shares with the tag
+constexpr int kBlockMapWidth = 38, kBlockMapHeight = 39;
 
 bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
 bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
@@ -121,21 +136,54 @@ long FileLength(std::FILE* f) {
   return std::fseek(f, 0, SEEK_SET) == 0 ? n : -1;
 }
 
-bool WriteAll(std::FILE* f, const void* p, size_t n) { return std::fwrite(p, 1, n, f) == n; }
-
-uint8_t ScrambleKey(long p, unsigned slot) {
+uint8_t ScrambleKey(size_t p, unsigned slot) {
   if (p < kContainerTagLength) return static_cast<uint8_t>((p * 29 + 0x5B) % 255 + 1);
-  static const uint8_t kKeys[25] = {0x3D, 0x91, 0x5E, 0xC2, 0x17, 0x6B, 0xA4, 0x28, 0xF3,
-                                    0x4C, 0x85, 0x1A, 0xD9, 0x62, 0xB7, 0x0E, 0x73, 0xE8,
-                                    0x39, 0x9C, 0x54, 0xCB, 0x26, 0x8F, 0x41};
-  uint8_t key = kKeys[(slot % 5) * 5 + static_cast<unsigned long>(p) % 5];
-  const long every = 7 + static_cast<long>(slot % 13);
+  uint8_t key = gScrambleKeys[(slot % 5) * 5 + p % 5];
+  const size_t every = 7 + slot % 13;
   if (p % every == 0) key = (p & 1) ? 0xA7 : 0x3C;
-  const long low = 64 + static_cast<long>(slot % 17) * 31;
-  const long high = low + 16 + key % 32;
+  const size_t low = 64 + static_cast<size_t>(slot % 17) * 31;
+  const size_t high = low + 16 + key % 32;
   if (p >= low && p < high) key = 0xC5;
   return key;
 }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
+  if (!ResolvedFileExists(path)) return false;  // a folder of that name is no file
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenResolved(path, "rb"), std::fclose);
+  if (!file) return false;
+  const long length = FileLength(file.get());
+  if (length < 0) return false;
+  bytes->resize(static_cast<size_t>(length));
+  return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
+}
+
+int HeaderLength(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kContainerTagLength) return -1;
+  if (std::memcmp(bytes.data(), kContainerTag, kContainerTagLength) == 0)
+    return kContainerTagLength;
+  if (std::memcmp(bytes.data(), kContainerTag, kTagPrefix) == 0) return kOldContainerHeaderLength;
+  return -1;
+}
+
+// Reads a loaded file's bytes in order; every read says whether there was
+// enough left.
+struct ByteCursor {
+  const std::vector<uint8_t>& bytes;
+  size_t at = 0;
+  size_t Remaining() const { return bytes.size() - at; }
+  bool Take(void* out, size_t n) {
+    if (n > Remaining()) return false;
+    if (n > 0) std::memcpy(out, bytes.data() + at, n);
+    at += n;
+    return true;
+  }
+  const uint8_t* Skip(size_t n) {
+    if (n > Remaining()) return nullptr;
+    const uint8_t* p = bytes.data() + at;
+    at += n;
+    return p;
+  }
+};
 
 // What a load would put in place, block by block, before anything is
 // applied.
@@ -143,6 +191,16 @@ struct Staging {
   std::vector<uint8_t> data[kSaveBlockCount];
   bool staged[kSaveBlockCount] = {};
 };
+
+// A 32-bit block as the load would leave it: the file's value when the
+// file carries the block, else the table's own.
+int32_t StagedInt32(const Staging& s, int identifier, int32_t current) {
+  const int index = SaveBlockIndex(identifier);
+  if (index < 0 || !s.staged[index] || s.data[index].size() < sizeof current) return current;
+  int32_t value;
+  std::memcpy(&value, s.data[index].data(), sizeof value);
+  return value;
+}
 
 int32_t LoadCapacity(int index) {
   const SaveBlockEntry& e = gSaveBlocks[index];
@@ -254,6 +312,17 @@ void AfterLoad(int kind, const int16_t* keptPref) {
 
 bool StartsWith(const char* s, const char* prefix) {
   return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+const char* ScramblePath(char* out, int slot, int tournament) {
+  return SavePath(out, tournament ? SAVE_TOURNAMENT : SAVE_TURN_FILE, slot, 0);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
 
 }  // namespace
@@ -437,10 +506,11 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
 
   int32_t list[kChunkListLength];
   CopyList(list, chunks);
-  std::FILE* f = OpenResolved(path, "wb");
-  if (!f) return Fail("cannot create %s", path);
-  bool ok = WriteAll(f, kContainerTag, kContainerTagLength);
-  for (int i = 0; ok && i < kChunkListLength; ++i) {
+  // The file is built whole, scrambled where its kind is kept scrambled,
+  // and only then takes the old file's place: a failed save leaves the
+  // slot's previous file as it was.
+  std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
+  for (int i = 0; i < kChunkListLength; ++i) {
     const int index = SaveBlockIndex(list[i]);
     if (index < 0) continue;
     const SaveBlockEntry& e = gSaveBlocks[index];
@@ -452,15 +522,17 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
     std::memcpy(header, &e.identifier, 4);
     std::memcpy(header + 4, &length, 4);
     header[8] = packed;
-    ok = WriteAll(f, header, sizeof header) && WriteAll(f, bytes, static_cast<size_t>(length));
+    file.insert(file.end(), header, header + sizeof header);
+    file.insert(file.end(), bytes, bytes + length);
   }
-  if (std::fclose(f) != 0) ok = false;
   gPackBuffer = static_cast<uint8_t*>(PoolFree(gPackBuffer));
-  if (!ok) Fail("short write to %s", path);
 
-  if (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ScrambleSaveFile(slot, 0);
-  if (kind == SAVE_TOURNAMENT) ScrambleSaveFile(slot, 1);
-  return ok;
+  if ((kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) || kind == SAVE_TOURNAMENT)
+    ScrambleBytes(file.data(), file.size(), slot);
+  std::string why;
+  if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why))
+    return Fail("cannot write %s: %s", path, why.empty() ? "short write" : why.c_str());
+  return true;
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
@@ -474,31 +546,29 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   int32_t list[kChunkListLength];
   CopyList(list, chunks);
 
-  bool clearPbem = false;
-  if ((kind == SAVE_TURN_FILE && StartsWith(path, "PBEM Games")) ||
-      (kind == SAVE_TOURNAMENT && StartsWith(path, "Tournament"))) {
-    clearPbem = true;
-    if (ContainerHeaderInvalid(path)) UnscrambleSaveFile(slot, kind == SAVE_TOURNAMENT ? 1 : 0);
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, &bytes)) return Fail("cannot read %s", path);
+  // A scrambled file is undone in memory; the file on disk changes only
+  // after the load succeeded.
+  const bool keptScrambled = (kind == SAVE_TURN_FILE && StartsWith(path, "PBEM Games")) ||
+                             (kind == SAVE_TOURNAMENT && StartsWith(path, "Tournament"));
+  const bool clearPbem = keptScrambled;
+  bool wasScrambled = false;
+  if (keptScrambled && HeaderLength(bytes) != kContainerTagLength) {
+    ScrambleBytes(bytes.data(), bytes.size(), slot);
+    wasScrambled = true;
   }
 
-  const int headerLength = ContainerHeaderLength(path);
+  const int headerLength = HeaderLength(bytes);
   if (headerLength <= 0) return Fail("%s is not a game file", path);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenResolved(path, "rb"), std::fclose);
-  if (!file) return Fail("cannot open %s", path);
-  std::FILE* f = file.get();
-  const long fileLength = FileLength(f);
-  uint8_t head[kContainerTagLength];
-  if (fileLength < headerLength || std::fread(head, 1, static_cast<size_t>(headerLength), f) !=
-                                       static_cast<size_t>(headerLength))
-    return Fail("short header");
+  ByteCursor in{bytes};
+  in.Skip(static_cast<size_t>(headerLength));
 
   auto staging = std::make_unique<Staging>();
-  std::vector<uint8_t> payload;
   for (int n = 0; n < kChunkListLength; ++n) {
+    if (in.Remaining() == 0) break;
     uint8_t header[kChunkHeaderLength];
-    const size_t got = std::fread(header, 1, sizeof header, f);
-    if (got == 0) break;
-    if (got < sizeof header) return Fail("chunk header cut short");
+    if (!in.Take(header, sizeof header)) return Fail("chunk header cut short");
     int32_t identifier, stored;
     std::memcpy(&identifier, header, 4);
     std::memcpy(&stored, header + 4, 4);
@@ -511,29 +581,25 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     if (recorderBuffer && !gRecorderAvailable)
       return Fail("block %d needs the recorder", identifier);
     const bool wanted = HasChunkId(identifier, list);
-    const long remaining = fileLength - std::ftell(f);
-    if (length > remaining) {
+    const uint8_t* payload = in.Skip(static_cast<size_t>(length));
+    if (!payload) {
       if (wanted) return Fail("block %d cut short", identifier);
       break;  // an unwanted chunk running off the end: nothing more to read
     }
-    payload.resize(static_cast<size_t>(length));
-    if (std::fread(payload.data(), 1, payload.size(), f) != payload.size())
-      return Fail("read error");
     if (!wanted) continue;
     const int32_t capacity = LoadCapacity(index);
     if (capacity <= 0) continue;
     uint8_t* target = StageBlock(*staging, index, capacity);
     if (packed) {
       int32_t produced = 0;
-      const Unpacked result = Unpack(payload.data(), length, target, capacity, &produced);
+      const Unpacked result = Unpack(payload, length, target, capacity, &produced);
       if (result == Unpacked::kMalformed) return Fail("block %d: packing cut short", identifier);
       if (result == Unpacked::kTooLong) return Fail("block %d longer than its table", identifier);
     } else {
       if (length > capacity) return Fail("block %d longer than its table", identifier);
-      if (length > 0) std::memcpy(target, payload.data(), static_cast<size_t>(length));
+      if (length > 0) std::memcpy(target, payload, static_cast<size_t>(length));
     }
   }
-  file.reset();
 
   const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);
   if (staging->staged[channelsIndex] && !CheckRecorderRecords(reinterpret_cast<const RecChannel*>(
@@ -548,48 +614,54 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     if (AnyPassword(email)) return Fail("a scenario carrying turn-file passwords");
   }
 
+  // Every map routine indexes the layers by the map size.
+  const int32_t width = StagedInt32(*staging, kBlockMapWidth, gMaxX);
+  const int32_t height = StagedInt32(*staging, kBlockMapHeight, gMaxY);
+  if (!IsValidMapSize(width, height))
+    return Fail("map size %d x %d lies outside %d..%d x %d..%d", width, height, kMinMapSide, kMapColumns,
+                kMinMapSide, kMapRows);
+
   if (!ApplyStaging(*staging, kind, clearPbem)) return false;
   AfterLoad(kind, keptPref);
-  if (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ScrambleSaveFile(slot, 0);
+  // A guarded turn file stays scrambled on disk; any other one, and a
+  // tournament scenario once read, stays plain.
+  if (keptScrambled) {
+    const bool keepScrambled = kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail);
+    if (keepScrambled != wasScrambled) ScrambleSaveFile(slot, kind == SAVE_TOURNAMENT ? 1 : 0);
+  }
+  if (kind == SAVE_TURN_FILE && gScenario.turn == 0 && AnyPassword(gEmail))
+    CopyPbemBlockToSecurity(slot);
+  return true;
+}
+
+void ScrambleBytes(uint8_t* data, size_t length, int slot) {
+  for (size_t p = 0; p < length; ++p) data[p] ^= ScrambleKey(p, static_cast<unsigned>(slot));
+}
+
+bool SetScrambleKeys(const char* hex) {
+  if (!hex || !hex[0]) {
+    gScrambleKeys = kBuiltInScrambleKeys;
+    return true;
+  }
+  if (std::strlen(hex) != 2 * kScrambleKeyCount) return false;
+  ScrambleKeys keys;
+  for (int i = 0; i < kScrambleKeyCount; ++i) {
+    const int high = HexDigit(hex[2 * i]), low = HexDigit(hex[2 * i + 1]);
+    if (high < 0 || low < 0) return false;
+    keys[i] = static_cast<uint8_t>(high * 16 + low);
+  }
+  gScrambleKeys = keys;
   return true;
 }
 
 bool ScrambleSaveFile(int slot, int tournament) {
   if (slot < 0) return false;
-  char name[kSavePathSize], fresh[kSavePathSize];
-  if (tournament) {
-    std::snprintf(name, sizeof name, "Tournaments/TqTScn%3.3d.dat", slot);
-    std::snprintf(fresh, sizeof fresh, "Tournaments/TqTScn%3.3d.new", slot);
-  } else {
-    std::snprintf(name, sizeof name, "PBEM Games/TqEml%.3d.dat", slot);
-    std::snprintf(fresh, sizeof fresh, "PBEM Games/TqEml%.3d.new", slot);
-  }
-  const std::string source = ResolvePath(name), target = ResolvePath(fresh);
-  std::FILE* in = std::fopen(source.c_str(), "rb");
-  if (!in) return false;
-  std::FILE* out = std::fopen(target.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  uint8_t block[65536];
-  long position = 0;
-  bool ok = true;
-  size_t got;
-  while ((got = std::fread(block, 1, sizeof block, in)) > 0) {
-    for (size_t i = 0; i < got; ++i)
-      block[i] ^= ScrambleKey(position + static_cast<long>(i), static_cast<unsigned>(slot));
-    position += static_cast<long>(got);
-    if (std::fwrite(block, 1, got, out) != got) ok = false;
-  }
-  std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  if (!ok) {
-    std::remove(target.c_str());
-    return false;
-  }
-  std::remove(source.c_str());
-  return std::rename(target.c_str(), source.c_str()) == 0;
+  char name[kSavePathSize] = "";
+  ScramblePath(name, slot, tournament);
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(name, &bytes)) return false;
+  ScrambleBytes(bytes.data(), bytes.size(), slot);
+  return ReplaceFileContents(ResolvePath(name), bytes.data(), bytes.size(), nullptr);
 }
 
 bool UnscrambleSaveFile(int slot, int tournament) { return ScrambleSaveFile(slot, tournament); }

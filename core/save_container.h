@@ -6,8 +6,12 @@
 //
 // A load is all or nothing: every chunk is checked and unpacked into a
 // staging copy first, and the tables change only when the whole file was
-// read and passed the checks.
+// read and passed the checks; a refused file stays on disk as it was. A
+// save is built whole and replaces the slot's file only when it was
+// written completely.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/save_blocks.h"
@@ -41,6 +45,8 @@ extern char gContainerError[160];
 // own lists, the others the default list.
 void ChunkListForKind(int kind, int32_t* list);
 
+// False with gContainerError set when the file could not be written; the
+// slot's previous file is then kept.
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks);
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
 // Kinds 4 and 5 name the campaign by slot and the battle by second. An
@@ -65,6 +71,18 @@ bool ContainerHeaderInvalid(const char* path);
 void BindRecorderBlocks();
 
 // Turn files (tournament 0) and tournament scenarios (1) are kept XOR-
-// scrambled on disk; the same call undoes it. True when the copy was made.
+// scrambled on disk; the same call undoes it. True when the scrambled copy
+// took the file's place; otherwise the file is as it was.
 bool ScrambleSaveFile(int slot, int tournament);
 bool UnscrambleSaveFile(int slot, int tournament);
+// The same keys over bytes in memory that start at file position 0.
+void ScrambleBytes(uint8_t* data, size_t length, int slot);
+
+// The key bytes of the scrambler past the tag. Both players of a game need
+// the same ones: files scrambled with other keys do not load.
+constexpr int kScrambleKeyCount = 25;
+using ScrambleKeys = std::array<uint8_t, kScrambleKeyCount>;
+extern ScrambleKeys gScrambleKeys;
+// From 50 hexadecimal digits; null or "" restores the built-in keys; any
+// other text keeps the keys and gives false.
+bool SetScrambleKeys(const char* hex);

@@ -1,7 +1,9 @@
 #include "core/settings.h"
 
+#include <cstdio>
 #include <string>
 
+#include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/shell.h"
 #include "formats/ini_profile.h"
@@ -73,6 +75,16 @@ void ReadIniSettings() {
   gBuildAllTerrain = ReadFlag("debug", "FLAGBuildAllTer");
   gDebugFileOn = ReadFlag("debug", "FLAGDebugFileOn");
   gDebugMode = ReadFlag("debug", "FLAGCheatOn");
+
+  // The scrambler's keys for turn files and tournament scenarios; both
+  // players' games must use the same ones.
+  const std::string keys = IniGetString("game", "TurnFileKeys", "", SettingsPath().c_str());
+  if (!SetScrambleKeys(keys.c_str())) {
+    std::fprintf(
+        stderr,
+        "VOSKGAME.INI: TurnFileKeys needs 50 hexadecimal digits; using the built-in keys\n");
+    SetScrambleKeys(nullptr);
+  }
 
   ReadIniGameSection();
 }

@@ -34,5 +34,7 @@ extern int16_t gInterfaceClick;
 extern int gDelayAdjust;
 extern int16_t gRangeCode;
 
+// Also sets the turn-file scrambler's keys from "TurnFileKeys" of the game
+// section (50 hexadecimal digits) when it is given.
 void ReadIniSettings();
 int ReadIniGameSection();

@@ -8,6 +8,7 @@
 #include "core/hover_help.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
+#include "core/pbem_verify.h"
 #include "core/random.h"
 #include "core/save_container.h"
 #include "core/scenario.h"
@@ -160,6 +161,7 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
+  if (s.kind == SAVE_TURN_FILE) UpdatePbemCounters(slot, 0, 0, 0);
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
   if (!SaveContainer(s.kind, slot, 0, list)) return false;

@@ -1,6 +1,6 @@
 // Saved-file container reader, every slot kind: any file is either loaded
 // with sound recorder channels or refused leaving the channels, the
-// preferences and the turn-file settings as they were.
+// preferences, the turn-file settings and the file itself as they were.
 //
 // The reader is linked on its own; the rest of the game core it calls after
 // a load (unit types, command links, map objects, the refusal message
@@ -72,6 +72,7 @@ void PrintAt(int, int, const char*, ...) {}
 void PresentScreen() {}
 void WaitForInput() {}
 void VfxWipePane(const VfxPane*, int) {}
+void CopyPbemBlockToSecurity(int) {}
 
 namespace {
 
@@ -129,6 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (std::memcmp(channels, gRecChannel, sizeof channels) != 0) std::abort();
     if (std::memcmp(pref, gPref, sizeof pref) != 0) std::abort();
     if (std::memcmp(&email, &gEmail, sizeof email) != 0) std::abort();
+    f = std::fopen(path, "rb");
+    if (!f) std::abort();
+    std::string kept(size, '\0');
+    kept.resize(std::fread(kept.data(), 1, kept.size(), f));
+    std::fclose(f);
+    if (kept.size() != size - 1 || std::memcmp(kept.data(), data + 1, size - 1) != 0) std::abort();
   }
   for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
   std::memset(gRecChannel, 0, sizeof gRecChannel);

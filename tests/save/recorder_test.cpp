@@ -41,14 +41,14 @@ TEST_F(RecorderTest, TextOnTheMessageBarIsRecordedButNotOnTheMapView) {
   ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
   SetDrawRecordHooks(true);
   DrawText(gPane[0], 5, 5, gTextColours[0], "on the map");
-  EXPECT_EQ(+gRecChannel[0].writePos, 0);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, 0);
   DrawText(gPane[3], 7, 2, gTextColours[2], "Hit!");
-  EXPECT_EQ(+gRecChannel[0].writePos, 4 + 10 + 4);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, 4 + 10 + 4);
   PumpAndPresentPane(3);
-  EXPECT_EQ(+gRecChannel[0].writePos, 18 + 6);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, 18 + 6);
   SetDrawRecordHooks(false);
   DrawText(gPane[3], 7, 2, gTextColours[2], "after");
-  EXPECT_EQ(+gRecChannel[0].writePos, 24);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, 24);
   EXPECT_TRUE(harness.PrintedContains("after"));  // the capture hook is back
 
   int16_t fields[5];
@@ -94,14 +94,14 @@ TEST_F(RecorderTest, ARecordedTurnReplays) {
   PauseRecording(1);
   const int written = gRecChannel[1].writePos;
   EXPECT_EQ(ReplayChannel(1, INT_MAX), 5);
-  EXPECT_EQ(+gRecChannel[1].writePos, written);
-  EXPECT_EQ(+gRecChannel[1].readPos, written);
+  EXPECT_EQ(int32_t{gRecChannel[1].writePos}, written);
+  EXPECT_EQ(int32_t{gRecChannel[1].readPos}, written);
   EXPECT_EQ(SalTickCount() - start, 500u);
   EXPECT_TRUE(harness.PrintedContains("Tank destroyed"));
   EXPECT_EQ(harness.PixelAt(gPaneRect[2][0] + 3, gPaneRect[2][1] + 3), 12);
-  EXPECT_EQ(gUnit[4].men, 2);
+  EXPECT_EQ(int{gUnit[4].men}, 2);
   EXPECT_EQ(gUnit[4].status, STATUS_PINNED);
-  EXPECT_EQ(+gLoc[4].x, 12);
+  EXPECT_EQ(int{gLoc[4].x}, 12);
   EXPECT_EQ(gUnitCount, 5);
 }
 
@@ -117,7 +117,7 @@ TEST_F(RecorderTest, NothingIsRecordedDuringAReplay) {
   SetDrawRecordHooks(true);  // as if fire results were being shown
   EXPECT_EQ(ReplayChannel(0, INT_MAX), 1);
   SetDrawRecordHooks(false);
-  EXPECT_EQ(+gRecChannel[1].writePos, before);
+  EXPECT_EQ(int32_t{gRecChannel[1].writePos}, before);
 }
 
 TEST_F(RecorderTest, TypeZeroStopsThereAndAnUnknownTypeJumpsToTheEnd) {
@@ -126,7 +126,7 @@ TEST_F(RecorderTest, TypeZeroStopsThereAndAnUnknownTypeJumpsToTheEnd) {
   WriteType(0, REC_END);
   RecordEvent(REC_SOUND, {2});
   EXPECT_EQ(ReplayChannel(0, INT_MAX), 1);
-  EXPECT_EQ(+gRecChannel[0].readPos, 6);  // before the type 0
+  EXPECT_EQ(int32_t{gRecChannel[0].readPos}, 6);  // before the type 0
   EXPECT_EQ(ReplayChannel(0, INT_MAX), 0);
 
   SeekRecChannel(0, 0, 0);
@@ -134,7 +134,7 @@ TEST_F(RecorderTest, TypeZeroStopsThereAndAnUnknownTypeJumpsToTheEnd) {
   WriteType(0, 14);
   RecordEvent(REC_SOUND, {2});
   EXPECT_EQ(ReplayChannel(0, INT_MAX), 1);
-  EXPECT_EQ(+gRecChannel[0].readPos, +gRecChannel[0].writePos);
+  EXPECT_EQ(int32_t{gRecChannel[0].readPos}, int32_t{gRecChannel[0].writePos});
 
   // A record index outside its table stops the replay too, as does an event
   // cut short by the end of the written data.
@@ -151,7 +151,30 @@ TEST_F(RecorderTest, TypeZeroStopsThereAndAnUnknownTypeJumpsToTheEnd) {
   WriteType(0, REC_UNIT);
   RecWrite(&badIndex, 2);
   EXPECT_EQ(ReplayChannel(0, INT_MAX), 0);
-  EXPECT_LE(+gRecChannel[0].readPos, +gRecChannel[0].writePos);
+  EXPECT_LE(int32_t{gRecChannel[0].readPos}, int32_t{gRecChannel[0].writePos});
+}
+
+// A wait's length comes from the turn file; a crafted one is cut to a few
+// seconds instead of stalling the replay, and a negative one waits not at all.
+TEST_F(RecorderTest, AReplayedWaitIsCapped) {
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  const struct {
+    int32_t recorded;
+    uint32_t waited;
+  } cases[] = {{250, 250},
+               {kLongestReplayedWait, kLongestReplayedWait},
+               {600000, kLongestReplayedWait},
+               {INT32_MAX, kLongestReplayedWait},
+               {-5, 0}};
+  for (const auto& c : cases) {
+    SeekRecChannel(0, 0, 0);
+    RecordEvent(REC_WAIT, {c.recorded});
+    PauseRecording(0);
+    const uint32_t start = SalTickCount();
+    EXPECT_EQ(ReplayChannel(0, INT_MAX), 1);
+    EXPECT_EQ(SalTickCount() - start, c.waited) << c.recorded;
+    ResumeRecording(0);
+  }
 }
 
 TEST_F(RecorderTest, AFullChannelDropsAnEventWholeAndStillTakesASmallerOne) {
@@ -159,11 +182,11 @@ TEST_F(RecorderTest, AFullChannelDropsAnEventWholeAndStillTakesASmallerOne) {
   SeekRecChannel(0, kRecBufferSize - 10, -1);
   gLeader[7].inUse = 1;
   RecordEvent(REC_LEADER, {7});
-  EXPECT_EQ(+gRecChannel[0].writePos, kRecBufferSize - 10);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, kRecBufferSize - 10);
   RecordEvent(REC_PRESENT, {3});
-  EXPECT_EQ(+gRecChannel[0].writePos, kRecBufferSize - 4);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, kRecBufferSize - 4);
   RecordEvent(REC_PRESENT, {3});
-  EXPECT_EQ(+gRecChannel[0].writePos, kRecBufferSize - 4);
+  EXPECT_EQ(int32_t{gRecChannel[0].writePos}, kRecBufferSize - 4);
 }
 
 TEST_F(RecorderTest, ChannelsOpenPauseSeekAndClose) {
@@ -171,14 +194,14 @@ TEST_F(RecorderTest, ChannelsOpenPauseSeekAndClose) {
   EXPECT_FALSE(OpenRecChannel(100, 4, 1));
   ASSERT_TRUE(OpenRecChannel(100, 3, 0));
   EXPECT_TRUE(OpenRecChannel(50, 3, 1));  // already open: unchanged
-  EXPECT_EQ(+gRecChannel[3].capacity, 100);
+  EXPECT_EQ(int32_t{gRecChannel[3].capacity}, 100);
   EXPECT_FALSE(IsRecording());
   ResumeRecording(3);
   EXPECT_TRUE(IsRecording());
   SeekRecChannel(3, 40, -1);
   SeekRecChannel(3, -1, 8);
-  EXPECT_EQ(+gRecChannel[3].writePos, 40);
-  EXPECT_EQ(+gRecChannel[3].readPos, 8);
+  EXPECT_EQ(int32_t{gRecChannel[3].writePos}, 40);
+  EXPECT_EQ(int32_t{gRecChannel[3].readPos}, 8);
   PauseRecording(3);
   EXPECT_FALSE(IsRecording());
   CloseRecChannel(3);
@@ -206,9 +229,9 @@ TEST_F(RecorderTest, WatchingTheOtherSidesTurnRestoresThePresent) {
   StartRecording(0);
   harness.ClearPrinted();
   ReplayOtherSide(0);
-  EXPECT_EQ(gUnit[1].men, 1);
-  EXPECT_EQ(gLeader[1].rank, 6);
-  EXPECT_EQ(+gLoc[1].x, 3);
+  EXPECT_EQ(int{gUnit[1].men}, 1);
+  EXPECT_EQ(int{gLeader[1].rank}, 6);
+  EXPECT_EQ(int{gLoc[1].x}, 3);
   EXPECT_FALSE(gRecChannel[2].allocated);
   EXPECT_TRUE(gRecChannel[0].active);
   EXPECT_FALSE(gRecChannel[1].active);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/pbem_verify.h"
+#include "core/security_store.h"
 #include "formats/oob_texts.h"
 #include "tests/save/screens_fixture.h"
 
@@ -81,6 +83,27 @@ TEST_F(SlotScreenTest, AnEmptyNameSavesNothing) {
   EXPECT_TRUE(harness.Errors().empty());
   EXPECT_FALSE(std::filesystem::exists(Path(SAVE_GAME, 7)));
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "saved games/TqSv007.cmt"));
+}
+
+// The counters reach the block and the store before the turn file is
+// written, so the file and the store agree when the opponent opens it.
+TEST_F(SlotScreenTest, SavingATurnFileWritesTheCountersFirst) {
+  CreateSecurityFile();
+  std::strcpy(gEmail.password[0], "alpha");
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gPbemWork = PbemWork{};
+  gPbemWork.loads[0] = 4;
+  gPbemWork.quits[1] = 3;
+  harness.ThenClickButton(2 + 6).ThenKey(13);
+  SaveGameScreen(1);
+  ASSERT_TRUE(std::filesystem::exists(Path(SAVE_TURN_FILE, 6)));
+  ASSERT_TRUE(ReadSecurityRecord(6));
+  EXPECT_EQ(gSecurityRecord.word[SEC_P1_LOADS], 4);
+  EXPECT_EQ(gSecurityRecord.word[SEC_P2_QUITS], 3);
+  gPbemBlock = PbemBlock{};
+  ASSERT_TRUE(LoadSavedGame(6, 1));
+  EXPECT_EQ(int32_t{gPbemBlock.loads[0]}, 4);
+  EXPECT_EQ(int32_t{gPbemBlock.player2Quits}, 3);
 }
 
 TEST_F(SlotScreenTest, TheTurnFileListEndsAtSlot249) {

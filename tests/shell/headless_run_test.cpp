@@ -57,6 +57,9 @@ TEST_F(HeadlessRun, StartsPresentsAndEndsOnAScriptedClose) {
 TEST_F(HeadlessRun, EscapeLeavesTheTitleScreen) {
   const RunResult run = RunGame(dir_.path(), "500 key Escape\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
+  // Start-up prepares the turn-file security store in the game's folder.
+  ASSERT_TRUE(fs::exists(dir_.path() / "DxScreens.dll"));
+  EXPECT_EQ(fs::file_size(dir_.path() / "DxScreens.dll"), 394000u);
 }
 
 TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/shell.h"
 #include "platform/screen_sizes.h"
@@ -113,14 +114,36 @@ TEST_F(SettingsTest, GameSectionReturnsTheYearAsRead) {
 }
 
 TEST_F(SettingsTest, FlagsAreOnOnlyForExactlyOne) {
-  Read("[debug]\nFLAGBuildAllTer=1\nFLAGDebugFileOn=2\nFLAGCheatOn=1\n"
-       "[game]\nShowBlastCircles=1\nTQVShowIDNos=3\n[graphics]\nUseWindowsCrossHairIcon=1\n");
+  Read(
+      "[debug]\nFLAGBuildAllTer=1\nFLAGDebugFileOn=2\nFLAGCheatOn=1\n"
+      "[game]\nShowBlastCircles=1\nTQVShowIDNos=3\n[graphics]\nUseWindowsCrossHairIcon=1\n");
   EXPECT_EQ(gBuildAllTerrain, 1);
   EXPECT_EQ(gDebugFileOn, 0);
   EXPECT_EQ(gDebugMode, 1);
   EXPECT_EQ(gShowBlastCircles, 1);
   EXPECT_EQ(gShowIdNumbers, 0);
   EXPECT_EQ(gUseSystemCross, 1);
+}
+
+// The turn-file scrambler's keys: built in unless the settings give 50
+// hexadecimal digits; anything else is reported and the built-in keys stay.
+TEST_F(SettingsTest, TurnFileKeysReplaceTheBuiltInOnesOnlyWhenWellFormed) {
+  Read(nullptr);
+  const ScrambleKeys builtIn = gScrambleKeys;
+  Read("[game]\nTurnFileKeys=000102030405060708090A0B0C0D0E0F101112131415161718\n");
+  for (int i = 0; i < kScrambleKeyCount; ++i) EXPECT_EQ(gScrambleKeys[i], i);
+  for (const char* bad :
+       {"[game]\nTurnFileKeys=0102\n",
+        "[game]\nTurnFileKeys=0g0102030405060708090A0B0C0D0E0F1011121314151617\n"}) {
+    Read("[game]\nTurnFileKeys=000102030405060708090A0B0C0D0E0F101112131415161718\n");
+    ::testing::internal::CaptureStderr();
+    Read(bad);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("TurnFileKeys"), std::string::npos);
+    EXPECT_EQ(gScrambleKeys, builtIn) << bad;
+  }
+  Read("[game]\nTurnFileKeys=000102030405060708090A0B0C0D0E0F101112131415161718\n");
+  Read("[game]\n");
+  EXPECT_EQ(gScrambleKeys, builtIn);
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+#include "core/security_store.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/random.h"
+#include "formats/replace_file.h"
+#include "formats/winpath.h"
+#include "platform/sal.h"
+
+SecurityRecord gSecurityRecord;
+SecurityRecord gSecurityRecords[kSecuritySlots];
+
+namespace {
+
+constexpr int kCounters[6] = {SEC_P1_LOADS, SEC_P1_QUITS, SEC_P2_LOADS,
+                              SEC_P2_QUITS, SEC_P1_FAILS, SEC_P2_FAILS};
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kSecuritySlots; }
+
+// The whole store into gSecurityRecords, zeros past the end of a short one.
+bool ReadStore() {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenResolved(kSecurityFileName, "rb"),
+                                                    std::fclose);
+  if (!f) return false;
+  std::memset(gSecurityRecords, 0, sizeof gSecurityRecords);
+  const size_t got = std::fread(gSecurityRecords, 1, sizeof gSecurityRecords, f.get());
+  (void)got;  // a short store leaves the rest zero
+  return !std::ferror(f.get());
+}
+
+bool WriteStore() {
+  return ReplaceFileContents(ResolvePath(kSecurityFileName), gSecurityRecords,
+                             sizeof gSecurityRecords, nullptr);
+}
+
+void Fill(int32_t* word, int first, int last, int16_t below) {
+  for (int i = first; i <= last; ++i) word[i] = RandomBelow(below);
+}
+
+}  // namespace
+
+void CreateSecurityFile() {
+  for (int slot = 0; slot < kSecuritySlots; ++slot) {
+    std::memset(&gSecurityRecords[slot], 0, sizeof(SecurityRecord));
+    for (int c = 0; c < 6; ++c) gSecurityRecords[slot].word[kCounters[c]] = 100 + slot * 6 + c;
+  }
+  FillSecurityPadding();
+  if (!ResolvedFileExists(kSecurityFileName)) WriteStore();
+  StampSecurityFileTime();
+}
+
+void FillSecurityPadding() {
+  for (SecurityRecord& r : gSecurityRecords) {
+    int32_t* w = r.word;
+    w[1] = RandomBelow(99) > 77 ? 199 : RandomBelow(87);
+    Fill(w, 3, 45, 1000);
+    RandomSeed(SalTickCount());
+    Fill(w, 46, 46, 8);
+    Fill(w, 48, 134, 255);
+    Fill(w, 137, 268, 127);
+    Fill(w, 270, 393, 128);
+  }
+}
+
+bool ReadSecurityRecord(int slot) {
+  if (!ValidSlot(slot)) return false;
+  std::memset(&gSecurityRecord, 0, sizeof gSecurityRecord);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenResolved(kSecurityFileName, "rb"),
+                                                    std::fclose);
+  if (!f) return false;
+  if (std::fseek(f.get(), static_cast<long>(slot) * static_cast<long>(sizeof(SecurityRecord)),
+                 SEEK_SET) == 0) {
+    const size_t got = std::fread(&gSecurityRecord, 1, sizeof gSecurityRecord, f.get());
+    (void)got;  // a short store leaves the rest zero
+  }
+  f.reset();
+  StampSecurityFileTime();
+  return true;
+}
+
+bool WriteSecurityRecord(int slot) {
+  if (!ValidSlot(slot)) return false;
+  if (!ReadStore()) return false;
+  gSecurityRecords[slot] = gSecurityRecord;
+  FillSecurityPadding();
+  const bool written = WriteStore();
+  StampSecurityFileTime();
+  return written;
+}
+
+void StampSecurityFileTime() {
+  if (!ResolvedFileExists(kSecurityFileName)) return;
+  namespace fs = std::filesystem;
+  const auto moment = std::chrono::system_clock::from_time_t(kSecurityFileTime);
+  std::error_code ec;
+  fs::last_write_time(ResolvePath(kSecurityFileName), std::chrono::file_clock::from_sys(moment),
+                      ec);
+}

@@ -63,6 +63,9 @@ void CloseRecChannel(int channel) {
   gRecChannel[channel].allocated = gRecChannel[channel].active = 0;
 }
 const PrefKey* FindPrefKey(int) { return nullptr; }
+bool IsValidMapSize(int32_t width, int32_t height) {
+  return width >= kMinMapSide && width <= kMapColumns && height >= kMinMapSide && height <= kMapRows;
+}
 void ReloadUnitTypes(uint8_t) {}
 void RepairCommandLinks() {}
 void RemoveObject(int16_t n) {

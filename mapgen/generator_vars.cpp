@@ -6,9 +6,9 @@ uint8_t gArid;
 uint8_t gSavannah;
 
 int16_t gGenStreams;
-int16_t gGenHills;
-int16_t gGenUrban;
 int16_t gGenTrees;
+int16_t gGenUrban;
+int16_t gGenHills;
 int16_t gGenFields;
 int16_t gGenRiverTrees;
 int16_t gGenRiverMarsh;
@@ -21,5 +21,11 @@ int16_t gGenMarsh;
 int16_t gRoadCode;
 int16_t gTerrainMod;
 
+int16_t gPresetUrban;
+int16_t gRailwayChance;
 uint8_t gUrbanMap;
 int16_t gBigCity;
+
+int16_t gLastHouseType = -1;
+int16_t gLockedHouseType = -1;
+int16_t gHousePlacementMode;

@@ -10,9 +10,9 @@ extern uint8_t gArid;      // the location's ground is arid
 extern uint8_t gSavannah;  // the location's grass is savannah
 
 extern int16_t gGenStreams;  // streams and marsh level
-extern int16_t gGenHills;    // hill number
-extern int16_t gGenUrban;    // 4 villages, 5 town, 6 and more city
 extern int16_t gGenTrees;    // tree level
+extern int16_t gGenUrban;    // urbanisation: 4 villages, 5 town, 6 and more city
+extern int16_t gGenHills;    // hill number
 extern int16_t gGenFields;   // fields level
 // Trees, marsh, mud and rough along rivers, as chances; a river rough above
 // 100 also dries the map's water.
@@ -24,9 +24,17 @@ extern int16_t gGenMud;
 extern int16_t gGenOrchards;
 extern int16_t gGenLakes;
 extern int16_t gGenMarsh;
-extern int16_t gRoadCode;   // roadside dressing of the location
+extern int16_t gRoadCode;    // roadside dressing of the location
 extern int16_t gTerrainMod;  // 0..7: field edges, road beds, battle damage
 
-// Written by the generator for the rest of the game.
-extern uint8_t gUrbanMap;  // 1 on a town or city map
-extern int16_t gBigCity;   // 1 when the urbanisation is above 7
+extern int16_t gPresetUrban;    // the location's urbanisation minimum, 0 none
+extern int16_t gRailwayChance;  // percent chance of a railway across the map
+extern uint8_t gUrbanMap;       // 1 on a map of a town or city
+extern int16_t gBigCity;        // the next city grid may be built of big blocks
+
+// House placement: the last piece or frame drawn, the one the map edit
+// screen locks (-1 none), and who places (0 the generator, 1 the map edit
+// screen, 2 the map edit screen forcing placement on a bad site).
+extern int16_t gLastHouseType;
+extern int16_t gLockedHouseType;
+extern int16_t gHousePlacementMode;

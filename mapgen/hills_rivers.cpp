@@ -11,6 +11,7 @@
 #include "mapgen/line_builders.h"
 #include "mapgen/map_data.h"
 #include "mapgen/shore_heights.h"
+#include "mapgen/stream_banks.h"
 
 namespace {
 
@@ -385,7 +386,8 @@ void StreamLayer::Walk(int x, int y, int dir) {
     if (bank_ == classes_.marsh) hex.flags |= HEX_SWAMP;
     if (turn_ == 1) dir = WrapDirection(static_cast<int16_t>(dir - 1));
     if (turn_ == 2) dir = WrapDirection(static_cast<int16_t>(dir + 1));
-    SprayBankClass(x, y, bank_, classes_.marsh, classes_.rough);
+    SprayBankClass(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(bank_),
+                   static_cast<int16_t>(classes_.marsh), static_cast<int16_t>(classes_.rough));
     if (RandomBelow(250) < gGenStreams && !SectorPlanned(x, y)) {
       const int m = RollDie(4) + streams_ / 3;
       for (int hx = std::max(x - m, 0); hx <= std::min(x + m, w - 1); ++hx)
@@ -547,8 +549,9 @@ int LayWideRiverCourse() {
   else if (column <= 0) column += 2;
   if (row > h - 2) row -= 2;
   else if (row <= 0) row += 2;
-  if (LayStream(top, 0, column, row, -1) == -1) return -1;
-  return LayStream(column, row, bottom, h - 1, -1);
+  auto i16 = [](int v) { return static_cast<int16_t>(v); };
+  if (LayStream(i16(top), 0, i16(column), i16(row), -1) == -1) return -1;
+  return LayStream(i16(column), i16(row), i16(bottom), i16(h - 1), -1);
 }
 
 void WidenRiver(int16_t width) {

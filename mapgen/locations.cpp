@@ -774,13 +774,11 @@ const char* const gLocationNames[kLocationRows] = {
 };
 
 char gLocationNameOverride[kLocationNameOverrideSize];
-int16_t gPresetUrban;
 int16_t gPresetClimate;
 int16_t gPresetWideRiver;
 int16_t gPresetBeach;
 int16_t gPresetRiverWidth = -1;
 uint8_t gRiverFrozen;
-int16_t gRailwayChance;
 int16_t gRoadsideMode = -1;
 uint8_t gPlainGrass;
 uint8_t gUniformGrass;

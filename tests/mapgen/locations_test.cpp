@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // Hills, ridges, terraces, streams and rivers on small fixture maps.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/hexgeom.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -20,6 +22,8 @@ class ReliefTest : public MapgenFixture {
     gGenStreams = 0;
     gGenUrban = 1;
     gGenHills = 0;
+    std::memset(gSectorPlan, 0, sizeof gSectorPlan);
+    std::memset(gSectorUse, 0, sizeof gSectorUse);
     for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
   }
 

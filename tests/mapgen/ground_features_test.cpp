@@ -209,6 +209,27 @@ TEST_F(GroundTest, FeaturePassesThatChangeNothing) {
   EXPECT_FALSE(Snapshot() == before) << "the road code dresses the roadsides";
 }
 
+TEST_F(GroundTest, BattleDamageBeforeTheTwentiesTakesTheBridges) {
+  NewMap(40, 40, 1);
+  gTerrainMod = 7;
+  gScenario.year = 15;
+  for (int x = 10; x < 14; ++x) {
+    SetGround(x, 20, 40, -3, HEX_WATER | HEX_WOOD_BRIDGE);
+    gRoad[x][20] = 6000;
+  }
+  SetGround(15, 20, 431, -2, HEX_STONE_BRIDGE);  // a bridge over ice
+  gPaved[15][20] = 6052;
+  SetGround(16, 20, gGroundSet, 0, HEX_ROAD);
+  gRoad[16][20] = 6000;
+  AddMapFeatures();
+  for (int x = 10; x < 16; ++x) {
+    EXPECT_FALSE(gBlock[x][20].flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) << x;
+    EXPECT_EQ(gRoad[x][20], -1) << x;
+    EXPECT_EQ(gPaved[x][20], -1) << x;
+  }
+  EXPECT_EQ(gRoad[16][20], 6000) << "the road on land stays";
+}
+
 TEST_F(GroundTest, ExtraTurns) {
   struct Case {
     int rows, mission0, mission1, year, gameLength, location;

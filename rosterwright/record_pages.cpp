@@ -56,34 +56,55 @@ void StoreName(const QLineEdit* edit, char (&name)[kOobNameLength + 1]) {
   std::memcpy(name, text.data(), text.size());
 }
 
+// Creates the page's edits in table order, with the labels that name what
+// their numbers stand for.
 template <typename Record>
-QWidget* FieldGrid(QWidget* parent, const std::vector<RecordField<Record>>& fields,
-                   std::vector<QLineEdit*>* edits, int columns) {
-  auto* grid = new QWidget(parent);
-  auto* layout = new QGridLayout(grid);
-  layout->setHorizontalSpacing(6);
-  layout->setVerticalSpacing(2);
-  int i = 0;
+std::map<std::string, QWidget*> CreateEdits(QWidget* parent, const std::vector<RecordField<Record>>& fields,
+                                            std::vector<QLineEdit*>* edits) {
+  std::map<std::string, QWidget*> made;
   for (const RecordField<Record>& f : fields) {
-    const int r = i / columns, c = (i % columns) * 3;
-    layout->addWidget(new QLabel(f.label, grid), r, c);
-    auto* edit = new QLineEdit(grid);
+    auto* edit = new QLineEdit(parent);
     edit->setObjectName(f.edit);
     edit->setMaxLength(f.maxLength);
     edit->setFixedWidth(f.maxLength > 3 ? 64 : 40);
-    layout->addWidget(edit, r, c + 1);
     edits->push_back(edit);
+    made[f.edit] = edit;
     const auto companion = CompanionLabels().find(f.edit);
     if (companion != CompanionLabels().end()) {
-      auto* label = new QLabel(grid);
+      auto* label = new QLabel(parent);
       label->setObjectName(companion->second);
-      label->setMinimumWidth(120);
-      layout->addWidget(label, r, c + 2);
+      label->setMinimumWidth(110);
+      made[companion->second] = label;
     }
+  }
+  return made;
+}
+
+// Caption, edit and companion label of each named field, `columns` fields
+// to a row.
+template <typename Record>
+void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow, const std::vector<RecordField<Record>>& fields,
+                 const std::map<std::string, QWidget*>& made, std::initializer_list<const char*> names, int columns) {
+  int i = 0;
+  for (const char* name : names) {
+    const RecordField<Record>* field = nullptr;
+    for (const RecordField<Record>& f : fields)
+      if (std::string(f.edit) == name) field = &f;
+    const int r = firstRow + i / columns, c = (i % columns) * 3;
+    layout->addWidget(new QLabel(field->label, parent), r, c);
+    layout->addWidget(made.at(name), r, c + 1);
+    const auto companion = CompanionLabels().find(name);
+    if (companion != CompanionLabels().end()) layout->addWidget(made.at(companion->second), r, c + 2);
     ++i;
   }
-  layout->setColumnStretch(columns * 3, 1);
-  return grid;
+}
+
+QGridLayout* Grid(QWidget* parent) {
+  auto* layout = new QGridLayout(parent);
+  layout->setHorizontalSpacing(6);
+  layout->setVerticalSpacing(2);
+  layout->setContentsMargins(0, 0, 0, 0);
+  return layout;
 }
 
 QWidget* EditsPanel(QWidget* parent, const char* numberLabel, const char* nameEdit, QWidget* grid,
@@ -155,7 +176,16 @@ QWidget* TSDIAppForm::BuildRecordPage(QListWidget** list, const char* listName, 
 }
 
 QWidget* TSDIAppForm::BuildWeaponEdits() {
-  QWidget* grid = FieldGrid(this, WeaponFields(), &weaponEdits_, 2);
+  auto* grid = new QWidget(this);
+  const auto made = CreateEdits(grid, WeaponFields(), &weaponEdits_);
+  QGridLayout* layout = Grid(grid);
+  PlaceFields(grid, layout, 0, WeaponFields(), made, {"WeaponClassEdit"}, 1);
+  PlaceFields(grid, layout, 1, WeaponFields(), made,
+              {"WeaponSizeEdit", "WarheadSizeEdit", "WeaponHEPenEdit", "WeaponHEKillEdit", "WeaponAPPenEdit",
+               "WeaponAPKillEdit", "WeaponSabotPenEdit", "WeaponsabotrangeEdit", "WeaponHEATPenEdit",
+               "WeaponRangeEdit", "WeaponAccuracyEdit"},
+              2);
+  layout->setColumnStretch(6, 1);
   grid->findChild<QLineEdit*>("WeaponAPPenEdit")
       ->setToolTip("222 is a special code for HEAT weapons used other than in slot 1 (eg LAW, ATGMs)");
   return EditsPanel(this, "WeaponNumberLabel", "WeaponNameEdit", grid,
@@ -168,15 +198,94 @@ QWidget* TSDIAppForm::BuildWeaponEdits() {
 }
 
 QWidget* TSDIAppForm::BuildUnitEdits() {
-  QWidget* grid = FieldGrid(this, UnitFields(), &unitEdits_, 3);
-  QWidget* panel = EditsPanel(this, "UnitNumberLabel", "UnitnameEdit", grid,
-                              {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020",
-                               "ERA >10 is Advanced (deduct 10 for actual no of charges)"});
-  return panel;
+  auto* grid = new QWidget(this);
+  const auto made = CreateEdits(grid, UnitFields(), &unitEdits_);
+  QGridLayout* layout = Grid(grid);
+  PlaceFields(grid, layout, 0, UnitFields(), made, {"UnitNationEdit", "UnitClassEdit", "UnitMCEdit"}, 1);
+  auto* dates = new QHBoxLayout;
+  const std::pair<const char*, QWidget*> dateRow[] = {
+      {"Avaiable From", made.at("UnitMonthAvailEdit")}, {"Of", made.at("UnitYrAvailEdit")},
+      {"Until", made.at("UnitMonthUnAvailEdit")},       {"Of", made.at("UnitYrUnavailEdit")}};
+  for (const auto& [caption, edit] : dateRow) {
+    dates->addWidget(new QLabel(caption, grid));
+    dates->addWidget(edit);
+  }
+  dates->addStretch();
+  layout->addLayout(dates, 3, 0, 1, 9);
+  auto* general = new QGridLayout;
+  general->setHorizontalSpacing(6);
+  PlaceFields(grid, general, 0, UnitFields(), made,
+              {"UnitCostEdit", "UnitCrewEdit", "UnitSizeEdit", "UnitCarryEdit", "UnitWeightEdit", "UnitSpeedEdit",
+               "UnitSwimEdit", "UnitEWEdit", "UnitRadioEdit", "UnitVisionEdit", "UnitFCEdit", "UnitROFEdit",
+               "UnitSDEdit", "UnitRFEdit", "UnitStabiliserEdit", "UnitSurviveEdit", "UnitSoundByteEdit",
+               "UnitLBMEdit", "UnitIconEdit", "UnitWinterIconEdit", "UnitDesertIconEdit"},
+              3);
+  general->setColumnStretch(9, 1);
+  layout->addLayout(general, 4, 0, 1, 9);
+
+  // Weapons: number and name, rounds, and the sound of each.
+  auto* weapons = new QGridLayout;
+  weapons->setHorizontalSpacing(6);
+  const char* heads[] = {"", "", "", "HE", "AP", "Sabot", "HEAT", "Sound"};
+  for (int c = 0; c < 8; ++c) weapons->addWidget(new QLabel(heads[c], grid), 0, c);
+  for (int i = 1; i <= 4; ++i) {
+    const std::string n = std::to_string(i);
+    weapons->addWidget(new QLabel(QString("Weapon %1").arg(i), grid), i, 0);
+    weapons->addWidget(made.at("UnitWpn" + n + "Edit"), i, 1);
+    weapons->addWidget(made.at("UnitWpn" + n + "NameLbl"), i, 2);
+    weapons->addWidget(made.at("UnitWpn" + n + "HEAmmoEdit"), i, 3);
+    weapons->addWidget(made.at("UnitWpn" + n + "APAmmoEdit"), i, 4);
+    weapons->addWidget(made.at("UnitWPNSound" + n + "Edit"), i, 7);
+  }
+  weapons->addWidget(made.at("UnitSabotAmmoEdit"), 1, 5);
+  weapons->addWidget(made.at("UnitHEATAmmoEdit"), 1, 6);
+  weapons->setColumnStretch(8, 1);
+  layout->addLayout(weapons, 12, 0, 1, 9);
+
+  // Armour: one row per kind, one column per face.
+  auto* armour = new QGridLayout;
+  armour->setHorizontalSpacing(6);
+  const char* faces[] = {"HF", "HS", "HR", "TF", "TS", "TR", "Top"};
+  for (int c = 0; c < 7; ++c) armour->addWidget(new QLabel(faces[c], grid), 0, c + 1);
+  const char* kinds[] = {"Steel", "HEAT", "Reactive"};
+  int row = 1;
+  for (const char* kind : kinds) {
+    armour->addWidget(new QLabel(kind, grid), row, 0);
+    int c = 1;
+    for (const RecordField<OobUnitRecord>& f : UnitFields()) {
+      if (std::string(f.label).rfind(std::string(kind) + " ", 0) == 0) armour->addWidget(made.at(f.edit), row, c++);
+    }
+    ++row;
+  }
+  armour->setColumnStretch(8, 1);
+  layout->addLayout(armour, 13, 0, 1, 9);
+  layout->setColumnStretch(9, 1);
+  return EditsPanel(this, "UnitNumberLabel", "UnitnameEdit", grid,
+                    {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020",
+                     "ERA >10 is Advanced (deduct 10 for actual no of charges)"});
 }
 
 QWidget* TSDIAppForm::BuildFormationEdits() {
-  QWidget* grid = FieldGrid(this, FormationFields(), &formationEdits_, 2);
+  auto* grid = new QWidget(this);
+  const auto made = CreateEdits(grid, FormationFields(), &formationEdits_);
+  QGridLayout* layout = Grid(grid);
+  PlaceFields(grid, layout, 0, FormationFields(), made, {"FormNationEdit", "FormPageEdit", "FormTypeEdit"}, 1);
+  auto* dates = new QHBoxLayout;
+  const std::pair<const char*, QWidget*> dateRow[] = {
+      {"Available from", made.at("FormMonthAvailEdit")}, {"", made.at("FormAvailEdit")},
+      {"Until", made.at("FormMonthUnAvailEdit")},        {"", made.at("FormUntilEdit")}};
+  for (const auto& [caption, edit] : dateRow) {
+    if (*caption) dates->addWidget(new QLabel(caption, grid));
+    dates->addWidget(edit);
+  }
+  dates->addStretch();
+  layout->addLayout(dates, 3, 0, 1, 6);
+  PlaceFields(grid, layout, 4, FormationFields(), made, {"FormExpModEdit", "FormMoraleModEdit"}, 2);
+  PlaceFields(grid, layout, 5, FormationFields(), made,
+              {"FormSlot1Edit", "FormSlot2Edit", "FormSlot3Edit", "FormSlot4Edit", "FormSlot5Edit", "FormSlot6Edit",
+               "FormSlot7Edit", "FormSlot8Edit", "FormSlot9Edit", "FormSlot10Edit"},
+              1);
+  layout->setColumnStretch(6, 1);
   QWidget* panel = EditsPanel(this, "FormationNumberLabel", "FormNameEdit", grid,
                               {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"});
   findChild<QLineEdit*>("FormSlot1Edit")->setToolTip("MUST be a unit");

@@ -73,6 +73,11 @@ TEST_F(Window, OpeningShowsTheRecordPagesAndAMissingFileChangesNothing) {
   EXPECT_EQ(w->UnitListBox()->count(), 999);
   EXPECT_EQ(w->UnitListBox()->currentRow(), 0);
   EXPECT_EQ(w->UnitListBox()->item(0)->text(), QString("001  ") + gOobUnits[1].name);
+  fs::create_directories(testenv::ArtefactsDir());
+  EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / "rosterwright_units.png")));
+  w->ShowPage(kPageFormations);
+  EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / "rosterwright_formations.png")));
+  w->ShowPage(kPageUnits);
 
   const std::string name = gOobUnits[1].name;
   w->KobListBox()->setCurrentRow(2);

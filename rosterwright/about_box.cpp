@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <functional>
 
 #include "rosterwright/splash.h"
 #include "toolkit_qt/desktop.h"
@@ -45,7 +46,7 @@ TmyAboutBox::TmyAboutBox(QWidget* parent)
   setObjectName("myAboutBox");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setFixedSize(454, 298);
-  version_ = Caption("Rosterwright - Hexmarch V 1 (release 1)", this, 16, 16);
+  version_ = Caption("Rosterwright - Hexmarch V 1, December 2026", this, 16, 16);
   version_->setObjectName("VersionLabel");
   Caption("Main help & discussion area for Hexmarch:", this, 16, 150);
   auto* forum = new LinkLabel(kHelpForumAddress, this, [this] { Label4Click(); });

@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "formats/oob.h"
 #include "rosterwright/about_box.h"

@@ -5,11 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
-#include <map>
-#include <string>
 #include <vector>
-
-#include "rosterwright/record_fields.h"
 
 class QAction;
 class QComboBox;

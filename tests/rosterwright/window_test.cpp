@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <cstring>
 
@@ -315,6 +316,34 @@ TEST_F(Window, SaveGoesToTheFileItsOwnFolderAndNeedsALoadedFile) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].contains("obat007.obf"));
   EXPECT_FALSE(w->StatusText().startsWith("Saved"));
+}
+
+}  // namespace
+}  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+TEST_F(Window, FunctionKeysCommitAndRestoreWhereverTheFocusIs) {
+  auto w = Opened();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  w->ShowPage(kPageWeapons);
+  gCurrentWeapon = 4;
+  w->ShowWeapon();
+  Type(*w, "WeaponAccuracyEdit", "999");
+  w->Edit("WeaponAccuracyEdit")->setFocus();
+  QTest::keyClick(w->Edit("WeaponAccuracyEdit"), Qt::Key_F12);
+  EXPECT_EQ(gOobWeapons[4].accuracy, 255);
+  Type(*w, "WeaponAccuracyEdit", "3");
+  QTest::keyClick(w->Edit("WeaponAccuracyEdit"), Qt::Key_F9);
+  EXPECT_EQ(Shown(*w, "WeaponAccuracyEdit"), "255");
+  w->ShowPage(kPageLoadSave);
+  QTest::keyClick(w->KobListBox(), Qt::Key_F12);
+  EXPECT_EQ(w->StatusText(), "Unknown Page!");
+  QTest::keyClick(w->KobListBox(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   folderList_->setObjectName("DirectoryListBox1");
   side->addWidget(folderList_, 1);
   connect(folderList_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-    const QString folder = QDir::cleanPath(QDir(Latin1(gOobsDir)).filePath(item->text()));
+    const QString folder = QDir::cleanPath(QDir(PathText(gOobsDir)).filePath(item->text()));
     DirectoryListBox1Change(folder);
   });
   auto* buttons = new QGridLayout;
@@ -76,14 +76,14 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
 
 void TSDIAppForm::FillFolderList() {
   folderList_->clear();
-  Label("FolderLabel")->setText(Latin1(gOobsDir));
-  const QDir dir(Latin1(gOobsDir));
+  Label("FolderLabel")->setText(PathText(gOobsDir));
+  const QDir dir(PathText(gOobsDir));
   if (!dir.isRoot()) folderList_->addItem("..");
   folderList_->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 
 void TSDIAppForm::DirectoryListBox1Change(const QString& folder) {
-  gOobsDir = Bytes(folder);
+  gOobsDir = PathBytes(folder);
   if (!QDir::setCurrent(folder)) {
     TheDesktop().ShowMessage(this, MessageKind::Error, "I/O error: cannot open the folder " + folder);
     return;
@@ -129,7 +129,7 @@ void TSDIAppForm::KobListBoxDblClick() {
   gCurrentNation = static_cast<int16_t>(n);
   setWindowTitle("Rosterwright for Hexmarch : - " + line);
   gCurrentWeapon = gCurrentUnit = gCurrentFormation = 1;
-  SetStatus("Loaded " + Latin1(gOobsDir) + "/" + line);
+  SetStatus("Loaded " + PathText(gOobsDir) + "/" + line);
   gObatLoaded = true;
   SetFileCommands(true);
   Action("DatabaseCheckUtilities1")->setEnabled(true);
@@ -146,9 +146,9 @@ void TSDIAppForm::SaveBtnClick() {
   // one by now.
   std::string error;
   if (SaveObat(gCurrentNation, gObatFolder, &error) != 0) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, Latin1(error));
-    SetStatus("Not saved: " + Latin1(error));
+    TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));
+    SetStatus("Not saved: " + PathText(error));
     return;
   }
-  SetStatus("Saved " + Latin1(gObatFolder) + "/" + Latin1(gObatFileName));
+  SetStatus("Saved " + PathText(gObatFolder) + "/" + PathText(gObatFileName));
 }

@@ -221,11 +221,11 @@ void TSDIAppForm::FormCreate(const QString& programPath, const QString& currentF
   gObatLoaded = false;
   gCurrentWeapon = gCurrentUnit = gCurrentFormation = 1;
   setMinimumSize(size());
-  gExeDir = ProgramFolderOf(Bytes(programPath));
+  gExeDir = ProgramFolderOf(PathBytes(programPath));
   readinifile();
   setWindowTitle("Rosterwright for Hexmarch : No File Loaded ");
-  SetDataFolders(GameFolderOf(Bytes(currentFolder)));
-  DirectoryListBox1Change(Latin1(gOobsDir));
+  SetDataFolders(GameFolderOf(PathBytes(currentFolder)));
+  DirectoryListBox1Change(PathText(gOobsDir));
 }
 
 void TSDIAppForm::SetButtons(bool enabled) {

@@ -1,5 +1,6 @@
 #include "rosterwright/obat_file.h"
 
+#include <QFile>
 #include <QString>
 #include <memory>
 
@@ -24,7 +25,7 @@ int LoadObat(int number, QWidget* parent) {
   // whole.
   auto loaded = std::make_unique<OobFileData>();
   if (!ReadOobFile(JoinWinPath(gOobsDir, gObatFileName), loaded.get(), &error, number)) {
-    toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Error, QString::fromLocal8Bit(error),
+    toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Error, QFile::decodeName(error.c_str()),
                                       toolkit::kButtonOk, "File Load Error");
     return 1;
   }

@@ -100,19 +100,24 @@ TEST_F(StartUp, SettingsFileGivesNamesHintsAndTransparentColour) {
 }
 
 TEST_F(StartUp, FindsTheDataFromTheGameFolderOrItsOwnFolder) {
-  // Names on disk in another case than the editor writes them.
-  testenv::TempDir other;
-  fs::create_directories(other.path() / "Game Data" / "OOBS");
-  fs::create_directories(other.path() / "RosterWright" / "sub");
-  fs::create_directories(other.path() / "Game Data" / "Pictures");
-  WriteBytes(other.path() / "Game Data" / "OOBS" / "OBAT012.OBF", SampleOob(12));
-  for (const fs::path& current : {other.path(), other.path() / "RosterWright", other.path() / "RosterWright" / "sub"}) {
-    auto w = std::make_unique<TSDIAppForm>(Q(other.path() / "RosterWright" / "rosterwright"), Q(current));
-    EXPECT_EQ(gOobsDir, (other.path() / "Game Data" / "OOBS").string()) << current;
-    EXPECT_EQ(gPicturesDir, (other.path() / "Game Data" / "Pictures").string());
-    EXPECT_EQ(gExeDir, (other.path() / "RosterWright").string() + "/");
+  // Names on disk in another case than the editor writes them, below a
+  // folder whose name is not plain ASCII.
+  testenv::TempDir temp;
+  const fs::path other = temp.path() / "Kriegsspiel \xc3\xa4";
+  fs::create_directories(other / "Game Data" / "OOBS");
+  fs::create_directories(other / "RosterWright" / "sub");
+  fs::create_directories(other / "Game Data" / "Pictures");
+  WriteBytes(other / "Game Data" / "OOBS" / "OBAT012.OBF", SampleOob(12));
+  for (const fs::path& current : {other, other / "RosterWright", other / "RosterWright" / "sub"}) {
+    desktop_.ClearCalls();
+    auto w = std::make_unique<TSDIAppForm>(Q(other / "RosterWright" / "rosterwright"), Q(current));
+    EXPECT_EQ(gOobsDir, (other / "Game Data" / "OOBS").string()) << current;
+    EXPECT_EQ(gPicturesDir, (other / "Game Data" / "Pictures").string());
+    EXPECT_EQ(gExeDir, (other / "RosterWright").string() + "/");
+    EXPECT_EQ(w->StatusText(), "Searching in " + Q(other / "Game Data" / "OOBS"));
     EXPECT_TRUE(w->FileExistsFlag(12));
     EXPECT_EQ(w->KobListBox()->currentRow(), 11);
+    EXPECT_TRUE(Messages().isEmpty());
   }
 }
 

@@ -39,7 +39,10 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   row->addWidget(kobList_, 1);
   connect(kobList_, &QListWidget::itemDoubleClicked, this, [this] { KobListBoxDblClick(); });
 
-  auto* side = new QVBoxLayout;
+  auto* sidePanel = new QWidget(page);
+  sidePanel->setFixedWidth(230);
+  auto* side = new QVBoxLayout(sidePanel);
+  side->setContentsMargins(0, 0, 0, 0);
   auto* folderLabel = new QLabel(page);
   folderLabel->setObjectName("FolderLabel");
   folderLabel->setWordWrap(true);
@@ -67,7 +70,7 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   add("HelpBtn", "Help", 2, 0);
   QPushButton* exit = add("ExitBtn", "Exit", 2, 1);
   side->addLayout(buttons);
-  row->addLayout(side);
+  row->addWidget(sidePanel);
   connect(open, &QPushButton::clicked, this, [this] { KobListBoxDblClick(); });
   connect(save, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
   connect(exit, &QPushButton::clicked, this, [this] { ExitItemClick(); });

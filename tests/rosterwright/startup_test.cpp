@@ -52,6 +52,8 @@ TEST_F(StartUp, WithoutSettingsFileEveryDefaultApplies) {
   ASSERT_EQ(w->KobListBox()->count(), 99);
   EXPECT_EQ(w->KobListBox()->item(6)->text(), "obat07 - *NO INI FILE!*");
   EXPECT_TRUE(Messages().isEmpty());
+  fs::create_directories(testenv::ArtefactsDir());
+  EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / "rosterwright_start.png")));
 }
 
 TEST_F(StartUp, SettingsFileGivesNamesHintsAndTransparentColour) {

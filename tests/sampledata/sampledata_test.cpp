@@ -282,6 +282,29 @@ TEST(SampleData, TerrainTilesCoverEveryTileFile) {
   EXPECT_GE(Shapes("ter57z4.shp")->size(), 102u);
 }
 
+// A stream that runs into water keeps its piece number in the mouth file:
+// frames 0..22 of files 34 and 78 are whole hexes of bank with water at
+// their centre, before the five base tiles.
+TEST(SampleData, StreamMouthFilesHoldAMouthForEveryStreamPiece) {
+  struct Mouth {
+    const char* file;
+    std::set<int> water;
+  };
+  for (const Mouth& m : {Mouth{"ter34z4.shp", {120, 121, 122, 123, 124, 125, 126, 127}},
+                         Mouth{"ter78z4.shp", {101, 100, 85, 84}}}) {
+    const std::vector<ShapeFrame>* frames = Shapes(m.file);
+    ASSERT_NE(frames, nullptr) << m.file;
+    EXPECT_EQ(frames->size(), 31u + 5u) << m.file;
+    for (int f = 0; f < 23; ++f) {
+      const ShapeFrame& frame = (*frames)[static_cast<size_t>(f)];
+      ASSERT_EQ(frame.width, 53);
+      EXPECT_TRUE(m.water.count(frame.pixels[28 * 53 + 26])) << m.file << " frame " << f << ": water at the centre";
+      EXPECT_NE(frame.pixels[10 * 53 + 26], 255) << m.file << " frame " << f << ": a whole hex";
+      EXPECT_NE(frame.pixels[46 * 53 + 26], 255) << m.file << " frame " << f << ": a whole hex";
+    }
+  }
+}
+
 TEST(SampleData, OrderOfBattleFilesAreConsistent) {
   const std::string settings = (GameData() / "VOSKGAME.INI").string();
   std::set<int> nations;

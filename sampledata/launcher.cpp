@@ -23,12 +23,14 @@ struct FixedName {
   int nation;
   const char* name;
 };
-const FixedName kShippedNames[] = {{7, "Westmark"}, {11, "Borovia"}, {12, "Carolan"}, {44, "Hallstein"}};
+const FixedName kShippedNames[] = {
+    {7, "Westmark"}, {11, "Borovia"}, {12, "Carolan"}, {44, "Hallstein"}};
 
-const char* const kNameStarts[] = {"Al", "Bel", "Cor", "Dor", "El", "Fen", "Gal", "Har", "Ist", "Kal", "Lor",
-                                   "Mar", "Nor", "Or", "Pel", "Ros", "Sal", "Tar", "Ul", "Val", "Zor", "Quen"};
-const char* const kNameEnds[] = {"ania", "avia", "esia", "onia", "istan", "mark", "land", "ovia", "eria", "ador",
-                                 "burg", "mont"};
+const char* const kNameStarts[] = {"Al",  "Bel", "Cor", "Dor", "El",  "Fen", "Gal", "Har",
+                                   "Ist", "Kal", "Lor", "Mar", "Nor", "Or",  "Pel", "Ros",
+                                   "Sal", "Tar", "Ul",  "Val", "Zor", "Quen"};
+const char* const kNameEnds[] = {"ania", "avia", "esia", "onia", "istan", "mark",
+                                 "land", "ovia", "eria", "ador", "burg",  "mont"};
 
 const std::vector<std::string>& NationNames() {
   static const std::vector<std::string> names = [] {
@@ -57,28 +59,83 @@ const std::vector<std::string>& NationNames() {
 // Names of the unit classes the sample files use and of the common ones
 // around them; the rest are numbered.
 const char* const kClassNames[64] = {
-    "Fort",           "Infantry",        "Inf-AT",         "Cavalry",          "Machinegun",
-    "Mortar",         "Anti-Tank Gun",   "Infantry Gun",   "Flak",             "Field Gun",
-    "Off-Map Artillery", "Armoured Car", "Light Tank",     "Medium Tank",      "Heavy Tank",
-    "CS-Tank",        "Infantry Gun",    "Flame-Tank",     "Assault Gun",      "Tank Destroyer",
-    "Engineer",       "SP-Artillery",    "SP-Flak",        "APC-wheeled",      "Halftrack",
-    "APC-tracked",    "Utility Vehicle", "Medium Truck",   "Heavy Truck",      "Infantry AA MG",
-    "SP SAM",         "Rocket",          "Scout Vehicle",  "Amphib",           "Heavy Amphib",
-    "Amphib Tank",    "Mineclear Tank",  "Engineer Tank",  "SP-Mortar",        "SP-Gun",
-    "Heavy Infantry", "Landing Barge",   "Assault Boat",   "LCS",              "Fighter-Bomber",
-    "Sniper",         "LCG",             "Glider",         "Barge-Carrier",    "Motorcycle",
-    "Light Aircraft", "Light Infantry",  "Wheeled SP-AT",  "Helicopter",       "Crew",
-    "HQ",             "Ammo Carrier",    "FO Vehicle",     "Scout",            "Main Battle Tank",
-    "Cargo Plane",    "Transport Aircraft", "Level Bomber", "Forward Observer",
+    "Fort",
+    "Infantry",
+    "Inf-AT",
+    "Cavalry",
+    "Machinegun",
+    "Mortar",
+    "Anti-Tank Gun",
+    "Infantry Gun",
+    "Flak",
+    "Field Gun",
+    "Off-Map Artillery",
+    "Armoured Car",
+    "Light Tank",
+    "Medium Tank",
+    "Heavy Tank",
+    "CS-Tank",
+    "Infantry Gun",
+    "Flame-Tank",
+    "Assault Gun",
+    "Tank Destroyer",
+    "Engineer",
+    "SP-Artillery",
+    "SP-Flak",
+    "APC-wheeled",
+    "Halftrack",
+    "APC-tracked",
+    "Utility Vehicle",
+    "Medium Truck",
+    "Heavy Truck",
+    "Infantry AA MG",
+    "SP SAM",
+    "Rocket",
+    "Scout Vehicle",
+    "Amphib",
+    "Heavy Amphib",
+    "Amphib Tank",
+    "Mineclear Tank",
+    "Engineer Tank",
+    "SP-Mortar",
+    "SP-Gun",
+    "Heavy Infantry",
+    "Landing Barge",
+    "Assault Boat",
+    "LCS",
+    "Fighter-Bomber",
+    "Sniper",
+    "LCG",
+    "Glider",
+    "Barge-Carrier",
+    "Motorcycle",
+    "Light Aircraft",
+    "Light Infantry",
+    "Wheeled SP-AT",
+    "Helicopter",
+    "Crew",
+    "HQ",
+    "Ammo Carrier",
+    "FO Vehicle",
+    "Scout",
+    "Main Battle Tank",
+    "Cargo Plane",
+    "Transport Aircraft",
+    "Level Bomber",
+    "Forward Observer",
 };
 
 std::string ClassName(int c) {
   if (c < 64) return kClassNames[c];
   switch (c) {
-    case 151: return "Rocket Launcher";
-    case 152: return "Heavy Mortar";
-    case 203: return "Attack Helicopter";
-    default: return "Class " + std::to_string(c);
+    case 151:
+      return "Rocket Launcher";
+    case 152:
+      return "Heavy Mortar";
+    case 203:
+      return "Attack Helicopter";
+    default:
+      return "Class " + std::to_string(c);
   }
 }
 
@@ -92,7 +149,8 @@ std::vector<uint8_t> PictureJpeg(const Canvas& scene) {
 
 void SetComment(OobFileData& data, const std::string& text) {
   std::memset(data.comment, 0, sizeof data.comment);
-  std::memcpy(data.comment, text.data(), std::min(text.size(), static_cast<size_t>(kOobCommentLength)));
+  std::memcpy(data.comment, text.data(),
+              std::min(text.size(), static_cast<size_t>(kOobCommentLength)));
 }
 
 }  // namespace
@@ -104,7 +162,8 @@ std::string SampleNationName(int nation) {
 std::string EditorSettingsText() {
   std::string t = "[Rosterwright]\r\nTransparentColour=240\r\nHints=1\r\nHintDelay=1\r\n";
   t += "\r\n[NationNames]\r\n";
-  for (int n = 1; n <= 99; ++n) t += "obat" + std::to_string(n) + "=" + SampleNationName(n) + "\r\n";
+  for (int n = 1; n <= 99; ++n)
+    t += "obat" + std::to_string(n) + "=" + SampleNationName(n) + "\r\n";
   t += "\r\n[UnitClassNames]\r\n";
   for (int c = 0; c < 256; ++c) t += "UnitClass" + std::to_string(c) + "=" + ClassName(c) + "\r\n";
   return t;
@@ -121,7 +180,8 @@ void WriteLauncherFiles(Output& out) {
 
   // The default set is the shipped files as they are.
   for (int nation : OobNations())
-    out.Write("game data/oobs/default oobs/" + OobFileName(nation), WriteOobImage(*BuildOob(nation)));
+    out.Write("game data/oobs/default oobs/" + OobFileName(nation),
+              WriteOobImage(*BuildOob(nation)));
   // "Costly Armour": every nation, units of the tank classes a quarter
   // dearer. "Two Nations": only the first two nations, with a new comment.
   for (int nation : OobNations()) {
@@ -130,15 +190,18 @@ void WriteLauncherFiles(Output& out) {
     for (int u = 1; u < kOobUnitEntries; ++u) {
       const int unitClass = data->units[u].unitClass;
       const uint16_t cost = data->units[u].cost;
-      if (unitClass >= 11 && unitClass <= 15) data->units[u].cost = static_cast<uint16_t>(cost + cost / 4);
+      if (unitClass >= 11 && unitClass <= 15)
+        data->units[u].cost = static_cast<uint16_t>(cost + cost / 4);
     }
-    out.Write("game data/oobs/custom oobs/Costly Armour/" + OobFileName(nation), WriteOobImage(*data));
+    out.Write("game data/oobs/custom oobs/Costly Armour/" + OobFileName(nation),
+              WriteOobImage(*data));
   }
   const std::vector<int> nations = OobNations();
   for (size_t i = 0; i < 2 && i < nations.size(); ++i) {
     std::unique_ptr<OobFileData> data = BuildOob(nations[i]);
     SetComment(*data, "Custom set: two nations only");
-    out.Write("game data/oobs/custom oobs/Two Nations/" + OobFileName(nations[i]), WriteOobImage(*data));
+    out.Write("game data/oobs/custom oobs/Two Nations/" + OobFileName(nations[i]),
+              WriteOobImage(*data));
   }
 }
 

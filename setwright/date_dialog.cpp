@@ -11,8 +11,8 @@ TFormPickDate::TFormPickDate(QWidget* parent) : QDialog(parent, Qt::Tool) {
   auto* lists = new QHBoxLayout;
   month_ = new QComboBox(this);
   month_->setObjectName("ComboBoxMonth");
-  month_->addItems({"January", "February", "March", "April", "May", "June", "July", "August", "September",
-                    "October", "November", "December"});
+  month_->addItems({"January", "February", "March", "April", "May", "June", "July", "August",
+                    "September", "October", "November", "December"});
   month_->setMaxVisibleItems(12);
   // The year list is filled by the launcher.
   year_ = new QComboBox(this);

@@ -33,25 +33,31 @@ struct Launch {
 
 // In the order the pages show them, top to bottom.
 const Launch kLaunches[] = {
-    {"ActionOpenPBEMDir", "PBEM Games", "Open the PBEM Games directory with Windows Explorer", Target::Folder,
-     "\\PBEM Games", 2, 20, 20, 170},
-    {"ActionOpenTourneyGames", "Tournament Games", "Open the Tournament Games directory with Windows Explorer.",
-     Target::Folder, "\\Tournaments", 2, 410, 20, 170},
-    {"ActionrunRosterwright", "Rosterwright OOB Editor", "", Target::Program, "\\rosterwright\\rosterwright", 2, 180,
-     120, 240},
-    {"ActionRunMapViewer", "OOB Cost Calculator Utility", "", Target::Program, "\\game data\\oobs\\costwright", 2, 180,
-     165, 240},
-    {"ActionRunMapEditor", "Extended Map Editor", "", Target::Program, "\\mapwright", 2, 180, 210, 240},
-    {"Actionrunscenwright", "Scenwright Scenario Editor", "", Target::Program, "\\scenwright", 2, 180, 255, 240},
-    {"ActionRunCampwright", "Campwright Campaign Editor", "", Target::Program, "\\campwright", 2, 180, 300, 240},
+    {"ActionOpenPBEMDir", "PBEM Games", "Open the PBEM Games directory with Windows Explorer",
+     Target::Folder, "\\PBEM Games", 2, 20, 20, 170},
+    {"ActionOpenTourneyGames", "Tournament Games",
+     "Open the Tournament Games directory with Windows Explorer.", Target::Folder, "\\Tournaments",
+     2, 410, 20, 170},
+    {"ActionrunRosterwright", "Rosterwright OOB Editor", "", Target::Program,
+     "\\rosterwright\\rosterwright", 2, 180, 120, 240},
+    {"ActionRunMapViewer", "OOB Cost Calculator Utility", "", Target::Program,
+     "\\game data\\oobs\\costwright", 2, 180, 165, 240},
+    {"ActionRunMapEditor", "Extended Map Editor", "", Target::Program, "\\mapwright", 2, 180, 210,
+     240},
+    {"Actionrunscenwright", "Scenwright Scenario Editor", "", Target::Program, "\\scenwright", 2,
+     180, 255, 240},
+    {"ActionRunCampwright", "Campwright Campaign Editor", "", Target::Program, "\\campwright", 2,
+     180, 300, 240},
     {"ActionGameGuide", "Game Manual", "Read the Game Guide (User Manual) ", Target::Document,
      "\\game notes\\hexmarchguide.htm", 3, 60, 62, 220},
     {"ActionRosterwrightHelp", "Rosterwright Help", "Read Rosterwright's Help", Target::Document,
      "\\rosterwright\\rwhxmhelp.htm", 3, 60, 102, 220},
-    {"ActionTQVOSKHome", "Voskworks Home Page", "", Target::WebPage, "https://voskworks.example/", 3, 60, 202, 220},
-    {"ActionBrisanceHome", "Brisance Games Home Page", "", Target::WebPage, "https://brisance.example/", 3, 60, 242,
-     220},
-    {"ActionYahooGroup", "Discussion Group", "", Target::WebPage, "https://brisance.example/forum/", 3, 60, 282, 220},
+    {"ActionTQVOSKHome", "Voskworks Home Page", "", Target::WebPage, "https://voskworks.example/",
+     3, 60, 202, 220},
+    {"ActionBrisanceHome", "Brisance Games Home Page", "", Target::WebPage,
+     "https://brisance.example/", 3, 60, 242, 220},
+    {"ActionYahooGroup", "Discussion Group", "", Target::WebPage, "https://brisance.example/forum/",
+     3, 60, 282, 220},
 };
 
 }  // namespace
@@ -101,8 +107,8 @@ void TFormGCP::ActionPlayAGameExecute() {
   // Without the game the launcher stays open: closing it would leave the
   // player with nothing running.
   if (!QFileInfo(game).isFile() || !TheDesktop().StartProgram(game, gExeFolder)) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, QString("The game %1 cannot be started.").arg(game),
-                             kButtonOk);
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             QString("The game %1 cannot be started.").arg(game), kButtonOk);
     return;
   }
   close();

@@ -61,7 +61,8 @@ class PicturePage : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), QColor(40, 48, 40));
     if (picture_.isNull()) return;
-    const QImage scaled = picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage scaled =
+        picture_.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     p.drawImage((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
   }
 
@@ -79,11 +80,14 @@ struct ToggleText {
 
 const ToggleText kToggles[] = {
     {kShowIntro, "SpeedButtonVideoOnOff", "Yes", "No", "Show the introductory screen"},
-    {kLaunchInFullScreen, "SpeedButtonLaunchMode", "Full Screen", "Windowed", "Choose Full Screen or Windowed Mode"},
-    {kUseDXInWindows, "SpeedButtonUseGDI", "DirectX", "GDI", "Use DirectX or GDI Graphics when in Windowed Mode"},
+    {kLaunchInFullScreen, "SpeedButtonLaunchMode", "Full Screen", "Windowed",
+     "Choose Full Screen or Windowed Mode"},
+    {kUseDXInWindows, "SpeedButtonUseGDI", "DirectX", "GDI",
+     "Use DirectX or GDI Graphics when in Windowed Mode"},
     {kShowIDNos, "SpeedButtonTQVShowIDNos", "Yes", "No",
      "This Game Debug Setting shows unit and formation IDs (Useful for error reporting)"},
-    {kInterfaceClick, "SpeedButtonInterfaceClick", "On", "Off", "When game sound is ON, Allow mouse click sound"},
+    {kInterfaceClick, "SpeedButtonInterfaceClick", "On", "Off",
+     "When game sound is ON, Allow mouse click sound"},
 };
 
 const ToggleText* ToggleOf(int key) {
@@ -98,12 +102,16 @@ QString WidthCaption(int width) {
   return kScreenWidthCaptions[0];
 }
 
-bool IsScreenWidth(int width) { return std::find(std::begin(kScreenWidths), std::end(kScreenWidths), width) != std::end(kScreenWidths); }
+bool IsScreenWidth(int width) {
+  return std::find(std::begin(kScreenWidths), std::end(kScreenWidths), width) !=
+         std::end(kScreenWidths);
+}
 
 QLabel* PageLabel(QWidget* page, const QString& text, int x, int y, int w = 0) {
   auto* label = new QLabel(text, page);
   label->setStyleSheet(
-      "QLabel { color: white; font-weight: bold; background: rgba(0, 0, 0, 140); padding: 2px 4px; }");
+      "QLabel { color: white; font-weight: bold; background: rgba(0, 0, 0, 140); padding: 2px 4px; "
+      "}");
   label->move(x, y);
   if (w > 0) label->setFixedWidth(w);
   label->adjustSize();
@@ -111,8 +119,8 @@ QLabel* PageLabel(QWidget* page, const QString& text, int x, int y, int w = 0) {
   return label;
 }
 
-QPushButton* PageButton(QWidget* page, const char* name, const QString& caption, const QString& hint, int x, int y,
-                        int w, int h = 26) {
+QPushButton* PageButton(QWidget* page, const char* name, const QString& caption,
+                        const QString& hint, int x, int y, int w, int h = 26) {
   auto* button = new QPushButton(caption, page);
   button->setObjectName(name);
   button->setToolTip(hint);
@@ -133,10 +141,13 @@ const struct {
 } kEdits[] = {
     {kScrollSensitivity, "EditScrollSensitivity", "Map Scroll Sensitivity Zone", "Pixels",
      "Mouse Map Scroll Sensitivity in pixels from map edge (0=no mouse scrolling)"},
-    {kScrollSpeed, "EditScrollSpeed", "Scroll Speed", "Milliseconds", "Scroll speed delay (0 is fastest scroll)"},
-    {kShotgunPercent, "EditShotgun", "Shotgun V-Hex%", "", "Chance the Game uses the Shotgun V-hex pattern (0=none)"},
+    {kScrollSpeed, "EditScrollSpeed", "Scroll Speed", "Milliseconds",
+     "Scroll speed delay (0 is fastest scroll)"},
+    {kShotgunPercent, "EditShotgun", "Shotgun V-Hex%", "",
+     "Chance the Game uses the Shotgun V-hex pattern (0=none)"},
     {kGraphDelay, "EditGraphdelay", "Graphics Delay", "Milliseconds",
-     "Minimum wait between screen frames (o is fastest) In Milliseconds. use larger numbers to slow fast CPUS"},
+     "Minimum wait between screen frames (o is fastest) In Milliseconds. use larger numbers to "
+     "slow fast CPUS"},
     {kUnitMoveDelay, "EditUnitMoveDelay", "Unit Move Delay", "Milliseconds",
      "How much to wait per hex a unit moves (Milliseconds) in multi-hex moves"},
 };
@@ -144,8 +155,7 @@ const struct {
 }  // namespace
 
 TFormGCP::TFormGCP(const QString& programPath, QWidget* parent)
-    : QWidget(parent),
-      settings_(QString()) {
+    : QWidget(parent), settings_(QString()) {
   OperationScope scope(this);
   nationPick_ = new TFormNationPick(this);
   pickDate_ = new TFormPickDate(this);
@@ -167,8 +177,8 @@ TFormGCP::~TFormGCP() = default;
 
 void TFormGCP::BuildWindow() {
   setWindowTitle("Hexmarch Game Options");
-  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setFixedSize(607, 423);
   const QSize screen = TheDesktop().ScreenSize();
   move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
@@ -189,22 +199,28 @@ void TFormGCP::BuildWindow() {
   PageLabel(main, "Screen/Window Size", 30, 120, 180);
   PageLabel(main, "Default Battle Pairing", 30, 165, 180);
   PageLabel(main, "Battle Date", 30, 210, 180);
-  buttonOf_[kShowIntro] = PageButton(main, "SpeedButtonVideoOnOff", "", ToggleOf(kShowIntro)->hint, 230, 27, 130);
-  buttonOf_[kLaunchInFullScreen] =
-      PageButton(main, "SpeedButtonLaunchMode", "", ToggleOf(kLaunchInFullScreen)->hint, 230, 72, 130);
+  buttonOf_[kShowIntro] =
+      PageButton(main, "SpeedButtonVideoOnOff", "", ToggleOf(kShowIntro)->hint, 230, 27, 130);
+  buttonOf_[kLaunchInFullScreen] = PageButton(main, "SpeedButtonLaunchMode", "",
+                                              ToggleOf(kLaunchInFullScreen)->hint, 230, 72, 130);
   buttonOf_[kUseDXInWindows] =
       PageButton(main, "SpeedButtonUseGDI", "", ToggleOf(kUseDXInWindows)->hint, 370, 72, 130);
-  buttonOf_[kScreenWidth] = PageButton(main, "SpeedButtonScreenWidth", "", "Choose  the Display size", 230, 117, 130);
+  buttonOf_[kScreenWidth] =
+      PageButton(main, "SpeedButtonScreenWidth", "", "Choose  the Display size", 230, 117, 130);
   playerOne_ = PageButton(main, "SpeedButtonPlayerOne", "", "Select Player One", 230, 162, 150);
   PageLabel(main, "V", 386, 165);
   playerTwo_ = PageButton(main, "SpeedButtonPlayerTwo", "", "Select Player Two", 410, 162, 150);
   battleDate_ = PageButton(main, "SpeedButtonYrMonth", "", "Select the Battle Date", 230, 207, 150);
   QPushButton* play = PageButton(main, "ButtonPlay", "Play Hexmarch", "", 70, 290, 210, 50);
   QPushButton* exit = PageButton(main, "ButtonExit", "Exit", "", 320, 290, 210, 50);
-  connect(buttonOf_[kShowIntro], &QPushButton::clicked, this, [this] { SpeedButtonVideoOnOffClick(); });
-  connect(buttonOf_[kLaunchInFullScreen], &QPushButton::clicked, this, [this] { SpeedButtonLaunchModeClick(); });
-  connect(buttonOf_[kUseDXInWindows], &QPushButton::clicked, this, [this] { SpeedButtonUseGDIClick(); });
-  connect(buttonOf_[kScreenWidth], &QPushButton::clicked, this, [this] { SpeedButtonScreenWidthClick(); });
+  connect(buttonOf_[kShowIntro], &QPushButton::clicked, this,
+          [this] { SpeedButtonVideoOnOffClick(); });
+  connect(buttonOf_[kLaunchInFullScreen], &QPushButton::clicked, this,
+          [this] { SpeedButtonLaunchModeClick(); });
+  connect(buttonOf_[kUseDXInWindows], &QPushButton::clicked, this,
+          [this] { SpeedButtonUseGDIClick(); });
+  connect(buttonOf_[kScreenWidth], &QPushButton::clicked, this,
+          [this] { SpeedButtonScreenWidthClick(); });
   connect(playerOne_, &QPushButton::clicked, this, [this] { SpeedButtonPlayerOneClick(); });
   connect(playerTwo_, &QPushButton::clicked, this, [this] { SpeedButtonPlayerTwoClick(); });
   connect(battleDate_, &QPushButton::clicked, this, [this] { SpeedButtonYrMonthClick(); });
@@ -232,16 +248,20 @@ void TFormGCP::BuildWindow() {
   PageLabel(misc, "Show ID Numbers", 30, 18 + 38 * 2 + 3, 220);
   PageLabel(misc, "Show most ranges in ", 30, 18 + 38 * 3 + 3, 220);
   PageLabel(misc, "Interface Mouse Click", 30, 18 + 38 * 5 + 3, 220);
-  buttonOf_[kShowIDNos] =
-      PageButton(misc, "SpeedButtonTQVShowIDNos", "", ToggleOf(kShowIDNos)->hint, 260, 18 + 38 * 2, 100);
-  buttonOf_[kRangeCode] = PageButton(misc, "SpeedButtonTQVRangeCode", "", "Press to cycle ", 260, 18 + 38 * 3, 100);
-  buttonOf_[kInterfaceClick] =
-      PageButton(misc, "SpeedButtonInterfaceClick", "", ToggleOf(kInterfaceClick)->hint, 260, 18 + 38 * 5, 100);
-  QPushButton* reset =
-      PageButton(misc, "ButtonResetDefaults", "Reset Default Settings", "Rset to the default Settings", 390, 330, 180, 30);
-  connect(buttonOf_[kShowIDNos], &QPushButton::clicked, this, [this] { SpeedButtonTQVShowIDNosClick(); });
-  connect(buttonOf_[kRangeCode], &QPushButton::clicked, this, [this] { SpeedButtonTQVRangeCodeClick(); });
-  connect(buttonOf_[kInterfaceClick], &QPushButton::clicked, this, [this] { SpeedButtonInterfaceClickClick(); });
+  buttonOf_[kShowIDNos] = PageButton(misc, "SpeedButtonTQVShowIDNos", "",
+                                     ToggleOf(kShowIDNos)->hint, 260, 18 + 38 * 2, 100);
+  buttonOf_[kRangeCode] =
+      PageButton(misc, "SpeedButtonTQVRangeCode", "", "Press to cycle ", 260, 18 + 38 * 3, 100);
+  buttonOf_[kInterfaceClick] = PageButton(misc, "SpeedButtonInterfaceClick", "",
+                                          ToggleOf(kInterfaceClick)->hint, 260, 18 + 38 * 5, 100);
+  QPushButton* reset = PageButton(misc, "ButtonResetDefaults", "Reset Default Settings",
+                                  "Rset to the default Settings", 390, 330, 180, 30);
+  connect(buttonOf_[kShowIDNos], &QPushButton::clicked, this,
+          [this] { SpeedButtonTQVShowIDNosClick(); });
+  connect(buttonOf_[kRangeCode], &QPushButton::clicked, this,
+          [this] { SpeedButtonTQVRangeCodeClick(); });
+  connect(buttonOf_[kInterfaceClick], &QPushButton::clicked, this,
+          [this] { SpeedButtonInterfaceClickClick(); });
   connect(reset, &QPushButton::clicked, this, [this] { ActionSetDefaultsExecute(); });
 
   // Help: the two labels; the buttons come with the launch table.
@@ -258,7 +278,8 @@ void TFormGCP::LoadPictures() {
   } pictures[] = {{0, "MCPPic.jpg"}, {3, "MCPPic2.jpg"}, {1, "MCPPic1.jpg"}, {2, "MCPPic3.jpg"}};
   QStringList problems;
   for (const auto& p : pictures) {
-    const QString path = ExePath((std::string("\\game data\\pictures\\interface\\") + p.file).c_str());
+    const QString path =
+        ExePath((std::string("\\game data\\pictures\\interface\\") + p.file).c_str());
     QString why;
     const QImage image = toolkit::LoadJpegPicture(path, &why);
     if (image.isNull()) {
@@ -267,7 +288,8 @@ void TFormGCP::LoadPictures() {
     }
     static_cast<PicturePage*>(pageWidgets_[static_cast<size_t>(p.page)])->SetPicture(image);
   }
-  if (!problems.isEmpty()) TheDesktop().ShowMessage(this, MessageKind::Error, problems.join('\n'), kButtonOk);
+  if (!problems.isEmpty())
+    TheDesktop().ShowMessage(this, MessageKind::Error, problems.join('\n'), kButtonOk);
 }
 
 void TFormGCP::ReadNationNames() {
@@ -292,7 +314,8 @@ void TFormGCP::WriteKey(int key, int value) {
   if (settings_.WriteInt(k.section, k.key, value) || writeErrorShown_) return;
   writeErrorShown_ = true;
   TheDesktop().ShowMessage(this, MessageKind::Error,
-                           QString("The settings file %1 cannot be written.").arg(settings_.path()), kButtonOk);
+                           QString("The settings file %1 cannot be written.").arg(settings_.path()),
+                           kButtonOk);
 }
 
 void TFormGCP::ReadSettings() {
@@ -401,8 +424,9 @@ void TFormGCP::ShowPlayerNation(int button, int nation) {
 void TFormGCP::EnforceSmallScreenMode() {
   if (TheDesktop().ScreenSize().width() != 640) return;
   if (value_[kLaunchInFullScreen] && value_[kScreenWidth] == 640) return;
-  TheDesktop().ShowMessage(this, MessageKind::Information, "640 screen can only be set to \n 640 wide full-screen mode",
-                           kButtonOk, "Information");
+  TheDesktop().ShowMessage(this, MessageKind::Information,
+                           "640 screen can only be set to \n 640 wide full-screen mode", kButtonOk,
+                           "Information");
   value_[kLaunchInFullScreen] = 1;
   value_[kScreenWidth] = 640;
   buttonOf_[kLaunchInFullScreen]->setText(ToggleOf(kLaunchInFullScreen)->on);
@@ -499,7 +523,8 @@ void TFormGCP::ShowBattleDate() {
 
 void TFormGCP::ActionSetDefaultsExecute() {
   OperationScope scope(this);
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Do you want to apply the Factory Default Settings?",
+  if (TheDesktop().ShowMessage(this, MessageKind::Question,
+                               "Do you want to apply the Factory Default Settings?",
                                kButtonOk | kButtonCancel, "Reset") != kButtonOk)
     return;
   for (int key = 0; key < kLauncherKeyCount; ++key) WriteKey(key, kLauncherKeys[key].factory);

@@ -17,4 +17,6 @@ int RunModal(QDialog& dialog) {
   return dialog.exec();
 }
 
-ModalRunner InstallModalRunner(ModalRunner runner) { return std::exchange(Installed(), std::move(runner)); }
+ModalRunner InstallModalRunner(ModalRunner runner) {
+  return std::exchange(Installed(), std::move(runner));
+}

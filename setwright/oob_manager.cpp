@@ -37,8 +37,9 @@ std::string Local(const QString& s) { return s.toLocal8Bit().toStdString(); }
 QStringList SetFiles(const QString& folder) {
   QDir dir(folder);
   QStringList names = dir.entryList({"obat*.obf"}, QDir::Files | QDir::NoDotAndDotDot);
-  std::sort(names.begin(), names.end(),
-            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   return names;
 }
 
@@ -77,10 +78,11 @@ TFormOOBManager::TFormOOBManager(QWidget* parent) : QDialog(parent) {
     top->addWidget(b);
     return b;
   };
-  QPushButton* restore =
-      addButton("BitBtnRestore", "Restore Default OOBS", "Restore the OOB set to the factory default");
+  QPushButton* restore = addButton("BitBtnRestore", "Restore Default OOBS",
+                                   "Restore the OOB set to the factory default");
   QPushButton* pick = addButton("BitBtn1", "Pick Custom OOB Set", "Select the custom OOB folder");
-  install_ = addButton("BitBtnInstall", "Install", "INSTALL the selected custom OOB set to the game OOB folder");
+  install_ = addButton("BitBtnInstall", "Install",
+                       "INSTALL the selected custom OOB set to the game OOB folder");
   QPushButton* cancel = addButton("BitBtnCancel", "Cancel", "Exit the OOB Manager");
   layout->addLayout(top);
   editSource_ = new QLineEdit(this);
@@ -147,15 +149,15 @@ void TFormOOBManager::ActionPickFolderExecute() {
 }
 
 void TFormOOBManager::BitBtnInstallClick() {
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Install these Custom OOBs?", kButtonYes | kButtonNo,
-                               "Install") != kButtonYes)
+  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Install these Custom OOBs?",
+                               kButtonYes | kButtonNo, "Install") != kButtonYes)
     return;
   ActionCopyFilesExecute();
 }
 
 void TFormOOBManager::ActionRestoreDefaultOOBSExecute() {
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Restore the default OOB set?", kButtonYes | kButtonNo,
-                               "Restore") != kButtonYes)
+  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Restore the default OOB set?",
+                               kButtonYes | kButtonNo, "Restore") != kButtonYes)
     return;
   ActionSetFactoryDefaultsExecute();
 }
@@ -184,8 +186,8 @@ void TFormOOBManager::ActionCopyFilesExecute() {
         skipped << QString("%1 is %2 bytes").arg(name, english.toString(size));
         break;
       case CopyResult::Failed:
-        TheDesktop().ShowMessage(this, MessageKind::Error, QString("Error copying %1").arg(from), kButtonOk,
-                                 "ERROR!");
+        TheDesktop().ShowMessage(this, MessageKind::Error, QString("Error copying %1").arg(from),
+                                 kButtonOk, "ERROR!");
         break;
     }
     toolkit::ProcessPendingEvents();
@@ -196,8 +198,9 @@ void TFormOOBManager::ActionCopyFilesExecute() {
                                  english.toString(static_cast<qint64>(kOobFileSize)) +
                                  " bytes and were not copied:\n" + skipped.join('\n'),
                              kButtonOk, "Files Skipped");
-  TheDesktop().ShowMessage(this, MessageKind::Information, QString("%1 Files copied to %2").arg(copied).arg(target_),
-                           kButtonOk, "Files Copied");
+  TheDesktop().ShowMessage(this, MessageKind::Information,
+                           QString("%1 Files copied to %2").arg(copied).arg(target_), kButtonOk,
+                           "Files Copied");
   accept();
 }
 

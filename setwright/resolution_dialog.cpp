@@ -4,8 +4,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-const char* const kScreenWidthCaptions[6] = {"640 x 480",   "800 x 600",   "1024 x 768",
-                                              "1152 x 864", "1280 x 1024", "1600 x 1280"};
+const char* const kScreenWidthCaptions[6] = {"640 x 480",  "800 x 600",   "1024 x 768",
+                                             "1152 x 864", "1280 x 1024", "1600 x 1280"};
 
 TFormChooseResolution::TFormChooseResolution(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle("Choose Resolution");

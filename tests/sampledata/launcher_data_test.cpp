@@ -23,12 +23,14 @@ fs::path Oobs() { return Data() / "game data" / "oobs"; }
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> SetFiles(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -50,7 +52,8 @@ TEST(LauncherData, EditorSettingsNameEveryNationAndClass) {
   EXPECT_EQ(IniGetInt("Rosterwright", "Hints", -1, ini.c_str()), 1);
   std::set<std::string> names;
   for (int n = 1; n <= 99; ++n) {
-    const std::string name = IniGetString("NationNames", ("obat" + std::to_string(n)).c_str(), "", ini.c_str());
+    const std::string name =
+        IniGetString("NationNames", ("obat" + std::to_string(n)).c_str(), "", ini.c_str());
     EXPECT_FALSE(name.empty()) << n;
     names.insert(name);
   }
@@ -58,13 +61,16 @@ TEST(LauncherData, EditorSettingsNameEveryNationAndClass) {
   EXPECT_EQ(IniGetString("NationNames", "obat7", "", ini.c_str()), "Westmark");
   EXPECT_EQ(IniGetString("NationNames", "obat44", "", ini.c_str()), "Hallstein");
   for (int c = 0; c < 256; ++c)
-    EXPECT_FALSE(IniGetString("UnitClassNames", ("UnitClass" + std::to_string(c)).c_str(), "", ini.c_str()).empty())
+    EXPECT_FALSE(
+        IniGetString("UnitClassNames", ("UnitClass" + std::to_string(c)).c_str(), "", ini.c_str())
+            .empty())
         << c;
   EXPECT_EQ(IniGetString("UnitClassNames", "UnitClass12", "", ini.c_str()), "Light Tank");
 }
 
 TEST(LauncherData, DefaultSetIsTheShippedFilesAndCustomSetsRead) {
-  const std::vector<std::string> shipped = {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"};
+  const std::vector<std::string> shipped = {"obat007.obf", "obat011.obf", "obat012.obf",
+                                            "obat044.obf"};
   ASSERT_EQ(SetFiles(Oobs() / "default oobs"), shipped);
   for (const std::string& name : shipped)
     EXPECT_TRUE(ReadAll(Oobs() / "default oobs" / name) == ReadAll(Oobs() / name)) << name;
@@ -77,7 +83,8 @@ TEST(LauncherData, DefaultSetIsTheShippedFilesAndCustomSetsRead) {
       auto custom = std::make_unique<OobFileData>();
       auto game = std::make_unique<OobFileData>();
       std::string error;
-      ASSERT_TRUE(ReadOobFile((Oobs() / "custom oobs" / set / name).string(), custom.get(), &error)) << error;
+      ASSERT_TRUE(ReadOobFile((Oobs() / "custom oobs" / set / name).string(), custom.get(), &error))
+          << error;
       ASSERT_TRUE(ReadOobFile((Oobs() / name).string(), game.get(), &error)) << error;
       EXPECT_STRNE(custom->comment, game->comment) << set << " " << name;
       int dearer = 0;

@@ -116,7 +116,8 @@ TEST(ChooseResolution, SelectWidthMarksOneOfTheSix) {
     int width;
     int button;
     int chosen;
-  } cases[] = {{1600, 6, 1600}, {800, 2, 800}, {1152, 4, 1152}, {640, 1, 640}, {700, 1, 640}, {0, 1, 640}};
+  } cases[] = {{1600, 6, 1600}, {800, 2, 800}, {1152, 4, 1152},
+               {640, 1, 640},   {700, 1, 640}, {0, 1, 640}};
   for (const auto& c : cases) {
     TFormChooseResolution dialog;
     EXPECT_EQ(dialog.ChosenWidth(), 1);

@@ -48,11 +48,13 @@ void LauncherTest::CopyPictures() const {
 
 void LauncherTest::CopyEditorSettings() const {
   fs::create_directories(Game() / "rosterwright");
-  fs::copy_file(testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini", Game() / "rosterwright" / "RWHXM.ini",
-                fs::copy_options::overwrite_existing);
+  fs::copy_file(testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini",
+                Game() / "rosterwright" / "RWHXM.ini", fs::copy_options::overwrite_existing);
 }
 
-std::unique_ptr<TFormGCP> LauncherTest::Open() { return std::make_unique<TFormGCP>(Q(Game() / "setwright")); }
+std::unique_ptr<TFormGCP> LauncherTest::Open() {
+  return std::make_unique<TFormGCP>(Q(Game() / "setwright"));
+}
 
 int LauncherTest::ReadKey(const char* section, const char* key, int missing) const {
   return IniGetInt(section, key, missing, SettingsFile().string().c_str());

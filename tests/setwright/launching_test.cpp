@@ -28,18 +28,27 @@ TEST_F(LauncherTest, EveryButtonStartsOrOpensItsTarget) {
     DesktopCall::Kind kind;
     QString target;
   } cases[] = {
-      {"ActionrunRosterwright", "Rosterwright OOB Editor", DesktopCall::Program, game + "/Rosterwright/Rosterwright"},
-      {"ActionRunMapViewer", "OOB Cost Calculator Utility", DesktopCall::Program, game + "/game data/oobs/costwright"},
+      {"ActionrunRosterwright", "Rosterwright OOB Editor", DesktopCall::Program,
+       game + "/Rosterwright/Rosterwright"},
+      {"ActionRunMapViewer", "OOB Cost Calculator Utility", DesktopCall::Program,
+       game + "/game data/oobs/costwright"},
       {"ActionRunMapEditor", "Extended Map Editor", DesktopCall::Program, game + "/mapwright"},
-      {"Actionrunscenwright", "Scenwright Scenario Editor", DesktopCall::Program, game + "/scenwright"},
-      {"ActionRunCampwright", "Campwright Campaign Editor", DesktopCall::Program, game + "/campwright"},
+      {"Actionrunscenwright", "Scenwright Scenario Editor", DesktopCall::Program,
+       game + "/scenwright"},
+      {"ActionRunCampwright", "Campwright Campaign Editor", DesktopCall::Program,
+       game + "/campwright"},
       {"ActionOpenPBEMDir", "PBEM Games", DesktopCall::Document, game + "/PBEM Games"},
       {"ActionOpenTourneyGames", "Tournament Games", DesktopCall::Document, game + "/Tournaments"},
-      {"ActionGameGuide", "Game Manual", DesktopCall::Document, game + "/Game Notes/HexmarchGuide.htm"},
-      {"ActionRosterwrightHelp", "Rosterwright Help", DesktopCall::Document, game + "/Rosterwright/rwhxmhelp.htm"},
-      {"ActionTQVOSKHome", "Voskworks Home Page", DesktopCall::Document, "https://voskworks.example/"},
-      {"ActionBrisanceHome", "Brisance Games Home Page", DesktopCall::Document, "https://brisance.example/"},
-      {"ActionYahooGroup", "Discussion Group", DesktopCall::Document, "https://brisance.example/forum/"},
+      {"ActionGameGuide", "Game Manual", DesktopCall::Document,
+       game + "/Game Notes/HexmarchGuide.htm"},
+      {"ActionRosterwrightHelp", "Rosterwright Help", DesktopCall::Document,
+       game + "/Rosterwright/rwhxmhelp.htm"},
+      {"ActionTQVOSKHome", "Voskworks Home Page", DesktopCall::Document,
+       "https://voskworks.example/"},
+      {"ActionBrisanceHome", "Brisance Games Home Page", DesktopCall::Document,
+       "https://brisance.example/"},
+      {"ActionYahooGroup", "Discussion Group", DesktopCall::Document,
+       "https://brisance.example/forum/"},
   };
   for (const auto& c : cases) {
     desktop_.ClearCalls();
@@ -59,7 +68,8 @@ TEST_F(LauncherTest, EveryButtonStartsOrOpensItsTarget) {
   EXPECT_FALSE(w->RunLaunchAction("NoSuchAction"));
   // For a person to look at: the two pages of buttons.
   w->show();
-  for (const auto& [page, file] : {std::pair{2, "setwright_utilities.png"}, {3, "setwright_help.png"}}) {
+  for (const auto& [page, file] :
+       {std::pair{2, "setwright_utilities.png"}, {3, "setwright_help.png"}}) {
     w->PageControl1()->setCurrentIndex(page);
     EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / file)));
   }
@@ -74,7 +84,8 @@ TEST_F(LauncherTest, PlayStartsTheGameInTheGameFolderAndCloses) {
   w->Button("ButtonPlay")->click();
   ASSERT_EQ(desktop_.calls().size(), 1u);
   EXPECT_EQ(desktop_.calls()[0].kind, DesktopCall::Message);
-  EXPECT_TRUE(desktop_.calls()[0].text.contains(Q(Game() / "hexmarch"))) << desktop_.calls()[0].text.toStdString();
+  EXPECT_TRUE(desktop_.calls()[0].text.contains(Q(Game() / "hexmarch")))
+      << desktop_.calls()[0].text.toStdString();
   EXPECT_FALSE(w->Closed());
   EXPECT_TRUE(w->isVisible());
 

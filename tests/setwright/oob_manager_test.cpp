@@ -1,12 +1,13 @@
 // The order-of-battle set manager: listing a set, picking a custom set,
 // installing and restoring, with files of the wrong size refused and
 // failures reported file by file.
+#include "setwright/oob_manager.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "formats/oob.h"
 #include "setwright/globals.h"
-#include "setwright/oob_manager.h"
 #include "tests/setwright/launcher_fixture.h"
 
 namespace setwrighttest {
@@ -46,7 +47,9 @@ class OobManagerTest : public LauncherTest {
     desktop_.AnswerFile(Q(Oobs() / "custom oobs" / set / file));
     manager_->ActionPickFolderExecute();
   }
-  QString CopiedMessage(int count) const { return QString("%1 Files copied to %2").arg(count).arg(Q(Oobs())); }
+  QString CopiedMessage(int count) const {
+    return QString("%1 Files copied to %2").arg(count).arg(Q(Oobs()));
+  }
 
   std::unique_ptr<TFormGCP> window_;
   TFormOOBManager* manager_ = nullptr;

@@ -31,11 +31,13 @@ TEST_F(LauncherTest, FirstStartCreatesTheSettingsWithTheReadDefaults) {
     const char* key;
     int value;
   } written[] = {
-      {"Screen", "ShowIntro", 1},       {"Screen", "LaunchInFullScreen", 1}, {"Screen", "ScreenWidth", 640},
-      {"Screen", "UseDXInWindows", 0},  {"game", "TQVPlayer0", 12},          {"game", "TQVPlayer1", 11},
-      {"game", "ScrollSensitivity", 12}, {"game", "ScrollSpeed", 250},       {"game", "TQVShowIDNos", 0},
-      {"game", "TQVRangeCode", 1},      {"game", "TQVShotgunpercent", 50},   {"game", "TQVInterfaceClick", 1},
-      {"graphics", "Graphdelay", 40},   {"graphics", "UnitMoveDelay", 50},
+      {"Screen", "ShowIntro", 1},        {"Screen", "LaunchInFullScreen", 1},
+      {"Screen", "ScreenWidth", 640},    {"Screen", "UseDXInWindows", 0},
+      {"game", "TQVPlayer0", 12},        {"game", "TQVPlayer1", 11},
+      {"game", "ScrollSensitivity", 12}, {"game", "ScrollSpeed", 250},
+      {"game", "TQVShowIDNos", 0},       {"game", "TQVRangeCode", 1},
+      {"game", "TQVShotgunpercent", 50}, {"game", "TQVInterfaceClick", 1},
+      {"graphics", "Graphdelay", 40},    {"graphics", "UnitMoveDelay", 50},
   };
   for (const auto& k : written) EXPECT_EQ(ReadKey(k.section, k.key), k.value) << k.key;
   // Reading the date only selects the lists.
@@ -49,11 +51,11 @@ TEST_F(LauncherTest, FirstStartCreatesTheSettingsWithTheReadDefaults) {
     const char* button;
     const char* caption;
   } captions[] = {
-      {"SpeedButtonVideoOnOff", "Yes"},    {"SpeedButtonLaunchMode", "Full Screen"},
+      {"SpeedButtonVideoOnOff", "Yes"},        {"SpeedButtonLaunchMode", "Full Screen"},
       {"SpeedButtonScreenWidth", "640 x 480"}, {"SpeedButtonUseGDI", "GDI"},
-      {"SpeedButtonTQVShowIDNos", "No"},   {"SpeedButtonTQVRangeCode", "Metres"},
-      {"SpeedButtonInterfaceClick", "On"}, {"SpeedButtonYrMonth", "June 1967"},
-      {"SpeedButtonPlayerOne", "Unused"},  {"SpeedButtonPlayerTwo", "Unused"},
+      {"SpeedButtonTQVShowIDNos", "No"},       {"SpeedButtonTQVRangeCode", "Metres"},
+      {"SpeedButtonInterfaceClick", "On"},     {"SpeedButtonYrMonth", "June 1967"},
+      {"SpeedButtonPlayerOne", "Unused"},      {"SpeedButtonPlayerTwo", "Unused"},
   };
   for (const auto& c : captions) EXPECT_EQ(Caption(*w, c.button), c.caption) << c.button;
   EXPECT_EQ(w->Edit("EditScrollSpeed")->text(), "250");
@@ -71,40 +73,39 @@ TEST_F(LauncherTest, FirstStartCreatesTheSettingsWithTheReadDefaults) {
 TEST_F(LauncherTest, StoredValuesAreNormalisedAndTheRestOfTheFileKept) {
   CopyPictures();
   CopyEditorSettings();
-  dir_.Write("game data/Voskgame.ini",
-             "; the game's own comment\r\n"
-             "[GRAPHICS]\r\nUnitMoveDelay=99999\r\nShellExpDelay=25\r\nGraphdelay=-5\r\n"
-             "[Screen]\r\nScreenWidth=700\r\nLaunchInFullScreen=0\r\nUseDXInWindows=7\r\n"
-             "[Debug]\r\nFLAGCheatOn=1\r\n"
-             "[Game]\r\nTQVRangeCode=5\r\nTQVPlayer0=95\r\nTQVPlayer1=0\r\nScrollSensitivity=150\r\n"
-             "ScrollSpeed=fast\r\nTQVShotgunpercent=30 percent\r\nTQVScenarioMonth=13\r\nTQVScenarioYear=80\r\n"
-             "AIAdjustPercent=3\r\n");
+  dir_.Write(
+      "game data/Voskgame.ini",
+      "; the game's own comment\r\n"
+      "[GRAPHICS]\r\nUnitMoveDelay=99999\r\nShellExpDelay=25\r\nGraphdelay=-5\r\n"
+      "[Screen]\r\nScreenWidth=700\r\nLaunchInFullScreen=0\r\nUseDXInWindows=7\r\n"
+      "[Debug]\r\nFLAGCheatOn=1\r\n"
+      "[Game]\r\nTQVRangeCode=5\r\nTQVPlayer0=95\r\nTQVPlayer1=0\r\nScrollSensitivity=150\r\n"
+      "ScrollSpeed=fast\r\nTQVShotgunpercent=30 "
+      "percent\r\nTQVScenarioMonth=13\r\nTQVScenarioYear=80\r\n"
+      "AIAdjustPercent=3\r\n");
   auto w = Open();
   const struct {
     const char* section;
     const char* key;
     int value;
   } written[] = {
-      {"Screen", "ScreenWidth", 640},      // not one of the six widths
-      {"Screen", "UseDXInWindows", 1},     // booleans are written as 0 and 1
-      {"Screen", "LaunchInFullScreen", 0},
-      {"game", "TQVRangeCode", 5},         // written as held
-      {"game", "TQVPlayer0", 95},          // written as held
-      {"game", "TQVPlayer1", 0},
-      {"game", "ScrollSensitivity", 100},  // clamped
-      {"game", "ScrollSpeed", 250},        // not a number: the read default
-      {"game", "TQVShotgunpercent", 50},   // not a whole number either
-      {"game", "TQVScenarioMonth", 13},    // never written at start
-      {"graphics", "Graphdelay", 0},
-      {"graphics", "UnitMoveDelay", 32000},
-      {"graphics", "ShellExpDelay", 25},   // other keys stay
-      {"Debug", "FLAGCheatOn", 1},
-      {"game", "AIAdjustPercent", 3},
+      {"Screen", "ScreenWidth", 640},   // not one of the six widths
+      {"Screen", "UseDXInWindows", 1},  // booleans are written as 0 and 1
+      {"Screen", "LaunchInFullScreen", 0}, {"game", "TQVRangeCode", 5},         // written as held
+      {"game", "TQVPlayer0", 95},                                               // written as held
+      {"game", "TQVPlayer1", 0},           {"game", "ScrollSensitivity", 100},  // clamped
+      {"game", "ScrollSpeed", 250},       // not a number: the read default
+      {"game", "TQVShotgunpercent", 50},  // not a whole number either
+      {"game", "TQVScenarioMonth", 13},   // never written at start
+      {"graphics", "Graphdelay", 0},       {"graphics", "UnitMoveDelay", 32000},
+      {"graphics", "ShellExpDelay", 25},  // other keys stay
+      {"Debug", "FLAGCheatOn", 1},         {"game", "AIAdjustPercent", 3},
   };
   for (const auto& k : written) EXPECT_EQ(ReadKey(k.section, k.key), k.value) << k.key;
   const std::string text = Contents(SettingsFile());
   EXPECT_EQ(text.rfind("; the game's own comment\r\n[GRAPHICS]\r\n", 0), 0u) << text;
-  EXPECT_EQ(text.find("[graphics]"), std::string::npos) << "sections are matched without regard to case";
+  EXPECT_EQ(text.find("[graphics]"), std::string::npos)
+      << "sections are matched without regard to case";
 
   EXPECT_EQ(Caption(*w, "SpeedButtonScreenWidth"), "640 x 480");
   EXPECT_EQ(Caption(*w, "SpeedButtonTQVRangeCode"), "Hexes");
@@ -135,7 +136,8 @@ TEST_F(LauncherTest, EveryEditReachesTheFileAtOnceWithItsClamp) {
   } cases[] = {
       {"EditScrollSensitivity", "game", "ScrollSensitivity", "150", "100"},
       {"EditScrollSensitivity", "game", "ScrollSensitivity", "7", "7"},
-      {"EditScrollSensitivity", "game", "ScrollSensitivity", "7x", "7"},  // not a number: the previous value
+      {"EditScrollSensitivity", "game", "ScrollSensitivity", "7x",
+       "7"},  // not a number: the previous value
       {"EditScrollSensitivity", "game", "ScrollSensitivity", "", "7"},
       {"EditScrollSpeed", "game", "ScrollSpeed", "-3", "0"},
       {"EditScrollSpeed", "game", "ScrollSpeed", "40000", "32000"},
@@ -192,7 +194,8 @@ TEST_F(LauncherTest, TogglesAndTheRangeCodeCycle) {
   // A held 7 wraps to 0 on the first click.
   QPushButton* range = w->Button("SpeedButtonTQVRangeCode");
   EXPECT_EQ(range->text(), "Hexes");
-  for (const auto& [caption, code] : {std::pair{"Yards", 0}, {"Metres", 1}, {"Hexes", 2}, {"Yards", 0}}) {
+  for (const auto& [caption, code] :
+       {std::pair{"Yards", 0}, {"Metres", 1}, {"Hexes", 2}, {"Yards", 0}}) {
     range->click();
     EXPECT_EQ(range->text(), caption);
     EXPECT_EQ(ReadKey("game", "TQVRangeCode"), code);
@@ -266,8 +269,9 @@ TEST_F(LauncherTest, ResetWritesTheFactoryValuesAndReadsThemAgain) {
     const char* key;
     int value;
   } factory[] = {
-      {"Screen", "ScreenWidth", 800},   {"Screen", "UseDXInWindows", 1}, {"game", "ScrollSpeed", 250},
-      {"game", "TQVShowIDNos", 0},      {"game", "TQVScenarioMonth", 6}, {"game", "TQVScenarioYear", 67},
+      {"Screen", "ScreenWidth", 800},    {"Screen", "UseDXInWindows", 1},
+      {"game", "ScrollSpeed", 250},      {"game", "TQVShowIDNos", 0},
+      {"game", "TQVScenarioMonth", 6},   {"game", "TQVScenarioYear", 67},
       {"graphics", "UnitMoveDelay", 50},
   };
   for (const auto& k : factory) EXPECT_EQ(ReadKey(k.section, k.key), k.value) << k.key;

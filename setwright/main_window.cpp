@@ -199,12 +199,13 @@ void TFormGCP::BuildWindow() {
   PageLabel(main, "Screen/Window Size", 30, 120, 180);
   PageLabel(main, "Default Battle Pairing", 30, 165, 180);
   PageLabel(main, "Battle Date", 30, 210, 180);
-  buttonOf_[kShowIntro] =
-      PageButton(main, "SpeedButtonVideoOnOff", "", ToggleOf(kShowIntro)->hint, 230, 27, 130);
-  buttonOf_[kLaunchInFullScreen] = PageButton(main, "SpeedButtonLaunchMode", "",
-                                              ToggleOf(kLaunchInFullScreen)->hint, 230, 72, 130);
-  buttonOf_[kUseDXInWindows] =
-      PageButton(main, "SpeedButtonUseGDI", "", ToggleOf(kUseDXInWindows)->hint, 370, 72, 130);
+  auto toggle = [this](QWidget* page, LauncherKey key, int x, int y, int w) {
+    const ToggleText* t = ToggleOf(key);
+    buttonOf_[key] = PageButton(page, t->name, "", t->hint, x, y, w);
+  };
+  toggle(main, kShowIntro, 230, 27, 130);
+  toggle(main, kLaunchInFullScreen, 230, 72, 130);
+  toggle(main, kUseDXInWindows, 370, 72, 130);
   buttonOf_[kScreenWidth] =
       PageButton(main, "SpeedButtonScreenWidth", "", "Choose  the Display size", 230, 117, 130);
   playerOne_ = PageButton(main, "SpeedButtonPlayerOne", "", "Select Player One", 230, 162, 150);
@@ -248,12 +249,10 @@ void TFormGCP::BuildWindow() {
   PageLabel(misc, "Show ID Numbers", 30, 18 + 38 * 2 + 3, 220);
   PageLabel(misc, "Show most ranges in ", 30, 18 + 38 * 3 + 3, 220);
   PageLabel(misc, "Interface Mouse Click", 30, 18 + 38 * 5 + 3, 220);
-  buttonOf_[kShowIDNos] = PageButton(misc, "SpeedButtonTQVShowIDNos", "",
-                                     ToggleOf(kShowIDNos)->hint, 260, 18 + 38 * 2, 100);
+  toggle(misc, kShowIDNos, 260, 18 + 38 * 2, 100);
   buttonOf_[kRangeCode] =
       PageButton(misc, "SpeedButtonTQVRangeCode", "", "Press to cycle ", 260, 18 + 38 * 3, 100);
-  buttonOf_[kInterfaceClick] = PageButton(misc, "SpeedButtonInterfaceClick", "",
-                                          ToggleOf(kInterfaceClick)->hint, 260, 18 + 38 * 5, 100);
+  toggle(misc, kInterfaceClick, 260, 18 + 38 * 5, 100);
   QPushButton* reset = PageButton(misc, "ButtonResetDefaults", "Reset Default Settings",
                                   "Rset to the default Settings", 390, 330, 180, 30);
   connect(buttonOf_[kShowIDNos], &QPushButton::clicked, this,

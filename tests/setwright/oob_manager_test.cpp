@@ -190,3 +190,42 @@ TEST_F(OobManagerTest, AMissingDefaultSetCopiesNothing) {
 
 }  // namespace
 }  // namespace setwrighttest
+
+namespace setwrighttest {
+namespace {
+
+TEST_F(LauncherTest, TheSampleSetsInstallAndRestore) {
+  CopyPictures();
+  const fs::path oobs = Game() / "game data" / "oobs";
+  fs::copy(testenv::SampleDataDir() / "game data" / "oobs", oobs, fs::copy_options::recursive);
+  auto w = Open();
+  TFormOOBManager* manager = w->OobManager();
+  const fs::path set = oobs / "custom oobs" / "Costly Armour";
+  modal_.Then([&](QDialog& d) {
+    desktop_.AnswerFile(Q(set / "obat012.obf"));
+    manager->ActionPickFolderExecute();
+    desktop_.AnswerMessage(kButtonYes);
+    manager->BitBtnInstallClick();
+    return d.result();
+  });
+  w->ActionManageCustomOOBSetsExecute();
+  EXPECT_EQ(desktop_.MessageTexts().back(), QString("4 Files copied to %1").arg(Q(oobs)));
+  for (const char* name : {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"})
+    EXPECT_EQ(Contents(oobs / name), Contents(set / name)) << name;
+
+  modal_.Then([&](QDialog& d) {
+    desktop_.AnswerMessage(kButtonYes);
+    manager->ActionRestoreDefaultOOBSExecute();
+    return d.result();
+  });
+  w->ActionManageCustomOOBSetsExecute();
+  for (const char* name : {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"})
+    EXPECT_EQ(Contents(oobs / name),
+              Contents(testenv::SampleDataDir() / "game data" / "oobs" / name))
+        << name;
+  EXPECT_TRUE(modal_.UsedUp());
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+}  // namespace
+}  // namespace setwrighttest

@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include "formats/oob.h"
 #include "formats/oob_texts.h"
 #include "rosterwright/about_box.h"
 #include "rosterwright/editor_state.h"
@@ -163,6 +165,30 @@ TEST_F(StartUp, AboutBoxOpensItsLinksThroughTheDesktop) {
   EXPECT_EQ(desktop_.calls()[1].text, kInformationAddress);
   QTimer::singleShot(0, about, [about] { about->accept(); });
   w->About1Click();
+}
+
+}  // namespace
+}  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+// The whole program's view of the generated data folder: names from its
+// settings file, the shipped nations' files listed.
+TEST_F(StartUp, OpensTheSampleDataFolderAsInstalled) {
+  const fs::path data = testenv::SampleDataDir();
+  auto w = std::make_unique<TSDIAppForm>(Q(data / "rosterwright" / "rosterwright"), Q(data / "rosterwright"));
+  EXPECT_EQ(gOobsDir, (data / "game data" / "oobs").string());
+  for (int n : {7, 11, 12, 44}) {
+    EXPECT_TRUE(w->FileExistsFlag(n)) << n;
+    EXPECT_NE(NationName(static_cast<int16_t>(n)), "*NO INI FILE!*") << n;
+    EXPECT_EQ(NationName(static_cast<int16_t>(n)).find('\r'), std::string::npos) << n;
+  }
+  EXPECT_NE(UnitClassName(1), "*NO INI FILE!*");
+  Open(*w, 11);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(gCurrentNation, 11);
+  EXPECT_EQ(w->Label("UnitNationLabel")->text().toStdString(), NationName(gOobUnits[1].nation));
 }
 
 }  // namespace

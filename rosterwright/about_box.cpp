@@ -42,7 +42,8 @@ QLabel* Caption(const QString& text, QWidget* parent, int x, int y) {
 }  // namespace
 
 TmyAboutBox::TmyAboutBox(QWidget* parent)
-    : QDialog(parent), picture_(SplashPicture().scaled(454, 298, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) {
+    : QDialog(parent),
+      picture_(SplashPicture().scaled(454, 298, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)) {
   setObjectName("myAboutBox");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setFixedSize(454, 298);

@@ -82,13 +82,15 @@ void TSDIAppForm::FillFolderList() {
   Label("FolderLabel")->setText(PathText(gOobsDir));
   const QDir dir(PathText(gOobsDir));
   if (!dir.isRoot()) folderList_->addItem("..");
-  folderList_->addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+  folderList_->addItems(
+      dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 
 void TSDIAppForm::DirectoryListBox1Change(const QString& folder) {
   gOobsDir = PathBytes(folder);
   if (!QDir::setCurrent(folder)) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, "I/O error: cannot open the folder " + folder);
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             "I/O error: cannot open the folder " + folder);
     return;
   }
   FillFolderList();
@@ -123,8 +125,8 @@ void TSDIAppForm::KobListBoxDblClick() {
   if (row < 0) return;
   const int n = row + 1;
   if (!fileExists_[n]) {
-    TheDesktop().ShowMessage(this, MessageKind::Plain, "Try changing your current directory !", toolkit::kButtonOk,
-                             "File Not Found");
+    TheDesktop().ShowMessage(this, MessageKind::Plain, "Try changing your current directory !",
+                             toolkit::kButtonOk, "File Not Found");
     return;
   }
   if (LoadObat(n, this) != 0) return;

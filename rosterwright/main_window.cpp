@@ -55,8 +55,9 @@ class RecordButton : public QToolButton {
 };
 
 // Menu entries that act on a loaded file.
-constexpr const char* kFileCommands[] = {"SaveCurrentFile1", "WriteCSVFiles1", "Reclassify1",
-                                         "Renationalise1",   "SaveFileAs1",    "ChangeTransparentColour1"};
+constexpr const char* kFileCommands[] = {"SaveCurrentFile1", "WriteCSVFiles1",
+                                         "Reclassify1",      "Renationalise1",
+                                         "SaveFileAs1",      "ChangeTransparentColour1"};
 constexpr const char* kFileButtons[] = {"SaveBtn", "SaveAsBtn", "DumpCSVBtn"};
 
 }  // namespace
@@ -115,7 +116,8 @@ void TSDIAppForm::BuildWindow() {
   connect(unitList_, &QListWidget::itemClicked, this, [this] { UnitListBoxDblClick(); });
   connect(weaponList_, &QListWidget::currentRowChanged, this, [this] { wpnlistboxDblClick(); });
   connect(weaponList_, &QListWidget::itemClicked, this, [this] { wpnlistboxDblClick(); });
-  connect(formationList_, &QListWidget::currentRowChanged, this, [this] { FormationListBoxDblClick(); });
+  connect(formationList_, &QListWidget::currentRowChanged, this,
+          [this] { FormationListBoxDblClick(); });
   connect(formationList_, &QListWidget::itemClicked, this, [this] { FormationListBoxDblClick(); });
 
   // The window sees these keys whichever control has the focus.
@@ -183,8 +185,10 @@ void TSDIAppForm::BuildToolBar() {
                           "Right click << 10 ");
   QToolButton* fwd = add(new RecordButton(panel, [this] { Fwd1BtnMouseDown(); }), "Fwd1Btn", ">",
                          "Right click >> 10");
-  QToolButton* restore = add(new QToolButton(panel), "RestoreButton", "Restore", "Restore to last Commit action [F9]");
-  QToolButton* commit = add(new QToolButton(panel), "CommitButton", "Commit", "Commit your changes [F12]");
+  QToolButton* restore =
+      add(new QToolButton(panel), "RestoreButton", "Restore", "Restore to last Commit action [F9]");
+  QToolButton* commit =
+      add(new QToolButton(panel), "CommitButton", "Commit", "Commit your changes [F12]");
   connect(back, &QToolButton::clicked, this, [this] { Back1BtnClick(); });
   connect(fwd, &QToolButton::clicked, this, [this] { Fwd1BtnClick(); });
   connect(restore, &QToolButton::clicked, this, [this] { RestoreButtonClick(); });
@@ -198,7 +202,8 @@ void TSDIAppForm::BuildToolBar() {
   editFind_->setMinimumWidth(180);
   editFind_->setToolTip("Enter search text or select a previously entered search string");
   row->addWidget(editFind_);
-  add(new QToolButton(panel), "SpeedButtonFind", "Find", "[F11,F3] Find next item containing search sub-string");
+  add(new QToolButton(panel), "SpeedButtonFind", "Find",
+      "[F11,F3] Find next item containing search sub-string");
   add(new QToolButton(panel), "SpeedButtonSandR", "S&&R", "Search and replce Names");
   row->addStretch();
   centralWidget()->layout()->addWidget(panel);
@@ -229,8 +234,8 @@ void TSDIAppForm::FormCreate(const QString& programPath, const QString& currentF
 }
 
 void TSDIAppForm::SetButtons(bool enabled) {
-  for (const char* name : {"Back1Btn", "Fwd1Btn", "EraseButton", "CopyButton", "PasteButton", "RestoreButton",
-                           "CommitButton", "SpeedButton_Move"}) {
+  for (const char* name : {"Back1Btn", "Fwd1Btn", "EraseButton", "CopyButton", "PasteButton",
+                           "RestoreButton", "CommitButton", "SpeedButton_Move"}) {
     ToolButton(name)->setEnabled(enabled);
   }
 }
@@ -241,7 +246,8 @@ void TSDIAppForm::SetFileCommands(bool enabled) {
 }
 
 void TSDIAppForm::SetRecordTabsVisible(bool visible) {
-  for (int tab : {kTabUnits, kTabWeapons, kTabFormations, kTabInfo}) viewer_->setTabVisible(tab, visible);
+  for (int tab : {kTabUnits, kTabWeapons, kTabFormations, kTabInfo})
+    viewer_->setTabVisible(tab, visible);
 }
 
 int TSDIAppForm::TabOfPage(int page) const {
@@ -447,6 +453,8 @@ void TSDIAppForm::SetStatus(const QString& text) { statusBar()->showMessage(text
 
 QLineEdit* TSDIAppForm::Edit(const QString& name) const { return findChild<QLineEdit*>(name); }
 QLabel* TSDIAppForm::Label(const QString& name) const { return findChild<QLabel*>(name); }
-QToolButton* TSDIAppForm::ToolButton(const QString& name) const { return findChild<QToolButton*>(name); }
+QToolButton* TSDIAppForm::ToolButton(const QString& name) const {
+  return findChild<QToolButton*>(name);
+}
 QAction* TSDIAppForm::Action(const QString& name) const { return findChild<QAction*>(name); }
 QWidget* TSDIAppForm::Button(const QString& name) const { return findChild<QWidget*>(name); }

@@ -25,8 +25,9 @@ int LoadObat(int number, QWidget* parent) {
   // whole.
   auto loaded = std::make_unique<OobFileData>();
   if (!ReadOobFile(JoinWinPath(gOobsDir, gObatFileName), loaded.get(), &error, number)) {
-    toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Error, QFile::decodeName(error.c_str()),
-                                      toolkit::kButtonOk, "File Load Error");
+    toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Error,
+                                      QFile::decodeName(error.c_str()), toolkit::kButtonOk,
+                                      "File Load Error");
     return 1;
   }
   gObatData = *loaded;

@@ -38,7 +38,8 @@ std::string PasteBufferLine(int n, const char* name, bool inUse, int32_t sourceN
   line += " ";
   // A source outside 1..99 has no nation name; keep a wide value from
   // wrapping onto one.
-  const int16_t nation = sourceNation >= 1 && sourceNation <= 99 ? static_cast<int16_t>(sourceNation) : 0;
+  const int16_t nation =
+      sourceNation >= 1 && sourceNation <= 99 ? static_cast<int16_t>(sourceNation) : 0;
   line += inUse ? NationName(nation) : std::string("...");
   return line;
 }

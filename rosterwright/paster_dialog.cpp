@@ -69,7 +69,8 @@ TPasterDlg::TPasterDlg(QWidget* parent) : QDialog(parent) {
   options->addStretch();
   layout->addLayout(options);
   connect(armour_, &QCheckBox::clicked, this, [this] { gPasteArmourOnly = armour_->isChecked(); });
-  connect(asNation_, &QCheckBox::clicked, this, [this] { gPasteAsTargetNation = asNation_->isChecked(); });
+  connect(asNation_, &QCheckBox::clicked, this,
+          [this] { gPasteAsTargetNation = asNation_->isChecked(); });
 
   auto* middle = new QHBoxLayout;
   list_ = new QListWidget(this);
@@ -87,7 +88,8 @@ TPasterDlg::TPasterDlg(QWidget* parent) : QDialog(parent) {
   QPushButton* ok = addButton("OKbtn", "OK", nullptr);
   ok->setDefault(true);
   QPushButton* cancel = addButton("CancelBtn", "Cancel", nullptr);
-  QPushButton* all = addButton("CopyAllBtn", "All", "Copy all to paste buffer OR Paste all from paste buffer (overwrites)");
+  QPushButton* all = addButton(
+      "CopyAllBtn", "All", "Copy all to paste buffer OR Paste all from paste buffer (overwrites)");
   QPushButton* clear = addButton("BitBtnclrPaste", "Clear", "Clear all Paste Buffers");
   buttons->addStretch();
   middle->addLayout(buttons);
@@ -138,10 +140,12 @@ void TPasterDlg::FillBufferList() {
     std::string line;
     switch (kind_) {
       case kPasteWeapons:
-        line = PasteBufferLine(n, gWeaponPaste[n].record.name, gWeaponPaste[n].inUse, gWeaponPaste[n].sourceNation);
+        line = PasteBufferLine(n, gWeaponPaste[n].record.name, gWeaponPaste[n].inUse,
+                               gWeaponPaste[n].sourceNation);
         break;
       case kPasteUnits:
-        line = PasteBufferLine(n, gUnitPaste[n].record.name, gUnitPaste[n].inUse, gUnitPaste[n].sourceNation);
+        line = PasteBufferLine(n, gUnitPaste[n].record.name, gUnitPaste[n].inUse,
+                               gUnitPaste[n].sourceNation);
         break;
       default:
         line = PasteBufferLine(n, gFormationPaste[n].record.name, gFormationPaste[n].inUse,
@@ -182,7 +186,8 @@ void TPasterDlg::CopyAllBtnClick() {
            : PasteAll(gWeaponPaste, gOobWeapons, kOobWeaponEntries - 1);
       break;
     case kPasteUnits:
-      copy ? CopyAll(gUnitPaste, gOobUnits, kOobUnitEntries - 1) : PasteAll(gUnitPaste, gOobUnits, kOobUnitEntries - 1);
+      copy ? CopyAll(gUnitPaste, gOobUnits, kOobUnitEntries - 1)
+           : PasteAll(gUnitPaste, gOobUnits, kOobUnitEntries - 1);
       break;
     default:
       copy ? CopyAll(gFormationPaste, gOobFormations, kOobFormationEntries - 1)
@@ -193,8 +198,9 @@ void TPasterDlg::CopyAllBtnClick() {
 }
 
 void TPasterDlg::BitBtnclrPasteClick() {
-  const auto answer = toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Question, "Clear all Paste Buffers?",
-                                                        toolkit::kButtonYes | toolkit::kButtonNo, "Clear All?");
+  const auto answer = toolkit::TheDesktop().ShowMessage(
+      this, toolkit::MessageKind::Question, "Clear all Paste Buffers?",
+      toolkit::kButtonYes | toolkit::kButtonNo, "Clear All?");
   if (answer == toolkit::kButtonYes) InitPasteBuffers();
   done(kPasterCleared);
 }

@@ -20,10 +20,10 @@ struct KindInfo {
 };
 
 constexpr KindInfo kKinds[] = {
-    {"Pick List : Unit", 999, 3},          {"Pick List : Formation", 999, 3},
-    {"Pick List : Movement Class", 9, 2},  {"Pick List : Formation Type", 4, 2},
-    {"Pick List : Nationality", 99, 2},    {"Pick List : Unit Class", 255, 2},
-    {"Pick List : Unit Weapon", 249, 3},   {"Pick List : Weapon Class", 22, 2},
+    {"Pick List : Unit", 999, 3},         {"Pick List : Formation", 999, 3},
+    {"Pick List : Movement Class", 9, 2}, {"Pick List : Formation Type", 4, 2},
+    {"Pick List : Nationality", 99, 2},   {"Pick List : Unit Class", 255, 2},
+    {"Pick List : Unit Weapon", 249, 3},  {"Pick List : Weapon Class", 22, 2},
     {"Pick List : Purchase Page", 10, 2},
 };
 
@@ -66,7 +66,9 @@ std::string EntryText(int kind, int n) {
 
 }  // namespace
 
-const char* PickListCaption(int kind) { return ValidKind(kind) ? kKinds[kind].caption : "Pick List"; }
+const char* PickListCaption(int kind) {
+  return ValidKind(kind) ? kKinds[kind].caption : "Pick List";
+}
 
 std::vector<std::string> PickListLines(int kind) {
   std::vector<std::string> lines;

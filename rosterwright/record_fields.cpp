@@ -5,10 +5,12 @@
 // A field of a record: read as int, stored cast to the field's own width
 // (a nation up to 999 keeps its low byte, a picture up to 99999 its low 16
 // bits, a modifier its signed byte).
-#define FIELD(Rec, edit, label, len, low, high, field)                                        \
-  RecordField<Rec> {                                                                         \
-    edit, label, len, low, high, [](const Rec& r) { return static_cast<int>(r.field); },     \
-        [](Rec& r, int v) { r.field = static_cast<std::remove_reference_t<decltype(r.field)>>(v); } \
+#define FIELD(Rec, edit, label, len, low, high, field)                                   \
+  RecordField<Rec> {                                                                     \
+    edit, label, len, low, high, [](const Rec& r) { return static_cast<int>(r.field); }, \
+        [](Rec& r, int v) {                                                              \
+          r.field = static_cast<std::remove_reference_t<decltype(r.field)>>(v);          \
+        }                                                                                \
   }
 
 const std::vector<RecordField<OobWeaponRecord>>& WeaponFields() {

@@ -59,7 +59,8 @@ void StoreName(const QLineEdit* edit, char (&name)[kOobNameLength + 1]) {
 // Creates the page's edits in table order, with the labels that name what
 // their numbers stand for.
 template <typename Record>
-std::map<std::string, QWidget*> CreateEdits(QWidget* parent, const std::vector<RecordField<Record>>& fields,
+std::map<std::string, QWidget*> CreateEdits(QWidget* parent,
+                                            const std::vector<RecordField<Record>>& fields,
                                             std::vector<QLineEdit*>* edits) {
   std::map<std::string, QWidget*> made;
   for (const RecordField<Record>& f : fields) {
@@ -83,8 +84,10 @@ std::map<std::string, QWidget*> CreateEdits(QWidget* parent, const std::vector<R
 // Caption, edit and companion label of each named field, `columns` fields
 // to a row.
 template <typename Record>
-void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow, const std::vector<RecordField<Record>>& fields,
-                 const std::map<std::string, QWidget*>& made, std::initializer_list<const char*> names, int columns) {
+void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow,
+                 const std::vector<RecordField<Record>>& fields,
+                 const std::map<std::string, QWidget*>& made,
+                 std::initializer_list<const char*> names, int columns) {
   int i = 0;
   for (const char* name : names) {
     const RecordField<Record>* field = nullptr;
@@ -94,7 +97,8 @@ void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow, const std::
     layout->addWidget(new QLabel(field->label, parent), r, c);
     layout->addWidget(made.at(name), r, c + 1);
     const auto companion = CompanionLabels().find(name);
-    if (companion != CompanionLabels().end()) layout->addWidget(made.at(companion->second), r, c + 2);
+    if (companion != CompanionLabels().end())
+      layout->addWidget(made.at(companion->second), r, c + 2);
     ++i;
   }
 }
@@ -137,8 +141,8 @@ QWidget* EditsPanel(QWidget* parent, const char* numberLabel, const char* nameEd
 }
 
 template <typename Record>
-void ShowFields(const std::vector<RecordField<Record>>& fields, const std::vector<QLineEdit*>& edits,
-                const Record& r) {
+void ShowFields(const std::vector<RecordField<Record>>& fields,
+                const std::vector<QLineEdit*>& edits, const Record& r) {
   for (size_t i = 0; i < fields.size(); ++i) edits[i]->setText(QString::number(fields[i].get(r)));
 }
 
@@ -181,31 +185,37 @@ QWidget* TSDIAppForm::BuildWeaponEdits() {
   QGridLayout* layout = Grid(grid);
   PlaceFields(grid, layout, 0, WeaponFields(), made, {"WeaponClassEdit"}, 1);
   PlaceFields(grid, layout, 1, WeaponFields(), made,
-              {"WeaponSizeEdit", "WarheadSizeEdit", "WeaponHEPenEdit", "WeaponHEKillEdit", "WeaponAPPenEdit",
-               "WeaponAPKillEdit", "WeaponSabotPenEdit", "WeaponsabotrangeEdit", "WeaponHEATPenEdit",
-               "WeaponRangeEdit", "WeaponAccuracyEdit"},
+              {"WeaponSizeEdit", "WarheadSizeEdit", "WeaponHEPenEdit", "WeaponHEKillEdit",
+               "WeaponAPPenEdit", "WeaponAPKillEdit", "WeaponSabotPenEdit", "WeaponsabotrangeEdit",
+               "WeaponHEATPenEdit", "WeaponRangeEdit", "WeaponAccuracyEdit"},
               2);
   layout->setColumnStretch(6, 1);
   grid->findChild<QLineEdit*>("WeaponAPPenEdit")
-      ->setToolTip("222 is a special code for HEAT weapons used other than in slot 1 (eg LAW, ATGMs)");
-  return EditsPanel(this, "WeaponNumberLabel", "WeaponNameEdit", grid,
-                    {"AP Kill: Appears only to be used for cluster weapons",
-                     "AP Penetration: 222 here is used to signify HEAT ammo when AP used",
-                     "Sabot Range: Also min range for some weapons - eg ATGM", "HEAT also covers HESH ammo",
-                     "Ranges > 199 are used for off map weapons range abstraction inc. LR-SAM",
-                     "and stand off air missiles - a 202 is longer ranged than a 201",
-                     "Only use class 11 aircraft weapons on planes - except for rocket pods used on helicopters"});
+      ->setToolTip(
+          "222 is a special code for HEAT weapons used other than in slot 1 (eg LAW, ATGMs)");
+  return EditsPanel(
+      this, "WeaponNumberLabel", "WeaponNameEdit", grid,
+      {"AP Kill: Appears only to be used for cluster weapons",
+       "AP Penetration: 222 here is used to signify HEAT ammo when AP used",
+       "Sabot Range: Also min range for some weapons - eg ATGM", "HEAT also covers HESH ammo",
+       "Ranges > 199 are used for off map weapons range abstraction inc. LR-SAM",
+       "and stand off air missiles - a 202 is longer ranged than a 201",
+       "Only use class 11 aircraft weapons on planes - except for rocket pods used on "
+       "helicopters"});
 }
 
 QWidget* TSDIAppForm::BuildUnitEdits() {
   auto* grid = new QWidget(this);
   const auto made = CreateEdits(grid, UnitFields(), &unitEdits_);
   QGridLayout* layout = Grid(grid);
-  PlaceFields(grid, layout, 0, UnitFields(), made, {"UnitNationEdit", "UnitClassEdit", "UnitMCEdit"}, 1);
+  PlaceFields(grid, layout, 0, UnitFields(), made,
+              {"UnitNationEdit", "UnitClassEdit", "UnitMCEdit"}, 1);
   auto* dates = new QHBoxLayout;
   const std::pair<const char*, QWidget*> dateRow[] = {
-      {"Avaiable From", made.at("UnitMonthAvailEdit")}, {"Of", made.at("UnitYrAvailEdit")},
-      {"Until", made.at("UnitMonthUnAvailEdit")},       {"Of", made.at("UnitYrUnavailEdit")}};
+      {"Avaiable From", made.at("UnitMonthAvailEdit")},
+      {"Of", made.at("UnitYrAvailEdit")},
+      {"Until", made.at("UnitMonthUnAvailEdit")},
+      {"Of", made.at("UnitYrUnavailEdit")}};
   for (const auto& [caption, edit] : dateRow) {
     dates->addWidget(new QLabel(caption, grid));
     dates->addWidget(edit);
@@ -215,10 +225,12 @@ QWidget* TSDIAppForm::BuildUnitEdits() {
   auto* general = new QGridLayout;
   general->setHorizontalSpacing(6);
   PlaceFields(grid, general, 0, UnitFields(), made,
-              {"UnitCostEdit", "UnitCrewEdit", "UnitSizeEdit", "UnitCarryEdit", "UnitWeightEdit", "UnitSpeedEdit",
-               "UnitSwimEdit", "UnitEWEdit", "UnitRadioEdit", "UnitVisionEdit", "UnitFCEdit", "UnitROFEdit",
-               "UnitSDEdit", "UnitRFEdit", "UnitStabiliserEdit", "UnitSurviveEdit", "UnitSoundByteEdit",
-               "UnitLBMEdit", "UnitIconEdit", "UnitWinterIconEdit", "UnitDesertIconEdit"},
+              {"UnitCostEdit",      "UnitCrewEdit",   "UnitSizeEdit",       "UnitCarryEdit",
+               "UnitWeightEdit",    "UnitSpeedEdit",  "UnitSwimEdit",       "UnitEWEdit",
+               "UnitRadioEdit",     "UnitVisionEdit", "UnitFCEdit",         "UnitROFEdit",
+               "UnitSDEdit",        "UnitRFEdit",     "UnitStabiliserEdit", "UnitSurviveEdit",
+               "UnitSoundByteEdit", "UnitLBMEdit",    "UnitIconEdit",       "UnitWinterIconEdit",
+               "UnitDesertIconEdit"},
               3);
   general->setColumnStretch(9, 1);
   layout->addLayout(general, 4, 0, 1, 9);
@@ -253,7 +265,8 @@ QWidget* TSDIAppForm::BuildUnitEdits() {
     armour->addWidget(new QLabel(kind, grid), row, 0);
     int c = 1;
     for (const RecordField<OobUnitRecord>& f : UnitFields()) {
-      if (std::string(f.label).rfind(std::string(kind) + " ", 0) == 0) armour->addWidget(made.at(f.edit), row, c++);
+      if (std::string(f.label).rfind(std::string(kind) + " ", 0) == 0)
+        armour->addWidget(made.at(f.edit), row, c++);
     }
     ++row;
   }
@@ -269,11 +282,14 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
   auto* grid = new QWidget(this);
   const auto made = CreateEdits(grid, FormationFields(), &formationEdits_);
   QGridLayout* layout = Grid(grid);
-  PlaceFields(grid, layout, 0, FormationFields(), made, {"FormNationEdit", "FormPageEdit", "FormTypeEdit"}, 1);
+  PlaceFields(grid, layout, 0, FormationFields(), made,
+              {"FormNationEdit", "FormPageEdit", "FormTypeEdit"}, 1);
   auto* dates = new QHBoxLayout;
   const std::pair<const char*, QWidget*> dateRow[] = {
-      {"Available from", made.at("FormMonthAvailEdit")}, {"", made.at("FormAvailEdit")},
-      {"Until", made.at("FormMonthUnAvailEdit")},        {"", made.at("FormUntilEdit")}};
+      {"Available from", made.at("FormMonthAvailEdit")},
+      {"", made.at("FormAvailEdit")},
+      {"Until", made.at("FormMonthUnAvailEdit")},
+      {"", made.at("FormUntilEdit")}};
   for (const auto& [caption, edit] : dateRow) {
     if (*caption) dates->addWidget(new QLabel(caption, grid));
     dates->addWidget(edit);
@@ -281,10 +297,11 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
   dates->addStretch();
   layout->addLayout(dates, 3, 0, 1, 6);
   PlaceFields(grid, layout, 4, FormationFields(), made, {"FormExpModEdit", "FormMoraleModEdit"}, 2);
-  PlaceFields(grid, layout, 5, FormationFields(), made,
-              {"FormSlot1Edit", "FormSlot2Edit", "FormSlot3Edit", "FormSlot4Edit", "FormSlot5Edit", "FormSlot6Edit",
-               "FormSlot7Edit", "FormSlot8Edit", "FormSlot9Edit", "FormSlot10Edit"},
-              1);
+  PlaceFields(
+      grid, layout, 5, FormationFields(), made,
+      {"FormSlot1Edit", "FormSlot2Edit", "FormSlot3Edit", "FormSlot4Edit", "FormSlot5Edit",
+       "FormSlot6Edit", "FormSlot7Edit", "FormSlot8Edit", "FormSlot9Edit", "FormSlot10Edit"},
+      1);
   layout->setColumnStretch(6, 1);
   QWidget* panel = EditsPanel(this, "FormationNumberLabel", "FormNameEdit", grid,
                               {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"});
@@ -308,7 +325,8 @@ QWidget* TSDIAppForm::BuildInfoPage() {
   commentEdit_->setObjectName("RwobCommentEdit");
   commentEdit_->setMaxLength(kOobCommentLength);
   layout->addWidget(commentEdit_);
-  layout->addWidget(new QLabel("(This string appears at the foot of the Encyclopaedia page for the ob)", page));
+  layout->addWidget(
+      new QLabel("(This string appears at the foot of the Encyclopaedia page for the ob)", page));
   layout->addStretch();
   return page;
 }
@@ -339,7 +357,8 @@ void TSDIAppForm::ShowUnit() {
     Label(QString("UnitWpn%1NameLbl").arg(i + 1))->setText(name);
   }
   // An empty slot of the loaded nation shows its number in red.
-  const bool freeSlot = Edit("UnitnameEdit")->text().trimmed().isEmpty() && u.nation == gCurrentNation;
+  const bool freeSlot =
+      Edit("UnitnameEdit")->text().trimmed().isEmpty() && u.nation == gCurrentNation;
   Label("UnitNumberLabel")->setStyleSheet(freeSlot ? "color: red;" : "color: navy;");
 }
 
@@ -355,9 +374,10 @@ void TSDIAppForm::ShowFormation() {
     Edit("FormTypeEdit")->setText("2");
     Label("FormTypeLabel")->setText(FormationTypeName(2));
     gCurrentFormationType = 2;
-    TheDesktop().ShowMessage(this, MessageKind::Error,
-                             QString("Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to ") +
-                                 Label("FormTypeLabel")->text());
+    TheDesktop().ShowMessage(
+        this, MessageKind::Error,
+        QString("Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to ") +
+            Label("FormTypeLabel")->text());
   }
   ShowNumberLabel("FormationNumberLabel", "Formation ", gCurrentFormation);
   Edit("FormNameEdit")->setText(TrimmedName(f.name));
@@ -365,7 +385,8 @@ void TSDIAppForm::ShowFormation() {
   Label("FormNationLabel")->setText(Latin1(NationName(f.nation)));
   Label("FormCatLabel")->setText(PurchasePageName(f.purchasePage));
   // Slot 1 counts by what its edit shows; the others by what is stored.
-  const std::optional<int> first = toolkit::ParseWholeNumber(Edit("FormSlot1Edit")->text().trimmed());
+  const std::optional<int> first =
+      toolkit::ParseWholeNumber(Edit("FormSlot1Edit")->text().trimmed());
   int total = first && *first >= 1 && *first <= 999 ? 1 : 0;
   for (int i = 1; i < kOobFormationSlots; ++i) total += Totalise(f.slots[i]);
   Label("TotalCount")->setText(QString::number(total % 256));

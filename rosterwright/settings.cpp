@@ -10,7 +10,8 @@
 EditorSettings ReadEditorSettings(const std::string& path) {
   const char* file = path.c_str();
   EditorSettings s;
-  s.transparentColour = std::clamp(IniGetInt("Rosterwright", "TransparentColour", 240, file), 0, 255);
+  s.transparentColour =
+      std::clamp(IniGetInt("Rosterwright", "TransparentColour", 240, file), 0, 255);
   if (IniGetInt("Rosterwright", "Hints", 1, file) == 1) {
     // Bounded so that the pause in milliseconds cannot overflow.
     const int units = std::clamp(IniGetInt("Rosterwright", "HintDelay", 1, file), 0, 1000000);

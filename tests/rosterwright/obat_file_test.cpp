@@ -1,10 +1,11 @@
 // The editor's file routines: load into the records, refuse what is not an
 // order-of-battle file without touching the loaded one, save back.
+#include "rosterwright/obat_file.h"
+
 #include <cstring>
 
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
-#include "rosterwright/obat_file.h"
 #include "tests/rosterwright/editor_fixture.h"
 
 namespace rwtest {

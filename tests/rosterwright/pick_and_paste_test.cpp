@@ -110,7 +110,7 @@ TEST_F(Lists, PickFromListAnswersTheLineCancelOrZeroForAnInvalidChoice) {
     int expected;
   };
   const Case cases[] = {
-      {kPickNation, 7, true, 7},  {kPickNation, 7, false, -2},   {kPickFormation, 3, true, 0},
+      {kPickNation, 7, true, 7},    {kPickNation, 7, false, -2},    {kPickFormation, 3, true, 0},
       {kPickFormation, 4, true, 4}, {kPickFormation, 3, false, -2}, {kPickUnit, -1, true, -1},
       {kPickUnit, 0, true, 0},
   };

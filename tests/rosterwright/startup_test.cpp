@@ -42,7 +42,8 @@ TEST_F(StartUp, WithoutSettingsFileEveryDefaultApplies) {
   for (const char* b : {"Back1Btn", "Fwd1Btn", "CommitButton", "RestoreButton", "SpeedButtonFind"})
     EXPECT_FALSE(w->ToolButton(b)->isEnabled()) << b;
   EXPECT_FALSE(w->EditFind()->isEnabled());
-  for (const char* a : {"SaveCurrentFile1", "SaveFileAs1", "DatabaseCheckUtilities1", "WriteCSVFiles1"})
+  for (const char* a :
+       {"SaveCurrentFile1", "SaveFileAs1", "DatabaseCheckUtilities1", "WriteCSVFiles1"})
     EXPECT_FALSE(w->Action(a)->isEnabled()) << a;
   EXPECT_FALSE(w->Button("SaveBtn")->isEnabled());
   EXPECT_EQ(w->minimumSize(), w->size());
@@ -72,8 +73,9 @@ TEST_F(StartUp, SettingsFileGivesNamesHintsAndTransparentColour) {
       {"[Rosterwright]\nHints=2\n", 240, false, 500},
   };
   for (const Case& c : cases) {
-    Settings(std::string(c.text) + "[NationNames]\nobat7=Olivia\nobat99=Last\n[UnitClassNames]\nUnitClass0=Rifles\n"
-                                   "UnitClass255=Top\n");
+    Settings(std::string(c.text) +
+             "[NationNames]\nobat7=Olivia\nobat99=Last\n[UnitClassNames]\nUnitClass0=Rifles\n"
+             "UnitClass255=Top\n");
     auto w = Start();
     EXPECT_EQ(gTransparentColour, c.transparent) << c.text;
     EXPECT_EQ(ApplicationHints().on, c.hints) << c.text;
@@ -142,10 +144,12 @@ TEST(Splash, EndsOnAKeyReleaseAMousePressOrItsTimer) {
     EXPECT_EQ(splash.size(), QSize(640, 480));
     EXPECT_TRUE(splash.Standing());
     if (way == 0) {
-      QCoreApplication::postEvent(&splash, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+      QCoreApplication::postEvent(&splash,
+                                  new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
     } else if (way == 1) {
-      QCoreApplication::postEvent(&splash, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
-                                                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+      QCoreApplication::postEvent(
+          &splash, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     } else {
       splash.Timer1()->start(10);
     }
@@ -177,7 +181,8 @@ namespace {
 // settings file, the shipped nations' files listed.
 TEST_F(StartUp, OpensTheSampleDataFolderAsInstalled) {
   const fs::path data = testenv::SampleDataDir();
-  auto w = std::make_unique<TSDIAppForm>(Q(data / "rosterwright" / "rosterwright"), Q(data / "rosterwright"));
+  auto w = std::make_unique<TSDIAppForm>(Q(data / "rosterwright" / "rosterwright"),
+                                         Q(data / "rosterwright"));
   EXPECT_EQ(gOobsDir, (data / "game data" / "oobs").string());
   for (int n : {7, 11, 12, 44}) {
     EXPECT_TRUE(w->FileExistsFlag(n)) << n;

@@ -44,7 +44,8 @@ TEST_F(Window, FileListMarksMissingFilesAndSelectsTheFirstPresent) {
   ASSERT_EQ(w->KobListBox()->count(), 99);
   for (int n = 1; n <= 99; ++n) {
     const QString line = w->KobListBox()->item(n - 1)->text();
-    const QString want = QString(n == 7 || n == 12 ? "obat%1 - " : " ? obat%1 - ").arg(n, 2, 10, QChar('0'));
+    const QString want =
+        QString(n == 7 || n == 12 ? "obat%1 - " : " ? obat%1 - ").arg(n, 2, 10, QChar('0'));
     EXPECT_TRUE(line.startsWith(want)) << line.toStdString();
   }
   EXPECT_EQ(w->KobListBox()->currentRow(), 6);
@@ -98,14 +99,18 @@ TEST_F(Window, BackAndForwardStopAtBothEnds) {
     int expected;
   };
   const Case cases[] = {
-      {kPageUnits, 1, "-1", 1},         {kPageUnits, 10, "-10", 10},     {kPageUnits, 11, "-10", 1},
-      {kPageUnits, 999, "+1", 999},     {kPageUnits, 995, "+10", 999},   {kPageUnits, 5, "+10", 15},
-      {kPageWeapons, 245, "+10", 249},  {kPageWeapons, 249, "+1", 249},  {kPageWeapons, 2, "-1", 1},
-      {kPageFormations, 1, "-10", 1},   {kPageFormations, 990, "+10", 999}, {kPageFormations, 20, "-10", 10},
+      {kPageUnits, 1, "-1", 1},           {kPageUnits, 10, "-10", 10},
+      {kPageUnits, 11, "-10", 1},         {kPageUnits, 999, "+1", 999},
+      {kPageUnits, 995, "+10", 999},      {kPageUnits, 5, "+10", 15},
+      {kPageWeapons, 245, "+10", 249},    {kPageWeapons, 249, "+1", 249},
+      {kPageWeapons, 2, "-1", 1},         {kPageFormations, 1, "-10", 1},
+      {kPageFormations, 990, "+10", 999}, {kPageFormations, 20, "-10", 10},
   };
   for (const Case& c : cases) {
     w->ShowPage(c.page);
-    int16_t* current = c.page == kPageUnits ? &gCurrentUnit : c.page == kPageWeapons ? &gCurrentWeapon : &gCurrentFormation;
+    int16_t* current = c.page == kPageUnits     ? &gCurrentUnit
+                       : c.page == kPageWeapons ? &gCurrentWeapon
+                                                : &gCurrentFormation;
     *current = static_cast<int16_t>(c.start);
     const std::string move = c.move;
     if (move == "+1") w->Fwd1BtnClick();
@@ -113,9 +118,13 @@ TEST_F(Window, BackAndForwardStopAtBothEnds) {
     if (move == "+10") w->Fwd1BtnMouseDown();
     if (move == "-10") w->Back1BtnMouseDown();
     EXPECT_EQ(*current, c.expected) << c.page << " " << c.start << " " << c.move;
-    QListWidget* list = c.page == kPageUnits ? w->UnitListBox() : c.page == kPageWeapons ? w->wpnlistbox() : w->FormationListBox();
+    QListWidget* list = c.page == kPageUnits     ? w->UnitListBox()
+                        : c.page == kPageWeapons ? w->wpnlistbox()
+                                                 : w->FormationListBox();
     EXPECT_EQ(list->currentRow(), c.expected - 1);
-    const char* label = c.page == kPageUnits ? "UnitNumberLabel" : c.page == kPageWeapons ? "WeaponNumberLabel" : "FormationNumberLabel";
+    const char* label = c.page == kPageUnits     ? "UnitNumberLabel"
+                        : c.page == kPageWeapons ? "WeaponNumberLabel"
+                                                 : "FormationNumberLabel";
     EXPECT_TRUE(w->Label(label)->text().endsWith(QString::asprintf("%.3d", c.expected)));
   }
   // A pick in the list makes that record current.
@@ -274,7 +283,8 @@ TEST_F(Window, FormationPageResetsABattalionHeadquartersAndTotalsItsUnits) {
   w->ShowFormation();
   EXPECT_EQ(gOobFormations[12].type, 2);
   EXPECT_EQ(w->Label("FormTypeLabel")->text(), "Company");
-  EXPECT_EQ(Messages(), QStringList{"Only the first formation can be the Bn HQ!\r\n\r\nThis formation code reset to Company"});
+  EXPECT_EQ(Messages(), QStringList{"Only the first formation can be the Bn HQ!\r\n\r\nThis "
+                                    "formation code reset to Company"});
   w->ShowFormation();
   EXPECT_EQ(Messages().size(), 1);
 }

@@ -8,7 +8,9 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <map>
 
@@ -101,6 +103,33 @@ void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow,
       layout->addWidget(made.at(companion->second), r, c + 2);
     ++i;
   }
+}
+
+// An edit with up and down arrows that step its number within [low, high]
+// without wrapping; text that is no number steps from `low`.
+QWidget* WithUpDown(QWidget* parent, QLineEdit* edit, int low, int high) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(box);
+  row->addWidget(edit);
+  auto* arrows = new QVBoxLayout;
+  arrows->setSpacing(0);
+  for (const bool up : {true, false}) {
+    auto* arrow = new QToolButton(box);
+    arrow->setObjectName(edit->objectName() + (up ? "Up" : "Down"));
+    arrow->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setFixedSize(14, 11);
+    arrow->setAutoRepeat(true);
+    arrows->addWidget(arrow);
+    QObject::connect(arrow, &QToolButton::clicked, edit, [edit, up, low, high] {
+      const int now = toolkit::WholeNumberOr(edit->text().trimmed(), low);
+      edit->setText(QString::number(std::clamp(now + (up ? 1 : -1), low, high)));
+    });
+  }
+  row->addLayout(arrows);
+  return box;
 }
 
 QGridLayout* Grid(QWidget* parent) {
@@ -206,7 +235,10 @@ QWidget* TSDIAppForm::BuildWeaponEdits() {
 
 QWidget* TSDIAppForm::BuildUnitEdits() {
   auto* grid = new QWidget(this);
-  const auto made = CreateEdits(grid, UnitFields(), &unitEdits_);
+  auto made = CreateEdits(grid, UnitFields(), &unitEdits_);
+  for (const char* icon : {"UnitIconEdit", "UnitWinterIconEdit", "UnitDesertIconEdit"}) {
+    made[icon] = WithUpDown(grid, static_cast<QLineEdit*>(made.at(icon)), 0, 32000);
+  }
   QGridLayout* layout = Grid(grid);
   PlaceFields(grid, layout, 0, UnitFields(), made,
               {"UnitNationEdit", "UnitClassEdit", "UnitMCEdit"}, 1);

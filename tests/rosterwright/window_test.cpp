@@ -358,3 +358,29 @@ TEST_F(Window, FunctionKeysCommitAndRestoreWhereverTheFocusIs) {
 
 }  // namespace
 }  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+TEST_F(Window, IconArrowsStepWithinTheirRangeWithoutWrapping) {
+  auto w = Opened();
+  struct Case {
+    const char* edit;
+    const char* text;
+    bool up;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"UnitIconEdit", "20", true, "21"},      {"UnitIconEdit", "32000", true, "32000"},
+      {"UnitWinterIconEdit", "0", false, "0"}, {"UnitWinterIconEdit", "40000", false, "32000"},
+      {"UnitDesertIconEdit", "x", true, "1"},  {"UnitDesertIconEdit", "7", false, "6"},
+  };
+  for (const Case& c : cases) {
+    Type(*w, c.edit, c.text);
+    w->ToolButton(QString(c.edit) + (c.up ? "Up" : "Down"))->click();
+    EXPECT_EQ(Shown(*w, c.edit), c.expected) << c.edit << " " << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace rwtest

@@ -1,0 +1,11 @@
+// Fire missions and bombardment.
+#pragma once
+#include <cstdint>
+
+// Set while the bombardment routines resolve area fire.
+extern uint8_t gClusterVolley;
+// Set while a direct-fire attack on a hex is resolved.
+extern uint8_t gDirectHexAttack;
+
+// One round of a weapon slot at a hex.
+void BombardHex(int firer, int slot, int x, int y);

@@ -81,7 +81,7 @@ bool RidersOnTop(const UnitRecord& u) { return !u.insideCarrier && u.passenger >
 
 // What a blast works with, set up once per round.
 struct Blast {
-  int x, y, target, firer, weapon, kind;
+  int x, y, target, firer, firerOrder, weapon, kind;
   int weaponClass, W, K, s0, R;
   bool direct, cluster;
 };
@@ -324,22 +324,27 @@ int FindCraterObject(int x, int y) {
   return -1;
 }
 
-void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
-  if (weapon < 0 || weapon >= kWeaponSlotCount || kind < AMMO_HE || kind > AMMO_HEAT) return;
-  if (!InMapStorage(x, y)) return;
+namespace {
+
+// The set-up of a blast: false when the round has none (sabot, AP outside
+// cluster fire, minelets, a bad weapon or kind).
+bool SetUpBlast(int x, int y, int target, int firer, int weapon, int kind, Blast* out) {
+  if (weapon < 0 || weapon >= kWeaponSlotCount || kind < AMMO_HE || kind > AMMO_HEAT) return false;
+  if (!InMapStorage(x, y)) return false;
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int firerOrder = IsUnitRef(firer) ? static_cast<int>(gUnit[firer].order) : static_cast<int>(ORDER_NONE);
   Blast b{};
   b.x = x;
   b.y = y;
   b.firer = firer;
+  b.firerOrder = firerOrder;
   b.weapon = weapon;
   b.kind = kind;
   b.direct = gDirectHexAttack || firerOrder == ORDER_ATTACK_HEX;
   b.cluster = gClusterVolley || firerOrder == ORDER_CLUSTER_MISSION;
   b.target = target < 0 ? ORDER_BOMBARD : target;
   b.weaponClass = w.weaponClass;
-  if (kind == AMMO_SABOT || (kind == AMMO_AP && !b.cluster) || b.weaponClass == 15) return;
+  if (kind == AMMO_SABOT || (kind == AMMO_AP && !b.cluster) || b.weaponClass == 15) return false;
   b.W = w.warhead;
   b.K = kind == AMMO_HEAT ? w.warhead : w.kill[kind];
   if (kind == AMMO_HE && !gClusterVolley && (gBlock[x][y].flags & kSoftGround)) b.K -= 2;
@@ -366,6 +371,21 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
   }
   if (b.target <= ORDER_BOMBARD && !gClusterVolley && !firerAir && R > 0 && firerDistance <= R) --R;
   b.R = R;
+  *out = b;
+  return true;
+}
+
+}  // namespace
+
+int BlastReach(int x, int y, int target, int firer, int weapon, int kind) {
+  Blast b{};
+  return SetUpBlast(x, y, target, firer, weapon, kind, &b) ? b.R : -1;
+}
+
+void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
+  Blast b{};
+  if (!SetUpBlast(x, y, target, firer, weapon, kind, &b)) return;
+  const int R = b.R, firerOrder = b.firerOrder;
   if (gShowBlastCircles && R > 0) ShowBlastCircle(x, y, R, 11, 1000);
 
   for (int i = 0; i < Limit(); ++i) {

@@ -14,6 +14,9 @@ constexpr int kHeavyDamageBrush = 888;
 // unit the round was fired at, 1004 for a stray direct-fire round, negative
 // for a bombardment round; kind is the ammunition kind.
 void BlastRadius(int x, int y, int target, int firer, int weapon, int kind);
+// The blast's reach in hexes for those values (draws the one roll of the
+// radius); -1 when the round makes no blast at all.
+int BlastReach(int x, int y, int target, int firer, int weapon, int kind);
 // Crater, building damage or a falling bridge for a blast value.
 void DamageHex(int x, int y, int blast);
 // The terrain effect of a hit with a weapon slot (or one of the codes

@@ -213,6 +213,27 @@ int16_t DragonTeethPicture(int teeth, int roll) {
   return static_cast<int16_t>((teeth < 10 ? 1421 : 1423) + (roll ? 1 : 0));
 }
 
+int MineHitChance(int16_t unit, int strength, bool detected) {
+  if (unit < 0 || unit >= kMaxUnits) return 1;
+  const UnitRecord& u = gUnit[unit];
+  int L = strength + u.hexesMoved;
+  if (!detected && u.hexesMoved > 1) L += u.men;
+  // Stepping carefully into a known field: a standing start and a unit
+  // that clears mines for a living.
+  const bool careful = u.hexesMoved == 0 && detected &&
+                       (u.unitClass == kMineClearTank || u.unitClass == kEngineerTank ||
+                        gClassCategory[u.unitClass] == 4);
+  if (careful)
+    L /= 10;
+  else if (IsEngineer(unit))
+    L /= 5;
+  if (detected) {
+    L -= 5;
+    if (L > 30) L = 30;
+  }
+  return L < 1 ? 1 : L;
+}
+
 void MinefieldEntry(int x, int y, int16_t unit) {
   if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || unit < 0 || unit >= Limit()) return;
   const int mark = FindMark(kFirstMark, kLastMark, x, y, [](int) { return true; });
@@ -223,21 +244,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   gMoveUndo.unit = -1;
   UnitRecord& u = gUnit[unit];
   const bool detected = gMineDetect[x][y] != 0;
-  const int category = gClassCategory[u.unitClass];
-  int L = gLoc[mark].strength + u.hexesMoved;
-  if (!detected && u.hexesMoved > 1) L += u.men;
-  const bool careful = u.hexesMoved == 0 && detected &&
-                       (u.unitClass == kMineClearTank || u.unitClass == kEngineerTank || category == 4);
-  if (careful)
-    L /= 10;
-  else if (IsEngineer(unit))
-    L /= 5;
-  if (detected) {
-    L -= 5;
-    if (L > 30) L = 30;
-  }
-  if (L < 1) L = 1;
-
+  const int L = MineHitChance(unit, gLoc[mark].strength, detected);
   if (RandomBelow(50) <= L) {
     gMineDetect[x][y] = 1;
     ClearMessagePane();

@@ -9,6 +9,9 @@
 
 // The unit meets the minefield on the hex.
 void MinefieldEntry(int x, int y, int16_t unit);
+// The hit threshold L of a unit entering a field of the strength: the mine
+// goes off when RandomBelow(50) <= L.
+int MineHitChance(int16_t unit, int strength, bool detected);
 // One clearing round for every unit of the side.
 void ClearMines(int side);
 void ClearDragonTeeth(int side);

@@ -230,7 +230,8 @@ void UpdateSpotting(int u, int mode, int includeRouted) {
 
   if (whoSees) {
     const bool seen = StillSeen(u);
-    if (!seen) {
+    // A unit destroyed during the pass stays in plain view.
+    if (!seen && gUnit[u].status < STATUS_DESTROYED) {
       SetHidden(u, 1, true);
       SetHidden(LOC_UNIT_FLAGS + u, 1, false);
     }

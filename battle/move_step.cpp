@@ -8,6 +8,7 @@
 #include "ai/hex_occupancy.h"
 #include "battle/blast.h"
 #include "battle/class_tables.h"
+#include "battle/destruction.h"
 #include "battle/engineers.h"
 #include "battle/line_of_sight.h"
 #include "battle/smoke.h"
@@ -23,6 +24,7 @@
 #include "core/move_cost.h"
 #include "core/panes.h"
 #include "core/preferences.h"
+#include "core/recorder.h"
 #include "core/random.h"
 #include "core/resources.h"
 #include "core/scenario.h"
@@ -127,6 +129,7 @@ void SetUpBoat(int boat, int from, int x, int y) {
   b.coreUnit = 0;
   b.side = f.side;
   AssignUnitIcon(b.side, boat);
+  SetFootUnitIcon(static_cast<int16_t>(boat));
   b.formation = f.formation;
   b.member = static_cast<uint8_t>(f.member + 50);
   b.status = STATUS_READY;
@@ -153,6 +156,8 @@ int LaunchBoat(int unit, int nx, int ny) {
     SetUpBoat(barge, unit, nx, ny);
     gUnit[barge].passenger = -1;
     gMoveUndo.unit = -1;
+    RecordEvent(REC_UNIT, {unit});
+    RecordEvent(REC_UNIT, {barge});
     return kLaunched;
   }
   if (u.boatCarried == 1 && !Has(nx, ny, HEX_ROAD | HEX_PAVED_ROAD)) {
@@ -174,6 +179,8 @@ int LaunchBoat(int unit, int nx, int ny) {
     }
     LoadPassenger(boat, static_cast<int16_t>(unit));
     gMoveUndo.unit = -1;
+    RecordEvent(REC_UNIT, {unit});
+    RecordEvent(REC_UNIT, {boat});
     return kLaunched;
   }
   return kNoLaunch;
@@ -314,7 +321,7 @@ bool BogDown(int unit, int kind, int nx, int ny, int reversing) {
   } else if (f & (HEX_MUD | HEX_TRENCH)) {
     o = Times(o, ByKind(kind, 1.4, 1.55, 1.3));
     if (f & HEX_MUD) o = Times(o, 1.33);
-    else if (f & HEX_HOLE) o = Times(o, 0.75);
+    if ((f & HEX_TRENCH) && (f & HEX_HOLE)) o = Times(o, 0.75);
   } else if (f & HEX_VOLCANIC_SAND) {
     o = Times(o, ByKind(kind, 1.1, 1.4, 0.8));
   } else if (f & HEX_HEDGEROW) {
@@ -588,6 +595,7 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
       u.dugIn = 0;
       if (Has(nx, ny, HEX_TRENCH) && kind != 7 && (u.specialMode < 1 || u.specialMode > 3))
         u.dugIn = 1;
+      RecordEvent(REC_UNIT, {unit});
       result = 1;
       break;
     }

@@ -3,12 +3,11 @@
 #include "battle/class_tables.h"
 #include "core/preferences.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/settings.h"
 #include "core/units.h"
 
 namespace {
-
-bool FixedWingClass(uint8_t c) { return ClassIn(c, {44, 50, 60, 61, 62, 214, 215, 223, 253}); }
 
 constexpr uint8_t kGliderClass = 47;
 
@@ -24,8 +23,9 @@ void AddSuppression(int16_t unit, int16_t amount) {
   if (!Affected(unit)) return;
   UnitRecord& u = gUnit[unit];
   const bool had = u.suppression > 0;
-  if (FixedWingClass(u.unitClass)) {
+  if (ClassIsFixedWing(u.unitClass)) {
     u.suppression = had ? 1 : 0;
+    RecordEvent(REC_UNIT, {unit});
     return;
   }
   const int morale = u.morale;
@@ -58,6 +58,7 @@ void AddSuppression(int16_t unit, int16_t amount) {
   }
   u.status = status;
   u.suppression = static_cast<uint8_t>(s);
+  RecordEvent(REC_UNIT, {unit});
 }
 
 void SuppressIfReady(int16_t unit, int16_t amount) {

@@ -207,7 +207,8 @@ int16_t LoadMenu(int16_t unit) {
       default:
         break;
     }
-    if (!done) {
+    if (!done && gMouseLeft) {
+      // The clicked unit, whatever was selected before.
       gSelectedUnit = -1;
       if (ClickMapHex() && gSelectedUnit >= 0) {
         const int16_t carrier = LoadWithClickedUnit(unit, gSelectedUnit);

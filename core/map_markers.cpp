@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "battle/line_of_sight.h"
+#include "battle/turret_classes.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"
@@ -106,7 +107,10 @@ bool InFacingArc(int unit, int x, int y) {
   if (unit < 0 || unit >= kMaxUnits) return false;
   const MapObject& o = gLoc[unit];
   const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
-  return AngleDifference(gUnit[unit].hullBearing, bearing) < 46;
+  const UnitRecord& u = gUnit[unit];
+  // A turret that turns apart from the hull looks where the turret points.
+  const bool turret = gClassTurret[u.unitClass] && o.turretIcon != -1;
+  return AngleDifference(turret ? u.turretBearing : u.hullBearing, bearing) < 46;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

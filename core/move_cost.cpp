@@ -18,6 +18,7 @@
 #include "core/panes.h"
 #include "core/preferences.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/resources.h"
 #include "core/scenario.h"
 #include "core/shell.h"
@@ -390,13 +391,15 @@ void ReachableHexes(int16_t unit) {
 
 namespace {
 
-// A loss report in the message bar, in the losses ink, then the waits.
-void ShowLoss(int x, int y, const char* text) {
+constexpr int kInkEntry = 9;  // the font's ink value in a colour table
+constexpr uint8_t kLossInk = 14, kReportInk = 10;
+
+// A loss report in the message bar, in the losses ink.
+void PrintLoss(int x, int y, const char* text) {
   ClearMessagePane();
   gTextBackground = -1;
-  gTextColours[0][9] = 14;
+  gTextColours[0][kInkEntry] = kLossInk;
   PrintAt(x, y, "%s", text);
-  PumpAndPresent();
 }
 
 }  // namespace
@@ -416,6 +419,7 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
   if (gPref[PREF_MINES] == 0 || unit >= gUnitCount) return;
 
   AddSuppression(unit, static_cast<int16_t>(5 + RandomBelow(15)));
+  // Losses of a unit the other side cannot see are not announced.
   const bool shown = gLoc[unit].hidden == 0;
   char text[64];
 
@@ -427,18 +431,14 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
     u.men = static_cast<uint8_t>(u.men - losses);
     u.damage = static_cast<uint16_t>(u.damage + losses);
     u.menLost = static_cast<uint8_t>(u.menLost + losses);
-    if (u.specialMode != 1) SetFootUnitIcon(unit);
+    if (u.specialMode != 1) SetFootUnitIcon(unit);  // not while still landing from the air
+    RecordEvent(REC_UNIT, {unit});
     if (shown) {
-      gCursorX = gLoc[unit].x;
-      gCursorY = gLoc[unit].y;
       KeepCursorInView();
       std::snprintf(text, sizeof text,
                     losses == 1 ? "%d CASUALTY CROSSING WIRE (%d) " : "%d CASUALTIES CROSSING WIRE (%d) ",
                     losses, static_cast<int>(u.damage));
-      ClearMessagePane();
-      gTextBackground = -1;
-      gTextColours[0][9] = 14;
-      PrintAt(300, 24, "%s", text);
+      PrintLoss(300, 24, text);
     }
     AddSuppression(unit, static_cast<int16_t>(RandomBelow(5) + 5 * losses));
     if (shown) {
@@ -446,17 +446,18 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
       Delay(3000);
       MessagePause();
     }
-    gTextColours[0][9] = 10;
+    gTextColours[0][kInkEntry] = kReportInk;
   }
 
   if (u.men == 0) {
     ShockNearbyFriends(unit);
     if (shown) {
       std::snprintf(text, sizeof text, "%.15s DESTROYED ", u.name);
-      ShowLoss(18, 14, text);
+      PrintLoss(18, 14, text);
+      PumpAndPresent();
       Delay(3000);
       MessagePause();
-      gTextColours[0][9] = 10;
+      gTextColours[0][kInkEntry] = kReportInk;
     }
     RemoveObject(unit);
     DestroyUnit(unit, 1, -1);

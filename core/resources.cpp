@@ -28,6 +28,7 @@
 #include "core/toolkit.h"
 #include "core/units.h"
 #include "flow/title_menu.h"
+#include "formats/shape.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
 
@@ -160,9 +161,10 @@ int64_t ScaleByZoom(int value) { return static_cast<int64_t>(value) * gZoomScale
 // buffer when one is given.
 int DrawScaledFrame(const VfxPane& scratch, const void* source, int frame, void* buffer) {
   VfxWipePane(&scratch, 255);
-  const int origin = VfxShapeFrameOrigin(source, frame);
-  const int x = static_cast<int>(ScaleByZoom(static_cast<int16_t>(origin >> 16)));
-  const int y = static_cast<int>(ScaleByZoom(static_cast<int16_t>(origin & 0xFFFF)));
+  int originX, originY;
+  UnpackShapeOrigin(VfxShapeFrameOrigin(source, frame), &originX, &originY);
+  const int x = static_cast<int>(ScaleByZoom(originX));
+  const int y = static_cast<int>(ScaleByZoom(originY));
   const int size = VfxShapeFrameSize(source, frame);
   const int workBytes = std::max(1, (size >> 16) * (size & 0xFFFF));
   void* work = PoolAlloc(workBytes);
@@ -323,26 +325,32 @@ bool BuildTerrainShape(int tile) {
   const int64_t headerBytes = 8 * static_cast<int64_t>(frames) + 8;
   uint8_t* shape = nullptr;
   if (headerBytes + total <= 0x7FFFFFFF) shape = static_cast<uint8_t*>(PoolAlloc(static_cast<int>(headerBytes + total)));
-  gTerrainCells[zoom][tile] = shape;
   if (shape) {
     std::memcpy(shape, "01.1", 4);
     PutInt32(shape + 4, frames);
     int offset = static_cast<int>(headerBytes);
-    for (int f = 0; f < frames; ++f) {
+    for (int f = 0; f < frames && shape; ++f) {
       PutInt32(shape + 8 + 8 * f, 0);
       PutInt32(shape + 12 + 8 * f, offset);
       if (sizes[f] > 0) {
         void* scan = PoolAlloc(sizes[f]);
-        if (scan) {
-          const int drawn = DrawScaledFrame(scratch, source, f, scan);
-          // Only the room measured in the sizing pass is ours to fill.
-          std::memcpy(shape + offset, scan, static_cast<size_t>(std::min(drawn, sizes[f])));
-          PoolFree(scan);
+        if (!scan) {
+          // A frame left unfilled would be drawn, cached and written to the
+          // tile file as whatever the pool held: give the whole build up.
+          shape = static_cast<uint8_t*>(PoolFree(shape));
+          break;
         }
+        const int drawn = DrawScaledFrame(scratch, source, f, scan);
+        // Only the room measured in the sizing pass is ours to fill.
+        std::memcpy(shape + offset, scan, static_cast<size_t>(std::min(drawn, sizes[f])));
+        PoolFree(scan);
         offset += sizes[f];
       }
       ShowBuildProgress(f, ".");
     }
+  }
+  gTerrainCells[zoom][tile] = shape;
+  if (shape) {
     char path[80];
     std::snprintf(path, sizeof path, "Game Data\\Graphics\\TER%2.2dz%d.shp", tile, zoom);
     if (std::FILE* out = OpenResolved(path, "wb")) {

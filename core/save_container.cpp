@@ -23,6 +23,7 @@
 #include "core/units.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
+#include "mapgen/map_data.h"
 
 int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
@@ -50,6 +51,7 @@ namespace {
 
 constexpr char kContainerTag[kContainerTagLength] = "TQVTS_SAVE_V100";
 constexpr int kTagPrefix = 11;  // what the older header shares with the tag
+constexpr int kBlockMapWidth = 38, kBlockMapHeight = 39;
 
 bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
 bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
@@ -189,6 +191,16 @@ struct Staging {
   std::vector<uint8_t> data[kSaveBlockCount];
   bool staged[kSaveBlockCount] = {};
 };
+
+// A 32-bit block as the load would leave it: the file's value when the
+// file carries the block, else the table's own.
+int32_t StagedInt32(const Staging& s, int identifier, int32_t current) {
+  const int index = SaveBlockIndex(identifier);
+  if (index < 0 || !s.staged[index] || s.data[index].size() < sizeof current) return current;
+  int32_t value;
+  std::memcpy(&value, s.data[index].data(), sizeof value);
+  return value;
+}
 
 int32_t LoadCapacity(int index) {
   const SaveBlockEntry& e = gSaveBlocks[index];
@@ -601,6 +613,13 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
       std::memcpy(&email, staging->data[emailIndex].data(), sizeof email);
     if (AnyPassword(email)) return Fail("a scenario carrying turn-file passwords");
   }
+
+  // Every map routine indexes the layers by the map size.
+  const int32_t width = StagedInt32(*staging, kBlockMapWidth, gMaxX);
+  const int32_t height = StagedInt32(*staging, kBlockMapHeight, gMaxY);
+  if (!IsValidMapSize(width, height))
+    return Fail("map size %d x %d lies outside %d..%d x %d..%d", width, height, kMinMapSide, kMapColumns,
+                kMinMapSide, kMapRows);
 
   if (!ApplyStaging(*staging, kind, clearPbem)) return false;
   AfterLoad(kind, keptPref);

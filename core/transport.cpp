@@ -13,6 +13,7 @@
 #include "core/map_objects.h"
 #include "core/map_view.h"
 #include "core/random.h"
+#include "core/recorder.h"
 #include "core/scenario.h"
 #include "core/units.h"
 #include "mapgen/map_data.h"
@@ -66,6 +67,7 @@ void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
       u.flightState = 1;
       u.movesUsed = AddMoves(u.movesUsed, u.speed / 2);
       gMoveUndo.unit = -1;
+      RecordEvent(REC_UNIT, {unit});
     } else {
       o.altitude = static_cast<int16_t>(ground + 3);
     }
@@ -155,6 +157,9 @@ int16_t LoadPassenger(int16_t carrier, int16_t passenger) {
   RemoveObject(passenger);
   p.order = ORDER_NONE;
   gMoveUndo.unit = -1;
+  RecordEvent(REC_UNIT, {carrier});
+  RecordEvent(REC_UNIT, {passenger});
+  if (oldHead >= 0 && oldHead < kMaxUnits) RecordEvent(REC_UNIT, {oldHead});
   return carrier;
 }
 
@@ -188,6 +193,7 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     const int16_t next = p.passenger;
     p.passenger = -1;
     p.carriedBy = -1;
+    gLoc[current].hidden = gLoc[front].hidden;  // before placing: the flag marker copies it
     PlaceObject(current, gLoc[front].x, gLoc[front].y);
     SetHelicopterAltitude(current, 0);
     CaptureObjectiveAtUnit(current);
@@ -198,12 +204,12 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     p.moveSignature = f.moveSignature;
     p.offMap = 0;
     p.dugIn = 0;
-    gLoc[current].hidden = gLoc[front].hidden;
     if (!gEditorMode) p.unloadedMark = 1;
     p.suppression = static_cast<uint8_t>(f.suppression >= 99 ? 99 : f.suppression + 1);
     AddSuppression(current, 0);
     p.reinforceTurn = 0;
     last = current;
+    RecordEvent(REC_UNIT, {current});
     if (IsOffMap(gLoc[current].x, gLoc[current].y)) {
       DestroyUnit(current, 1, firer);
     } else if (listedCount < kMaxListed) {
@@ -223,7 +229,10 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     }
   }
   gMoveUndo.unit = -1;
-  if (last < 0) return UNLOAD_NONE;
+  if (last < 0) {
+    RecordEvent(REC_UNIT, {carrier});
+    return UNLOAD_NONE;
+  }
 
   if (c.oobEntry == kRiverBoatEntry) {
     UnitRecord& l = gUnit[last];
@@ -233,9 +242,13 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
     l.movesUsed = l.speed;
     FreeUnitSlot(carrier);
     RemoveObject(carrier);
+    RecountUnits(-1);  // the boat may have been the highest unit
+    RecordEvent(REC_UNIT, {last});
+    RecordEvent(REC_UNIT, {carrier});
     return last;
   }
   if (c.movesUsed < c.speed) c.movesUsed = AddMoves(c.movesUsed, c.speed / 4);
+  RecordEvent(REC_UNIT, {carrier});
   return last;
 }
 

@@ -28,16 +28,6 @@
 uint8_t gRevealAll = 0;
 uint8_t gInEncyclopaedia = 0;
 
-
-namespace {
-
-// A map size preference outside its range gives the largest map.
-int MapSizeFromPreference(int value, int largest) {
-  return (value < 20 || value > largest) ? largest : value;
-}
-
-}  // namespace
-
 void InitGameData() {
   if (gDebugFileOn) TruncateFile("debug.txt");
   TruncateFile("PBEMPaths.txt");
@@ -46,8 +36,8 @@ void InitGameData() {
   InitGameResources();
   StartPaletteTimer();
   ApplySystemOptions();
-  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], 160);
-  gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], 200);
+  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+  gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
   ResetMapState();
   LoadOobFile(12);
   gEditorMode = 0;
@@ -56,7 +46,7 @@ void InitGameData() {
   gScenario.season = 1;
   ClearMapTerrain();
   ResetAllOpFireFilters();
-  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], 160);
+  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
   CreateSecurityFile();
   ReadIniGameSection();
   LoadColourCycles();

@@ -35,6 +35,14 @@ int16_t gPavingClass = 47;
 static_assert(sizeof(gBlock) == 480000);
 static_assert(sizeof(gEdge) == 416000);
 
+bool IsValidMapSize(int32_t width, int32_t height) {
+  return width >= kMinMapSide && width <= kMapColumns && height >= kMinMapSide && height <= kMapRows;
+}
+
+int MapSizeFromPreference(int value, int largest) {
+  return (value < kMinMapSide || value > largest) ? largest : value;
+}
+
 const char* MapLabelText(int label) {
   if (label <= 0 || label >= kMapTextCount) return nullptr;
   return gMapText[label];

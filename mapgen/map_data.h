@@ -109,6 +109,18 @@ inline bool InMapStorage(int x, int y) {
          static_cast<unsigned>(y) < static_cast<unsigned>(kMapRows);
 }
 
+// The limits every map routine relies on: 20..160 columns, 20..200 rows.
+constexpr int kMinMapSide = 20;
+bool IsValidMapSize(int32_t width, int32_t height);
+// A map-size preference outside 20..largest gives the largest map, not the
+// nearest limit.
+int MapSizeFromPreference(int value, int largest);
+
+// The current map's columns and rows held within the storage: the whole-map
+// passes loop over these.
+inline int MapColumnsInUse() { return gMaxX < 0 ? 0 : (gMaxX > kMapColumns ? kMapColumns : gMaxX); }
+inline int MapRowsInUse() { return gMaxY < 0 ? 0 : (gMaxY > kMapRows ? kMapRows : gMaxY); }
+
 // The map text of a label number, or none for 0 and numbers past the table
 // (a label byte comes from a map file).
 const char* MapLabelText(int label);

@@ -1,5 +1,6 @@
 #include "sampledata/generate.h"
 
+#include "sampledata/costfiles.h"
 #include "sampledata/fonts.h"
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
@@ -37,6 +38,7 @@ void GenerateAll(Output& out) {
   WriteWindowsIcons(out);
   WriteSplash(out);
   WriteOobFiles(out);
+  WriteCostFiles(out);
   WriteOobTexts(out);
   WritePickLists(out);
 }

@@ -4,9 +4,11 @@
 // A ground file holds the 31 edge overlays (frames 0..30, the sides listed
 // below) and then its base-tile variants from frame 31. Line files (streams,
 // hedgerows, trenches, roads, railways) hold pieces from frame 0 whose ends
-// join the neighbours named by the line builders' piece tables; tree, house
-// and building files hold transparent overlays; file 23 holds the map
-// cursor and hex marks; file 32 smoke and fire.
+// join the neighbours named by the line builders' piece tables; the
+// stream-mouth files 34 and 78 hold the mouths of those stream pieces in the
+// same frames, before their base tiles. Tree, house and building files hold
+// transparent overlays; file 23 holds the map cursor and hex marks; file 32
+// smoke and fire.
 #include "sampledata/terrain.h"
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "formats/shape.h"
 #include "sampledata/hexgeom.h"
 #include "sampledata/output.h"
+#include "sampledata/stream_mouths.h"
 
 namespace sampledata {
 
@@ -449,8 +452,14 @@ std::vector<ShapeFrame> FramesOf(const TileFile& f) {
   switch (f.kind) {
     case FileKind::Ground:
     case FileKind::Level:
-      for (int p = 0; p < 31; ++p)
-        frames.push_back(EdgeTile(f.material, kEdgePieces[p], f.kind == FileKind::Level, Seed(f.number, p)).ToFrame());
+      for (int p = 0; p < 31; ++p) {
+        // The mouth classes lay their edges from their families' files, so
+        // these frames are free for the mouths of the stream pieces.
+        if (IsStreamMouthFile(f.number) && p < static_cast<int>(kLinePieces.size()))
+          frames.push_back(StreamMouthPiece(kLinePieces[static_cast<size_t>(p)], f.number == 78, Seed(f.number, p)));
+        else
+          frames.push_back(EdgeTile(f.material, kEdgePieces[p], f.kind == FileKind::Level, Seed(f.number, p)).ToFrame());
+      }
       for (int v = 0; v < f.baseFrames; ++v) frames.push_back(GroundTile(f.material, Seed(f.number, 31 + v)).ToFrame());
       break;
     case FileKind::Trees:

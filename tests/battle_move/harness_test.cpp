@@ -18,7 +18,7 @@ TEST_F(BattleTest, BuildsAnOpenQuietField) {
   EXPECT_EQ(gMaxY, kDefaultMapHeight);
   EXPECT_NE(gTerrain[5][5], 0);
   EXPECT_EQ(gTerrain[kDefaultMapWidth][5], 0) << "no base tile beyond the map";
-  EXPECT_EQ(gBlock[5][5].flags, 0u);
+  EXPECT_EQ(ByValue(gBlock[5][5].flags), 0u);
   EXPECT_EQ(gLiveDisplay, 0);
   EXPECT_EQ(gPref[PREF_ANIMATION], 0);
   EXPECT_EQ(gPref[PREF_MORALE], FindPrefKey(PREF_MORALE)->defaultValue);
@@ -32,14 +32,14 @@ TEST_F(BattleTest, UnitsAreLiveAndPlaced) {
   ASSERT_EQ(tank, 0);
   ASSERT_EQ(rifles, 1);
   EXPECT_EQ(gUnitCount, 2);
-  EXPECT_EQ(gLoc[tank].x, 7);
-  EXPECT_EQ(gLoc[tank].y, 8);
-  EXPECT_EQ(gLoc[rifles].x, -1);
+  EXPECT_EQ(ByValue(gLoc[tank].x), 7);
+  EXPECT_EQ(ByValue(gLoc[tank].y), 8);
+  EXPECT_EQ(ByValue(gLoc[rifles].x), -1);
   EXPECT_EQ(battle->Unit(tank).moveClass, 3);
   EXPECT_EQ(battle->Unit(tank).motorised, 1);
   EXPECT_EQ(battle->Unit(rifles).motorised, 0);
-  EXPECT_GE(battle->Unit(tank).formation, 0);
-  EXPECT_EQ(gForm[battle->Unit(tank).formation].side, 1);
+  EXPECT_GE(ByValue(battle->Unit(tank).formation), 0);
+  EXPECT_EQ(ByValue(gForm[battle->Unit(tank).formation].side), 1);
   const int16_t gun = battle->AddWeapon("75mm", 6);
   battle->GiveWeapon(tank, 0, gun, 30, 10);
   EXPECT_EQ(battle->Unit(tank).weaponSlot[0], gun);

@@ -103,7 +103,7 @@ TEST_F(LoadMenuTest, ClickedUnitRefusalsAndLoads) {
 TEST_F(LoadMenuTest, TheLargerCapacityCarries) {
   // The menu's unit is the squad; the clicked truck carries it.
   EXPECT_EQ(LoadWithClickedUnit(squad, truck), truck);
-  EXPECT_EQ(battle->Unit(squad).carriedBy, truck);
+  EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), truck);
   // Equal capacities: the clicked unit carries.
   BattleHarness h;
   const int16_t a = h.AddUnit(0, kClassTruck, 5, 5), b = h.AddUnit(0, kClassTruck, 5, 5);
@@ -114,14 +114,14 @@ TEST_F(LoadMenuTest, TheLargerCapacityCarries) {
 TEST_F(LoadMenuTest, CarrierWithPassengersUnloads) {
   ASSERT_EQ(LoadPassenger(truck, squad), truck);
   EXPECT_EQ(LoadMenu(truck), truck);
-  EXPECT_EQ(battle->Unit(squad).carriedBy, -1);
-  EXPECT_EQ(gLoc[squad].x, 5);
+  EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), -1);
+  EXPECT_EQ(ByValue(gLoc[squad].x), 5);
 
   ASSERT_EQ(LoadPassenger(truck, squad), truck);
   battle->SetHex(5, 5, {HEX_WATER, -2});
   EXPECT_EQ(LoadMenu(truck), truck);
   EXPECT_TRUE(battle->MessagesContain("<<< Unit 0 CAN'T UNLOAD HERE>>>"));
-  EXPECT_EQ(battle->Unit(squad).carriedBy, truck);
+  EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), truck);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
@@ -167,7 +167,7 @@ TEST_F(LoadMenuTest, ButtonsByHotkey) {
     h.Screen().ThenKey(c.key);
     const int16_t shown = LoadMenu(s);
     EXPECT_FALSE(h.Screen().GaveUp());
-    EXPECT_EQ(h.Unit(s).carriedBy == t, c.loaded);
+    EXPECT_EQ(ByValue(h.Unit(s).carriedBy) == t, c.loaded);
     EXPECT_EQ(shown, c.loaded ? t : s) << "the carrier is shown after a load";
     EXPECT_BATTLE_INVARIANTS(h);
   }

@@ -207,15 +207,17 @@ TEST_F(ReachableTest, PreferenceOffOnlyClearsTheMarks) {
   EXPECT_EQ(gReachPoints[kStartX + 1][kStartY], kept);
 }
 
-TEST_F(ReachableTest, FloodStaysInsideALargeOpenMap) {
-  // An aircraft-fast tank on a full-size open map: the flood's stack limit,
-  // not the map, ends it, and no hex outside the playable area is marked.
+TEST_F(ReachableTest, FloodStaysInsideALargeMapAndItsStack) {
+  // Roads everywhere and 250 points: paths far longer than the flood's
+  // stack. The stack limit ends the flood, and no hex outside the playable
+  // area is ever marked.
   BattleHarness big(kMapColumns, kMapRows);
   gPref[PREF_MOVE_RADIUS] = 1;
+  big.FillHexes(0, 0, kMapColumns - 1, kMapRows - 1, {HEX_ROAD});
   const int16_t u = big.AddUnit(0, kClassTank, 1, 1);
   big.Unit(u).speed = 250;
   ReachableHexes(u);
-  EXPECT_LE(gMoveSteps, 221);
+  EXPECT_EQ(gMoveSteps, 221);
   for (int x = 0; x < kMapColumns; ++x) {
     EXPECT_EQ(gBlock[x][0].mark, 1);
     EXPECT_EQ(gBlock[x][kMapRows - 1].mark, 1);
@@ -225,6 +227,7 @@ TEST_F(ReachableTest, FloodStaysInsideALargeOpenMap) {
     EXPECT_EQ(gBlock[kMapColumns - 1][y].mark, 1);
   }
   EXPECT_EQ(gBlock[2][1].mark, 0);
+  EXPECT_EQ(gReachPoints[2][1], 249);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(SuppressionTest, PinnedFootStopsCountingHexesVehiclesDoNot) {
     battle->Unit(u).suppression = 8;
     AddSuppression(u, 0);
     EXPECT_EQ(battle->Unit(u).status, STATUS_PINNED);
-    EXPECT_EQ(battle->Unit(u).hexesMoved, c.hexesAfter) << "class " << int(c.unitClass);
+    EXPECT_EQ(ByValue(battle->Unit(u).hexesMoved), c.hexesAfter) << "class " << int(c.unitClass);
   }
 }
 

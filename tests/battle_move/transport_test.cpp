@@ -37,35 +37,35 @@ TEST_F(TransportTest, ThreeSquadsIntoATruckAndOutAgain) {
     ASSERT_EQ(LoadPassenger(truck, s), truck);
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
-  EXPECT_EQ(battle->Unit(truck).passenger, c) << "the last loaded heads the chain";
-  EXPECT_EQ(battle->Unit(c).passenger, b);
-  EXPECT_EQ(battle->Unit(b).passenger, a);
-  EXPECT_EQ(battle->Unit(a).passenger, -1);
-  EXPECT_EQ(battle->Unit(c).carriedBy, truck);
-  EXPECT_EQ(battle->Unit(b).carriedBy, c);
-  EXPECT_EQ(battle->Unit(a).carriedBy, b);
+  EXPECT_EQ(ByValue(battle->Unit(truck).passenger), c) << "the last loaded heads the chain";
+  EXPECT_EQ(ByValue(battle->Unit(c).passenger), b);
+  EXPECT_EQ(ByValue(battle->Unit(b).passenger), a);
+  EXPECT_EQ(ByValue(battle->Unit(a).passenger), -1);
+  EXPECT_EQ(ByValue(battle->Unit(c).carriedBy), truck);
+  EXPECT_EQ(ByValue(battle->Unit(b).carriedBy), c);
+  EXPECT_EQ(ByValue(battle->Unit(a).carriedBy), b);
   for (int16_t s : {a, b, c}) {
     EXPECT_EQ(TopCarrier(s), truck);
-    EXPECT_EQ(gLoc[s].x, -1);
+    EXPECT_EQ(ByValue(gLoc[s].x), -1);
     EXPECT_EQ(gLoc[s].hidden, 1);
   }
-  EXPECT_EQ(battle->Unit(c).order, ORDER_NONE);
+  EXPECT_EQ(ByValue(battle->Unit(c).order), ORDER_NONE);
   EXPECT_EQ(PassengerLoadWeight(truck), 24);
 
   battle->Unit(truck).suppression = 4;
   battle->Unit(truck).movesUsed = 3;
   EXPECT_EQ(UnloadCarrier(truck, 1, 0, 0, -1), a) << "the last one off is the end of the chain";
   for (int16_t s : {a, b, c}) {
-    EXPECT_EQ(gLoc[s].x, 5);
-    EXPECT_EQ(gLoc[s].y, 5);
+    EXPECT_EQ(ByValue(gLoc[s].x), 5);
+    EXPECT_EQ(ByValue(gLoc[s].y), 5);
     EXPECT_EQ(TopCarrier(s), s);
-    EXPECT_EQ(battle->Unit(s).carriedBy, -1);
-    EXPECT_EQ(battle->Unit(s).passenger, -1);
+    EXPECT_EQ(ByValue(battle->Unit(s).carriedBy), -1);
+    EXPECT_EQ(ByValue(battle->Unit(s).passenger), -1);
     EXPECT_EQ(battle->Unit(s).unloadedMark, 1);
   }
   EXPECT_EQ(battle->Unit(c).suppression, 5) << "the truck's + 1";
   EXPECT_EQ(battle->Unit(b).suppression, 6) << "the unit in front's + 1";
-  EXPECT_EQ(battle->Unit(truck).passenger, -1);
+  EXPECT_EQ(ByValue(battle->Unit(truck).passenger), -1);
   EXPECT_EQ(UnloadCarrier(truck, 1, 0, 0, -1), UNLOAD_NONE);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
@@ -85,8 +85,8 @@ TEST_F(TransportTest, TruckOntoABarge) {
   EXPECT_EQ(TopCarrier(truck), barge);
   battle->Place(barge, 7, 6);
   ASSERT_EQ(UnloadCarrier(barge, 0, 0, 0, -1), truck);
-  EXPECT_EQ(gLoc[truck].x, 7);
-  EXPECT_EQ(gLoc[truck].y, 6);
+  EXPECT_EQ(ByValue(gLoc[truck].x), 7);
+  EXPECT_EQ(ByValue(gLoc[truck].y), 6);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
@@ -180,7 +180,7 @@ TEST_F(TransportTest, EveryRefusalLeavesBothUnitsAlone) {
   gScenario.turn = 0;
   const int16_t squad = h.AddUnit(0, kClassRifles, 5, 5);
   EXPECT_EQ(LoadPassenger(heli, squad), heli);
-  EXPECT_EQ(h.Unit(heli).flightState, 0) << "it landed to load";
+  EXPECT_EQ(ByValue(h.Unit(heli).flightState), 0) << "it landed to load";
   EXPECT_EQ(h.Unit(heli).movesUsed, 120) << "and its move is over";
 }
 
@@ -281,25 +281,25 @@ TEST_F(TransportTest, WhereNothingCanBeUnloaded) {
     h.SetHex(5, 5, c.hex);
     gScenario.turn = c.turn;
     EXPECT_EQ(UnloadCarrier(carrier, 0, 0, 0, -1), c.result) << c.name;
-    EXPECT_EQ(h.Unit(squad).carriedBy == -1, c.result == 1) << c.name;
+    EXPECT_EQ(ByValue(h.Unit(squad).carriedBy) == -1, c.result == 1) << c.name;
     EXPECT_BATTLE_INVARIANTS(h);
   }
 }
 
 TEST_F(TransportTest, RiverBoatIsFreedOnceEmpty) {
-  const int16_t boat = battle->AddUnit(0, kClassAssaultBoat, 5, 5);
+  const int16_t squad = Squad(5, 5, 6);
+  const int16_t boat = battle->AddUnit(0, kClassAssaultBoat, 5, 5);  // the highest unit
   battle->Unit(boat).liftCapacity = 20;
   battle->Unit(boat).oobEntry = 246;
-  const int16_t squad = Squad(5, 5, 6);
   ASSERT_EQ(LoadPassenger(boat, squad), boat);
   battle->Place(boat, 6, 6);
   ASSERT_EQ(UnloadCarrier(boat, 0, 0, 0, -1), squad);
   EXPECT_EQ(battle->Unit(boat).inUse, 0);
-  EXPECT_EQ(gLoc[boat].x, -1);
+  EXPECT_EQ(ByValue(gLoc[boat].x), -1);
   EXPECT_EQ(battle->Unit(squad).boatCarried, 1);
-  EXPECT_EQ(battle->Unit(squad).hexesMoved, 3);
+  EXPECT_EQ(ByValue(battle->Unit(squad).hexesMoved), 3);
   EXPECT_EQ(battle->Unit(squad).movesUsed, battle->Unit(squad).speed);
-  RecountUnits(-1);
+  EXPECT_EQ(gUnitCount, squad + 1);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
@@ -309,21 +309,21 @@ TEST_F(TransportTest, HelicopterAltitudeFollowsItsFlightLevel) {
   battle->Hex(5, 5).obstacle = 4;
   battle->Unit(heli).speed = 30;
   SetHelicopterAltitude(heli, 0);
-  EXPECT_EQ(gLoc[heli].altitude, 7);
-  EXPECT_EQ(battle->Unit(heli).flightState, 0);
+  EXPECT_EQ(ByValue(gLoc[heli].altitude), 7);
+  EXPECT_EQ(ByValue(battle->Unit(heli).flightState), 0);
   gMoveUndo.unit = heli;
   SetHelicopterAltitude(heli, 1);
-  EXPECT_EQ(gLoc[heli].altitude, 13);
-  EXPECT_EQ(battle->Unit(heli).flightState, 1);
+  EXPECT_EQ(ByValue(gLoc[heli].altitude), 13);
+  EXPECT_EQ(ByValue(battle->Unit(heli).flightState), 1);
   EXPECT_EQ(battle->Unit(heli).movesUsed, 15);
   EXPECT_EQ(gMoveUndo.unit, -1);
   SetHelicopterAltitude(heli, 1);
   EXPECT_EQ(battle->Unit(heli).movesUsed, 15) << "already flying";
   battle->Place(heli, 6, 6);
-  EXPECT_EQ(gLoc[heli].altitude, 9) << "low over flat ground";
+  EXPECT_EQ(ByValue(gLoc[heli].altitude), 9) << "low over flat ground";
   battle->Unit(heli).flightState = 2;
   SetHelicopterAltitude(heli, 0);
-  EXPECT_EQ(gLoc[heli].altitude, 250);
+  EXPECT_EQ(ByValue(gLoc[heli].altitude), 250);
 }
 
 TEST_F(TransportTest, MountingAFormation) {
@@ -341,11 +341,11 @@ TEST_F(TransportTest, MountingAFormation) {
   for (int16_t s : {a, b, hq, garrison}) battle->Unit(s).men = 8;  // one squad a truck
 
   MountFormation(0, f, 1);
-  EXPECT_EQ(battle->Unit(a).carriedBy, nearTruck) << "nearest first";
-  EXPECT_EQ(battle->Unit(b).carriedBy, farTruck) << "the near one is full";
-  EXPECT_EQ(battle->Unit(hq).carriedBy, -1) << "support left out";
-  EXPECT_EQ(battle->Unit(garrison).carriedBy, -1) << "kept out of mounting";
-  EXPECT_EQ(battle->Unit(strangerTruck).passenger, -1) << "another formation's transport";
+  EXPECT_EQ(ByValue(battle->Unit(a).carriedBy), nearTruck) << "nearest first";
+  EXPECT_EQ(ByValue(battle->Unit(b).carriedBy), farTruck) << "the near one is full";
+  EXPECT_EQ(ByValue(battle->Unit(hq).carriedBy), -1) << "support left out";
+  EXPECT_EQ(ByValue(battle->Unit(garrison).carriedBy), -1) << "kept out of mounting";
+  EXPECT_EQ(ByValue(battle->Unit(strangerTruck).passenger), -1) << "another formation's transport";
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
@@ -373,7 +373,7 @@ TEST_F(TransportTest, WhoMountsAutomatically) {
     h.Unit(carrier).liftCapacity = 120;
     const int16_t squad = h.AddUnit(0, kClassRifles, 5, 5);
     MountUpSide(0, 0, 0);
-    EXPECT_EQ(h.Unit(squad).carriedBy == carrier, c.mounted) << c.name;
+    EXPECT_EQ(ByValue(h.Unit(squad).carriedBy) == carrier, c.mounted) << c.name;
     EXPECT_BATTLE_INVARIANTS(h);
   }
 }
@@ -387,12 +387,55 @@ TEST_F(TransportTest, MountingOneHex) {
   battle->Unit(shaken).suppression = 30;
   battle->Unit(shaken).status = STATUS_RETREATING;
   EXPECT_EQ(MountHexIntoTransports(0, f, 5, 5), truck);
-  EXPECT_EQ(battle->Unit(here).carriedBy, truck) << "the first vehicle that takes it";
-  EXPECT_EQ(battle->Unit(there).carriedBy, -1);
-  EXPECT_EQ(battle->Unit(shaken).carriedBy, -1);
-  EXPECT_EQ(battle->Unit(apc).passenger, -1);
+  EXPECT_EQ(ByValue(battle->Unit(here).carriedBy), truck) << "the first vehicle that takes it";
+  EXPECT_EQ(ByValue(battle->Unit(there).carriedBy), -1);
+  EXPECT_EQ(ByValue(battle->Unit(shaken).carriedBy), -1);
+  EXPECT_EQ(ByValue(battle->Unit(apc).passenger), -1);
   EXPECT_EQ(MountHexIntoTransports(0, f, -1, -1), -1) << "on their own hexes: nothing left to carry there";
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(TransportTest, PassengersOfAHiddenCarrierStayHidden) {
+  const int16_t truck = Truck(5, 5);
+  const int16_t squad = Squad(5, 5);
+  ASSERT_EQ(LoadPassenger(truck, squad), truck);
+  gLoc[truck].hidden = 1;
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  EXPECT_EQ(gLoc[squad].hidden, 1);
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + squad].hidden, 1) << "its flag marker too";
+  gLoc[truck].hidden = 0;
+  ASSERT_EQ(LoadPassenger(truck, squad), truck);
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + squad].hidden, 0);
+}
+
+TEST_F(TransportTest, DamagedTablesEndEveryLoop) {
+  // A unit count from a damaged file beyond the table: the mounting passes
+  // stop at the table's end.
+  const int16_t truck = Truck(5, 5);
+  const int16_t squad = Squad(5, 5);
+  gUnitCount = 1500;
+  MountUpSide(0, 0, 0);
+  MountHexIntoTransports(0, battle->DefaultFormation(0), 5, 5);
+  gUnitCount = 2;
+  EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), truck);
+
+  // A chain that loops back on itself unloads each unit once and ends.
+  const int16_t other = Squad(5, 5);
+  ASSERT_EQ(UnloadCarrier(truck, 0, 0, 0, -1), squad);
+  battle->Unit(truck).passenger = squad;
+  battle->Unit(squad).passenger = other;
+  battle->Unit(other).passenger = squad;
+  battle->Unit(squad).carriedBy = truck;
+  battle->Unit(other).carriedBy = squad;
+  EXPECT_EQ(PassengerLoadWeight(truck), kChainFullWeight);
+  EXPECT_GE(UnloadCarrier(truck, 0, 0, 0, -1), 0);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+  // TopCarrier gives up after ten links.
+  battle->Unit(squad).carriedBy = other;
+  battle->Unit(other).carriedBy = squad;
+  const int16_t top = TopCarrier(squad);
+  EXPECT_TRUE(top == squad || top == other);
 }
 
 }  // namespace

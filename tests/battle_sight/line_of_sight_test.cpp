@@ -328,8 +328,8 @@ TEST_F(SightTest, TheLowerIndexRevealsAMoverFirstAndTheSecondThenNeedsOnlySight)
     gUnit[weak].experience = 1;
     Hide(mover);
     UpdateSpotting(mover, SPOT_MOVED);
-    EXPECT_EQ(gLoc[mover].hidden, 0) << c.what;
-    EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + mover].hidden, 0) << c.what;
+    EXPECT_EQ(+gLoc[mover].hidden, 0) << c.what;
+    EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + mover].hidden, 0) << c.what;
     EXPECT_EQ(gLosList[strong][mover], 1) << c.what;
     EXPECT_EQ(gLosList[weak][mover], c.expectedWeakSees) << c.what;
     EXPECT_EQ(gCursorX, 6) << c.what;
@@ -344,19 +344,19 @@ TEST_F(SightTest, AMoverOutOfEverySightHidesAgainButARefreshNeverHidesIt) {
   gUnit[enemy].hullBearing = 180;
   UpdateSpotting(mover, SPOT_MOVED);
   ASSERT_EQ(gLosList[enemy][mover], 1);
-  ASSERT_EQ(gLoc[mover].hidden, 0);
+  ASSERT_EQ(+gLoc[mover].hidden, 0);
 
   battle->SetHex(8, 10, HexSpec{0, 10, 0, 0});  // a ridge rises between them
   UpdateSpotting(mover, SPOT_REFRESH);
-  EXPECT_EQ(gLoc[mover].hidden, 0) << "a refresh of what the unit sees never hides it";
+  EXPECT_EQ(+gLoc[mover].hidden, 0) << "a refresh of what the unit sees never hides it";
   EXPECT_EQ(gLosList[mover][enemy], 0);
   EXPECT_EQ(gLosList[enemy][mover], 1) << "mode 3 leaves who sees the unit alone";
 
   UpdateSpotting(mover, SPOT_MOVED);
   EXPECT_EQ(gLosList[enemy][mover], 0);
-  EXPECT_EQ(gLoc[mover].hidden, 1);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + mover].hidden, 1);
-  EXPECT_EQ(gLoc[LOC_DUG_IN + mover].hidden, 0) << "the dug-in mark keeps its flag";
+  EXPECT_EQ(+gLoc[mover].hidden, 1);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + mover].hidden, 1);
+  EXPECT_EQ(+gLoc[LOC_DUG_IN + mover].hidden, 0) << "the dug-in mark keeps its flag";
 }
 
 TEST_F(SightTest, WhatTheMoverSeesIsRevealedAndCannotBeUndone) {
@@ -367,9 +367,9 @@ TEST_F(SightTest, WhatTheMoverSeesIsRevealedAndCannotBeUndone) {
   gMoveUndo.unit = static_cast<int16_t>(mover);
   UpdateSpotting(mover, SPOT_REFRESH);
   EXPECT_EQ(gLosList[mover][enemy], 1);
-  EXPECT_EQ(gLoc[enemy].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + enemy].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_DUG_IN + enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + enemy].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_DUG_IN + enemy].hidden, 0);
   EXPECT_EQ(gMoveUndo.unit, -1);
 }
 
@@ -381,7 +381,7 @@ TEST_F(SightTest, NothingChangesWhileDeploymentIsOpenOrARefreshRuns) {
   for (uint8_t* guard : {&gSpottingSuspended, &gSpottingBusy}) {
     *guard = 1;
     UpdateSpotting(mover, SPOT_MOVED);
-    EXPECT_EQ(gLoc[mover].hidden, 1);
+    EXPECT_EQ(+gLoc[mover].hidden, 1);
     EXPECT_EQ(gLosList[enemy][mover], 0);
     *guard = 0;
   }
@@ -484,7 +484,7 @@ TEST_F(ReactionTest, AfterALongMissileFlightReactionNeedsTwoChances) {
       UpdateSpotting(mover, SPOT_FIRED);
       gNoAtgmReaction = 0;
       EXPECT_EQ(log.asked.size(), reacts ? 1u : 0u) << "seed " << seed;
-      EXPECT_EQ(gLoc[mover].hidden, 0) << "the launcher is seen either way";
+      EXPECT_EQ(+gLoc[mover].hidden, 0) << "the launcher is seen either way";
     }
   }
 }
@@ -528,7 +528,7 @@ TEST_F(ReactionTest, ANestedRefreshReturnsAtOnce) {
   nested = other;
   log.onFire = [](int, int) { UpdateSpotting(nested, SPOT_MOVED); };
   UpdateSpotting(mover, SPOT_FIRED);
-  EXPECT_EQ(gLoc[other].hidden, 1) << "the nested refresh changed nothing";
+  EXPECT_EQ(+gLoc[other].hidden, 1) << "the nested refresh changed nothing";
   EXPECT_EQ(gSpottingBusy, 0);
 }
 
@@ -538,8 +538,16 @@ TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   gUnit[empty].men = 0;
   gLosList[mover][empty] = 1;
   UpdateSpotting(mover, SPOT_REFRESH);
-  EXPECT_GE(gUnit[empty].status, STATUS_DESTROYED);
+  EXPECT_GE(+gUnit[empty].status, STATUS_DESTROYED);
   EXPECT_EQ(gLosList[mover][empty], 0);
+
+  // The refreshed unit itself: destroyed, and left in plain view.
+  gUnit[mover].men = 0;
+  Hide(mover);
+  UpdateSpotting(mover, SPOT_MOVED);
+  EXPECT_GE(+gUnit[mover].status, STATUS_DESTROYED);
+  EXPECT_EQ(+gLoc[mover].hidden, 0);
+  EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
 }  // namespace
@@ -591,6 +599,57 @@ TEST_F(SightTest, ARefreshAgreesWithTheRuleForEveryPair) {
     }
   }
   EXPECT_GT(seen, 20) << "the field is not blind";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SightTest, RadarTreatsAnAttackingAircraftAsSeenWithOrWithoutASightLine) {
+  struct Case {
+    const char* what;
+    uint8_t standoff, fireControl;
+    uint8_t expectedSeen;
+  };
+  const Case cases[] = {
+      {"radar during an attack run", 1, 100, 1},
+      {"no attack run", 0, 100, 0},
+      {"no radar", 1, 99, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const int gun = battle->AddUnit(1, kClassRifles, 16, 10);
+    const int plane = battle->AddUnit(0, 44, 4, 10);  // a fighter-bomber
+    gLoc[plane].altitude = 20;
+    Hide(plane);
+    battle->FillHexes(9, 8, 10, 12, HexSpec{0, 60, 0, 0});  // a hill above the aircraft
+    gUnit[gun].fireControl = c.fireControl;
+    gUnit[gun].hullBearing = 180;
+    gStandoffAttack = c.standoff;
+    UpdateSpotting(plane, SPOT_FIRED);
+    gStandoffAttack = 0;
+    EXPECT_EQ(gLosList[gun][plane], c.expectedSeen) << c.what;
+    EXPECT_EQ(+gLoc[plane].hidden, c.expectedSeen ? 0 : 1) << c.what;
+  }
+}
+
+TEST_F(SightTest, AShakenSpotterStillSeesWhatIsRevealedButFindsNothingHidden) {
+  for (uint8_t status : {STATUS_RETREATING, STATUS_ROUTED}) {
+    TearDown();
+    SetUp();
+    const int spotter = battle->AddUnit(0, kClassRifles, 6, 10);
+    const int shown = battle->AddUnit(1, kClassRifles, 9, 10);
+    const int hidden = battle->AddUnit(1, kClassRifles, 9, 11);
+    Hide(hidden);
+    gUnit[spotter].status = status;
+    gUnit[spotter].suppression = status == STATUS_ROUTED ? 40 : 25;
+    EXPECT_EQ(SpotValue(spotter, shown), 0);
+    UpdateSpotting(spotter, SPOT_REFRESH, 1);
+    EXPECT_EQ(gLosList[spotter][shown], 1) << +status;
+    EXPECT_EQ(gLosList[spotter][hidden], 0) << +status;
+    EXPECT_EQ(+gLoc[hidden].hidden, 1) << +status;
+  }
 }
 
 }  // namespace

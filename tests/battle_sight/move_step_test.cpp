@@ -10,6 +10,7 @@
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
 #include "core/hexgeom.h"
+#include "core/move_cost.h"
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -86,7 +87,7 @@ TEST_F(MoveStepTest, ATankCrossesTheMapAroundTeethAndIsSeenAfterEachStep) {
     const int fromX = gLoc[tank].x, fromY = gLoc[tank].y;
     if (!MoveUnitStep(13, 8, tank, 2, 1, 1, 0)) break;
     ++steps;
-    ASSERT_EQ(HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), gLoc[tank].x,
+    ASSERT_EQ(HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), +gLoc[tank].x,
                           gLoc[tank].y),
               1)
         << "one hex a step";
@@ -95,11 +96,11 @@ TEST_F(MoveStepTest, ATankCrossesTheMapAroundTeethAndIsSeenAfterEachStep) {
     EXPECT_EQ(gLosList[tank][watcher], 1) << "the tank sees the riflemen in the open";
     EXPECT_EQ(Invariants(), "");
   }
-  EXPECT_EQ(gLoc[tank].x, 13);
-  EXPECT_EQ(gLoc[tank].y, 8);
-  EXPECT_EQ(gUnit[tank].hexesMoved, steps);
+  EXPECT_EQ(+gLoc[tank].x, 13);
+  EXPECT_EQ(+gLoc[tank].y, 8);
+  EXPECT_EQ(+gUnit[tank].hexesMoved, steps);
   EXPECT_GT(steps, 11) << "two detours around the teeth";
-  EXPECT_EQ(gLoc[tank].hidden, 0) << "seen in the open";
+  EXPECT_EQ(+gLoc[tank].hidden, 0) << "seen in the open";
 }
 
 TEST_F(MoveStepTest, CostsRefuseOrAdmitTheNextHex) {
@@ -138,8 +139,8 @@ TEST_F(MoveStepTest, CostsRefuseOrAdmitTheNextHex) {
     const bool ahead = gLoc[u].x == 5 && gLoc[u].y == 8;
     EXPECT_EQ(ahead, c.entersAhead) << c.what;
     if (!c.entersAhead) {
-      EXPECT_EQ(gLoc[u].x, 4) << c.what;
-      EXPECT_EQ(gUnit[u].movesUsed, c.movesUsed) << c.what;
+      EXPECT_EQ(+gLoc[u].x, 4) << c.what;
+      EXPECT_EQ(+gUnit[u].movesUsed, c.movesUsed) << c.what;
     }
     EXPECT_EQ(Invariants(), "") << c.what;
   }
@@ -167,7 +168,7 @@ TEST_F(MoveStepTest, UnitsThatMayNotMove) {
     const int u = battle->AddUnit(0, kClassRifles, 4, 8);
     c.set(gUnit[u]);
     EXPECT_EQ(MoveUnitStep(7, 8, u, 2, 1, 0, 0), 0) << c.what;
-    EXPECT_EQ(gLoc[u].x, 4) << c.what;
+    EXPECT_EQ(+gLoc[u].x, 4) << c.what;
   }
 }
 
@@ -180,7 +181,7 @@ TEST_F(MoveStepTest, AStepStraightBackIsRefusedUnlessItIsTheDestination) {
   battle->Place(static_cast<int16_t>(u), 6, 8);
   gUnit[u].lastMoveDir = DIR_EAST;
   ASSERT_EQ(MoveUnitStep(5, 8, u, 2, 1, 1, 0), 1);
-  EXPECT_EQ(gLoc[u].x, 5) << "back to the destination";
+  EXPECT_EQ(+gLoc[u].x, 5) << "back to the destination";
 }
 
 TEST_F(MoveStepTest, BadUnitNumbersChangeNothing) {
@@ -190,8 +191,8 @@ TEST_F(MoveStepTest, BadUnitNumbersChangeNothing) {
   spare.order = ORDER_BOMBARD;
   spare.targetX = 9;
   for (int bad : {-1, u + 1, kMaxUnits, 5000}) EXPECT_EQ(MoveUnitStep(7, 8, bad, 2, 1, 1, 0), 0) << bad;
-  EXPECT_EQ(spare.order, ORDER_BOMBARD);
-  EXPECT_EQ(spare.targetX, 9);
+  EXPECT_EQ(+spare.order, ORDER_BOMBARD);
+  EXPECT_EQ(+spare.targetX, 9);
 }
 
 TEST_F(MoveStepTest, NoStepLeavesThePlayableMap) {
@@ -241,11 +242,50 @@ TEST_F(MoveStepTest, ATruckBogsDownInMudWithAFixedSeed) {
   battle->Seed(7);
   gUnit[truck].speed = 20;
   ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1);
-  EXPECT_EQ(gLoc[truck].x, 5);
-  EXPECT_EQ(gUnit[truck].speed, 0) << "stuck";
-  EXPECT_EQ(gUnit[truck].movesUsed, 0);
+  EXPECT_EQ(+gLoc[truck].x, 5);
+  EXPECT_EQ(+gUnit[truck].speed, 0) << "stuck";
+  EXPECT_EQ(+gUnit[truck].movesUsed, 0);
   EXPECT_TRUE(battle->MessagesContain(">>> Stuck in the mud <<<"));
   EXPECT_EQ(MoveUnitStep(6, 8, truck, 2, 1, 1, 0), 0) << "the next call stops at once";
+}
+
+TEST_F(MoveStepTest, EachGroundNamesHowTheVehicleIsStuck) {
+  struct Case {
+    HexSpec ground;
+    const char* message;
+  };
+  const Case cases[] = {
+      {HexSpec{HEX_SWAMP | HEX_MUD, 0, 0, 0}, ">>> Stuck in swamp <<<"},
+      {HexSpec{HEX_MUD, 0, 0, 0}, ">>> Stuck in the mud <<<"},
+      {HexSpec{HEX_TRENCH, 0, 0, 0}, ">>> Stuck in ditch <<<"},
+      {HexSpec{HEX_SNOWDRIFTS, 0, 0, 0}, ">>> Stuck in snowdrift <<<"},
+      {HexSpec{HEX_HEDGEROW, 0, 0, 0}, ">>> Stuck in hedgerow <<<"},
+      {HexSpec{HEX_VOLCANIC_SAND, 0, 0, 0}, ">>> Stuck in volcanic sand <<<"},
+      {HexSpec{0, 0, 235, 0}, ">>> Stuck in Paddy Field <<<"},
+      {HexSpec{HEX_ROUGH | HEX_SLOPE, 0, 0, 0}, ">>> Disabled on rough slope <<<"},
+  };
+  for (const Case& c : cases) {
+    bool bogged = false;
+    for (uint32_t seed = 1; seed <= 30 && !bogged; ++seed) {
+      TearDown();
+      SetUp();
+      gPref[PREF_BREAK] = 1;
+      battle->Seed(seed);
+      const int truck = battle->AddUnit(0, kClassTruck, 4, 8);
+      gUnit[truck].speed = 120;
+      gUnit[truck].size = 6;
+      gUnit[truck].experience = 0;
+      gUnit[truck].hexesMoved = 5;  // a rough slope needs 3
+      battle->SetHex(5, 8, c.ground);
+      ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1) << c.message;
+      bogged = gUnit[truck].speed == 0;
+      if (bogged) {
+        EXPECT_TRUE(battle->MessagesContain(c.message)) << c.message;
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 IMMOBILISED ")) << c.message;
+      }
+    }
+    EXPECT_TRUE(bogged) << c.message << ": some seed bogs a heavy truck";
+  }
 }
 
 TEST_F(MoveStepTest, NoBoggingWithBreakdownsOffOrOnAFrozenStream) {
@@ -271,8 +311,8 @@ TEST_F(MoveStepTest, NoBoggingWithBreakdownsOffOrOnAFrozenStream) {
       gUnit[truck].speed = 40;
       battle->SetHex(5, 8, c.ground);
       MoveUnitStep(5, 8, truck, 2, 1, 1, 0);
-      EXPECT_EQ(gLoc[truck].x, 5) << c.what;
-      EXPECT_EQ(gUnit[truck].speed, 40) << c.what << ", seed " << seed;
+      EXPECT_EQ(+gLoc[truck].x, 5) << c.what;
+      EXPECT_EQ(+gUnit[truck].speed, 40) << c.what << ", seed " << seed;
     }
   }
 }
@@ -287,13 +327,13 @@ TEST_F(MoveStepTest, ACapturedObjectiveChangesHandsAndShowsItsFlag) {
   const int u = battle->AddUnit(0, kClassRifles, 4, 8);
   gMoveUndo.unit = static_cast<int16_t>(u);
   EXPECT_EQ(Walk(u, 6, 8), 2);
-  EXPECT_EQ(gScenario.objectiveOwner[3], 0);
-  EXPECT_EQ(gScenario.objectiveOwner[4], 0);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].x, 6);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].y, 8);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].side, 2);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 3].hidden, 0);
-  EXPECT_EQ(gLoc[LOC_OBJECTIVES + 4].x, -1) << "its own objective is not redrawn";
+  EXPECT_EQ(+gScenario.objectiveOwner[3], 0);
+  EXPECT_EQ(+gScenario.objectiveOwner[4], 0);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].x, 6);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].y, 8);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].side, 2);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 3].hidden, 0);
+  EXPECT_EQ(+gLoc[LOC_OBJECTIVES + 4].x, -1) << "its own objective is not redrawn";
   EXPECT_EQ(gMoveUndo.unit, -1) << "a capture cannot be taken back";
 
   // A retreating unit takes nothing.
@@ -306,7 +346,7 @@ TEST_F(MoveStepTest, ACapturedObjectiveChangesHandsAndShowsItsFlag) {
   gUnit[u].movesUsed = 0;
   gUnit[u].lastMoveDir = 9;
   Walk(u, 8, 8);
-  EXPECT_EQ(gScenario.objectiveOwner[5], 1);
+  EXPECT_EQ(+gScenario.objectiveOwner[5], 1);
 }
 
 TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
@@ -322,17 +362,17 @@ TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
   EXPECT_EQ(MoveUnitStep(8, 8, carrier, 2, 1, 1, 0), 0) << "the launch ends the move";
   const int barge = rider + 1;
   ASSERT_TRUE(gUnit[barge].inUse);
-  EXPECT_EQ(gUnit[barge].oobEntry, 247);
-  EXPECT_EQ(gLoc[barge].x, 6);
-  EXPECT_EQ(gLoc[barge].y, 8);
-  EXPECT_EQ(gUnit[barge].movesUsed, 3);
-  EXPECT_EQ(gUnit[barge].member, gUnit[carrier].member + 50);
-  EXPECT_EQ(gUnit[barge].formation, gUnit[carrier].formation);
-  EXPECT_EQ(gUnit[carrier].boatCarried, 0);
-  EXPECT_EQ(gUnit[carrier].passenger, -1);
-  EXPECT_EQ(gUnit[rider].carriedBy, -1) << "its load went ashore";
-  EXPECT_EQ(gLoc[rider].x, 5);
-  EXPECT_EQ(gLoc[carrier].x, 5) << "the carrier stays on the bank";
+  EXPECT_EQ(+gUnit[barge].oobEntry, 247);
+  EXPECT_EQ(+gLoc[barge].x, 6);
+  EXPECT_EQ(+gLoc[barge].y, 8);
+  EXPECT_EQ(+gUnit[barge].movesUsed, 3);
+  EXPECT_EQ(+gUnit[barge].member, gUnit[carrier].member + 50);
+  EXPECT_EQ(+gUnit[barge].formation, +gUnit[carrier].formation);
+  EXPECT_EQ(+gUnit[carrier].boatCarried, 0);
+  EXPECT_EQ(+gUnit[carrier].passenger, -1);
+  EXPECT_EQ(+gUnit[rider].carriedBy, -1) << "its load went ashore";
+  EXPECT_EQ(+gLoc[rider].x, 5);
+  EXPECT_EQ(+gLoc[carrier].x, 5) << "the carrier stays on the bank";
   EXPECT_EQ(gMoveUndo.unit, -1);
   EXPECT_EQ(Invariants(), "");
 }
@@ -351,10 +391,10 @@ TEST_F(MoveStepTest, WithTheUnitTableFullTheBargeCarrierKeepsEverything) {
   const int count = gUnitCount;
 
   EXPECT_EQ(MoveUnitStep(8, 8, carrier, 2, 1, 1, 0), 0);
-  EXPECT_EQ(gUnit[carrier].boatCarried, 1);
-  EXPECT_EQ(gUnit[carrier].passenger, rider);
-  EXPECT_EQ(gUnit[rider].carriedBy, carrier);
-  EXPECT_EQ(gLoc[carrier].x, 5);
+  EXPECT_EQ(+gUnit[carrier].boatCarried, 1);
+  EXPECT_EQ(+gUnit[carrier].passenger, rider);
+  EXPECT_EQ(+gUnit[rider].carriedBy, carrier);
+  EXPECT_EQ(+gLoc[carrier].x, 5);
   EXPECT_EQ(gUnitCount, count);
   EXPECT_EQ(battle->InvariantReport(), "");
 }
@@ -371,14 +411,14 @@ TEST_F(MoveStepTest, InfantryTakesABoatAcrossTheRiverAndTheBoatMovesOn) {
   EXPECT_EQ(MoveUnitStep(9, 8, rifles, 2, 1, 1, 0), 0);
   const int boat = rifles + 1;
   ASSERT_TRUE(gUnit[boat].inUse);
-  EXPECT_EQ(gUnit[boat].oobEntry, 246);
-  EXPECT_EQ(gUnit[boat].men, 3);
-  EXPECT_EQ(gUnit[boat].weaponSlot[0], rifle) << "the first primary infantry weapon";
-  EXPECT_EQ(gUnit[boat].ammo[0][AMMO_HE], 40);
-  EXPECT_EQ(gLoc[boat].x, 6);
-  EXPECT_EQ(gUnit[rifles].carriedBy, boat) << "aboard";
-  EXPECT_EQ(gLoc[rifles].x, -1);
-  EXPECT_EQ(gUnit[rifles].boatCarried, 0);
+  EXPECT_EQ(+gUnit[boat].oobEntry, 246);
+  EXPECT_EQ(+gUnit[boat].men, 3);
+  EXPECT_EQ(+gUnit[boat].weaponSlot[0], rifle) << "the first primary infantry weapon";
+  EXPECT_EQ(+gUnit[boat].ammo[0][AMMO_HE], 40);
+  EXPECT_EQ(+gLoc[boat].x, 6);
+  EXPECT_EQ(+gUnit[rifles].carriedBy, boat) << "aboard";
+  EXPECT_EQ(+gLoc[rifles].x, -1);
+  EXPECT_EQ(+gUnit[rifles].boatCarried, 0);
   EXPECT_EQ(Invariants(), "");
 }
 
@@ -390,10 +430,127 @@ TEST_F(MoveStepTest, AnAssaultBoatLandsItsLoadOnTheFarBank) {
   gUnit[rider].carriedBy = static_cast<int16_t>(boat);
   gUnit[boat].swim = 10;
   EXPECT_EQ(MoveUnitStep(8, 8, boat, 2, 1, 1, 0), 0);
-  EXPECT_EQ(gLoc[boat].x, 8) << "beached";
-  EXPECT_EQ(gLoc[rider].x, 8);
-  EXPECT_EQ(gUnit[rider].carriedBy, -1);
+  EXPECT_EQ(+gLoc[boat].x, 8) << "beached";
+  EXPECT_EQ(+gLoc[rider].x, 8);
+  EXPECT_EQ(+gUnit[rider].carriedBy, -1);
   EXPECT_EQ(Invariants(), "");
+}
+
+// --- What a vehicle does to the ground ---
+
+TEST_F(MoveStepTest, AVehicleBringsDownABuildingWithoutARoad) {
+  for (int breakdowns : {0, 1}) {
+    for (uint32_t seed : {1u, 2u, 3u}) {
+      TearDown();
+      SetUp();
+      gPref[PREF_BREAK] = static_cast<int16_t>(breakdowns);
+      const int tank = battle->AddUnit(0, kClassTank, 4, 8);
+      gUnit[tank].speed = 30;
+      battle->SetHex(5, 8, HexSpec{HEX_WOODEN_BUILDING, 0, 0, 6});
+      gPaved[5][8] = 777;
+      const int cost = MoveCost(5, 8, static_cast<int16_t>(tank), 1);
+      battle->Seed(seed);
+      const bool stuck = breakdowns && RandomBelow(20) < cost;
+      battle->Seed(seed);
+      ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
+      const std::string what = "breakdowns " + std::to_string(breakdowns) + ", seed " + std::to_string(seed);
+      EXPECT_EQ(+gLoc[tank].x, 5) << what;
+      EXPECT_EQ(gBlock[5][8].flags & (HEX_WOODEN_BUILDING | HEX_STONE_BUILDING), 0u) << what;
+      EXPECT_NE(gBlock[5][8].flags & HEX_ROUGH, 0u) << what;
+      EXPECT_EQ(gRoad[5][8], 777) << "the rubble takes the paved tile; " << what;
+      EXPECT_EQ(gUnit[tank].speed == 0, stuck) << what;
+      if (stuck) {
+        EXPECT_TRUE(battle->MessagesContain(">>>> Structure Collapses <<<<<")) << what;
+        EXPECT_EQ(+gLoc[LOC_WRECKS + tank].x, 5) << "the disabled marker; " << what;
+        EXPECT_EQ(+gUnit[tank].damage, 1) << what;
+      } else {
+        EXPECT_TRUE(battle->MessagesContain("**** Structure Collapses ****")) << what;
+      }
+    }
+  }
+}
+
+TEST_F(MoveStepTest, AVehicleFlattensWire) {
+  struct Case {
+    int16_t strength;  // 1000 + strands
+    uint32_t seed;
+  };
+  const Case cases[] = {{1001, 1}, {1001, 5}, {1010, 1}, {1010, 2}, {1010, 3}, {1010, 9}};
+  int wiresGone = 0, severalStrands = 0;
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    const int tank = battle->AddUnit(0, kClassTank, 4, 8);
+    gUnit[tank].speed = 40;
+    gUnit[tank].loadCost = 30;  // chance 45
+    battle->SetWire(5, 8);
+    MapObject& mark = gLoc[LOC_MINE_MARKS + 2];
+    mark.x = 5;
+    mark.y = 8;
+    mark.strength = c.strength;
+    battle->Seed(c.seed);
+    int strands = 0;
+    if (RandomBelow(99) < 45) {
+      strands = 1;
+      if (RandomBelow(99) < 30) ++strands;
+      if (RandomBelow(99) < 30) ++strands;
+    }
+    battle->Seed(c.seed);
+    ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
+    ASSERT_EQ(+gLoc[tank].x, 5);
+    const std::string what = std::to_string(c.strength) + ", seed " + std::to_string(c.seed);
+    const bool gone = strands > 0 && c.strength - strands <= 1000;
+    EXPECT_EQ(gWire[5][8] == 0, gone) << what;
+    if (gone) {
+      ++wiresGone;
+      EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS THE WIRE")) << what;
+      EXPECT_EQ(+mark.x, -1) << what;
+    } else {
+      EXPECT_EQ(+mark.strength, c.strength - strands) << what;
+      if (strands == 1) {
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS 1 STRAND OF WIRE")) << what;
+      } else if (strands > 1) {
+        EXPECT_TRUE(battle->MessagesContain("Unit 0 FLATTENS " + std::to_string(strands) + " STRAND OF WIRE"))
+            << what;
+        ++severalStrands;
+      }
+    }
+    EXPECT_EQ(gMoveUndo.unit, -1);
+  }
+  EXPECT_GT(wiresGone, 0) << "the seeds cover wire that goes";
+  EXPECT_GT(severalStrands, 0) << "the seeds cover more than one strand";
+}
+
+TEST_F(MoveStepTest, FastVehiclesRaiseDustOnDryGround) {
+  struct Case {
+    const char* what;
+    uint8_t ground, month, visibility, movedBefore;
+    bool road;
+    uint8_t dust;
+  };
+  const Case cases[] = {
+      {"desert", 0, 6, 70, 3, false, 24},
+      {"desert road", 0, 6, 70, 3, true, 34},
+      {"desert, slow so far", 0, 6, 70, 2, false, 0},
+      {"desert in haze", 0, 6, 60, 3, false, 0},
+      {"temperate summer", 2, 7, 72, 3, false, 20},
+      {"temperate spring road", 2, 4, 85, 3, true, 16},
+      {"temperate spring off the road", 2, 4, 85, 3, false, 0},
+      {"temperate winter", 2, 1, 90, 3, true, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    gScenario.groundType = c.ground;
+    gScenario.month = c.month;
+    gScenario.visibility = c.visibility;
+    const int truck = battle->AddUnit(0, kClassTruck, 4, 8);
+    gUnit[truck].speed = 40;
+    gUnit[truck].hexesMoved = c.movedBefore;
+    if (c.road) battle->AddFlags(4, 8, HEX_ROAD);
+    ASSERT_EQ(MoveUnitStep(5, 8, truck, 2, 1, 1, 0), 1) << c.what;
+    EXPECT_EQ(+gBlock[4][8].smoke, c.dust) << c.what;
+  }
 }
 
 // --- Turrets ---
@@ -427,10 +584,10 @@ TEST_F(MoveStepTest, AimTurretTakesEveryUnitAsATargetAndNoHexOrder) {
     AimTurret(tank, tank);
     if (c.atTarget) {
       const MapObject& t = gLoc[c.order];
-      EXPECT_EQ(gUnit[tank].turretBearing, HexBearing(gLoc[tank].x, gLoc[tank].y, t.x, t.y)) << c.what;
+      EXPECT_EQ(+gUnit[tank].turretBearing, HexBearing(+gLoc[tank].x, +gLoc[tank].y, +t.x, +t.y)) << c.what;
     } else {
-      EXPECT_EQ(gLoc[tank].turretFacing, DIR_EAST) << c.what;
-      EXPECT_EQ(gUnit[tank].turretBearing, DirectionBearing(DIR_EAST)) << c.what;
+      EXPECT_EQ(+gLoc[tank].turretFacing, DIR_EAST) << c.what;
+      EXPECT_EQ(+gUnit[tank].turretBearing, DirectionBearing(DIR_EAST)) << c.what;
     }
   }
 }
@@ -442,7 +599,7 @@ TEST_F(MoveStepTest, OnlyComputerTurretsAreAimed) {
   gLoc[tank].facing = DIR_WEST;
   gLoc[tank].turretFacing = DIR_EAST;
   AimTurret(tank, tank);
-  EXPECT_EQ(gLoc[tank].turretFacing, DIR_EAST);
+  EXPECT_EQ(+gLoc[tank].turretFacing, DIR_EAST);
 }
 
 }  // namespace

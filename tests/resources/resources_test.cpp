@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -432,6 +433,72 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
   EXPECT_EQ(pixels[0], 77) << "nothing was drawn";
   EXPECT_FALSE(BuildTerrainShape(6)) << "no natural-size tile to build from";
   EXPECT_FALSE(BuildTerrainShape(700));
+}
+
+// A reference point above the tile's top (negative y) keeps its column
+// when scaled: x 10 at zoom 5 (one and a half times) is 15, y -3 is -4.
+TEST_F(ResourcesTest, ABuiltTileKeepsAReferencePointAboveItsTop) {
+  std::vector<ShapeFrame> list(1);
+  list[0].width = 20;
+  list[0].height = 16;
+  list[0].originX = 10;
+  list[0].originY = -3;
+  list[0].pixels.assign(20 * 16, 40);
+  dir.Write("game data/graphics/ter05z4.shp", Bytes(EncodeShapeFile(list, 255)));
+  StartCache();
+  SetZoomLevel(5);
+  ASSERT_TRUE(BuildTerrainShape(5));
+  ASSERT_NE(gTerrainCells[5][5], nullptr);
+  int x = 0, y = 0;
+  UnpackShapeOrigin(VfxShapeFrameOrigin(gTerrainCells[5][5], 0), &x, &y);
+  EXPECT_EQ(x, 15);
+  EXPECT_EQ(y, -4);
+}
+
+// Every free byte of the pool taken but one block that holds the built tile
+// and nothing more: the scan of its first frame finds no room, and the
+// build is given up whole instead of leaving frames of stale pool bytes.
+TEST_F(ResourcesTest, ATileBuildThatRunsOutOfPoolIsGivenUpWhole) {
+  // Speckled frames, so that the built tile needs more room than the
+  // drawing buffer of one frame.
+  std::vector<ShapeFrame> list(3);
+  for (int f = 0; f < 3; ++f) {
+    list[f].width = 52;
+    list[f].height = 56;
+    for (int k = 0; k < 52 * 56; ++k) list[f].pixels.push_back(static_cast<uint8_t>(16 + (k * 37 + f) % 97));
+  }
+  dir.Write("game data/graphics/ter05z4.shp", Bytes(EncodeShapeFile(list, 255)));
+  StartCache();
+  SetZoomLevel(2);
+  ASSERT_TRUE(BuildTerrainShape(5));
+  const fs::path file = dir.path() / "game data" / "graphics" / "TER05z2.shp";
+  const int built = static_cast<int>(fs::file_size(file));
+  fs::remove(file);
+  gTerrainCells[2][5] = PoolFree(gTerrainCells[2][5]);
+
+  void* room = PoolAlloc(built);
+  ASSERT_NE(room, nullptr);
+  std::vector<void*> fillers;
+  for (;;) {
+    int largest = 0;
+    for (PoolBlock* b = gPoolFreeList; b; b = b->next < 0 ? nullptr : reinterpret_cast<PoolBlock*>(gPoolBase + b->next))
+      largest = std::max(largest, static_cast<int>(b->size));
+    if (largest <= kPoolBlockOverhead) break;
+    void* p = PoolAlloc(largest - kPoolBlockOverhead);
+    ASSERT_NE(p, nullptr);
+    fillers.push_back(p);
+  }
+  PoolFree(room);
+  const int used = PoolUsedBlockCount();
+
+  SetZoomLevel(2);
+  EXPECT_TRUE(BuildTerrainShape(5));
+  EXPECT_EQ(gTerrainCells[2][5], nullptr) << "no half-built tile in the cache";
+  EXPECT_FALSE(fs::exists(file)) << "no half-built tile file";
+  EXPECT_EQ(PoolUsedBlockCount(), used) << "the tile's block was given back";
+  EXPECT_EQ(gZoom, 4) << "the view falls back to the natural size, as when the tile itself finds no room";
+  EXPECT_EQ(+gAdhSlots[gTerrainGroups[2] + 5].locked, 0);
+  for (void* p : fillers) PoolFree(p);
 }
 
 TEST_F(ResourcesTest, BuildAllOnlyWithTheDebugSwitch) {

@@ -282,6 +282,29 @@ TEST(SampleData, TerrainTilesCoverEveryTileFile) {
   EXPECT_GE(Shapes("ter57z4.shp")->size(), 102u);
 }
 
+// A stream that runs into water keeps its piece number in the mouth file:
+// frames 0..22 of files 34 and 78 are whole hexes of bank with water at
+// their centre, before the five base tiles.
+TEST(SampleData, StreamMouthFilesHoldAMouthForEveryStreamPiece) {
+  struct Mouth {
+    const char* file;
+    std::set<int> water;
+  };
+  for (const Mouth& m : {Mouth{"ter34z4.shp", {120, 121, 122, 123, 124, 125, 126, 127}},
+                         Mouth{"ter78z4.shp", {101, 100, 85, 84}}}) {
+    const std::vector<ShapeFrame>* frames = Shapes(m.file);
+    ASSERT_NE(frames, nullptr) << m.file;
+    EXPECT_EQ(frames->size(), 31u + 5u) << m.file;
+    for (int f = 0; f < 23; ++f) {
+      const ShapeFrame& frame = (*frames)[static_cast<size_t>(f)];
+      ASSERT_EQ(frame.width, 53);
+      EXPECT_TRUE(m.water.count(frame.pixels[28 * 53 + 26])) << m.file << " frame " << f << ": water at the centre";
+      EXPECT_NE(frame.pixels[10 * 53 + 26], 255) << m.file << " frame " << f << ": a whole hex";
+      EXPECT_NE(frame.pixels[46 * 53 + 26], 255) << m.file << " frame " << f << ": a whole hex";
+    }
+  }
+}
+
 TEST(SampleData, OrderOfBattleFilesAreConsistent) {
   const std::string settings = (GameData() / "VOSKGAME.INI").string();
   std::set<int> nations;
@@ -438,3 +461,37 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
 }
+
+namespace {
+
+// The cost calculator's files beside the order-of-battle files: both flags
+// of its settings file, and scale sets of 256 values, of fewer, and with a
+// token that is not a number.
+TEST(SampleData, CostCalculatorFiles) {
+  const std::filesystem::path oobs = testenv::SampleDataDir() / "game data" / "oobs";
+  const std::string settings = (oobs / "costwright.INI").string();
+  EXPECT_EQ(IniGetInt("Options", "DebugText", -1, settings.c_str()), 1);
+  EXPECT_EQ(IniGetInt("Options", "FileMode", -1, settings.c_str()), 1);
+  struct Case {
+    const char* file;
+    int numbers;
+    bool badToken;
+  } const cases[] = {{"Standard.sss", 256, false}, {"Short.sss", 200, false}, {"BadToken.sss", 255, true}};
+  for (const Case& c : cases) {
+    std::ifstream in(oobs / c.file);
+    ASSERT_TRUE(in) << c.file;
+    std::string token;
+    int numbers = 0;
+    bool bad = false;
+    while (in >> token) {
+      if (token.find_first_not_of("0123456789") == std::string::npos)
+        ++numbers;
+      else
+        bad = true;
+    }
+    EXPECT_EQ(numbers, c.numbers) << c.file;
+    EXPECT_EQ(bad, c.badToken) << c.file;
+  }
+}
+
+}  // namespace

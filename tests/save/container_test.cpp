@@ -265,6 +265,17 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
          return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(100, 500))).bytes;
        },
        "recorder channel records"},
+      {"map wider than the layers",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(100, 'a')).Chunk(38, {0x2C, 0x01, 0, 0}).bytes;
+       },
+       "map size 300 x"},
+      {"map of too few rows",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(39, {19, 0, 0, 0}).bytes; },
+       "x 19 lies outside 20..160 x 20..200"},
+      {"negative map width",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(38, {0xFF, 0xFF, 0xFF, 0xFF}).bytes; },
+       "map size -1 x"},
       {"negative positions",
        [](const std::vector<uint8_t>&) {
          return FileBuilder().Chunk(48, ChannelsPayload(AllocatedChannel(-8, -20))).bytes;
@@ -323,9 +334,9 @@ TEST_F(ContainerTest, RecordedTurnTravelsWithTheSavedGame) {
   ASSERT_NE(gRecBuffer[1], nullptr);
   // The recorded turn comes back first; the channel is still recording, so
   // the load's own refresh of the flag markers follows it as object moves.
-  const int32_t writePos = gRecChannel[1].writePos;
-  EXPECT_GE(writePos, 14);
-  EXPECT_EQ((writePos - 14) % 25, 0);
+  const int32_t written = gRecChannel[1].writePos;
+  EXPECT_GE(written, 14);
+  EXPECT_EQ((written - 14) % 25, 0);
   EXPECT_EQ(int32_t{gRecChannel[1].bufferAddress}, 0);
   int32_t type = 0, ms = 0;
   ASSERT_TRUE(RecRead(1, &type, 4));

@@ -2,6 +2,7 @@
 // view and centring events and the moves of placed objects show again.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -47,6 +48,10 @@ class ReplayStartUpTest : public ::testing::Test {
     gRecorderAvailable = 1;
     InitGameData();
     started = true;
+    // Units as other tests of this program may have left them: none.
+    std::memset(gUnit, 0, sizeof gUnit);
+    ClearMapObjects();
+    gUnitCount = 0;
   }
   void TearDown() override {
     if (!started) return;
@@ -105,8 +110,8 @@ TEST_F(ReplayStartUpTest, TheOtherSideSeesShotsViewMovesAndAMoveAgain) {
   EXPECT_EQ(gViewLeft, 20) << "the recorded view move";
   EXPECT_EQ(gViewTop, 24);
   // The present state is back afterwards.
-  EXPECT_EQ(gLoc[3].x, 11);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + 3].x, 11);
+  EXPECT_EQ(+gLoc[3].x, 11);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + 3].x, 11);
 }
 
 TEST_F(ReplayStartUpTest, AReplayedMoveShowsTheUnitAndItsFlagOnTheWay) {
@@ -130,8 +135,8 @@ TEST_F(ReplayStartUpTest, AReplayedMoveShowsTheUnitAndItsFlagOnTheWay) {
     gReplaying = 1;
     ASSERT_TRUE(ReplayNextEvent(1)) << "event " << step;
     gReplaying = 0;
-    EXPECT_EQ(gLoc[objects[step]].x, path[step][0]) << "event " << step;
-    EXPECT_EQ(gLoc[objects[step]].y, path[step][1]) << "event " << step;
+    EXPECT_EQ(+gLoc[objects[step]].x, path[step][0]) << "event " << step;
+    EXPECT_EQ(+gLoc[objects[step]].y, path[step][1]) << "event " << step;
   }
   EXPECT_FALSE(ReplayNextEvent(1)) << "two events a step, nothing more";
 }

@@ -20,6 +20,7 @@
 #include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/units.h"
+#include "mapgen/map_data.h"
 #include "tests/support/test_env.h"
 
 namespace savetest {
@@ -46,6 +47,9 @@ inline void FillTables(uint8_t seed) {
     for (int32_t k = 0; k < e.size; ++k)
       p[k] = (k / 37) % 3 == 0 ? static_cast<uint8_t>(seed + k * 7 + (k >> 9)) : seed;
   }
+  // A load refuses a map size the layers cannot hold.
+  gMaxX = 20 + seed % 141;
+  gMaxY = 20 + seed % 181;
   for (UnitRecord& u : gUnit) u.inUse = 0;
   for (FormationRecord& f : gForm) f.inUse = 0;
   std::memset(&gLoc[0], 0xFF, sizeof(MapObject) * kMaxUnits);

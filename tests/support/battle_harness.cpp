@@ -29,8 +29,6 @@ bool NoBailOutClass(uint8_t c) {
                      209, 212, 213, 214, 215, 221, 222, 223, 229, 235, 242, 243, 244, 249, 253, 254});
 }
 
-bool FixedWingClass(uint8_t c) { return ClassIn(c, {44, 50, 60, 61, 62, 214, 215, 223, 253}); }
-
 void ClearMapLayers(int width, int height) {
   std::memset(gBlock, 0, sizeof gBlock);
   std::memset(gMine, 0, sizeof gMine);
@@ -264,7 +262,7 @@ int16_t BattleHarness::AddUnit(int side, uint8_t unitClass, int x, int y, int16_
   r.size = 3;
   r.targetX = 255;
   r.targetY = 255;
-  if (FixedWingClass(unitClass)) r.flightState = 2;
+  if (ClassIsFixedWing(unitClass)) r.flightState = 2;
 
   MapObject& o = gLoc[u];
   o.side = static_cast<int16_t>(side);
@@ -340,7 +338,7 @@ std::vector<Violation> BattleHarness::CheckInvariants() const {
     if (status > STATUS_BURNING) add(u, "status " + std::to_string(status));
 
     // Status 0..3 is what the last suppression update made of it.
-    if (status <= STATUS_ROUTED && r.reinforceTurn == 0 && !FixedWingClass(r.unitClass)) {
+    if (status <= STATUS_ROUTED && r.reinforceTurn == 0 && !ClassIsFixedWing(r.unitClass)) {
       int expected = r.unitClass == 47 ? STATUS_READY : ExpectedStatus(r.morale, r.suppression);
       if (gPref[PREF_MORALE] == 0) expected = STATUS_READY;
       if (status != expected)

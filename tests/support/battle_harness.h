@@ -112,8 +112,9 @@ class BattleHarness {
   // A live unit of the class on hex (x, y) (negative: left off the map) in
   // the lowest free record, with ordinary values: 8 men, speed 10, morale
   // and experience 60, Ready, no weapons, no passengers, movement kind and
-  // the aircraft, vehicle and crew flags from its class, not hidden. The
-  // unit count follows. -1 when every record is taken.
+  // the aircraft, vehicle and crew flags from its class, not hidden;
+  // fixed-wing aircraft fly high (flight state 2). The unit count follows.
+  // -1 when every record is taken.
   int16_t AddUnit(int side, uint8_t unitClass, int x, int y, int16_t formation = -1);
   UnitRecord& Unit(int16_t unit);
   // Puts weapon slot `slot` into the unit's weapon place 0..3, with rounds.
@@ -138,6 +139,14 @@ class BattleHarness {
   std::unique_ptr<screentest::ScreenHarness> screen_;
   int16_t defaultFormation_[2] = {-1, -1};
 };
+
+// A packed field read by value for gtest's macros, which bind references,
+// and a reference to a packed field is undefined behaviour:
+// EXPECT_EQ(ByValue(gLoc[u].x), 5).
+template <typename T>
+constexpr T ByValue(T value) {
+  return value;
+}
 
 // The status AddSuppression gives a unit of this morale and suppression
 // (before the morale preference is applied): 0 Ready .. 3 Routed.

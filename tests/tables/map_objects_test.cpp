@@ -105,8 +105,9 @@ TEST_F(MapObjects, HelicopterPlacedOnTheMapKeepsItsFlightLevel) {
     gBlock[15][16].height = 4;
     gBlock[15][16].obstacle = 6;
     PlaceObject(h, 15, 16);
-    EXPECT_EQ(gUnit[h].flightState, c.flightState);
-    EXPECT_EQ(gLoc[h].altitude, c.altitude) << "flight state " << c.flightState;
+    const int16_t state = gUnit[h].flightState, altitude = gLoc[h].altitude;
+    EXPECT_EQ(state, c.flightState);
+    EXPECT_EQ(altitude, c.altitude) << "flight state " << c.flightState;
     EXPECT_EQ(gUnit[h].movesUsed, 0) << "placing is not a take-off";
   }
 }

@@ -1,0 +1,317 @@
+#include "costwright/main_window.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "costwright/grid_model.h"
+#include "formats/oob.h"
+#include "toolkit_qt/desktop.h"
+#include "toolkit_qt/settings_file.h"
+
+namespace {
+
+using toolkit::kButtonNo;
+using toolkit::kButtonOk;
+using toolkit::kButtonYes;
+using toolkit::MessageKind;
+using toolkit::TheDesktop;
+
+QString Q(const std::string& s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
+std::string S(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+QString RulesWord(RuleSet rules) { return rules == RuleSet::Ww2 ? "WW2" : "Hexmarch"; }
+
+QTableView* MakeGrid(QWidget* parent, GridModel* model, std::initializer_list<int> widths, bool editable) {
+  auto* view = new QTableView(parent);
+  view->setModel(model);
+  view->verticalHeader()->hide();
+  view->verticalHeader()->setDefaultSectionSize(20);
+  view->setShowGrid(true);
+  view->setEditTriggers(editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+  view->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  int c = 0;
+  for (const int w : widths) view->setColumnWidth(c++, w);
+  return view;
+}
+
+}  // namespace
+
+TFormMain::TFormMain(const QString& programPath, QWidget* parent) : QMainWindow(parent) {
+  calc_.overallMultiplier = 1.0f;
+  calc_.multiplierText = "1.0";
+  const QFileInfo program(programPath);
+  calc_.programFolder = S(QDir::toNativeSeparators(program.absolutePath()));
+  settingsPath_ = toolkit::SettingsPathBesideProgram(program.absoluteFilePath());
+  // Read once and never written; a missing file leaves both off.
+  const toolkit::SettingsFile settings(settingsPath_);
+  calc_.debugText = settings.ReadBool("Options", "DebugText", false);
+  calc_.fileMode = settings.ReadBool("Options", "FileMode", false);
+  calc_.oobFolder.clear();
+  BuildWindow();
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::BuildWindow() {
+  setWindowTitle("The Voskworks OOB Cost Calculator V6.95");
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* top = new QWidget(central);
+  top->setFixedHeight(69);
+  auto* topLayout = new QHBoxLayout(top);
+  auto* fields = new QVBoxLayout;
+  fields->addWidget(new QLabel("Currently loaded OB File :", top));
+  editFileName_ = new QLineEdit("No OB Loaded", top);
+  editFileName_->setReadOnly(true);
+  editFileName_->setMinimumWidth(240);
+  editInfo_ = new QLineEdit(top);
+  editInfo_->setReadOnly(true);
+  auto* edits = new QHBoxLayout;
+  edits->addWidget(editFileName_);
+  edits->addWidget(editInfo_, 1);
+  fields->addLayout(edits);
+  topLayout->addLayout(fields, 1);
+  auto addButton = [&](const char* name, const char* caption) {
+    auto* b = new QPushButton(caption, top);
+    b->setObjectName(name);
+    topLayout->addWidget(b);
+    return b;
+  };
+  reCalc_ = addButton("BitBtnReCalc", "Recalculate");
+  writeOob_ = addButton("BitBtnWriteOOB", "SAVE OOB");
+  loadOb_ = addButton("BitBtnLoadOB", "Load OB");
+  batchCalc_ = addButton("BitBtnBatchCalc", "Batch Calc");
+  exit_ = addButton("BitBtnExit", "Exit");
+  reCalc_->hide();
+  writeOob_->hide();
+  batchCalc_->hide();
+  batchCalc_->setEnabled(false);
+  connect(reCalc_, &QPushButton::clicked, this, [this] { BitBtnReCalcClick(); });
+  connect(writeOob_, &QPushButton::clicked, this, [this] { BitBtnWriteOOBClick(); });
+  connect(loadOb_, &QPushButton::clicked, this, [this] { BitBtnLoadOBClick(); });
+  connect(batchCalc_, &QPushButton::clicked, this, [this] { BitBtnBatchCalcClick(); });
+  connect(exit_, &QPushButton::clicked, this, [this] { BitBtnExitClick(); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, [this] { BitBtnExitClick(); });
+  layout->addWidget(top);
+
+  pages_ = new QTabWidget(central);
+  pages_->setObjectName("PageControl1");
+  pages_->setDocumentMode(true);
+  costModel_ = new GridModel(&calc_.costs, true, -1, this);
+  weaponModel_ = new GridModel(&calc_.weapons, true, -1, this);
+  scaleModel_ = new GridModel(&calc_.scales, false, 2, this);
+  pages_->addTab(MakeGrid(pages_, costModel_, {80, 110, 80, 80, 80, 80, 80, 80, 80, 100, 80}, false),
+                 "Calculated Cost");
+  pages_->addTab(MakeGrid(pages_, weaponModel_, {64, 168, 102, 80, 76, 74, 82, 80, 64}, false),
+                 "Weapons Values");
+
+  auto* scalePage = new QWidget(pages_);
+  auto* scaleLayout = new QVBoxLayout(scalePage);
+  auto* strip = new QHBoxLayout;
+  strip->addWidget(new QLabel("Class ID", scalePage));
+  strip->addWidget(new QLabel("Class Name", scalePage));
+  strip->addStretch();
+  scaleLayout->addLayout(strip);
+  auto* scaleView = MakeGrid(scalePage, scaleModel_, {64, 114, 154}, true);
+  scaleView->horizontalHeader()->hide();
+  scaleLayout->addWidget(scaleView, 1);
+  auto* bottom = new QHBoxLayout;
+  loadScales_ = new QPushButton("Load Scaleset", scalePage);
+  loadScales_->setObjectName("BitBtnLoadScales");
+  saveScales_ = new QPushButton("Save Scaleset", scalePage);
+  saveScales_->setObjectName("BitBtnsavescales");
+  loadScales_->hide();
+  saveScales_->hide();
+  connect(loadScales_, &QPushButton::clicked, this, [this] { BitBtnLoadScalesClick(); });
+  connect(saveScales_, &QPushButton::clicked, this, [this] { BitBtnsavescalesClick(); });
+  bottom->addWidget(loadScales_);
+  bottom->addWidget(saveScales_);
+  bottom->addStretch();
+  bottom->addWidget(new QLabel("Overall Multiplier", scalePage));
+  editMultiplier_ = new QLineEdit(QString::fromStdString(calc_.multiplierText), scalePage);
+  editMultiplier_->setObjectName("EditMultiplier");
+  bottom->addWidget(editMultiplier_);
+  scaleLayout->addLayout(bottom);
+  pages_->addTab(scalePage, "Scalings");
+  // The scale page has no tab: nothing in the window leads to it.
+  pages_->setTabVisible(2, false);
+  pages_->setCurrentIndex(0);
+  layout->addWidget(pages_, 1);
+
+  setCentralWidget(central);
+  statusBar();
+  const QSize screen = TheDesktop().ScreenSize();
+  resize(930, std::max(200, screen.height() - 80));
+  move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+QPushButton* TFormMain::Button(const char* name) const { return findChild<QPushButton*>(name); }
+
+QString TFormMain::StatusText() const { return statusBar()->currentMessage(); }
+
+void TFormMain::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+
+void TFormMain::ShowLoaded(const QString& name) {
+  const QString text = RulesWord(calc_.rules) + " OOB " + name;
+  ShowStatus(text + " loaded");
+  editFileName_->setText(text);
+}
+
+bool TFormMain::LoadWithMessages(const std::string& path) {
+  if (!LoadOobImage(calc_, path)) {
+    TheDesktop().ShowMessage(this, MessageKind::Error, "Could not Load", kButtonOk);
+    return false;
+  }
+  reCalc_->show();
+  writeOob_->show();
+  loadScales_->show();
+  saveScales_->show();
+  editInfo_->setText(Q(OobName(calc_.image, kOobComment, 0)));
+  ShowStatus("Debug File is TQVDebug.txt");
+  return true;
+}
+
+void TFormMain::RunCalculation() {
+  calc_.multiplierText = S(editMultiplier_->text());
+  CalculateAllCosts(calc_);
+  editMultiplier_->setText(Q(calc_.multiplierText));
+  costModel_->Refresh();
+  weaponModel_->Refresh();
+  scaleModel_->Refresh();
+  // Said once: a batch would otherwise ask for every file.
+  if (!calc_.debugFileError.empty() && !debugProblemShown_) {
+    debugProblemShown_ = true;
+    TheDesktop().ShowMessage(this, MessageKind::Warning,
+                             "The debug text cannot be written (" + Q(calc_.debugFileError) +
+                                 "). The costs are calculated without it.",
+                             kButtonOk);
+  }
+}
+
+void TFormMain::BitBtnLoadOBClick() {
+  toolkit::FileDialogSpec spec;
+  spec.title = "Select an OB File:";
+  spec.filter = "Hexmarch OB Files|obat*.obf|WW2 OB Files|tqob*.obf";
+  spec.filterIndex = calc_.fileMode ? 1 : 2;
+  spec.startFolder = Q(calc_.programFolder);
+  spec.defaultExtension = "obf";
+  spec.mustExist = true;
+  const std::optional<QString> chosen = TheDesktop().ChooseOpenFile(this, spec);
+  if (!chosen) return;
+  const std::string path = S(*chosen);
+  if (!LoadWithMessages(path)) return;
+  const QFileInfo info(*chosen);
+  calc_.oobFolder = S(QDir::toNativeSeparators(info.absolutePath())) + static_cast<char>(QDir::separator().toLatin1());
+  calc_.rules = RuleSetOfFile(path);
+  ShowLoaded(info.fileName().toLower());
+  ResetScales(calc_);
+  RunCalculation();
+  batchCalc_->setEnabled(true);
+  batchCalc_->show();
+}
+
+void TFormMain::BitBtnReCalcClick() {
+  RunCalculation();
+  ShowStatus("Points Recalculated");
+}
+
+void TFormMain::BitBtnWriteOOBClick() {
+  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?", kButtonYes | kButtonNo) !=
+      kButtonYes)
+    return;
+  if (WriteOobImage(calc_))
+    ShowStatus("OB File Written OK");
+  else
+    TheDesktop().ShowMessage(this, MessageKind::Error, "FILE WRITE ERROR!!", kButtonOk);
+  costModel_->Refresh();
+}
+
+bool TFormMain::BatchCostFile(int number) {
+  const std::string name = BatchFileName(calc_.rules, number);
+  const std::string path = calc_.oobFolder + name;
+  if (!LoadWithMessages(path)) {
+    TheDesktop().ShowMessage(this, MessageKind::Plain, "Couldn't load " + Q(path) + " - batch operation aborted",
+                             kButtonOk);
+    return false;
+  }
+  ShowLoaded(Q(name));
+  toolkit::ProcessPendingEvents();
+  ResetScales(calc_);
+  RunCalculation();
+  toolkit::ProcessPendingEvents();
+  // Each file is replaced in one step, so a failed write leaves the old
+  // file whole.
+  if (!WriteOobImage(calc_)) {
+    costModel_->Refresh();
+    TheDesktop().ShowMessage(this, MessageKind::Error, "FILE WRITE ERROR!! - batch operation aborted", kButtonOk);
+    return false;
+  }
+  costModel_->Refresh();
+  ShowStatus("OB File Written OK");
+  toolkit::ProcessPendingEvents();
+  return true;
+}
+
+void TFormMain::BitBtnBatchCalcClick() {
+  const QString word = RulesWord(calc_.rules);
+  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Calculate and save entire " + word + " OOB set?",
+                               kButtonYes | kButtonNo) != kButtonYes)
+    return;
+  {
+    toolkit::BusyCursor busy;
+    ShowStatus(word + " OOB batch Calculation started");
+    toolkit::ProcessPendingEvents();
+    if (calc_.rules == RuleSet::Ww2) {
+      for (const int32_t* n = gWw2BatchNations; *n <= 998; ++n)
+        if (!BatchCostFile(*n)) break;
+    } else {
+      for (int n = 1; n <= 99; ++n)
+        if (!BatchCostFile(n)) break;
+    }
+    toolkit::ProcessPendingEvents();
+  }
+  ShowStatus("OOB Batch Calculation - Job Complete");
+}
+
+void TFormMain::BitBtnExitClick() { close(); }
+
+void TFormMain::BitBtnLoadScalesClick() {
+  toolkit::FileDialogSpec spec;
+  spec.title = "Select a ScaleSet file";
+  spec.filter = "Scale Files (*.sss)|*.sss|Text Files (*.Txt)|*.Txt|All Files (*.*)|*.*";
+  spec.startFolder = Q(calc_.programFolder);
+  spec.defaultExtension = "sss";
+  spec.mustExist = true;
+  const std::optional<QString> chosen = TheDesktop().ChooseOpenFile(this, spec);
+  if (!chosen) return;
+  const bool ok = LoadScaleSet(calc_, S(*chosen));
+  scaleModel_->Refresh();
+  ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " loaded OK" : " LOAD FAILED!"));
+}
+
+void TFormMain::BitBtnsavescalesClick() {
+  toolkit::FileDialogSpec spec;
+  spec.title = "Save ScaleSet file";
+  spec.filter = "Scale Files (*.sss)|*.sss|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+  spec.startFolder = Q(calc_.programFolder);
+  spec.defaultExtension = "sss";
+  const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
+  if (!chosen) return;
+  const bool ok = SaveScaleSet(calc_, S(*chosen));
+  ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " saved OK" : " SAVE FAILED!"));
+}

@@ -1,0 +1,71 @@
+// The cost calculator's one window: Load OB, Recalculate, SAVE OOB, Batch
+// Calc and Exit over the calculator's grids, and the scale page with the
+// overall multiplier and the scale-set buttons. Every question and dialog
+// goes through the shared desktop, so tests script them.
+#pragma once
+#include <QMainWindow>
+#include <QString>
+
+#include "costwright/calculator.h"
+
+class GridModel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableView;
+
+class TFormMain : public QMainWindow {
+ public:
+  // programPath: the program's own file; its folder holds the settings
+  // file (read once here) and the debug text.
+  explicit TFormMain(const QString& programPath, QWidget* parent = nullptr);
+  ~TFormMain() override;
+
+  // The buttons' commands.
+  void BitBtnLoadOBClick();
+  void BitBtnReCalcClick();
+  void BitBtnWriteOOBClick();
+  void BitBtnBatchCalcClick();
+  void BitBtnExitClick();
+  void BitBtnLoadScalesClick();
+  void BitBtnsavescalesClick();
+
+  // Loads, calculates and saves file `number` of the OOB folder; false
+  // (after saying why) when a step fails.
+  bool BatchCostFile(int number);
+
+  CostCalculator& calc() { return calc_; }
+  QString StatusText() const;
+  QString SettingsPath() const { return settingsPath_; }
+  QLineEdit* EditOBFileName() const { return editFileName_; }
+  QLineEdit* EditOBInfo() const { return editInfo_; }
+  QLineEdit* EditMultiplier() const { return editMultiplier_; }
+  QPushButton* Button(const char* name) const;
+  QTabWidget* PageControl() const { return pages_; }
+
+ private:
+  void BuildWindow();
+  bool LoadWithMessages(const std::string& path);
+  void RunCalculation();
+  void ShowStatus(const QString& text);
+  void ShowLoaded(const QString& name);
+
+  CostCalculator calc_;
+  QString settingsPath_;
+  bool debugProblemShown_ = false;
+
+  QLineEdit* editFileName_ = nullptr;
+  QLineEdit* editInfo_ = nullptr;
+  QLineEdit* editMultiplier_ = nullptr;
+  QPushButton* reCalc_ = nullptr;
+  QPushButton* writeOob_ = nullptr;
+  QPushButton* loadOb_ = nullptr;
+  QPushButton* batchCalc_ = nullptr;
+  QPushButton* exit_ = nullptr;
+  QPushButton* loadScales_ = nullptr;
+  QPushButton* saveScales_ = nullptr;
+  QTabWidget* pages_ = nullptr;
+  GridModel* costModel_ = nullptr;
+  GridModel* weaponModel_ = nullptr;
+  GridModel* scaleModel_ = nullptr;
+};

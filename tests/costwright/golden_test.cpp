@@ -1,0 +1,69 @@
+// The whole run over a generated file under both rule sets, against the
+// debug text and costs kept beside this test. After a deliberate change of
+// the rules, HEXMARCH_UPDATE_GOLDEN=1 rewrites the kept files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "costwright/calculator.h"
+#include "tests/costwright/oob_builder.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(CostGolden, DebugTextAndCostsOfBothRuleSets) {
+  struct Case {
+    RuleSet rules;
+    const char* golden;
+  } const cases[] = {{RuleSet::Hexmarch, "hexmarch_run.txt"}, {RuleSet::Ww2, "ww2_run.txt"}};
+  for (const Case& c : cases) {
+    testenv::TempDir dir;
+    CostCalculator calc;
+    calc.image = costtest::SampleImage();
+    calc.rules = c.rules;
+    calc.debugText = true;
+    calc.programFolder = dir.path().string();
+    ResetScales(calc);
+    CalculateAllCosts(calc);
+    ASSERT_TRUE(calc.debugFileError.empty()) << calc.debugFileError;
+    std::string run = Contents(dir.path() / kDebugFileName) + "== Costs ==\n";
+    for (int n = 1; n < kCostRows; ++n)
+      if (!calc.costs.Cell(kCostScaled, n).empty())
+        run += std::to_string(n) + " " + calc.costs.Cell(kCostName, n) + ": base " + calc.costs.Cell(kCostBase, n) +
+               ", ammo " + calc.costs.Cell(kCostAmmo, n) + ", cost " + calc.costs.Cell(kCostCost, n) + ", extras " +
+               calc.costs.Cell(kCostExtras, n) + ", total " + calc.costs.Cell(kCostTotal, n) + ", scaled " +
+               calc.costs.Cell(kCostScaled, n) + "\n";
+
+    const fs::path golden = fs::path(HEXMARCH_TEST_SOURCE_DIR) / "golden" / c.golden;
+    if (std::getenv("HEXMARCH_UPDATE_GOLDEN")) {
+      std::ofstream(golden, std::ios::binary) << run;
+      continue;
+    }
+    const std::string expected = Contents(golden);
+    ASSERT_FALSE(expected.empty()) << golden;
+    // Line by line, so a difference points at its line.
+    std::istringstream a(run), b(expected);
+    std::string got, want;
+    int line = 1;
+    while (std::getline(b, want)) {
+      ASSERT_TRUE(std::getline(a, got)) << c.golden << ": run ends before line " << line;
+      ASSERT_EQ(got, want) << c.golden << " line " << line;
+      ++line;
+    }
+    EXPECT_FALSE(std::getline(a, got)) << c.golden << ": run goes on past line " << line;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "costwright/main_window.h"
+#include "tests/costwright/oob_builder.h"
+#include "tests/support/test_env.h"
+#include "toolkit_qt/scripted_desktop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using toolkit::DesktopCall;
+using toolkit::kButtonNo;
+using toolkit::kButtonYes;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+class CostWindow : public ::testing::Test {
+ protected:
+  void SetUp() override { desktop_.SetScreenSize({1024, 768}); }
+
+  // A window whose program lives in "prog" of the temporary folder, with
+  // that settings text (none when empty).
+  std::unique_ptr<TFormMain> Open(const std::string& settings = "") {
+    if (!settings.empty()) dir_.Write("prog/costwright.INI", settings);
+    fs::create_directories(dir_.path() / "prog");
+    return std::make_unique<TFormMain>(Q(dir_.path() / "prog" / "costwright"));
+  }
+  fs::path Oob(const std::string& relative, const std::vector<uint8_t>& image) {
+    const fs::path path = dir_.path() / relative;
+    WriteBytes(path, image);
+    return path;
+  }
+  void Load(TFormMain& w, const fs::path& path) {
+    desktop_.AnswerFile(Q(path));
+    w.BitBtnLoadOBClick();
+  }
+
+  testenv::TempDir dir_;
+  toolkit::ScriptedDesktop desktop_;
+  toolkit::DesktopOverride use_{&desktop_};
+  std::vector<uint8_t> image_ = costtest::SampleImage();
+};
+
+TEST_F(CostWindow, StartsWithOnlyLoadAndExit) {
+  for (const auto& [settings, filterIndex] : {std::pair{std::string(), 2}, {"[Options]\nFileMode=1\n", 1}}) {
+    auto w = Open(settings);
+    EXPECT_EQ(w->windowTitle(), "The Voskworks OOB Cost Calculator V6.95");
+    EXPECT_EQ(w->EditOBFileName()->text(), "No OB Loaded");
+    EXPECT_EQ(w->EditMultiplier()->text(), "1.0");
+    for (const char* hidden : {"BitBtnReCalc", "BitBtnWriteOOB", "BitBtnBatchCalc", "BitBtnLoadScales"})
+      EXPECT_TRUE(w->Button(hidden)->isHidden()) << hidden;
+    EXPECT_FALSE(w->Button("BitBtnBatchCalc")->isEnabled());
+    EXPECT_FALSE(w->Button("BitBtnLoadOB")->isHidden());
+    EXPECT_FALSE(w->PageControl()->isTabVisible(2));
+    EXPECT_EQ(w->PageControl()->currentIndex(), 0);
+    EXPECT_EQ(w->height(), 768 - 80);
+    EXPECT_EQ(w->width(), 930);
+
+    desktop_.AnswerFile(std::nullopt);
+    w->BitBtnLoadOBClick();
+    const DesktopCall& dialog = desktop_.calls().back();
+    EXPECT_EQ(dialog.kind, DesktopCall::OpenFile);
+    EXPECT_EQ(dialog.dialog.title, "Select an OB File:");
+    EXPECT_EQ(dialog.dialog.filterIndex, filterIndex);
+    EXPECT_EQ(dialog.dialog.startFolder, Q(dir_.path() / "prog"));
+    EXPECT_EQ(w->EditOBFileName()->text(), "No OB Loaded");
+  }
+}
+
+TEST_F(CostWindow, SaveChangesOnlyTheCostColumn) {
+  const fs::path file = Oob("oobs/obat003.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  EXPECT_EQ(w->StatusText(), "Hexmarch OOB obat003.obf loaded");
+  EXPECT_EQ(w->EditOBFileName()->text(), "Hexmarch OOB obat003.obf");
+  EXPECT_EQ(w->EditOBInfo()->text(), "Cost test forces");
+  for (const char* shown : {"BitBtnReCalc", "BitBtnWriteOOB", "BitBtnBatchCalc", "BitBtnLoadScales"})
+    EXPECT_FALSE(w->Button(shown)->isHidden()) << shown;
+  EXPECT_TRUE(w->Button("BitBtnBatchCalc")->isEnabled());
+  // For a person to look at: the window after a load.
+  fs::create_directories(testenv::ArtefactsDir());
+  EXPECT_TRUE(w->grab().save(Q(testenv::ArtefactsDir() / "costwright_loaded.png")));
+
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(Contents(file), std::string(image_.begin(), image_.end()));
+
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  EXPECT_EQ(desktop_.calls().back().text, "Overwrite this OOB?");
+  const std::string saved = Contents(file);
+  ASSERT_EQ(saved.size(), kOobFileSize);
+  for (size_t i = 0; i < kOobFileSize; ++i) {
+    if (i >= kOobUnitCost + 2 && i < kOobUnitCost + 2 * kOobUnitEntries) continue;
+    ASSERT_EQ(static_cast<uint8_t>(saved[i]), image_[i]) << "byte " << i;
+  }
+  const TextGrid& costs = w->calc().costs;
+  for (int n = 1; n < kOobUnitEntries; ++n) {
+    const int stored = static_cast<uint8_t>(saved[kOobUnitCost + 2 * n]) |
+                       static_cast<uint8_t>(saved[kOobUnitCost + 2 * n + 1]) << 8;
+    const std::string& cell = costs.Cell(kCostScaled, n);
+    ASSERT_EQ(stored, cell.empty() ? 0 : std::stoi(cell)) << "unit " << n;
+  }
+  EXPECT_EQ(costs.Cell(kCostNation, 18), "7");  // unused slots show their nation after a save
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+TEST_F(CostWindow, FailedLoadsKeepTheEarlierFile) {
+  const fs::path good = Oob("oobs/obat001.obf", image_);
+  std::vector<uint8_t> shortImage(image_.begin(), image_.end() - 1);
+  const fs::path bad = Oob("oobs/obat002.obf", shortImage);
+  auto w = Open();
+  Load(*w, good);
+  Load(*w, bad);
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList({"Could not Load"}));
+  EXPECT_EQ(w->EditOBFileName()->text(), "Hexmarch OOB obat001.obf");
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(Contents(bad), std::string(shortImage.begin(), shortImage.end()));
+  EXPECT_NE(Contents(good), std::string(image_.begin(), image_.end()));
+
+  // A longer file gives its first bytes and is saved at the right length.
+  std::vector<uint8_t> longer = image_;
+  longer.resize(kOobFileSize + 100, 0xAB);
+  const fs::path tail = Oob("oobs/obat003.obf", longer);
+  Load(*w, tail);
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(fs::file_size(tail), kOobFileSize);
+}
+
+TEST_F(CostWindow, RuleSetFollowsTheFilesOwnName) {
+  struct Case {
+    const char* file;
+    const char* shown;
+  } const cases[] = {
+      {"tqob sets/obat001.obf", "Hexmarch OOB obat001.obf"},
+      {"oobs/Tqob001.obf", "WW2 OOB tqob001.obf"},
+  };
+  auto w = Open();
+  for (const Case& c : cases) {
+    Load(*w, Oob(c.file, image_));
+    EXPECT_EQ(w->EditOBFileName()->text(), c.shown);
+    EXPECT_EQ(w->calc().scales.Cell(1, 9), c.shown[0] == 'W' ? "Howitzer" : "Field Gun");
+  }
+}
+
+TEST_F(CostWindow, SaveFailureIsReportedAndTheFileIsNotTouched) {
+  const fs::path file = Oob("oobs/obat004.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  fs::remove(file);
+  fs::create_directories(file / "inside");
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
+  EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
+  // Lower-case names on disk; the batch asks for "Obat001.obf" and so on.
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf", "set/obat005.obf"})
+    Oob(name, image_);
+  auto w = Open();
+  Load(*w, dir_.path() / "set/obat002.obf");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnBatchCalcClick();
+  EXPECT_EQ(Contents(dir_.path() / "set/obat001.obf"), std::string(image_.begin(), image_.end()));
+
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnBatchCalcClick();
+  const QString missing = Q(dir_.path() / "set") + "/Obat004.obf";
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList({"Calculate and save entire Hexmarch OOB set?", "Calculate and save entire Hexmarch OOB set?",
+                         "Could not Load", "Couldn't load " + missing + " - batch operation aborted"}));
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"})
+    EXPECT_NE(Contents(dir_.path() / name), std::string(image_.begin(), image_.end())) << name;
+  EXPECT_EQ(Contents(dir_.path() / "set/obat005.obf"), std::string(image_.begin(), image_.end()));
+  for (const auto& entry : fs::directory_iterator(dir_.path() / "set"))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  // The file loaded last stays current.
+  EXPECT_EQ(w->EditOBFileName()->text(), "Hexmarch OOB Obat003.obf");
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// A file that cannot be replaced stops the batch and stays as it was; the
+// files before it are saved, the ones after it are not touched.
+TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"}) Oob(name, image_);
+  fs::create_directories(dir_.path() / "set/obat002.obf.tmp/blocked");
+  auto w = Open();
+  Load(*w, dir_.path() / "set/obat001.obf");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnBatchCalcClick();
+  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!! - batch operation aborted");
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+  const std::string original(image_.begin(), image_.end());
+  EXPECT_NE(Contents(dir_.path() / "set/obat001.obf"), original);
+  EXPECT_EQ(Contents(dir_.path() / "set/obat002.obf"), original);
+  EXPECT_EQ(Contents(dir_.path() / "set/obat003.obf"), original);
+}
+
+TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
+  // The WW2 set starts with file 1; the sample set has no Obat001.obf.
+  Oob("ww2/Tqob002.obf", image_);
+  fs::create_directories(dir_.path() / "sample");
+  for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / "game data/oobs"))
+    if (entry.path().extension() == ".obf") fs::copy_file(entry.path(), dir_.path() / "sample" / entry.path().filename());
+  struct Case {
+    fs::path file;
+    const char* question;
+  } const cases[] = {
+      {dir_.path() / "ww2/Tqob002.obf", "Calculate and save entire WW2 OOB set?"},
+      {dir_.path() / "sample/obat007.obf", "Calculate and save entire Hexmarch OOB set?"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(fs::exists(c.file)) << c.file;
+    const std::string before = Contents(c.file);
+    auto w = Open();
+    Load(*w, c.file);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonYes);
+    w->BitBtnBatchCalcClick();
+    const QStringList texts = desktop_.MessageTexts();
+    ASSERT_EQ(texts.size(), 3) << texts.join("; ").toStdString();
+    EXPECT_EQ(texts[0], c.question);
+    EXPECT_EQ(texts[1], "Could not Load");
+    EXPECT_TRUE(texts[2].startsWith("Couldn't load ")) << texts[2].toStdString();
+    EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+    EXPECT_EQ(Contents(c.file), before);
+  }
+}
+
+TEST_F(CostWindow, ScaleSetsLoadAndSave) {
+  auto lines = [](int count, const char* bad = nullptr) {
+    std::string text;
+    for (int c = 0; c < count; ++c) text += (bad && c == 5 ? std::string(bad) : "0" + std::to_string(c % 50 + 1)) + "\r\n";
+    return text;
+  };
+  dir_.Write("sets/good.sss", lines(256));
+  // Blank lines and either line end are skipped.
+  std::string unix = "\n\n" + lines(256);
+  std::erase(unix, '\r');
+  dir_.Write("sets/unix.sss", unix);
+  dir_.Write("sets/short.sss", lines(100));
+  dir_.Write("sets/bad.sss", lines(256, "4x"));
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  const QString base = Q(dir_.path() / "sets").toLower();
+  struct Case {
+    const char* file;
+    const char* status;
+    const char* row4;
+    const char* row200;
+  } const cases[] = {
+      {"good.sss", " loaded OK", "5", "1"},
+      {"unix.sss", " loaded OK", "5", "1"},
+      {"short.sss", " LOAD FAILED!", "5", "40"},
+      {"bad.sss", " LOAD FAILED!", "5", "40"},
+      {"none.sss", " LOAD FAILED!", "40", "40"},
+  };
+  for (const Case& c : cases) {
+    ResetScales(w->calc());
+    desktop_.AnswerFile(Q(dir_.path() / "sets" / c.file));
+    w->BitBtnLoadScalesClick();
+    EXPECT_EQ(w->StatusText(), "ScaleSet " + base + "/" + c.file + c.status) << c.file;
+    EXPECT_EQ(w->calc().scales.Cell(2, 4), c.row4) << c.file;
+    EXPECT_EQ(w->calc().scales.Cell(2, 200), c.row200) << c.file;
+  }
+  EXPECT_EQ(w->calc().scales.Cell(2, 5), "40");  // the bad token's row keeps its scale
+
+  TextGrid& scales = w->calc().scales;
+  ResetScales(w->calc());
+  scales.SetCell(2, 0, "1000");
+  scales.SetCell(2, 1, "7");
+  const fs::path saved = dir_.path() / "sets/Saved.SSS";
+  desktop_.AnswerFile(Q(saved));
+  w->BitBtnsavescalesClick();
+  EXPECT_EQ(w->StatusText(), "ScaleSet " + Q(saved).toLower() + " saved OK");
+  const std::string text = Contents(saved);
+  EXPECT_EQ(text.substr(0, 12), "100\r\n7\r\n40\r\n");
+  EXPECT_EQ(text.size(), 5u + 3u + 254u * 4u);
+
+  desktop_.AnswerFile(Q(dir_.path() / "no/such/folder/x.sss"));
+  w->BitBtnsavescalesClick();
+  EXPECT_TRUE(w->StatusText().endsWith(" SAVE FAILED!"));
+  // Cancel changes nothing.
+  desktop_.AnswerFile(std::nullopt);
+  w->BitBtnsavescalesClick();
+  EXPECT_TRUE(w->StatusText().endsWith(" SAVE FAILED!"));
+}
+
+TEST_F(CostWindow, DebugTextOnlyWhenAskedAndAProblemIsSaidOnce) {
+  {
+    auto w = Open("[Options]\r\nDebugText=0\r\n");
+    Load(*w, Oob("oobs/obat001.obf", image_));
+    EXPECT_FALSE(fs::exists(dir_.path() / "prog" / kDebugFileName));
+  }
+  {
+    auto w = Open("[Options]\r\nDebugText=1\r\n");
+    Load(*w, Oob("oobs/obat001.obf", image_));
+    const std::string text = Contents(dir_.path() / "prog" / kDebugFileName);
+    EXPECT_EQ(text.substr(0, 16), "== Start Run ==\n");
+    EXPECT_EQ(text.substr(text.size() - 14), "== End Run ==\n");
+    EXPECT_EQ(w->StatusText(), "Hexmarch OOB obat001.obf loaded");
+  }
+  {
+    // The program's folder cannot take the file: said once, costs still come.
+    dir_.Write("locked/costwright.INI", "[Options]\r\nDebugText=1\r\n");
+    fs::create_directories(dir_.path() / "locked" / kDebugFileName / "x");
+    TFormMain w(Q(dir_.path() / "locked" / "costwright"));
+    desktop_.ClearCalls();
+    Load(w, Oob("oobs/obat001.obf", image_));
+    w.BitBtnReCalcClick();
+    EXPECT_EQ(w.StatusText(), "Points Recalculated");
+    const QStringList texts = desktop_.MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith("The debug text cannot be written")) << texts[0].toStdString();
+    EXPECT_EQ(w.calc().costs.Cell(kCostScaled, 11), "50");
+  }
+}
+
+TEST_F(CostWindow, ExitAndEscapeClose) {
+  for (const bool escape : {false, true}) {
+    auto w = Open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    if (escape)
+      QTest::keyClick(w.get(), Qt::Key_Escape);
+    else
+      QTest::mouseClick(w->Button("BitBtnExit"), Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A cleared map of summer ground for the generator's passes and brushes: a
+// June battle on temperate ground at no particular location, no generator
+// switches on. Tests change the size, season and switches they need.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/map_objects.h"
+#include "core/random.h"
+#include "core/scenario.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/map_data.h"
+#include "mapgen/terrain_classes.h"
+
+namespace mapgentest {
+
+class MapgenFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::memset(&gScenario, 0, sizeof gScenario);
+    gScenario.season = 1;
+    gScenario.month = 6;
+    gScenario.groundType = 2;
+    gScenario.locationId = 999;
+    gJungle = 0;
+    gArid = gSavannah = 0;
+    gGenRough = 0;
+    gBeach = gWideRiver = 0;
+    gPavingClass = 47;
+    ClearMapObjects();
+    NewMap(kMapColumns, kMapRows, 1);
+  }
+
+  static void NewMap(int width, int height, int groundSet) {
+    RandomSeed(11);
+    gMaxX = width;
+    gMaxY = height;
+    gGroundSet = static_cast<int16_t>(groundSet);
+    ClearMapTerrain();
+  }
+
+  // The terrain shape file and frame of a tile code.
+  static int FileOf(int16_t tile) { return tile / 250; }
+  static int FrameOf(int16_t tile) { return tile % 250; }
+
+  // True when the tile is a base tile of the class.
+  static bool IsBaseTileOf(int16_t tile, int terrainClass) {
+    const TerrainClass& c = gTerrainClass[terrainClass];
+    const int frame = FrameOf(tile);
+    return FileOf(tile) == c.shapeFile && frame >= 31 && frame < 31 + (c.frameCount > 0 ? c.frameCount : 1);
+  }
+
+  static void SetGround(int x, int y, int terrainClass, int16_t height, uint32_t flags = 0) {
+    gTerId[x][y] = static_cast<int16_t>(terrainClass);
+    gTerrain[x][y] = RandomBaseTile(terrainClass);
+    gBlock[x][y].height = height;
+    gBlock[x][y].flags = flags;
+  }
+};
+
+}  // namespace mapgentest

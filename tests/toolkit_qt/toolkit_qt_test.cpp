@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/test_env.h"
+#include "toolkit_qt/desktop.h"
+#include "toolkit_qt/number_text.h"
+#include "toolkit_qt/picture.h"
+#include "toolkit_qt/scripted_desktop.h"
+#include "toolkit_qt/settings_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace toolkit;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(NumberText, GeneralFormWithFifteenDigits) {
+  struct Case {
+    double value;
+    const char* text;
+  } const cases[] = {
+      {0.0, "0"},
+      {static_cast<double>(0.05f), "0.0500000007450581"},
+      {static_cast<double>(1.1f), "1.10000002384186"},
+      {1.0, "1"},
+      {156.0, "156"},
+      {-2.5, "-2.5"},
+      {1.0 / 2500 * 7, "0.0028"},
+      {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},
+      {0.00001, "0.00001"},
+      {0.000001, "1E-6"},
+      {-1.5e20, "-1.5E20"},
+      {2.0 / 3, "0.666666666666667"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatGeneral15Std(c.value), c.text) << c.value;
+}
+
+TEST(NumberText, WholeAndRealNumbersAsEditBoxesTakeThem) {
+  struct WholeCase {
+    const char* text;
+    std::optional<int> value;
+  } const whole[] = {
+      {"40", 40},   {"040", 40},   {"  7", 7},      {"-5", -5},
+      {"+3", 3},    {"", {}},      {"4 0", {}},     {"7 ", {}},
+      {"x1", {}},   {"1.0", {}},   {"-", {}},       {"2147483647", 2147483647},
+      {"2147483648", {}},          {"-2147483648", -2147483647 - 1},
+  };
+  for (const WholeCase& c : whole) EXPECT_EQ(ParseWholeNumber(std::string_view(c.text)), c.value) << c.text;
+  EXPECT_EQ(WholeNumberOr(QStringLiteral("abc"), 9), 9);
+
+  struct RealCase {
+    const char* text;
+    std::optional<double> value;
+  } const reals[] = {
+      {"1.0", 1.0}, {" 0.05 ", 0.05}, {"-.5", -0.5}, {"+2", 2.0}, {"2E3", 2000.0},
+      {"1,5", {}},  {"", {}},         {"inf", {}},   {"nan", {}}, {"1.1x", {}},
+  };
+  for (const RealCase& c : reals) EXPECT_EQ(ParseRealNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+TEST(SettingsFile, ReadsByKeyWithoutCaseAndWritesOneKeyInPlace) {
+  testenv::TempDir dir;
+  const fs::path file = dir.Write("Tool.ini", "; kept\r\n[Options]\r\nDebugText=1\r\nFileMode=0\r\nName=abc\r\n");
+  const SettingsFile ini(QString::fromStdString(file.string()));
+  EXPECT_TRUE(ini.ReadBool("options", "debugtext", false));
+  EXPECT_FALSE(ini.ReadBool("Options", "FileMode", true));
+  EXPECT_TRUE(ini.ReadBool("Options", "Missing", true));
+  EXPECT_EQ(ini.ReadInt("Options", "DebugText", 5), 1);
+  EXPECT_EQ(ini.ReadString("OPTIONS", "name", "x"), "abc");
+
+  ASSERT_TRUE(ini.WriteBool("options", "FILEMODE", true));
+  ASSERT_TRUE(ini.WriteInt("Other", "Count", 12));
+  EXPECT_EQ(Contents(file),
+            "; kept\r\n[Options]\r\nDebugText=1\r\nFileMode=1\r\nName=abc\r\n\r\n[Other]\r\nCount=12\r\n");
+
+  const SettingsFile missing(QString::fromStdString((dir.path() / "none.ini").string()));
+  EXPECT_FALSE(missing.ReadBool("Options", "DebugText", false));
+  const SettingsFile unwritable(QString::fromStdString((dir.path() / "no/such/folder/x.ini").string()));
+  EXPECT_FALSE(unwritable.WriteBool("Options", "DebugText", true));
+}
+
+// A folder name outside Latin-1 and a value byte above 127 both survive.
+TEST(SettingsFile, AnyPathAndAnyValueByte) {
+  testenv::TempDir dir;
+  const fs::path file = dir.Write("D\xc3\xa9p\xc3\xb4t \xe2\x82\xac/Tool.ini", "[Names]\r\nN1=Fran\xe7\x61is\r\n");
+  const SettingsFile ini(QString::fromStdString(file.string()));
+  EXPECT_EQ(ini.ReadString("Names", "N1", ""), QString::fromLatin1("Fran\xe7\x61is"));
+  ASSERT_TRUE(ini.WriteString("Names", "N2", QString::fromLatin1("G\xf6ta")));
+  EXPECT_EQ(Contents(file), "[Names]\r\nN1=Fran\xe7\x61is\r\nN2=G\xf6ta\r\n");
+}
+
+TEST(SettingsFile, PathBesideTheProgram) {
+  EXPECT_EQ(SettingsPathBesideProgram("/opt/tools/costwright"), "/opt/tools/costwright.INI");
+  EXPECT_EQ(SettingsPathBesideProgram("/opt/tools/Tool.exe"), "/opt/tools/Tool.INI");
+}
+
+TEST(Picture, DecodesJpegAndRefusesDamagedFiles) {
+  const fs::path splash = testenv::SampleDataDir() / "game data/pictures/interface/splash.jpg";
+  QString error;
+  const QImage image = LoadJpegPicture(QString::fromStdString(splash.string()), &error);
+  ASSERT_FALSE(image.isNull()) << error.toStdString();
+  EXPECT_GT(image.width(), 0);
+  EXPECT_TRUE(error.isEmpty());
+
+  // Same path in another case: found through the resolver.
+  std::string upper = splash.string();
+  upper.replace(upper.size() - 10, 10, "SPLASH.JPG");
+  EXPECT_FALSE(LoadJpegPicture(QString::fromStdString(upper)).isNull());
+
+  testenv::TempDir dir;
+  const fs::path damaged = dir.Write("not.jpg", "not a picture at all");
+  EXPECT_TRUE(LoadJpegPicture(QString::fromStdString(damaged.string()), &error).isNull());
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(LoadJpegPicture(QString::fromStdString((dir.path() / "none.jpg").string()), &error).isNull());
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Desktop, ScriptedAnswersAndRecordedCalls) {
+  ScriptedDesktop scripted;
+  DesktopOverride use(&scripted);
+  scripted.AnswerMessage(kButtonYes);
+  scripted.AnswerFile(QStringLiteral("/data/obat007.obf"));
+  scripted.AnswerFile(std::nullopt);
+  scripted.SetScreenSize({800, 600});
+
+  Desktop& d = TheDesktop();
+  EXPECT_EQ(d.ShowMessage(nullptr, MessageKind::Question, "Overwrite?", kButtonYes | kButtonNo), kButtonYes);
+  EXPECT_EQ(d.ShowMessage(nullptr, MessageKind::Error, "Could not Load"), kButtonOk);
+  FileDialogSpec spec;
+  spec.title = "Select";
+  EXPECT_EQ(d.ChooseOpenFile(nullptr, spec), QStringLiteral("/data/obat007.obf"));
+  EXPECT_EQ(d.ChooseSaveFile(nullptr, spec), std::nullopt);
+  EXPECT_TRUE(d.StartProgram("/games/tool", "/games"));
+  EXPECT_TRUE(d.OpenDocument("/games/help.htm"));
+  EXPECT_EQ(d.ScreenSize(), QSize(800, 600));
+  EXPECT_EQ(scripted.MessageTexts(), QStringList({"Overwrite?", "Could not Load"}));
+  ASSERT_EQ(scripted.calls().size(), 6u);
+  EXPECT_EQ(scripted.calls()[4].kind, DesktopCall::Program);
+  EXPECT_EQ(scripted.calls()[4].folder, "/games");
+  EXPECT_TRUE(scripted.ScriptUsedUp());
+
+  // A question nobody scripted is answered No and shows up.
+  EXPECT_EQ(d.ShowMessage(nullptr, MessageKind::Question, "Again?", kButtonYes | kButtonNo), kButtonNo);
+  EXPECT_FALSE(scripted.ScriptUsedUp());
+}
+
+TEST(Desktop, RealDesktopComesBackAndHasAScreen) {
+  ScriptedDesktop scripted;
+  {
+    DesktopOverride use(&scripted);
+    EXPECT_EQ(&TheDesktop(), &scripted);
+  }
+  EXPECT_NE(&TheDesktop(), &scripted);
+  EXPECT_GT(TheDesktop().ScreenSize().height(), 0);
+}
+
+TEST(Desktop, FilterPatternsMatchWithoutCase) {
+  EXPECT_EQ(QtNameFilters("Hexmarch OB Files|obat*.obf|All Files (*.*)|*.*"),
+            QStringList({"Hexmarch OB Files ([oO][bB][aA][tT]*.[oO][bB][fF])", "All Files (*.*) (*.*)"}));
+  EXPECT_EQ(QtNameFilters("Pictures|*.jpg;*.lbm"), QStringList({"Pictures (*.[jJ][pP][gG] *.[lL][bB][mM])"}));
+}
+
+}  // namespace

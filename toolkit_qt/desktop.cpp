@@ -1,0 +1,182 @@
+#include "toolkit_qt/desktop.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+#include <memory>
+
+namespace toolkit {
+
+namespace {
+
+QString DefaultCaption(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error: return QStringLiteral("Error");
+    case MessageKind::Warning: return QStringLiteral("Warning");
+    case MessageKind::Information: return QStringLiteral("Information");
+    case MessageKind::Question: return QStringLiteral("Confirm");
+    case MessageKind::Plain: break;
+  }
+  return QCoreApplication::applicationName();
+}
+
+QMessageBox::Icon IconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Question: return QMessageBox::Question;
+    case MessageKind::Plain: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+MessageButton ClosedAnswer(unsigned buttons) {
+  if (buttons & kButtonCancel) return kButtonCancel;
+  if (buttons & kButtonNo) return kButtonNo;
+  return kButtonOk;
+}
+
+// Windows-style patterns match without regard to case; Qt's dialogs on this
+// system compare case, so every letter becomes a [xX] class.
+QString CaseFreePattern(const QString& pattern) {
+  QString out;
+  for (const QChar c : pattern) {
+    if (c.isLetter() && c.toLower() != c.toUpper())
+      out += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
+    else
+      out += c;
+  }
+  return out;
+}
+
+QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
+  auto* dialog = new QFileDialog(parent, spec.title, spec.startFolder);
+  const QStringList filters = QtNameFilters(spec.filter);
+  dialog->setNameFilters(filters);
+  if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size())
+    dialog->selectNameFilter(filters[spec.filterIndex - 1]);
+  dialog->setDefaultSuffix(spec.defaultExtension);
+  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  return dialog;
+}
+
+class SystemDesktop : public Desktop {
+ public:
+  MessageButton ShowMessage(QWidget* parent, MessageKind kind, const QString& text, unsigned buttons,
+                            const QString& caption) override {
+    QMessageBox box(IconOf(kind), caption.isEmpty() ? DefaultCaption(kind) : caption, text,
+                    QMessageBox::NoButton, parent);
+    struct Pair {
+      MessageButton ours;
+      QMessageBox::StandardButton qt;
+    };
+    const Pair pairs[] = {{kButtonYes, QMessageBox::Yes},
+                          {kButtonNo, QMessageBox::No},
+                          {kButtonOk, QMessageBox::Ok},
+                          {kButtonCancel, QMessageBox::Cancel}};
+    for (const Pair& p : pairs)
+      if (buttons & p.ours) box.addButton(p.qt);
+    if (!(buttons & (kButtonOk | kButtonCancel | kButtonYes | kButtonNo))) box.addButton(QMessageBox::Ok);
+    box.exec();
+    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
+    for (const Pair& p : pairs)
+      if (pressed == p.qt) return p.ours;
+    return ClosedAnswer(buttons);
+  }
+
+  std::optional<QString> ChooseOpenFile(QWidget* parent, const FileDialogSpec& spec) override {
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(parent, spec));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog->selectedFiles().first());
+  }
+
+  std::optional<QString> ChooseSaveFile(QWidget* parent, const FileDialogSpec& spec) override {
+    std::unique_ptr<QFileDialog> dialog(MakeFileDialog(parent, spec));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(dialog->selectedFiles().first());
+  }
+
+  std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                      const QString& startFolder) override {
+    const QString folder = QFileDialog::getExistingDirectory(
+        parent, title, startFolder, QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+  }
+
+  bool StartProgram(const QString& program, const QString& workingFolder) override {
+    const QString folder =
+        workingFolder.isEmpty() ? QFileInfo(program).absolutePath() : workingFolder;
+    return QProcess::startDetached(program, {}, folder);
+  }
+
+  bool OpenDocument(const QString& pathOrUrl) override {
+    const QUrl url = QUrl(pathOrUrl).scheme().size() > 1 ? QUrl(pathOrUrl)
+                                                         : QUrl::fromLocalFile(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+  }
+
+  QSize ScreenSize() override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+  }
+};
+
+SystemDesktop& System() {
+  static SystemDesktop desktop;
+  return desktop;
+}
+
+Desktop* gInstalled = nullptr;
+
+}  // namespace
+
+Desktop& TheDesktop() { return gInstalled ? *gInstalled : System(); }
+
+Desktop* InstallDesktop(Desktop* desktop) {
+  Desktop* previous = gInstalled;
+  gInstalled = desktop;
+  return previous;
+}
+
+void ProcessPendingEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+BusyCursor::BusyCursor() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    QGuiApplication::restoreOverrideCursor();
+}
+
+QStringList QtNameFilters(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns;
+    for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      patterns << CaseFreePattern(p.trimmed());
+    // The description keeps its own text; Qt reads the patterns from the
+    // last parenthesis, so they are added even when the text shows them.
+    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+  }
+  return out;
+}
+
+}  // namespace toolkit

@@ -1,0 +1,55 @@
+#include "toolkit_qt/settings_file.h"
+
+#include <QFileInfo>
+
+#include "formats/ini_profile.h"
+
+namespace toolkit {
+
+namespace {
+
+// The INI files hold bytes; names and values travel as Latin-1 so every
+// byte survives a read and a write unchanged. The path is the system's
+// file name encoding.
+QByteArray Bytes(const QString& s) { return s.toLatin1(); }
+QByteArray PathBytes(const QString& s) { return s.toLocal8Bit(); }
+
+}  // namespace
+
+int SettingsFile::ReadInt(const QString& section, const QString& key, int defaultValue) const {
+  return IniGetInt(Bytes(section).constData(), Bytes(key).constData(), defaultValue,
+                   PathBytes(path_).constData());
+}
+
+bool SettingsFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const {
+  return ReadInt(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QString SettingsFile::ReadString(const QString& section, const QString& key,
+                                 const QString& defaultValue) const {
+  return QString::fromLatin1(IniGetString(Bytes(section).constData(), Bytes(key).constData(),
+                                          Bytes(defaultValue).constData(), PathBytes(path_).constData()));
+}
+
+bool SettingsFile::WriteString(const QString& section, const QString& key, const QString& value) const {
+  return IniWriteString(Bytes(section).constData(), Bytes(key).constData(), Bytes(value).constData(),
+                        PathBytes(path_).constData());
+}
+
+bool SettingsFile::WriteInt(const QString& section, const QString& key, int value) const {
+  return WriteString(section, key, QString::number(value));
+}
+
+bool SettingsFile::WriteBool(const QString& section, const QString& key, bool value) const {
+  return WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString SettingsPathBesideProgram(const QString& programPath) {
+  const QFileInfo info(programPath);
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  const QString base = dot > 0 ? name.left(dot) : name;
+  return info.path() + QLatin1Char('/') + base + QStringLiteral(".INI");
+}
+
+}  // namespace toolkit

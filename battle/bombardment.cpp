@@ -1,8 +1,9 @@
 #include "battle/bombardment.h"
 
-// stand-in: the full rule comes with fire missions and bombardment
 uint8_t gClusterVolley = 0;
-// stand-in: the full rule comes with fire missions and bombardment
+// stand-in: the full rule comes with bombardment
+uint8_t gBombardActive = 0;
+// stand-in: the full rule comes with bombardment
 uint8_t gDirectHexAttack = 0;
 
 // stand-in: the full rule comes with fire missions and bombardment

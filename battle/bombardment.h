@@ -4,6 +4,11 @@
 
 // Set while the bombardment routines resolve area fire.
 extern uint8_t gClusterVolley;
+// stand-in: the full rule comes with bombardment
+// 1 while a bombardment round is resolved.
+extern uint8_t gBombardActive;
+
+// stand-in: the full rule comes with bombardment
 // Set while a direct-fire attack on a hex is resolved.
 extern uint8_t gDirectHexAttack;
 

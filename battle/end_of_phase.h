@@ -1,8 +1,9 @@
-// The pass that closes each side's phase, and the unit services it owns.
+// The pass that closes each side's phase.
 #pragma once
 #include <cstdint>
 
-// The crew leaves its vehicle or gun and becomes a unit of its own.
+// stand-in: the full rule comes with the end of phase
 void BailOutCrew(int16_t unit, int16_t mode, int16_t chance);
+// stand-in: the full rule comes with the end of phase
 // True for the engineer classes.
 bool IsEngineer(int16_t unit);

@@ -171,7 +171,7 @@ TEST_F(DestructionTest, TheExplosionUsesItsOwnWeaponAndLeavesTheSharedSlotAsItWa
   (void)carrier;
 }
 
-TEST_F(DestructionTest, TheExplosionSuppressesSoftUnitsByDistanceAndSparesTheSource) {
+TEST_F(DestructionTest, TheExplosionHurtsSoftUnitsNextToItAndSuppressesThemTwoHexesOut) {
   gPref[PREF_MORALE] = 0;  // statuses stay Ready, so the raw suppression shows
   const int16_t carrier = battle->AddUnit(0, kClassAmmoCarrier, 8, 8);
   // Soft units at distances 0 (counted as 1), 1, 2, 3 and 4 east of it.
@@ -180,20 +180,26 @@ TEST_F(DestructionTest, TheExplosionSuppressesSoftUnitsByDistanceAndSparesTheSou
     soft.push_back(battle->AddUnit(1, kClassRifles, 8 + d, 8));
     battle->Unit(soft.back()).morale = 0;  // no halving of what the blast adds
   }
-  const int allowed[5][2] = {{0, 4}, {0, 4}, {0, 1}, {0, 0}, {0, 0}};
-  bool sawFour = false;
+  int hurt = 0, shakenAtTwo = 0;
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     battle->Seed(seed);
-    for (int16_t u : soft) battle->Unit(u).suppression = 0;
-    AmmoExplosionBlast(8, 8, carrier);
-    for (int d = 0; d <= 4; ++d) {
-      const int s = battle->Unit(soft[d]).suppression;
-      EXPECT_TRUE(s == allowed[d][0] || s == allowed[d][1]) << "distance " << d << " suppression " << s;
-      sawFour |= s == 4;
+    for (int16_t u : soft) {
+      battle->Unit(u).suppression = 0;
+      battle->Unit(u).men = 8;
+      battle->Unit(u).status = STATUS_READY;
     }
+    AmmoExplosionBlast(8, 8, carrier);
+    for (int d = 0; d <= 1; ++d) hurt += battle->Unit(soft[d]).men < 8;
+    for (int d = 2; d <= 4; ++d) EXPECT_EQ(battle->Unit(soft[d]).men, 8) << "distance " << d;
+    const int s2 = battle->Unit(soft[2]).suppression;
+    EXPECT_TRUE(s2 == 0 || s2 == 1) << s2;
+    shakenAtTwo += s2 == 1;
+    EXPECT_EQ(battle->Unit(soft[3]).suppression, 0);
+    EXPECT_EQ(battle->Unit(soft[4]).suppression, 0);
     EXPECT_EQ(battle->Unit(carrier).suppression, 0);
   }
-  EXPECT_TRUE(sawFour);
+  EXPECT_GT(hurt, 0);
+  EXPECT_GT(shakenAtTwo, 0);
 }
 
 TEST_F(DestructionTest, AHelicopterCrashesOnItsHex) {

@@ -326,11 +326,10 @@ void ClearMines(int side) {
       W /= 2;
     }
     const int left = gone ? 0 : strength;
-    if (lifted == 0) {
-      if (RandomBelow(200) < left && u.experience < RandomBelow(100))
-        MinefieldEntry(x, y, static_cast<int16_t>(i));
-      continue;
-    }
+    // The accident's rolls come whether or not a mine was lifted.
+    if (RandomBelow(200) < left && u.experience < RandomBelow(100) && lifted == 0)
+      MinefieldEntry(x, y, static_cast<int16_t>(i));
+    if (lifted == 0) continue;
     char line[64];
     if (gone)
       std::snprintf(line, sizeof line, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);

@@ -156,7 +156,7 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
       EXPECT_EQ(flags, c.after);
       for (int16_t u : {tank, squad}) {
         EXPECT_EQ(battle->Unit(u).status, STATUS_DESTROYED);
-        EXPECT_EQ(gLoc[u].x, -1) << "no wreck stays on a fallen bridge";
+        EXPECT_EQ(+gLoc[u].x, -1) << "no wreck stays on a fallen bridge";
       }
       EXPECT_EQ(battle->Unit(beside).status, STATUS_READY);
       EXPECT_TRUE(battle->MessagesContain("Unit 0 Destroyed ****"));
@@ -182,10 +182,10 @@ TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
       DamageHex(6, 6, 10);
       const int n = FindCraterObject(6, 6);
       ASSERT_EQ(n, LOC_MAP_OBJECTS);
-      sprites.push_back(gLoc[n].icon);
+      sprites.push_back(+gLoc[n].icon);
     }
     EXPECT_TRUE(battle->Hex(6, 6).flags & HEX_HOLE);
-    EXPECT_EQ(gLoc[LOC_MAP_OBJECTS + 1].x, -1) << "one marker per hex";
+    EXPECT_EQ(+gLoc[LOC_MAP_OBJECTS + 1].x, -1) << "one marker per hex";
     const int type = gLoc[LOC_MAP_OBJECTS].turretFacing;
     ASSERT_TRUE(type == 1 || type == 3) << type;
     const int16_t* row = bigSprites[type == 3];
@@ -199,7 +199,7 @@ TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
   battle->SetHex(5, 5, HexSpec{HEX_STONE_BUILDING, 0, 0, 0});
   DamageHex(5, 5, 99);
   const int n = FindCraterObject(5, 5);
-  EXPECT_EQ(gLoc[n].turretFacing, 5);
+  EXPECT_EQ(+gLoc[n].turretFacing, 5);
   EXPECT_TRUE(gLoc[n].icon == 1459 || gLoc[n].icon == 1460 || (gLoc[n].icon >= 1460 && gLoc[n].icon <= 1463))
       << gLoc[n].icon;
   for (uint32_t bits : {HEX_WATER, HEX_STREAM}) {
@@ -302,7 +302,7 @@ TEST_F(BlastTest, ABuildingBurnsOrCollapsesOnTheMenInside) {
       EXPECT_GE(u.men, 1);
       EXPECT_LE(m - u.men, 3);
       EXPECT_EQ(u.menLost, m - u.men);
-      EXPECT_EQ(u.damage, m - u.men);
+      EXPECT_EQ(+u.damage, m - u.men);
     }
     EXPECT_EQ(battle->Unit(tank).men, 3) << "vehicles take no collapse casualties";
   }

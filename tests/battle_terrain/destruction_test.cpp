@@ -79,14 +79,14 @@ TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) 
     const UnitRecord& r = battle->Unit(u);
     EXPECT_EQ(r.status, STATUS_DESTROYED);
     EXPECT_EQ(r.men, 0);
-    EXPECT_EQ(r.damage, r.cost);
-    EXPECT_EQ(r.passenger, -1);
-    EXPECT_EQ(r.order, ORDER_NONE);
+    EXPECT_EQ(+r.damage, +r.cost);
+    EXPECT_EQ(+r.passenger, -1);
+    EXPECT_EQ(+r.order, ORDER_NONE);
   }
   EXPECT_EQ(battle->Unit(truck).menLost, 3);
   EXPECT_EQ(battle->Unit(squad).menLost, 2 + 8);
-  EXPECT_EQ(battle->Unit(squad).carriedBy, -1);
-  EXPECT_EQ(gLoc[truck].x, 5) << "a vehicle whose crew may bail out keeps its place as a wreck";
+  EXPECT_EQ(+battle->Unit(squad).carriedBy, -1);
+  EXPECT_EQ(+gLoc[truck].x, 5) << "a vehicle whose crew may bail out keeps its place as a wreck";
   const std::vector<std::pair<int, int>> credited = {{killer, truck}, {killer, squad}};
   EXPECT_EQ(gKills, credited);
   EXPECT_BATTLE_INVARIANTS(*battle);
@@ -105,7 +105,7 @@ TEST_F(DestructionTest, DestroyingADestroyedUnitOnlyClearsItsOrders) {
 
   UnitRecord after;
   std::memcpy(&after, &battle->Unit(tank), sizeof after);
-  EXPECT_EQ(after.order, ORDER_NONE);
+  EXPECT_EQ(+after.order, ORDER_NONE);
   EXPECT_EQ(after.targetX, 255);
   after.order = before.order;
   after.targetX = before.targetX;
@@ -165,8 +165,8 @@ TEST_F(DestructionTest, TheExplosionUsesItsOwnWeaponAndLeavesTheSharedSlotAsItWa
   EXPECT_EQ(std::memcmp(&before, &gWeaponSlots[kExplosionWeaponSlot], sizeof before), 0);
 
   const WeaponSlot& w = AmmoExplosionWeapon();
-  EXPECT_EQ(w.kill[AMMO_HE], 48);
-  EXPECT_GT(w.penetration[AMMO_HE], 0);
+  EXPECT_EQ(+w.kill[AMMO_HE], 48);
+  EXPECT_GT(+w.penetration[AMMO_HE], 0);
   EXPECT_EQ(w.inUse, 1);
   (void)carrier;
 }
@@ -209,8 +209,8 @@ TEST_F(DestructionTest, AHelicopterCrashesOnItsHex) {
   DestroyUnit(heli, 1, -1);
 
   EXPECT_EQ(battle->Unit(heli).status, STATUS_DESTROYED);
-  EXPECT_EQ(gLoc[heli].x, -1) << "the wreck is not kept on the map";
-  EXPECT_EQ(battle->Unit(heli).order, ORDER_NONE);
+  EXPECT_EQ(+gLoc[heli].x, -1) << "the wreck is not kept on the map";
+  EXPECT_EQ(+battle->Unit(heli).order, ORDER_NONE);
   EXPECT_EQ(battle->Hex(6, 7).smoke, 101) << "the crash sets the hex burning";
   EXPECT_TRUE(battle->Hex(6, 7).flags & HEX_HOLE);
   EXPECT_BATTLE_INVARIANTS(*battle);
@@ -243,11 +243,11 @@ TEST_F(DestructionTest, AbandonedVehiclesAreFinishedOffByAReadyEnemyOnTheirHex) 
     EXPECT_EQ(gLoc[wreck].hidden, c.captured ? 0 : 1);
     const MapObject& marker = gLoc[LOC_WRECKS + wreck];
     if (c.captured) {
-      EXPECT_EQ(marker.x, 5);
-      EXPECT_GE(marker.icon, 1467);
-      EXPECT_LE(marker.icon, 1469);
+      EXPECT_EQ(+marker.x, 5);
+      EXPECT_GE(+marker.icon, 1467);
+      EXPECT_LE(+marker.icon, 1469);
     } else {
-      EXPECT_EQ(marker.x, -1);
+      EXPECT_EQ(+marker.x, -1);
     }
   }
 }
@@ -280,23 +280,23 @@ TEST_F(DestructionTest, WreckMarkersFollowTheKindOfUnitAndItsStatus) {
     const MapObject& m = gLoc[w];
     switch (c.expect) {
       case kUnchanged:
-        EXPECT_EQ(m.x, 9);
-        EXPECT_EQ(m.icon, 1234);
+        EXPECT_EQ(+m.x, 9);
+        EXPECT_EQ(+m.icon, 1234);
         break;
       case kRemoved:
-        EXPECT_EQ(m.x, -1);
+        EXPECT_EQ(+m.x, -1);
         break;
       case kRubble:
       case kKnockedOut:
-        EXPECT_EQ(m.x, 4);
-        EXPECT_EQ(m.y, 6);
+        EXPECT_EQ(+m.x, 4);
+        EXPECT_EQ(+m.y, 6);
         if (c.expect == kRubble) {
           EXPECT_TRUE(m.icon == 1448 || m.icon == 1449) << m.icon;
         } else {
-          EXPECT_EQ(m.icon, 1483);
+          EXPECT_EQ(+m.icon, 1483);
         }
-        EXPECT_EQ(m.turretIcon, 1483);
-        EXPECT_EQ(m.side, 2);
+        EXPECT_EQ(+m.turretIcon, 1483);
+        EXPECT_EQ(+m.side, 2);
         EXPECT_EQ(m.hidden, 0);
         break;
     }
@@ -329,8 +329,8 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
 
     SetFootUnitIcon(u);
 
-    EXPECT_EQ(gLoc[u].icon, c.icon);
-    EXPECT_EQ(gLoc[u].turretIcon, c.crew);
+    EXPECT_EQ(+gLoc[u].icon, c.icon);
+    EXPECT_EQ(+gLoc[u].turretIcon, c.crew);
   }
   // Vehicles and motorcycles keep what they have.
   Fresh();
@@ -338,7 +338,7 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
     const int16_t u = battle->AddUnit(0, cls, 4, 4);
     gLoc[u].icon = 777;
     SetFootUnitIcon(u);
-    EXPECT_EQ(gLoc[u].icon, 777);
+    EXPECT_EQ(+gLoc[u].icon, 777);
   }
 }
 

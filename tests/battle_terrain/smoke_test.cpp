@@ -232,7 +232,7 @@ TEST_F(SmokeTest, ASmokeVolleyLaunchesLandsInALineAndUsesOneRound) {
   battle->Unit(squad).order = ORDER_SMOKE_MISSION;
   battle->Unit(squad).targetFireCount = 2;
   FireSmoke(squad, 0, 8, 6);
-  EXPECT_EQ(battle->Unit(squad).order, ORDER_NONE);
+  EXPECT_EQ(+battle->Unit(squad).order, ORDER_NONE);
   EXPECT_EQ(battle->Unit(squad).targetFireCount, 0);
   gFiredThisAction = 0;
 }
@@ -284,7 +284,7 @@ TEST_F(SmokeTest, AVehicleScreensItselfThreeQuartersOfTheWayToAnEnemy) {
     SmokeTowardsEnemy(unit, enemy);
     const UnitRecord& u = battle->Unit(unit);
     if (!c.screens) {
-      EXPECT_EQ(u.order, ORDER_NONE);
+      EXPECT_EQ(+u.order, ORDER_NONE);
       EXPECT_EQ(u.targetX, 255);
       continue;
     }
@@ -325,8 +325,8 @@ TEST_F(SmokeTest, AreaFireAtAHexChoosesItsRoundAndClearsTheVolleyFlag) {
   const int16_t plane = battle->AddUnit(0, 44, 5, 12);
   gLoc[plane].facing = DIR_EAST;
   FireAtHex(plane, 0, 12, 12);
-  EXPECT_EQ(gLoc[plane].x, 13);
-  EXPECT_EQ(gLoc[plane].y, 12);
+  EXPECT_EQ(+gLoc[plane].x, 13);
+  EXPECT_EQ(+gLoc[plane].y, 12);
   gFireBookkept = 0;
 }
 

@@ -116,6 +116,43 @@ TEST_F(BlastTest, CaughtUnitsLieWithinTheReachAndTheFirerAndTargetAreSkipped) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+TEST_F(BlastTest, WhoTheBlastHurtsAndWhoItOnlyShakes) {
+  struct Case {
+    const char* what;
+    int kind;
+    uint8_t landing;
+    int distance;     // of the squad from the impact
+    bool canLoseMen;
+    bool shaken;
+  } const cases[] = {
+      {"a shell on a squad's hex", AMMO_HE, 0, 0, true, true},
+      {"a shell next to it", AMMO_HE, 0, 1, true, true},
+      {"a HEAT round on its hex shakes it only", AMMO_HEAT, 0, 0, false, true},
+      {"a HEAT round next to it does nothing", AMMO_HEAT, 0, 1, false, false},
+      {"men still landing are only shaken", AMMO_HE, 1, 0, false, true},
+      {"beyond the reach nothing happens", AMMO_HE, 0, 3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool lost = false, shaken = false;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      Fresh();
+      gPref[PREF_MORALE] = 0;
+      const int16_t firer = battle->AddUnit(0, kClassTank, 2, 12);
+      const int16_t w = Weapon(6, 20, 30);  // reach 2
+      const int16_t squad = battle->AddUnit(1, kClassRifles, 12 + c.distance, 12);
+      battle->Unit(squad).specialMode = c.landing;
+      battle->Unit(squad).morale = 99;
+      battle->Seed(seed);
+      BlastRadius(12, 12, -1, firer, w, c.kind);
+      lost |= battle->Unit(squad).men < 8;
+      shaken |= battle->Unit(squad).suppression > 0;
+    }
+    EXPECT_EQ(lost, c.canLoseMen);
+    EXPECT_EQ(shaken, c.shaken);
+  }
+}
+
 TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
   struct Case {
     const char* what;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/destruction.h"
+#include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/settings.h"
@@ -169,6 +170,54 @@ TEST_F(DestructionTest, TheExplosionUsesItsOwnWeaponAndLeavesTheSharedSlotAsItWa
   EXPECT_GT(+w.penetration[AMMO_HE], 0);
   EXPECT_EQ(w.inUse, 1);
   (void)carrier;
+}
+
+TEST_F(DestructionTest, AnExplosionDoesTheSameWhateverTheSharedWeaponTableHolds) {
+  // Whatever weapon a battle happened to put into the explosion's slot, the
+  // tanks around an exploding carrier fare alike under the same rolls.
+  struct Filler {
+    const char* name;
+    uint8_t weaponClass, warhead, penetration;
+  } const fillers[] = {{"", 0, 0, 0}, {"Pistol", 1, 1, 1}, {"Heavy howitzer", 7, 90, 200}};
+  std::vector<std::vector<uint8_t>> outcomes;
+  for (const Filler& f : fillers) {
+    SCOPED_TRACE(f.name);
+    Fresh();
+    WeaponSlot& shared = gWeaponSlots[kExplosionWeaponSlot];
+    std::memset(&shared, 0, sizeof shared);
+    if (f.weaponClass) {
+      shared.inUse = 1;
+      shared.weaponClass = f.weaponClass;
+      shared.warhead = f.warhead;
+      shared.penetration[AMMO_HE] = f.penetration;
+      shared.kill[AMMO_HE] = f.warhead;
+    }
+    const int16_t carrier = battle->AddUnit(0, kClassAmmoCarrier, 8, 8);
+    std::vector<int16_t> tanks;
+    for (int d = 0; d < 6; ++d) {
+      int16_t x = 0, y = 0;
+      StepHex(d, 1, 8, 8, &x, &y);
+      tanks.push_back(battle->AddUnit(1, kClassTank, x, y));
+      UnitRecord& t = battle->Unit(tanks.back());
+      for (int loc = 0; loc < 9; ++loc) t.armour[loc][AMMO_HE] = 4;
+      t.armour[1][AMMO_AP] = 4;
+      t.survivability = 1;
+    }
+    std::vector<uint8_t> outcome;
+    for (uint32_t seed = 1; seed <= 15; ++seed) {
+      battle->Seed(seed);
+      AmmoExplosionBlast(8, 8, carrier);
+      for (int16_t t : tanks) {
+        outcome.push_back(battle->Unit(t).status);
+        outcome.push_back(battle->Unit(t).men);
+        outcome.push_back(battle->Unit(t).suppression);
+      }
+    }
+    outcomes.push_back(outcome);
+    EXPECT_EQ(std::memcmp(&gWeaponSlots[kExplosionWeaponSlot], &shared, sizeof shared), 0);
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]);
+  EXPECT_EQ(outcomes[0], outcomes[2]);
 }
 
 TEST_F(DestructionTest, TheExplosionHurtsSoftUnitsNextToItAndSuppressesThemTwoHexesOut) {

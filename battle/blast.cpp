@@ -392,7 +392,9 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
     gBlastNearMiss = 1;
     if (i == firer || i == b.target || i == firerOrder) continue;
     const UnitRecord& u = gUnit[i];
-    if (!u.inUse) continue;
+    // Units off the map (riding in a carrier, off-map guns) stand at -1,-1,
+    // a few hexes from the map's corner: no blast reaches them.
+    if (!u.inUse || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
     bool caught = false;
     int D = 0;
     if (gLoc[i].x == x && gLoc[i].y == y && !gClusterVolley) {

@@ -230,6 +230,9 @@ void AmmoExplosionBlast(int x, int y, int16_t source) {
   for (int j = 0; j < limit; ++j) {
     const UnitRecord& u = gUnit[j];
     if (j == source || !u.inUse || u.status >= STATUS_ABANDONED) continue;
+    // Units off the map (riding in a carrier) stand at -1,-1, a few hexes
+    // from the map's corner: the explosion does not reach them.
+    if (gLoc[j].x < 0 || gLoc[j].y < 0) continue;
     int d = HexDistance(gLoc[j].x, gLoc[j].y, static_cast<int16_t>(x), static_cast<int16_t>(y));
     if (d == 0) d = 1;
     if (d > kExplosionRadius) continue;

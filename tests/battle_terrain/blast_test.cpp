@@ -8,6 +8,8 @@
 
 #include "battle/blast.h"
 #include "battle/bombardment.h"
+#include "battle/destruction.h"
+#include "core/hexgeom.h"
 #include "core/edge_overlays.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
@@ -150,6 +152,28 @@ TEST_F(BlastTest, WhoTheBlastHurtsAndWhoItOnlyShakes) {
     }
     EXPECT_EQ(lost, c.canLoseMen);
     EXPECT_EQ(shaken, c.shaken);
+  }
+}
+
+TEST_F(BlastTest, NoBlastReachesUnitsOffTheMapNearItsCorner) {
+  // Riders inside a carrier and off-map guns stand at -1,-1, close to hex
+  // 1,1 by distance; a shell or an exploding carrier there leaves them be.
+  gPref[PREF_MORALE] = 0;
+  const int16_t firer = battle->AddUnit(0, kClassTank, 12, 12);
+  const int16_t w = Weapon(6, 90, 30);  // reach 3
+  const int16_t carrier = battle->AddUnit(0, battletest::kClassAmmoCarrier, 2, 1);
+  const int16_t rider = battle->AddUnit(1, kClassRifles, -1, -1);
+  const int16_t offMapGun = battle->AddUnit(1, kClassTank, -1, -1);
+  ASSERT_LE(HexDistance(-1, -1, 1, 1), 3);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    battle->Seed(seed);
+    BlastRadius(1, 1, -1, firer, w, AMMO_HE);
+    AmmoExplosionBlast(1, 1, carrier);
+  }
+  for (int16_t u : {rider, offMapGun}) {
+    EXPECT_EQ(battle->Unit(u).suppression, 0) << u;
+    EXPECT_EQ(battle->Unit(u).men, u == rider ? 8 : 3) << u;
+    EXPECT_EQ(battle->Unit(u).status, STATUS_READY) << u;
   }
 }
 

@@ -141,7 +141,9 @@ class ExplosionWeaponScope {
     std::memcpy(&saved_, &gWeaponSlots[kExplosionWeaponSlot], sizeof saved_);
     std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &AmmoExplosionWeapon(), sizeof saved_);
   }
-  ~ExplosionWeaponScope() { std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &saved_, sizeof saved_); }
+  ~ExplosionWeaponScope() {
+    std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &saved_, sizeof saved_);
+  }
   ExplosionWeaponScope(const ExplosionWeaponScope&) = delete;
   ExplosionWeaponScope& operator=(const ExplosionWeaponScope&) = delete;
 
@@ -310,7 +312,8 @@ void CaptureAbandoned() {
     for (int j = 0; j < limit; ++j) {
       UnitRecord& v = gUnit[j];
       if (!v.inUse || v.side == gUnit[i].side || v.status != STATUS_ABANDONED) continue;
-      if (IsOffMap(gLoc[i].x, gLoc[i].y) || gLoc[j].x != gLoc[i].x || gLoc[j].y != gLoc[i].y) continue;
+      if (IsOffMap(gLoc[i].x, gLoc[i].y) || gLoc[j].x != gLoc[i].x || gLoc[j].y != gLoc[i].y)
+        continue;
       v.status = STATUS_DESTROYED;
       gLoc[j].hidden = 0;
       PlaceWreck(j, kBurningWreckSprite, 3);

@@ -1,16 +1,17 @@
 // Blast and terrain damage: the reach of a blast by warhead and firer, who
 // it catches, bridges falling with the units on them, craters growing
 // through their stages, buildings burning and collapsing.
+#include "battle/blast.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
-#include "battle/blast.h"
 #include "battle/bombardment.h"
 #include "battle/destruction.h"
-#include "core/hexgeom.h"
 #include "core/edge_overlays.h"
+#include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "tests/support/battle_harness.h"
@@ -43,8 +44,8 @@ TEST_F(BlastTest, ReachByWarheadBeforeTheClassAndFirerRules) {
     uint8_t warhead;
     std::set<int> reach;
   } const cases[] = {
-      {1, {0}}, {3, {0}}, {4, {1}}, {7, {1}}, {8, {2}}, {40, {2}}, {67, {2}},
-      {68, {2, 3}}, {71, {2, 3}}, {72, {3}}, {91, {3}},
+      {1, {0}},  {3, {0}},     {4, {1}},     {7, {1}},  {8, {2}},  {40, {2}},
+      {67, {2}}, {68, {2, 3}}, {71, {2, 3}}, {72, {3}}, {91, {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "warhead " << int{c.warhead});
@@ -66,8 +67,8 @@ TEST_F(BlastTest, ReachByClassKindAndFirer) {
     uint8_t weaponClass;
     uint8_t warhead;
     int kind;
-    int target;       // -1 a bombardment round
-    int firerX;       // the impact is at 10,10
+    int target;  // -1 a bombardment round
+    int firerX;  // the impact is at 10,10
     bool cluster;
     int reach;
   } const cases[] = {
@@ -111,7 +112,8 @@ TEST_F(BlastTest, CaughtUnitsLieWithinTheReachAndTheFirerAndTargetAreSkipped) {
     battle->Unit(target).suppression = 0;
     BlastRadius(12, 12, target, firer, w, AMMO_HE);
     for (int d = 0; d < 5; ++d)
-      EXPECT_EQ(battle->Unit(line[d]).suppression > 0, d <= 2) << "distance " << d << " seed " << seed;
+      EXPECT_EQ(battle->Unit(line[d]).suppression > 0, d <= 2)
+          << "distance " << d << " seed " << seed;
     EXPECT_EQ(battle->Unit(target).suppression, 0);
     EXPECT_EQ(battle->Unit(firer).suppression, 0);
   }
@@ -123,7 +125,7 @@ TEST_F(BlastTest, WhoTheBlastHurtsAndWhoItOnlyShakes) {
     const char* what;
     int kind;
     uint8_t landing;
-    int distance;     // of the squad from the impact
+    int distance;  // of the squad from the impact
     bool canLoseMen;
     bool shaken;
   } const cases[] = {
@@ -187,8 +189,10 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
     uint32_t after;
   } const cases[] = {
       {"wooden bridge over a river", HEX_WOOD_BRIDGE | HEX_ROAD, 40, 6, true, HEX_WATER},
-      {"wooden bridge over a stream", HEX_WOOD_BRIDGE | HEX_STREAM | HEX_ROAD, 0, 9, true, HEX_STREAM},
-      {"stone bridge over swamp", HEX_STONE_BRIDGE | HEX_SWAMP | HEX_PAVED_ROAD, 0, 8, true, HEX_SWAMP},
+      {"wooden bridge over a stream", HEX_WOOD_BRIDGE | HEX_STREAM | HEX_ROAD, 0, 9, true,
+       HEX_STREAM},
+      {"stone bridge over swamp", HEX_STONE_BRIDGE | HEX_SWAMP | HEX_PAVED_ROAD, 0, 8, true,
+       HEX_SWAMP},
       {"railway bridge over thick ice", HEX_STONE_BRIDGE | HEX_RAILWAY, 431, 20, true, 0},
       {"stone bridge and a small blast", HEX_STONE_BRIDGE, 40, 7, false, 0},
       {"wooden bridge and a tiny blast", HEX_WOOD_BRIDGE, 40, 5, false, 0},
@@ -233,7 +237,8 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
 
 TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
   // Open ground, blast 10: a large crater, type 1 or 3, stages 0,1,2 or 3,4,5.
-  const int16_t bigSprites[2][6] = {{1400, 1401, 1419, 1402, 1403, 1420}, {1404, 1405, 1417, 1406, 1407, 1418}};
+  const int16_t bigSprites[2][6] = {{1400, 1401, 1419, 1402, 1403, 1420},
+                                    {1404, 1405, 1417, 1406, 1407, 1418}};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     Fresh();
@@ -261,7 +266,8 @@ TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
   DamageHex(5, 5, 99);
   const int n = FindCraterObject(5, 5);
   EXPECT_EQ(+gLoc[n].turretFacing, 5);
-  EXPECT_TRUE(gLoc[n].icon == 1459 || gLoc[n].icon == 1460 || (gLoc[n].icon >= 1460 && gLoc[n].icon <= 1463))
+  EXPECT_TRUE(gLoc[n].icon == 1459 || gLoc[n].icon == 1460 ||
+              (gLoc[n].icon >= 1460 && gLoc[n].icon <= 1463))
       << gLoc[n].icon;
   for (uint32_t bits : {HEX_WATER, HEX_STREAM}) {
     battle->SetHex(9, 9, HexSpec{bits, -2, 0, 0});
@@ -280,7 +286,8 @@ TEST_F(BlastTest, CraterSearchTakesTheFirstFreeRecordOrTheHexesOwnAndStopsWhenFu
   EXPECT_EQ(FindCraterObject(3, 3), 6400);
   EXPECT_EQ(FindCraterObject(4, 4), -1);
   DamageHex(4, 4, 20);
-  EXPECT_EQ(battle->Hex(4, 4).flags & HEX_HOLE, 0u) << "with every record taken no crater is placed";
+  EXPECT_EQ(battle->Hex(4, 4).flags & HEX_HOLE, 0u)
+      << "with every record taken no crater is placed";
 }
 
 TEST_F(BlastTest, TerrainEffectsByWeapon) {
@@ -296,7 +303,8 @@ TEST_F(BlastTest, TerrainEffectsByWeapon) {
   } const cases[] = {
       {"flame sets water burning", HEX_WATER, 9, 0, 0, false, true, false},
       {"napalm sets a road burning", HEX_ROAD, 18, 0, 0, false, true, false},
-      {"an explosion without a weapon burns and craters", 0, -1, kNoWeaponExplosion, 1, false, true, true},
+      {"an explosion without a weapon burns and craters", 0, -1, kNoWeaponExplosion, 1, false, true,
+       true},
       {"an ordinary shell never burns a road", HEX_ROAD | HEX_TREES, 7, 0, 1, false, false, true},
       {"direct fire leaves no crater", 0, 7, 0, 0, false, false, false},
       {"area fire craters", 0, 7, 0, 1, false, false, true},

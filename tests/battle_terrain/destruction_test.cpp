@@ -1,13 +1,14 @@
 // Unit destruction on a small fixture: carrier chains, the exploding
 // ammunition carrier, the helicopter crash, foot icons by the men left, and
 // the end-of-phase passes over abandoned vehicles and wreck markers.
+#include "battle/destruction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "battle/destruction.h"
 #include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
@@ -51,7 +52,8 @@ class DestructionTest : public BattleTest {
     battle->TakeOffMap(passenger);
     gLoc[passenger].hidden = 1;
     battle->Unit(passenger).passenger = battle->Unit(carrier).passenger;
-    if (battle->Unit(carrier).passenger >= 0) battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
+    if (battle->Unit(carrier).passenger >= 0)
+      battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
     battle->Unit(carrier).passenger = passenger;
     battle->Unit(passenger).carriedBy = carrier;
   }
@@ -308,11 +310,16 @@ TEST_F(DestructionTest, WreckMarkersFollowTheKindOfUnitAndItsStatus) {
     uint8_t status;
     Expect expect;
   } const cases[] = {
-      {0, STATUS_DESTROYED, kRubble},           {0, STATUS_BURNING, kRubble},
-      {0, STATUS_READY, kRemoved},              {kClassMortar, STATUS_ROUTED, kRemoved},
-      {kClassMortar, STATUS_ABANDONED, kUnchanged}, {kClassMortar, STATUS_DESTROYED, kKnockedOut},
-      {kClassTank, STATUS_ABANDONED, kKnockedOut},  {kClassTank, STATUS_DESTROYED, kUnchanged},
-      {kClassRifles, STATUS_DESTROYED, kUnchanged}, {kClassTank, STATUS_READY, kUnchanged},
+      {0, STATUS_DESTROYED, kRubble},
+      {0, STATUS_BURNING, kRubble},
+      {0, STATUS_READY, kRemoved},
+      {kClassMortar, STATUS_ROUTED, kRemoved},
+      {kClassMortar, STATUS_ABANDONED, kUnchanged},
+      {kClassMortar, STATUS_DESTROYED, kKnockedOut},
+      {kClassTank, STATUS_ABANDONED, kKnockedOut},
+      {kClassTank, STATUS_DESTROYED, kUnchanged},
+      {kClassRifles, STATUS_DESTROYED, kUnchanged},
+      {kClassTank, STATUS_READY, kUnchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << int{c.unitClass} << " status " << int{c.status});
@@ -360,10 +367,18 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
     int16_t icon;
     int16_t crew;
   } const cases[] = {
-      {kClassRifles, 13, 0, 1000, -1},  {kClassRifles, 20, 0, 1000, -1}, {kClassRifles, 1, 0, 1036, -1},
-      {kClassRifles, 8, 4, 5515, -1},   {2, 5, 1, 1142, -1},             {4, 3, 2, 1260, -1},
-      {3, 3, 0, 1057, -1},              {3, 4, 0, 1054, -1},             {150, 9, 3, 1351, -1},
-      {kClassMortar, 1, 0, 777, 2809},  {kClassMortar, 3, 0, 777, 2806}, {kClassMortar, 7, 1, 777, 2900},
+      {kClassRifles, 13, 0, 1000, -1},
+      {kClassRifles, 20, 0, 1000, -1},
+      {kClassRifles, 1, 0, 1036, -1},
+      {kClassRifles, 8, 4, 5515, -1},
+      {2, 5, 1, 1142, -1},
+      {4, 3, 2, 1260, -1},
+      {3, 3, 0, 1057, -1},
+      {3, 4, 0, 1054, -1},
+      {150, 9, 3, 1351, -1},
+      {kClassMortar, 1, 0, 777, 2809},
+      {kClassMortar, 3, 0, 777, 2806},
+      {kClassMortar, 7, 1, 777, 2900},
       {kClassMortar, 0, 0, 777, -1},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // Mines, wire and dragon's teeth: a unit entering a minefield, mines found
 // and lifted, wire cut, teeth cleared at the end of a phase, and engineers
 // at the map's edge.
+#include "battle/engineers.h"
+
 #include <gtest/gtest.h>
 
-#include "battle/engineers.h"
 #include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
@@ -139,7 +140,8 @@ TEST_F(EngineersTest, ASquadEnteringAMinefieldLosesOneOrTwoMen) {
     EXPECT_EQ(+gLoc[mark].strength, 59);
     EXPECT_EQ(gLoc[mark].hidden, 0);
     EXPECT_EQ(+gLoc[mark].icon, 1426 + 3);
-    EXPECT_TRUE(battle->MessagesContain(u.men == 7 ? " 1 CASUALTY in MINEFIELD" : " 2 CASUALTIES in MINEFIELD"));
+    EXPECT_TRUE(battle->MessagesContain(u.men == 7 ? " 1 CASUALTY in MINEFIELD"
+                                                   : " 2 CASUALTIES in MINEFIELD"));
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
 }

@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     const double rate = reporter.Rate(name);
     if (rate <= 0) continue;
     const double ms = 1000.0 / rate;
-    std::printf("%s: %.1f ms per map (%.0f table copies); target %.0f ms: %s\n", kLocations[i].name, ms,
-                reference > 0 ? reference / rate : 0.0, kTargetMilliseconds,
+    std::printf("%s: %.1f ms per map (%.0f table copies); target %.0f ms: %s\n", kLocations[i].name,
+                ms, reference > 0 ? reference / rate : 0.0, kTargetMilliseconds,
                 ms <= kTargetMilliseconds ? "within" : "OVER");
   }
   benchmark::Shutdown();

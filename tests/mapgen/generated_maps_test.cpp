@@ -59,8 +59,8 @@ class GeneratedMapTest : public MapFixture {
   }
 
   static bool IsRoute(int x, int y) {
-    return (gBlock[x][y].flags & (HEX_ROAD | HEX_PAVED_ROAD | HEX_RAILWAY | HEX_TRAMLINE | HEX_WOOD_BRIDGE |
-                                  HEX_STONE_BRIDGE)) != 0;
+    return (gBlock[x][y].flags & (HEX_ROAD | HEX_PAVED_ROAD | HEX_RAILWAY | HEX_TRAMLINE |
+                                  HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) != 0;
   }
 };
 
@@ -75,17 +75,17 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
         const int terrainClass = gTerId[x][y];
         ASSERT_TRUE(IsTerrainClass(terrainClass)) << x << "," << y;
         ASSERT_GE(gTerrain[x][y], 0) << x << "," << y;
-        ASSERT_GE(h.height, -3) << x << "," << y;
-        ASSERT_LT(h.height, 160) << x << "," << y;
+        ASSERT_GE(+h.height, -3) << x << "," << y;
+        ASSERT_LT(+h.height, 160) << x << "," << y;
         if (terrainClass == 40 && !IsOffMap(x, y)) {
           ++water;
-          EXPECT_LT(h.height, 0) << "water below ground at " << x << "," << y;
+          EXPECT_LT(+h.height, 0) << "water below ground at " << x << "," << y;
         }
         if (h.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) {
           ++buildings;
           // A waterside house may stand in the shore ring (shallows at -1,
           // flagged water), never in the water itself.
-          EXPECT_GE(h.height, -1) << "a building in the water at " << x << "," << y;
+          EXPECT_GE(+h.height, -1) << "a building in the water at " << x << "," << y;
           EXPECT_NE(terrainClass, 40) << x << "," << y;
         }
         if (IsOffMap(x, y)) continue;

@@ -91,3 +91,21 @@ bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
   }
   return false;
 }
+
+bool ClassIsAircraft(uint8_t c) { return gClassMoveKind[c] == kMoveAir; }
+
+bool ClassIsFixedWing(uint8_t c) { return ClassIn(c, {44, 50, 60, 61, 62, 214, 215, 223, 253}); }
+
+bool ClassIsStrikeAircraft(uint8_t c) { return ClassIn(c, {44, 214, 223, 62, 253, 215}); }
+
+bool ClassIsEngineer(uint8_t c) {
+  return ClassIn(c, {20, 36, 37, 140, 141, 145, 166, 170, 171, 174, 195, 250});
+}
+
+bool ClassIsSki(uint8_t c) { return c >= 162 && c <= 169; }
+
+bool ClassIsMotorcycle(uint8_t c) { return ClassIn(c, {49, 109, 187, 188}); }
+
+bool ClassIsCommando(uint8_t c) {
+  return (c >= 83 && c <= 88) || (c >= 246 && c <= 250) || ClassIn(c, {111, 114, 145, 146, 147});
+}

@@ -15,3 +15,19 @@ extern const std::array<uint8_t, 256> gClassMoveKind;
 
 // Whether the class is one of those listed.
 bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes);
+
+// Class lists several rules share.
+// Aircraft: 44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253.
+bool ClassIsAircraft(uint8_t unitClass);
+// Fixed-wing aircraft: 44, 50, 60, 61, 62, 214, 215, 223, 253.
+bool ClassIsFixedWing(uint8_t unitClass);
+// Strike aircraft: 44, 214, 223 (attack runs), 62, 253 (bomb runs), 215 (gunship).
+bool ClassIsStrikeAircraft(uint8_t unitClass);
+// Engineers: 20, 36, 37, 140, 141, 145, 166, 170, 171, 174, 195, 250.
+bool ClassIsEngineer(uint8_t unitClass);
+// Ski troops: 162 to 169.
+bool ClassIsSki(uint8_t unitClass);
+// Motorcycles and the wagon: 49, 109, 187, 188.
+bool ClassIsMotorcycle(uint8_t unitClass);
+// Commandos and rangers: 83-88, 111, 114, 145, 146, 147, 246-250.
+bool ClassIsCommando(uint8_t unitClass);

@@ -19,3 +19,10 @@ void ResetOpFireFilter(int unit) {
 void ResetAllOpFireFilters() {
   for (int u = 0; u < kMaxUnits; ++u) ResetOpFireFilter(u);
 }
+
+// stand-in: the full rule comes with reaction fire
+int16_t DecideOpFire(int16_t firer, int16_t target) {
+  (void)firer;
+  (void)target;
+  return 0;
+}

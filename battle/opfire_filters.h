@@ -46,3 +46,7 @@ extern OpFireFilter (&gOpFireFilter)[kMaxUnits];
 // The reset state: off, no ranges, no overwatch hex; reserved bytes kept.
 void ResetOpFireFilter(int unit);
 void ResetAllOpFireFilters();
+
+// Reaction fire: 1 when the firer was sent to fire at the target (or
+// close-assaulted it), 0 when it held its fire.
+int16_t DecideOpFire(int16_t firer, int16_t target);

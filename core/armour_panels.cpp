@@ -1,11 +1,13 @@
 #include "core/armour_panels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <span>
 #include <string>
 
 #include "battle/class_tables.h"
+#include "battle/penetration.h"
 #include "core/data_paths.h"
 #include "core/icon_sprites.h"
 #include "core/map_objects.h"
@@ -34,16 +36,9 @@ constexpr int kAdvancedCell = 11;
 // Faces of the order-of-battle armour columns and of the slopes.
 enum Face : int { kHullFront, kHullSide, kHullRear, kTurretFront, kTurretSide, kTurretRear, kTop };
 
-// Effective thickness of armour t at slope s degrees, rounded; single
-// precision as the penetration rules work it out. Slopes come from files,
-// so a slope near a right angle is held to the 16-bit armour range.
-int SlopedFace(int t, int s) {
-  const float angle = std::fabs(static_cast<float>(s)) * 3.14159f / 180.0f;
-  const float v = static_cast<float>(t) * std::tan(angle);
-  const float r = std::sqrt(static_cast<float>(t) * static_cast<float>(t) + v * v) + 0.5f;
-  if (!(r < 32767.0f)) return 32767;
-  return static_cast<int>(r);
-}
+// Effective thickness of armour t at slope s degrees, as the penetration
+// rules see it; the panels show at most the 16-bit armour range.
+int SlopedFace(int t, int s) { return static_cast<int>(std::min<int32_t>(SlopedArmour(t, s), 32767)); }
 
 const VfxPane* PanelPane() { return gCurrentPane >= 0 && gCurrentPane < 30 ? gPane[gCurrentPane] : nullptr; }
 

@@ -9,6 +9,7 @@
 #include "platform/sal.h"
 
 uint32_t gRandomState = 1;
+uint32_t gRandomHighWord = 0;
 
 int RandomNext() {
   gRandomState = gRandomState * 22695477u + 1u;
@@ -17,6 +18,7 @@ int RandomNext() {
 
 void RandomSeed(uint32_t seed) {
   gRandomState = seed;
+  gRandomHighWord = 0;
   RandomNext();
 }
 

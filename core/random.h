@@ -5,6 +5,9 @@
 #include <cstdint>
 
 extern uint32_t gRandomState;  // 1 at start
+// The high word of the 64-bit step some rules draw with (RandomModulo); the
+// low word is gRandomState. 0 after seeding.
+extern uint32_t gRandomHighWord;
 
 int RandomNext();                // 0..32767
 void RandomSeed(uint32_t seed);  // sets the state and discards one value

@@ -383,9 +383,14 @@ int PaneIndex(const VfxPane* pane) {
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {
   const int index = PaneIndex(pane);
   if (index >= 1) RecordEvent(REC_TEXT, {index, x, y, table ? table[kTextInk] : 0}, text);
+  // Recording does not hide the text from whoever watched it before.
+  if (gKeptTextHook && gKeptTextHook != RecordTextHook) gKeptTextHook(pane, x, y, table, text);
 }
 
-void RecordPresentHook(int16_t pane) { RecordEvent(REC_PRESENT, {pane}); }
+void RecordPresentHook(int16_t pane) {
+  RecordEvent(REC_PRESENT, {pane});
+  if (gKeptPresentHook && gKeptPresentHook != RecordPresentHook) gKeptPresentHook(pane);
+}
 
 void SetDrawRecordHooks(bool on) {
   if (on == gHooksOn) return;

@@ -219,7 +219,7 @@ void InitUnitFromType(int16_t unit, uint8_t setAmmunition, uint8_t resetFromType
     u.desertIcon = t.desertIcon;
     u.size = t.size;
   }
-  u.picture = static_cast<uint16_t>(t.picture);
+  u.picture = t.picture;
   u.survivability = t.survivability;
 
   u.aircraft = IsAircraftClass(c) ? 1 : 0;

@@ -64,7 +64,7 @@ struct UnitRecord {
   uint8_t experience;         // 119
   uint8_t morale;             // 120
   uint8_t status;             // 121: UnitStatus
-  uint16_t damage;            // 122
+  int16_t damage;             // 122
   int16_t order;              // 124: ORDER_* or a target unit
   uint8_t reserved126;        // 126
   uint8_t fireRangeLimit;     // 127: engagement range
@@ -82,7 +82,7 @@ struct UnitRecord {
   uint8_t contact;            // 143: 0 out, 1 radio, 2 in contact
   uint8_t smokeAmmo;          // 144
   uint8_t boatCarried;        // 145: river-crossing flag
-  uint16_t picture;           // 146
+  int16_t picture;            // 146
   int16_t hullBearing;        // 148
   int16_t turretBearing;      // 150
   uint8_t hexesMoved;         // 152

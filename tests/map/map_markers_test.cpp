@@ -118,6 +118,7 @@ TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
 
 TEST_F(MapMarkersTest, FacingArcIsFortyFiveDegreesEachWay) {
   const int u = Unit(0, 20, 20);
+  gLoc[u].turretIcon = -1;  // no turret sprite: the hull aims
   const int16_t bearing = HexBearing(20, 20, 30, 25);
   gUnit[u].hullBearing = static_cast<int16_t>(bearing + 45);
   EXPECT_TRUE(InFacingArc(u, 30, 25));
@@ -125,6 +126,33 @@ TEST_F(MapMarkersTest, FacingArcIsFortyFiveDegreesEachWay) {
   EXPECT_FALSE(InFacingArc(u, 30, 25));
   gUnit[u].hullBearing = static_cast<int16_t>(bearing - 45 + 360);
   EXPECT_TRUE(InFacingArc(u, 30, 25));
+}
+
+// The facing that counts is the turret's only for a class with a turret of
+// its own whose map object shows a turret sprite.
+TEST_F(MapMarkersTest, FacingArcFollowsTheTurretOfTurretedClasses) {
+  struct Case {
+    int unitClass;
+    int16_t turretIcon;
+    bool followsTurret;
+  };
+  const Case cases[] = {
+      {12, 1201, true},   // tank with its turret sprite
+      {12, -1, false},    // tank drawn without a turret
+      {18, 1801, false},  // assault gun: the sprite turns, the gun does not
+      {1, -1, false},     // rifles
+  };
+  const int16_t bearing = HexBearing(20, 20, 30, 25);
+  for (const Case& c : cases) {
+    const int u = Unit(0, 20, 20, c.unitClass);
+    gLoc[u].turretIcon = c.turretIcon;
+    gUnit[u].hullBearing = static_cast<int16_t>(bearing + 90);
+    gUnit[u].turretBearing = bearing;
+    EXPECT_EQ(InFacingArc(u, 30, 25), c.followsTurret) << "class " << c.unitClass;
+    gUnit[u].hullBearing = bearing;
+    gUnit[u].turretBearing = static_cast<int16_t>(bearing + 90);
+    EXPECT_EQ(InFacingArc(u, 30, 25), !c.followsTurret) << "class " << c.unitClass;
+  }
 }
 
 }  // namespace

@@ -91,16 +91,25 @@ TEST_F(MapObjects, FlagMarkerFollowsAUnitStillInAction) {
   EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + a].x, 40);
 }
 
-TEST_F(MapObjects, HelicopterPlacedOnTheMapTakesOff) {
-  const int16_t h = LiveUnit(0);
-  gUnit[h].unitClass = 53;
-  gUnit[h].speed = 10;
-  gBlock[15][16].height = 4;
-  gBlock[15][16].obstacle = 6;
-  PlaceObject(h, 15, 16);
-  EXPECT_EQ(gUnit[h].flightState, 1);
-  EXPECT_EQ(gLoc[h].altitude, 6 + 9);
-  EXPECT_EQ(gUnit[h].movesUsed, 5);
+TEST_F(MapObjects, HelicopterPlacedOnTheMapKeepsItsFlightLevel) {
+  struct Case {
+    int16_t flightState;
+    int16_t altitude;
+  };
+  const Case cases[] = {{0, 6 + 3}, {1, 6 + 9}, {2, 250}};
+  for (const Case& c : cases) {
+    const int16_t h = LiveUnit(0);
+    gUnit[h].unitClass = 53;
+    gUnit[h].speed = 10;
+    gUnit[h].flightState = c.flightState;
+    gBlock[15][16].height = 4;
+    gBlock[15][16].obstacle = 6;
+    PlaceObject(h, 15, 16);
+    const int16_t state = gUnit[h].flightState, altitude = gLoc[h].altitude;
+    EXPECT_EQ(state, c.flightState);
+    EXPECT_EQ(altitude, c.altitude) << "flight state " << c.flightState;
+    EXPECT_EQ(gUnit[h].movesUsed, 0) << "placing is not a take-off";
+  }
 }
 
 TEST_F(MapObjects, ASavedStackSizeOfZeroCountsAsOne) {

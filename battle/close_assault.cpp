@@ -1,0 +1,4 @@
+#include "battle/close_assault.h"
+
+// stand-in: the full rule comes with close assault
+void CloseAssault(int, int, int) {}

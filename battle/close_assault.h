@@ -1,0 +1,4 @@
+// Close assault between adjacent units.
+#pragma once
+
+void CloseAssault(int attacker, int defender, int noFallbackFire);

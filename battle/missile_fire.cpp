@@ -1,0 +1,4 @@
+#include "battle/missile_fire.h"
+
+// stand-in: the full rule comes with missile fire
+void MissileFire(int, int, int) {}

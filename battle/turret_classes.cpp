@@ -1,0 +1,62 @@
+#include "battle/turret_classes.h"
+
+#include "battle/class_tables.h"
+#include "core/map_objects.h"
+#include "core/units.h"
+
+namespace {
+
+using Table = std::array<uint8_t, 256>;
+
+// Turrets ride on the fighting vehicles (tracked, armoured wheeled and
+// amphibious, categories 1 and 2). Casemate and open-mount vehicles turn
+// the whole hull to aim: assault guns, self-propelled guns, howitzers and
+// mortars, rocket carriers and the observer vehicle.
+// The category and movement tables are constant-initialised, so they are
+// ready when this table is built at start-up.
+Table BuildTurrets() {
+  Table t{};
+  for (int c = 0; c < 256; ++c) {
+    const uint8_t move = gClassMoveKind[c];
+    const uint8_t category = gClassCategory[c];
+    const bool armoured = move == 2 || move == 3 || move == 6;
+    if (armoured && (category == 1 || category == 2)) t[c] = 1;
+  }
+  for (int c : {18, 21, 38, 39, 57, 130, 133, 137, 245}) t[c] = 0;
+  return t;
+}
+
+template <size_t N>
+constexpr bool In(int value, const int (&list)[N]) {
+  for (int v : list) {
+    if (v == value) return true;
+  }
+  return false;
+}
+
+constexpr int kAttackAircraft[] = {44, 223, 253, 62, 215, 214};
+constexpr int kAirUnits[] = {44, 223, 253, 62, 215, 214, 50, 60, 61, 47};
+constexpr int kHelicopters[] = {53, 203, 204, 205, 221, 222};
+constexpr int kStrikeAircraft[] = {44, 223, 214};
+constexpr int kGuided[] = {12, 13, 16, 17, 20, 21};
+constexpr int kGuidedAntiTank[] = {13, 20, 21};
+
+}  // namespace
+
+const std::array<uint8_t, 256> gClassTurret = BuildTurrets();
+
+int AimBearing(int unit) {
+  if (unit < 0 || unit >= kMaxUnits) return 0;
+  const UnitRecord& u = gUnit[unit];
+  if (gClassTurret[u.unitClass] && gLoc[unit].turretIcon != -1) return u.turretBearing;
+  return u.hullBearing;
+}
+
+namespace fireclass {
+bool AttackAircraft(int c) { return In(c, kAttackAircraft); }
+bool AirUnit(int c) { return In(c, kAirUnits); }
+bool Helicopter(int c) { return In(c, kHelicopters); }
+bool StrikeAircraft(int c) { return In(c, kStrikeAircraft); }
+bool GuidedWeapon(int c) { return In(c, kGuided); }
+bool GuidedAntiTank(int c) { return In(c, kGuidedAntiTank); }
+}  // namespace fireclass

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "battle/class_tables.h"
+#include "battle/direct_fire.h"
+#include "battle/fire.h"
+#include "battle/opfire_filters.h"
+#include "battle/penetration.h"
+#include "battle/weapon_choice.h"
+#include "core/hexgeom.h"
+#include "core/map_objects.h"
+#include "core/preferences.h"
+#include "core/scenario.h"
+#include "core/units.h"
+#include "tests/battle_damage/damage_checks.h"
+#include "tests/support/battle_harness.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::kClassRifles;
+using battletest::kClassTank;
+using battletest::kClassTruck;
+
+constexpr int kTargetX = 12, kTargetY = 12;
+
+class RifleFire : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    rifle = battle->AddWeapon("Rifle", 1);
+    WeaponSlot& w = battle->Weapon(rifle);
+    w.warhead = 1;
+    w.kill[AMMO_HE] = 3;
+    w.accuracy = 60;
+    w.range = 8;
+    firer = battle->AddUnit(0, kClassRifles, kTargetX - 2, kTargetY);
+    target = battle->AddUnit(1, kClassRifles, kTargetX, kTargetY);
+    battle->GiveWeapon(firer, 0, rifle, 200, 0);
+    gScenario.homeEdge[1] = 1;
+    Save();
+  }
+
+  void Save() {
+    for (int u = 0; u < gUnitCount; ++u) {
+      saved[u] = gUnit[u];
+      savedLoc[u] = gLoc[u];
+    }
+  }
+
+  void Restore() {
+    for (int16_t u = 0; u < gUnitCount; ++u) {
+      gUnit[u] = saved[u];
+      PlaceObject(u, savedLoc[u].x, savedLoc[u].y);
+      gLoc[u].hidden = savedLoc[u].hidden;
+    }
+    gFiredThisAction = 0;
+    gFireBookkept = 0;
+    gTargetGone = 0;
+    battle->ClearMessages();
+  }
+
+  int16_t rifle = -1, firer = -1, target = -1;
+  UnitRecord saved[4]{};
+  MapObject savedLoc[4]{};
+};
+
+TEST_F(RifleFire, SquadInTheOpenLosesMoreThanInCover) {
+  struct Row {
+    const char* name;
+    uint32_t flags;
+    uint8_t hexesMoved;
+    long lost = 0;
+  };
+  Row rows[] = {{"in the open, moving", 0, 2}, {"in a stone building, still", HEX_STONE_BUILDING, 0}};
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Restore();  // the fixture's records, not the last shot's
+    battle->SetHex(kTargetX, kTargetY, {row.flags, 0, 0, 0});
+    battle->Unit(target).hexesMoved = row.hexesMoved;
+    Save();
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+      Restore();
+      battle->Seed(seed);
+      DirectFire(firer, 0, target);
+      const UnitRecord& t = gUnit[target];
+      ASSERT_EQ(t.men + t.menLost, 8) << "seed " << seed;
+      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_TRUE(battle->MessagesContain("firing Rifle")) << "seed " << seed;
+      row.lost += t.menLost;
+    }
+  }
+  EXPECT_GT(rows[0].lost, 0);
+  EXPECT_GT(rows[0].lost, 2 * rows[1].lost);
+}
+
+// At one hex a firer of morale 40 and experience 30 that is Pinned panics
+// unless a draw below 201 is at most (40 + 30) x 0.75 = 52.
+TEST_F(RifleFire, PointBlankPanicRate) {
+  battle->Place(firer, kTargetX - 1, kTargetY);
+  UnitRecord& f = battle->Unit(firer);
+  f.morale = 40;
+  f.experience = 30;
+  f.suppression = 5;
+  f.status = STATUS_PINNED;
+  battle->Unit(target).morale = 99;  // stays Ready under the first point of suppression
+  Save();
+  constexpr int kShots = 3000;
+  int panics = 0;
+  battle->Seed(99);
+  for (int i = 0; i < kShots; ++i) {
+    Restore();
+    DirectFire(firer, 0, target);
+    if (battle->MessagesContain("Firer Panicked")) ++panics;
+  }
+  EXPECT_NEAR(panics / double(kShots), 148.0 / 201, 0.03);
+}
+
+TEST_F(RifleFire, RefusesBadNumbers) {
+  struct Row {
+    const char* name;
+    int firer, slot, target;
+    bool waitingTarget;
+  };
+  const Row rows[] = {
+      {"firer number 1000", 1000, 0, 1, false},
+      {"target number 1000", 0, 0, 1000, false},
+      {"negative target", 0, 0, -1, false},
+      {"weapon place 4", 0, 4, 1, false},
+      {"an empty weapon place", 0, 1, 1, false},
+      {"a target still to arrive", 0, 0, 1, true},
+  };
+  Save();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Restore();
+    if (row.waitingTarget) gUnit[target].reinforceTurn = 3;
+    const UnitRecord before = gUnit[target];
+    DirectFire(row.firer, row.slot, row.target);
+    EXPECT_TRUE(battle->MessagesContain("BAD TARGET"));
+    EXPECT_EQ(std::memcmp(&before, &gUnit[target], sizeof before), 0);
+    EXPECT_EQ(gUnit[firer].ammo[0][AMMO_HE], 200);
+  }
+}
+
+TEST_F(RifleFire, SpendRoundOnlyForLiveUnitsWithThePreference) {
+  struct Row {
+    const char* name;
+    int unit, slot, kind;
+    int16_t preference;
+    int expectedRounds;
+  };
+  const Row rows[] = {
+      {"a round spent", 0, 0, AMMO_HE, 1, 199},
+      {"preference off", 0, 0, AMMO_HE, 0, 200},
+      {"a unit number equal to the unit count", -2, 0, AMMO_HE, 1, 200},
+      {"slot 4", 0, 4, AMMO_HE, 1, 200},
+      {"kind 4", 0, 0, 4, 1, 200},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    gUnit[firer].ammo[0][AMMO_HE] = 200;
+    // A record past the live units that holds rounds: never charged.
+    gUnit[gUnitCount].ammo[0][AMMO_HE] = 200;
+    gPref[PREF_AMMO] = row.preference;
+    const int unit = row.unit == -2 ? gUnitCount : row.unit;
+    SpendRound(unit, row.slot, row.kind);
+    EXPECT_EQ(gUnit[unit].ammo[0][AMMO_HE], row.expectedRounds);
+  }
+}
+
+TEST_F(RifleFire, LearnFromAttackerWidensTheFilter) {
+  struct Row {
+    const char* name;
+    uint8_t firerClass;
+    int range;
+    uint8_t OpFireFilter::*field;
+    uint8_t expected;
+  };
+  const Row rows[] = {
+      {"infantry at 5", kClassRifles, 5, &OpFireFilter::InfEngagementRange, 6},
+      {"a soft vehicle at 7", kClassTruck, 7, &OpFireFilter::SoftVehicleEngagementRange, 8},
+      // The filter's ranges are bytes: a far shot holds them at the top.
+      {"infantry from 300 hexes", kClassRifles, 300, &OpFireFilter::InfEngagementRange, 255},
+      {"infantry from 254 hexes", kClassRifles, 254, &OpFireFilter::InfEngagementRange, 255},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ResetOpFireFilter(target);
+    gOpFireFilter[target].on = 1;
+    gUnit[firer].unitClass = row.firerClass;
+    gUnit[firer].motorised = gClassMoveKind[row.firerClass] != 0;
+    gUnit[firer].armour[1][AMMO_AP] = 0;
+    LearnFromAttacker(target, firer, row.range, rifle);
+    EXPECT_EQ(gOpFireFilter[target].*row.field, row.expected);
+  }
+  // An aircraft lifts the hold on anti-aircraft fire.
+  gOpFireFilter[target].AAAHold = 1;
+  gUnit[firer].moveClass = 7;
+  LearnFromAttacker(target, firer, 3, rifle);
+  EXPECT_EQ(gOpFireFilter[target].AAAHold, 0);
+}
+
+TEST_F(RifleFire, EngagementRangeNeverWraps) {
+  // A firer far beyond the map edge, as off-map support stands.
+  gLoc[firer].x = 400;
+  gLoc[firer].y = kTargetY;
+  battle->Unit(target).fireRangeLimit = 10;
+  battle->Seed(1);
+  DirectFire(firer, 0, target);
+  EXPECT_EQ(gUnit[target].fireRangeLimit, 255);
+}
+
+TEST_F(RifleFire, OffMapTargetHexAndScatterHex) {
+  struct OffMapRow {
+    uint8_t homeEdge;
+    int16_t x;
+    int16_t expectedX, expectedY;
+  };
+  const OffMapRow offMap[] = {
+      {0, 30, 1, 12}, {1, 30, 23, 12}, {1, 24, 23, 12}, {1, 10, 10, 7},  // on the map: unchanged
+  };
+  for (const OffMapRow& row : offMap) {
+    gScenario.homeEdge[0] = row.homeEdge;
+    int16_t x = row.x, y = 7;
+    OffMapTargetHex(firer, &x, &y);
+    EXPECT_EQ(x, row.expectedX);
+    EXPECT_EQ(y, row.expectedY);
+  }
+  for (uint32_t seed = 1; seed <= 50; ++seed) {
+    battle->Seed(seed);
+    int16_t x = 0, y = 0;
+    ScatterHex(1, 12, 12, &x, &y);
+    EXPECT_EQ(HexDistance(12, 12, x, y), 1);
+    ScatterHex(5, 0, 5, &x, &y);  // the border ring is off the map: no steps
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 5);
+    ScatterHex(3, -4, 40, &x, &y);  // held inside the map
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 23);
+  }
+}
+
+TEST_F(RifleFire, CanDefeatThinnestArmourCountsTheTopFromAbove) {
+  const int16_t gun = battle->AddWeapon("Gun", 6);
+  WeaponSlot& w = battle->Weapon(gun);
+  w.warhead = 2;
+  w.penetration[AMMO_AP] = 10;
+  w.range = 40;
+  const int16_t tank = battle->AddUnit(1, kClassTank, 16, 12);
+  for (int loc = 0; loc < 9; ++loc) battle->Unit(tank).armour[loc][AMMO_AP] = 30;
+  battle->Unit(tank).armour[8][AMMO_AP] = 2;
+  battle->Seed(4);
+  EXPECT_FALSE(CanDefeatThinnestArmour(gun, 2, AMMO_AP, firer, tank));
+  battle->Hex(kTargetX - 2, kTargetY).height = 20;  // the firer looks down on the tank
+  battle->Seed(4);
+  EXPECT_TRUE(CanDefeatThinnestArmour(gun, 2, AMMO_AP, firer, tank));
+}
+
+// An anti-radiation missile may make a radar shut down for the turn: it then
+// fires no more, and keeps its radar unless the 1 per cent shot still hits.
+TEST_F(RifleFire, AntiRadiationMissileSilencesRadar) {
+  const int16_t arm = battle->AddWeapon("ARM", 16);
+  WeaponSlot& w = battle->Weapon(arm);
+  w.warhead = 4;
+  w.penetration[AMMO_HE] = 10;
+  w.kill[AMMO_HE] = 4;
+  w.accuracy = 60;
+  w.range = 30;
+  const int16_t radar = battle->AddUnit(1, kClassTruck, kTargetX + 2, kTargetY);
+  UnitRecord& r = battle->Unit(radar);
+  r.fireControl = 150;
+  r.ew = 50;
+  r.experience = 200;
+  battle->GiveWeapon(firer, 1, arm, 10, 0);
+  gUnit[firer].ew = 0;
+  Save();
+  int silenced = 0, knockedOut = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    Restore();
+    battle->Seed(seed);
+    DirectFire(firer, 1, radar);
+    const UnitRecord& t = gUnit[radar];
+    ASSERT_TRUE(battle->MessagesContain("RADAR shuts down")) << "seed " << seed;
+    ASSERT_EQ(t.shotsFired, 9) << "seed " << seed;
+    if (t.fireControl == 0) ++knockedOut;
+    ++silenced;
+  }
+  EXPECT_EQ(silenced, 200);
+  EXPECT_LT(knockedOut, 10);
+}
+
+// A nested fire action inside a shot (reaction fire during a retreat) sets
+// the per-action flags for itself; the outer shot gets its own back.
+TEST(FireFlagsScope, NestedFireLeavesTheOuterShotsFlags) {
+  gFiredThisAction = 1;
+  gFireBookkept = 1;
+  gTargetGone = 1;
+  gLastAmmoKind = AMMO_AP;
+  gShotRange = 4;
+  gThreatUnit = 7;
+  gCombatOccurred = 0;
+  {
+    FireFlagsScope outer;
+    gFiredThisAction = 0;
+    gFireBookkept = 0;
+    gTargetGone = 0;
+    gLastAmmoKind = AMMO_HE;
+    gShotRange = 11;
+    gThreatUnit = 3;
+    gCombatOccurred = 1;
+  }
+  EXPECT_EQ(gFiredThisAction, 1);
+  EXPECT_EQ(gFireBookkept, 1);
+  EXPECT_EQ(gTargetGone, 1);
+  EXPECT_EQ(gLastAmmoKind, AMMO_AP);
+  EXPECT_EQ(gShotRange, 4);
+  EXPECT_EQ(gThreatUnit, 7);
+  EXPECT_EQ(gCombatOccurred, 1);
+  gThreatUnit = -1;
+  gFiredThisAction = gFireBookkept = gTargetGone = gCombatOccurred = 0;
+}
+
+}  // namespace

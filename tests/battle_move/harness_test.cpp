@@ -1,0 +1,138 @@
+// The battle harness itself: the fixture it builds, its quiet presentation
+// and the invariant checker, which must catch each kind of broken table.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/panes.h"
+#include "core/preferences.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "tests/support/battle_harness.h"
+
+namespace battletest {
+namespace {
+
+TEST_F(BattleTest, BuildsAnOpenQuietField) {
+  EXPECT_EQ(gMaxX, kDefaultMapWidth);
+  EXPECT_EQ(gMaxY, kDefaultMapHeight);
+  EXPECT_NE(gTerrain[5][5], 0);
+  EXPECT_EQ(gTerrain[kDefaultMapWidth][5], 0) << "no base tile beyond the map";
+  EXPECT_EQ(ByValue(gBlock[5][5].flags), 0u);
+  EXPECT_EQ(gLiveDisplay, 0);
+  EXPECT_EQ(gPref[PREF_ANIMATION], 0);
+  EXPECT_EQ(gPref[PREF_MORALE], FindPrefKey(PREF_MORALE)->defaultValue);
+  EXPECT_EQ(gUnitCount, 0);
+  EXPECT_EQ(battle->InvariantReport(), "");
+}
+
+TEST_F(BattleTest, UnitsAreLiveAndPlaced) {
+  const int16_t tank = battle->AddUnit(1, kClassTank, 7, 8);
+  const int16_t rifles = battle->AddUnit(0, kClassRifles, -1, -1);
+  ASSERT_EQ(tank, 0);
+  ASSERT_EQ(rifles, 1);
+  EXPECT_EQ(gUnitCount, 2);
+  EXPECT_EQ(ByValue(gLoc[tank].x), 7);
+  EXPECT_EQ(ByValue(gLoc[tank].y), 8);
+  EXPECT_EQ(ByValue(gLoc[rifles].x), -1);
+  EXPECT_EQ(battle->Unit(tank).moveClass, 3);
+  EXPECT_EQ(battle->Unit(tank).motorised, 1);
+  EXPECT_EQ(battle->Unit(rifles).motorised, 0);
+  EXPECT_GE(ByValue(battle->Unit(tank).formation), 0);
+  EXPECT_EQ(ByValue(gForm[battle->Unit(tank).formation].side), 1);
+  const int16_t gun = battle->AddWeapon("75mm", 6);
+  battle->GiveWeapon(tank, 0, gun, 30, 10);
+  EXPECT_EQ(battle->Unit(tank).weaponSlot[0], gun);
+  EXPECT_EQ(battle->Weapon(gun).weaponClass, 6);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(BattleTest, SameSeedSameDraws) {
+  battle->Seed(99);
+  const int first = RandomBelow(1000);
+  battle->Seed(99);
+  EXPECT_EQ(RandomBelow(1000), first);
+}
+
+TEST_F(BattleTest, KeepsPrintedTextAsMessageLines) {
+  PrintAt(10, 4, "%.15s DESTROYED ", "Unit 0");
+  EXPECT_TRUE(battle->MessagesContain("Unit 0 DESTROYED "));
+  ASSERT_EQ(battle->Messages().size(), 1u);
+  battle->ClearMessages();
+  EXPECT_TRUE(battle->Messages().empty());
+}
+
+TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
+  struct Case {
+    const char* name;
+    std::function<void(BattleHarness&, int16_t, int16_t)> breakIt;
+    const char* expected;  // part of the report
+  };
+  const Case cases[] = {
+      {"suppression above 99", [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).suppression = 120; },
+       "suppression 120"},
+      {"status against thresholds",
+       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_ROUTED; }, "expected 0"},
+      {"destroyed with men",
+       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_DESTROYED; }, "destroyed with"},
+      {"destroyed and hidden",
+       [](BattleHarness& h, int16_t a, int16_t) {
+         h.Unit(a).status = STATUS_DESTROYED;
+         h.Unit(a).men = 0;
+         gLoc[a].hidden = 1;
+       },
+       "destroyed and hidden"},
+      {"one-sided link",
+       [](BattleHarness& h, int16_t a, int16_t b) { h.Unit(a).passenger = b; }, "says it is carried by"},
+      {"carried on the map",
+       [](BattleHarness& h, int16_t a, int16_t b) {
+         h.Unit(a).passenger = b;
+         h.Unit(b).carriedBy = a;
+       },
+       "carried but on the map"},
+      {"destroyed carrier with passenger",
+       [](BattleHarness& h, int16_t a, int16_t b) {
+         h.Unit(a).passenger = b;
+         h.Unit(b).carriedBy = a;
+         h.TakeOffMap(b);
+         h.Unit(a).status = STATUS_DESTROYED;
+         h.Unit(a).men = 0;
+       },
+       "destroyed carrier holds passenger"},
+      {"loop",
+       [](BattleHarness& h, int16_t a, int16_t b) {
+         h.Unit(a).passenger = b;
+         h.Unit(b).carriedBy = a;
+         h.Unit(b).passenger = a;
+         h.Unit(a).carriedBy = b;
+         h.TakeOffMap(a);
+         h.TakeOffMap(b);
+       },
+       "passenger chain loops"},
+      {"unit count", [](BattleHarness&, int16_t, int16_t) { gUnitCount = 7; }, "unit count 7, recount 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleHarness h;
+    const int16_t truck = h.AddUnit(0, kClassTruck, 5, 5);
+    const int16_t rifles = h.AddUnit(0, kClassRifles, 5, 5);
+    ASSERT_EQ(h.InvariantReport(), "");
+    c.breakIt(h, truck, rifles);
+    EXPECT_NE(h.InvariantReport().find(c.expected), std::string::npos) << h.InvariantReport();
+  }
+}
+
+TEST(BattleHarnessInvariants, StatusFollowsTheThresholds) {
+  struct Case {
+    uint8_t morale, suppression;
+    int status;
+  };
+  const Case cases[] = {{50, 5, 0}, {50, 6, 1}, {50, 16, 1}, {50, 17, 2}, {50, 25, 2}, {50, 26, 3},
+                        {80, 8, 0}, {80, 9, 1}, {80, 25, 1}, {80, 26, 2}, {80, 40, 2}, {80, 41, 3}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ExpectedStatus(c.morale, c.suppression), c.status)
+        << "morale " << int(c.morale) << " suppression " << int(c.suppression);
+}
+
+}  // namespace
+}  // namespace battletest

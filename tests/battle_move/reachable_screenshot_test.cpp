@@ -1,0 +1,49 @@
+// The reachable hexes as the map shows them: a truck on the road north of
+// the river, drawn headless with every hex it cannot reach shaded.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/move_cost.h"
+#include "tests/map/map_fixture.h"
+
+namespace maptest {
+namespace {
+
+constexpr int kTruckClass = 26;
+
+class ReachableShadingTest : public MapFixture {
+ protected:
+  std::vector<uint8_t> MapPixels() const {
+    std::vector<uint8_t> out;
+    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
+      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
+        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
+    return out;
+  }
+};
+
+TEST_F(ReachableShadingTest, TruckOnTheRoadCrossesOnlyByTheBridge) {
+  const int truck = AddUnit(0, kTruckClass, kIconTruck, 32, 36, 90);
+  gUnit[truck].moveClass = gClassMoveKind[kTruckClass];
+  gUnit[truck].motorised = 1;
+  gUnit[truck].speed = 12;
+  gPref[PREF_MOVE_RADIUS] = 1;
+  SetZoomLevel(2);
+  gCursorX = 32;
+  gCursorY = 40;
+  CentreViewOn(32, 40, 1, 0);
+  const std::vector<uint8_t> plain = MapPixels();
+
+  ReachableHexes(static_cast<int16_t>(truck));
+  EXPECT_EQ(gBlock[32][40].mark, 0) << "the bridge";
+  EXPECT_EQ(gBlock[32][44].mark, 0) << "the road beyond it";
+  EXPECT_EQ(gBlock[31][40].mark, 1) << "the stream beside the bridge";
+  EXPECT_EQ(gBlock[20][36].mark, 1) << "far off the road";
+  RedrawMap(1, 0);
+  EXPECT_NE(MapPixels(), plain) << "unreachable hexes are shaded";
+  EXPECT_FALSE(harness->SaveFrame("reachable_truck.png").empty());
+}
+
+}  // namespace
+}  // namespace maptest

@@ -468,7 +468,11 @@ Canvas Crater(int variant) {
   const double r = 7 + variant % 5;
   c.FillEllipse(15, 12, r + 2, (r + 2) * 0.7, kBrown);
   c.FillEllipse(15, 12.5, r, r * 0.7, kBrownDeep);
-  for (int i = 0; i < 6; ++i) c.FillCircle(5 + rng.Below(20), 4 + rng.Below(16), 1.2, kTanDark);
+  for (int i = 0; i < 6; ++i) {
+    const int y = 4 + rng.Below(16);
+    const int x = 5 + rng.Below(20);
+    c.FillCircle(x, y, 1.2, kTanDark);
+  }
   return c;
 }
 

@@ -31,6 +31,7 @@
 #include "rosterwright/search_replace_dialog.h"
 #include "rosterwright/settings.h"
 #include "rosterwright/ui_text.h"
+#include "rosterwright/unit_rules.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TSDIAppForm::TSDIAppForm(const QString& programPath, const QString& currentFolde
   renatDlg_ = new TRenatDlg(this, pickForm_);
   sandRDlg_ = new TFormSandR(this);
   WireFieldRules();
+  InstallUnitRules(*this);
   FormCreate(programPath, currentFolder);
   building_ = false;
 }

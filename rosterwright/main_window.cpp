@@ -22,6 +22,8 @@
 
 #include "formats/oob.h"
 #include "rosterwright/about_box.h"
+#include "rosterwright/check_window.h"
+#include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/hints.h"
 #include "rosterwright/paste_buffers.h"
@@ -74,6 +76,8 @@ TSDIAppForm::TSDIAppForm(const QString& programPath, const QString& currentFolde
   sandRDlg_ = new TFormSandR(this);
   WireFieldRules();
   InstallUnitRules(*this);
+  InstallRecordDialogs(*this);
+  InstallCheckWindow(*this);
   FormCreate(programPath, currentFolder);
   building_ = false;
 }

@@ -79,7 +79,8 @@ std::string WeaponNameOf(int w) {
 std::string CsvTablePath(const std::string& folder, int number, const char* suffix) {
   char name[32];
   std::snprintf(name, sizeof name, "obatDUMP%.2d%s", number, suffix);
-  return JoinWinPath(folder, name);
+  if (folder.empty() || folder.back() == '/') return folder + name;
+  return folder + "/" + name;
 }
 
 void DumpObatCsv(int number, const std::string& folder) {

@@ -259,26 +259,33 @@ void Paint(QWidget* w, RuleColour c) {
   w->setStyleSheet(name.isEmpty() ? QString() : "color: " + name + ";");
 }
 
-// The caption label the page placed left of an edit in its grid.
-QLabel* LabelBeside(QWidget* edit) {
+// The grid cell the page placed an edit (or the up-down box around it) in.
+struct GridCell {
+  QGridLayout* grid = nullptr;
+  int row = 0, column = 0;
+};
+
+GridCell CellOf(QWidget* edit) {
   QWidget* page = edit->parentWidget();
   while (page && !page->layout()) page = page->parentWidget();
-  if (!page) return nullptr;
+  if (!page) return {};
   for (QGridLayout* grid : page->findChildren<QGridLayout*>()) {
-    QWidget* cellWidget = edit;
-    int index = grid->indexOf(cellWidget);
-    if (index < 0 && edit->parentWidget() != page) {
-      cellWidget = edit->parentWidget();  // an edit inside an up-down box
-      index = grid->indexOf(cellWidget);
-    }
+    int index = grid->indexOf(edit);
+    if (index < 0) index = grid->indexOf(edit->parentWidget());
     if (index < 0) continue;
     int row, column, rows, columns;
     grid->getItemPosition(index, &row, &column, &rows, &columns);
-    if (column == 0) return nullptr;
-    QLayoutItem* item = grid->itemAtPosition(row, column - 1);
-    return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return {grid, row, column};
   }
-  return nullptr;
+  return {};
+}
+
+// The caption label the page placed left of an edit.
+QLabel* LabelBeside(QWidget* edit) {
+  const GridCell cell = CellOf(edit);
+  if (!cell.grid || cell.column == 0) return nullptr;
+  QLayoutItem* item = cell.grid->itemAtPosition(cell.row, cell.column - 1);
+  return item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
 }
 
 class UnitRules : public QObject {
@@ -431,8 +438,17 @@ void UnitRules::Install() {
   big_->setObjectName("BigImage");
   big_->setGeometry(8, 10, 120, 120);
   HideIcons();
-  if (auto* grid = qobject_cast<QGridLayout*>(page->layout())) {
+  // The hint goes right of the EW edit, the icons right of the armour.
+  const GridCell ew = CellOf(w_.Edit("UnitEWEdit"));
+  if (ew.grid && !ew.grid->itemAtPosition(ew.row, ew.column + 1)) {
+    ew.grid->addWidget(ewHint_, ew.row, ew.column + 1);
+  } else if (auto* grid = qobject_cast<QGridLayout*>(page->layout())) {
     grid->addWidget(ewHint_, 0, 10);
+  }
+  const GridCell armour = CellOf(w_.Edit("UnitSteelHFEdit"));
+  if (armour.grid) {
+    armour.grid->addWidget(box, 0, 9, 4, 1);
+  } else if (auto* grid = qobject_cast<QGridLayout*>(page->layout())) {
     grid->addWidget(box, 1, 10, 4, 1);
   }
 

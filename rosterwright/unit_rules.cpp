@@ -16,6 +16,7 @@
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
 #include "rosterwright/pick_button.h"
+#include "rosterwright/picture_browser.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/number_text.h"
 
@@ -502,7 +503,10 @@ void UnitRules::Install() {
 
 }  // namespace
 
-void InstallUnitRules(TSDIAppForm& w) { (new UnitRules(w))->Install(); }
+void InstallUnitRules(TSDIAppForm& w) {
+  (new UnitRules(w))->Install();
+  InstallUnitPicture(w);
+}
 
 std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder) {
   std::vector<std::string> written;

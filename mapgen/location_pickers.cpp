@@ -12,6 +12,18 @@ int D100() { return RandomBelow(100); }
 int Roll() { return RollDie(100); }
 void Urban(int urban) { gPresetUrban = static_cast<int16_t>(urban); }
 void Name(const char* name) { SetLocationNameOverride(name); }
+int Rows(std::initializer_list<RowStep> steps) {
+  int row = -1;
+  bool first = true;
+  for (const RowStep& s : steps) {
+    if (first || D99() > s.above) {
+      row = s.row;
+      if (s.urban >= 0) Urban(s.urban);
+    }
+    first = false;
+  }
+  return row;
+}
 }  // namespace locdraw
 
 using namespace locdraw;

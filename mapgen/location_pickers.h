@@ -5,6 +5,7 @@
 // the location presets, and a map query for a road hex in a column.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 // Puts the presets to their neutral values (the grass kinds stay) and
 // gives -1, the "no row yet" of the location choice.
@@ -48,16 +49,5 @@ struct RowStep {
   int16_t above;
   int16_t urban = -1;
 };
-template <int N>
-int Rows(const RowStep (&steps)[N]) {
-  int row = steps[0].row;
-  if (steps[0].urban >= 0) Urban(steps[0].urban);
-  for (int i = 1; i < N; ++i) {
-    if (D99() > steps[i].above) {
-      row = steps[i].row;
-      if (steps[i].urban >= 0) Urban(steps[i].urban);
-    }
-  }
-  return row;
-}
+int Rows(std::initializer_list<RowStep> steps);
 }  // namespace locdraw

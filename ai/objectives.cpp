@@ -10,5 +10,6 @@ void PlaceVictoryObjectives() {
     gScenario.objectiveOwner[i] = 2;
   }
   for (int side = 0; side < 2; ++side)
-    for (int k = 0; k < kPriorityPoints; ++k) gPri[side][k] = PriorityPoint{0, 0, kObjectiveUnset, kObjectiveUnset};
+    for (int k = 0; k < kPriorityPoints; ++k)
+      gPri[side][k] = PriorityPoint{0, 0, kObjectiveUnset, kObjectiveUnset};
 }

@@ -50,15 +50,24 @@ void ApplyClimatePreset() {
   switch (gPresetClimate) {
     case 1:
     case 2:
-    case 3: gScenario.season = static_cast<uint8_t>(gPresetClimate); break;
+    case 3:
+      gScenario.season = static_cast<uint8_t>(gPresetClimate);
+      break;
     case 96:
       gScenario.season = 1;
       gScenario.groundType = 2;
       break;
-    case 97: gScenario.groundType = 1; break;
-    case 98: gScenario.groundType = 2; break;
-    case 99: gScenario.groundType = 3; break;
-    default: break;
+    case 97:
+      gScenario.groundType = 1;
+      break;
+    case 98:
+      gScenario.groundType = 2;
+      break;
+    case 99:
+      gScenario.groundType = 3;
+      break;
+    default:
+      break;
   }
   gPresetClimate = 0;
 }
@@ -98,7 +107,8 @@ void ResetObjectivesAndPlan() {
     gScenario.objectiveOwner[i] = 2;
   }
   for (int side = 0; side < 2; ++side)
-    for (int k = 0; k < kPriorityPoints; ++k) gPri[side][k] = PriorityPoint{0, 0, kObjectiveUnset, kObjectiveUnset};
+    for (int k = 0; k < kPriorityPoints; ++k)
+      gPri[side][k] = PriorityPoint{0, 0, kObjectiveUnset, kObjectiveUnset};
   const int w = gMaxX / 10, h = gMaxY / 10;
   int r = h / 2;
   if (r < 2) r = 2;
@@ -106,17 +116,23 @@ void ResetObjectivesAndPlan() {
   int l = RandomBelow(2) + w * 4 / 10;
   for (int side = 0; side < 2; ++side) {
     if (gScenario.mission[side] != 2 && gScenario.mission[side] != 3) continue;
-    if (gScenario.homeEdge[side] == 0) l = w * 2 / 10;
-    else if (gScenario.homeEdge[side] == 1) l = w * 7 / 10;
+    if (gScenario.homeEdge[side] == 0)
+      l = w * 2 / 10;
+    else if (gScenario.homeEdge[side] == 1)
+      l = w * 7 / 10;
     gScenario.objectiveOwner[0] = static_cast<uint8_t>(side);
   }
   for (int i = 1; i <= 8; ++i)
     for (int j = 1; j <= 6; ++j) {
       uint8_t mark = 0;
-      if ((i == l + 1 && l < 4) || (i == l - 1 && l > 6)) mark = 2;
-      else if ((i == l - 1 && l < 4) || (i == l + 1 && l > 6)) mark = 1;
-      else if (j == m) mark = 1;
-      else if ((l > 6 && i == 2) || (l < 4 && i == 7)) mark = 1;
+      if ((i == l + 1 && l < 4) || (i == l - 1 && l > 6))
+        mark = 2;
+      else if ((i == l - 1 && l < 4) || (i == l + 1 && l > 6))
+        mark = 1;
+      else if (j == m)
+        mark = 1;
+      else if ((l > 6 && i == 2) || (l < 4 && i == 7))
+        mark = 1;
       gSectorPlan[i * kSectorRows + j] = mark;
     }
   const int ox = RandomBelow(10) + l * 10;
@@ -125,8 +141,8 @@ void ResetObjectivesAndPlan() {
   gScenario.objectiveY[0] = static_cast<uint8_t>(oy);
 }
 
-void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t trees, int16_t maxHillLevel,
-                       int16_t hillBase, int16_t grass, int16_t rough) {
+void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t trees,
+                       int16_t maxHillLevel, int16_t hillBase, int16_t grass, int16_t rough) {
   MarkMiniMapDirty();
   SetMouseCursor(kCursorHourglass);
   gGenTrees = trees;
@@ -163,8 +179,8 @@ void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t tr
   gUrbanMap = gGenUrban >= 5 ? 1 : 0;
   int treeLevel = trees;
   if ((gMaxY >= 100 || gMaxX > 100) && trees > 0) {
-    const int raise = 1 + (gMaxY >= 120) + (gMaxY >= 140) + (gMaxY >= 160) + (gMaxX > 100) + (gMaxX > 130) +
-                      (gMaxX > 140);
+    const int raise = 1 + (gMaxY >= 120) + (gMaxY >= 140) + (gMaxY >= 160) + (gMaxX > 100) +
+                      (gMaxX > 130) + (gMaxX > 140);
     treeLevel += raise;
     gGenTrees = static_cast<int16_t>(gGenTrees + raise);
   }
@@ -184,8 +200,10 @@ void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t tr
   ClearMapTerrain();
   ResetObjectivesAndPlan();
 
-  if (gWideRiver == 1 && gRandomRiver == 0) LayWideRiverCourse();
-  else LayStreams(streams);
+  if (gWideRiver == 1 && gRandomRiver == 0)
+    LayWideRiverCourse();
+  else
+    LayStreams(streams);
   RaiseHills(hills, maxHillLevel, hillBase);
   RaiseLowRidges(hills);
   GrassWalks(grass);
@@ -201,9 +219,12 @@ void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t tr
   if (gEditorMode == 0 && gWideRiver == 1) {
     int digit;
     if (gCampNum != 0) {
-      if (RollDie(3) == 1) digit = 8;
-      else if (RollDie(3) == 1) digit = 6;
-      else digit = 7;
+      if (RollDie(3) == 1)
+        digit = 8;
+      else if (RollDie(3) == 1)
+        digit = 6;
+      else
+        digit = 7;
     } else if (gPresetRiverWidth >= 0) {
       digit = gPresetRiverWidth;
     } else if (gMaxX < 40) {
@@ -286,8 +307,8 @@ void RegenerateLocationMap(uint8_t centreView) {
   gGenLakes = place.lakes;
   gGenMarsh = place.marsh;
   gGenFields = ground.fields;
-  GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel, ground.hillBase,
-                    ground.grass, ground.rough);
+  GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
+                    ground.hillBase, ground.grass, ground.rough);
   if (centreView) CentreViewOn(gCursorX, gCursorY, 1, gCurrentSide);
   if (gEditorMode == 0) PlaceVictoryObjectives();
 }

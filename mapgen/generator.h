@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
-void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t trees, int16_t maxHillLevel,
-                       int16_t hillBase, int16_t grass, int16_t rough);
+void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t trees,
+                       int16_t maxHillLevel, int16_t hillBase, int16_t grass, int16_t rough);
 // The map of the scenario's battle location; centreView puts the cursor
 // hex in the middle of the view afterwards.
 void RegenerateLocationMap(uint8_t centreView);

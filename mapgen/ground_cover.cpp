@@ -14,8 +14,9 @@
 namespace {
 
 constexpr int kIceClass = 431;
-constexpr uint32_t kBuiltOrWet = HEX_STREAM | HEX_WATER | HEX_SWAMP | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING |
-                                 HEX_ROAD | HEX_PAVED_ROAD | HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE;
+constexpr uint32_t kBuiltOrWet = HEX_STREAM | HEX_WATER | HEX_SWAMP | HEX_STONE_BUILDING |
+                                 HEX_WOODEN_BUILDING | HEX_ROAD | HEX_PAVED_ROAD | HEX_WOOD_BRIDGE |
+                                 HEX_STONE_BRIDGE;
 
 int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
@@ -37,7 +38,9 @@ void Step(int dir, int& x, int& y) {
   y = ny;
 }
 
-bool HasOverlay(int x, int y) { return gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 || gPaved[x][y] >= 0; }
+bool HasOverlay(int x, int y) {
+  return gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 || gPaved[x][y] >= 0;
+}
 
 enum class TreeUse { kLine, kWood };
 
@@ -215,7 +218,8 @@ void LayFieldsAndPatches(int16_t grass) {
       }
       if ((field == 55 && lateSummer && RollDie(4) == 2) ||
           (field == 301 && month >= 4 && month <= 6 && RollDie(8) == 2) ||
-          (field == 301 && month >= 8 && month <= 10 && RollDie(8) == 2) || (field == 230 && RollDie(3) == 1)) {
+          (field == 301 && month >= 8 && month <= 10 && RollDie(8) == 2) ||
+          (field == 230 && RollDie(3) == 1)) {
         field = 9;
         turnedGreen = true;
       }
@@ -248,8 +252,9 @@ void FieldTreeLines(int x, int y, int r) {
   struct Start {
     int dx, dy, dir;
   };
-  static constexpr Start kCorners[6] = {{-1, -1, DIR_NORTH_WEST}, {1, -1, DIR_NORTH_EAST}, {-1, 0, DIR_WEST},
-                                        {1, 0, DIR_EAST},         {1, 1, DIR_SOUTH_EAST},  {-1, 1, DIR_SOUTH_WEST}};
+  static constexpr Start kCorners[6] = {{-1, -1, DIR_NORTH_WEST}, {1, -1, DIR_NORTH_EAST},
+                                        {-1, 0, DIR_WEST},        {1, 0, DIR_EAST},
+                                        {1, 1, DIR_SOUTH_EAST},   {-1, 1, DIR_SOUTH_WEST}};
   for (const Start& s : kCorners)
     if (RandomBelow(10) < 2 * gGenTrees) LayTreeLine(x + s.dx * r, y + s.dy * r, s.dir);
   if (RandomBelow(8) < 2 * gGenTrees) LayTreeLine(x - r, y - r, DIR_EAST);
@@ -271,7 +276,8 @@ void LayTreeLine(int x, int y, int direction) {
     }
     if (count > 9) {
       count = 0;
-      direction = WrapDirection(static_cast<int16_t>(RandomBelow(99) < 50 ? direction + 1 : direction - 1));
+      direction =
+          WrapDirection(static_cast<int16_t>(RandomBelow(99) < 50 ? direction + 1 : direction - 1));
     }
   }
 }

@@ -185,7 +185,8 @@ void RaiseLowRidges(int16_t hills) {
     int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
     const int base = RandomBelow(6);
     if (dir < 0) dir = base;
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < 5 * walks; ++steps) {
+    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < 5 * walks;
+         ++steps) {
       HexRecord& hex = gBlock[x][y];
       const int c = gTerId[x][y];
       if (hex.height == 0 && c != 10 && c != 30 && c != 333) {
@@ -194,7 +195,8 @@ void RaiseLowRidges(int16_t hills) {
         hex.sightCost = 0;
         SetBase(x, y, gGroundSet + 1);
       }
-      if (RandomBelow(99) <= 32) dir = WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1));
+      if (RandomBelow(99) <= 32)
+        dir = WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1));
       Step(dir, x, y);
     }
   }
@@ -209,7 +211,8 @@ void ScatterRough(int16_t hills) {
     int x = 4 + RandomBelow(static_cast<int16_t>(w - 8));
     int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
     const int base = RandomBelow(6);
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < 4 * walks; ++steps) {
+    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < 4 * walks;
+         ++steps) {
       if (RandomBelow(100) < gGenRough) {
         HexRecord& hex = gBlock[x][y];
         if (hex.height >= 0) {
@@ -268,7 +271,8 @@ void TerraceHills(int16_t hills) {
     }
   for (int x = 1; x <= w - 2; ++x)
     for (int y = 1; y <= h - 2; ++y)
-      if (gBlock[x][y].height > 0) gBlock[x][y].height = static_cast<int16_t>(gBlock[x][y].height & ~1);
+      if (gBlock[x][y].height > 0)
+        gBlock[x][y].height = static_cast<int16_t>(gBlock[x][y].height & ~1);
 }
 
 namespace {
@@ -355,7 +359,8 @@ void StreamLayer::Walk(int x, int y, int dir) {
     }
     int16_t piece = kStreamPiece[dir][turn_];
     const bool forkChance = RandomBelow(10) < streams_;
-    if (forkChance && drift_ == 0 && !forkPending_ && x >= 10 && x < w - 9 && y >= 10 && y < h - 9) {
+    if (forkChance && drift_ == 0 && !forkPending_ && x >= 10 && x < w - 9 && y >= 10 &&
+        y < h - 9) {
       bool forked = false;
       if (RandomBelow(2) == 0 && kForkBefore[dir] >= 0) {
         piece = kForkBefore[dir];
@@ -402,7 +407,8 @@ void StreamLayer::Walk(int x, int y, int dir) {
     int mode;
     if (gRandomRiver && edge_ >= 10) {
       mode = 2;
-    } else if ((dir == DIR_EAST || dir == DIR_WEST) && !gRandomRiver && (SectorPlanned(x, y) || y % 6 == 0)) {
+    } else if ((dir == DIR_EAST || dir == DIR_WEST) && !gRandomRiver &&
+               (SectorPlanned(x, y) || y % 6 == 0)) {
       mode = 2;
     } else if (dir == firstDir_ && RandomBelow(99) < 50) {
       drift_ = 0;
@@ -456,8 +462,10 @@ void StreamLayer::Run() {
       if (y % 6 == 0) ++y;
     } while (SectorPlanned(x, y));
     int k = RandomBelow(4);
-    if (k == 0 && ox < 50) k = 2;
-    else if (k == 1 && ox > 50) k = 3;
+    if (k == 0 && ox < 50)
+      k = 2;
+    else if (k == 1 && ox > 50)
+      k = 3;
     if (gRandomRiver) {
       if (edge_ < 2) {
         k = edge_;
@@ -469,33 +477,41 @@ void StreamLayer::Run() {
     }
     int dir = 0;
     auto moveAwayFromObjective = [&] {
-      if (x > w / 2 && ox > w / 2) x = x / 2;
-      else if (x < w / 2 && ox < w / 2) x = 2 * x;
+      if (x > w / 2 && ox > w / 2)
+        x = x / 2;
+      else if (x < w / 2 && ox < w / 2)
+        x = 2 * x;
     };
     switch (k) {
       case 0:
         x = 0;
         dir = WrapDirection(static_cast<int16_t>(5 + RandomBelow(3)));
-        if ((dir == DIR_NORTH_EAST && y < h / 2) || (dir == DIR_SOUTH_EAST && y > h / 2)) dir = DIR_EAST;
+        if ((dir == DIR_NORTH_EAST && y < h / 2) || (dir == DIR_SOUTH_EAST && y > h / 2))
+          dir = DIR_EAST;
         break;
       case 1:
         x = w - 1;
         dir = 2 + RandomBelow(3);
-        if ((dir == DIR_NORTH_WEST && y < h / 2) || (dir == DIR_SOUTH_WEST && y > h / 2)) dir = DIR_WEST;
+        if ((dir == DIR_NORTH_WEST && y < h / 2) || (dir == DIR_SOUTH_WEST && y > h / 2))
+          dir = DIR_WEST;
         break;
       case 2:
         y = 0;
         dir = 1 + RandomBelow(2);
         moveAwayFromObjective();
-        if (dir == DIR_SOUTH_EAST && x > w / 2) dir = DIR_SOUTH_WEST;
-        else if (dir == DIR_SOUTH_WEST && x < w / 2) dir = DIR_SOUTH_EAST;
+        if (dir == DIR_SOUTH_EAST && x > w / 2)
+          dir = DIR_SOUTH_WEST;
+        else if (dir == DIR_SOUTH_WEST && x < w / 2)
+          dir = DIR_SOUTH_EAST;
         break;
       default:
         y = h - 1;
         dir = 4 + RandomBelow(2);
         moveAwayFromObjective();
-        if (dir == DIR_NORTH_EAST && x > w / 2) dir = DIR_NORTH_WEST;
-        else if (dir == DIR_NORTH_WEST && x < w / 2) dir = DIR_NORTH_EAST;
+        if (dir == DIR_NORTH_EAST && x > w / 2)
+          dir = DIR_NORTH_WEST;
+        else if (dir == DIR_NORTH_WEST && x < w / 2)
+          dir = DIR_NORTH_EAST;
         break;
     }
     firstDir_ = dir;
@@ -545,10 +561,14 @@ int LayWideRiverCourse() {
   const int f = RandomBelow(20);
   int row = (h - 1) / 2 - f + 10;
   int column = (top + bottom) / 2 - e + 5;
-  if (column > w - 2) column -= 2;
-  else if (column <= 0) column += 2;
-  if (row > h - 2) row -= 2;
-  else if (row <= 0) row += 2;
+  if (column > w - 2)
+    column -= 2;
+  else if (column <= 0)
+    column += 2;
+  if (row > h - 2)
+    row -= 2;
+  else if (row <= 0)
+    row += 2;
   auto i16 = [](int v) { return static_cast<int16_t>(v); };
   if (LayStream(i16(top), 0, i16(column), i16(row), -1) == -1) return -1;
   return LayStream(i16(column), i16(row), i16(bottom), i16(h - 1), -1);
@@ -592,8 +612,10 @@ void WidenRiver(int16_t width) {
           if (d + RandomBelow(1) >= r - 1) continue;
           HexRecord& hex = gBlock[nx][ny];
           if (!(hex.flags & HEX_WATER)) {
-            if ((hex.flags & HEX_STREAM) && d > 0) hex.flags |= HEX_WATER;
-            else hex.flags = HEX_WATER;
+            if ((hex.flags & HEX_STREAM) && d > 0)
+              hex.flags |= HEX_WATER;
+            else
+              hex.flags = HEX_WATER;
             gRiver[nx][ny] = gField[nx][ny] = gPaved[nx][ny] = gRoad[nx][ny] = -1;
             hex.obstacle = 0;
             hex.height = -3;

@@ -173,10 +173,9 @@ constexpr RouteTileKind kPavedTiles{kPavedOffset, kPavedOffset, kPavedOffset, tr
 constexpr RouteTileKind kRailTiles{kRailOffset, kRailOffset, kRailOffset, false};
 constexpr RouteTileKind kTramTiles{kRailOffset + kPavedOffset, kRailOffset + kPavedOffset, kRailOffset, false};
 
-uint8_t RouteEndsOf(int tile, int offset) {
-  if (tile < 0) return 0;
-  const int frame = tile - offset - RoutePieceTile(936);
-  return (frame >= 0 && frame < kRouteFrames) ? kRouteMask[static_cast<size_t>(frame)] : 0;
+uint8_t RouteEndsOf(int tile, int firstTile) {
+  const int frame = tile - firstTile;
+  return (tile >= 0 && frame >= 0 && frame < kRouteFrames) ? kRouteMask[static_cast<size_t>(frame)] : 0;
 }
 
 bool HasEnd(const int8_t* ends, int count, int e) {
@@ -185,17 +184,33 @@ bool HasEnd(const int8_t* ends, int count, int e) {
   return false;
 }
 
+// The first `count` ends of a route piece as a mask.
+constexpr uint8_t LeadingEnds(const RoutePiece& p, int count) {
+  uint8_t m = 0;
+  for (int i = 0; i < count && i < p.count; ++i) m = static_cast<uint8_t>(m | (1 << p.ends[i]));
+  return m;
+}
+
+// For each route row, its first two, three and four ends as masks.
+constexpr std::array<std::array<uint8_t, 3>, 41> MakeLeadingEnds() {
+  std::array<std::array<uint8_t, 3>, 41> m{};
+  for (size_t r = 0; r < 41; ++r)
+    for (int n = 2; n <= 4; ++n) m[r][static_cast<size_t>(n - 2)] = LeadingEnds(kRoute[r], n);
+  return m;
+}
+constexpr std::array<std::array<uint8_t, 3>, 41> kLeadingEnds = MakeLeadingEnds();
+
 int16_t RouteTileFromNeighbours(int16_t x, int16_t y, int16_t* outDir, const RouteTileKind& k) {
   *outDir = kNone;
   if (!InMap(x, y)) return -1;
+  const int firstTile = RoutePieceTile(936) + k.neighbourOffset;
   int c[4] = {kNone, kNone, kNone, kNone};
   for (int i = 0; i < 6; ++i) {
     int16_t nx, ny;
     StepHex(i, 1, x, y, &nx, &ny);
     if (InMap(nx, ny)) {
-      const uint8_t ends = RouteEndsOf(gRoad[nx][ny], k.neighbourOffset) |
-                           RouteEndsOf(gPaved[nx][ny], k.neighbourOffset) |
-                           RouteEndsOf(gField[nx][ny], k.neighbourOffset);
+      const uint8_t ends = RouteEndsOf(gRoad[nx][ny], firstTile) | RouteEndsOf(gPaved[nx][ny], firstTile) |
+                           RouteEndsOf(gField[nx][ny], firstTile);
       if (ends & (1 << i)) {
         for (int& slot : c)
           if (slot == kNone) {
@@ -211,11 +226,12 @@ int16_t RouteTileFromNeighbours(int16_t x, int16_t y, int16_t* outDir, const Rou
       c[0] = 1, c[1] = 2, c[2] = c[3] = kNone;
     }
   }
-  auto connected = [&](int e) { return e != kNone && (c[0] == e || c[1] == e || c[2] == e || c[3] == e); };
+  uint8_t connected = 0;
+  for (int slot : c)
+    if (slot != kNone) connected = static_cast<uint8_t>(connected | (1 << slot));
   auto allConnected = [&](const RoutePiece& p, int count) {
-    for (int i = 0; i < count; ++i)
-      if (!connected(p.ends[i])) return false;
-    return true;
+    const uint8_t need = kLeadingEnds[static_cast<size_t>(&p - kRoute)][count - 2];
+    return (connected & need) == need;
   };
   auto isPair = [&](const RoutePiece& p) {
     return (p.ends[0] == c[0] && p.ends[1] == c[1]) || (p.ends[0] == c[1] && p.ends[1] == c[0]);

@@ -63,12 +63,12 @@ const char* LocationName(int location);
 
 // Presets of the location choice, consumed by the next generated map.
 extern char gLocationNameOverride[kLocationNameOverrideSize];
-extern int16_t gPresetClimate;      // 0 none; 1..3 season; 96..99 ground
-extern int16_t gPresetWideRiver;    // 1: wide river
-extern int16_t gPresetBeach;        // 1: beach landing
-extern int16_t gPresetRiverWidth;   // -1 ask, else a width digit 0..9
+extern int16_t gPresetClimate;     // 0 none; 1..3 season; 96..99 ground
+extern int16_t gPresetWideRiver;   // 1: wide river
+extern int16_t gPresetBeach;       // 1: beach landing
+extern int16_t gPresetRiverWidth;  // -1 ask, else a width digit 0..9
 extern uint8_t gRiverFrozen;
-extern int16_t gRoadsideMode;       // -1 default, 255 none, > 0 forced
+extern int16_t gRoadsideMode;  // -1 default, 255 none, > 0 forced
 extern uint8_t gPlainGrass;
 extern uint8_t gUniformGrass;
 // gArid, gSavannah, gPresetUrban and gRailwayChance are with the generator

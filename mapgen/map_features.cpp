@@ -31,7 +31,9 @@ bool Neighbour(int x, int y, int dir, int& nx, int& ny) {
   return InMapStorage(nx, ny);
 }
 
-bool IsFieldClass(int c) { return c == 9 || c == 31 || c == 55 || c == 26 || c == 301 || c == 317 || c == 415; }
+bool IsFieldClass(int c) {
+  return c == 9 || c == 31 || c == 55 || c == 26 || c == 301 || c == 317 || c == 415;
+}
 
 // Inside the border ring, no overlay and no water of any kind.
 bool IsFreeHex(int x, int y) {
@@ -155,33 +157,45 @@ void DressRiverBanks() {
           const int height = gBlock[nx][ny].height;
           if (ring <= 2) {
             if (height > 5) LevelGround(nx, ny, 0);
-            if (below(mud)) PaintEarth(nx, ny);
-            else if (below(bog)) PaintBog(nx, ny);
-            else if (below(rough)) PaintRough(nx, ny, family);
+            if (below(mud))
+              PaintEarth(nx, ny);
+            else if (below(bog))
+              PaintBog(nx, ny);
+            else if (below(rough))
+              PaintRough(nx, ny, family);
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 3) {
             if (height <= 10) continue;
             if (RollDie(2) == 1) {
               LevelGround(nx, ny, 0);
-              if (below(mud - 5)) PaintEarth(nx, ny);
-              else if (below(bog - 5)) PaintBog(nx, ny);
-              else if (below(rough - 5)) PaintRough(nx, ny, family);
+              if (below(mud - 5))
+                PaintEarth(nx, ny);
+              else if (below(bog - 5))
+                PaintBog(nx, ny);
+              else if (below(rough - 5))
+                PaintRough(nx, ny, family);
             } else {
               LevelGround(nx, ny, 1);
-              if (below(mud - 5)) PaintEarth(nx, ny);
-              else if (below(rough - 5)) PaintRough(nx, ny, family);
+              if (below(mud - 5))
+                PaintEarth(nx, ny);
+              else if (below(rough - 5))
+                PaintRough(nx, ny, family);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 4) {
             if (height <= 10) continue;
             if (height < 21 || RollDie(3) == 1) {
               LevelGround(nx, ny, 1);
-              if (below(mud - 10)) PaintEarth(nx, ny);
-              else if (below(rough - 10)) PaintRough(nx, ny, family);
+              if (below(mud - 10))
+                PaintEarth(nx, ny);
+              else if (below(rough - 10))
+                PaintRough(nx, ny, family);
             } else {
               LevelGround(nx, ny, 2);
-              if (below(mud - 15)) PaintEarth(nx, ny);
-              else if (below(rough - 15)) PaintRough(nx, ny, family);
+              if (below(mud - 15))
+                PaintEarth(nx, ny);
+              else if (below(rough - 15))
+                PaintRough(nx, ny, family);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 5) {
@@ -239,10 +253,14 @@ void DryRiverBeds() {
   if (gGenRiverRough <= 100 || gWideRiver == 1 || gBeach == 1) return;
   if (RollDie(100) > gGenRiverRough - 100) return;
   int family;
-  if (IsWinter()) family = 22;
-  else if (IsSummer()) family = 5;
-  else if (OnRedDesert()) family = 434;
-  else family = RandomBelow(99) > 49 ? 366 : 5;
+  if (IsWinter())
+    family = 22;
+  else if (IsSummer())
+    family = 5;
+  else if (OnRedDesert())
+    family = 434;
+  else
+    family = RandomBelow(99) > 49 ? 366 : 5;
   const int w = W(), h = H();
   for (int x = 1; x <= w - 2; ++x)
     for (int y = 1; y <= h - 2; ++y) {
@@ -273,9 +291,15 @@ void AddMapFeatures() {
       LineFieldEdges(1);
       ScatterEnclosures();
       break;
-    case 2: LineFieldEdges(4); break;
-    case 3: LineFieldEdges(3); break;
-    case 4: LineFieldEdges(2); break;
+    case 2:
+      LineFieldEdges(4);
+      break;
+    case 3:
+      LineFieldEdges(3);
+      break;
+    case 4:
+      LineFieldEdges(2);
+      break;
     case 5:
       if (RollDie(4) == 4 || RollDie(4) < 4) RaiseRoadBeds(true);
       if (RollDie(4) == 4) LineFieldEdges(3);
@@ -289,7 +313,8 @@ void AddMapFeatures() {
       DamageMapPass(3, 40, 60);
       if (gScenario.year < 20) RemoveAllBridges();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -324,13 +349,15 @@ void LineFieldEdges(int style) {
       if (!IsFieldClass(gTerId[x][y])) continue;
       for (int dir = 0; dir < 6; ++dir) {
         int nx, ny;
-        if (!Neighbour(x, y, dir, nx, ny) || !IsFreeHex(nx, ny) || IsFieldClass(gTerId[nx][ny])) continue;
+        if (!Neighbour(x, y, dir, nx, ny) || !IsFreeHex(nx, ny) || IsFieldClass(gTerId[nx][ny]))
+          continue;
         if (style == 1 || style == 2 || style == 4) {
           if (gBlock[nx][ny].height < 10 && RandomBelow(20) < 18) RaiseBank(nx, ny);
         }
         if (style >= 1 && style <= 3) {
           const int roughChance = style == 1 ? 100 : (style == 2 ? 30 : 10);
-          if (RandomBelow(99) < 96 && RandomBelow(100) < roughChance) RoughVerge(nx, ny, SeasonRoughFamily());
+          if (RandomBelow(99) < 96 && RandomBelow(100) < roughChance)
+            RoughVerge(nx, ny, SeasonRoughFamily());
           const int treeChance = style == 1 ? 80 : (style == 2 ? 60 : 66);
           if (RandomBelow(99) < treeChance) EdgeTrees(nx, ny, SeasonTreeClass(TreeUse::kEdge));
         }
@@ -353,7 +380,9 @@ void LayTreeLineStrip(int& x, int& y, int dir, int length) {
     y = sy;
     if (IsOffMap(x, y) || !InMapStorage(x, y)) continue;
     HexRecord& hex = gBlock[x][y];
-    if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 || gPaved[x][y] >= 0) continue;
+    if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 ||
+        gPaved[x][y] >= 0)
+      continue;
     if (IsFieldClass(gTerId[x][y])) continue;
     if (hex.height < 10 && RandomBelow(20) < 18) RaiseBank(x, y);
     if (RandomBelow(99) < 96) {
@@ -399,12 +428,13 @@ void DamageMapPass(int passes, int firstColumn, int lastColumn) {
   if (year < 30) passes += 2;
   const bool band = firstColumn != 0 && lastColumn != 0 && firstColumn < lastColumn;
   const int w = W(), h = H();
-  constexpr uint32_t kTargets = HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROAD | HEX_PAVED_ROAD |
-                                HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE | HEX_TREES;
+  constexpr uint32_t kTargets = HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROAD |
+                                HEX_PAVED_ROAD | HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE | HEX_TREES;
   for (int pass = 0; pass < passes; ++pass)
     for (int x = 0; x < w; ++x)
       for (int y = 0; y < h; ++y) {
-        if ((gBlock[x][y].flags & kTargets) && (year < 30 || RandomBelow(99) > 95)) DamageHex(x, y, 99);
+        if ((gBlock[x][y].flags & kTargets) && (year < 30 || RandomBelow(99) > 95))
+          DamageHex(x, y, 99);
         if (gBlock[x][y].flags & HEX_WATER) continue;
         const int limit = (band && x >= firstColumn && x <= lastColumn) ? 60 : 80;
         if (RandomBelow(99) > limit) DamageHex(x, y, 5 + RandomBelow(5));
@@ -414,16 +444,26 @@ void DamageMapPass(int passes, int firstColumn, int lastColumn) {
 int ExtraTurnsForMap(int location) {
   const int rows = gMaxY;
   int size;
-  if (rows <= 40) size = -2;
-  else if (rows <= 60) size = -1;
-  else if (rows <= 80) size = 0;
-  else if (rows <= 100) size = 1;
-  else if (rows <= 120) size = 2;
-  else if (rows <= 140) size = 3;
-  else if (rows <= 160) size = 4;
-  else if (rows <= 180) size = 5;
-  else if (rows <= 200) size = 6;
-  else size = 0;
+  if (rows <= 40)
+    size = -2;
+  else if (rows <= 60)
+    size = -1;
+  else if (rows <= 80)
+    size = 0;
+  else if (rows <= 100)
+    size = 1;
+  else if (rows <= 120)
+    size = 2;
+  else if (rows <= 140)
+    size = 3;
+  else if (rows <= 160)
+    size = 4;
+  else if (rows <= 180)
+    size = 5;
+  else if (rows <= 200)
+    size = 6;
+  else
+    size = 0;
   int mission = 0;
   if (gScenario.mission[0] == 3 || gScenario.mission[1] == 3) {
     mission = size + 5 + RollDie(3);
@@ -435,7 +475,8 @@ int ExtraTurnsForMap(int location) {
   int extra = mission + size;
   if (gScenario.year < 42) extra += 1 + RollDie(2);
   if (gScenario.year < 39) extra += 1 + RollDie(2);
-  if (gWideRiver == 1 || gBeach == 1 || gScenario.groundType == 3 || gScenario.season == 2) extra += 4 + RollDie(4);
+  if (gWideRiver == 1 || gBeach == 1 || gScenario.groundType == 3 || gScenario.season == 2)
+    extra += 4 + RollDie(4);
   if (extra > 70) extra = 70;
   if (location >= 0 && location < kLocationRows) extra += gBattleLocations[location].extraTurns;
   if (gScenario.gameLength + extra > 70) extra = 70 - gScenario.gameLength;

@@ -2,6 +2,8 @@
 // raises of the urbanisation and tree levels, the presets it consumes and
 // the copies it keeps, the river width (asked through the screen toolkit),
 // and the same map from the same seed.
+#include "mapgen/generator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "core/random.h"
 #include "core/save_blocks.h"
 #include "core/scenario.h"
-#include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "mapgen/map_data.h"
@@ -49,7 +50,9 @@ class GeneratorTest : public MapgenFixture {
   }
 
   // A plain map: a few streams and hills, no town.
-  static void Generate(int16_t urban = 0, int16_t trees = 1) { GenerateRandomMap(3, 2, urban, trees, 3, 3, 50, 20); }
+  static void Generate(int16_t urban = 0, int16_t trees = 1) {
+    GenerateRandomMap(3, 2, urban, trees, 3, 3, 50, 20);
+  }
 
   static uint64_t MapDigest() {
     uint64_t h = 1469598103934665603ull;
@@ -58,7 +61,8 @@ class GeneratorTest : public MapgenFixture {
       for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
     mix(gBlock, sizeof gBlock);
-    for (const auto* layer : {&gTerrain, &gRiver, &gRoad, &gPaved, &gField, &gTerId}) mix(layer, sizeof *layer);
+    for (const auto* layer : {&gTerrain, &gRiver, &gRoad, &gPaved, &gField, &gTerId})
+      mix(layer, sizeof *layer);
     return h;
   }
 
@@ -235,11 +239,11 @@ TEST_F(RiverWidthTest, TheWidthBySizeCampaignPresetAndAnswer) {
     int minRun, maxRun;  // water across the middle row
   };
   const Case cases[] = {
-      {40, 0, -1, 0, 1, 1, 5},     // width 2 or 3 without asking
-      {50, 0, -1, 'x', 0, 0, 0},   // any other key is 0: width 1, no river left
+      {40, 0, -1, 0, 1, 1, 5},      // width 2 or 3 without asking
+      {50, 0, -1, 'x', 0, 0, 0},    // any other key is 0: width 1, no river left
       {50, 0, -1, '9', 1, 13, 30},  // width 10
-      {60, 1, -1, 0, 1, 9, 30},    // campaigns: width 7 to 9
-      {60, 0, 4, 0, 1, 5, 12},     // the deployment screen's digit
+      {60, 1, -1, 0, 1, 9, 30},     // campaigns: width 7 to 9
+      {60, 0, 4, 0, 1, 5, 12},      // the deployment screen's digit
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width * 100 + c.key);

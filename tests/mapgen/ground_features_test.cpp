@@ -33,8 +33,10 @@ class GroundTest : public MapgenFixture {
   static std::vector<uint8_t> Snapshot() {
     std::vector<uint8_t> s(sizeof gBlock + sizeof gTerId + sizeof gField + sizeof gRiver);
     uint8_t* p = s.data();
-    for (auto [src, n] : {std::pair<const void*, size_t>{gBlock, sizeof gBlock}, {gTerId, sizeof gTerId},
-                          {gField, sizeof gField}, {gRiver, sizeof gRiver}}) {
+    for (auto [src, n] : {std::pair<const void*, size_t>{gBlock, sizeof gBlock},
+                          {gTerId, sizeof gTerId},
+                          {gField, sizeof gField},
+                          {gRiver, sizeof gRiver}}) {
       std::memcpy(p, src, n);
       p += n;
     }
@@ -73,7 +75,8 @@ TEST_F(GroundTest, FieldsNeitherAtLocation240NorInTheDesertSeason) {
     int location, season;
     bool laid;
   };
-  for (const Case c : {Case{240, 1, false}, Case{999, 0, false}, Case{999, 1, true}, Case{999, 2, true}}) {
+  for (const Case c :
+       {Case{240, 1, false}, Case{999, 0, false}, Case{999, 1, true}, Case{999, 2, true}}) {
     NewMap(80, 80, c.season == 2 ? 18 : 1);
     gScenario.locationId = static_cast<int16_t>(c.location);
     gScenario.season = static_cast<uint8_t>(c.season);
@@ -88,12 +91,23 @@ TEST_F(GroundTest, WoodsKeepOffFieldsWaterAndOverlays) {
   for (int x = 1; x < 59; ++x)
     for (int y = 1; y < 59; ++y) {
       switch ((x * 7 + y) % 6) {
-        case 0: gBlock[x][y].flags = HEX_FIELD; break;
-        case 1: gBlock[x][y].flags = HEX_STREAM; break;
-        case 2: gBlock[x][y].flags = HEX_WATER; break;
-        case 3: gBlock[x][y].flags = HEX_SWAMP; break;
-        case 4: gRoad[x][y] = 6000; break;
-        default: break;
+        case 0:
+          gBlock[x][y].flags = HEX_FIELD;
+          break;
+        case 1:
+          gBlock[x][y].flags = HEX_STREAM;
+          break;
+        case 2:
+          gBlock[x][y].flags = HEX_WATER;
+          break;
+        case 3:
+          gBlock[x][y].flags = HEX_SWAMP;
+          break;
+        case 4:
+          gRoad[x][y] = 6000;
+          break;
+        default:
+          break;
       }
     }
   gGenUrban = 0;
@@ -112,11 +126,13 @@ TEST_F(GroundTest, ATreeLineStopsAtAnOverlayAndBendsEveryTenHexes) {
   NewMap(80, 40, 1);
   gField[30][20] = 100;  // something in the way
   LayTreeLine(10, 20, DIR_EAST);
-  for (int x = 11; x < 30; ++x) EXPECT_EQ(gField[x][20] >= 0, (gBlock[x][20].flags & HEX_TREES) != 0);
+  for (int x = 11; x < 30; ++x)
+    EXPECT_EQ(gField[x][20] >= 0, (gBlock[x][20].flags & HEX_TREES) != 0);
   EXPECT_EQ(gField[31][20], -1);
   NewMap(80, 40, 1);
   LayTreeLine(2, 20, DIR_EAST);
-  for (int x = 13; x < 79; ++x) EXPECT_EQ(gField[x][20], -1) << "the line has turned after ten hexes";
+  for (int x = 13; x < 79; ++x)
+    EXPECT_EQ(gField[x][20], -1) << "the line has turned after ten hexes";
 }
 
 TEST_F(GroundTest, WoodFloorOfAHill) {
@@ -124,8 +140,8 @@ TEST_F(GroundTest, WoodFloorOfAHill) {
   SetGround(5, 5, 4, 35, HEX_TREES);
   PaintWoodFloor(5, 5);
   EXPECT_EQ(gTerId[5][5], 521);
-  EXPECT_EQ(gBlock[5][5].height, 31);
-  EXPECT_EQ(gBlock[5][5].flags, 0u);
+  EXPECT_EQ(+gBlock[5][5].height, 31);
+  EXPECT_EQ(+gBlock[5][5].flags, 0u);
   gScenario.season = 2;
   gScenario.month = 1;
   SetGround(6, 6, 4, 35);
@@ -139,7 +155,8 @@ TEST_F(GroundTest, DryRiverBedsByRiverRough) {
     uint8_t wide, beach;
     bool dries;
   };
-  for (const Case c : {Case{100, 0, 0, false}, Case{200, 1, 0, false}, Case{200, 0, 1, false}, Case{200, 0, 0, true}}) {
+  for (const Case c : {Case{100, 0, 0, false}, Case{200, 1, 0, false}, Case{200, 0, 1, false},
+                       Case{200, 0, 0, true}}) {
     NewMap(30, 30, 1);
     gGenRiverRough = static_cast<int16_t>(c.riverRough);
     gWideRiver = c.wide;
@@ -151,11 +168,12 @@ TEST_F(GroundTest, DryRiverBedsByRiverRough) {
     EXPECT_EQ((gBlock[10][10].flags & HEX_SWAMP) != 0, c.dries) << c.riverRough;
     if (c.dries) {
       EXPECT_EQ(gTerId[10][10], 333);
-      EXPECT_EQ(gBlock[12][10].flags, HEX_ROUGH | HEX_WOOD_BRIDGE) << "the bridge stays over the gully";
+      EXPECT_EQ(+gBlock[12][10].flags, HEX_ROUGH | HEX_WOOD_BRIDGE)
+          << "the bridge stays over the gully";
       EXPECT_EQ(gRiver[12][10], -1);
-      EXPECT_EQ(gBlock[12][10].height, -2);
+      EXPECT_EQ(+gBlock[12][10].height, -2);
     } else {
-      EXPECT_EQ(gBlock[10][10].flags, HEX_WATER);
+      EXPECT_EQ(+gBlock[10][10].flags, HEX_WATER);
     }
   }
   gWideRiver = gBeach = 0;
@@ -170,8 +188,8 @@ TEST_F(GroundTest, SteepSlopes) {
   gBlock[20][20].height = 10;
   RoughenSteepSlopes();
   EXPECT_TRUE(gBlock[8][7].flags & HEX_ROUGH) << "the tower's foot is rough";
-  EXPECT_EQ(gBlock[20][20].flags, 0u) << "a step of 10 is no slope";
-  EXPECT_EQ(gBlock[21][20].flags, 0u);
+  EXPECT_EQ(+gBlock[20][20].flags, 0u) << "a step of 10 is no slope";
+  EXPECT_EQ(+gBlock[21][20].flags, 0u);
   // Every plateau hex beside the tower is steep: on row 5k rough, never
   // impassable.
   for (int x = 5; x < 12; ++x)
@@ -209,6 +227,27 @@ TEST_F(GroundTest, FeaturePassesThatChangeNothing) {
   EXPECT_FALSE(Snapshot() == before) << "the road code dresses the roadsides";
 }
 
+TEST_F(GroundTest, BattleDamageBeforeTheTwentiesTakesTheBridges) {
+  NewMap(40, 40, 1);
+  gTerrainMod = 7;
+  gScenario.year = 15;
+  for (int x = 10; x < 14; ++x) {
+    SetGround(x, 20, 40, -3, HEX_WATER | HEX_WOOD_BRIDGE);
+    gRoad[x][20] = 6000;
+  }
+  SetGround(15, 20, 431, -2, HEX_STONE_BRIDGE);  // a bridge over ice
+  gPaved[15][20] = 6052;
+  SetGround(16, 20, gGroundSet, 0, HEX_ROAD);
+  gRoad[16][20] = 6000;
+  AddMapFeatures();
+  for (int x = 10; x < 16; ++x) {
+    EXPECT_FALSE(gBlock[x][20].flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) << x;
+    EXPECT_EQ(gRoad[x][20], -1) << x;
+    EXPECT_EQ(gPaved[x][20], -1) << x;
+  }
+  EXPECT_EQ(gRoad[16][20], 6000) << "the road on land stays";
+}
+
 TEST_F(GroundTest, ExtraTurns) {
   struct Case {
     int rows, mission0, mission1, year, gameLength, location;
@@ -221,7 +260,7 @@ TEST_F(GroundTest, ExtraTurns) {
       {200, 0, 0, 44, 10, 239, 21, 21},  // Cassino adds 15
       {200, 0, 0, 44, 65, 239, 5, 5},
       {200, 2, 0, 38, 10, 999, 6 + 3 + 2 + 2 + 2, 6 + 3 + 4 + 3 + 3},  // delay, before 1939
-      {200, 0, 0, 44, 10, -5, 6, 6},     // a location number outside the tables adds nothing
+      {200, 0, 0, 44, 10, -5, 6, 6},  // a location number outside the tables adds nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.location);

@@ -24,7 +24,8 @@ class ReliefTest : public MapgenFixture {
     gGenHills = 0;
     std::memset(gSectorPlan, 0, sizeof gSectorPlan);
     std::memset(gSectorUse, 0, sizeof gSectorUse);
-    for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    for (int i = 0; i < kObjectiveCount; ++i)
+      gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
   }
 
   static int CountFlag(uint32_t flag) {
@@ -39,8 +40,8 @@ class ReliefTest : public MapgenFixture {
     for (int x = 0; x < kMapColumns; ++x)
       for (int y = 0; y < kMapRows; ++y) {
         if (x < gMaxX && y < gMaxY) continue;
-        ASSERT_EQ(gBlock[x][y].height, 0) << x << "," << y;
-        ASSERT_EQ(gBlock[x][y].flags, 0u) << x << "," << y;
+        ASSERT_EQ(+gBlock[x][y].height, 0) << x << "," << y;
+        ASSERT_EQ(+gBlock[x][y].flags, 0u) << x << "," << y;
         ASSERT_EQ(gTerId[x][y], gGroundSet) << x << "," << y;
       }
   }
@@ -58,10 +59,10 @@ TEST_F(ReliefTest, HillsNeverLowerAHexNorTouchWaterAndStayInsideTheMap) {
   gTerId[5][5] = 7;  // a marker class the pass must leave
   RaiseHills(6, 8, 3);
   for (int y = 1; y < 39; ++y) {
-    EXPECT_EQ(gBlock[20][y].height, -2);
-    EXPECT_EQ(gBlock[20][y].flags, HEX_STREAM);
+    EXPECT_EQ(+gBlock[20][y].height, -2);
+    EXPECT_EQ(+gBlock[20][y].flags, HEX_STREAM);
   }
-  EXPECT_EQ(gBlock[5][5].height, 90);
+  EXPECT_EQ(+gBlock[5][5].height, 90);
   EXPECT_EQ(gTerId[5][5], 7);
   int raised = 0;
   for (int x = 0; x < 40; ++x)
@@ -95,10 +96,10 @@ TEST_F(ReliefTest, LowRidgesRaiseOnlyLevelGroundThatIsNotMarsh) {
     for (int y = 1; y < 59; ++y) {
       const int kind = (x + y) % 4;
       if (kind == 0 || kind == 1) {
-        EXPECT_EQ(gBlock[x][y].height, 0);
+        EXPECT_EQ(+gBlock[x][y].height, 0);
       }
       if (kind == 2) {
-        EXPECT_EQ(gBlock[x][y].height, 5);
+        EXPECT_EQ(+gBlock[x][y].height, 5);
       }
       if (kind == 3 && gBlock[x][y].height == 10) {
         ++raised;
@@ -113,7 +114,8 @@ TEST_F(ReliefTest, TerracesLeaveEvenHeightsAndStayInsideTheMap) {
   gGenHills = 4;
   gGenRough = 50;
   // Centres at 20 in the middle and one at the map's corner.
-  for (auto [x, y] : {std::pair{15, 15}, std::pair{1, 1}, std::pair{28, 28}}) SetGround(x, y, gGroundSet + 2, 20);
+  for (auto [x, y] : {std::pair{15, 15}, std::pair{1, 1}, std::pair{28, 28}})
+    SetGround(x, y, gGroundSet + 2, 20);
   TerraceHills(9);
   int terraced = 0;
   for (int x = 1; x < 29; ++x)
@@ -121,7 +123,7 @@ TEST_F(ReliefTest, TerracesLeaveEvenHeightsAndStayInsideTheMap) {
       EXPECT_EQ(gBlock[x][y].height % 2, 0) << x << "," << y;
       terraced += gBlock[x][y].height == 10;
     }
-  EXPECT_EQ(gBlock[15][15].height, 30);
+  EXPECT_EQ(+gBlock[15][15].height, 30);
   EXPECT_GT(terraced, 10);
   ExpectStorageBeyondMapUntouched();
 }

@@ -125,7 +125,10 @@ class LineBuilderTest : public MapgenFixture {
     gGenTrees = gGenStreams = 0;
     std::memset(gSectorUse, 0, sizeof gSectorUse);
   }
-  void TearDown() override { gEditorMode = 0; }
+  void TearDown() override {
+    gEditorMode = 0;
+    gMineBuy2[0] = gMineBuy2[1] = 0;
+  }
 
   // Lines that point straight at their target run straight: no block is
   // free for wandering.

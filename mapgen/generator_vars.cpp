@@ -8,6 +8,18 @@ uint8_t gSavannah;
 int16_t gGenStreams;
 int16_t gGenTrees;
 int16_t gGenUrban;
+int16_t gGenHills;
+int16_t gGenFields;
+int16_t gGenRiverTrees;
+int16_t gGenRiverMarsh;
+int16_t gGenRiverMud;
+int16_t gGenRiverRough;
+int16_t gGenMud;
+int16_t gGenOrchards;
+int16_t gGenLakes;
+int16_t gGenMarsh;
+int16_t gRoadCode;
+int16_t gTerrainMod;
 
 int16_t gPresetUrban;
 int16_t gRailwayChance;

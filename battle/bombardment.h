@@ -4,7 +4,8 @@
 
 // Set while the bombardment routines resolve area fire.
 extern uint8_t gClusterVolley;
-// stand-in: the full rule comes with bombardment
+// Set while a direct-fire attack on a hex is resolved.
+extern uint8_t gDirectHexAttack;
 // 1 while a bombardment round is resolved.
 extern uint8_t gBombardActive;
 

@@ -543,6 +543,3 @@ int RandomModulo(int n) {
   gRandomHighWord = static_cast<uint32_t>(state >> 32);
   return static_cast<int>((gRandomHighWord & 0x7FFFFFFFu) % static_cast<uint32_t>(n));
 }
-
-// stand-in: the full rule comes with weapon choice and shots per turn
-uint8_t gLastAmmoKind = 0;

@@ -100,7 +100,7 @@ TEST_F(BombardmentTest, VolleysPerTurnByClass) {
     const int16_t u = battle->AddUnit(0, c.cls, 5, 5);
     gUnit[u].rateOfFire = c.rate;
     EXPECT_EQ(VolleysPerTurn(u), c.volleys) << "class " << int(c.cls) << " rate " << int(c.rate);
-    EXPECT_EQ(gUnit[u].rateOfFire, c.rateAfter);
+    EXPECT_EQ(ByValue(gUnit[u].rateOfFire), c.rateAfter);
     gUnit[u].inUse = 0;
   }
   EXPECT_EQ(VolleysPerTurn(-1), 0);
@@ -245,7 +245,7 @@ TEST_F(BombardmentTest, MissionFiresFromItsCountdownUntilTheVolleysAreSpent) {
 
     ResolveBombardments(0);
     EXPECT_EQ(gUnit[b].targetFireCount - c.fired, c.volleysThisPass) << "countdown " << int(c.countdown);
-    EXPECT_EQ(gUnit[b].order, ORDER_BOMBARD);
+    EXPECT_EQ(ByValue(gUnit[b].order), ORDER_BOMBARD);
     EXPECT_EQ(ByValue(gUnit[b].missionCountdown), 0);
     EXPECT_BATTLE_INVARIANTS(*battle);
 
@@ -257,7 +257,7 @@ TEST_F(BombardmentTest, MissionFiresFromItsCountdownUntilTheVolleysAreSpent) {
     }
     // The mission has ended once more volleys than a turn's worth were fired.
     ResolveBombardments(0);
-    EXPECT_EQ(gUnit[b].order, ORDER_NONE) << "countdown " << int(c.countdown);
+    EXPECT_EQ(ByValue(gUnit[b].order), ORDER_NONE) << "countdown " << int(c.countdown);
     EXPECT_EQ(ByValue(gUnit[b].targetFireCount), 0);
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
@@ -275,7 +275,7 @@ TEST_F(BombardmentTest, MissionsOfTheOtherSideOrStillCountingDoNotFire) {
   // it had.
   gUnit[b].ammo[0][AMMO_HE] = 0;
   ResolveBombardments(0);
-  EXPECT_EQ(gUnit[b].order, ORDER_NONE);
+  EXPECT_EQ(ByValue(gUnit[b].order), ORDER_NONE);
 }
 
 TEST_F(BombardmentTest, SmokeMissionEndsAfterFourVolleys) {
@@ -284,7 +284,7 @@ TEST_F(BombardmentTest, SmokeMissionEndsAfterFourVolleys) {
   gUnit[b].smokeAmmo = 30;
   gUnit[b].targetFireCount = 5;
   ResolveBombardments(0);
-  EXPECT_EQ(gUnit[b].order, ORDER_NONE);
+  EXPECT_EQ(ByValue(gUnit[b].order), ORDER_NONE);
 }
 
 TEST_F(BombardmentTest, FirstVolleyWithoutSpotterIsAnnouncedAndMayShiftTheTarget) {

@@ -128,10 +128,10 @@ TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
     for (int16_t u : {rifles, nearTruck, farTruck}) gUnit[u].carrierPartner = -1;
     PairInfantryWithCarriers(0);
     if (c.pairs) {
-      EXPECT_EQ(gUnit[rifles].carrierPartner, nearTruck) << "mode " << c.gameMode << " mission " << int(c.mission);
-      EXPECT_EQ(gUnit[nearTruck].carrierPartner, rifles);
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), nearTruck) << "mode " << c.gameMode << " mission " << int(c.mission);
+      EXPECT_EQ(ByValue(gUnit[nearTruck].carrierPartner), rifles);
     } else {
-      EXPECT_EQ(gUnit[rifles].carrierPartner, -1) << "mode " << c.gameMode << " mission " << int(c.mission);
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), -1) << "mode " << c.gameMode << " mission " << int(c.mission);
     }
   }
   gGameMode = 2;

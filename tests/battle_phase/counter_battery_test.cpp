@@ -131,10 +131,10 @@ TEST_F(CounterBatteryTest, HitsSilenceTheEnemyAndCanDestroyIt) {
     battle->Seed(seed);
     CounterBatteryFire(0);
   }
-  ASSERT_EQ(gUnit[e].order, ORDER_NONE);
+  ASSERT_EQ(ByValue(gUnit[e].order), ORDER_NONE);
   EXPECT_EQ(ByValue(gUnit[e].shotsFired), 0);
   EXPECT_EQ(ByValue(gUnit[e].weaponShots[0]), 0);
-  EXPECT_GE(gUnit[e].suppression, 17) << "3 x hits + 8 with at least three hits";
+  EXPECT_GE(ByValue(gUnit[e].suppression), 17) << "3 x hits + 8 with at least three hits";
   EXPECT_TRUE(battle->MessagesContain("takes"));
   EXPECT_BATTLE_INVARIANTS(*battle);
 
@@ -152,7 +152,7 @@ TEST_F(CounterBatteryTest, HitsSilenceTheEnemyAndCanDestroyIt) {
     CounterBatteryFire(0);
   }
   EXPECT_EQ(ByValue(gUnit[e].men), 0);
-  EXPECT_GE(gUnit[e].status, STATUS_DESTROYED);
+  EXPECT_GE(ByValue(gUnit[e].status), STATUS_DESTROYED);
   EXPECT_TRUE(battle->MessagesContain(">>>> BATTERY DESTROYED !!"));
   EXPECT_BATTLE_INVARIANTS(*battle);
 }

@@ -106,9 +106,9 @@ TEST_F(EndOfPhaseTest, ThePassRunsEveryStepInItsOrder) {
 
   EndOfPhase(0);
 
-  EXPECT_EQ(gUnit[early].offMap, 1) << "reinforcements off the map";
+  EXPECT_EQ(ByValue(gUnit[early].offMap), 1) << "reinforcements off the map";
   EXPECT_EQ(ByValue(gLoc[early].x), -1);
-  EXPECT_GE(gUnit[battery].targetFireCount, 1) << "the other side's mission fired";
+  EXPECT_GE(ByValue(gUnit[battery].targetFireCount), 1) << "the other side's mission fired";
   EXPECT_EQ(gMineDetect[8][6], 1) << "the engineer found the field";
   EXPECT_EQ(ByValue(gLoc[mark].hidden), 0);
   EXPECT_EQ(ByValue(gUnit[gun].contact), 2) << "command links";
@@ -301,11 +301,11 @@ TEST_F(EndOfPhaseTest, BailOutWithoutACrewTypeLeavesTheVehicleAsItWas) {
   const int count = gUnitCount;
   // No order-of-battle file at all: the crew type cannot be found.
   EXPECT_EQ(BailOutCrew(gun, 1, 5), -1);
-  EXPECT_EQ(gUnit[gun].passenger, rider);
-  EXPECT_EQ(gUnit[rider].carriedBy, gun);
+  EXPECT_EQ(ByValue(gUnit[gun].passenger), rider);
+  EXPECT_EQ(ByValue(gUnit[rider].carriedBy), gun);
   EXPECT_EQ(ByValue(gLoc[gun].turretIcon), 77);
-  EXPECT_EQ(gUnit[gun].status, ExpectedStatus(20, 60));
-  EXPECT_GT(gUnit[gun].men, 0);
+  EXPECT_EQ(ByValue(gUnit[gun].status), ExpectedStatus(20, 60));
+  EXPECT_GT(ByValue(gUnit[gun].men), 0);
   EXPECT_EQ(gUnitCount, count);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }

@@ -29,6 +29,10 @@ extern int16_t gButtonPicture[1001];  // by button id 2..1000; 0 none
 extern int16_t gButtonUnitRow[1001];
 extern int16_t gHoverBoxX, gHoverBoxY;
 
+// The status text of a unit (detail 1 for the hover line), from the unit
+// screens; the hover line prints none while no service is installed.
+using UnitStatusTextFn = const char* (*)(int unit, int detail);
+extern UnitStatusTextFn gUnitStatusText;
 int16_t ShowHoverInfo(int16_t background, int overMap);  // returns the background in force
 int16_t SetHelpText(int id, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ClearHelpTexts();

@@ -419,6 +419,7 @@ TEST_F(BombardmentTest, LookAheadStopsAtTheMapEdge) {
   EXPECT_EQ(gLosList[plane][waiting], 0);
   SightAlongHeading(gUnitCount);  // out of range: nothing
   SightAlongHeading(-3);
+  gLoc[plane].altitude = 0;
 }
 
 }  // namespace

@@ -325,8 +325,8 @@ void ResolveBombardments(int side) {
     }
     if (!hasAmmo && !ClassIn(r.unitClass, {47, 50, 60, 61})) CancelMission(r);
 
-    const bool mission =
-        r.order == ORDER_BOMBARD || r.order == ORDER_CLUSTER_MISSION || r.order == ORDER_SMOKE_MISSION;
+    const bool mission = r.order == ORDER_BOMBARD || r.order == ORDER_CLUSTER_MISSION ||
+                         r.order == ORDER_SMOKE_MISSION;
     if (mission && hasAmmo && r.status <= STATUS_PINNED && r.missionCountdown < 6) {
       int first = r.missionCountdown;
       r.missionCountdown = 0;
@@ -456,7 +456,8 @@ void BombardHex(int firer, int slot, int x, int y) {
     }
   }
   bool priority = IsPriorityTarget(gLoc[firer].side, x, y) != 0;
-  if (!priority && spotter >= 0 && VisibleUnitOnHex(x, y) && RandomBelow(200) <= spotterExp) priority = true;
+  if (!priority && spotter >= 0 && VisibleUnitOnHex(x, y) && RandomBelow(200) <= spotterExp)
+    priority = true;
   if (priority) R = 2;
   if (IsGun(cls)) R -= 1;
   if (aircraft) R = 0;
@@ -470,8 +471,8 @@ void BombardHex(int firer, int slot, int x, int y) {
       }
       if (s.rangeFinder > 19) {
         if (R > 2) R = 2;
-        if (HexDistance(gLoc[spotter].x, gLoc[spotter].y, static_cast<int16_t>(x), static_cast<int16_t>(y)) <
-            2 * s.rangeFinder) {
+        if (HexDistance(gLoc[spotter].x, gLoc[spotter].y, static_cast<int16_t>(x),
+                        static_cast<int16_t>(y)) < 2 * s.rangeFinder) {
           if (R > 1) R = 1;
           if (designated) R = 0;
         }
@@ -517,7 +518,8 @@ void BombardHex(int firer, int slot, int x, int y) {
   if (FirerOnMap(firer)) {
     x0 = gLoc[firer].x;
     y0 = gLoc[firer].y;
-    if (ClassIn(cls, {44, 223, 253, 62, 214}) && w.range < 2 && !gFiredThisAction && !gClusterVolley) {
+    if (ClassIn(cls, {44, 223, 253, 62, 214}) && w.range < 2 && !gFiredThisAction &&
+        !gClusterVolley) {
       Message(16, 12, "BOMBING AREA", nullptr);
       Delay(500);
       int16_t nx = x0, ny = y0;
@@ -640,7 +642,8 @@ void BombardHex(int firer, int slot, int x, int y) {
     effect = 1548;
   else
     effect = 1526;
-  const bool noFlight = (gPref[PREF_ANIM_LEVEL] < 2 && !aircraft) || gClusterVolley || (aircraft && r < 2);
+  const bool noFlight =
+      (gPref[PREF_ANIM_LEVEL] < 2 && !aircraft) || gClusterVolley || (aircraft && r < 2);
   if (noFlight) {
     x0 = ix;
     y0 = iy;
@@ -674,8 +677,9 @@ void BombardHex(int firer, int slot, int x, int y) {
   }
 
   if (RandomBelow(3) < 2) AddSmoke(ix, iy, w.warhead);
-  const bool indirect = f.order == ORDER_CLUSTER_MISSION || f.order == ORDER_BOMBARD ||
-                        (f.order == ORDER_ATTACK_HEX && w.range < 4 && w.warhead > 9 && IsEngineer(firer) && r < 4);
+  const bool indirect =
+      f.order == ORDER_CLUSTER_MISSION || f.order == ORDER_BOMBARD ||
+      (f.order == ORDER_ATTACK_HEX && w.range < 4 && w.warhead > 9 && IsEngineer(firer) && r < 4);
   ApplyHitToTerrain(ix, iy, weapon, indirect ? 1 : 0);
   if (animated) KeepCursorInView();
 
@@ -715,8 +719,8 @@ void BombardHex(int firer, int slot, int x, int y) {
   gBombardActive = 0;
 }
 
-void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon, int warhead, int weaponClass,
-              int blindFlag, int firerClass, int kind) {
+void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon, int warhead,
+              int weaponClass, int blindFlag, int firerClass, int kind) {
   if (!IsUnitRef(firer) || !ValidWeapon(weapon) || kind < 0 || kind > 3) return;
   const int A = ArtilleryEffect();
   const UnitRecord& f = gUnit[firer];
@@ -736,7 +740,8 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
       if (gLoc[firer].hidden || (f.offMap && t.status == STATUS_READY)) {
         if (!(attackRun && blind) || RollDie(3) == 1) SuppressIfReady(i, 1);
       }
-      if (t.status == STATUS_RETREATING && RandomBelow(99) > 66) AddSuppression(i, static_cast<int16_t>(1 + RandomBelow(2)));
+      if (t.status == STATUS_RETREATING && RandomBelow(99) > 66)
+        AddSuppression(i, static_cast<int16_t>(1 + RandomBelow(2)));
       if (t.dugIn && t.status == STATUS_READY) {
         SuppressIfReady(i, 1);
       } else if (t.status == STATUS_READY) {
@@ -777,10 +782,11 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
         }
         if (t.dugIn) v /= 2;
         blast += moved * 2;
-        if (flags & (HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING | HEX_ROUGH | HEX_IMPASSABLE | HEX_TRENCH |
-                     HEX_HEDGEROW | HEX_WOODEN_BUILDING)) {
+        if (flags & (HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING | HEX_ROUGH |
+                     HEX_IMPASSABLE | HEX_TRENCH | HEX_HEDGEROW | HEX_WOODEN_BUILDING)) {
           v = moved ? v * 9 / 10 : v * 6 / 10;
-          if (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_TRENCH | HEX_IMPASSABLE | HEX_ROUGH)) v = v * 9 / 10;
+          if (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_TRENCH | HEX_IMPASSABLE | HEX_ROUGH))
+            v = v * 9 / 10;
         }
         if (attackRun) {
           v = v * 8 / 10;
@@ -792,8 +798,8 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
         if (v < 1) v = 1;
         chance = v;
       }
-      InflictCasualties(i, static_cast<int16_t>(blast), static_cast<int16_t>(warhead), static_cast<int16_t>(chance),
-                        static_cast<int16_t>(firer));
+      InflictCasualties(i, static_cast<int16_t>(blast), static_cast<int16_t>(warhead),
+                        static_cast<int16_t>(chance), static_cast<int16_t>(firer));
       if (gAwardHitExperience) gAwardHitExperience(firer);
       continue;
     }
@@ -831,9 +837,11 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
     if (penetration > 1) SuppressIfReady(i, RollDie(3));
 
     int t60;
-    const bool hotAgainstVehicle = (gClusterVolley || weaponClass == 18) && t.motorised && !t.aircraft;
+    const bool hotAgainstVehicle =
+        (gClusterVolley || weaponClass == 18) && t.motorised && !t.aircraft;
     if (hotAgainstVehicle)
-      t60 = t.size * 3 + warhead + ((f.aircraft && f.status == STATUS_READY && !gLoc[i].hidden) ? 30 : 15);
+      t60 = t.size * 3 + warhead +
+            ((f.aircraft && f.status == STATUS_READY && !gLoc[i].hidden) ? 30 : 15);
     else
       t60 = t.size * 2 + warhead + 10;
     if (t60 > 60) t60 = 60;
@@ -847,14 +855,16 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
         SuppressIfReady(i, static_cast<int16_t>(RandomBelow(3) + 1));
       } else {
         gShotRange = 99;
-        if (penetration > 0 || t.status == STATUS_READY) AddSuppression(i, RollDie(static_cast<int16_t>(penetration + 1)));
+        if (penetration > 0 || t.status == STATUS_READY)
+          AddSuppression(i, RollDie(static_cast<int16_t>(penetration + 1)));
         const int morale = t.morale < 90 ? t.morale : 90;
-        if (morale < RandomBelow(static_cast<int16_t>(penetration * 2 + warhead + 100))) SuppressIfReady(i, 6);
+        if (morale < RandomBelow(static_cast<int16_t>(penetration * 2 + warhead + 100)))
+          SuppressIfReady(i, 6);
         if (t.passenger >= 0 && !(flags & HEX_WATER) && !t.insideCarrier && !t.aircraft)
           UnloadCarrier(i, 0, static_cast<int16_t>(pen * 5), static_cast<int16_t>(warhead * 5),
                         static_cast<int16_t>(firer));
-        const int s = (gClusterVolley || weaponClass == 18 || weaponClass == 9 || weaponClass == 14 ||
-                       f.order == ORDER_CLUSTER_MISSION)
+        const int s = (gClusterVolley || weaponClass == 18 || weaponClass == 9 ||
+                       weaponClass == 14 || f.order == ORDER_CLUSTER_MISSION)
                           ? 50
                           : 33;
         ResolvePenetration(i, weapon, 99, kind, firer, s);
@@ -918,7 +928,8 @@ void SightAlongHeading(int aircraft) {
     x = nx;
     y = ny;
     const uint32_t flags = gBlock[x][y].flags;
-    const bool cover = (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH)) != 0;
+    const bool cover =
+        (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH)) != 0;
     for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
       const UnitRecord& r = gUnit[u];
       if (!r.inUse || gLoc[u].x != x || gLoc[u].y != y || r.moveClass == 99) continue;

@@ -52,8 +52,8 @@ void ResolveBombardments(int side);
 // One round of a weapon slot at a hex.
 void BombardHex(int firer, int slot, int x, int y);
 // The effect of one impact on the units on the hex.
-void BlastHex(int firer, int slot, int x, int y, int blastValue, int weapon, int warhead, int weaponClass,
-              int blindFlag, int firerClass, int kind);
+void BlastHex(int firer, int slot, int x, int y, int blastValue, int weapon, int warhead,
+              int weaponClass, int blindFlag, int firerClass, int kind);
 // Lays or thickens an artillery-scattered minefield on the hex.
 void LayScatteredMines(int x, int y);
 // Rebuilds the aircraft's row of the spotting matrix from what it sees along

@@ -43,7 +43,9 @@ void KeyMessage(const char* text) {
 
 int16_t Toggle(int16_t value) { return value ? 0 : 1; }
 
-bool IsExcludedFromPairing(uint8_t c) { return ClassIn(c, {21, 22, 38, 128, 130, 133, 137, 181, 245}); }
+bool IsExcludedFromPairing(uint8_t c) {
+  return ClassIn(c, {21, 22, 38, 128, 130, 133, 137, 181, 245});
+}
 bool IsPairingMotorcycle(uint8_t c) { return ClassIn(c, {49, 187, 188}); }
 
 // 2 carrier, 4 infantry, 0 no part in the pairing.
@@ -60,7 +62,8 @@ bool Vehicle(int16_t u) { return gUnit[u].motorised != 0; }
 // Eligible to take part: the state limits and the classes left out.
 bool MayPair(int16_t u) {
   const UnitRecord& r = gUnit[u];
-  if (IsPairingMotorcycle(r.unitClass) || IsExcludedFromPairing(r.unitClass) || r.passenger >= 0) return false;
+  if (IsPairingMotorcycle(r.unitClass) || IsExcludedFromPairing(r.unitClass) || r.passenger >= 0)
+    return false;
   return Vehicle(u) ? r.status <= STATUS_PINNED : r.status == STATUS_READY;
 }
 
@@ -70,7 +73,9 @@ bool InGoodOrder(int16_t u) {
 }
 
 // A fresh record's partner word is 0, which counts as none too.
-bool HasPartner(int16_t u) { return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner); }
+bool HasPartner(int16_t u) {
+  return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner);
+}
 
 int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   gThreatUnit = -1;
@@ -238,16 +243,19 @@ void PhaseEndUnitSweep() {
     if (r.unitClass != 210 && r.unitClass != 211) {
       for (int k = 0; k < 4; ++k) {
         const int16_t w = r.weaponSlot[k];
-        if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == 15) r.weaponDisabled[k] = 1;
+        if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == 15)
+          r.weaponDisabled[k] = 1;
       }
     }
-    if (r.swim || r.carriedBy >= 0 || r.offMapClass || r.reinforceTurn || r.aircraft || ClassIsAircraft(r.unitClass))
+    if (r.swim || r.carriedBy >= 0 || r.offMapClass || r.reinforceTurn || r.aircraft ||
+        ClassIsAircraft(r.unitClass))
       continue;
     const int16_t x = gLoc[u].x, y = gLoc[u].y;
     if (r.offMap || !InMapStorage(x, y)) continue;
     const HexRecord& hex = gBlock[x][y];
     const bool deep = (hex.flags & HEX_WATER) && hex.height < -1;
-    const bool crossing = (hex.flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE | HEX_STREAM | HEX_SWAMP)) != 0;
+    const bool crossing =
+        (hex.flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE | HEX_STREAM | HEX_SWAMP)) != 0;
     if (!deep || crossing) continue;
     DestroyUnit(u, 1, -1);
     RemoveObject(u);

@@ -41,7 +41,8 @@ constexpr std::array<int16_t, 100 * kCounterBatteryEras> BuildFactors() {
     FactorRow row = kFillerRow;
     for (const KnownRow& known : kKnownRows)
       if (known.nation == nation) row = known.factors;
-    for (int era = 0; era < kCounterBatteryEras; ++era) table[nation * kCounterBatteryEras + era] = row[era];
+    for (int era = 0; era < kCounterBatteryEras; ++era)
+      table[nation * kCounterBatteryEras + era] = row[era];
   }
   return table;
 }
@@ -124,12 +125,14 @@ void CounterBatteryFire(int side) {
   const int index = nation * kCounterBatteryEras + CounterBatteryEra(gScenario.year);
   // The nation byte comes from a file: a nation past the table has no
   // counter-battery skill rather than a value read from beyond it.
-  const int factor = (nation >= 0 && nation < 100) ? gCounterBatteryFactor[static_cast<size_t>(index)] : 0;
+  const int factor =
+      (nation >= 0 && nation < 100) ? gCounterBatteryFactor[static_cast<size_t>(index)] : 0;
   const int turn = gScenario.turn;
 
   for (int16_t b = 0; b < gUnitCount && b < kMaxUnits; ++b) {
     UnitRecord& battery = gUnit[b];
-    if (!battery.offMap || !battery.inUse || battery.side != side || !IsBattery(battery.unitClass)) continue;
+    if (!battery.offMap || !battery.inUse || battery.side != side || !IsBattery(battery.unitClass))
+      continue;
     if (battery.ammo[0][AMMO_HE] <= 3 || battery.experience <= 64 || battery.order != ORDER_NONE ||
         battery.status != STATUS_READY)
       continue;

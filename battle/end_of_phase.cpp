@@ -44,7 +44,8 @@ bool LiveUnit(int16_t unit) { return IsUnitRef(unit) && gUnit[unit].inUse; }
 
 // A unit standing on a hex of the map (not carried, not waiting off it).
 bool OnMap(int16_t unit) {
-  return !gUnit[unit].offMap && gLoc[unit].x >= 0 && gLoc[unit].y >= 0 && InMapStorage(gLoc[unit].x, gLoc[unit].y);
+  return !gUnit[unit].offMap && gLoc[unit].x >= 0 && gLoc[unit].y >= 0 &&
+         InMapStorage(gLoc[unit].x, gLoc[unit].y);
 }
 
 uint32_t HexFlags(int16_t unit) { return gBlock[gLoc[unit].x][gLoc[unit].y].flags; }
@@ -144,8 +145,8 @@ void StartOfTurnReset(int side) {
       const bool carried = r.carriedBy >= 0;
       const bool foot = category == 4 || category == 5;
       // Foxholes take foot units, vehicle pits the rest; a trench takes all.
-      if ((!carried && (flags & HEX_DUG_IN) && foot) || (!foot && (flags & HEX_FOXHOLE) && !r.aircraft) ||
-          (!carried && (flags & HEX_TRENCH)))
+      if ((!carried && (flags & HEX_DUG_IN) && foot) ||
+          (!foot && (flags & HEX_FOXHOLE) && !r.aircraft) || (!carried && (flags & HEX_TRENCH)))
         r.dugIn = 1;
     }
 
@@ -155,7 +156,8 @@ void StartOfTurnReset(int side) {
     r.hexesMoved = 0;
     r.lastMoveDir = 9;
     r.missionCountdown = static_cast<uint8_t>(r.missionCountdown < 6 ? 0 : r.missionCountdown - 6);
-    if (r.offMap && r.status == STATUS_RETREATING && r.missionCountdown == 0) r.status = STATUS_READY;
+    if (r.offMap && r.status == STATUS_RETREATING && r.missionCountdown == 0)
+      r.status = STATUS_READY;
     if (r.unloadedMark == 1) r.unloadedMark = 0;
   }
 }
@@ -206,7 +208,8 @@ void UpdateCommandLinks(int side) {
     // A formation without a superior headquarters is never out of touch.
     if (!IsUnitRef(sup) || hq == sup || !commandRule || UnitRange(hq, sup) < 6) {
       SetLink(form, IN_CONTACT);
-    } else if (gUnit[hq].radio && gUnit[sup].radio && RandomBelow(static_cast<int16_t>(CommandRating(sup, 4))) > 5) {
+    } else if (gUnit[hq].radio && gUnit[sup].radio &&
+               RandomBelow(static_cast<int16_t>(CommandRating(sup, 4))) > 5) {
       SetLink(form, RADIO_CONTACT);
     } else {
       SetLink(form, OUT_OF_CONTACT);
@@ -253,7 +256,9 @@ void Resupply(int side) {
   for (int16_t a = 0; a < gUnitCount && a < kMaxUnits; ++a) {
     const UnitRecord& carrier = gUnit[a];
     if (!carrier.inUse || carrier.side != side || carrier.unitClass != kAmmoCarrierClass) continue;
-    if (carrier.status != STATUS_READY || carrier.carriedBy >= 0 || carrier.hexesMoved >= 3 || !OnMap(a)) continue;
+    if (carrier.status != STATUS_READY || carrier.carriedBy >= 0 || carrier.hexesMoved >= 3 ||
+        !OnMap(a))
+      continue;
 
     bool smallDump = false, largeDump = false;
     const int16_t typeSlot = carrier.typeSlot;
@@ -449,7 +454,8 @@ void EndBattleTidyUp() {
           RemountCrew(vehicle, u, 999) >= 0)
         keeper = vehicle;
       gUnit[keeper].status = STATUS_READY;
-    } else if (r.inUse && r.coreUnit && (r.status == STATUS_DESTROYED || r.status == STATUS_BURNING)) {
+    } else if (r.inUse && r.coreUnit &&
+               (r.status == STATUS_DESTROYED || r.status == STATUS_BURNING)) {
       r.status = STATUS_DESTROYED;
     } else if (!r.coreUnit) {
       FreeUnitSlot(u);
@@ -480,13 +486,15 @@ void DigInAtStart(int side) {
     bool refused = false;
     if (onHex) {
       const uint32_t flags = gBlock[x][y].flags;
-      if (flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_STREAM | HEX_SWAMP | HEX_WATER | HEX_TRENCH))
+      if (flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_STREAM | HEX_SWAMP | HEX_WATER |
+                   HEX_TRENCH))
         refused = true;
       if (gTerId[x][y] == kThickIce) refused = true;
     }
     if (mission == 0 && (category == 6 || category < 3)) refused = true;
     if (moveKind == 7 || moveKind == 4 || r.unitClass == 41 || r.unitClass == 42) refused = true;
-    if (r.carriedBy >= 0 || r.reinforceTurn || r.status == STATUS_DESTROYED || r.offMapClass) refused = true;
+    if (r.carriedBy >= 0 || r.reinforceTurn || r.status == STATUS_DESTROYED || r.offMapClass)
+      refused = true;
     if (refused) {
       r.dugIn = 0;
       continue;

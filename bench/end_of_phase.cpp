@@ -78,7 +78,9 @@ void PrepareLargeBattle() {
   for (int x = 1; x < kMapWidth - 1; ++x)
     for (int y = 1; y < kMapHeight - 1; ++y) {
       const uint32_t r = rng() % 12;
-      gBlock[x][y].flags = r == 0 ? uint32_t{HEX_TREES} : r == 1 ? uint32_t{HEX_STONE_BUILDING} : 0u;
+      gBlock[x][y].flags = r == 0   ? uint32_t{HEX_TREES}
+                           : r == 1 ? uint32_t{HEX_STONE_BUILDING}
+                                    : 0u;
     }
   for (int w = 0; w < 8; ++w) {
     WeaponSlot& s = gWeaponSlots[w];
@@ -116,7 +118,8 @@ void PrepareLargeBattle() {
       r.weaponSlot[0] = static_cast<int16_t>(rng() % 8);
       for (int k = 1; k < 4; ++k) r.weaponSlot[k] = -1;
       r.ammo[0][AMMO_HE] = 30;
-      r.motorised = r.unitClass == 12 || r.unitClass == 24 || r.unitClass == 26 || r.unitClass == 56;
+      r.motorised =
+          r.unitClass == 12 || r.unitClass == 24 || r.unitClass == 26 || r.unitClass == 56;
       r.moveClass = r.motorised ? 3 : 0;
       r.hexesMoved = static_cast<uint8_t>(rng() % 4);
       if (i % 10 == 0) {
@@ -206,8 +209,10 @@ int main(int argc, char** argv) {
   const double pass = reporter.Time("BM_EndOfPhasePass/iterations:10");
   const double turn = reporter.Time("BM_ScriptedBattleTurn/iterations:20");
   if (pass > 0) {
-    std::printf("end-of-phase pass, 500 against 500 units on 160 x 200: %.1f ms against a limit of %.0f ms: %s\n",
-                pass, kPassLimitMs, pass <= kPassLimitMs ? "within" : "OVER");
+    std::printf(
+        "end-of-phase pass, 500 against 500 units on 160 x 200: %.1f ms against a limit of %.0f "
+        "ms: %s\n",
+        pass, kPassLimitMs, pass <= kPassLimitMs ? "within" : "OVER");
   }
   if (turn > 0) std::printf("one turn of the scripted battle: %.2f ms\n", turn);
   benchmark::Shutdown();

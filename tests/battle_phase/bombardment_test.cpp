@@ -90,11 +90,11 @@ TEST_F(BombardmentTest, VolleysPerTurnByClass) {
     int volleys;
     uint8_t rateAfter;
   } cases[] = {
-      {5, 5, 6, 5},     // a mortar's fast rate gains one
-      {5, 4, 4, 4},     {152, 7, 8, 7}, {31, 6, 6, 6}, {9, 4, 4, 4},
-      {50, 0, 9, 9},    // a light aircraft without a rate is given 9
-      {210, 8, 1, 8},   // minelet rockets: one volley
-      {211, 6, 3, 6},   {211, 1, 1, 1}, {211, 3, 2, 3}, {211, 0, 1, 0},
+      {5, 5, 6, 5},  // a mortar's fast rate gains one
+      {5, 4, 4, 4},   {152, 7, 8, 7}, {31, 6, 6, 6},  {9, 4, 4, 4},
+      {50, 0, 9, 9},   // a light aircraft without a rate is given 9
+      {210, 8, 1, 8},  // minelet rockets: one volley
+      {211, 6, 3, 6}, {211, 1, 1, 1}, {211, 3, 2, 3}, {211, 0, 1, 0},
   };
   for (const Case& c : cases) {
     const int16_t u = battle->AddUnit(0, c.cls, 5, 5);
@@ -125,10 +125,18 @@ TEST_F(BombardmentTest, FireMissionDelayByPriorityYearAndSpotter) {
     int expected;
   } cases[] = {
       // A priority hex takes its delay from the table alone.
-      {20, fo, 0, 12}, {20, rifles, 0, 20}, {30, rifles, 0, 14}, {44, fo, 0, 6},
-      {75, fo, 0, 5},  {85, rifles, 0, 5},  {95, fo, 0, 3},      {95, rifles, 0, 4},
+      {20, fo, 0, 12},
+      {20, rifles, 0, 20},
+      {30, rifles, 0, 14},
+      {44, fo, 0, 6},
+      {75, fo, 0, 5},
+      {85, rifles, 0, 5},
+      {95, fo, 0, 3},
+      {95, rifles, 0, 4},
       // Re-plotting on the hex the firer already aims at.
-      {20, fo, 1, 3},  {30, rifles, 1, 2},  {44, fo, 1, 1},
+      {20, fo, 1, 3},
+      {30, rifles, 1, 2},
+      {44, fo, 1, 1},
   };
   for (const Case& c : cases) {
     gScenario.year = static_cast<uint8_t>(c.year);
@@ -177,9 +185,9 @@ TEST_F(BombardmentTest, PriorityAllowanceByMissionAndObservers) {
     int observers;  // each with EW 15 and a range finder of 20
     int expected;
   } cases[] = {
-      {0, 0, 44, 0, 1}, {0, 1, 44, 0, 5},  {1, 0, 44, 0, 3}, {2, 0, 44, 0, 2},
-      {3, 0, 44, 0, 4}, {7, 0, 44, 0, 0},  {1, 1, 80, 1, 1 + 4},
-      {0, 3, 80, 1, 10},  // 5 + 5, at the cap
+      {0, 0, 44, 0, 1},     {0, 1, 44, 0, 5},  {1, 0, 44, 0, 3},
+      {2, 0, 44, 0, 2},     {3, 0, 44, 0, 4},  {7, 0, 44, 0, 0},
+      {1, 1, 80, 1, 1 + 4}, {0, 3, 80, 1, 10},  // 5 + 5, at the cap
       {2, 0, 80, 3, 10},
   };
   for (const Case& c : cases) {
@@ -244,7 +252,8 @@ TEST_F(BombardmentTest, MissionFiresFromItsCountdownUntilTheVolleysAreSpent) {
     gUnit[b].targetFireCount = c.fired;
 
     ResolveBombardments(0);
-    EXPECT_EQ(gUnit[b].targetFireCount - c.fired, c.volleysThisPass) << "countdown " << int(c.countdown);
+    EXPECT_EQ(gUnit[b].targetFireCount - c.fired, c.volleysThisPass)
+        << "countdown " << int(c.countdown);
     EXPECT_EQ(ByValue(gUnit[b].order), ORDER_BOMBARD);
     EXPECT_EQ(ByValue(gUnit[b].missionCountdown), 0);
     EXPECT_BATTLE_INVARIANTS(*battle);
@@ -301,7 +310,8 @@ TEST_F(BombardmentTest, FirstVolleyWithoutSpotterIsAnnouncedAndMayShiftTheTarget
     BombardHex(b, 0, 12, 12);
     EXPECT_TRUE(battle->MessagesContain("has no spotter")) << "seed " << seed;
     const int x = gUnit[b].targetX, y = gUnit[b].targetY;
-    EXPECT_LE(HexDistance(12, 12, static_cast<int16_t>(x), static_cast<int16_t>(y)), 6) << "seed " << seed;
+    EXPECT_LE(HexDistance(12, 12, static_cast<int16_t>(x), static_cast<int16_t>(y)), 6)
+        << "seed " << seed;
     shifted.insert({x, y});
     EXPECT_BATTLE_INVARIANTS(*battle);
     gUnit[b].inUse = 0;

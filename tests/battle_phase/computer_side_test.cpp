@@ -35,7 +35,8 @@ TEST_F(ComputerSideTest, AttackHelicopterByItsWeapons) {
     battle->Weapon(w).warhead = c.warhead;
     const int16_t u = battle->AddUnit(0, c.cls, 4, 4);
     battle->GiveWeapon(u, 1, w);
-    EXPECT_EQ(IsAttackHelicopter(u), c.attack) << "class " << int(c.cls) << " weapon " << int(c.weaponClass);
+    EXPECT_EQ(IsAttackHelicopter(u), c.attack)
+        << "class " << int(c.cls) << " weapon " << int(c.weaponClass);
     gUnit[u].inUse = 0;
   }
   EXPECT_FALSE(IsAttackHelicopter(-1));
@@ -57,7 +58,9 @@ TEST_F(ComputerSideTest, OptionKeys) {
     char key;
     int pref;
     const char* on;
-  } toggles[] = {{'a', PREF_ANIMATION, "ANIMATIONS ON"}, {'s', PREF_SOUND, "SOUND ON"}, {']', PREF_ID_TAG, nullptr}};
+  } toggles[] = {{'a', PREF_ANIMATION, "ANIMATIONS ON"},
+                 {'s', PREF_SOUND, "SOUND ON"},
+                 {']', PREF_ID_TAG, nullptr}};
   for (const Toggle& t : toggles) {
     gPref[t.pref] = 0;
     gPendingKey = t.key;
@@ -115,7 +118,8 @@ TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
     uint16_t gameMode;
     uint8_t mission;
     bool pairs;
-  } cases[] = {{0, 0, true}, {0, 1, true}, {3, 0, true}, {0, 2, false}, {0, 3, false}, {1, 0, false}, {2, 0, false}};
+  } cases[] = {{0, 0, true},  {0, 1, true},  {3, 0, true}, {0, 2, false},
+               {0, 3, false}, {1, 0, false}, {2, 0, false}};
   for (const Case& c : cases) {
     battle.reset();
     battle = std::make_unique<BattleHarness>();
@@ -128,10 +132,12 @@ TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
     for (int16_t u : {rifles, nearTruck, farTruck}) gUnit[u].carrierPartner = -1;
     PairInfantryWithCarriers(0);
     if (c.pairs) {
-      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), nearTruck) << "mode " << c.gameMode << " mission " << int(c.mission);
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), nearTruck)
+          << "mode " << c.gameMode << " mission " << int(c.mission);
       EXPECT_EQ(ByValue(gUnit[nearTruck].carrierPartner), rifles);
     } else {
-      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), -1) << "mode " << c.gameMode << " mission " << int(c.mission);
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), -1)
+          << "mode " << c.gameMode << " mission " << int(c.mission);
     }
   }
   gGameMode = 2;

@@ -10,8 +10,8 @@
 #include "battle/bombardment.h"
 #include "battle/fire.h"
 #include "core/hexgeom.h"
-#include "core/map_view.h"
 #include "core/map_objects.h"
+#include "core/map_view.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "formats/oob.h"
@@ -57,7 +57,8 @@ class EndOfPhaseTest : public BattleTest {
     std::memset(gOobBuffer, 0, kOobFileSize);
     const char name[] = "Crew";
     for (size_t i = 0; i < sizeof name - 1; ++i)
-      gOobBuffer[kOobUnitName + 249 * OobColumnWidth(kOobUnitName) + i] = static_cast<uint8_t>(name[i]);
+      gOobBuffer[kOobUnitName + 249 * OobColumnWidth(kOobUnitName) + i] =
+          static_cast<uint8_t>(name[i]);
     gOobBuffer[kOobUnitClass + 249 * OobColumnWidth(kOobUnitClass)] = 54;
     gOobBuffer[kOobUnitCrew + 249 * OobColumnWidth(kOobUnitCrew)] = 3;
     gOobBuffer[kOobUnitSpeed + 249 * OobColumnWidth(kOobUnitSpeed)] = 5;
@@ -99,6 +100,10 @@ TEST_F(EndOfPhaseTest, ThePassRunsEveryStepInItsOrder) {
   gPref[PREF_COMMAND] = 0;
   gUnit[gun].contact = 0;
   // Side 1 moves next: its countdowns and marks are reset.
+  // A tank of side 0 left in deep water, and smoke from the last phase.
+  battle->SetHex(14, 3, {HEX_WATER, -3, 0, 0});
+  const int16_t sunk = battle->AddUnit(0, kClassTank, 14, 3);
+  battle->Hex(15, 15).smoke = 60;
   const int16_t next = battle->AddUnit(1, kClassTank, 20, 20);
   gUnit[next].missionCountdown = 14;
   gUnit[next].lastMoveDir = 2;
@@ -118,6 +123,8 @@ TEST_F(EndOfPhaseTest, ThePassRunsEveryStepInItsOrder) {
   EXPECT_EQ(ByValue(gUnit[next].moveSignature), 3);
   EXPECT_EQ(ByValue(gUnit[next].hexesMoved), 0);
   EXPECT_EQ(ByValue(gUnit[engineer].status), STATUS_READY);
+  EXPECT_GE(ByValue(gUnit[sunk].status), STATUS_DESTROYED) << "the sweep drowns it";
+  EXPECT_LT(battle->Hex(15, 15).smoke, 60) << "smoke thins from turn 3 on";
   EXPECT_EQ(gCursorHidden, 0);
   (void)carrier;
   EXPECT_BATTLE_INVARIANTS(*battle);
@@ -133,9 +140,9 @@ TEST_F(EndOfPhaseTest, StartOfTurnResetDigsInUnitsThatStayedInPreparedPositions)
   } cases[] = {
       {kClassRifles, HEX_DUG_IN, false, 0, true},    // foxholes take foot units
       {kClassRifles, HEX_FOXHOLE, false, 0, false},  // vehicle pits do not
-      {kClassTank, HEX_FOXHOLE, false, 0, true},     {kClassTank, HEX_DUG_IN, false, 0, false},
-      {kClassTank, HEX_TRENCH, false, 0, true},      {kClassRifles, HEX_TRENCH, true, 0, false},
-      {kClassTank, HEX_FOXHOLE, false, 2, false},    // moved last turn
+      {kClassTank, HEX_FOXHOLE, false, 0, true},    {kClassTank, HEX_DUG_IN, false, 0, false},
+      {kClassTank, HEX_TRENCH, false, 0, true},     {kClassRifles, HEX_TRENCH, true, 0, false},
+      {kClassTank, HEX_FOXHOLE, false, 2, false},  // moved last turn
   };
   for (const Case& c : cases) {
     battle.reset();
@@ -165,9 +172,9 @@ TEST_F(EndOfPhaseTest, StartOfTurnResetDigsInUnitsThatStayedInPreparedPositions)
 
 TEST_F(EndOfPhaseTest, MineDetectionByRadiusChanceAndState) {
   const int16_t engineer = battle->AddUnit(0, kEngineers, 6, 6);
-  const int near = MineMark(9, 6, 1);   // 3 hexes
-  const int far = MineMark(10, 6, 1);   // 4 hexes: outside
-  const int own = MineMark(7, 6, 0);    // the side's own field
+  const int near = MineMark(9, 6, 1);  // 3 hexes
+  const int far = MineMark(10, 6, 1);  // 4 hexes: outside
+  const int own = MineMark(7, 6, 0);   // the side's own field
   battle->SetWire(6, 8);
   const int wired = MineMark(6, 8, 1);
   gUnit[engineer].status = STATUS_PINNED;
@@ -373,8 +380,8 @@ TEST_F(EndOfPhaseTest, DigInBeforeTheFirstTurnByMission) {
     uint8_t cls;
     bool dugIn;
   } cases[] = {
-      {0, kClassTank, false}, {0, kClassTruck, false}, {0, kClassRifles, true}, {0, kClassMortar, true},
-      {3, kClassTank, true},  {1, kClassRifles, false},
+      {0, kClassTank, false},  {0, kClassTruck, false}, {0, kClassRifles, true},
+      {0, kClassMortar, true}, {3, kClassTank, true},   {1, kClassRifles, false},
   };
   for (const Case& c : cases) {
     battle.reset();
@@ -383,7 +390,8 @@ TEST_F(EndOfPhaseTest, DigInBeforeTheFirstTurnByMission) {
     gScenario.mission[0] = c.mission;
     const int16_t u = battle->AddUnit(0, c.cls, 6, 6);
     DigInAtStart(0);
-    EXPECT_EQ(gUnit[u].dugIn == 1, c.dugIn) << "mission " << int(c.mission) << " class " << int(c.cls);
+    EXPECT_EQ(gUnit[u].dugIn == 1, c.dugIn)
+        << "mission " << int(c.mission) << " class " << int(c.cls);
     if (c.dugIn) {
       const uint32_t bit = (c.cls == kClassRifles) ? HEX_DUG_IN : HEX_FOXHOLE;
       EXPECT_NE(battle->Hex(6, 6).flags & bit, 0u);

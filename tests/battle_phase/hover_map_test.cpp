@@ -1,11 +1,10 @@
 // The hover line over the battle map: the hex or unit under the mouse, what
 // the side whose phase runs may know of it, and the targeting cursor.
-#include "core/hover_help.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/hover_help.h"
 #include "core/map_view.h"
 #include "core/panes.h"
 #include "core/scenario.h"

@@ -65,8 +65,10 @@ inline int FindEntry(int nation, uint8_t unitClass) {
   if (!oob) return -1;
   for (int e = 1; e < kOobUnitEntryCount; ++e) {
     const uint8_t cls = oob[kOobUnitClass + static_cast<size_t>(e) * OobColumnWidth(kOobUnitClass)];
-    const uint8_t first = oob[kOobUnitFirstYear + static_cast<size_t>(e) * OobColumnWidth(kOobUnitFirstYear)];
-    const uint8_t last = oob[kOobUnitLastYear + static_cast<size_t>(e) * OobColumnWidth(kOobUnitLastYear)];
+    const uint8_t first =
+        oob[kOobUnitFirstYear + static_cast<size_t>(e) * OobColumnWidth(kOobUnitFirstYear)];
+    const uint8_t last =
+        oob[kOobUnitLastYear + static_cast<size_t>(e) * OobColumnWidth(kOobUnitLastYear)];
     if (cls == unitClass && first <= kYear && last >= kYear) return e;
   }
   return -1;
@@ -140,12 +142,38 @@ inline bool BuildForces() {
     int x, y;
   };
   const Place kForces[2][16] = {
-      {{1, 8, 10},  {1, 8, 13},  {1, 8, 16},  {1, 9, 19},  {55, 6, 14}, {12, 5, 9},
-       {12, 5, 12}, {12, 5, 17}, {12, 6, 20}, {23, 4, 14}, {5, 3, 11},  {5, 3, 18},
-       {63, 9, 14}, {10, -1, -1}, {2, 7, 22}, {26, 2, 15}},
-      {{1, 18, 12}, {1, 19, 14}, {1, 18, 16}, {1, 22, 10}, {55, 21, 13}, {12, 23, 12},
-       {12, 23, 17}, {12, 25, 14}, {2, 17, 14}, {2, 20, 18}, {5, 28, 12}, {5, 28, 17},
-       {63, 19, 13}, {10, -1, -1}, {23, 26, 20}, {26, 30, 15}},
+      {{1, 8, 10},
+       {1, 8, 13},
+       {1, 8, 16},
+       {1, 9, 19},
+       {55, 6, 14},
+       {12, 5, 9},
+       {12, 5, 12},
+       {12, 5, 17},
+       {12, 6, 20},
+       {23, 4, 14},
+       {5, 3, 11},
+       {5, 3, 18},
+       {63, 9, 14},
+       {10, -1, -1},
+       {2, 7, 22},
+       {26, 2, 15}},
+      {{1, 18, 12},
+       {1, 19, 14},
+       {1, 18, 16},
+       {1, 22, 10},
+       {55, 21, 13},
+       {12, 23, 12},
+       {12, 23, 17},
+       {12, 25, 14},
+       {2, 17, 14},
+       {2, 20, 18},
+       {5, 28, 12},
+       {5, 28, 17},
+       {63, 19, 13},
+       {10, -1, -1},
+       {23, 26, 20},
+       {26, 30, 15}},
   };
   for (int side = 0; side < 2; ++side) {
     const int16_t f = AllocFormationSlot(side);
@@ -178,7 +206,9 @@ inline bool OnTheMap(int16_t u) { return !gUnit[u].offMap && gLoc[u].x >= 0 && g
 inline void EnemyCentre(int side, int* x, int* y) {
   int sx = 0, sy = 0, n = 0;
   for (int16_t u = 0; u < gUnitCount; ++u) {
-    if (!gUnit[u].inUse || gUnit[u].side == side || !OnTheMap(u) || gUnit[u].status >= STATUS_ABANDONED) continue;
+    if (!gUnit[u].inUse || gUnit[u].side == side || !OnTheMap(u) ||
+        gUnit[u].status >= STATUS_ABANDONED)
+      continue;
     sx += gLoc[u].x;
     sy += gLoc[u].y;
     ++n;

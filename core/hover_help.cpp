@@ -5,20 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/armour_panels.h"
-#include "core/data_paths.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/text.h"
-#include "core/toolkit.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
 #include "battle/weapon_choice.h"
+#include "core/armour_panels.h"
+#include "core/data_paths.h"
 #include "core/map_objects.h"
 #include "core/map_view.h"
+#include "core/memory_pool.h"
+#include "core/panes.h"
 #include "core/scenario.h"
 #include "core/shell.h"
 #include "core/terrain_words.h"
+#include "core/text.h"
+#include "core/toolkit.h"
 #include "core/units.h"
 #include "flow/game_flow.h"
 #include "mapgen/map_data.h"
@@ -100,9 +100,11 @@ int HexCursor(int x, int y, int limit) {
 
 int UnitCursor(int u) {
   const bool validOrderer = gOrderUnit >= 0 && gOrderUnit < kMaxUnits;
-  if (gHexAttackMode) return validOrderer && HexAttackRange(gOrderUnit, u, 0) < 99 ? kGunsight : kArrow;
-  if (validOrderer && gEnemyTargeting && gUnit[u].side != gCurrentSide && gUnit[u].status <= STATUS_ROUTED &&
-      LosRange(gOrderUnit, u, VisionRange(gOrderUnit)) < 999 && BestHitChance(gOrderUnit, u) > 0)
+  if (gHexAttackMode)
+    return validOrderer && HexAttackRange(gOrderUnit, u, 0) < 99 ? kGunsight : kArrow;
+  if (validOrderer && gEnemyTargeting && gUnit[u].side != gCurrentSide &&
+      gUnit[u].status <= STATUS_ROUTED && LosRange(gOrderUnit, u, VisionRange(gOrderUnit)) < 999 &&
+      BestHitChance(gOrderUnit, u) > 0)
     return kGunsight;
   return HexCursor(gLoc[u].x, gLoc[u].y, 98);
 }
@@ -216,7 +218,8 @@ int16_t ShowHoverInfo(int16_t background, int overMap) {
           WipeTitleBar(background);
           gTextBackground = background;
           if (r.side == gCurrentSide || gRevealAll)
-            PrintAt(4, kLineY, "%s%d>  ", FormationLetter(static_cast<int16_t>(r.formation)), r.member);
+            PrintAt(4, kLineY, "%s%d>  ", FormationLetter(static_cast<int16_t>(r.formation)),
+                    r.member);
           PrintAt(35, kLineY, "%-15.15s  %s", r.name, gUnitStatusText ? gUnitStatusText(u, 1) : "");
           PrintHexLine(x, y);
           PresentScreen();

@@ -19,6 +19,7 @@ namespace {
 struct Outcome {
   std::vector<uint64_t> digests;  // after each turn
   int losses[2] = {0, 0};         // units destroyed or men lost, per side
+  int destroyed[2] = {0, 0};      // units out of action, per side
   int smokeHexes = 0;
   int craters = 0;
   bool built = false;
@@ -48,6 +49,7 @@ Outcome PlayBattle(uint32_t seed) {
         const UnitRecord& r = gUnit[u];
         if (!r.inUse) continue;
         if (r.status >= STATUS_DESTROYED || r.menLost > 0) ++out.losses[r.side & 1];
+        if (r.status >= STATUS_ABANDONED) ++out.destroyed[r.side & 1];
       }
       for (int x = 0; x < gMaxX; ++x)
         for (int y = 0; y < gMaxY; ++y) out.smokeHexes += gBlock[x][y].smoke > 0;
@@ -60,15 +62,16 @@ Outcome PlayBattle(uint32_t seed) {
 }
 
 TEST(ScriptedBattleTest, TenTurnsLeaveLossesSmokeAndCratersAndReplayTheSame) {
-  const Outcome first = PlayBattle(2026);
+  const Outcome first = PlayBattle(2);
   ASSERT_TRUE(first.built) << "the sample order-of-battle files hold the forces";
   ASSERT_EQ(first.digests.size(), static_cast<size_t>(scriptedbattle::kTurns));
   EXPECT_GT(first.losses[0], 0);
   EXPECT_GT(first.losses[1], 0);
+  EXPECT_GT(first.destroyed[0] + first.destroyed[1], 0);
   EXPECT_GT(first.smokeHexes, 0);
   EXPECT_GT(first.craters, 0);
 
-  const Outcome again = PlayBattle(2026);
+  const Outcome again = PlayBattle(2);
   EXPECT_EQ(again.digests, first.digests);
 
   const Outcome other = PlayBattle(7);

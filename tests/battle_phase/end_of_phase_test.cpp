@@ -428,3 +428,24 @@ TEST_F(EndOfPhaseTest, TidyUpAfterACampaignBattle) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// A unit count beyond the table (a damaged saved game) never takes a pass
+// past the last record.
+TEST_F(EndOfPhaseTest, PassesStopAtTheEndOfTheUnitTable) {
+  const int16_t tank = battle->AddUnit(0, kClassTank, 5, 5);
+  gUnit[tank].coreUnit = 1;
+  gUnitCount = kMaxUnits + 200;
+  EndOfPhase(0);
+  EndOfPhase(1);
+  DigInAtStart(0);
+  RemountCrew(-1, tank, 3);
+  EndBattleTidyUp();
+  EXPECT_EQ(ByValue(gUnit[tank].inUse), 1);
+  EXPECT_EQ(gUnitCount, tank + 1);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -434,3 +434,48 @@ TEST_F(BombardmentTest, LookAheadStopsAtTheMapEdge) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST_F(BombardmentTest, BlastHexShakesTheUnitsOnTheHexOnly) {
+  gPref[PREF_ARTY_EFFECT] = 100;
+  const int16_t w = Howitzer();
+  const int16_t b = battle->AddUnit(0, kOffMapArtillery, -1, -1);
+  battle->GiveWeapon(b, 0, w, 20);
+  gUnit[b].offMap = 1;
+  gUnit[b].order = ORDER_BOMBARD;
+  struct Case {
+    const char* what;
+    int x, y;
+    uint8_t status;
+    bool shaken;
+  } cases[] = {
+      {"infantry on the hex", 10, 10, STATUS_READY, true},
+      {"infantry next door", 11, 10, STATUS_READY, false},
+      {"abandoned on the hex", 10, 10, STATUS_ABANDONED, false},
+  };
+  for (const Case& c : cases) {
+    const int16_t u = battle->AddUnit(1, kClassRifles, c.x, c.y);
+    gUnit[u].morale = 99;
+    gUnit[u].status = c.status;
+    gUnit[u].men = 30;
+    BlastHex(b, 0, 10, 10, 12, w, 6, 5, 0, kOffMapArtillery, AMMO_HE);
+    const bool shaken = gUnit[u].suppression > 0 || gUnit[u].men < 30;
+    EXPECT_EQ(shaken, c.shaken) << c.what;
+    if (c.status == STATUS_READY && c.shaken) {
+      // Ready and not dug in: at least 1 for the hidden or off-map firer and
+      // 2 for the blast itself.
+      EXPECT_GE(gUnit[u].suppression, 3) << c.what;
+    }
+    gUnit[u].inUse = 0;
+    battle->TakeOffMap(u);
+    RecountUnits(-1);
+  }
+  // A firer index past the table, or a bad weapon, does nothing.
+  BlastHex(1000, 0, 10, 10, 12, w, 6, 5, 0, kOffMapArtillery, AMMO_HE);
+  BlastHex(b, 0, 10, 10, 12, -1, 6, 5, 0, kOffMapArtillery, AMMO_HE);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -14,3 +14,8 @@ extern uint8_t gDirectHexAttack;
 
 // One round of a weapon slot at a hex.
 void BombardHex(int firer, int slot, int x, int y);
+
+// stand-in: the full rule comes with fire missions and bombardment
+// Rebuilds the aircraft's row of gLosList from what it sees along its
+// heading; nothing for an index at or above the unit count.
+void SightAlongHeading(int aircraft);

@@ -4,6 +4,7 @@
 
 #include "battle/bombardment.h"
 #include "battle/casualties.h"
+#include "battle/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/hit_chance.h"
 #include "battle/penetration.h"
@@ -26,14 +27,13 @@
 #include "core/text.h"
 #include "core/transport.h"
 #include "core/units.h"
-#include "battle/class_tables.h"
 #include "mapgen/map_data.h"
 
 namespace {
 
 constexpr int kGlyphInk = 9;
-constexpr uint32_t kSoftGround =
-    HEX_MUD | HEX_SWAMP | HEX_WATER | HEX_SNOWDRIFTS | HEX_STREAM | HEX_SOFT_SAND | HEX_VOLCANIC_SAND;
+constexpr uint32_t kSoftGround = HEX_MUD | HEX_SWAMP | HEX_WATER | HEX_SNOWDRIFTS | HEX_STREAM |
+                                 HEX_SOFT_SAND | HEX_VOLCANIC_SAND;
 constexpr uint32_t kHeavyCover = HEX_ROUGH | HEX_STONE_BUILDING | HEX_WATER | HEX_IMPASSABLE;
 constexpr uint32_t kLightCover = HEX_TREES | HEX_WOODEN_BUILDING | HEX_HOLE | HEX_HEDGEROW;
 constexpr int16_t kFireTile = 32 * 250 + 20;
@@ -72,7 +72,8 @@ void SetBurning(int x, int y, int spread) {
 }
 
 void Ring(int unit) {
-  if (!gLoc[unit].hidden && gShowBlastCircles == 1) ShowBlastCircle(gLoc[unit].x, gLoc[unit].y, 0, 14, -1);
+  if (!gLoc[unit].hidden && gShowBlastCircles == 1)
+    ShowBlastCircle(gLoc[unit].x, gLoc[unit].y, 0, 14, -1);
 }
 
 bool FirerIsAir(int firer) { return IsUnitRef(firer) && gUnit[firer].aircraft; }
@@ -95,9 +96,12 @@ void SoftRules(const Blast& b, int i, int D) {
   if (gClusterVolley) SuppressIfReady(unit, 25);
 
   bool e = false;
-  if (D == 0) e = RandomBelow(99) > 50;
-  else if (D == 1) e = RandomBelow(99) > 66;
-  else if (D == 2) e = RandomBelow(99) > 75;
+  if (D == 0)
+    e = RandomBelow(99) > 50;
+  else if (D == 1)
+    e = RandomBelow(99) > 66;
+  else if (D == 2)
+    e = RandomBelow(99) > 75;
   if (!e) e = RandomBelow(99) > 80;
   if (b.weaponClass == 1 && b.K < 4 && RandomBelow(99) > 30) e = false;
   const int category = gClassCategory[u.unitClass];
@@ -163,9 +167,12 @@ void HardRules(const Blast& b, int i, int D) {
 
   const int z = u.size;
   bool e = false;
-  if (D == 0) e = RandomBelow(99) > 30 - z;
-  else if (D == 1) e = RandomBelow(99) > 50 - z;
-  else if (D == 2) e = RandomBelow(99) > 66 - z;
+  if (D == 0)
+    e = RandomBelow(99) > 30 - z;
+  else if (D == 1)
+    e = RandomBelow(99) > 50 - z;
+  else if (D == 2)
+    e = RandomBelow(99) > 66 - z;
   if (!e) e = RandomBelow(99) > 75 - z;
   if (gClusterVolley && b.R == 1 && !e && FirerIsAir(b.firer))
     e = RandomBelow(99) > 40 || RandomBelow(99) > 70;
@@ -239,11 +246,16 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
     *layer = tile;
   }
   // What lay under the bridge.
-  if (gTerId[x][y] == kWaterTerrain) flags = HEX_WATER;
-  else if (flags & HEX_STREAM) flags = HEX_STREAM;
-  else if (flags & HEX_SWAMP) flags = HEX_SWAMP;
-  else if (flags & HEX_WATER) flags = HEX_WATER;
-  else if (gTerId[x][y] == kThickIce) flags = 0;
+  if (gTerId[x][y] == kWaterTerrain)
+    flags = HEX_WATER;
+  else if (flags & HEX_STREAM)
+    flags = HEX_STREAM;
+  else if (flags & HEX_SWAMP)
+    flags = HEX_SWAMP;
+  else if (flags & HEX_WATER)
+    flags = HEX_WATER;
+  else if (gTerId[x][y] == kThickIce)
+    flags = 0;
   hex.flags = flags;
 
   if (shown) ImpactAt(x, y);
@@ -289,8 +301,10 @@ void PlaceCrater(int x, int y, int blast) {
   if (type < 0 || type > 5) {
     if (blast < 9 || (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING))) {
       type = RandomBelow(2) == 0 ? 2 : 0;
-      if (flags & HEX_STONE_BUILDING) type = 5;
-      else if (flags & HEX_WOODEN_BUILDING) type = 4;
+      if (flags & HEX_STONE_BUILDING)
+        type = 5;
+      else if (flags & HEX_WOODEN_BUILDING)
+        type = 4;
     } else {
       type = RandomBelow(2) == 0 ? 3 : 1;
     }
@@ -332,7 +346,8 @@ bool SetUpBlast(int x, int y, int target, int firer, int weapon, int kind, Blast
   if (weapon < 0 || weapon >= kWeaponSlotCount || kind < AMMO_HE || kind > AMMO_HEAT) return false;
   if (!InMapStorage(x, y)) return false;
   const WeaponSlot& w = gWeaponSlots[weapon];
-  const int firerOrder = IsUnitRef(firer) ? static_cast<int>(gUnit[firer].order) : static_cast<int>(ORDER_NONE);
+  const int firerOrder =
+      IsUnitRef(firer) ? static_cast<int>(gUnit[firer].order) : static_cast<int>(ORDER_NONE);
   Blast b{};
   b.x = x;
   b.y = y;
@@ -361,13 +376,17 @@ bool SetUpBlast(int x, int y, int target, int firer, int weapon, int kind, Blast
   if (b.weaponClass == 12 || b.weaponClass == 13 || b.weaponClass == 20 || b.weaponClass == 21 ||
       kind == AMMO_HEAT)
     R = 0;
-  const int firerDistance = IsUnitRef(firer) ? HexDistance(gLoc[firer].x, gLoc[firer].y,
-                                                           static_cast<int16_t>(x), static_cast<int16_t>(y))
-                                             : 9999;
+  const int firerDistance = IsUnitRef(firer)
+                                ? HexDistance(gLoc[firer].x, gLoc[firer].y, static_cast<int16_t>(x),
+                                              static_cast<int16_t>(y))
+                                : 9999;
   if (R == 0 && firerDistance > 1) {
-    const bool machineGun = IsUnitRef(firer) && ClassIn(gUnit[firer].unitClass, {4, 144, 193, 194, 254});
+    const bool machineGun =
+        IsUnitRef(firer) && ClassIn(gUnit[firer].unitClass, {4, 144, 193, 194, 254});
     if (machineGun && b.weaponClass == 3 && b.W == 1) R = 1;
-    if (b.K > 7 && (((b.weaponClass == 4 || b.weaponClass == 19) && b.W > 1) || b.weaponClass == 11)) R = 1;
+    if (b.K > 7 &&
+        (((b.weaponClass == 4 || b.weaponClass == 19) && b.W > 1) || b.weaponClass == 11))
+      R = 1;
   }
   if (b.target <= ORDER_BOMBARD && !gClusterVolley && !firerAir && R > 0 && firerDistance <= R) --R;
   b.R = R;
@@ -392,7 +411,9 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
     gBlastNearMiss = 1;
     if (i == firer || i == b.target || i == firerOrder) continue;
     const UnitRecord& u = gUnit[i];
-    if (!u.inUse) continue;
+    // Units off the map (riding in a carrier, off-map guns) stand at -1,-1,
+    // a few hexes from the map's corner: no blast reaches them.
+    if (!u.inUse || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
     bool caught = false;
     int D = 0;
     if (gLoc[i].x == x && gLoc[i].y == y && !gClusterVolley) {
@@ -478,7 +499,8 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
   DamageHex(x, y, 99);
   gRoad[x][y] = gPaved[x][y];
   CollapseCasualties(x, y, 3);
-  gBlock[x][y].flags = (gBlock[x][y].flags & ~(stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING)) | HEX_ROUGH;
+  gBlock[x][y].flags =
+      (gBlock[x][y].flags & ~(stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING)) | HEX_ROUGH;
   ImpactAt(x, y);
   MessagePause();
 }

@@ -141,7 +141,9 @@ class ExplosionWeaponScope {
     std::memcpy(&saved_, &gWeaponSlots[kExplosionWeaponSlot], sizeof saved_);
     std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &AmmoExplosionWeapon(), sizeof saved_);
   }
-  ~ExplosionWeaponScope() { std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &saved_, sizeof saved_); }
+  ~ExplosionWeaponScope() {
+    std::memcpy(&gWeaponSlots[kExplosionWeaponSlot], &saved_, sizeof saved_);
+  }
   ExplosionWeaponScope(const ExplosionWeaponScope&) = delete;
   ExplosionWeaponScope& operator=(const ExplosionWeaponScope&) = delete;
 
@@ -230,6 +232,9 @@ void AmmoExplosionBlast(int x, int y, int16_t source) {
   for (int j = 0; j < limit; ++j) {
     const UnitRecord& u = gUnit[j];
     if (j == source || !u.inUse || u.status >= STATUS_ABANDONED) continue;
+    // Units off the map (riding in a carrier) stand at -1,-1, a few hexes
+    // from the map's corner: the explosion does not reach them.
+    if (gLoc[j].x < 0 || gLoc[j].y < 0) continue;
     int d = HexDistance(gLoc[j].x, gLoc[j].y, static_cast<int16_t>(x), static_cast<int16_t>(y));
     if (d == 0) d = 1;
     if (d > kExplosionRadius) continue;
@@ -307,7 +312,8 @@ void CaptureAbandoned() {
     for (int j = 0; j < limit; ++j) {
       UnitRecord& v = gUnit[j];
       if (!v.inUse || v.side == gUnit[i].side || v.status != STATUS_ABANDONED) continue;
-      if (IsOffMap(gLoc[i].x, gLoc[i].y) || gLoc[j].x != gLoc[i].x || gLoc[j].y != gLoc[i].y) continue;
+      if (IsOffMap(gLoc[i].x, gLoc[i].y) || gLoc[j].x != gLoc[i].x || gLoc[j].y != gLoc[i].y)
+        continue;
       v.status = STATUS_DESTROYED;
       gLoc[j].hidden = 0;
       PlaceWreck(j, kBurningWreckSprite, 3);

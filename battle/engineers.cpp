@@ -78,9 +78,7 @@ void ClearMinefield(int x, int y) {
   gMineDetect[x][y] = 0;
 }
 
-void Message(int x, int y, const char* text) {
-  PrintAt(x, y, "%s", text);
-}
+void Message(int x, int y, const char* text) { PrintAt(x, y, "%s", text); }
 
 void VehicleMeetsMine(int16_t unit, int x, int y) {
   UnitRecord& u = gUnit[unit];
@@ -235,7 +233,8 @@ int MineHitChance(int16_t unit, int strength, bool detected) {
 }
 
 void MinefieldEntry(int x, int y, int16_t unit) {
-  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || unit < 0 || unit >= Limit()) return;
+  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || unit < 0 || unit >= Limit())
+    return;
   const int mark = FindMark(kFirstMark, kLastMark, x, y, [](int) { return true; });
   if (mark < 0 || gWire[x][y]) {
     ClearMinefield(x, y);
@@ -310,8 +309,8 @@ void ClearMines(int side) {
     int lifted = 0;
     bool gone = false;
     while (W > 0 && strength > 0) {
-      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) && RandomBelow(80) < u.morale &&
-          u.suppression < RandomBelow(100)) {
+      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) &&
+          RandomBelow(80) < u.morale && u.suppression < RandomBelow(100)) {
         --strength;
         ++lifted;
         gLoc[mark].strength = static_cast<int16_t>(strength);
@@ -326,11 +325,10 @@ void ClearMines(int side) {
       W /= 2;
     }
     const int left = gone ? 0 : strength;
-    if (lifted == 0) {
-      if (RandomBelow(200) < left && u.experience < RandomBelow(100))
-        MinefieldEntry(x, y, static_cast<int16_t>(i));
-      continue;
-    }
+    // The accident's rolls come whether or not a mine was lifted.
+    if (RandomBelow(200) < left && u.experience < RandomBelow(100) && lifted == 0)
+      MinefieldEntry(x, y, static_cast<int16_t>(i));
+    if (lifted == 0) continue;
     char line[64];
     if (gone)
       std::snprintf(line, sizeof line, "%.15s CLEARS A PATH THROUGH THE MINES", u.name);
@@ -362,7 +360,8 @@ void ClearDragonTeeth(int side) {
     int teeth = gLoc[teethObject].strength;
     int cleared = 0;
     while (W > 0 && teeth > 0) {
-      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) && u.suppression < RandomBelow(100)) {
+      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) &&
+          u.suppression < RandomBelow(100)) {
         --teeth;
         ++cleared;
         gLoc[teethObject].strength = static_cast<int16_t>(teeth);
@@ -397,10 +396,14 @@ void ClearWire(int side) {
     int x = 0, y = 0;
     if (!WorkedHex(i, engineer, holds, &x, &y)) continue;
     int W = u.experience * u.men / 10;
-    if (u.unitClass == kEngineerTank) W += 85;
-    else if (u.unitClass == kMineClearTank) W += 60;
-    else if (engineer) W += 40;
-    else W /= 2;
+    if (u.unitClass == kEngineerTank)
+      W += 85;
+    else if (u.unitClass == kMineClearTank)
+      W += 60;
+    else if (engineer)
+      W += 40;
+    else
+      W /= 2;
     if (RandomBelow(80) < u.experience) W += 20;
     if (u.hexesMoved > 1 || u.status != STATUS_READY) W /= 2;
     if (W < 1) W = 1;

@@ -246,8 +246,9 @@ void FireAtHex(int firer, int weapon, int x, int y) {
   const int slot = u.weaponSlot[weapon];
   const int weaponClass = slot >= 0 && slot < kWeaponSlotCount ? gWeaponSlots[slot].weaponClass : 0;
   const int kind =
-      ((u.order == ORDER_CLUSTER_MISSION && u.ammo[weapon][AMMO_AP] > 0) || weaponClass == 15) ? AMMO_AP
-                                                                                              : AMMO_HE;
+      ((u.order == ORDER_CLUSTER_MISSION && u.ammo[weapon][AMMO_AP] > 0) || weaponClass == 15)
+          ? AMMO_AP
+          : AMMO_HE;
   gLastAmmoKind = static_cast<uint8_t>(kind);
   int ax = x, ay = y;
   if (ClassIn(u.unitClass, {44, 62, 214, 223, 253})) {
@@ -257,8 +258,8 @@ void FireAtHex(int firer, int weapon, int x, int y) {
     int16_t px = 0, py = 0, qx = 0, qy = 0;
     StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &px, &py);
     PlaceObject(static_cast<int16_t>(firer), px, py);
-    StepHex(WrapDirection(static_cast<int16_t>(d + 3)), 1, static_cast<int16_t>(x), static_cast<int16_t>(y),
-            &qx, &qy);
+    StepHex(WrapDirection(static_cast<int16_t>(d + 3)), 1, static_cast<int16_t>(x),
+            static_cast<int16_t>(y), &qx, &qy);
     ax = qx;
     ay = qy;
     KeepCursorInView();

@@ -49,8 +49,18 @@ void PrepareMap() {
   gMaxX = kMapColumns;
   gMaxY = kMapRows;
   std::mt19937 rng(9090);
-  const uint32_t grounds[] = {0, 0, 0, 0, HEX_FIELD, HEX_TREES, HEX_TREES, HEX_ROUGH, HEX_WOODEN_BUILDING,
-                              HEX_STONE_BUILDING, HEX_ROAD, HEX_MUD};
+  const uint32_t grounds[] = {0,
+                              0,
+                              0,
+                              0,
+                              HEX_FIELD,
+                              HEX_TREES,
+                              HEX_TREES,
+                              HEX_ROUGH,
+                              HEX_WOODEN_BUILDING,
+                              HEX_STONE_BUILDING,
+                              HEX_ROAD,
+                              HEX_MUD};
   for (int x = 0; x < kMapColumns; ++x) {
     for (int y = 0; y < kMapRows; ++y) {
       HexRecord& h = gBlock[x][y];
@@ -66,12 +76,15 @@ void PrepareMap() {
       h.smoke = r < 2 ? 101 : (r < 25 ? static_cast<uint8_t>(10 + rng() % 90) : 0);
     }
   }
-  std::memcpy(gSavedSmoke, [] {
-    static uint8_t copy[kMapColumns][kMapRows];
-    for (int x = 0; x < kMapColumns; ++x)
-      for (int y = 0; y < kMapRows; ++y) copy[x][y] = gBlock[x][y].smoke;
-    return copy;
-  }(), sizeof gSavedSmoke);
+  std::memcpy(
+      gSavedSmoke,
+      [] {
+        static uint8_t copy[kMapColumns][kMapRows];
+        for (int x = 0; x < kMapColumns; ++x)
+          for (int y = 0; y < kMapRows; ++y) copy[x][y] = gBlock[x][y].smoke;
+        return copy;
+      }(),
+      sizeof gSavedSmoke);
 
   for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
   gPref[PREF_ANIMATION] = 0;
@@ -124,7 +137,9 @@ void PrepareMap() {
     }
     PlaceObject(static_cast<int16_t>(i), static_cast<int16_t>(x), static_cast<int16_t>(y));
     // Wreck marks of the units knocked out earlier.
-    if (i % 4 == 0) PlaceObject(static_cast<int16_t>(LOC_WRECKS + i), static_cast<int16_t>(x), static_cast<int16_t>(y));
+    if (i % 4 == 0)
+      PlaceObject(static_cast<int16_t>(LOC_WRECKS + i), static_cast<int16_t>(x),
+                  static_cast<int16_t>(y));
   }
   gUnitCount = kUnits;
   gBattery = kUnits - 1;
@@ -223,8 +238,8 @@ int main(int argc, char** argv) {
   if (objects > 0 && mission > 0) {
     // The reporter's times are in each benchmark's own unit.
     const double ratio = mission * 1000 / objects;
-    std::printf("object-table pass %.1f us; %d area rounds %.1f us (%.1f us a round)\n", objects / 1000,
-                kRounds, mission, mission / kRounds);
+    std::printf("object-table pass %.1f us; %d area rounds %.1f us (%.1f us a round)\n",
+                objects / 1000, kRounds, mission, mission / kRounds);
     std::printf("battery mission ratio %.1f against a limit of %.0f: %s\n", ratio, kMissionLimit,
                 ratio <= kMissionLimit ? "within" : "OVER");
   }

@@ -1,14 +1,17 @@
 // Blast and terrain damage: the reach of a blast by warhead and firer, who
 // it catches, bridges falling with the units on them, craters growing
 // through their stages, buildings burning and collapsing.
+#include "battle/blast.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
-#include "battle/blast.h"
 #include "battle/bombardment.h"
+#include "battle/destruction.h"
 #include "core/edge_overlays.h"
+#include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "tests/support/battle_harness.h"
@@ -41,8 +44,8 @@ TEST_F(BlastTest, ReachByWarheadBeforeTheClassAndFirerRules) {
     uint8_t warhead;
     std::set<int> reach;
   } const cases[] = {
-      {1, {0}}, {3, {0}}, {4, {1}}, {7, {1}}, {8, {2}}, {40, {2}}, {67, {2}},
-      {68, {2, 3}}, {71, {2, 3}}, {72, {3}}, {91, {3}},
+      {1, {0}},  {3, {0}},     {4, {1}},     {7, {1}},  {8, {2}},  {40, {2}},
+      {67, {2}}, {68, {2, 3}}, {71, {2, 3}}, {72, {3}}, {91, {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "warhead " << int{c.warhead});
@@ -64,8 +67,8 @@ TEST_F(BlastTest, ReachByClassKindAndFirer) {
     uint8_t weaponClass;
     uint8_t warhead;
     int kind;
-    int target;       // -1 a bombardment round
-    int firerX;       // the impact is at 10,10
+    int target;  // -1 a bombardment round
+    int firerX;  // the impact is at 10,10
     bool cluster;
     int reach;
   } const cases[] = {
@@ -109,11 +112,71 @@ TEST_F(BlastTest, CaughtUnitsLieWithinTheReachAndTheFirerAndTargetAreSkipped) {
     battle->Unit(target).suppression = 0;
     BlastRadius(12, 12, target, firer, w, AMMO_HE);
     for (int d = 0; d < 5; ++d)
-      EXPECT_EQ(battle->Unit(line[d]).suppression > 0, d <= 2) << "distance " << d << " seed " << seed;
+      EXPECT_EQ(battle->Unit(line[d]).suppression > 0, d <= 2)
+          << "distance " << d << " seed " << seed;
     EXPECT_EQ(battle->Unit(target).suppression, 0);
     EXPECT_EQ(battle->Unit(firer).suppression, 0);
   }
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(BlastTest, WhoTheBlastHurtsAndWhoItOnlyShakes) {
+  struct Case {
+    const char* what;
+    int kind;
+    uint8_t landing;
+    int distance;  // of the squad from the impact
+    bool canLoseMen;
+    bool shaken;
+  } const cases[] = {
+      {"a shell on a squad's hex", AMMO_HE, 0, 0, true, true},
+      {"a shell next to it", AMMO_HE, 0, 1, true, true},
+      {"a HEAT round on its hex shakes it only", AMMO_HEAT, 0, 0, false, true},
+      {"a HEAT round next to it does nothing", AMMO_HEAT, 0, 1, false, false},
+      {"men still landing are only shaken", AMMO_HE, 1, 0, false, true},
+      {"beyond the reach nothing happens", AMMO_HE, 0, 3, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool lost = false, shaken = false;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+      Fresh();
+      gPref[PREF_MORALE] = 0;
+      const int16_t firer = battle->AddUnit(0, kClassTank, 2, 12);
+      const int16_t w = Weapon(6, 20, 30);  // reach 2
+      const int16_t squad = battle->AddUnit(1, kClassRifles, 12 + c.distance, 12);
+      battle->Unit(squad).specialMode = c.landing;
+      battle->Unit(squad).morale = 99;
+      battle->Seed(seed);
+      BlastRadius(12, 12, -1, firer, w, c.kind);
+      lost |= battle->Unit(squad).men < 8;
+      shaken |= battle->Unit(squad).suppression > 0;
+    }
+    EXPECT_EQ(lost, c.canLoseMen);
+    EXPECT_EQ(shaken, c.shaken);
+  }
+}
+
+TEST_F(BlastTest, NoBlastReachesUnitsOffTheMapNearItsCorner) {
+  // Riders inside a carrier and off-map guns stand at -1,-1, close to hex
+  // 1,1 by distance; a shell or an exploding carrier there leaves them be.
+  gPref[PREF_MORALE] = 0;
+  const int16_t firer = battle->AddUnit(0, kClassTank, 12, 12);
+  const int16_t w = Weapon(6, 90, 30);  // reach 3
+  const int16_t carrier = battle->AddUnit(0, battletest::kClassAmmoCarrier, 2, 1);
+  const int16_t rider = battle->AddUnit(1, kClassRifles, -1, -1);
+  const int16_t offMapGun = battle->AddUnit(1, kClassTank, -1, -1);
+  ASSERT_LE(HexDistance(-1, -1, 1, 1), 3);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    battle->Seed(seed);
+    BlastRadius(1, 1, -1, firer, w, AMMO_HE);
+    AmmoExplosionBlast(1, 1, carrier);
+  }
+  for (int16_t u : {rider, offMapGun}) {
+    EXPECT_EQ(battle->Unit(u).suppression, 0) << u;
+    EXPECT_EQ(battle->Unit(u).men, u == rider ? 8 : 3) << u;
+    EXPECT_EQ(battle->Unit(u).status, STATUS_READY) << u;
+  }
 }
 
 TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
@@ -126,8 +189,10 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
     uint32_t after;
   } const cases[] = {
       {"wooden bridge over a river", HEX_WOOD_BRIDGE | HEX_ROAD, 40, 6, true, HEX_WATER},
-      {"wooden bridge over a stream", HEX_WOOD_BRIDGE | HEX_STREAM | HEX_ROAD, 0, 9, true, HEX_STREAM},
-      {"stone bridge over swamp", HEX_STONE_BRIDGE | HEX_SWAMP | HEX_PAVED_ROAD, 0, 8, true, HEX_SWAMP},
+      {"wooden bridge over a stream", HEX_WOOD_BRIDGE | HEX_STREAM | HEX_ROAD, 0, 9, true,
+       HEX_STREAM},
+      {"stone bridge over swamp", HEX_STONE_BRIDGE | HEX_SWAMP | HEX_PAVED_ROAD, 0, 8, true,
+       HEX_SWAMP},
       {"railway bridge over thick ice", HEX_STONE_BRIDGE | HEX_RAILWAY, 431, 20, true, 0},
       {"stone bridge and a small blast", HEX_STONE_BRIDGE, 40, 7, false, 0},
       {"wooden bridge and a tiny blast", HEX_WOOD_BRIDGE, 40, 5, false, 0},
@@ -156,7 +221,7 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
       EXPECT_EQ(flags, c.after);
       for (int16_t u : {tank, squad}) {
         EXPECT_EQ(battle->Unit(u).status, STATUS_DESTROYED);
-        EXPECT_EQ(gLoc[u].x, -1) << "no wreck stays on a fallen bridge";
+        EXPECT_EQ(+gLoc[u].x, -1) << "no wreck stays on a fallen bridge";
       }
       EXPECT_EQ(battle->Unit(beside).status, STATUS_READY);
       EXPECT_TRUE(battle->MessagesContain("Unit 0 Destroyed ****"));
@@ -172,7 +237,8 @@ TEST_F(BlastTest, ABridgeFallsWithTheUnitsOnIt) {
 
 TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
   // Open ground, blast 10: a large crater, type 1 or 3, stages 0,1,2 or 3,4,5.
-  const int16_t bigSprites[2][6] = {{1400, 1401, 1419, 1402, 1403, 1420}, {1404, 1405, 1417, 1406, 1407, 1418}};
+  const int16_t bigSprites[2][6] = {{1400, 1401, 1419, 1402, 1403, 1420},
+                                    {1404, 1405, 1417, 1406, 1407, 1418}};
   for (uint32_t seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE(seed);
     Fresh();
@@ -182,10 +248,10 @@ TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
       DamageHex(6, 6, 10);
       const int n = FindCraterObject(6, 6);
       ASSERT_EQ(n, LOC_MAP_OBJECTS);
-      sprites.push_back(gLoc[n].icon);
+      sprites.push_back(+gLoc[n].icon);
     }
     EXPECT_TRUE(battle->Hex(6, 6).flags & HEX_HOLE);
-    EXPECT_EQ(gLoc[LOC_MAP_OBJECTS + 1].x, -1) << "one marker per hex";
+    EXPECT_EQ(+gLoc[LOC_MAP_OBJECTS + 1].x, -1) << "one marker per hex";
     const int type = gLoc[LOC_MAP_OBJECTS].turretFacing;
     ASSERT_TRUE(type == 1 || type == 3) << type;
     const int16_t* row = bigSprites[type == 3];
@@ -199,8 +265,9 @@ TEST_F(BlastTest, ACraterGrowsThroughItsStagesAndStays) {
   battle->SetHex(5, 5, HexSpec{HEX_STONE_BUILDING, 0, 0, 0});
   DamageHex(5, 5, 99);
   const int n = FindCraterObject(5, 5);
-  EXPECT_EQ(gLoc[n].turretFacing, 5);
-  EXPECT_TRUE(gLoc[n].icon == 1459 || gLoc[n].icon == 1460 || (gLoc[n].icon >= 1460 && gLoc[n].icon <= 1463))
+  EXPECT_EQ(+gLoc[n].turretFacing, 5);
+  EXPECT_TRUE(gLoc[n].icon == 1459 || gLoc[n].icon == 1460 ||
+              (gLoc[n].icon >= 1460 && gLoc[n].icon <= 1463))
       << gLoc[n].icon;
   for (uint32_t bits : {HEX_WATER, HEX_STREAM}) {
     battle->SetHex(9, 9, HexSpec{bits, -2, 0, 0});
@@ -219,7 +286,8 @@ TEST_F(BlastTest, CraterSearchTakesTheFirstFreeRecordOrTheHexesOwnAndStopsWhenFu
   EXPECT_EQ(FindCraterObject(3, 3), 6400);
   EXPECT_EQ(FindCraterObject(4, 4), -1);
   DamageHex(4, 4, 20);
-  EXPECT_EQ(battle->Hex(4, 4).flags & HEX_HOLE, 0u) << "with every record taken no crater is placed";
+  EXPECT_EQ(battle->Hex(4, 4).flags & HEX_HOLE, 0u)
+      << "with every record taken no crater is placed";
 }
 
 TEST_F(BlastTest, TerrainEffectsByWeapon) {
@@ -235,7 +303,8 @@ TEST_F(BlastTest, TerrainEffectsByWeapon) {
   } const cases[] = {
       {"flame sets water burning", HEX_WATER, 9, 0, 0, false, true, false},
       {"napalm sets a road burning", HEX_ROAD, 18, 0, 0, false, true, false},
-      {"an explosion without a weapon burns and craters", 0, -1, kNoWeaponExplosion, 1, false, true, true},
+      {"an explosion without a weapon burns and craters", 0, -1, kNoWeaponExplosion, 1, false, true,
+       true},
       {"an ordinary shell never burns a road", HEX_ROAD | HEX_TREES, 7, 0, 1, false, false, true},
       {"direct fire leaves no crater", 0, 7, 0, 0, false, false, false},
       {"area fire craters", 0, 7, 0, 1, false, false, true},
@@ -302,7 +371,7 @@ TEST_F(BlastTest, ABuildingBurnsOrCollapsesOnTheMenInside) {
       EXPECT_GE(u.men, 1);
       EXPECT_LE(m - u.men, 3);
       EXPECT_EQ(u.menLost, m - u.men);
-      EXPECT_EQ(u.damage, m - u.men);
+      EXPECT_EQ(+u.damage, m - u.men);
     }
     EXPECT_EQ(battle->Unit(tank).men, 3) << "vehicles take no collapse casualties";
   }

@@ -1,13 +1,15 @@
 // Unit destruction on a small fixture: carrier chains, the exploding
 // ammunition carrier, the helicopter crash, foot icons by the men left, and
 // the end-of-phase passes over abandoned vehicles and wreck markers.
+#include "battle/destruction.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
-#include "battle/destruction.h"
+#include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/settings.h"
@@ -50,7 +52,8 @@ class DestructionTest : public BattleTest {
     battle->TakeOffMap(passenger);
     gLoc[passenger].hidden = 1;
     battle->Unit(passenger).passenger = battle->Unit(carrier).passenger;
-    if (battle->Unit(carrier).passenger >= 0) battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
+    if (battle->Unit(carrier).passenger >= 0)
+      battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
     battle->Unit(carrier).passenger = passenger;
     battle->Unit(passenger).carriedBy = carrier;
   }
@@ -79,14 +82,14 @@ TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) 
     const UnitRecord& r = battle->Unit(u);
     EXPECT_EQ(r.status, STATUS_DESTROYED);
     EXPECT_EQ(r.men, 0);
-    EXPECT_EQ(r.damage, r.cost);
-    EXPECT_EQ(r.passenger, -1);
-    EXPECT_EQ(r.order, ORDER_NONE);
+    EXPECT_EQ(+r.damage, +r.cost);
+    EXPECT_EQ(+r.passenger, -1);
+    EXPECT_EQ(+r.order, ORDER_NONE);
   }
   EXPECT_EQ(battle->Unit(truck).menLost, 3);
   EXPECT_EQ(battle->Unit(squad).menLost, 2 + 8);
-  EXPECT_EQ(battle->Unit(squad).carriedBy, -1);
-  EXPECT_EQ(gLoc[truck].x, 5) << "a vehicle whose crew may bail out keeps its place as a wreck";
+  EXPECT_EQ(+battle->Unit(squad).carriedBy, -1);
+  EXPECT_EQ(+gLoc[truck].x, 5) << "a vehicle whose crew may bail out keeps its place as a wreck";
   const std::vector<std::pair<int, int>> credited = {{killer, truck}, {killer, squad}};
   EXPECT_EQ(gKills, credited);
   EXPECT_BATTLE_INVARIANTS(*battle);
@@ -105,7 +108,7 @@ TEST_F(DestructionTest, DestroyingADestroyedUnitOnlyClearsItsOrders) {
 
   UnitRecord after;
   std::memcpy(&after, &battle->Unit(tank), sizeof after);
-  EXPECT_EQ(after.order, ORDER_NONE);
+  EXPECT_EQ(+after.order, ORDER_NONE);
   EXPECT_EQ(after.targetX, 255);
   after.order = before.order;
   after.targetX = before.targetX;
@@ -165,10 +168,58 @@ TEST_F(DestructionTest, TheExplosionUsesItsOwnWeaponAndLeavesTheSharedSlotAsItWa
   EXPECT_EQ(std::memcmp(&before, &gWeaponSlots[kExplosionWeaponSlot], sizeof before), 0);
 
   const WeaponSlot& w = AmmoExplosionWeapon();
-  EXPECT_EQ(w.kill[AMMO_HE], 48);
-  EXPECT_GT(w.penetration[AMMO_HE], 0);
+  EXPECT_EQ(+w.kill[AMMO_HE], 48);
+  EXPECT_GT(+w.penetration[AMMO_HE], 0);
   EXPECT_EQ(w.inUse, 1);
   (void)carrier;
+}
+
+TEST_F(DestructionTest, AnExplosionDoesTheSameWhateverTheSharedWeaponTableHolds) {
+  // Whatever weapon a battle happened to put into the explosion's slot, the
+  // tanks around an exploding carrier fare alike under the same rolls.
+  struct Filler {
+    const char* name;
+    uint8_t weaponClass, warhead, penetration;
+  } const fillers[] = {{"", 0, 0, 0}, {"Pistol", 1, 1, 1}, {"Heavy howitzer", 7, 90, 200}};
+  std::vector<std::vector<uint8_t>> outcomes;
+  for (const Filler& f : fillers) {
+    SCOPED_TRACE(f.name);
+    Fresh();
+    WeaponSlot& shared = gWeaponSlots[kExplosionWeaponSlot];
+    std::memset(&shared, 0, sizeof shared);
+    if (f.weaponClass) {
+      shared.inUse = 1;
+      shared.weaponClass = f.weaponClass;
+      shared.warhead = f.warhead;
+      shared.penetration[AMMO_HE] = f.penetration;
+      shared.kill[AMMO_HE] = f.warhead;
+    }
+    const int16_t carrier = battle->AddUnit(0, kClassAmmoCarrier, 8, 8);
+    std::vector<int16_t> tanks;
+    for (int d = 0; d < 6; ++d) {
+      int16_t x = 0, y = 0;
+      StepHex(d, 1, 8, 8, &x, &y);
+      tanks.push_back(battle->AddUnit(1, kClassTank, x, y));
+      UnitRecord& t = battle->Unit(tanks.back());
+      for (int loc = 0; loc < 9; ++loc) t.armour[loc][AMMO_HE] = 4;
+      t.armour[1][AMMO_AP] = 4;
+      t.survivability = 1;
+    }
+    std::vector<uint8_t> outcome;
+    for (uint32_t seed = 1; seed <= 15; ++seed) {
+      battle->Seed(seed);
+      AmmoExplosionBlast(8, 8, carrier);
+      for (int16_t t : tanks) {
+        outcome.push_back(battle->Unit(t).status);
+        outcome.push_back(battle->Unit(t).men);
+        outcome.push_back(battle->Unit(t).suppression);
+      }
+    }
+    outcomes.push_back(outcome);
+    EXPECT_EQ(std::memcmp(&gWeaponSlots[kExplosionWeaponSlot], &shared, sizeof shared), 0);
+  }
+  EXPECT_EQ(outcomes[0], outcomes[1]);
+  EXPECT_EQ(outcomes[0], outcomes[2]);
 }
 
 TEST_F(DestructionTest, TheExplosionHurtsSoftUnitsNextToItAndSuppressesThemTwoHexesOut) {
@@ -209,8 +260,8 @@ TEST_F(DestructionTest, AHelicopterCrashesOnItsHex) {
   DestroyUnit(heli, 1, -1);
 
   EXPECT_EQ(battle->Unit(heli).status, STATUS_DESTROYED);
-  EXPECT_EQ(gLoc[heli].x, -1) << "the wreck is not kept on the map";
-  EXPECT_EQ(battle->Unit(heli).order, ORDER_NONE);
+  EXPECT_EQ(+gLoc[heli].x, -1) << "the wreck is not kept on the map";
+  EXPECT_EQ(+battle->Unit(heli).order, ORDER_NONE);
   EXPECT_EQ(battle->Hex(6, 7).smoke, 101) << "the crash sets the hex burning";
   EXPECT_TRUE(battle->Hex(6, 7).flags & HEX_HOLE);
   EXPECT_BATTLE_INVARIANTS(*battle);
@@ -243,11 +294,11 @@ TEST_F(DestructionTest, AbandonedVehiclesAreFinishedOffByAReadyEnemyOnTheirHex) 
     EXPECT_EQ(gLoc[wreck].hidden, c.captured ? 0 : 1);
     const MapObject& marker = gLoc[LOC_WRECKS + wreck];
     if (c.captured) {
-      EXPECT_EQ(marker.x, 5);
-      EXPECT_GE(marker.icon, 1467);
-      EXPECT_LE(marker.icon, 1469);
+      EXPECT_EQ(+marker.x, 5);
+      EXPECT_GE(+marker.icon, 1467);
+      EXPECT_LE(+marker.icon, 1469);
     } else {
-      EXPECT_EQ(marker.x, -1);
+      EXPECT_EQ(+marker.x, -1);
     }
   }
 }
@@ -259,11 +310,16 @@ TEST_F(DestructionTest, WreckMarkersFollowTheKindOfUnitAndItsStatus) {
     uint8_t status;
     Expect expect;
   } const cases[] = {
-      {0, STATUS_DESTROYED, kRubble},           {0, STATUS_BURNING, kRubble},
-      {0, STATUS_READY, kRemoved},              {kClassMortar, STATUS_ROUTED, kRemoved},
-      {kClassMortar, STATUS_ABANDONED, kUnchanged}, {kClassMortar, STATUS_DESTROYED, kKnockedOut},
-      {kClassTank, STATUS_ABANDONED, kKnockedOut},  {kClassTank, STATUS_DESTROYED, kUnchanged},
-      {kClassRifles, STATUS_DESTROYED, kUnchanged}, {kClassTank, STATUS_READY, kUnchanged},
+      {0, STATUS_DESTROYED, kRubble},
+      {0, STATUS_BURNING, kRubble},
+      {0, STATUS_READY, kRemoved},
+      {kClassMortar, STATUS_ROUTED, kRemoved},
+      {kClassMortar, STATUS_ABANDONED, kUnchanged},
+      {kClassMortar, STATUS_DESTROYED, kKnockedOut},
+      {kClassTank, STATUS_ABANDONED, kKnockedOut},
+      {kClassTank, STATUS_DESTROYED, kUnchanged},
+      {kClassRifles, STATUS_DESTROYED, kUnchanged},
+      {kClassTank, STATUS_READY, kUnchanged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "class " << int{c.unitClass} << " status " << int{c.status});
@@ -280,23 +336,23 @@ TEST_F(DestructionTest, WreckMarkersFollowTheKindOfUnitAndItsStatus) {
     const MapObject& m = gLoc[w];
     switch (c.expect) {
       case kUnchanged:
-        EXPECT_EQ(m.x, 9);
-        EXPECT_EQ(m.icon, 1234);
+        EXPECT_EQ(+m.x, 9);
+        EXPECT_EQ(+m.icon, 1234);
         break;
       case kRemoved:
-        EXPECT_EQ(m.x, -1);
+        EXPECT_EQ(+m.x, -1);
         break;
       case kRubble:
       case kKnockedOut:
-        EXPECT_EQ(m.x, 4);
-        EXPECT_EQ(m.y, 6);
+        EXPECT_EQ(+m.x, 4);
+        EXPECT_EQ(+m.y, 6);
         if (c.expect == kRubble) {
           EXPECT_TRUE(m.icon == 1448 || m.icon == 1449) << m.icon;
         } else {
-          EXPECT_EQ(m.icon, 1483);
+          EXPECT_EQ(+m.icon, 1483);
         }
-        EXPECT_EQ(m.turretIcon, 1483);
-        EXPECT_EQ(m.side, 2);
+        EXPECT_EQ(+m.turretIcon, 1483);
+        EXPECT_EQ(+m.side, 2);
         EXPECT_EQ(m.hidden, 0);
         break;
     }
@@ -311,10 +367,18 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
     int16_t icon;
     int16_t crew;
   } const cases[] = {
-      {kClassRifles, 13, 0, 1000, -1},  {kClassRifles, 20, 0, 1000, -1}, {kClassRifles, 1, 0, 1036, -1},
-      {kClassRifles, 8, 4, 5515, -1},   {2, 5, 1, 1142, -1},             {4, 3, 2, 1260, -1},
-      {3, 3, 0, 1057, -1},              {3, 4, 0, 1054, -1},             {150, 9, 3, 1351, -1},
-      {kClassMortar, 1, 0, 777, 2809},  {kClassMortar, 3, 0, 777, 2806}, {kClassMortar, 7, 1, 777, 2900},
+      {kClassRifles, 13, 0, 1000, -1},
+      {kClassRifles, 20, 0, 1000, -1},
+      {kClassRifles, 1, 0, 1036, -1},
+      {kClassRifles, 8, 4, 5515, -1},
+      {2, 5, 1, 1142, -1},
+      {4, 3, 2, 1260, -1},
+      {3, 3, 0, 1057, -1},
+      {3, 4, 0, 1054, -1},
+      {150, 9, 3, 1351, -1},
+      {kClassMortar, 1, 0, 777, 2809},
+      {kClassMortar, 3, 0, 777, 2806},
+      {kClassMortar, 7, 1, 777, 2900},
       {kClassMortar, 0, 0, 777, -1},
   };
   for (const Case& c : cases) {
@@ -329,8 +393,8 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
 
     SetFootUnitIcon(u);
 
-    EXPECT_EQ(gLoc[u].icon, c.icon);
-    EXPECT_EQ(gLoc[u].turretIcon, c.crew);
+    EXPECT_EQ(+gLoc[u].icon, c.icon);
+    EXPECT_EQ(+gLoc[u].turretIcon, c.crew);
   }
   // Vehicles and motorcycles keep what they have.
   Fresh();
@@ -338,7 +402,7 @@ TEST_F(DestructionTest, FootIconsShowTheMenLeft) {
     const int16_t u = battle->AddUnit(0, cls, 4, 4);
     gLoc[u].icon = 777;
     SetFootUnitIcon(u);
-    EXPECT_EQ(gLoc[u].icon, 777);
+    EXPECT_EQ(+gLoc[u].icon, 777);
   }
 }
 

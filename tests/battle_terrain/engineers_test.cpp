@@ -1,9 +1,10 @@
 // Mines, wire and dragon's teeth: a unit entering a minefield, mines found
 // and lifted, wire cut, teeth cleared at the end of a phase, and engineers
 // at the map's edge.
+#include "battle/engineers.h"
+
 #include <gtest/gtest.h>
 
-#include "battle/engineers.h"
 #include "core/hexgeom.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
@@ -103,7 +104,7 @@ TEST_F(EngineersTest, WithMinesSwitchedOffAFieldHurtsNobody) {
   }
   EXPECT_EQ(battle->Unit(tank).status, STATUS_READY);
   EXPECT_EQ(battle->Unit(tank).speed, 10);
-  EXPECT_EQ(gLoc[mark].strength, 100);
+  EXPECT_EQ(+gLoc[mark].strength, 100);
   EXPECT_EQ(gMineDetect[6][6], 0);
 }
 
@@ -136,10 +137,11 @@ TEST_F(EngineersTest, ASquadEnteringAMinefieldLosesOneOrTwoMen) {
     EXPECT_EQ(u.menLost, 8 - u.men);
     EXPECT_EQ(u.movesUsed, 99);
     EXPECT_EQ(gMineDetect[8][8], 1) << "the explosion gives the field away";
-    EXPECT_EQ(gLoc[mark].strength, 59);
+    EXPECT_EQ(+gLoc[mark].strength, 59);
     EXPECT_EQ(gLoc[mark].hidden, 0);
-    EXPECT_EQ(gLoc[mark].icon, 1426 + 3);
-    EXPECT_TRUE(battle->MessagesContain(u.men == 7 ? " 1 CASUALTY in MINEFIELD" : " 2 CASUALTIES in MINEFIELD"));
+    EXPECT_EQ(+gLoc[mark].icon, 1426 + 3);
+    EXPECT_TRUE(battle->MessagesContain(u.men == 7 ? " 1 CASUALTY in MINEFIELD"
+                                                   : " 2 CASUALTIES in MINEFIELD"));
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
 }
@@ -151,7 +153,7 @@ TEST_F(EngineersTest, TheLastMineOfAFieldGoesWithItsMark) {
   MinefieldEntry(8, 8, squad);
   EXPECT_EQ(gMine[8][8], 0);
   EXPECT_EQ(gMineDetect[8][8], 0);
-  EXPECT_EQ(gLoc[mark].x, -1);
+  EXPECT_EQ(+gLoc[mark].x, -1);
 }
 
 TEST_F(EngineersTest, AVehicleOnAMineIsDestroyedOrImmobilisedByItsToughness) {
@@ -183,13 +185,13 @@ TEST_F(EngineersTest, AVehicleOnAMineIsDestroyedOrImmobilisedByItsToughness) {
       if (u.status == STATUS_DESTROYED) {
         ++destroyed;
         EXPECT_EQ(battle->Hex(9, 9).smoke, 101);
-        EXPECT_EQ(gLoc[LOC_WRECKS + v].x, 9);
+        EXPECT_EQ(+gLoc[LOC_WRECKS + v].x, 9);
         EXPECT_TRUE(battle->MessagesContain("DESTROYED by MINE"));
       } else {
         ++immobilised;
         EXPECT_EQ(u.speed, 0);
-        EXPECT_EQ(u.damage, 1);
-        EXPECT_EQ(gLoc[LOC_WRECKS + v].icon, 1483);
+        EXPECT_EQ(+u.damage, 1);
+        EXPECT_EQ(+gLoc[LOC_WRECKS + v].icon, 1483);
         EXPECT_TRUE(battle->MessagesContain("IMMOBILISED by MINE"));
       }
       EXPECT_BATTLE_INVARIANTS(*battle);
@@ -244,7 +246,7 @@ TEST_F(EngineersTest, EngineersLiftKnownMinesInFrontOfThem) {
     battle->Seed(seed);
     ClearMines(0);
     const int left = gLoc[known].strength;
-    EXPECT_EQ(gLoc[unknown].strength, 30);
+    EXPECT_EQ(+gLoc[unknown].strength, 30);
     EXPECT_LE(left, 30);
     EXPECT_GE(left, 30 - 8) << "at most one mine per try";
     EXPECT_EQ(battle->MessagesContain("CLEARS"), left < 30);
@@ -263,7 +265,7 @@ TEST_F(EngineersTest, EngineersLiftKnownMinesInFrontOfThem) {
     gone = gMine[6][5] == 0;
     if (gone) {
       EXPECT_EQ(gMineDetect[6][5], 0);
-      EXPECT_EQ(gLoc[mark].x, -1);
+      EXPECT_EQ(+gLoc[mark].x, -1);
       EXPECT_TRUE(battle->MessagesContain("CLEARS A PATH THROUGH THE MINES"));
     }
   }
@@ -303,7 +305,7 @@ TEST_F(EngineersTest, WireIsCutStrandByStrand) {
       ++cut;
       if (left == -1) {
         EXPECT_EQ(gWire[fx][fy], 0);
-        EXPECT_EQ(gLoc[mark].x, -1);
+        EXPECT_EQ(+gLoc[mark].x, -1);
         EXPECT_TRUE(battle->MessagesContain("CLEARS A PATH THROUGH THE WIRE"));
       } else {
         EXPECT_GT(left, 1000);
@@ -331,8 +333,8 @@ TEST_F(EngineersTest, DragonsTeethAreClearedAtTheEndOfAPhase) {
       EXPECT_TRUE(battle->MessagesContain("DRAGON"));
     } else if (gLoc[teeth].strength < 6) {
       EXPECT_EQ(gDragon[10][10], 1);
-      EXPECT_GE(gLoc[teeth].icon, 1421);
-      EXPECT_LE(gLoc[teeth].icon, 1422);
+      EXPECT_GE(+gLoc[teeth].icon, 1421);
+      EXPECT_LE(+gLoc[teeth].icon, 1422);
     }
   }
   EXPECT_TRUE(cleared);
@@ -342,7 +344,7 @@ TEST_F(EngineersTest, DragonsTeethAreClearedAtTheEndOfAPhase) {
   battle->AddUnit(0, kClassRifles, 10, 10);
   Facing(0, kMineClearTank, 9, 10, DIR_EAST);
   ClearDragonTeeth(0);
-  EXPECT_EQ(gLoc[teeth].strength, 6);
+  EXPECT_EQ(+gLoc[teeth].strength, 6);
 }
 
 TEST_F(EngineersTest, AnEngineerAtTheMapEdgeWorksNoHexBeyondIt) {
@@ -366,7 +368,7 @@ TEST_F(EngineersTest, AnEngineerAtTheMapEdgeWorksNoHexBeyondIt) {
     EXPECT_EQ(gWire[0][6], 1);
     EXPECT_EQ(gMine[w - 1][6], 1);
     EXPECT_EQ(gDragon[0][8], 1);
-    EXPECT_EQ(gLoc[LOC_WORKS].strength, 5);
+    EXPECT_EQ(+gLoc[LOC_WORKS].strength, 5);
     EXPECT_TRUE(battle->Messages().empty());
   }
 }

@@ -1,6 +1,8 @@
 // Smoke: what AddSmoke stores and draws, the end-of-phase thinning and
 // drift with the wind, smoke rounds and dischargers, the smoke screen
 // towards an enemy, and the ammunition of area fire at a hex.
+#include "battle/smoke.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "battle/bombardment.h"
 #include "battle/fire.h"
-#include "battle/smoke.h"
 #include "battle/weapon_choice.h"
 #include "core/hexgeom.h"
 #include "core/map_draw.h"
@@ -142,12 +143,13 @@ TEST_F(SmokeTest, SmokeThinsOutFromTheThirdTurn) {
   } const cases[] = {
       {3, 20, {14, 16}},  // thinned below 15, or drifted and kept what it did not give
       {2, 20, {20, 16}},
-      {3, 7, {4}},        // too thin to drift
+      {3, 7, {4}},  // too thin to drift
       {1, 7, {7}},
   };
   for (const Case& c : cases) {
     for (uint32_t seed = 1; seed <= 10; ++seed) {
-      SCOPED_TRACE(testing::Message() << "turn " << c.turn << " density " << c.start << " seed " << seed);
+      SCOPED_TRACE(testing::Message()
+                   << "turn " << c.turn << " density " << c.start << " seed " << seed);
       Fresh();
       gScenario.turn = static_cast<uint8_t>(c.turn);
       battle->Hex(6, 6).smoke = static_cast<uint8_t>(c.start);
@@ -232,7 +234,7 @@ TEST_F(SmokeTest, ASmokeVolleyLaunchesLandsInALineAndUsesOneRound) {
   battle->Unit(squad).order = ORDER_SMOKE_MISSION;
   battle->Unit(squad).targetFireCount = 2;
   FireSmoke(squad, 0, 8, 6);
-  EXPECT_EQ(battle->Unit(squad).order, ORDER_NONE);
+  EXPECT_EQ(+battle->Unit(squad).order, ORDER_NONE);
   EXPECT_EQ(battle->Unit(squad).targetFireCount, 0);
   gFiredThisAction = 0;
 }
@@ -284,7 +286,7 @@ TEST_F(SmokeTest, AVehicleScreensItselfThreeQuartersOfTheWayToAnEnemy) {
     SmokeTowardsEnemy(unit, enemy);
     const UnitRecord& u = battle->Unit(unit);
     if (!c.screens) {
-      EXPECT_EQ(u.order, ORDER_NONE);
+      EXPECT_EQ(+u.order, ORDER_NONE);
       EXPECT_EQ(u.targetX, 255);
       continue;
     }
@@ -325,8 +327,8 @@ TEST_F(SmokeTest, AreaFireAtAHexChoosesItsRoundAndClearsTheVolleyFlag) {
   const int16_t plane = battle->AddUnit(0, 44, 5, 12);
   gLoc[plane].facing = DIR_EAST;
   FireAtHex(plane, 0, 12, 12);
-  EXPECT_EQ(gLoc[plane].x, 13);
-  EXPECT_EQ(gLoc[plane].y, 12);
+  EXPECT_EQ(+gLoc[plane].x, 13);
+  EXPECT_EQ(+gLoc[plane].y, 12);
   gFireBookkept = 0;
 }
 

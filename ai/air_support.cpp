@@ -15,15 +15,18 @@ int16_t NearbyUnitWeight(int unit, int target, int mode) {
   int weight = 0;
   const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
   for (int j = 0; j < limit; ++j) {
+    // Six hexes reach at most 6 columns and 6 rows away; the map objects
+    // are the short records, so they are looked at first.
+    const int16_t x = gLoc[j].x, y = gLoc[j].y;
+    if (x < 0 || x - tx > 7 || tx - x > 7 || y - ty > 6 || ty - y > 6) continue;
     const UnitRecord& u = gUnit[j];
     if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2) continue;
-    if (gLoc[j].x < 0) continue;
     if (mode == 1) {
       if (u.side != side || u.status >= STATUS_ABANDONED) continue;
     } else if (u.side == side || u.status > STATUS_PINNED) {
       continue;
     }
-    const int d = HexDistance(gLoc[j].x, gLoc[j].y, tx, ty);
+    const int d = HexDistance(x, y, tx, ty);
     if (d <= 1)
       weight += 3;
     else if (d <= 3)

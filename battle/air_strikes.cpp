@@ -209,6 +209,50 @@ bool AirAlive(const UnitRecord& u) {
   return u.status < STATUS_DESTROYED && u.damage < Durability(u) && u.men > 0;
 }
 
+// The combat units NearbyUnitWeight counts, gathered once for a target
+// choice that weighs every candidate: both weights of a candidate in one
+// pass over short records instead of two passes over the unit table.
+class CombatUnitWeights {
+ public:
+  CombatUnitWeights() {
+    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    for (int j = 0; j < limit; ++j) {
+      const UnitRecord& u = gUnit[j];
+      if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0) continue;
+      entries_[count_++] = {gLoc[j].x, gLoc[j].y, u.side, u.status};
+    }
+  }
+  // NearbyUnitWeight(unit, target, 1) - NearbyUnitWeight(unit, target, 0).
+  int OwnMinusOther(int unit, int target) const {
+    const int side = gUnit[unit].side;
+    const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
+    int weight = 0;
+    for (int i = 0; i < count_; ++i) {
+      const Entry& e = entries_[i];
+      if (e.x - tx > 7 || tx - e.x > 7 || e.y - ty > 6 || ty - e.y > 6) continue;
+      int sign = 0;
+      if (e.side == side) {
+        if (e.status < STATUS_ABANDONED) sign = 1;
+      } else if (e.status <= STATUS_PINNED) {
+        sign = -1;
+      }
+      if (sign == 0) continue;
+      const int d = HexDistance(e.x, e.y, tx, ty);
+      const int w = d <= 1 ? 3 : d <= 3 ? 2 : d <= 6 ? 1 : 0;
+      weight += sign * w;
+    }
+    return weight;
+  }
+
+ private:
+  struct Entry {
+    int16_t x, y;
+    uint8_t side, status;
+  };
+  Entry entries_[kMaxUnits];
+  int count_ = 0;
+};
+
 int ExitDirectionOf(int unit) {
   const int d = AirExitDirection(unit);
   return d < 0 || d > 5 ? 0 : d;
@@ -489,6 +533,7 @@ void ChooseAirTarget(int aircraft) {
     const int spotterExperience = spotterLive ? gUnit[spotter].experience : 0;
     if (RandomBelow(100) > spotterExperience || (spotter == 0 && RandomBelow(100) > 50)) radius *= 2;
     const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    const CombatUnitWeights weights;
     int best = 999, bestUnit = -1;
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& t = gUnit[j];
@@ -511,7 +556,10 @@ void ChooseAirTarget(int aircraft) {
       const int distance = HexDistance(gLoc[j].x, gLoc[j].y, static_cast<int16_t>(px), static_cast<int16_t>(py));
       const int k = (t.size < 2 && a.unitClass != 223) ? 15 : 3;
       int score = distance > radius ? 34463 : k * distance;
-      score += NearbyUnitWeight(aircraft, j, 1) - NearbyUnitWeight(aircraft, j, 0);
+      // Beyond the radius no weight and no multiplier brings a score below
+      // the 999 a choice needs, so the weights (a pass over every unit
+      // each) are only worked out within it.
+      if (distance <= radius) score += weights.OwnMinusOther(aircraft, j);
       if (score < 1) score = 1;
       if (t.unitClass == 0 && surfaceMissile) score = 1;
       if (distance <= radius + 5) {
@@ -622,7 +670,6 @@ void AirAttackRun(int aircraft) {
         for (int j = 0; j < units; ++j) {
           const UnitRecord& t = gUnit[j];
           if (!t.inUse || j == aircraft || !gLosList[aircraft][j] || t.status >= STATUS_ABANDONED) continue;
-          const int w = NearbyUnitWeight(aircraft, j, 1);
           r = UnitRange(aircraft, j);
           scanned = true;
           const bool own = t.side == u.side;
@@ -633,7 +680,7 @@ void AirAttackRun(int aircraft) {
             if (MoveKind(j) == 0 && RollDie(4) > 1) r = 99;
             if (own && RollDie(100) > 50) r = 99;
           }
-          if (r > 3 && r < 16 && RandomBelow(10) >= w) {
+          if (r > 3 && r < 16 && RandomBelow(10) >= NearbyUnitWeight(aircraft, j, 1)) {
             target = j;
             limit = 3;
             gLoc[j].hidden = 0;

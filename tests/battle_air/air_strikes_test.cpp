@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ai/air_support.h"
 #include "battle/air_strikes.h"
 #include "battle/fire.h"
 #include "core/map_objects.h"
@@ -139,7 +140,9 @@ TEST_F(AirStrikeTest, StandOffLaunchesEndTheRunOnlyAsTheirKindAllows) {
     EXPECT_TRUE(Printed("firing ARM at"));
     EXPECT_EQ(Printed("firing PGM at"), c.pgm);
     EXPECT_EQ(Printed("Completes Stand-Off Attack"), c.endsStandOff);
-    if (!c.endsStandOff) EXPECT_TRUE(Printed("climbing away"));
+    if (!c.endsStandOff) {
+      EXPECT_TRUE(Printed("climbing away"));
+    }
     EXPECT_EQ(ByValue(gLoc[radar].hidden), 0) << "a missile's target is revealed";
     ExpectBackAtBase(a);
     EXPECT_BATTLE_INVARIANTS(*battle);
@@ -298,6 +301,53 @@ TEST_F(AirStrikeTest, ChooseAirTargetAimsAtTheEnemyNearestThePlottedHex) {
   ChooseAirTarget(a);
   EXPECT_EQ(ByValue(gUnit[a].targetX), ByValue(gLoc[near].x));
   EXPECT_EQ(ByValue(gUnit[a].targetY), ByValue(gLoc[near].y));
+}
+
+TEST_F(AirStrikeTest, NearbyWeightCountsCombatUnitsByDistanceAndSide) {
+  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+  const int16_t target = battle->AddUnit(1, kClassRifles, 20, 20);
+  struct Case {
+    int side;
+    uint8_t unitClass;
+    int x;
+    int status;
+    int own, other;  // weights of mode 1 and mode 0
+  } cases[] = {
+      {0, kClassRifles, 21, STATUS_READY, 3, 0},      // next to it
+      {0, kClassRifles, 23, STATUS_READY, 2, 0},      // three hexes
+      {0, kClassRifles, 26, STATUS_RETREATING, 1, 0}, // six hexes, still counted for its own side
+      {0, kClassRifles, 27, STATUS_READY, 0, 0},      // seven: too far
+      {1, kClassRifles, 22, STATUS_READY, 0, 2},
+      {1, kClassRifles, 22, STATUS_RETREATING, 0, 0}, // the other side counts only Ready or Pinned
+      {1, kClassTank, 21, STATUS_READY, 0, 0},        // a vehicle is no combat unit here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "side " << c.side << " at " << c.x);
+    const int16_t u = battle->AddUnit(c.side, c.unitClass, c.x, 20);
+    battle->Unit(u).status = static_cast<uint8_t>(c.status);
+    EXPECT_EQ(NearbyUnitWeight(a, target, 1), c.own);
+    // The target counts for its own side as well: 3 on its own hex.
+    EXPECT_EQ(NearbyUnitWeight(a, target, 0), c.other + 3);
+    battle->Unit(u).inUse = 0;
+    RemoveObject(u);
+  }
+}
+
+TEST_F(AirStrikeTest, ChooseAirTargetAvoidsEnemiesAmongItsOwnTroops) {
+  // Two enemies at the same distance from the plotted hex: one among the
+  // aircraft's own infantry, one among its own kind.
+  const int16_t mixed = battle->AddUnit(1, kClassRifles, 16, 20);
+  const int16_t massed = battle->AddUnit(1, kClassRifles, 24, 20);
+  for (int y : {19, 21}) {
+    battle->AddUnit(0, kClassRifles, 16, y);
+    battle->AddUnit(1, kClassRifles, 24, y);
+  }
+  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+  battle->Unit(a).experience = 150;
+  battle->Unit(a).spotter = 1;  // no random widening of the search
+  ChooseAirTarget(a);
+  EXPECT_EQ(ByValue(gUnit[a].targetX), ByValue(gLoc[massed].x));
+  EXPECT_NE(ByValue(gUnit[a].targetX), ByValue(gLoc[mixed].x));
 }
 
 TEST_F(AirStrikeTest, ZonesOutsideTheirRangeAreReset) {

@@ -37,9 +37,11 @@ struct PageTexts {
   const char* cancelHelp;
 };
 
-const PageTexts kLandingTexts = {916, "Goto Landing Zone hex of %.15s", "%s%d> %.15s pick a Landing Zone",
+const PageTexts kLandingTexts = {916, "Goto Landing Zone hex of %.15s",
+                                 "%s%d> %.15s pick a Landing Zone",
                                  "%s%d> %.15s Cancel this Landing Zone"};
-const PageTexts kObservationTexts = {921, "Goto Observation Area of %.15s", "%s%d> %.15s pick an area to Observe",
+const PageTexts kObservationTexts = {921, "Goto Observation Area of %.15s",
+                                     "%s%d> %.15s pick an area to Observe",
                                      "%s%d> %.15s Cancel this Observation Pass"};
 
 int FrameWidth(const void* shape, int frame) {
@@ -69,10 +71,10 @@ void AddZoneButtons() {
     int x, y, entryFrame, exitFrame;
     bool offered;
   };
-  const Zone zones[8] = {{midX, y0, 0, 0, false},           {x1, y0, 35, 45, true},
-                         {x1, midY - 7, 30, 20, true},      {x1, y1 - 15, 40, 25, true},
-                         {midX, y1 - 15, 0, 0, false},      {x0, y1 - 15, 45, 35, true},
-                         {x0, midY - 7, 20, 30, true},      {x0, y0, 25, 40, true}};
+  const Zone zones[8] = {{midX, y0, 0, 0, false},      {x1, y0, 35, 45, true},
+                         {x1, midY - 7, 30, 20, true}, {x1, y1 - 15, 40, 25, true},
+                         {midX, y1 - 15, 0, 0, false}, {x0, y1 - 15, 45, 35, true},
+                         {x0, midY - 7, 20, 30, true}, {x0, y0, 25, 40, true}};
   const int panelLeft = gLayoutRect[1][0];
   for (int z = 0; z < 8; ++z) {
     const Zone& zone = zones[z];
@@ -81,12 +83,14 @@ void AddZoneButtons() {
     int ex = zone.x;
     const int entryWidth = FrameWidth(arrows, zone.entryFrame);
     if (middle || right) ex -= entryWidth;
-    AddShapeButton(&gSupportMenu, kPlanEntryZoneId + z, ex - panelLeft, zone.y, arrows, zone.entryFrame, 0);
+    AddShapeButton(&gSupportMenu, kPlanEntryZoneId + z, ex - panelLeft, zone.y, arrows,
+                   zone.entryFrame, 0);
     int xx = zone.x;
     const int exitWidth = FrameWidth(arrows, zone.exitFrame);
     if (left) xx += exitWidth;
     if (right) xx -= 2 * exitWidth;
-    AddShapeButton(&gSupportMenu, kPlanExitZoneId + z, xx - panelLeft, zone.y, arrows, zone.exitFrame, 0);
+    AddShapeButton(&gSupportMenu, kPlanExitZoneId + z, xx - panelLeft, zone.y, arrows,
+                   zone.exitFrame, 0);
     if (z == gAirEntryZone) {
       SetHelpText(kPlanEntryZoneId + z, "Current air entry zone");
       ShowPressed(kPlanEntryZoneId + z);
@@ -130,7 +134,8 @@ int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t show
       std::memset(caption + used, ' ', 19 - used);
       caption[19] = '\0';
     }
-    Button* b = AddShapeButtonText(&gSupportMenu, kPlanRowId + u, kRowLeft, y, rowShape, kRowFrame, "%s", caption);
+    Button* b = AddShapeButtonText(&gSupportMenu, kPlanRowId + u, kRowLeft, y, rowShape, kRowFrame,
+                                   "%s", caption);
     SetHelpText(kPlanRowId + u, texts.gotoHelp, r.name);
     if (r.targetX == gCursorX && r.targetY == gCursorY) ShowPressed(kPlanRowId + u);
     int x = ButtonRight(b, kRowLeft);
@@ -169,13 +174,13 @@ int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t show
     ++rows;
   }
   if (more) {
-    AddShapeButtonText(&gSupportMenu, kPlanNextPageId, kRowLeft, kRowTop + (rows + 1) * h, rowShape, kRowFrame,
-                       "Next page");
+    AddShapeButtonText(&gSupportMenu, kPlanNextPageId, kRowLeft, kRowTop + (rows + 1) * h, rowShape,
+                       kRowFrame, "Next page");
     SetHelpText(kPlanNextPageId, "Show the next page of units");
   }
   if (skip != 0) {
-    AddShapeButtonText(&gSupportMenu, kPlanFirstPageId, kRowLeft, kRowTop + rows * h, rowShape, kRowFrame,
-                       "First page");
+    AddShapeButtonText(&gSupportMenu, kPlanFirstPageId, kRowLeft, kRowTop + rows * h, rowShape,
+                       kRowFrame, "First page");
     SetHelpText(kPlanFirstPageId, "Show the first page of units");
   }
   if (showZones) AddZoneButtons();
@@ -184,8 +189,8 @@ int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t show
 }
 
 bool Listable(const UnitRecord& r, int side) {
-  return r.inUse && gLoc[&r - gUnit].side == side && r.status <= STATUS_PINNED && r.reinforceTurn == 0 &&
-         r.damage == 0;
+  return r.inUse && gLoc[&r - gUnit].side == side && r.status <= STATUS_PINNED &&
+         r.reinforceTurn == 0 && r.damage == 0;
 }
 
 int PlannerSide(int planner) { return IsUnitRef(planner) ? gLoc[planner].side : -1; }
@@ -200,7 +205,8 @@ int16_t PlanLandingZone(int planner, uint8_t showZones, int shiftUnit, int skip)
   const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
   for (int u = 0; u < limit; ++u) {
     const UnitRecord& r = gUnit[u];
-    if ((r.unitClass == 47 || r.unitClass == 61 || r.unitClass == 60) && Listable(r, side)) gCanBombard[u] = 1;
+    if ((r.unitClass == 47 || r.unitClass == 61 || r.unitClass == 60) && Listable(r, side))
+      gCanBombard[u] = 1;
   }
   return LayOutPage(kLandingTexts, shiftUnit, skip, showZones);
 }

@@ -218,7 +218,8 @@ class CombatUnitWeights {
     const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& u = gUnit[j];
-      if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0) continue;
+      if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0)
+        continue;
       entries_[count_++] = {gLoc[j].x, gLoc[j].y, u.side, u.status};
     }
   }
@@ -262,7 +263,9 @@ int ExitDirectionOf(int unit) {
 
 // --- Shared pieces ---
 
-AirRunDelay::AirRunDelay(int16_t runValue) : kept_(gPref[PREF_DELAY]) { gPref[PREF_DELAY] = runValue; }
+AirRunDelay::AirRunDelay(int16_t runValue) : kept_(gPref[PREF_DELAY]) {
+  gPref[PREF_DELAY] = runValue;
+}
 AirRunDelay::~AirRunDelay() { Restore(); }
 void AirRunDelay::Restore() {
   if (restored_) return;
@@ -306,8 +309,11 @@ int AirExitDirection(int unit) {
 
 void FindAirEntryHex(int aimX, int aimY, int direction, int maxSteps, int16_t* x, int16_t* y) {
   int16_t cx = static_cast<int16_t>(aimX), cy = static_cast<int16_t>(aimY);
-  const auto nearEdge = [](int hx, int hy) { return hx < 3 || hx >= gMaxX - 2 || hy < 3 || hy >= gMaxY - 2; };
-  for (int steps = 0; steps < maxSteps && !nearEdge(cx, cy); ++steps) StepHex(direction, 1, cx, cy, &cx, &cy);
+  const auto nearEdge = [](int hx, int hy) {
+    return hx < 3 || hx >= gMaxX - 2 || hy < 3 || hy >= gMaxY - 2;
+  };
+  for (int steps = 0; steps < maxSteps && !nearEdge(cx, cy); ++steps)
+    StepHex(direction, 1, cx, cy, &cx, &cy);
   // An aim already near the edge would be the entry hex itself, and an
   // aircraft that starts over its aim flies away from it and never arrives:
   // it comes in from the next hex instead, from the far side when that one
@@ -428,8 +434,8 @@ uint8_t ChooseMissileTarget(int aircraft, int arm) {
     int bestDraw = -1;
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& t = gUnit[j];
-      if (!t.inUse || t.side == a.side || t.status > STATUS_PINNED || t.offMapClass || t.offMap || t.aircraft ||
-          t.fireControl < 100)
+      if (!t.inUse || t.side == a.side || t.status > STATUS_PINNED || t.offMapClass || t.offMap ||
+          t.aircraft || t.fireControl < 100)
         continue;
       const int draw = RandomBelow(999);
       if (draw > bestDraw) {
@@ -442,7 +448,8 @@ uint8_t ChooseMissileTarget(int aircraft, int arm) {
     int best = 0x7fffffff;
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& t = gUnit[j];
-      if (!t.inUse || t.status > STATUS_RETREATING || t.offMapClass || t.offMap || t.aircraft) continue;
+      if (!t.inUse || t.status > STATUS_RETREATING || t.offMapClass || t.offMap || t.aircraft)
+        continue;
       const int range = HexRange(gLoc[j].x, gLoc[j].y, a.targetX, a.targetY);
       if (range > 15) continue;
       int m = range;
@@ -481,7 +488,8 @@ uint8_t ChooseMissileTarget(int aircraft, int arm) {
   FireAtTarget(aircraft, -1);
   const uint8_t fired = gFiredThisAction;
   if (!fired) {
-    AirRunMessage(16, 16, "%.15s could not obtain missile lock-on to target %.15s! ", a.name, gUnit[target].name);
+    AirRunMessage(16, 16, "%.15s could not obtain missile lock-on to target %.15s! ", a.name,
+                  gUnit[target].name);
     Delay(500);
     MessagePause();
   }
@@ -509,19 +517,22 @@ void ChooseAirTarget(int aircraft) {
   const int px = a.targetX, py = a.targetY;
 
   const int spotter = a.spotter;
-  const bool spotterLive = spotter > 0 && LiveUnit(spotter) && gUnit[spotter].status <= STATUS_PINNED;
+  const bool spotterLive =
+      spotter > 0 && LiveUnit(spotter) && gUnit[spotter].status <= STATUS_PINNED;
   int kept = UnitAtHex(px, py);
   if (kept >= 0) {
     const UnitRecord& k = gUnit[kept];
     const int category = gClassCategory[k.unitClass];
-    if ((arm && k.fireControl < 100) || k.status > STATUS_PINNED || category == 4 || category == 5) kept = -1;
+    if ((arm && k.fireControl < 100) || k.status > STATUS_PINNED || category == 4 || category == 5)
+      kept = -1;
   }
   if (kept >= 0) {
     const UnitRecord& k = gUnit[kept];
     const int kind = gClassMoveKind[k.unitClass];
     const bool attackable = !(k.side == a.side && (kind == 4 || kind == 5 || kind == 6));
     bool keep = RandomBelow(100) < a.experience + 50 || gStandoffAttack;
-    if (!keep && spotterLive && LosRange(spotter, aircraft, VisionRange(spotter)) <= VisionRange(spotter) &&
+    if (!keep && spotterLive &&
+        LosRange(spotter, aircraft, VisionRange(spotter)) <= VisionRange(spotter) &&
         RandomBelow(100) <= gUnit[spotter].experience && Visible(kept, a.side) && attackable &&
         k.status <= STATUS_PINNED)
       keep = true;
@@ -531,7 +542,8 @@ void ChooseAirTarget(int aircraft) {
   const bool bridge = HexHasBridge(px, py);
   if (!bridge || arm) {
     const int spotterExperience = spotterLive ? gUnit[spotter].experience : 0;
-    if (RandomBelow(100) > spotterExperience || (spotter == 0 && RandomBelow(100) > 50)) radius *= 2;
+    if (RandomBelow(100) > spotterExperience || (spotter == 0 && RandomBelow(100) > 50))
+      radius *= 2;
     const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
     const CombatUnitWeights weights;
     int best = 999, bestUnit = -1;
@@ -553,7 +565,8 @@ void ChooseAirTarget(int aircraft) {
           continue;
         }
       }
-      const int distance = HexDistance(gLoc[j].x, gLoc[j].y, static_cast<int16_t>(px), static_cast<int16_t>(py));
+      const int distance =
+          HexDistance(gLoc[j].x, gLoc[j].y, static_cast<int16_t>(px), static_cast<int16_t>(py));
       const int k = (t.size < 2 && a.unitClass != 223) ? 15 : 3;
       int score = distance > radius ? 34463 : k * distance;
       // Beyond the radius no weight and no multiplier brings a score below
@@ -565,7 +578,8 @@ void ChooseAirTarget(int aircraft) {
       if (distance <= radius + 5) {
         const int category = gClassCategory[t.unitClass];
         if (a.unitClass == 223) {
-          if ((category == 3 || category == 5 || ClassIn(t.unitClass, {16, 29, 56, 8})) && RandomBelow(99) > 60)
+          if ((category == 3 || category == 5 || ClassIn(t.unitClass, {16, 29, 56, 8})) &&
+              RandomBelow(99) > 60)
             score = score * 666 / 1000;
         } else if (surfaceMissile) {
           if (ClassIn(t.unitClass, {16, 30, 22, 37, 8, 36, 48, 128, 181, 56})) {
@@ -659,7 +673,9 @@ void AirAttackRun(int aircraft) {
         target = -1;
       }
       const int16_t ax = gLoc[aircraft].x, ay = gLoc[aircraft].y;
-      int d = f.aimBeyond ? 99 : HexDistance(ax, ay, static_cast<int16_t>(f.aimX), static_cast<int16_t>(f.aimY));
+      int d = f.aimBeyond
+                  ? 99
+                  : HexDistance(ax, ay, static_cast<int16_t>(f.aimX), static_cast<int16_t>(f.aimY));
 
       if (d > 3 && d < 16 && target < 0 && !committed && !f.down) {
         SightAlongHeading(aircraft);
@@ -669,7 +685,8 @@ void AirAttackRun(int aircraft) {
         int r = d;
         for (int j = 0; j < units; ++j) {
           const UnitRecord& t = gUnit[j];
-          if (!t.inUse || j == aircraft || !gLosList[aircraft][j] || t.status >= STATUS_ABANDONED) continue;
+          if (!t.inUse || j == aircraft || !gLosList[aircraft][j] || t.status >= STATUS_ABANDONED)
+            continue;
           r = UnitRange(aircraft, j);
           scanned = true;
           const bool own = t.side == u.side;
@@ -872,8 +889,10 @@ void BombRun(int aircraft) {
   }
   Flight f;
   f.unit = aircraft;
-  f.aimX = u.targetX + RandomBelow(static_cast<int16_t>(nx)) - RandomBelow(static_cast<int16_t>(nx));
-  f.aimY = u.targetY + RandomBelow(static_cast<int16_t>(ny)) - RandomBelow(static_cast<int16_t>(ny));
+  f.aimX =
+      u.targetX + RandomBelow(static_cast<int16_t>(nx)) - RandomBelow(static_cast<int16_t>(nx));
+  f.aimY =
+      u.targetY + RandomBelow(static_cast<int16_t>(ny)) - RandomBelow(static_cast<int16_t>(ny));
   // Kept to the hexes fire accepts, so that a stick reported dropped lands.
   if (f.aimX < 1) f.aimX = 1;
   if (f.aimX > gMaxX - 2) f.aimX = gMaxX - 2;

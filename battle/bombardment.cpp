@@ -32,11 +32,12 @@ void SightAlongHeading(int aircraft) {
     const bool cover = flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH);
     for (int u = 0; u < limit; ++u) {
       const UnitRecord& r = gUnit[u];
-      if (!r.inUse || u == aircraft || gLoc[u].x != x || gLoc[u].y != y || r.moveClass == 99) continue;
+      if (!r.inUse || u == aircraft || gLoc[u].x != x || gLoc[u].y != y || r.moveClass == 99)
+        continue;
       const int reach = (cover || r.dugIn) ? r.size : r.size * 2;
       if (step >= reach * 2 + 4) continue;
-      if (HexLineOfSight(x, y, ax, ay, static_cast<int16_t>(UnitEyeHeight(u)), static_cast<int16_t>(eye), 30,
-                         ThermalSight(aircraft, u) != 0) >= 0)
+      if (HexLineOfSight(x, y, ax, ay, static_cast<int16_t>(UnitEyeHeight(u)),
+                         static_cast<int16_t>(eye), 30, ThermalSight(aircraft, u) != 0) >= 0)
         gLosList[aircraft][u] = 1;
     }
   }

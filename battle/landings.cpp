@@ -149,11 +149,12 @@ void GliderLands(Landing& f) {
     AirRunMessage(12, 4, "%.15s crash lands!", g.name);
     gImpactSound = 0;
     Delay(100);
-    AnimateShot(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(y), 1,
-                kCrashLandingEffect, -1);
+    AnimateShot(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x),
+                static_cast<int16_t>(y), 1, kCrashLandingEffect, -1);
     // The ones who get out are hurt; no unit fired, so no firer is named.
     if (RandomBelow(100) < CappedExperience(g) / 2 && !water)
-      UnloadCarrier(static_cast<int16_t>(glider), 1, static_cast<int16_t>(30 + RandomBelow(15)), 10, -1);
+      UnloadCarrier(static_cast<int16_t>(glider), 1, static_cast<int16_t>(30 + RandomBelow(15)), 10,
+                    -1);
     PlaceWreck(glider, kDisabledSprite, 0);
     g.damage = static_cast<int16_t>(g.cost);
     DestroyUnit(static_cast<int16_t>(glider), 1, -1);
@@ -181,7 +182,8 @@ void GliderLands(Landing& f) {
     Delay(240);
     Delay(500);
     if (heavy)
-      UnloadCarrier(static_cast<int16_t>(glider), 1, static_cast<int16_t>(15 + RandomBelow(15)), 8, -1);
+      UnloadCarrier(static_cast<int16_t>(glider), 1, static_cast<int16_t>(15 + RandomBelow(15)), 8,
+                    -1);
     else
       UnloadCarrier(static_cast<int16_t>(glider), 1, 0, 2, 0);
     FollowAircraft(glider);
@@ -253,7 +255,9 @@ void FlyLanding(int unit, bool glider) {
     f.zoneX += RandomBelow(static_cast<int16_t>(k)) - RandomBelow(static_cast<int16_t>(k));
     f.zoneY += RandomBelow(static_cast<int16_t>(k)) - RandomBelow(static_cast<int16_t>(k));
   }
-  const auto outside = [](int x, int y) { return x < 2 || x > gMaxX - 2 || y < 2 || y > gMaxY - 2; };
+  const auto outside = [](int x, int y) {
+    return x < 2 || x > gMaxX - 2 || y < 2 || y > gMaxY - 2;
+  };
   if (outside(f.zoneX, f.zoneY)) {
     f.zoneX = gMaxX / 2 - RandomBelow(12) + RandomBelow(12);
     f.zoneY = gMaxY / 2 + RandomBelow(8) + RandomBelow(8);
@@ -284,8 +288,8 @@ void FlyLanding(int unit, bool glider) {
   if (gPane[5]) VfxWipePane(gPane[5], 0);
   DrawMiniMap(gViewSide, 0);
   CentreViewOn(ex, ey, 0, gViewSide);
-  AirRunMessage(18, 4, glider ? "%.15s on finals for LZ %d:%d" : "%.15s on finals for DZ %d:%d", u.name, f.zoneX,
-                f.zoneY);
+  AirRunMessage(18, 4, glider ? "%.15s on finals for LZ %d:%d" : "%.15s on finals for DZ %d:%d",
+                u.name, f.zoneX, f.zoneY);
   RecordEvent(REC_UNIT, {unit});
   if (glider) {
     PlayAirSound(kGliderSound);
@@ -320,7 +324,8 @@ void FlyLanding(int unit, bool glider) {
       }
     }
     Delay(static_cast<uint32_t>(wait));
-    if (steps - lastSpotting > spottingInterval && u.status < STATUS_DESTROYED && (glider || !f.down)) {
+    if (steps - lastSpotting > spottingInterval && u.status < STATUS_DESTROYED &&
+        (glider || !f.down)) {
       lastSpotting = steps;
       UpdateSpotting(unit, SPOT_MOVED, 0);
     }
@@ -360,7 +365,8 @@ void FlyLanding(int unit, bool glider) {
       f.over = true;
       break;
     }
-    if (!f.zoneBeyond && gLoc[unit].x == f.zoneX && gLoc[unit].y == f.zoneY && (glider || !f.aborting)) {
+    if (!f.zoneBeyond && gLoc[unit].x == f.zoneX && gLoc[unit].y == f.zoneY &&
+        (glider || !f.aborting)) {
       if (glider)
         GliderLands(f);
       else
@@ -385,13 +391,17 @@ void FlyLanding(int unit, bool glider) {
 
 // Class lists of the landing roll.
 bool AirborneClass(uint8_t c) {
-  return ClassIn(c, {96, 97, 98, 99, 100, 101, 229, 141, 142, 184, 143, 144, 207, 209, 123, 175, 124, 173, 149});
+  return ClassIn(c, {96, 97, 98, 99, 100, 101, 229, 141, 142, 184, 143, 144, 207, 209, 123, 175,
+                     124, 173, 149});
 }
 bool LoneAmmoCarrier(const UnitRecord& u) { return u.unitClass == kAmmoCarrierClass && u.men == 1; }
 bool ExperienceHelps(const UnitRecord& u) {
-  return AirborneClass(u.unitClass) || ClassIn(u.unitClass, {244, 45, 235, 242, 249}) || LoneAmmoCarrier(u);
+  return AirborneClass(u.unitClass) || ClassIn(u.unitClass, {244, 45, 235, 242, 249}) ||
+         LoneAmmoCarrier(u);
 }
-bool OneManMaySurvive(uint8_t c) { return ClassIn(c, {143, 45, 147, 249, 242, 244, 142, 207, 209, 101}); }
+bool OneManMaySurvive(uint8_t c) {
+  return ClassIn(c, {143, 45, 147, 249, 242, 244, 142, 207, 209, 101});
+}
 
 void LandUnit(int n) {
   UnitRecord& u = gUnit[n];
@@ -494,8 +504,8 @@ void ResolveLandings(int side) {
   const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
-    if (!u.inUse || u.side != side || !ClassIn(u.unitClass, {47, 60, 61}) || u.order != ORDER_BOMBARD ||
-        u.missionCountdown >= 6)
+    if (!u.inUse || u.side != side || !ClassIn(u.unitClass, {47, 60, 61}) ||
+        u.order != ORDER_BOMBARD || u.missionCountdown >= 6)
       continue;
     u.missionCountdown = 0;
     if (gScenario.turn == 0) {

@@ -70,7 +70,8 @@ void RunSpottingRuns(int side) {
   const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
-    if (!u.inUse || u.side != side || u.order != ORDER_BOMBARD || u.unitClass != 50 || u.missionCountdown >= 6)
+    if (!u.inUse || u.side != side || u.order != ORDER_BOMBARD || u.unitClass != 50 ||
+        u.missionCountdown >= 6)
       continue;
     u.missionCountdown = 0;
     gAirRunActive = 1;
@@ -175,7 +176,8 @@ void SpottingRun(int plane) {
       }
       if (legs >= 7 || down) legsDone = true;
       if (legsDone) {
-        AirRunMessage(18, 4, down ? "%.15s returns to base" : "%.15s completes spotting run", u.name);
+        AirRunMessage(18, 4, down ? "%.15s returns to base" : "%.15s completes spotting run",
+                      u.name);
         PumpAndPresentPane(5);
         heading = AirExitDirection(plane);
         if (heading < 0 || heading > 5) heading = 0;

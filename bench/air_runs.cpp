@@ -41,7 +41,8 @@ void PrepareMap() {
   gMaxX = kMapColumns;
   gMaxY = kMapRows;
   std::mt19937 rng(4242);
-  const uint32_t grounds[] = {0, 0, 0, 0, 0, HEX_FIELD, HEX_TREES, HEX_ROUGH, HEX_WOODEN_BUILDING, HEX_ROAD};
+  const uint32_t grounds[] = {
+      0, 0, 0, 0, 0, HEX_FIELD, HEX_TREES, HEX_ROUGH, HEX_WOODEN_BUILDING, HEX_ROAD};
   for (int x = 0; x < kMapColumns; ++x) {
     for (int y = 0; y < kMapRows; ++y) {
       HexRecord& h = gBlock[x][y];

@@ -3,6 +3,8 @@
 // planned mission, the time to arrival, and the air zone buttons. A small
 // loop stands in for the support-mission screen: it rebuilds the page after
 // each click the way that screen does, and saves each page as a picture.
+#include "battle/air_planning.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "battle/air_planning.h"
 #include "core/data_paths.h"
 #include "core/hover_help.h"
 #include "core/panes.h"
@@ -87,7 +88,8 @@ class AirPlanningTest : public BattleTest {
     gCurrentPane = 1;
     OpenMenu(&gSupportMenu, 0, 0, -1, "");
     ActivateMenu(&gSupportMenu);
-    return landing ? PlanLandingZone(planner, 1, -1, skip) : PlanObservationArea(planner, 1, -1, skip);
+    return landing ? PlanLandingZone(planner, 1, -1, skip)
+                   : PlanObservationArea(planner, 1, -1, skip);
   }
 
   bool Has(int id) { return FindButton(&gSupportMenu, id) != nullptr; }
@@ -152,19 +154,21 @@ TEST_F(AirPlanningTest, SpottersPageLeavesOutCarriedPlanes) {
   EXPECT_EQ(Build(false, planner, 0), 1);
   EXPECT_TRUE(Has(kPlanRowId + free));
   EXPECT_FALSE(Has(kPlanRowId + carried));
-  EXPECT_STREQ(HelpFor(kPlanPickId + free), (std::string(FormationLetter(gUnit[free].formation)) + "1> Unit " +
-                                             std::to_string(free) + " pick an area to Observe")
-                                                .c_str());
+  EXPECT_STREQ(HelpFor(kPlanPickId + free),
+               (std::string(FormationLetter(gUnit[free].formation)) + "1> Unit " +
+                std::to_string(free) + " pick an area to Observe")
+                   .c_str());
   EXPECT_STREQ(HelpFor(kPlanCancelId + free),
-               (std::string(FormationLetter(gUnit[free].formation)) + "1> Unit " + std::to_string(free) +
-                " Cancel this Observation Pass")
+               (std::string(FormationLetter(gUnit[free].formation)) + "1> Unit " +
+                std::to_string(free) + " Cancel this Observation Pass")
                    .c_str());
 }
 
 TEST_F(AirPlanningTest, PagesOf21RowsAndZonesChosenByScriptedClicks) {
   const int16_t planner = battle->AddUnit(0, battletest::kClassRifles, 5, 5);
   std::vector<int16_t> transports;
-  for (int i = 0; i < 25; ++i) transports.push_back(battle->AddUnit(0, kParatroopTransport, -1, -1));
+  for (int i = 0; i < 25; ++i)
+    transports.push_back(battle->AddUnit(0, kParatroopTransport, -1, -1));
   // One already has its drop zone and arrives in one turn and three sixths.
   const int16_t planned = transports[3];
   battle->Unit(planned).order = ORDER_BOMBARD;
@@ -206,8 +210,10 @@ TEST_F(AirPlanningTest, PagesOf21RowsAndZonesChosenByScriptedClicks) {
     if (id == kEscapeId) break;
     if (id == kPlanNextPageId) skip += kPlanningRows;
     if (id == kPlanFirstPageId) skip = 0;
-    if (id >= kPlanEntryZoneId && id < kPlanEntryZoneId + 8) gAirEntryZone = static_cast<int16_t>(id - kPlanEntryZoneId);
-    if (id >= kPlanExitZoneId && id < kPlanExitZoneId + 8) gAirExitZone = static_cast<int16_t>(id - kPlanExitZoneId);
+    if (id >= kPlanEntryZoneId && id < kPlanEntryZoneId + 8)
+      gAirEntryZone = static_cast<int16_t>(id - kPlanEntryZoneId);
+    if (id >= kPlanExitZoneId && id < kPlanExitZoneId + 8)
+      gAirExitZone = static_cast<int16_t>(id - kPlanExitZoneId);
     if (page == 3) screen.SaveFrame("air_planning_second_page_zones.png");
   }
   EXPECT_TRUE(screen.Errors().empty());

@@ -1,13 +1,14 @@
 // Strike aircraft on a 40 x 40 map, headless: attack runs with their
 // stand-off launches and sorties, bomb runs with their scatter, sticks and
 // aborts, gunship orbits, and aircraft brought down by what sees them.
+#include "battle/air_strikes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
 #include "ai/air_support.h"
-#include "battle/air_strikes.h"
 #include "battle/fire.h"
 #include "core/map_objects.h"
 #include "core/preferences.h"
@@ -19,8 +20,8 @@ namespace {
 
 using airtest::AirTest;
 using battletest::ByValue;
-using battletest::kClassTank;
 using battletest::kClassRifles;
+using battletest::kClassTank;
 
 constexpr uint8_t kFighterBomber = 44;
 constexpr uint8_t kLevelBomber = 62;
@@ -90,7 +91,8 @@ TEST_F(AirStrikeTest, AttackRunSpendsASortieOrIsMarkedSpent) {
       {0, 0, 1, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "rounds " << int{c.rounds} << ", spare " << int{c.spareSorties});
+    SCOPED_TRACE(testing::Message()
+                 << "rounds " << int{c.rounds} << ", spare " << int{c.spareSorties});
     TearDown();
     SetUp();
     const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
@@ -126,7 +128,8 @@ TEST_F(AirStrikeTest, StandOffLaunchesEndTheRunOnlyAsTheirKindAllows) {
       {kFighterBomber, true, true},    // a guided munition fired ends it
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "class " << int{c.unitClass} << (c.pgm ? " with PGM" : " ARM only"));
+    SCOPED_TRACE(testing::Message()
+                 << "class " << int{c.unitClass} << (c.pgm ? " with PGM" : " ARM only"));
     TearDown();
     SetUp();
     const int16_t radar = Radar(1, 20, 20);
@@ -313,13 +316,13 @@ TEST_F(AirStrikeTest, NearbyWeightCountsCombatUnitsByDistanceAndSide) {
     int status;
     int own, other;  // weights of mode 1 and mode 0
   } cases[] = {
-      {0, kClassRifles, 21, STATUS_READY, 3, 0},      // next to it
-      {0, kClassRifles, 23, STATUS_READY, 2, 0},      // three hexes
-      {0, kClassRifles, 26, STATUS_RETREATING, 1, 0}, // six hexes, still counted for its own side
-      {0, kClassRifles, 27, STATUS_READY, 0, 0},      // seven: too far
+      {0, kClassRifles, 21, STATUS_READY, 3, 0},       // next to it
+      {0, kClassRifles, 23, STATUS_READY, 2, 0},       // three hexes
+      {0, kClassRifles, 26, STATUS_RETREATING, 1, 0},  // six hexes, still counted for its own side
+      {0, kClassRifles, 27, STATUS_READY, 0, 0},       // seven: too far
       {1, kClassRifles, 22, STATUS_READY, 0, 2},
-      {1, kClassRifles, 22, STATUS_RETREATING, 0, 0}, // the other side counts only Ready or Pinned
-      {1, kClassTank, 21, STATUS_READY, 0, 0},        // a vehicle is no combat unit here
+      {1, kClassRifles, 22, STATUS_RETREATING, 0, 0},  // the other side counts only Ready or Pinned
+      {1, kClassTank, 21, STATUS_READY, 0, 0},         // a vehicle is no combat unit here
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "side " << c.side << " at " << c.x);

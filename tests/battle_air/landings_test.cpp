@@ -2,12 +2,14 @@
 // clear ground, woods and water, crash landings of gliders that were hit,
 // drops with their scatter and aborts, the jump of each passenger and the
 // landing roll of every parachutist.
+#include "battle/landings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "battle/landings.h"
+#include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/scenario.h"
 #include "mapgen/map_data.h"
@@ -58,7 +60,10 @@ TEST_F(LandingTest, GliderLandsByTheGroundOfItsLandingZone) {
     bool passengersSurvive;
   } cases[] = {
       {"clear", {}, {"lands OK", "makes a heavy landing!"}, true},
-      {"woods", {battletest::HexSpec{HEX_TREES}}, {"lands OK", "makes a heavy landing!", "crash lands!"}, true},
+      {"woods",
+       {battletest::HexSpec{HEX_TREES}},
+       {"lands OK", "makes a heavy landing!", "crash lands!"},
+       true},
       {"water", {battletest::HexSpec{HEX_WATER, -3}}, {"crash lands!"}, false},
   };
   for (const Case& c : cases) {
@@ -85,13 +90,15 @@ TEST_F(LandingTest, GliderLandsByTheGroundOfItsLandingZone) {
       EXPECT_EQ(ByValue(gUnit[g].status), STATUS_DESTROYED) << "a glider is used up by its landing";
       EXPECT_EQ(ByValue(gUnit[g].passenger), -1);
       for (int16_t s : squads) {
-        if (outcome == "crash lands!" && gUnit[s].status == STATUS_DESTROYED) continue;  // lost with it
+        if (outcome == "crash lands!" && gUnit[s].status == STATUS_DESTROYED)
+          continue;  // lost with it
         EXPECT_TRUE(c.passengersSurvive);
         EXPECT_EQ(ByValue(gLoc[s].x), 20);
         EXPECT_EQ(ByValue(gLoc[s].y), 20);
       }
-      if (!c.passengersSurvive)
+      if (!c.passengersSurvive) {
         for (int16_t s : squads) EXPECT_EQ(ByValue(gUnit[s].status), STATUS_DESTROYED);
+      }
       EXPECT_BATTLE_INVARIANTS(*battle);
     }
   }
@@ -99,15 +106,32 @@ TEST_F(LandingTest, GliderLandsByTheGroundOfItsLandingZone) {
 
 TEST_F(LandingTest, GliderHitUntilGoingDownCrashLandsOnItsZone) {
   // The zone lies a few hexes in from the east edge: the glider reaches it
-  // before it loses its height.
-  std::vector<int16_t> squads;
-  const int16_t g = Loaded(kClassGlider, 33, 20, 1, &squads);
-  battle->Unit(g).damage = 4;
-  AirLanding(g);
-  EXPECT_TRUE(Printed("GOING DOWN ***"));
-  EXPECT_TRUE(Printed("crash lands!"));
-  EXPECT_EQ(ByValue(gUnit[g].status), STATUS_DESTROYED);
-  EXPECT_BATTLE_INVARIANTS(*battle);
+  // before it loses its height. A skilled crew sometimes gets out of the
+  // wreck, hurt by the crash; no unit fired at them.
+  int gotOut = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    battle->Seed(seed);
+    std::vector<int16_t> squads;
+    const int16_t g = Loaded(kClassGlider, 33, 20, 1, &squads);
+    battle->Unit(g).damage = 4;
+    battle->Unit(g).experience = 95;
+    AirLanding(g);
+    EXPECT_TRUE(Printed("GOING DOWN ***"));
+    EXPECT_TRUE(Printed("crash lands!"));
+    EXPECT_FALSE(Printed("lands OK"));
+    EXPECT_EQ(ByValue(gUnit[g].status), STATUS_DESTROYED);
+    if (gUnit[squads[0]].status < STATUS_DESTROYED) {
+      ++gotOut;
+      // Out on the glider's hex; the casualties may pull them back a hex.
+      EXPECT_LE(HexDistance(gLoc[squads[0]].x, gLoc[squads[0]].y, gLoc[g].x, gLoc[g].y), 1);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+  EXPECT_GT(gotOut, 0);
+  EXPECT_LT(gotOut, 12);
 }
 
 TEST_F(LandingTest, ParadropScattersTheStickAndLandsEveryJumper) {
@@ -142,7 +166,9 @@ TEST_F(LandingTest, ParadropScattersTheStickAndLandsEveryJumper) {
     total += gUnit[s].menLost;
   }
   EXPECT_EQ(Count("lands ") + Count("casualties on landing"), 3);
-  if (total > 0) EXPECT_TRUE(Printed("casualties on landing"));
+  if (total > 0) {
+    EXPECT_TRUE(Printed("casualties on landing"));
+  }
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
@@ -180,7 +206,8 @@ TEST_F(LandingTest, DropPassengerTakesOnlyLiveUnitsAndMendsTheChain) {
 
   // Numbers that name no live unit: the unit count itself, beyond it, and
   // a freed record.
-  for (int16_t bad : {static_cast<int16_t>(gUnitCount), static_cast<int16_t>(999), static_cast<int16_t>(-5)}) {
+  for (int16_t bad :
+       {static_cast<int16_t>(gUnitCount), static_cast<int16_t>(999), static_cast<int16_t>(-5)}) {
     SCOPED_TRACE(bad);
     const int16_t kept = battle->Unit(t).passenger;
     battle->Unit(t).passenger = bad;
@@ -224,7 +251,9 @@ TEST_F(LandingTest, LandingRollByUnitAndGround) {
       const int lost = gUnit[u].menLost;
       EXPECT_LE(lost, c.maxLoss);
       EXPECT_EQ(ByValue(gUnit[u].specialMode), 0);
-      if (c.alwaysDestroyed) EXPECT_EQ(ByValue(gUnit[u].status), STATUS_DESTROYED);
+      if (c.alwaysDestroyed) {
+        EXPECT_EQ(ByValue(gUnit[u].status), STATUS_DESTROYED);
+      }
       if (lost > 0 && !c.alwaysDestroyed) {
         EXPECT_EQ(ByValue(gUnit[u].damage), lost);
       }

@@ -1,9 +1,10 @@
 // Spotter planes on a 40 x 40 map, headless: the two circuits of a pass,
 // passes whose legs run off the map, planes shot down, the due passes of a
 // side, and aircraft sent off the map to wait at base.
+#include "battle/spotting_runs.h"
+
 #include <gtest/gtest.h>
 
-#include "battle/spotting_runs.h"
 #include "core/map_objects.h"
 #include "tests/battle_air/air_test_support.h"
 

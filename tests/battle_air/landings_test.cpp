@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,29 @@ TEST_F(LandingTest, ZoneOnTheEdgeBandIsStillReached) {
     AirLanding(g);
     EXPECT_TRUE(Printed("lands OK") || Printed("heavy landing") || Printed("crash lands!"));
     EXPECT_EQ(ByValue(gUnit[g].status), STATUS_DESTROYED);
+  }
+}
+
+TEST_F(LandingTest, ZoneMovedInFromTheBorderStaysOnASmallMap) {
+  // A zone on the border is moved to the middle of the map and spread
+  // downwards by up to 14 rows: on a 24 x 24 map that would lie beyond the
+  // edge, where the glider never arrives.
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    battle.reset();
+    battle = std::make_unique<battletest::BattleHarness>(24, 24, seed);
+    const int16_t g = Loaded(kClassGlider, 0, 0, 1, nullptr);
+    AirLanding(g);
+    int x = -1, y = -1;
+    for (const std::string& line : battle->Messages()) {
+      const size_t at = line.find("LZ ");
+      if (at != std::string::npos) std::sscanf(line.c_str() + at, "LZ %d:%d", &x, &y);
+    }
+    EXPECT_GE(x, 2);
+    EXPECT_LE(x, 22);
+    EXPECT_GE(y, 2);
+    EXPECT_LE(y, 22);
+    EXPECT_EQ(ByValue(gUnit[g].status), STATUS_DESTROYED) << "it landed";
   }
 }
 

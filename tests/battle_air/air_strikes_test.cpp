@@ -117,6 +117,31 @@ TEST_F(AirStrikeTest, RoundsLeftAfterTheRunUseASpareSortie) {
   ExpectBackAtBase(a);
 }
 
+TEST_F(AirStrikeTest, AttackAircraftSometimesTakesAFriendlyVehicleForItsTarget) {
+  // Only a friendly tank lies ahead of the dive: some runs take it for the
+  // target, none may fire at it.
+  int targeted = 0;
+  for (uint32_t seed = 1; seed <= 16; ++seed) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    battle->Seed(seed);
+    const int16_t friendTank = battle->AddUnit(0, kClassTank, 14, 20);
+    const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+    battle->GiveWeapon(a, 0, Bombs(5, 4), 6);
+    battle->Unit(a).experience = 100;
+    AirAttackRun(a);
+    const std::string name = std::string("targeting ") + gUnit[friendTank].name;
+    if (Printed(name)) ++targeted;
+    EXPECT_FALSE(Printed(std::string("at ") + gUnit[friendTank].name));
+    EXPECT_EQ(ByValue(gUnit[friendTank].status), STATUS_READY);
+    ExpectBackAtBase(a);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+  EXPECT_GT(targeted, 0);
+  EXPECT_LT(targeted, 16);
+}
+
 TEST_F(AirStrikeTest, StandOffLaunchesEndTheRunOnlyAsTheirKindAllows) {
   struct Case {
     uint8_t unitClass;
@@ -183,8 +208,11 @@ TEST_F(AirStrikeTest, AircraftSeenByTheEnemyGoesDownAndCrashes) {
     for (int x = 5; x < 36; x += 4) battle->AddUnit(1, kClassRifles, x, 20);
     const int16_t a = Aircraft(0, c.unitClass, 20, 20);
     battle->GiveWeapon(a, 0, Bombs(), 6);
+    gPref[PREF_DELAY] = 5;
 
     c.run(a);
+
+    EXPECT_EQ(gPref[PREF_DELAY], 5) << "the message delay comes back after a crash too";
 
     EXPECT_GT(airtest::gSightings, 0);
     EXPECT_TRUE(Printed("GOING DOWN ***"));
@@ -362,10 +390,18 @@ TEST_F(AirStrikeTest, ZonesOutsideTheirRangeAreReset) {
   EXPECT_EQ(ByValue(gUnit[a].airExit), 4);
   EXPECT_EQ(AirEntryDirection(a), gAirZoneHeading[1]);
   EXPECT_EQ(AirExitDirection(a), gAirZoneHeading[4]);
-  // A side the computer plays keeps directions in the bytes.
+  // A side the computer plays keeps directions in the bytes, chosen by the
+  // computer opponent when it has installed its choice.
   gPlayerComputer[0] = 1;
   battle->Unit(a).airEntry = 3;
   EXPECT_EQ(AirEntryDirection(a), 3);
+  gSetAirEntryExit = [](int aircraft) {
+    gUnit[aircraft].airEntry = 5;
+    gUnit[aircraft].airExit = 2;
+  };
+  EXPECT_EQ(AirEntryDirection(a), 5);
+  EXPECT_EQ(AirExitDirection(a), 2);
+  gSetAirEntryExit = nullptr;
   gPlayerComputer[0] = 0;
 }
 

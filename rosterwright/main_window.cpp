@@ -57,8 +57,9 @@ class RecordButton : public QToolButton {
 };
 
 // Menu entries that act on a loaded file.
-constexpr const char* kFileCommands[] = {"SaveAs1",        "WriteCSV1",   "Reclassify1",
-                                         "Renationalise1", "SaveFileAs1", "ChangeTransparentColour1"};
+constexpr const char* kFileCommands[] = {"SaveAs1",     "WriteCSV1",
+                                         "Reclassify1", "Renationalise1",
+                                         "SaveFileAs1", "ChangeTransparentColour1"};
 constexpr const char* kFileButtons[] = {"SaveBtn", "SaveAsBtn", "ExportBtn"};
 
 }  // namespace

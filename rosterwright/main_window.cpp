@@ -153,7 +153,8 @@ void TSDIAppForm::BuildMenus() {
     const char* hint;
     void (TSDIAppForm::*command)();
   };
-  // Entries without a command here are wired by the dialogs they open.
+  // Entries without a command here are connected where their routines are
+  // built (icons, reclassify, transparent colour, checks, delete by nation).
   static const Entry kFileEntries[] = {
       {"SaveAs1", "&Save Current File", "Save current file, witout going to Load/Save page",
        &TSDIAppForm::SaveAs1Click},

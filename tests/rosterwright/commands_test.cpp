@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -282,12 +283,25 @@ TEST_F(Menu, SaveCurrentFileNamesTheFileInTwoDigitsAndSaveAsKeepsTheFileNumber) 
   EXPECT_FALSE(fs::exists(Oobs() / "obat033.obf"));
 }
 
-TEST_F(Menu, HelpOpensThePageBesideTheProgram) {
+TEST_F(Menu, HelpAndSaveAnswerTheMenuAndTheirKeys) {
+  PutSample(7);
   auto w = Start();
   w->Action("Help2")->trigger();
   ASSERT_EQ(desktop_.calls().size(), 1u);
   EXPECT_EQ(desktop_.calls()[0].kind, toolkit::DesktopCall::Document);
   EXPECT_TRUE(desktop_.calls()[0].text.endsWith("rosterwright/RWHXMHelp.htm"));
+
+  Open(*w, 7);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QTest::keyClick(w->UnitListBox(), Qt::Key_F1);
+  EXPECT_EQ(desktop_.calls().size(), 2u);
+  fs::remove(Oobs() / "obat007.obf");
+  QTest::keyClick(w->UnitListBox(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(Oobs() / "obat007.obf"));
+  EXPECT_TRUE(w->StatusText().endsWith("/obat07"));
+  w->hide();
 }
 
 TEST_F(Menu, ChangingTheFolderRefillsTheListAndLeavesTheCurrentFolder) {

@@ -2,3 +2,6 @@
 #pragma once
 
 void MissileFire(int firer, int slot, int target);
+// stand-in: the full rule comes with missile fire
+// An aircraft under fire jinks away.
+void TakeEvasiveAction(int unit);

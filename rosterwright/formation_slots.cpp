@@ -148,8 +148,8 @@ void TSDIAppForm::SlotDescription(int slot) {
   }
   const OobFormationRecord& f = gOobFormations[n];
   type->setText(FormationTypeName(t));
-  dates->setText(QString("%1/%2 to %3/%4").arg(f.fromMonth).arg(f.fromYear).arg(f.toMonth).arg(
-      f.toYear));
+  dates->setText(
+      QString("%1/%2 to %3/%4").arg(f.fromMonth).arg(f.fromYear).arg(f.toMonth).arg(f.toYear));
 }
 
 void TSDIAppForm::FormSlot1EditKeyUp() {

@@ -60,8 +60,9 @@ class RecordButton : public QToolButton {
 };
 
 // Menu entries that act on a loaded file.
-constexpr const char* kFileCommands[] = {"SaveAs1",        "WriteCSV1",   "Reclassify1",
-                                         "Renationalise1", "SaveFileAs1", "ChangeTransparentColour1"};
+constexpr const char* kFileCommands[] = {"SaveAs1",     "WriteCSV1",
+                                         "Reclassify1", "Renationalise1",
+                                         "SaveFileAs1", "ChangeTransparentColour1"};
 constexpr const char* kFileButtons[] = {"SaveBtn", "SaveAsBtn", "ExportBtn"};
 
 }  // namespace
@@ -158,7 +159,8 @@ void TSDIAppForm::BuildMenus() {
     const char* hint;
     void (TSDIAppForm::*command)();
   };
-  // Entries without a command here are wired by the dialogs they open.
+  // Entries without a command here are connected where their routines are
+  // built (icons, reclassify, transparent colour, checks, delete by nation).
   static const Entry kFileEntries[] = {
       {"SaveAs1", "&Save Current File", "Save current file, witout going to Load/Save page",
        &TSDIAppForm::SaveAs1Click},

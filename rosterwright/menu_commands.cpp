@@ -30,7 +30,8 @@ void TSDIAppForm::SaveAs1Click() {
     SetStatus("Not saved: " + PathText(error));
     return;
   }
-  SetStatus("Saved " + PathText(gOobsDir) + QString("/obat%1").arg(gCurrentNation, 2, 10, QChar('0')));
+  SetStatus("Saved " + PathText(gOobsDir) +
+            QString("/obat%1").arg(gCurrentNation, 2, 10, QChar('0')));
 }
 
 void TSDIAppForm::ExportBtnClick() {

@@ -192,11 +192,12 @@ void TPasterDlg::CopyAllBtnClick() {
                        : kind_ == kPasteUnits ? !AnyInUse(gUnitPaste)
                                               : !AnyInUse(gFormationPaste);
     // Pasting an empty buffer whole would wipe every record of the kind.
-    if (empty && toolkit::TheDesktop().ShowMessage(
-                     this, toolkit::MessageKind::Question,
-                     "The paste buffer is empty.\r\n\r\nEmpty every record of this kind in the "
-                     "loaded file?",
-                     toolkit::kButtonYes | toolkit::kButtonNo, "Paste All?") != toolkit::kButtonYes) {
+    if (empty &&
+        toolkit::TheDesktop().ShowMessage(
+            this, toolkit::MessageKind::Question,
+            "The paste buffer is empty.\r\n\r\nEmpty every record of this kind in the "
+            "loaded file?",
+            toolkit::kButtonYes | toolkit::kButtonNo, "Paste All?") != toolkit::kButtonYes) {
       done(QDialog::Rejected);
       return;
     }

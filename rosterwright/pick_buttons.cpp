@@ -43,7 +43,8 @@ void TSDIAppForm::WireFieldRules() {
   for (int k = 1; k <= kOobFormationSlots; ++k) {
     const QString name = k == 6 ? QString("FormSlot6Btn") : QString("FormSlot%1PickBtn").arg(k);
     onClick(name, [this, k] { FormSlotPickBtnClick(k); });
-    if (k >= 2) findChild<PickButton*>(name)->SetRightPress([this, k] { FormSlotPickBtnMouseDown(k); });
+    if (k >= 2)
+      findChild<PickButton*>(name)->SetRightPress([this, k] { FormSlotPickBtnMouseDown(k); });
   }
 }
 
@@ -86,8 +87,8 @@ void TSDIAppForm::FormPickNationBtnClick() {
 }
 
 void TSDIAppForm::FormCatPickBtnClick() {
-  PickInto(*this, kPickPurchasePage, "FormPageEdit",
-           "FormCatLabel", [](int n) { return QString(PurchasePageName(n)); });
+  PickInto(*this, kPickPurchasePage, "FormPageEdit", "FormCatLabel",
+           [](int n) { return QString(PurchasePageName(n)); });
 }
 
 void TSDIAppForm::UnitWpnPickBtnClick(int slot) {
@@ -113,8 +114,7 @@ void TSDIAppForm::FormSlotPickBtnMouseDown(int slot) {
   if (n < 0) return;
   const bool named = n >= 1 && n < kOobFormationEntries;
   Edit(QString("FormSlot%1Edit").arg(slot))->setText(QString::number(named ? 1000 + n : 0));
-  Label(QString("Formslot%1Label").arg(slot))
-      ->setText(named ? Latin1(gOobFormations[n].name) : "");
+  Label(QString("Formslot%1Label").arg(slot))->setText(named ? Latin1(gOobFormations[n].name) : "");
 }
 
 void TSDIAppForm::FormTypePickBtnClick() {

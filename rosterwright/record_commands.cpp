@@ -211,7 +211,8 @@ void TSDIAppForm::SpeedButtonFindClick() {
   const QString key = editFind_->currentText().toLower().trimmed();
   if (key.isEmpty()) return;
   bool known = false;
-  for (int i = 0; i < editFind_->count(); ++i) known = known || editFind_->itemText(i).trimmed() == key;
+  for (int i = 0; i < editFind_->count(); ++i)
+    known = known || editFind_->itemText(i).trimmed() == key;
   if (!known) {
     editFind_->insertItem(0, key);
     editFind_->setCurrentIndex(0);
@@ -237,9 +238,9 @@ void TSDIAppForm::SpeedButtonFindClick() {
   SelectListLine(list, *page.current);
   RestoreButtonClick();
   if (!found) {
-    TheDesktop().ShowMessage(this, MessageKind::Information,
-                             QString("Could not find a %1 name containing ").arg(page.word) +
-                                 needle);
+    TheDesktop().ShowMessage(
+        this, MessageKind::Information,
+        QString("Could not find a %1 name containing ").arg(page.word) + needle);
   }
 }
 

@@ -688,9 +688,9 @@ void TSDIAppForm::ClearUnitForm() {
   Edit("UnitnameEdit")->clear();
   for (QLineEdit* e : unitEdits_) e->setText("0");
   const std::pair<const char*, const char*> fixed[] = {
-      {"UnitNationEdit", "0"},       {"UnitClassEdit", "216"},       {"UnitMCEdit", "0"},
-      {"UnitYrAvailEdit", "01"},     {"UnitYrUnavailEdit", "01"},    {"UnitMonthAvailEdit", "1"},
-      {"UnitMonthUnAvailEdit", "12"}, {"UnitWinterIconEdit", ""},    {"UnitDesertIconEdit", ""}};
+      {"UnitNationEdit", "0"},        {"UnitClassEdit", "216"},    {"UnitMCEdit", "0"},
+      {"UnitYrAvailEdit", "01"},      {"UnitYrUnavailEdit", "01"}, {"UnitMonthAvailEdit", "1"},
+      {"UnitMonthUnAvailEdit", "12"}, {"UnitWinterIconEdit", ""},  {"UnitDesertIconEdit", ""}};
   for (const auto& [edit, text] : fixed) Edit(edit)->setText(text);
   Label("UnitNationLabel")->setText(Latin1(NationName(0)));
   Label("UnitClassLabel")->setText(Latin1(UnitClassName(216)));

@@ -91,26 +91,86 @@ void DumpObatCsv(int number, const std::string& folder) {
 
 std::string SlotValueText(int value) {
   if (value >= 1 && value < kOobUnitEntries) return "[" + std::string(gOobUnits[value].name) + "]";
-  if (value > 1000 && value < 1000 + kOobFormationEntries)
-    return gOobFormations[value - 1000].name;
+  if (value > 1000 && value < 1000 + kOobFormationEntries) return gOobFormations[value - 1000].name;
   return {};
 }
 
 bool WriteUnitCsv(const std::string& path) {
-  static const char* const kLabels[] = {
-      "Nation ID,", "Nationality,", "OB Slot No,", "Name,", "Nation,", "Class ID,", "Class,",
-      "Cost,", "Size,", "Crew,", "Speed,", "Swim Spd,", "Move Class ID,", "Move Class,",
-      "Radio%,", "Survivability,", "Lift Cap,", "Load Cost,", "1st Month Avail,",
-      "1st Year Avail,", "Last Month Avail,", "Last Year Avail,", "Fire Control,",
-      "Stabiliser,", "Vision,", "Nr S/D,", "Rate of Fire,", "EW,", "Range Finder,",
-      "Weapon 1,", "Wpn 1 Name,", "Wpn1 HE Rds,", "Wpn1 AP Rds,", "Wpn1 HEAT Rds,",
-      "Wpn1 SABOT Rds,", "Wpn1 Sound,", "Weapon 2,", "Wpn 2 Name,", "Wpn2 HE Rds,",
-      "Wpn2 AP Rds,", "Wpn2 Sound,", "Weapon 3,", "Wpn 3 Name,", "Wpn3 HE Rds,", "Wpn3 AP Rds,",
-      "Wpn3 Sound,", "Weapon 4,", "Wpn 4 Name,", "Wpn4 HE Rds,", "Wpn4 AP Rds,", "Wpn4 Sound,",
-      "Steel HF,", "Steel HS,", "Steel HR,", "Steel TF,", "Steel TS,", "Steel TR,", "Steel Top,",
-      "HEAT HF,", "HEAT HS,", "HEAT HR,", "HEAT TF,", "HEAT TS,", "HEAT TR,", "HEAT Top,",
-      "ERA HF,", "ERA HS,", "ERA HR,", "ERA TF,", "ERA TS,", "ERA TR,", "ERA Top,",
-      "Unit Sound,", "Graphic (Icon) ID,", "Picture (LBM) ID"};
+  static const char* const kLabels[] = {"Nation ID,",
+                                        "Nationality,",
+                                        "OB Slot No,",
+                                        "Name,",
+                                        "Nation,",
+                                        "Class ID,",
+                                        "Class,",
+                                        "Cost,",
+                                        "Size,",
+                                        "Crew,",
+                                        "Speed,",
+                                        "Swim Spd,",
+                                        "Move Class ID,",
+                                        "Move Class,",
+                                        "Radio%,",
+                                        "Survivability,",
+                                        "Lift Cap,",
+                                        "Load Cost,",
+                                        "1st Month Avail,",
+                                        "1st Year Avail,",
+                                        "Last Month Avail,",
+                                        "Last Year Avail,",
+                                        "Fire Control,",
+                                        "Stabiliser,",
+                                        "Vision,",
+                                        "Nr S/D,",
+                                        "Rate of Fire,",
+                                        "EW,",
+                                        "Range Finder,",
+                                        "Weapon 1,",
+                                        "Wpn 1 Name,",
+                                        "Wpn1 HE Rds,",
+                                        "Wpn1 AP Rds,",
+                                        "Wpn1 HEAT Rds,",
+                                        "Wpn1 SABOT Rds,",
+                                        "Wpn1 Sound,",
+                                        "Weapon 2,",
+                                        "Wpn 2 Name,",
+                                        "Wpn2 HE Rds,",
+                                        "Wpn2 AP Rds,",
+                                        "Wpn2 Sound,",
+                                        "Weapon 3,",
+                                        "Wpn 3 Name,",
+                                        "Wpn3 HE Rds,",
+                                        "Wpn3 AP Rds,",
+                                        "Wpn3 Sound,",
+                                        "Weapon 4,",
+                                        "Wpn 4 Name,",
+                                        "Wpn4 HE Rds,",
+                                        "Wpn4 AP Rds,",
+                                        "Wpn4 Sound,",
+                                        "Steel HF,",
+                                        "Steel HS,",
+                                        "Steel HR,",
+                                        "Steel TF,",
+                                        "Steel TS,",
+                                        "Steel TR,",
+                                        "Steel Top,",
+                                        "HEAT HF,",
+                                        "HEAT HS,",
+                                        "HEAT HR,",
+                                        "HEAT TF,",
+                                        "HEAT TS,",
+                                        "HEAT TR,",
+                                        "HEAT Top,",
+                                        "ERA HF,",
+                                        "ERA HS,",
+                                        "ERA HR,",
+                                        "ERA TF,",
+                                        "ERA TS,",
+                                        "ERA TR,",
+                                        "ERA Top,",
+                                        "Unit Sound,",
+                                        "Graphic (Icon) ID,",
+                                        "Picture (LBM) ID"};
   static_assert(std::size(kLabels) == 75);
   File f = CreateTable(path);
   if (!f) return false;
@@ -123,10 +183,10 @@ bool WriteUnitCsv(const std::string& path) {
     }
     Row row = RowStart(n);
     row << u.name << u.nation << u.unitClass << UnitClassName(u.unitClass) << u.cost << u.size
-        << u.crew << u.speed << u.swimSpeed << u.moveClass << MoveClassName(u.moveClass)
-        << u.radio << u.survivability << u.carry << u.weight << u.firstMonth << u.firstYear
-        << u.lastMonth << u.lastYear << u.fireControl << u.stabiliser << u.vision
-        << u.smokeDischargers << u.rateOfFire << u.ew << u.rangeFinder;
+        << u.crew << u.speed << u.swimSpeed << u.moveClass << MoveClassName(u.moveClass) << u.radio
+        << u.survivability << u.carry << u.weight << u.firstMonth << u.firstYear << u.lastMonth
+        << u.lastYear << u.fireControl << u.stabiliser << u.vision << u.smokeDischargers
+        << u.rateOfFire << u.ew << u.rangeFinder;
     for (int i = 0; i < 4; ++i) {
       row << u.weapons[i] << WeaponNameOf(u.weapons[i]) << u.rounds[2 * i] << u.rounds[2 * i + 1];
       if (i == 0) row << u.heatRounds << u.sabotRounds;
@@ -143,9 +203,9 @@ bool WriteUnitCsv(const std::string& path) {
 
 bool WriteWeaponCsv(const std::string& path) {
   static const char* const kLabels[] = {
-      "Nation ID,", "Nationality,", "OB Slot No,", "Name,", "Weapon Class,", "Weapon Size,",
-      "Warhead Size,", "HE Pen,", "HE Kill,", "AP Pen,", "AP Kill,", "Accuracy,", "Range,",
-      "Sabot Range,", "Sabot Pen,", "HEAT Pen,"};
+      "Nation ID,",    "Nationality,", "OB Slot No,", "Name,",    "Weapon Class,", "Weapon Size,",
+      "Warhead Size,", "HE Pen,",      "HE Kill,",    "AP Pen,",  "AP Kill,",      "Accuracy,",
+      "Range,",        "Sabot Range,", "Sabot Pen,",  "HEAT Pen,"};
   static_assert(std::size(kLabels) == 16);
   File f = CreateTable(path);
   if (!f) return false;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -89,7 +90,7 @@ TEST_F(TextTables, TablesOfAFileHoldHeaderUsedAndFreeRowsExactly) {
   u.ew = 0;
   u.rangeFinder = 9;
   u.weapons[0] = 3;
-  u.weapons[1] = 250 - 1;  // a weapon without a name
+  u.weapons[1] = 252;  // beyond the weapon table
   u.weapons[2] = 0;
   u.weapons[3] = 3;
   for (int i = 0; i < 8; ++i) u.rounds[i] = static_cast<uint8_t>(10 + i);
@@ -141,7 +142,7 @@ TEST_F(TextTables, TablesOfAFileHoldHeaderUsedAndFreeRowsExactly) {
             "ERA TR,ERA Top,Unit Sound,Graphic (Icon) ID,Picture (LBM) ID");
   EXPECT_EQ(units[6], start +
                           "6,T-55,12,4,Class 4,300,5,4,20,1,4,Track,50,3,2,7,6,85,12,120,8,1,40,2,"
-                          "3,0,9,3,HMG, heavy,10,11,21,22,30,249,,12,13,31,0,,14,15,32,3,"
+                          "3,0,9,3,HMG, heavy,10,11,21,22,30,252,,12,13,31,0,,14,15,32,3,"
                           "HMG, heavy,16,17,33,40,41,42,43,44,45,46,50,51,52,53,54,55,56,60,61,"
                           "62,63,64,65,66,70,1234,54321,");
   EXPECT_EQ(units[7], Unused(start + "7,", 71));
@@ -208,8 +209,8 @@ TEST_F(Menu, DumpAllWritesEveryPresentFileAndLeavesTheOpenFileAsItWas) {
   EXPECT_EQ(loadErrors, 95);
   for (int n = 1; n <= 99; ++n) {
     const bool present = n == 7 || n == 11 || n == 12 || n == 44;
-    EXPECT_EQ(fs::exists(Oobs() / (QString("obatDUMP%1unit.csv").arg(n, 2, 10, QChar('0')))
-                                      .toStdString()),
+    EXPECT_EQ(fs::exists(Oobs() /
+                         (QString("obatDUMP%1unit.csv").arg(n, 2, 10, QChar('0'))).toStdString()),
               present)
         << n;
   }
@@ -235,8 +236,9 @@ TEST_F(Menu, DumpAllWritesEveryPresentFileAndLeavesTheOpenFileAsItWas) {
   desktop_.AnswerMessage(toolkit::kButtonNo);
   w->ExportBtnClick();
   EXPECT_FALSE(fs::exists(Oobs() / "obatDUMP12unit.csv"));
-  EXPECT_EQ(TableLines(Oobs() / "obatDUMP07unit.csv")[2].rfind("7," + NationName(7) + ",2,Edited,", 0),
-            0u);
+  EXPECT_EQ(
+      TableLines(Oobs() / "obatDUMP07unit.csv")[2].rfind("7," + NationName(7) + ",2,Edited,", 0),
+      0u);
 }
 
 TEST_F(Menu, CommandsThatNeedAFileRefuseWithoutOne) {
@@ -281,12 +283,25 @@ TEST_F(Menu, SaveCurrentFileNamesTheFileInTwoDigitsAndSaveAsKeepsTheFileNumber) 
   EXPECT_FALSE(fs::exists(Oobs() / "obat033.obf"));
 }
 
-TEST_F(Menu, HelpOpensThePageBesideTheProgram) {
+TEST_F(Menu, HelpAndSaveAnswerTheMenuAndTheirKeys) {
+  PutSample(7);
   auto w = Start();
   w->Action("Help2")->trigger();
   ASSERT_EQ(desktop_.calls().size(), 1u);
   EXPECT_EQ(desktop_.calls()[0].kind, toolkit::DesktopCall::Document);
   EXPECT_TRUE(desktop_.calls()[0].text.endsWith("rosterwright/RWHXMHelp.htm"));
+
+  Open(*w, 7);
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QTest::keyClick(w->UnitListBox(), Qt::Key_F1);
+  EXPECT_EQ(desktop_.calls().size(), 2u);
+  fs::remove(Oobs() / "obat007.obf");
+  QTest::keyClick(w->UnitListBox(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(fs::exists(Oobs() / "obat007.obf"));
+  EXPECT_TRUE(w->StatusText().endsWith("/obat07"));
+  w->hide();
 }
 
 TEST_F(Menu, ChangingTheFolderRefillsTheListAndLeavesTheCurrentFolder) {

@@ -135,6 +135,16 @@ TEST_F(Records, CopyAndPasteCarryAUnitToAnotherFileWithBothOptions) {
   w->CommitButtonClick();
   EXPECT_EQ(gOobUnits[40].steelArmour[0], 99);
   EXPECT_STREQ(gOobUnits[40].name, "Jeep");
+
+  // All replaces every unit by its slot, and the page and list follow.
+  gCurrentUnit = 3;
+  w->ShowUnit();
+  WhenShown(dlg, [dlg] { dlg->CopyAllBtnClick(); });
+  w->PasteButtonClick();
+  EXPECT_STREQ(gOobUnits[3].name, "T-72");
+  EXPECT_EQ(Text(*w, "UnitnameEdit"), "T-72");
+  EXPECT_EQ(w->UnitListBox()->item(2)->text(), "003  T-72");
+  EXPECT_EQ(w->UnitListBox()->currentRow(), 2);
 }
 
 TEST_F(Records, RenationaliseCountsAndRenumbersUnitsAndFormations) {
@@ -212,8 +222,8 @@ TEST_F(Records, EraseEmptiesThePageAndOnlyCommitStoresIt) {
   gCurrentFormation = 4;
   w->ShowFormation();
   w->EraseButtonClick();
-  for (const char* edit : {"FormNationEdit", "FormPageEdit", "FormTypeEdit", "FormSlot1Edit",
-                           "FormSlot10Edit"})
+  for (const char* edit :
+       {"FormNationEdit", "FormPageEdit", "FormTypeEdit", "FormSlot1Edit", "FormSlot10Edit"})
     EXPECT_EQ(Text(*w, edit), "0") << edit;
   EXPECT_EQ(Text(*w, "FormAvailEdit"), "");
   EXPECT_EQ(w->Label("LabelCo")->text(), "Platoon type formation (may only contain units)");
@@ -363,14 +373,19 @@ TEST_F(Records, FormationStructureRefusalsNameEverySlot) {
     const char* message;                     // empty: stored
   };
   const Case cases[] = {
-      {1, {{1, 4}, {3, 1012}}, "Error(s) in formation data\r\n\r\nThe item in slot 3 is not a UNIT\r\n"},
-      {3, {{1, 4}, {3, 1012}},
+      {1,
+       {{1, 4}, {3, 1012}},
+       "Error(s) in formation data\r\n\r\nThe item in slot 3 is not a UNIT\r\n"},
+      {3,
+       {{1, 4}, {3, 1012}},
        "Error(s) in formation data\r\n\r\nThe formation in slot 3 is not a SECTION\r\n"},
-      {2, {{1, 4}, {3, 1013}, {10, 1013}},
+      {2,
+       {{1, 4}, {3, 1013}, {10, 1013}},
        "Error(s) in formation data\r\n\r\nThe Formation In slot 3 cannot be a COMPANY\r\n"
        "The Formation In slot 10 cannot be a COMPANY\r\n"},
       {2, {{1, 1005}}, "The item in slot 1 must be a UNIT and not a FORMATION"},
-      {2, {{1, 4}, {2, 1000}, {4, 2500}},
+      {2,
+       {{1, 4}, {2, 1000}, {4, 2500}},
        "Error(s) in formation data\r\n\r\nThe item in slot 2 names no formation\r\n"
        "The item in slot 4 names no formation\r\n"},
       {2, {{1, 4}, {3, 1012}, {4, 1014}}, ""},
@@ -379,7 +394,8 @@ TEST_F(Records, FormationStructureRefusalsNameEverySlot) {
   for (const Case& c : cases) {
     gObatData.formations[20] = {};
     Formation(20, "Test", c.type);
-    for (auto [slot, value] : c.slots) gOobFormations[20].slots[slot - 1] = static_cast<uint16_t>(value);
+    for (auto [slot, value] : c.slots)
+      gOobFormations[20].slots[slot - 1] = static_cast<uint16_t>(value);
     gCurrentFormation = 20;
     w->ShowFormation();
     desktop_.ClearCalls();
@@ -469,8 +485,8 @@ TEST_F(Records, NationFieldsAreNavyForTheLoadedNationOrAnEmptyUnit) {
     bool navy;
   };
   const Case cases[] = {
-      {"7", "4", "Tank", true},  {"5", "4", "Tank", false}, {"0", "0", "", true},
-      {"0", "216", "", false},   {"0", "0", "Tank", false}, {"x", "0", "", true},
+      {"7", "4", "Tank", true}, {"5", "4", "Tank", false}, {"0", "0", "", true},
+      {"0", "216", "", false},  {"0", "0", "Tank", false}, {"x", "0", "", true},
   };
   for (const Case& c : cases) {
     w->Edit("UnitnameEdit")->setText(c.name);
@@ -498,7 +514,8 @@ TEST_F(Records, PickButtonsFillTheirEditsAndCancelChangesNothing) {
   click("UnitWpn3PickBtn");
   EXPECT_EQ(Text(*w, "UnitWpn3Edit"), "12");
   EXPECT_EQ(w->Label("UnitWpn3NameLbl")->text(), "7.62mm MG");
-  for (const char* b : {"UnitWpn1PickBtn", "UnitWpn2PickBtn", "UnitWpn3PickBtn", "UnitWpn4PickBtn"}) {
+  for (const char* b :
+       {"UnitWpn1PickBtn", "UnitWpn2PickBtn", "UnitWpn3PickBtn", "UnitWpn4PickBtn"}) {
     Pick(*w, -1);
     click(b);
   }

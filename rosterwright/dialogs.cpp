@@ -17,6 +17,7 @@
 #include "rosterwright/main_window.h"
 #include "rosterwright/pick_list.h"
 #include "rosterwright/ui_text.h"
+#include "rosterwright/unit_rules.h"
 #include "toolkit_qt/desktop.h"
 
 int ReclassifyUnits(OobFileData* d, int from, int to, const std::function<void(int)>& counted) {
@@ -183,6 +184,7 @@ void TFormColour::FormShow() { remembered_ = gTransparentColour; }
 void TFormColour::SpinEdit1Change() {
   gTransparentColour = spin_->value();
   owner_->ShowUnit();
+  RedrawUnitIcon(*owner_);
 }
 
 void TFormColour::Button1Click() {
@@ -193,6 +195,7 @@ void TFormColour::Button1Click() {
 void TFormColour::Button2Click() {
   gTransparentColour = remembered_;
   owner_->ShowUnit();
+  RedrawUnitIcon(*owner_);
   QDialog::reject();
 }
 

@@ -15,7 +15,6 @@
 #include "formats/winpath.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
-#include "rosterwright/pick_button.h"
 #include "rosterwright/picture_browser.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/number_text.h"
@@ -291,9 +290,10 @@ QLabel* LabelBeside(QWidget* edit) {
 
 class UnitRules : public QObject {
  public:
-  explicit UnitRules(TSDIAppForm& w) : QObject(&w), w_(w) {}
+  explicit UnitRules(TSDIAppForm& w) : QObject(&w), w_(w) { setObjectName("UnitRules"); }
 
   void Install();
+  void Redraw() { Icon("UnitIconEdit", true); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -476,8 +476,10 @@ void UnitRules::Install() {
   on("UnitIconEdit", [this] { Icon("UnitIconEdit", true); });
   on("UnitWinterIconEdit", [this] { Icon("UnitWinterIconEdit", false); });
   on("UnitDesertIconEdit", [this] { Icon("UnitDesertIconEdit", false); });
-  if (auto* pick = w_.findChild<PickButton*>("UnitPickUCBtn"))
-    connect(pick, &QToolButton::clicked, this, [this] { Icon("UnitIconEdit", true); });
+  // The icon also depends on the class, crew and nation: a unit shown with
+  // the same icon number as the one before still gets its own picture.
+  for (const char* edit : {"UnitClassEdit", "UnitCrewEdit", "UnitNationEdit"})
+    on(edit, [this] { Icon("UnitIconEdit", true); });
   // Entering an icon field draws its icon.
   for (const char* edit : {"UnitIconEdit", "UnitWinterIconEdit", "UnitDesertIconEdit"}) {
     w_.Edit(edit)->installEventFilter(this);
@@ -502,6 +504,10 @@ void UnitRules::Install() {
 }
 
 }  // namespace
+
+void RedrawUnitIcon(TSDIAppForm& w) {
+  if (auto* rules = static_cast<UnitRules*>(w.findChild<QObject*>("UnitRules"))) rules->Redraw();
+}
 
 void InstallUnitRules(TSDIAppForm& w) {
   (new UnitRules(w))->Install();

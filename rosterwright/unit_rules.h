@@ -51,6 +51,9 @@ QImage TransparentIcon(const QImage& picture);
 
 // Connects the rules to the Units page and the icon commands to the menu.
 void InstallUnitRules(TSDIAppForm& w);
+// Draws the summer icon of the page again (after the transparent colour
+// changed).
+void RedrawUnitIcon(TSDIAppForm& w);
 // Sets every unit's winter and desert icon to its icon (after a Yes).
 void ResetAllIcons(OobFileData* d);
 // Writes the visible icon images as 24-bit bitmaps into `folder`; returns the

@@ -2,6 +2,7 @@
 // window with its scratchpad.
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -52,13 +53,25 @@ TEST_F(Dialogs, ReclassifyCountsAndASecondRunChangesNothing) {
 
 TEST_F(Dialogs, TransparentColourPreviewsAndCancelRestores) {
   auto w = Opened();
+  gGraphicsDir = (testenv::SampleDataDir() / "game data" / "graphics").string();
   gTransparentColour = 240;
+  gOobUnits[1].unitClass = 12;
+  gOobUnits[1].icon = 0;
+  w->ShowUnit();
+  // The shape's empty corner shows the transparent colour as loaded.
+  const auto corner = [&w] {
+    const QImage picture = w->Label("HullImage")->property("iconPicture").value<QImage>();
+    return picture.pixel(0, picture.height() - 1);
+  };
+  EXPECT_EQ(corner(), qRgb(239, 171, 35));
   TFormColour dialog(w.get());
   dialog.FormShow();
   dialog.SpinEdit1()->setValue(15);
   EXPECT_EQ(gTransparentColour, 15);
+  EXPECT_EQ(corner(), qRgb(210, 0, 0));  // redrawn at once
   dialog.Button2Click();
   EXPECT_EQ(gTransparentColour, 240);
+  EXPECT_EQ(corner(), qRgb(239, 171, 35));
   dialog.FormShow();
   dialog.SpinEdit1()->setValue(16);
   dialog.Button1Click();

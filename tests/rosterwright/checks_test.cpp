@@ -2,6 +2,7 @@
 // output as golden text, and the cases where one line decides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -136,6 +137,75 @@ TEST(Checks, DateCheckRangeAndFirstGapOnly) {
   EXPECT_EQ(lines[2], "Formation 1  Long Coy - Slot 2 Medium Tank not available at date 1\\1970");
   EXPECT_EQ(lines[3], "");  // one gap, then the next pass
   EXPECT_FALSE(Has(lines, "Rifle Squad not available"));
+}
+
+// The gap pass as written down: every slot test scans the units afresh.
+CheckLines PlainGapPass(const OobFileData& d) {
+  CheckLines lines{"Checking gaps in formations", ""};
+  const auto when = [](int y, int m) { return y * 12 + m - 1; };
+  for (int f = 1; f <= 999; ++f) {
+    const OobFormationRecord& r = d.formations[f];
+    if (TrimmedName(r.name).empty()) continue;
+    const int start = std::max<int>(r.fromYear, 49), end = std::min<int>(r.toYear, 120);
+    if (end < start) continue;
+    bool x3 = false, gap = false;
+    for (int y = start; y <= end && !gap; ++y) {
+      for (int m = y == start ? r.fromMonth : 1; m <= (y == end ? r.toMonth : 12) && !gap; ++m) {
+        for (int s = 1; s <= 10; ++s) {
+          const int v = r.slots[s - 1];
+          if (v < 1 || v > 999) continue;
+          const int c = d.units[v].unitClass;
+          bool available = false;
+          for (int i = 1; i <= 999 && !available; ++i) {
+            const OobUnitRecord& u = d.units[i];
+            if (TrimmedName(u.name).empty() || u.unitClass != c) continue;
+            if (when(u.firstYear, u.firstMonth) > when(y, m) || when(u.lastYear, u.lastMonth) < when(y, m)) continue;
+            if (IsX3Unit(u)) {
+              x3 = true;
+            } else {
+              available = true;
+            }
+          }
+          if (!available) {
+            lines.push_back("Formation " + std::to_string(f) + "  " + r.name + " - Slot " + std::to_string(s) + " " +
+                            UnitClassName(c) + " not available at date " + std::to_string(m) + "\\" +
+                            std::to_string(y + 1900));
+            gap = true;
+          }
+        }
+      }
+    }
+    if (x3) lines.insert(lines.end(), {"", "WARNING  Formation " + std::to_string(f) + " - Units ignored due to X3 radiocode", ""});
+  }
+  return lines;
+}
+
+TEST(Checks, RememberedClassAnswersGiveTheSameGapReport) {
+  CheckNames names;
+  for (uint32_t seed : {1u, 2u, 3u}) {
+    auto d = std::make_unique<OobFileData>();
+    uint32_t x = seed;
+    const auto next = [&x](int n) {
+      x = x * 1103515245u + 12345u;
+      return static_cast<int>((x >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int n = 1; n <= 300; ++n) {
+      const int from = 45 + next(60), to = from + next(40);
+      OobUnitRecord& u = Unit(*d, n, ("U" + std::to_string(n)).c_str(), next(12), 7, 1 + next(12), from, 1 + next(12), to);
+      u.radio = static_cast<uint8_t>(next(4) == 0 ? 63 : 60);
+    }
+    for (int f = 1; f <= 200; ++f) {
+      const int from = 40 + next(70), to = from + next(30);
+      OobFormationRecord& r = Formation(*d, f, ("F" + std::to_string(f)).c_str(), 2, 7, 1 + next(12), from, 1 + next(12), to, {});
+      for (int s = 0; s < 10; ++s) r.slots[s] = static_cast<uint16_t>(next(3) == 0 ? 0 : 1 + next(320));
+    }
+    CheckLines full = FormationDateCheck(*d);
+    const auto end = std::find(full.begin(), full.end(), "============ checking formations =========");
+    ASSERT_NE(end, full.end());
+    const CheckLines gaps(full.begin(), end - 1);
+    EXPECT_EQ(gaps, PlainGapPass(*d)) << "seed " << seed;
+    EXPECT_GT(gaps.size(), 20u);
+  }
 }
 
 TEST(Checks, ListSearchWrapsAndNeverMatchesEmptyText) {

@@ -1,6 +1,7 @@
 // The Units page's field rules: colours and hints as a table of values, the
 // weapon-slot refusals a commit meets, and the icons drawn from the
 // generated shape files.
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -216,6 +217,27 @@ TEST_F(UnitPage, IconsDrawnFromTheGeneratedShapes) {
   Set(*w, "UnitIconEdit", "0");
   EXPECT_FALSE(Visible(*w, "HullImage"));
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(UnitPage, ResetAllIconsAsksFirstAndDumpSaysWhere) {
+  auto w = Opened();
+  gOobUnits[3].icon = 30;
+  gOobUnits[3].winterIcon = 1;
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w->Action("ResetAllIcons1")->trigger();
+  EXPECT_EQ(gOobUnits[3].winterIcon, 1);
+  EXPECT_EQ(desktop_.calls().back().text, "Do you really want to set all Icons to Summer?");
+  EXPECT_EQ(desktop_.calls().back().caption, "Icon Initialise");
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  w->Action("ResetAllIcons1")->trigger();
+  EXPECT_EQ(gOobUnits[3].winterIcon, 30);
+  EXPECT_EQ(gOobUnits[3].desertIcon, 30);
+
+  Set(*w, "UnitClassEdit", "12");
+  Set(*w, "UnitIconEdit", "48");
+  w->Action("DumpIconBitmapsF51")->trigger();
+  EXPECT_EQ(w->StatusText(), "Icon bitmaps written to " + QString::fromStdString(gOobsDir));
+  EXPECT_TRUE(fs::exists(fs::path(gOobsDir) / "TurretImage.bmp"));
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ std::unique_ptr<OobFileData> PathologicalFile() {
     r.fromMonth = 1;
     r.toYear = 120;
     r.toMonth = 12;
-    for (int s = 0; s < kOobFormationSlots; ++s) r.slots[s] = static_cast<uint16_t>(1 + (f + s) % 999);
+    for (int s = 0; s < kOobFormationSlots; ++s)
+      r.slots[s] = static_cast<uint16_t>(1 + (f + s) % 999);
   }
   return d;
 }
@@ -53,7 +54,8 @@ void BM_SlotMonthSweepReference(benchmark::State& state) {
     long sum = 0;
     for (int f = 1; f <= 999; ++f)
       for (int month = 0; month < 864; ++month)
-        for (int s = 0; s < kOobFormationSlots; ++s) sum += d->units[d->formations[f].slots[s]].unitClass + month;
+        for (int s = 0; s < kOobFormationSlots; ++s)
+          sum += d->units[d->formations[f].slots[s]].unitClass + month;
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations());
@@ -63,7 +65,8 @@ BENCHMARK(BM_SlotMonthSweepReference)->Unit(benchmark::kMillisecond);
 void BM_FormationDateCheck(benchmark::State& state) {
   const auto d = PathologicalFile();
   int pumps = 0;
-  const CheckProgress progress{[](const std::string& s) { benchmark::DoNotOptimize(s.size()); }, [&pumps] { ++pumps; }};
+  const CheckProgress progress{[](const std::string& s) { benchmark::DoNotOptimize(s.size()); },
+                               [&pumps] { ++pumps; }};
   for (auto _ : state) {
     const CheckLines lines = FormationDateCheck(*d, progress);
     benchmark::DoNotOptimize(lines.size());
@@ -83,9 +86,11 @@ int main(int argc, char** argv) {
   const double check = reporter.Rate("BM_FormationDateCheck");
   if (reference > 0 && check > 0) {
     const double seconds = 1.0 / check;
-    std::printf("formation date check: %.3f s per run (limit %.1f s: %s); reference sweep %.3f s, ratio %.1f\n",
-                seconds, kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER", 1.0 / reference,
-                reference / check);
+    std::printf(
+        "formation date check: %.3f s per run (limit %.1f s: %s); reference sweep %.3f s, ratio "
+        "%.1f\n",
+        seconds, kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER", 1.0 / reference,
+        reference / check);
   }
   benchmark::Shutdown();
   return 0;

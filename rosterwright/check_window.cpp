@@ -32,7 +32,16 @@ using toolkit::TheDesktop;
 namespace {
 
 // Formation tabs, left to right.
-enum FormationTab { kCheckUnitClass, kBrokenLinks, kTemplateUnits, kPlatoons, kCompanies, kX3Dates, kDateCheck, kPlatoonInPlatoon };
+enum FormationTab {
+  kCheckUnitClass,
+  kBrokenLinks,
+  kTemplateUnits,
+  kPlatoons,
+  kCompanies,
+  kX3Dates,
+  kDateCheck,
+  kPlatoonInPlatoon
+};
 enum UnitTab { kFindUnits, kForeignUnits, kOrphanClasses, kBadAmmo };
 enum WeaponTab { kWeaponUsers, kWeaponsByClass, kUnusedWeapons };
 
@@ -76,8 +85,8 @@ QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
 }
 
 // A tab: optional labels on top, then a list (and find edit) beside a memo.
-QWidget* Tab(QWidget* parent, std::initializer_list<const char*> labels, QWidget* left, QWidget* memo,
-             std::initializer_list<QWidget*> controls = {}) {
+QWidget* Tab(QWidget* parent, std::initializer_list<const char*> labels, QWidget* left,
+             QWidget* memo, std::initializer_list<QWidget*> controls = {}) {
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
   for (const char* text : labels) {
@@ -106,7 +115,8 @@ QWidget* Tab(QWidget* parent, std::initializer_list<const char*> labels, QWidget
 }
 
 // A class list with its find edit and button above it.
-QWidget* FindColumn(QWidget* parent, const char* list, const char* edit, const char* button, const char* caption) {
+QWidget* FindColumn(QWidget* parent, const char* list, const char* edit, const char* button,
+                    const char* caption) {
   auto* column = new QWidget(parent);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +143,8 @@ TFormFormSearch::TFormFormSearch(TSDIAppForm* owner) : QWidget(owner, Qt::Window
   Pages("PageControl1")->setCurrentIndex(kCheckUnitClass);
   FormationTabChanged(kCheckUnitClass);
   move(16, 16);
-  for (const char* memo : {"MemoScratch", "MemoFoundUnits", "Memo2", "Memo3", "Memo4", "Memo1", "Memo5", "Memo8", "Memo9"})
+  for (const char* memo : {"MemoScratch", "MemoFoundUnits", "Memo2", "Memo3", "Memo4", "Memo1",
+                           "Memo5", "Memo8", "Memo9"})
     Memo(memo)->clear();
   SetPrinterFont(Memo("MemoScratch")->font());
 }
@@ -142,7 +153,9 @@ void TFormFormSearch::Build() {
   resize(780, 560);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  top->addWidget(new QLabel("Grey list panels are read-only memo components - right click for actions", this), 1);
+  top->addWidget(
+      new QLabel("Grey list panels are read-only memo components - right click for actions", this),
+      1);
   QPushButton* close = NewButton(this, "Button1", "Close");
   top->addWidget(close);
   layout->addLayout(top);
@@ -159,59 +172,75 @@ void TFormFormSearch::Build() {
   // Formation checks.
   auto* formations = new QTabWidget(main);
   formations->setObjectName("PageControl1");
-  formations->addTab(Tab(formations, {}, FindColumn(formations, "ListBox1", "EditFindUnitClass", "BitBtnFindUC", "Find UC"),
-                         NewMemo(formations, "Memo2")),
-                     "Check Unit Class");
-  formations->addTab(Tab(formations, {}, nullptr, NewMemo(formations, "Memo3"), {NewButton(formations, "BitBtn1", "Run Search")}),
+  formations->addTab(
+      Tab(formations, {},
+          FindColumn(formations, "ListBox1", "EditFindUnitClass", "BitBtnFindUC", "Find UC"),
+          NewMemo(formations, "Memo2")),
+      "Check Unit Class");
+  formations->addTab(Tab(formations, {}, nullptr, NewMemo(formations, "Memo3"),
+                         {NewButton(formations, "BitBtn1", "Run Search")}),
                      "Broken Links");
-  formations->addTab(Tab(formations, {}, NewList(formations, "ListBoxUnits"), NewMemo(formations, "Memo4")),
-                     "Template Unit Finder");
-  formations->addTab(Tab(formations, {}, NewList(formations, "ListBoxPlatoons"), NewMemo(formations, "Memo1")),
-                     "Platoon Finder");
-  formations->addTab(Tab(formations, {}, NewList(formations, "ListBoxCompanies"), NewMemo(formations, "Memo5")),
-                     "Company Finder");
+  formations->addTab(
+      Tab(formations, {}, NewList(formations, "ListBoxUnits"), NewMemo(formations, "Memo4")),
+      "Template Unit Finder");
+  formations->addTab(
+      Tab(formations, {}, NewList(formations, "ListBoxPlatoons"), NewMemo(formations, "Memo1")),
+      "Platoon Finder");
+  formations->addTab(
+      Tab(formations, {}, NewList(formations, "ListBoxCompanies"), NewMemo(formations, "Memo5")),
+      "Company Finder");
   formations->addTab(
       Tab(formations,
-          {"Any formation which uses a template unit with an X3 radio code where that tempalte unit is not available ",
-           "100% of the formation's lifespan will cause severe problems - any formation listed here has such a problem"},
+          {"Any formation which uses a template unit with an X3 radio code where that tempalte "
+           "unit is not available ",
+           "100% of the formation's lifespan will cause severe problems - any formation listed "
+           "here has such a problem"},
           nullptr, NewMemo(formations, "Memo7"), {NewButton(formations, "BitBtn2", "Run Search")}),
       "X3 Dates Check");
   formations->addTab(
       Tab(formations,
           {"Check all formations for gaps (no unit available at date)",
-           "This reports only highlight possible problems  -  eg a formation may be designed to only use infantry SAM "
+           "This reports only highlight possible problems  -  eg a formation may be designed to "
+           "only use infantry SAM "
            "when available"},
           nullptr, NewMemo(formations, "Memo10"), {NewButton(formations, "Button2", "Run Check")}),
       "Formation Date Check");
-  formations->addTab(Tab(formations, {"Check for any platoons containing platoons (which should be Companies)"}, nullptr,
-                         NewMemo(formations, "Memo11"), {NewButton(formations, "ButtonPlCheck", "Run Check")}),
-                     "Platoon In Platoon");
+  formations->addTab(
+      Tab(formations, {"Check for any platoons containing platoons (which should be Companies)"},
+          nullptr, NewMemo(formations, "Memo11"),
+          {NewButton(formations, "ButtonPlCheck", "Run Check")}),
+      "Platoon In Platoon");
   main->addTab(formations, "Formation Checks");
 
   // Unit checks.
   auto* units = new QTabWidget(main);
   units->setObjectName("PageControlUnits");
-  units->addTab(Tab(units, {}, FindColumn(units, "ListBoxIndUnitFind", "EditFindUCInUC", "BitBtn3", "Find UC"),
+  units->addTab(Tab(units, {},
+                    FindColumn(units, "ListBoxIndUnitFind", "EditFindUCInUC", "BitBtn3", "Find UC"),
                     NewMemo(units, "MemoFoundUnits")),
                 "Find Units");
   units->addTab(Tab(units, {}, nullptr, NewMemo(units, "Memo6")), "Find Foreign Units");
   units->addTab(Tab(units,
-                    {"NB - Crew and assault boat are always \"orphans\" - these 2 must never be in a formation. Barge "
+                    {"NB - Crew and assault boat are always \"orphans\" - these 2 must never be in "
+                     "a formation. Barge "
                      "may be (if only present as a generated unit from a barge carrier)"},
                     nullptr, NewMemo(units, "Memo12")),
                 "Find Orphan Unit Classes");
-  units->addTab(Tab(units, {"Find Units with bad ammo loads (AP ammo with no effect etc)"}, nullptr, NewMemo(units, "Memo14")),
+  units->addTab(Tab(units, {"Find Units with bad ammo loads (AP ammo with no effect etc)"}, nullptr,
+                    NewMemo(units, "Memo14")),
                 "Bad Ammo");
   main->addTab(units, "Unit Checks");
 
   // Weapon checks.
   auto* weapons = new QTabWidget(main);
   weapons->setObjectName("PageControlwpns");
-  weapons->addTab(Tab(weapons, {}, FindColumn(weapons, "ListBoxWpns1", "EditWpnName", "BitBtn4", "Find Wpn"),
-                      NewMemo(weapons, "Memo8")),
-                  "Find Weapon Users");
-  weapons->addTab(Tab(weapons, {}, NewList(weapons, "ListBoxWpnsClasses"), NewMemo(weapons, "Memo9")),
-                  "Weapons by Class");
+  weapons->addTab(
+      Tab(weapons, {}, FindColumn(weapons, "ListBoxWpns1", "EditWpnName", "BitBtn4", "Find Wpn"),
+          NewMemo(weapons, "Memo8")),
+      "Find Weapon Users");
+  weapons->addTab(
+      Tab(weapons, {}, NewList(weapons, "ListBoxWpnsClasses"), NewMemo(weapons, "Memo9")),
+      "Weapons by Class");
   weapons->addTab(Tab(weapons, {}, nullptr, NewMemo(weapons, "Memo13"),
                       {NewButton(weapons, "BitBtnUnusedWeponDelete", "Clear Unused Weapons?")}),
                   "Find Unused Weapons");
@@ -232,7 +261,8 @@ void TFormFormSearch::Build() {
   main->addTab(scratch, "Scratchpad");
 
   const auto click = [this](const char* button, void (TFormFormSearch::*handler)()) {
-    connect(findChild<QPushButton*>(button), &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    connect(findChild<QPushButton*>(button), &QPushButton::clicked, this,
+            [this, handler] { (this->*handler)(); });
   };
   click("BitBtnFindUC", &TFormFormSearch::BitBtnFindUCClick);
   click("BitBtn1", &TFormFormSearch::BitBtn1Click);
@@ -256,7 +286,8 @@ void TFormFormSearch::Build() {
   listClick("ListBoxIndUnitFind", &TFormFormSearch::ListBoxIndUnitFindClick);
   listClick("ListBoxWpns1", &TFormFormSearch::ListBoxWpns1Click);
   listClick("ListBoxWpnsClasses", &TFormFormSearch::ListBoxWpnsClassesClick);
-  connect(formations, &QTabWidget::currentChanged, this, [this](int tab) { FormationTabChanged(tab); });
+  connect(formations, &QTabWidget::currentChanged, this,
+          [this](int tab) { FormationTabChanged(tab); });
   connect(units, &QTabWidget::currentChanged, this, [this](int tab) { UnitTabChanged(tab); });
   connect(weapons, &QTabWidget::currentChanged, this, [this](int tab) { WeaponTabChanged(tab); });
   connect(main, &QTabWidget::currentChanged, this, [this, main, scratch](int) {
@@ -264,10 +295,16 @@ void TFormFormSearch::Build() {
   });
 }
 
-QPlainTextEdit* TFormFormSearch::Memo(const QString& name) const { return findChild<QPlainTextEdit*>(name); }
-QListWidget* TFormFormSearch::List(const QString& name) const { return findChild<QListWidget*>(name); }
+QPlainTextEdit* TFormFormSearch::Memo(const QString& name) const {
+  return findChild<QPlainTextEdit*>(name);
+}
+QListWidget* TFormFormSearch::List(const QString& name) const {
+  return findChild<QListWidget*>(name);
+}
 QLineEdit* TFormFormSearch::Edit(const QString& name) const { return findChild<QLineEdit*>(name); }
-QTabWidget* TFormFormSearch::Pages(const QString& name) const { return findChild<QTabWidget*>(name); }
+QTabWidget* TFormFormSearch::Pages(const QString& name) const {
+  return findChild<QTabWidget*>(name);
+}
 QString TFormFormSearch::StatusText() const { return status_->currentMessage(); }
 QString TFormFormSearch::PrinterFontCaption() const { return printerFont_->text(); }
 void TFormFormSearch::SetStatus(const QString& text) { status_->showMessage(text); }
@@ -318,7 +355,9 @@ void TFormFormSearch::FormationTabChanged(int tab) {
       Memo("Memo4")->clear();
       break;
     case kPlatoons:
-      SetStatus("Find any Coy type Formations which use the specified platoon as a subordinate formation");
+      SetStatus(
+          "Find any Coy type Formations which use the specified platoon as a subordinate "
+          "formation");
       Fill(List("ListBoxPlatoons"), FillPlatoonList(gObatData, gCurrentNation));
       Memo("Memo1")->clear();
       break;
@@ -405,13 +444,15 @@ void TFormFormSearch::ListBoxUnitsClick() {
 
 void TFormFormSearch::ListBoxPlatoonsClick() {
   QListWidget* list = List("ListBoxPlatoons");
-  if (!list->currentItem() || list->currentItem()->text().trimmed().toUpper().contains("*INVALID*")) return;
+  if (!list->currentItem() || list->currentItem()->text().trimmed().toUpper().contains("*INVALID*"))
+    return;
   Show(Memo("Memo1"), ShowPlatoonUsers(gObatData, Row(list) + 1));
 }
 
 void TFormFormSearch::ListBoxCompaniesClick() {
   QListWidget* list = List("ListBoxCompanies");
-  if (!list->currentItem() || list->currentItem()->text().trimmed().toUpper().contains("*INVALID*")) return;
+  if (!list->currentItem() || list->currentItem()->text().trimmed().toUpper().contains("*INVALID*"))
+    return;
   Show(Memo("Memo5"), ShowCompanyParts(gObatData, gCurrentNation, Row(list) + 1));
 }
 
@@ -419,7 +460,8 @@ void TFormFormSearch::CheckX3Dates() { Show(Memo("Memo7"), ::CheckX3Dates(gObatD
 
 void TFormFormSearch::Button2Click() {
   toolkit::BusyCursor busy;
-  CheckProgress progress{[this](const std::string& s) { SetStatus(Latin1(s)); }, [] { toolkit::ProcessPendingEvents(); }};
+  CheckProgress progress{[this](const std::string& s) { SetStatus(Latin1(s)); },
+                         [] { toolkit::ProcessPendingEvents(); }};
   Show(Memo("Memo10"), FormationDateCheck(gObatData, progress));
 }
 
@@ -429,7 +471,8 @@ void TFormFormSearch::ButtonPlCheckClick() {
 }
 
 void TFormFormSearch::ListBoxIndUnitFindClick() {
-  Show(Memo("MemoFoundUnits"), FindUnitsOfClass(gObatData, std::max(0, Row(List("ListBoxIndUnitFind")))));
+  Show(Memo("MemoFoundUnits"),
+       FindUnitsOfClass(gObatData, std::max(0, Row(List("ListBoxIndUnitFind")))));
 }
 
 void TFormFormSearch::BitBtn3Click() {
@@ -437,8 +480,12 @@ void TFormFormSearch::BitBtn3Click() {
   ListBoxIndUnitFindClick();
 }
 
-void TFormFormSearch::FindForeignUnits() { Show(Memo("Memo6"), ::FindForeignUnits(gObatData, gCurrentNation)); }
-void TFormFormSearch::FindOrphanClasses() { Show(Memo("Memo12"), ::FindOrphanClasses(gObatData, gCurrentNation)); }
+void TFormFormSearch::FindForeignUnits() {
+  Show(Memo("Memo6"), ::FindForeignUnits(gObatData, gCurrentNation));
+}
+void TFormFormSearch::FindOrphanClasses() {
+  Show(Memo("Memo12"), ::FindOrphanClasses(gObatData, gCurrentNation));
+}
 void TFormFormSearch::FindBadAmmo() { Show(Memo("Memo14"), ::FindBadAmmo(gObatData)); }
 
 void TFormFormSearch::ListBoxWpns1Click() {
@@ -463,7 +510,8 @@ void TFormFormSearch::ListUnusedWeapons() {
 
 void TFormFormSearch::BitBtnUnusedWeponDeleteClick() {
   if (TheDesktop().ShowMessage(this, MessageKind::Question, "Delete ALL Unused Weapons?",
-                               toolkit::kButtonYes | toolkit::kButtonNo, "Confirm Delete") != toolkit::kButtonYes)
+                               toolkit::kButtonYes | toolkit::kButtonNo,
+                               "Confirm Delete") != toolkit::kButtonYes)
     return;
   Show(Memo("Memo13"), ClearUnusedWeapons(&gObatData));
 }
@@ -478,7 +526,8 @@ void TFormFormSearch::SpeedButtonloadClick() {
   lastOpened_ = *chosen;
   QFile file(*chosen);
   if (!file.open(QIODevice::ReadOnly)) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, "Cannot open file \"" + *chosen + "\". " + file.errorString());
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             "Cannot open file \"" + *chosen + "\". " + file.errorString());
     return;
   }
   Memo("MemoScratch")->setPlainText(QString::fromLatin1(file.readAll()));
@@ -494,7 +543,8 @@ void TFormFormSearch::SpeedButtonSaveClick() {
   if (!chosen) return;
   QFile file(*chosen);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, "Cannot create file \"" + *chosen + "\". " + file.errorString());
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             "Cannot create file \"" + *chosen + "\". " + file.errorString());
     return;
   }
   QString text = Memo("MemoScratch")->toPlainText();
@@ -510,7 +560,8 @@ void TFormFormSearch::SpeedButtonPrintClick() {
   const QString selected = memo->textCursor().selectedText();
   if (!selected.isEmpty() &&
       TheDesktop().ShowMessage(this, MessageKind::Question, "Print Selected text Only?",
-                               toolkit::kButtonYes | toolkit::kButtonNo, "Print Selection") == toolkit::kButtonYes) {
+                               toolkit::kButtonYes | toolkit::kButtonNo,
+                               "Print Selection") == toolkit::kButtonYes) {
     text = selected;
     text.replace(QChar::ParagraphSeparator, '\n');
   }
@@ -552,7 +603,8 @@ void TFormFormSearch::SpeedButtonprinterfontClick() {
 
 void TFormFormSearch::SetPrinterFont(const QFont& font) {
   printFont_ = font;
-  QString caption = "Printer Font " + font.family() + " " + QString::number(font.pointSize()) + " pt";
+  QString caption =
+      "Printer Font " + font.family() + " " + QString::number(font.pointSize()) + " pt";
   if (font.bold()) caption += " Bold";
   if (font.italic()) caption += " Italic";
   printerFont_->setText(caption);

@@ -21,23 +21,26 @@ CheckLines CheckX3Dates(const OobFileData& d) {
       std::string reason;
       bool failed = false;
       if (r.fromYear < u.firstYear) {
-        reason += " -- Unit start year (" + n(u.firstYear) + ") > formation start year (" + n(r.fromYear) + ") ";
+        reason += " -- Unit start year (" + n(u.firstYear) + ") > formation start year (" +
+                  n(r.fromYear) + ") ";
         failed = true;
       } else if (r.fromYear == u.firstYear && r.fromMonth < u.firstMonth) {
-        reason += " -- Start years equal(" + n(u.firstYear) + " }, but unit start month (" + n(u.firstMonth) +
-                  ") > Formation start month (" + n(r.fromMonth) + ")";
+        reason += " -- Start years equal(" + n(u.firstYear) + " }, but unit start month (" +
+                  n(u.firstMonth) + ") > Formation start month (" + n(r.fromMonth) + ")";
         failed = true;
       }
       if (u.lastYear < r.toYear) {
-        reason += " -- Unit end year (" + n(u.lastYear) + ") < Formation end year (" + n(r.toYear) + ") ";
+        reason +=
+            " -- Unit end year (" + n(u.lastYear) + ") < Formation end year (" + n(r.toYear) + ") ";
         failed = true;
       } else if (u.lastYear == r.toYear && u.lastMonth < r.toMonth) {
-        reason += " -- End Years equal (" + n(u.lastYear) + "), but Unit End Month (" + n(u.lastMonth) +
-                  ") is < Formation End Month (" + n(r.toMonth) + ") ";
+        reason += " -- End Years equal (" + n(u.lastYear) + "), but Unit End Month (" +
+                  n(u.lastMonth) + ") is < Formation End Month (" + n(r.toMonth) + ") ";
         failed = true;
       }
       if (!failed) continue;
-      lines.push_back("Formation " + n(f) + " " + TrimmedName(r.name) + " Slot " + n(s) + " " + TrimmedName(u.name));
+      lines.push_back("Formation " + n(f) + " " + TrimmedName(r.name) + " Slot " + n(s) + " " +
+                      TrimmedName(u.name));
       lines.push_back(" ==> " + reason);
     }
   }
@@ -55,7 +58,9 @@ constexpr int kSlotTestsPerPump = 2048;
 bool IsDate(int year, int month) { return year >= 1 && month >= 1 && month <= 12; }
 int MonthIndex(int year, int month) { return year * 12 + month - 1; }
 
-std::string DateText(int month, int year) { return std::to_string(month) + "/" + std::to_string(year); }
+std::string DateText(int month, int year) {
+  return std::to_string(month) + "/" + std::to_string(year);
+}
 
 // Whether a unit class has a unit at a month. The answer depends on the
 // class and the month alone, so each pair is worked out once per run: a file
@@ -88,7 +93,9 @@ class ClassAvailability {
         ReportBadUnit(i);
         continue;
       }
-      if (MonthIndex(u.firstYear, u.firstMonth) > when || MonthIndex(u.lastYear, u.lastMonth) < when) continue;
+      if (MonthIndex(u.firstYear, u.firstMonth) > when ||
+          MonthIndex(u.lastYear, u.lastMonth) < when)
+        continue;
       if (!IsX3Unit(u)) return static_cast<uint8_t>(result | kAvailable);
       result |= kMetX3;
     }
@@ -100,8 +107,8 @@ class ClassAvailability {
     reported_[i] = true;
     const OobUnitRecord& u = d_.units[i];
     lines_->push_back("Unit " + std::to_string(i) + "  " + u.name + " - available " +
-                      DateText(u.firstMonth, u.firstYear) + " to " + DateText(u.lastMonth, u.lastYear) +
-                      " is not a valid date - unit ignored");
+                      DateText(u.firstMonth, u.firstYear) + " to " +
+                      DateText(u.lastMonth, u.lastYear) + " is not a valid date - unit ignored");
   }
 
   const OobFileData& d_;
@@ -112,8 +119,9 @@ class ClassAvailability {
 };
 
 std::string BadFormationDates(int f, const OobFormationRecord& r) {
-  return "Formation " + std::to_string(f) + "  " + r.name + " - dates " + DateText(r.fromMonth, r.fromYear) +
-         " to " + DateText(r.toMonth, r.toYear) + " are not valid dates - formation skipped";
+  return "Formation " + std::to_string(f) + "  " + r.name + " - dates " +
+         DateText(r.fromMonth, r.fromYear) + " to " + DateText(r.toMonth, r.toYear) +
+         " are not valid dates - formation skipped";
 }
 
 void GapPass(const OobFileData& d, const CheckProgress& progress, CheckLines* lines) {
@@ -141,9 +149,10 @@ void GapPass(const OobFileData& d, const CheckProgress& progress, CheckLines* li
           if (v < 1 || v > 999) continue;
           const int unitClass = d.units[v].unitClass;
           if (!classes.Available(unitClass, y, m, &metX3)) {
-            lines->push_back("Formation " + std::to_string(f) + "  " + r.name + " - Slot " + std::to_string(s) +
-                             " " + UnitClassName(unitClass) + " not available at date " + std::to_string(m) +
-                             "\\" + std::to_string(y + 1900));
+            lines->push_back("Formation " + std::to_string(f) + "  " + r.name + " - Slot " +
+                             std::to_string(s) + " " + UnitClassName(unitClass) +
+                             " not available at date " + std::to_string(m) + "\\" +
+                             std::to_string(y + 1900));
             gap = true;
           }
           if (progress.pump && ++slotTests % kSlotTestsPerPump == 0) progress.pump();
@@ -151,8 +160,10 @@ void GapPass(const OobFileData& d, const CheckProgress& progress, CheckLines* li
       }
     }
     if (metX3)
-      lines->insert(lines->end(),
-                    {"", "WARNING  Formation " + std::to_string(f) + " - Units ignored due to X3 radiocode", ""});
+      lines->insert(
+          lines->end(),
+          {"", "WARNING  Formation " + std::to_string(f) + " - Units ignored due to X3 radiocode",
+           ""});
   }
 }
 
@@ -179,9 +190,11 @@ void SubFormationPass(const OobFileData& d, const CheckProgress& progress, Check
         lines->push_back(BadFormationDates(n, sub));
         continue;
       }
-      const int subFrom = MonthIndex(sub.fromYear, sub.fromMonth), subTo = MonthIndex(sub.toYear, sub.toMonth);
+      const int subFrom = MonthIndex(sub.fromYear, sub.fromMonth),
+                subTo = MonthIndex(sub.toYear, sub.toMonth);
       const std::string prefix = std::to_string(f) + " - " + name + " - " + " Sub Formation Slot " +
-                                 std::to_string(s) + " => " + std::to_string(n) + " " + TrimmedName(sub.name);
+                                 std::to_string(s) + " => " + std::to_string(n) + " " +
+                                 TrimmedName(sub.name);
       if (subFrom > to) lines->push_back(prefix + " Starts AFTER Formation END Date - ERROR!");
       if (subTo < from) lines->push_back(prefix + " Ends BEFORE Company START Date - ERROR!");
       if (subFrom > from) lines->push_back(prefix + " Starts after Company Start Date");
@@ -201,8 +214,9 @@ void CompanyPass(const OobFileData& d, const CheckProgress& progress, CheckLines
     for (int s = 1; s <= kOobFormationSlots; ++s) {
       const int n = r.slots[s - 1] - 1000;
       if (n < 1 || n > 999 || d.formations[n].type <= 1) continue;
-      lines->push_back(status + " Sub Formation Slot " + std::to_string(s) + " => " + std::to_string(n) + " " +
-                       TrimmedName(d.formations[n].name) + " is a COMPANY inside a COMPANY type formation!");
+      lines->push_back(status + " Sub Formation Slot " + std::to_string(s) + " => " +
+                       std::to_string(n) + " " + TrimmedName(d.formations[n].name) +
+                       " is a COMPANY inside a COMPANY type formation!");
     }
   }
 }
@@ -214,7 +228,8 @@ CheckLines FormationDateCheck(const OobFileData& d, const CheckProgress& progres
   GapPass(d, progress, &lines);
   lines.insert(lines.end(), {"", "============ checking formations =========", ""});
   SubFormationPass(d, progress, &lines);
-  lines.insert(lines.end(), {"", "============ companies containing companies check =========", ""});
+  lines.insert(lines.end(),
+               {"", "============ companies containing companies check =========", ""});
   CompanyPass(d, progress, &lines);
   lines.insert(lines.end(), {"", "============ run complete =========", ""});
   return lines;

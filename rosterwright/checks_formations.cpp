@@ -43,7 +43,8 @@ std::string TrimmedName(const char* name) {
 bool IsX3Unit(const OobUnitRecord& u) { return u.radio % 10 == 3; }
 
 bool IsAirUnitClass(int c) {
-  static constexpr int kAir[] = {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253};
+  static constexpr int kAir[] = {44,  47,  50,  53,  60,  61,  62,  203,
+                                 204, 205, 214, 215, 221, 222, 223, 253};
   return std::find(std::begin(kAir), std::end(kAir), c) != std::end(kAir);
 }
 
@@ -68,11 +69,14 @@ CheckLines FindFormationsByClass(const OobFileData& d, int unitClass) {
     }
     if (!hit) continue;
     char dates[40];
-    std::snprintf(dates, sizeof dates, "%.2d/%.2d-%.2d/%.2d", r.fromMonth, r.fromYear, r.toMonth, r.toYear);
-    lines.push_back(Fmt3(f) + "  " + TrimmedName(r.name) + " - Available: " + dates + (x3 ? " *X3 CODE*" : ""));
+    std::snprintf(dates, sizeof dates, "%.2d/%.2d-%.2d/%.2d", r.fromMonth, r.fromYear, r.toMonth,
+                  r.toYear);
+    lines.push_back(Fmt3(f) + "  " + TrimmedName(r.name) + " - Available: " + dates +
+                    (x3 ? " *X3 CODE*" : ""));
     ++count;
   }
-  lines.push_back(std::to_string(count) + " formations found using UC " + std::to_string(unitClass));
+  lines.push_back(std::to_string(count) + " formations found using UC " +
+                  std::to_string(unitClass));
   return lines;
 }
 
@@ -89,7 +93,9 @@ void CheckFormationLinks(const OobFileData& d, int nation, int f, CheckLines* li
     report("Formation is not of this nationality ( is " + std::to_string(r.nation) + " )");
 
   bool air = false, ground = false;
-  const auto note = [&](int unit) { (IsAirUnitClass(d.units[unit].unitClass) ? air : ground) = true; };
+  const auto note = [&](int unit) {
+    (IsAirUnitClass(d.units[unit].unitClass) ? air : ground) = true;
+  };
   for (int s = 0; s < kOobFormationSlots; ++s) {
     const int v = r.slots[s];
     if (IsUnitSlot(v)) {
@@ -125,11 +131,13 @@ void CheckFormationLinks(const OobFileData& d, int nation, int f, CheckLines* li
       const int n = v - 1000;
       const OobFormationRecord& sub = d.formations[n];
       if (TrimmedName(sub.name).empty())
-        report("Slot " + std::to_string(s) + " Points to a non-existing formation " + std::to_string(n));
+        report("Slot " + std::to_string(s) + " Points to a non-existing formation " +
+               std::to_string(n));
       if (sub.nation != nation)
-        report("Slot " + std::to_string(s) + " Points to a sub formation not of the parent nationality " +
-               std::to_string(n) + " " + TrimmedName(sub.name) + " " + " (is nation " +
-               std::to_string(sub.nation) + ")");
+        report("Slot " + std::to_string(s) +
+               " Points to a sub formation not of the parent nationality " + std::to_string(n) +
+               " " + TrimmedName(sub.name) + " " + " (is nation " + std::to_string(sub.nation) +
+               ")");
     }
   }
 }
@@ -187,7 +195,8 @@ CheckLines ShowUnitUsers(const OobFileData& d, int n) {
                    (IsX3Unit(u) ? " has an X3 Radio Code" : "")};
   for (int f = 1; f <= 999; ++f)
     if (FormationHolds(d.formations[f], n))
-      lines.push_back("Used in Formation " + std::to_string(f) + " " + TrimmedName(d.formations[f].name));
+      lines.push_back("Used in Formation " + std::to_string(f) + " " +
+                      TrimmedName(d.formations[f].name));
   return lines;
 }
 
@@ -212,8 +221,8 @@ CheckLines ShowPlatoonUsers(const OobFileData& d, int f) {
   for (int g = 1; g <= 999; ++g) {
     const OobFormationRecord& r = d.formations[g];
     if (FormationHolds(r, 1000 + f))
-      lines.push_back("Used in Formation " + std::to_string(g) + " " + TrimmedName(r.name) + " of type " +
-                      std::to_string(r.type) + " - " + FormationTypeName(r.type));
+      lines.push_back("Used in Formation " + std::to_string(g) + " " + TrimmedName(r.name) +
+                      " of type " + std::to_string(r.type) + " - " + FormationTypeName(r.type));
   }
   return lines;
 }
@@ -224,7 +233,8 @@ CheckLines FillCompanyList(const OobFileData& d, int nation) {
     const OobFormationRecord& r = d.formations[f];
     const std::string name = TrimmedName(r.name);
     if (!name.empty() && (r.type == 2 || r.type == 3)) {
-      lines.push_back(Fmt3(f) + " - " + name + " - " + FormationTypeName(r.type) + ForeignNote(r.nation, nation));
+      lines.push_back(Fmt3(f) + " - " + name + " - " + FormationTypeName(r.type) +
+                      ForeignNote(r.nation, nation));
     } else {
       lines.push_back(Fmt3(f) + " - *INVALID*");
     }
@@ -238,9 +248,12 @@ CheckLines ShowCompanyParts(const OobFileData& d, int nation, int f) {
   CheckLines lines{"Company " + std::to_string(f) + " " + TrimmedName(r.name) +
                    " uses the following subordinate units or platoons:"};
   const auto wrongCountry = [nation](int recordNation) {
-    return recordNation != nation ? " Wrong Country! (" + std::to_string(recordNation) + ")" : std::string();
+    return recordNation != nation ? " Wrong Country! (" + std::to_string(recordNation) + ")"
+                                  : std::string();
   };
-  const auto orBroken = [](const std::string& name) { return name.empty() ? std::string("BROKEN LINK!") : name; };
+  const auto orBroken = [](const std::string& name) {
+    return name.empty() ? std::string("BROKEN LINK!") : name;
+  };
   for (int s = 0; s < kOobFormationSlots; ++s) {
     const int v = r.slots[s];
     if (v == 0) continue;
@@ -251,15 +264,16 @@ CheckLines ShowCompanyParts(const OobFileData& d, int nation, int f) {
         lines.push_back("Formation " + std::to_string(v - 1000) + " BROKEN LINK!");
         continue;
       }
-      lines.push_back("Formation " + std::to_string(v - 1000) + " " + orBroken(TrimmedName(sub->name)) + " (" +
-                      FormationTypeName(sub->type) + ")" + wrongCountry(sub->nation));
+      lines.push_back("Formation " + std::to_string(v - 1000) + " " +
+                      orBroken(TrimmedName(sub->name)) + " (" + FormationTypeName(sub->type) + ")" +
+                      wrongCountry(sub->nation));
     } else if (v == 1000) {
       lines.push_back("Template Unit 1000 BROKEN LINK!");
     } else {
       const OobUnitRecord& u = d.units[v];
-      lines.push_back("Template Unit " + std::to_string(v) + " " + orBroken(TrimmedName(u.name)) + " (class " +
-                      std::to_string(u.unitClass) + " " + UnitClassName(u.unitClass) + ")" +
-                      wrongCountry(u.nation));
+      lines.push_back("Template Unit " + std::to_string(v) + " " + orBroken(TrimmedName(u.name)) +
+                      " (class " + std::to_string(u.unitClass) + " " + UnitClassName(u.unitClass) +
+                      ")" + wrongCountry(u.nation));
     }
   }
   return lines;
@@ -280,7 +294,8 @@ CheckLines PlatoonInPlatoon(const OobFileData& d, const CheckProgress& progress)
       if (v < 1000) continue;
       if (first) lines.push_back(status + " is a platoon");
       first = false;
-      lines.push_back("  ERROR -  Slot " + std::to_string(s) + " contains a platoon (" + std::to_string(v) + ")");
+      lines.push_back("  ERROR -  Slot " + std::to_string(s) + " contains a platoon (" +
+                      std::to_string(v) + ")");
     }
   }
   lines.insert(lines.end(), {"", "============ run complete =========", ""});
@@ -295,7 +310,9 @@ int FindInList(const std::vector<std::string>& lines, int selected, const std::s
   // An empty text is contained in every line but the list search never
   // treats it as a match.
   if (key.empty()) return selected;
-  const auto matches = [&](int i) { return Upper(lines[static_cast<size_t>(i)]).find(key) != std::string::npos; };
+  const auto matches = [&](int i) {
+    return Upper(lines[static_cast<size_t>(i)]).find(key) != std::string::npos;
+  };
   for (int i = selected + 1; i < count; ++i)
     if (matches(i)) return i;
   for (int i = 0; i < count; ++i)

@@ -41,16 +41,18 @@ bool WeaponCarried(const OobFileData& d, int w) {
   return false;
 }
 
-bool WeaponInUse(const OobFileData& d, int w) { return d.weapons[w].weaponClass != 0 && WeaponCarried(d, w); }
+bool WeaponInUse(const OobFileData& d, int w) {
+  return d.weapons[w].weaponClass != 0 && WeaponCarried(d, w);
+}
 
 constexpr int kBombWeapon = 198;
 
 bool SameWeapon(const OobWeaponRecord& a, const OobWeaponRecord& b) {
-  return TrimmedName(a.name) == TrimmedName(b.name) && a.weaponClass == b.weaponClass && a.size == b.size &&
-         a.warhead == b.warhead && a.hePenetration == b.hePenetration && a.heKill == b.heKill &&
-         a.apPenetration == b.apPenetration && a.apKill == b.apKill && a.accuracy == b.accuracy &&
-         a.range == b.range && a.sabotRange == b.sabotRange && a.sabotPenetration == b.sabotPenetration &&
-         a.heatPenetration == b.heatPenetration;
+  return TrimmedName(a.name) == TrimmedName(b.name) && a.weaponClass == b.weaponClass &&
+         a.size == b.size && a.warhead == b.warhead && a.hePenetration == b.hePenetration &&
+         a.heKill == b.heKill && a.apPenetration == b.apPenetration && a.apKill == b.apKill &&
+         a.accuracy == b.accuracy && a.range == b.range && a.sabotRange == b.sabotRange &&
+         a.sabotPenetration == b.sabotPenetration && a.heatPenetration == b.heatPenetration;
 }
 
 }  // namespace
@@ -75,7 +77,8 @@ CheckLines FindForeignUnits(const OobFileData& d, int nation) {
     if (!Named(u.name) || u.nation == nation) continue;
     lines.push_back("Unit " + Fmt("%.3d - ", i) + " " + TrimmedName(u.name) + " (class " +
                     std::to_string(u.unitClass) + " " + UnitClassName(u.unitClass) + ")" +
-                    " is assigned to nation " + std::to_string(u.nation) + " " + NationName(u.nation));
+                    " is assigned to nation " + std::to_string(u.nation) + " " +
+                    NationName(u.nation));
   }
   return lines;
 }
@@ -92,8 +95,8 @@ CheckLines FindOrphanClasses(const OobFileData& d, int nation) {
       used[c] = ClassUsedInFormations(d, c);
     }
     if (used[c]) continue;
-    lines.push_back(Fmt("%.3d - ", i) + TrimmedName(u.name) + " (" + Fmt("%.3d - ", c) + UnitClassName(c) + ") " +
-                    " - ORPHANED -");
+    lines.push_back(Fmt("%.3d - ", i) + TrimmedName(u.name) + " (" + Fmt("%.3d - ", c) +
+                    UnitClassName(c) + ") " + " - ORPHANED -");
   }
   return lines;
 }
@@ -114,7 +117,8 @@ CheckLines FindBadAmmo(const OobFileData& d) {
       }
       if (w >= kOobWeaponEntries) {
         // Only a file written elsewhere can hold such a number.
-        lines.push_back(unitText + std::to_string(s) + " - weapon " + std::to_string(w) + " does not exist");
+        lines.push_back(unitText + std::to_string(s) + " - weapon " + std::to_string(w) +
+                        " does not exist");
         continue;
       }
       const OobWeaponRecord& wp = d.weapons[w];
@@ -129,7 +133,8 @@ CheckLines FindBadAmmo(const OobFileData& d) {
       const int c = u.unitClass;
       if (ap > 0 && c != 44 && c != 214 && c != 215 && c != 223) {
         if (wp.apPenetration == 0) bad(" - bad AP ammo ");
-        if (wp.apPenetration == 222 && wp.heatPenetration == 0) bad(" - bad HEAT AP ammo (222 code)");
+        if (wp.apPenetration == 222 && wp.heatPenetration == 0)
+          bad(" - bad HEAT AP ammo (222 code)");
       }
     }
   }
@@ -139,19 +144,22 @@ CheckLines FindBadAmmo(const OobFileData& d) {
 
 CheckLines FillWeaponList(const OobFileData& d) {
   CheckLines lines;
-  for (int w = 1; w <= 249; ++w) lines.push_back(Fmt("%.3d - ", w) + TrimmedName(d.weapons[w].name));
+  for (int w = 1; w <= 249; ++w)
+    lines.push_back(Fmt("%.3d - ", w) + TrimmedName(d.weapons[w].name));
   return lines;
 }
 
 CheckLines ShowWeaponUsers(const OobFileData& d, int w) {
   if (w < 1 || w > 249) return {};
-  CheckLines lines{"users of weapon ID " + std::to_string(w) + " " + TrimmedName(d.weapons[w].name) + ":"};
+  CheckLines lines{"users of weapon ID " + std::to_string(w) + " " +
+                   TrimmedName(d.weapons[w].name) + ":"};
   for (int i = 1; i <= 999; ++i) {
     const OobUnitRecord& u = d.units[i];
     if (!Named(u.name)) continue;
     for (int s = 1; s <= 4; ++s)
       if (u.weapons[s - 1] == w)
-        lines.push_back(Fmt("%.3d - ", i) + TrimmedName(u.name) + " : " + std::to_string(s) + Availability(u));
+        lines.push_back(Fmt("%.3d - ", i) + TrimmedName(u.name) + " : " + std::to_string(s) +
+                        Availability(u));
   }
   return lines;
 }
@@ -165,7 +173,8 @@ CheckLines FillWeaponClassList() {
 CheckLines ListWeaponsOfClass(const OobFileData& d, int k) {
   CheckLines lines{"Weapons of weapon Class " + std::to_string(k) + ":"};
   for (int w = 1; w <= 249; ++w)
-    if (d.weapons[w].weaponClass == k) lines.push_back(Fmt("%.3d - ", w) + TrimmedName(d.weapons[w].name));
+    if (d.weapons[w].weaponClass == k)
+      lines.push_back(Fmt("%.3d - ", w) + TrimmedName(d.weapons[w].name));
   return lines;
 }
 
@@ -204,7 +213,8 @@ CheckLines ClearUnusedWeapons(OobFileData* d) {
         wp = bomb;
       } else {
         // Writing the bomb over it would lose a weapon units may carry.
-        lines.push_back(Fmt("%.3d - ", w) + wp.name + " - kept: this slot is reserved for the 1000lb Bomb ");
+        lines.push_back(Fmt("%.3d - ", w) + wp.name +
+                        " - kept: this slot is reserved for the 1000lb Bomb ");
       }
       continue;
     }

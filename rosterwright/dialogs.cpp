@@ -76,8 +76,8 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
   title->setStyleSheet("color: #000080; font-weight: bold;");
   layout->addWidget(title);
   auto* grid = new QGridLayout;
-  const auto row = [&](int r, const char* caption, QLineEdit** edit, const char* editName, const char* button,
-                       QLineEdit** desc, const char* descName) {
+  const auto row = [&](int r, const char* caption, QLineEdit** edit, const char* editName,
+                       const char* button, QLineEdit** desc, const char* descName) {
     grid->addWidget(new QLabel(caption, this), r, 0);
     *edit = new QLineEdit("0", this);
     (*edit)->setObjectName(editName);
@@ -91,8 +91,10 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
     grid->addWidget(*desc, r, 3);
     return pickButton;
   };
-  QToolButton* fromPick = row(0, "From Class Number", &from_, "EditFrom", "UnitWpn1PickBtn", &fromDesc_, "EditFromdesc");
-  QToolButton* toPick = row(1, "To New Class Number", &to_, "EditTo", "SpeedButton1", &toDesc_, "EditToDesc");
+  QToolButton* fromPick = row(0, "From Class Number", &from_, "EditFrom", "UnitWpn1PickBtn",
+                              &fromDesc_, "EditFromdesc");
+  QToolButton* toPick =
+      row(1, "To New Class Number", &to_, "EditTo", "SpeedButton1", &toDesc_, "EditToDesc");
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
   auto* run = new QPushButton("Reclassify", this);
@@ -139,8 +141,9 @@ void TFormReclassify::SpeedButton1Click() {
 
 void TFormReclassify::BitBtn1Click() {
   status_->showMessage("Reclassified : 0");
-  ReclassifyUnits(&gObatData, ClampedField(from_, 255), ClampedField(to_, 255),
-                  [this](int count) { status_->showMessage(QString("Reclassified : %1 Units").arg(count)); });
+  ReclassifyUnits(&gObatData, ClampedField(from_, 255), ClampedField(to_, 255), [this](int count) {
+    status_->showMessage(QString("Reclassified : %1 Units").arg(count));
+  });
 }
 
 QString TFormReclassify::StatusText() const { return status_->currentMessage(); }
@@ -149,10 +152,11 @@ TFormColour::TFormColour(TSDIAppForm* owner) : QDialog(owner), owner_(owner) {
   setObjectName("FormColour");
   setWindowTitle("16 Bit Monitor Transparency Colour setup");
   auto* layout = new QVBoxLayout(this);
-  for (const char* line : {"(For 32 bit True Colour and 256 Colour, 240 is best)",
-                           "If you run in 16 bit High colour - you may need to change the value",
-                           "use this utility to find a colour value your 16 bit colour display likes, then change "
-                           "the value in the ini file manually"}) {
+  for (const char* line :
+       {"(For 32 bit True Colour and 256 Colour, 240 is best)",
+        "If you run in 16 bit High colour - you may need to change the value",
+        "use this utility to find a colour value your 16 bit colour display likes, then change "
+        "the value in the ini file manually"}) {
     layout->addWidget(new QLabel(line, this));
   }
   spin_ = new QSpinBox(this);
@@ -251,9 +255,9 @@ void TFormDeleteAll::UnitWpn1PickBtnClick() {
 }
 
 void TFormDeleteAll::BitBtn1Click() {
-  if (toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Question, "Really delete these items?",
-                                        toolkit::kButtonYes | toolkit::kButtonNo,
-                                        "Confirm Delete") != toolkit::kButtonYes)
+  if (toolkit::TheDesktop().ShowMessage(
+          this, toolkit::MessageKind::Question, "Really delete these items?",
+          toolkit::kButtonYes | toolkit::kButtonNo, "Confirm Delete") != toolkit::kButtonYes)
     return;
   deleteUnits_ = units_->isChecked();
   deleteFormations_ = formations_->isChecked();
@@ -272,7 +276,8 @@ void InstallRecordDialogs(TSDIAppForm& w) {
     const auto dialog = std::make_unique<TFormReclassify>(&w, w.PickForm());
     dialog->exec();
   });
-  QObject::connect(w.Action("ChangeTransparentColour1"), &QAction::triggered, &w, [colour] { colour->exec(); });
+  QObject::connect(w.Action("ChangeTransparentColour1"), &QAction::triggered, &w,
+                   [colour] { colour->exec(); });
   QObject::connect(w.Action("DeleteAllMarked1"), &QAction::triggered, &w, [deleteAll] {
     if (deleteAll->exec() == QDialog::Accepted) DeleteMarked(*deleteAll);
   });

@@ -34,7 +34,8 @@ constexpr int kScrollTop = 64000;
 // A picture that answers a click.
 class ClickImage : public QLabel {
  public:
-  ClickImage(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {}
+  ClickImage(QWidget* parent, std::function<void()> onClick)
+      : QLabel(parent), onClick_(std::move(onClick)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
@@ -85,8 +86,8 @@ QImage LoadLbmPicture(const std::string& path, std::string* error) {
   }
   const QByteArray bytes = file.readAll();
   LbmImage decoded;
-  if (!DecodeLbmPicture(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                        &decoded, error))
+  if (!DecodeLbmPicture(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                        static_cast<size_t>(bytes.size()), &decoded, error))
     return {};
   const std::vector<uint8_t> bmp = LbmToBmp(decoded);
   QImage image;
@@ -105,8 +106,9 @@ TLBMBrowseForm::TLBMBrowseForm(QWidget* parent) : QDialog(parent) {
   auto* left = new QVBoxLayout;
   auto* grid = new QGridLayout;
   grid->setSpacing(16);
-  const char* names[9] = {"LBMImageMinus4", "LBMImageMinus3", "LBMImageMinus2", "LBMImageMinus1", "TheLBMImage",
-                          "LBMImagePlus1",  "LBMImagePlus2",  "LBMImagePlus3",  "LBMImagePlus4"};
+  const char* names[9] = {"LBMImageMinus4", "LBMImageMinus3", "LBMImageMinus2",
+                          "LBMImageMinus1", "TheLBMImage",    "LBMImagePlus1",
+                          "LBMImagePlus2",  "LBMImagePlus3",  "LBMImagePlus4"};
   for (int i = 0; i < 9; ++i) {
     auto* cell = new QLabel(this);  // keeps the grid's shape while a picture is hidden
     cell->setFixedSize(164, 84);
@@ -170,8 +172,8 @@ void TLBMBrowseForm::FormShow() {
   folder_->setText(PathText(gPicturesDir));
   if (!gPicturesDir.empty()) {
     QDir dir(PathText(gPicturesDir));
-    const QStringList names =
-        dir.entryList({"*.lbm"}, QDir::Files, QDir::Name | QDir::IgnoreCase);  // any case of the extension
+    const QStringList names = dir.entryList(
+        {"*.lbm"}, QDir::Files, QDir::Name | QDir::IgnoreCase);  // any case of the extension
     for (const QString& name : names) files_->addItem(name.toLower());
   }
   const QString text = QString::number(chosen_);
@@ -198,7 +200,8 @@ void TLBMBrowseForm::ShowThumbnails() {
 }
 
 void TLBMBrowseForm::ImageClick(int offset) {
-  chosen_ = static_cast<uint16_t>(std::max(0, ClampedNumber(id_->text(), kMaxPictureNumber) + offset));
+  chosen_ =
+      static_cast<uint16_t>(std::max(0, ClampedNumber(id_->text(), kMaxPictureNumber) + offset));
   id_->setText(QString::number(chosen_));
 }
 
@@ -206,14 +209,16 @@ void TLBMBrowseForm::ScrollBar1Change() {
   // Writing the position back only when it differs keeps a number typed
   // above the bar's range until the bar itself is moved.
   if (ClampedNumber(id_->text(), kMaxPictureNumber) != scroll_->value() &&
-      !(scroll_->value() == kScrollTop && ClampedNumber(id_->text(), kMaxPictureNumber) > kScrollTop))
+      !(scroll_->value() == kScrollTop &&
+        ClampedNumber(id_->text(), kMaxPictureNumber) > kScrollTop))
     id_->setText(QString::number(scroll_->value()));
   chosen_ = static_cast<uint16_t>(ClampedNumber(id_->text(), kMaxPictureNumber));
 }
 
 void TLBMBrowseForm::FileListBox1Click() {
   if (!files_->currentItem()) return;
-  chosen_ = static_cast<uint16_t>(std::stoll(DigitsOnly(Bytes(files_->currentItem()->text())).substr(0, 18)) & 0xffff);
+  chosen_ = static_cast<uint16_t>(
+      std::stoll(DigitsOnly(Bytes(files_->currentItem()->text())).substr(0, 18)) & 0xffff);
   id_->setText(QString::number(chosen_));
 }
 
@@ -254,7 +259,9 @@ class UnitPicture : public QObject {
     connect(pick, &QToolButton::clicked, this, [this] { LBMPickButtonClick(); });
   }
 
-  void UnitLBMEditChange() { ShowPicture(&w_, image_, ClampedNumber(w_.Edit("UnitLBMEdit")->text(), kMaxPictureNumber)); }
+  void UnitLBMEditChange() {
+    ShowPicture(&w_, image_, ClampedNumber(w_.Edit("UnitLBMEdit")->text(), kMaxPictureNumber));
+  }
 
   void LBMPickButtonClick() {
     QLineEdit* field = w_.Edit("UnitLBMEdit");
@@ -265,7 +272,8 @@ class UnitPicture : public QObject {
       return;
     }
     browser_->SetStartId(static_cast<uint16_t>(*start));
-    if (browser_->exec() == QDialog::Accepted) field->setText(QString::number(browser_->SelectedId()));
+    if (browser_->exec() == QDialog::Accepted)
+      field->setText(QString::number(browser_->SelectedId()));
   }
 
  private:

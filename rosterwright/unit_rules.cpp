@@ -27,16 +27,20 @@ std::optional<int> Number(const std::string& text) {
   return toolkit::ParseWholeNumber(QString::fromLatin1(text.c_str()).trimmed());
 }
 
-bool OneOf(int c, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), c) != set.end(); }
+bool OneOf(int c, std::initializer_list<int> set) {
+  return std::find(set.begin(), set.end(), c) != set.end();
+}
 
 bool IsAircraftClass(int c) {
   return OneOf(c, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
 }
 bool IsEwExemptClass(int c) {
-  return OneOf(c, {16, 22, 30, 44, 47, 50, 53, 60, 61, 62, 128, 181, 203, 204, 205, 214, 215, 216, 221, 222, 223,
-                   253});
+  return OneOf(c, {16,  22,  30,  44,  47,  50,  53,  60,  61,  62,  128,
+                   181, 203, 204, 205, 214, 215, 216, 221, 222, 223, 253});
 }
-bool IsAirWeaponClass(int c) { return OneOf(c, {44, 53, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253}); }
+bool IsAirWeaponClass(int c) {
+  return OneOf(c, {44, 53, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
+}
 bool IsNoIconClass(int c) { return OneOf(c, {10, 31, 155, 156, 210, 211}); }
 
 }  // namespace
@@ -65,7 +69,8 @@ FieldLook SurviveRule(const std::string& text) {
 FieldLook FireControlRule(const std::string& text) {
   FieldLook look{RuleColour::Normal, RuleColour::Navy, "Fire control", ""};
   const auto v = Number(text);
-  if (v && *v >= 100) look = {RuleColour::Blue, RuleColour::Blue, "AA Radar " + std::to_string(*v - 99), ""};
+  if (v && *v >= 100)
+    look = {RuleColour::Blue, RuleColour::Blue, "AA Radar " + std::to_string(*v - 99), ""};
   return look;
 }
 
@@ -75,7 +80,8 @@ FieldLook SmokeRule(const std::string& smokeText, const std::string& classText) 
   const auto c = Number(classText);
   if (!v || !c) return look;
   const int k = ShpIconCategory(*c);
-  if (*v > 0 && ((k != 1 && k != 2 && k != 6) || IsAircraftClass(*c))) look.field = look.label = RuleColour::Red;
+  if (*v > 0 && ((k != 1 && k != 2 && k != 6) || IsAircraftClass(*c)))
+    look.field = look.label = RuleColour::Red;
   return look;
 }
 
@@ -122,7 +128,8 @@ FieldLook EwRule(const std::string& classText, const std::string& ewText) {
   return look;
 }
 
-std::vector<SlotMessage> CheckSlotWeapon(int s, const std::string& slotText, const std::string& classText,
+std::vector<SlotMessage> CheckSlotWeapon(int s, const std::string& slotText,
+                                         const std::string& classText,
                                          const OobWeaponRecord (&weapons)[kOobWeaponEntries]) {
   std::vector<SlotMessage> out;
   if (QString::fromStdString(slotText).isEmpty()) return out;
@@ -131,28 +138,43 @@ std::vector<SlotMessage> CheckSlotWeapon(int s, const std::string& slotText, con
   if (w < 1 || w > 249) return out;
   const int t = weapons[w].weaponClass, r = weapons[w].range;
   const std::string slot = "The weapon in slot " + std::to_string(s);
-  const auto refuse = [&](std::string text) { out.push_back({MessageKind::Error, std::move(text), true}); };
+  const auto refuse = [&](std::string text) {
+    out.push_back({MessageKind::Error, std::move(text), true});
+  };
   if (OneOf(c, {47, 50, 60, 61})) {
     refuse("Gliders, Transports and spotter planes do not use weapons! \r\n Unit data not saved!");
   } else if (t == 16 && c != 214) {
-    refuse(slot + " is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild Weasel aircraft\r\n\r\n Unit data not saved!");
+    refuse(slot +
+           " is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild Weasel "
+           "aircraft\r\n\r\n Unit data not saved!");
   } else if (t == 15 && c != 210 && c != 211) {
-    refuse(slot + " is CLUSTER MINE type\r\nhowever the unit is NOT a rocket or tube minelet battery type\r\n\r\n Unit data not saved!");
+    refuse(slot +
+           " is CLUSTER MINE type\r\nhowever the unit is NOT a rocket or tube minelet battery "
+           "type\r\n\r\n Unit data not saved!");
   } else if (t == 11) {
     if (!IsAirWeaponClass(c)) {
-      out.push_back({MessageKind::Warning,
-                     slot + " is air weapon class 11\r\nhowever the unit is NOT a Level Bomber, Gunship, helicopter or "
-                            "Wild Weasel aircraft\r\n\r\n ADVISORY - non air units do not use class 11 weapons!",
-                     false});
+      out.push_back(
+          {MessageKind::Warning,
+           slot +
+               " is air weapon class 11\r\nhowever the unit is NOT a Level Bomber, Gunship, "
+               "helicopter or "
+               "Wild Weasel aircraft\r\n\r\n ADVISORY - non air units do not use class 11 weapons!",
+           false});
     }
     if (c == 62 && r > 1) {
-      refuse(slot + " is air weapon class 11\r\nhowever the weapon is not a bomb ( range of 1)\r\n\r\nLevel Bomber "
-                    "will only drop CBU, bombs or napalm!\r\n\r\n Unit data not saved!");
+      refuse(slot +
+             " is air weapon class 11\r\nhowever the weapon is not a bomb ( range of "
+             "1)\r\n\r\nLevel Bomber "
+             "will only drop CBU, bombs or napalm!\r\n\r\n Unit data not saved!");
     } else if (c == 215 && r == 0) {
-      refuse("The weapon in slot is invalid for circling gunship class aircraft\r\n Unit data not saved!");
+      refuse(
+          "The weapon in slot is invalid for circling gunship class aircraft\r\n Unit data not "
+          "saved!");
     }
   } else if (t == 17 && (c == 62 || c == 215)) {
-    refuse(slot + " is air ASM weapon class 17\r\nand is invalid for this unit class\r\n\r\n Unit data not saved!");
+    refuse(slot +
+           " is air ASM weapon class 17\r\nand is invalid for this unit class\r\n\r\n Unit data "
+           "not saved!");
   }
   return out;
 }
@@ -187,8 +209,9 @@ bool LoadShape(QImage* picture, int s, std::string* error) {
   const QByteArray bytes = file.readAll();
   std::vector<uint8_t> bmp;
   std::string why;
-  if (!LoadShpShape(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()),
-                    ShapeDirectoryEntry(s), static_cast<uint8_t>(gTransparentColour), &bmp, &why)) {
+  if (!LoadShpShape(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                    static_cast<size_t>(bytes.size()), ShapeDirectoryEntry(s),
+                    static_cast<uint8_t>(gTransparentColour), &bmp, &why)) {
     if (error) *error = why;
     return false;
   }
@@ -370,8 +393,8 @@ void UnitRules::Icon(const char* edit, bool setsEnabled) {
     if (!ClampNumberText(0, high, Text(e), &result, &error)) return -1;
     return std::stoi(result);
   };
-  const int i = clamped(edit, 4697), c = clamped("UnitClassEdit", 255), m = clamped("UnitCrewEdit", 255),
-            n = clamped("UnitNationEdit", 99);
+  const int i = clamped(edit, 4697), c = clamped("UnitClassEdit", 255),
+            m = clamped("UnitCrewEdit", 255), n = clamped("UnitNationEdit", 99);
   bool seasons = true;
   if (i < 0 || c < 0 || m < 0 || n < 0) {
     HideIcons();
@@ -396,7 +419,8 @@ void UnitRules::Icon(const char* edit, bool setsEnabled) {
         turret_->setVisible(false);
         hull_->setVisible(false);
         if (LoadIconById(&picture, i, true, &error)) ShowPicture(turret_, picture, false);
-        if (error.empty() && LoadIconById(&picture, i, false, &error)) ShowPicture(hull_, picture, false);
+        if (error.empty() && LoadIconById(&picture, i, false, &error))
+          ShowPicture(hull_, picture, false);
       }
     }
     if (!error.empty()) HideIcons();
@@ -405,7 +429,8 @@ void UnitRules::Icon(const char* edit, bool setsEnabled) {
   SetSeasonEnabled(seasons);
   if (!seasons) {
     // The season fields follow the summer icon while they are locked.
-    const QString icon = QString::number(std::clamp(toolkit::WholeNumberOr(w_.Edit("UnitIconEdit")->text().trimmed(), 0), 0, 32000));
+    const QString icon = QString::number(
+        std::clamp(toolkit::WholeNumberOr(w_.Edit("UnitIconEdit")->text().trimmed(), 0), 0, 32000));
     settingSeasons_ = true;
     w_.Edit("UnitWinterIconEdit")->setText(icon);
     w_.Edit("UnitDesertIconEdit")->setText(icon);
@@ -416,8 +441,10 @@ void UnitRules::Icon(const char* edit, bool setsEnabled) {
 void UnitRules::Install() {
   // Name the captions the rules recolour, and add the EW hint and the
   // three icon images to the page.
-  const std::pair<const char*, const char*> captions[] = {{"UnitVisionEdit", "Label58"}, {"UnitFCEdit", "Label61"},
-                                                          {"UnitSDEdit", "Label62"},     {"UnitROFEdit", "Label63"},
+  const std::pair<const char*, const char*> captions[] = {{"UnitVisionEdit", "Label58"},
+                                                          {"UnitFCEdit", "Label61"},
+                                                          {"UnitSDEdit", "Label62"},
+                                                          {"UnitROFEdit", "Label63"},
                                                           {"UnitEWEdit", "Label42"}};
   for (const auto& [edit, label] : captions)
     if (QLabel* l = LabelBeside(w_.Edit(edit))) l->setObjectName(label);
@@ -456,17 +483,21 @@ void UnitRules::Install() {
   const auto on = [this](const char* edit, std::function<void()> rule) {
     connect(w_.Edit(edit), &QLineEdit::textChanged, this, std::move(rule));
   };
-  for (const char* era : {"UnitERAHFEdit", "UnitERAHSEdit", "UnitERAHREdit", "UnitERATFEdit", "UnitERATSEdit",
-                          "UnitERATREdit", "UnitERATopEdit"}) {
+  for (const char* era : {"UnitERAHFEdit", "UnitERAHSEdit", "UnitERAHREdit", "UnitERATFEdit",
+                          "UnitERATSEdit", "UnitERATREdit", "UnitERATopEdit"}) {
     if (w_.Edit(era)) on(era, [this, era] { Apply(era, nullptr, EraRule(Text(era))); });
   }
-  on("UnitVisionEdit", [this] { Apply("UnitVisionEdit", "Label58", VisionRule(Text("UnitVisionEdit"))); });
-  on("UnitSurviveEdit", [this] { Apply("UnitSurviveEdit", nullptr, SurviveRule(Text("UnitSurviveEdit"))); });
+  on("UnitVisionEdit",
+     [this] { Apply("UnitVisionEdit", "Label58", VisionRule(Text("UnitVisionEdit"))); });
+  on("UnitSurviveEdit",
+     [this] { Apply("UnitSurviveEdit", nullptr, SurviveRule(Text("UnitSurviveEdit"))); });
   on("UnitFCEdit", [this] { Apply("UnitFCEdit", "Label61", FireControlRule(Text("UnitFCEdit"))); });
-  on("UnitSDEdit", [this] { Apply("UnitSDEdit", "Label62", SmokeRule(Text("UnitSDEdit"), Text("UnitClassEdit"))); });
+  on("UnitSDEdit", [this] {
+    Apply("UnitSDEdit", "Label62", SmokeRule(Text("UnitSDEdit"), Text("UnitClassEdit")));
+  });
   on("UnitROFEdit", [this] {
-    const std::string weapons[4] = {Text("UnitWpn1Edit"), Text("UnitWpn2Edit"), Text("UnitWpn3Edit"),
-                                    Text("UnitWpn4Edit")};
+    const std::string weapons[4] = {Text("UnitWpn1Edit"), Text("UnitWpn2Edit"),
+                                    Text("UnitWpn3Edit"), Text("UnitWpn4Edit")};
     Apply("UnitROFEdit", "Label63", RateOfFireRule(Text("UnitROFEdit"), weapons));
   });
   on("UnitEWEdit", [this] { Ew(); });
@@ -487,9 +518,9 @@ void UnitRules::Install() {
 
   if (QAction* reset = w_.Action("ResetAllIcons1")) {
     connect(reset, &QAction::triggered, this, [this] {
-      if (toolkit::TheDesktop().ShowMessage(&w_, MessageKind::Question, "Do you really want to set all Icons to Summer?",
-                                            toolkit::kButtonYes | toolkit::kButtonNo,
-                                            "Icon Initialise") != toolkit::kButtonYes)
+      if (toolkit::TheDesktop().ShowMessage(
+              &w_, MessageKind::Question, "Do you really want to set all Icons to Summer?",
+              toolkit::kButtonYes | toolkit::kButtonNo, "Icon Initialise") != toolkit::kButtonYes)
         return;
       ResetAllIcons(&gObatData);
       w_.update();
@@ -516,12 +547,14 @@ void InstallUnitRules(TSDIAppForm& w) {
 
 std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder) {
   std::vector<std::string> written;
-  const std::pair<const char*, const char*> images[] = {
-      {"HullImage", "hullimage.bmp"}, {"TurretImage", "TurretImage.bmp"}, {"BigImage", "BigImage.bmp"}};
+  const std::pair<const char*, const char*> images[] = {{"HullImage", "hullimage.bmp"},
+                                                        {"TurretImage", "TurretImage.bmp"},
+                                                        {"BigImage", "BigImage.bmp"}};
   for (const auto& [name, file] : images) {
     QLabel* image = w.Label(name);
     if (!image || image->isHidden()) continue;
-    QImage picture = image->property(kPictureProperty).value<QImage>().convertToFormat(QImage::Format_RGB888);
+    QImage picture =
+        image->property(kPictureProperty).value<QImage>().convertToFormat(QImage::Format_RGB888);
     if (picture.isNull()) continue;
     const QRgb key = picture.pixel(0, picture.height() - 1);
     for (int y = 0; y < picture.height(); ++y)

@@ -38,14 +38,16 @@ struct SlotMessage {
   bool refuses;
 };
 // The slot's messages (none when it passes), weapons looked up in `weapons`.
-std::vector<SlotMessage> CheckSlotWeapon(int slot, const std::string& slotText, const std::string& classText,
+std::vector<SlotMessage> CheckSlotWeapon(int slot, const std::string& slotText,
+                                         const std::string& classText,
                                          const OobWeaponRecord (&weapons)[kOobWeaponEntries]);
 
 // Icon pictures as the page shows them: 24-bit, the bottom-left pixel's
 // colour standing for transparency. False when the icon has no such shape
 // or its file is missing; a damaged file also gives false, with *error.
 bool LoadIconById(QImage* picture, int icon, bool turret, std::string* error = nullptr);
-bool LoadClassIcon(QImage* picture, int unitClass, int crew, int nation, std::string* error = nullptr);
+bool LoadClassIcon(QImage* picture, int unitClass, int crew, int nation,
+                   std::string* error = nullptr);
 // The picture with its bottom-left pixel's colour made transparent.
 QImage TransparentIcon(const QImage& picture);
 

@@ -2,9 +2,9 @@
 // look for: broken links, template units, platoons in platoons, foreign
 // units, orphan classes, bad ammunition, unused weapons and date gaps.
 #pragma once
-#include <cstring>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,8 +53,8 @@ inline OobWeaponRecord& Weapon(OobFileData& d, int n, const char* name, int weap
   return w;
 }
 
-inline OobUnitRecord& Unit(OobFileData& d, int n, const char* name, int unitClass, int nation, int fromMonth,
-                           int fromYear, int toMonth, int toYear) {
+inline OobUnitRecord& Unit(OobFileData& d, int n, const char* name, int unitClass, int nation,
+                           int fromMonth, int fromYear, int toMonth, int toYear) {
   OobUnitRecord& u = d.units[n];
   Name(u.name, name);
   u.unitClass = static_cast<uint8_t>(unitClass);
@@ -66,8 +66,8 @@ inline OobUnitRecord& Unit(OobFileData& d, int n, const char* name, int unitClas
   return u;
 }
 
-inline OobFormationRecord& Formation(OobFileData& d, int n, const char* name, int type, int nation, int fromMonth,
-                                     int fromYear, int toMonth, int toYear,
+inline OobFormationRecord& Formation(OobFileData& d, int n, const char* name, int type, int nation,
+                                     int fromMonth, int fromYear, int toMonth, int toYear,
                                      std::initializer_list<int> slots) {
   OobFormationRecord& f = d.formations[n];
   Name(f.name, name);
@@ -92,7 +92,7 @@ inline std::unique_ptr<OobFileData> FaultyFile() {
   atgm.apPenetration = 222;  // HEAT rounds without a HEAT penetration
   Weapon(d, 3, "Cannon", 3).apPenetration = 50;
   Weapon(d, 4, "Bomb", 11).range = 1;
-  Weapon(d, 5, "", 5);                  // unnamed, carried by nobody
+  Weapon(d, 5, "", 5);                    // unnamed, carried by nobody
   Weapon(d, 6, "Old Gun", 2).heKill = 4;  // named, carried by nobody
   Weapon(d, 198, "Custom Rocket", 7);     // another weapon in the bomb's place
   Weapon(d, 249, "Last Gun", 1);
@@ -113,7 +113,7 @@ inline std::unique_ptr<OobFileData> FaultyFile() {
   weasel.weapons[0] = 4;
   weasel.rounds[1] = 5;  // AP rounds an aircraft may carry without penetration
   Unit(d, 5, "Foreign Tank", 12, 9, 1, 40, 12, 59);
-  Unit(d, 6, "", 0, 7, 0, 0, 0, 0);           // a free slot of class 0
+  Unit(d, 6, "", 0, 7, 0, 0, 0, 0);               // a free slot of class 0
   Unit(d, 7, "Cav Troop", 30, 7, 1, 50, 12, 60);  // in no formation
   Unit(d, 8, "Odd Date", 13, 7, 13, 0, 12, 90);   // no calendar date
 

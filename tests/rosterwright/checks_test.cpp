@@ -1,5 +1,7 @@
 // The database checks over a small file seeded with faults: their whole
 // output as golden text, and the cases where one line decides.
+#include "rosterwright/checks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "rosterwright/checks.h"
 #include "tests/rosterwright/check_fixture.h"
 
 namespace rwtest {
@@ -115,8 +116,11 @@ TEST(Checks, DateCheckReportsRecordsWithoutCalendarDatesAndGoesOn) {
   CheckNames names;
   const auto d = FaultyFile();
   const CheckLines lines = FormationDateCheck(*d);
-  EXPECT_TRUE(Has(lines, "Unit 8  Odd Date - available 13/0 to 12/90 is not a valid date - unit ignored"));
-  EXPECT_TRUE(Has(lines, "Formation 9  Bad Month - dates 0/60 to 5/61 are not valid dates - formation skipped"));
+  EXPECT_TRUE(
+      Has(lines, "Unit 8  Odd Date - available 13/0 to 12/90 is not a valid date - unit ignored"));
+  EXPECT_TRUE(
+      Has(lines,
+          "Formation 9  Bad Month - dates 0/60 to 5/61 are not valid dates - formation skipped"));
   // The run still reaches every later pass.
   EXPECT_TRUE(Has(lines, "is a COMPANY inside a COMPANY type formation!"));
   EXPECT_EQ(lines[lines.size() - 2], "============ run complete =========");
@@ -159,7 +163,9 @@ CheckLines PlainGapPass(const OobFileData& d) {
           for (int i = 1; i <= 999 && !available; ++i) {
             const OobUnitRecord& u = d.units[i];
             if (TrimmedName(u.name).empty() || u.unitClass != c) continue;
-            if (when(u.firstYear, u.firstMonth) > when(y, m) || when(u.lastYear, u.lastMonth) < when(y, m)) continue;
+            if (when(u.firstYear, u.firstMonth) > when(y, m) ||
+                when(u.lastYear, u.lastMonth) < when(y, m))
+              continue;
             if (IsX3Unit(u)) {
               x3 = true;
             } else {
@@ -167,15 +173,19 @@ CheckLines PlainGapPass(const OobFileData& d) {
             }
           }
           if (!available) {
-            lines.push_back("Formation " + std::to_string(f) + "  " + r.name + " - Slot " + std::to_string(s) + " " +
-                            UnitClassName(c) + " not available at date " + std::to_string(m) + "\\" +
-                            std::to_string(y + 1900));
+            lines.push_back("Formation " + std::to_string(f) + "  " + r.name + " - Slot " +
+                            std::to_string(s) + " " + UnitClassName(c) + " not available at date " +
+                            std::to_string(m) + "\\" + std::to_string(y + 1900));
             gap = true;
           }
         }
       }
     }
-    if (x3) lines.insert(lines.end(), {"", "WARNING  Formation " + std::to_string(f) + " - Units ignored due to X3 radiocode", ""});
+    if (x3)
+      lines.insert(
+          lines.end(),
+          {"", "WARNING  Formation " + std::to_string(f) + " - Units ignored due to X3 radiocode",
+           ""});
   }
   return lines;
 }
@@ -191,16 +201,20 @@ TEST(Checks, RememberedClassAnswersGiveTheSameGapReport) {
     };
     for (int n = 1; n <= 300; ++n) {
       const int from = 45 + next(60), to = from + next(40);
-      OobUnitRecord& u = Unit(*d, n, ("U" + std::to_string(n)).c_str(), next(12), 7, 1 + next(12), from, 1 + next(12), to);
+      OobUnitRecord& u = Unit(*d, n, ("U" + std::to_string(n)).c_str(), next(12), 7, 1 + next(12),
+                              from, 1 + next(12), to);
       u.radio = static_cast<uint8_t>(next(4) == 0 ? 63 : 60);
     }
     for (int f = 1; f <= 200; ++f) {
       const int from = 40 + next(70), to = from + next(30);
-      OobFormationRecord& r = Formation(*d, f, ("F" + std::to_string(f)).c_str(), 2, 7, 1 + next(12), from, 1 + next(12), to, {});
-      for (int s = 0; s < 10; ++s) r.slots[s] = static_cast<uint16_t>(next(3) == 0 ? 0 : 1 + next(320));
+      OobFormationRecord& r = Formation(*d, f, ("F" + std::to_string(f)).c_str(), 2, 7,
+                                        1 + next(12), from, 1 + next(12), to, {});
+      for (int s = 0; s < 10; ++s)
+        r.slots[s] = static_cast<uint16_t>(next(3) == 0 ? 0 : 1 + next(320));
     }
     CheckLines full = FormationDateCheck(*d);
-    const auto end = std::find(full.begin(), full.end(), "============ checking formations =========");
+    const auto end =
+        std::find(full.begin(), full.end(), "============ checking formations =========");
     ASSERT_NE(end, full.end());
     const CheckLines gaps(full.begin(), end - 1);
     EXPECT_EQ(gaps, PlainGapPass(*d)) << "seed " << seed;
@@ -209,7 +223,8 @@ TEST(Checks, RememberedClassAnswersGiveTheSameGapReport) {
 }
 
 TEST(Checks, ListSearchWrapsAndNeverMatchesEmptyText) {
-  const std::vector<std::string> lines = {"01 - Tank", "02 - Rifle", "03 - Heavy Tank", "04 - Truck"};
+  const std::vector<std::string> lines = {"01 - Tank", "02 - Rifle", "03 - Heavy Tank",
+                                          "04 - Truck"};
   struct Case {
     int selected;
     const char* text;
@@ -219,10 +234,10 @@ TEST(Checks, ListSearchWrapsAndNeverMatchesEmptyText) {
       {2, "tank", 0},   // wraps to the top
       {2, "heavy", 2},  // only the selected line matches: stays
       {-1, "", 0},      // empty text: the first line, nothing else
-      {1, "", 1},
-      {3, "zzz", 3},
+      {1, "", 1},      {3, "zzz", 3},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindInList(lines, c.selected, c.text), c.want) << c.text << " " << c.selected;
+  for (const Case& c : cases)
+    EXPECT_EQ(FindInList(lines, c.selected, c.text), c.want) << c.text << " " << c.selected;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Reclassify, transparent colour and delete-by-nation, and the checking
 // window with its scratchpad.
+#include "rosterwright/dialogs.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QImage>
@@ -14,7 +16,6 @@
 
 #include "formats/oob.h"
 #include "rosterwright/check_window.h"
-#include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/check_fixture.h"
 #include "tests/rosterwright/editor_fixture.h"
@@ -34,7 +35,9 @@ class Dialogs : public EditorTest {
 
 TEST_F(Dialogs, ReclassifyCountsAndASecondRunChangesNothing) {
   auto w = Opened();
-  for (int n = 1; n <= 999; ++n) gOobUnits[n].unitClass = n <= 3 ? 120 : (gOobUnits[n].unitClass == 120 ? 0 : gOobUnits[n].unitClass);
+  for (int n = 1; n <= 999; ++n)
+    gOobUnits[n].unitClass =
+        n <= 3 ? 120 : (gOobUnits[n].unitClass == 120 ? 0 : gOobUnits[n].unitClass);
   TFormReclassify dialog(w.get(), w->PickForm());
   EXPECT_EQ(dialog.EditFromdesc()->text(), "Fort");
   dialog.EditFrom()->setText("120");
@@ -135,10 +138,12 @@ TEST_F(Dialogs, CheckWindowOpensOnceFillsItsListsAndRunsChecks) {
 
   // Entering the X3 tab runs its check.
   window->Pages("PageControl1")->setCurrentIndex(5);
-  EXPECT_EQ(window->StatusText(), "Find all formations with an X3 template unit where dates conflict");
+  EXPECT_EQ(window->StatusText(),
+            "Find all formations with an X3 template unit where dates conflict");
   EXPECT_TRUE(window->Memo("Memo7")->toPlainText().contains("Odd Plt Slot 2 ATGM Team"));
   window->Button2Click();
-  EXPECT_TRUE(window->Memo("Memo10")->toPlainText().endsWith("============ run complete =========\n"));
+  EXPECT_TRUE(
+      window->Memo("Memo10")->toPlainText().endsWith("============ run complete =========\n"));
 
   // Clearing weapons asks first.
   desktop_.AnswerMessage(toolkit::kButtonYes);

@@ -1,15 +1,16 @@
 // The picture field of the Units page and the picture browser over the
 // generated pictures folder.
+#include "rosterwright/picture_browser.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "rosterwright/editor_state.h"
-#include "rosterwright/picture_browser.h"
 #include "tests/rosterwright/editor_fixture.h"
 
 namespace rwtest {
@@ -27,7 +28,8 @@ class Pictures : public EditorTest {
   void CopyPicture(int from, int to) {
     char name[24];
     std::snprintf(name, sizeof name, "pm%05d.lbm", from);
-    std::vector<uint8_t> bytes = ReadBytes(testenv::SampleDataDir() / "game data" / "pictures" / name);
+    std::vector<uint8_t> bytes =
+        ReadBytes(testenv::SampleDataDir() / "game data" / "pictures" / name);
     std::snprintf(name, sizeof name, "pm%05d.lbm", to);
     WriteBytes(Game() / "game data" / "pictures" / name, bytes);
   }

@@ -1,6 +1,8 @@
 // The Units page's field rules: colours and hints as a table of values, the
 // weapon-slot refusals a commit meets, and the icons drawn from the
 // generated shape files.
+#include "rosterwright/unit_rules.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,7 +11,6 @@
 
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
-#include "rosterwright/unit_rules.h"
 #include "tests/rosterwright/editor_fixture.h"
 
 namespace rwtest {
@@ -93,19 +94,28 @@ TEST(UnitRules, EachWeaponSlotRefusal) {
     bool refused;
     const char* start;  // of the last message
   } cases[] = {
-      {"60", "3", 1, true, "Gliders, Transports and spotter planes do not use weapons! \r\n Unit data not saved!"},
+      {"60", "3", 1, true,
+       "Gliders, Transports and spotter planes do not use weapons! \r\n Unit data not saved!"},
       {"60", "0", 0, false, ""},
       {"60", "", 0, false, ""},
       {"60", "250", 0, false, ""},
-      {"12", "10", 1, true, "The weapon in slot 2 is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild"},
+      {"12", "10", 1, true,
+       "The weapon in slot 2 is ANTI RADIATION MISSILE type\r\nhowever the unit is NOT a Wild"},
       {"214", "10", 0, false, ""},
-      {"12", "11", 1, true, "The weapon in slot 2 is CLUSTER MINE type\r\nhowever the unit is NOT a rocket"},
+      {"12", "11", 1, true,
+       "The weapon in slot 2 is CLUSTER MINE type\r\nhowever the unit is NOT a rocket"},
       {"210", "11", 0, false, ""},
       {"62", "12", 0, false, ""},
-      {"62", "13", 1, true, "The weapon in slot 2 is air weapon class 11\r\nhowever the weapon is not a bomb ( range of 1)"},
-      {"12", "12", 1, false, "The weapon in slot 2 is air weapon class 11\r\nhowever the unit is NOT a Level Bomber"},
-      {"215", "14", 1, true, "The weapon in slot is invalid for circling gunship class aircraft\r\n Unit data not saved!"},
-      {"62", "15", 1, true, "The weapon in slot 2 is air ASM weapon class 17\r\nand is invalid for this unit class"},
+      {"62", "13", 1, true,
+       "The weapon in slot 2 is air weapon class 11\r\nhowever the weapon is not a bomb ( range of "
+       "1)"},
+      {"12", "12", 1, false,
+       "The weapon in slot 2 is air weapon class 11\r\nhowever the unit is NOT a Level Bomber"},
+      {"215", "14", 1, true,
+       "The weapon in slot is invalid for circling gunship class aircraft\r\n Unit data not "
+       "saved!"},
+      {"62", "15", 1, true,
+       "The weapon in slot 2 is air ASM weapon class 17\r\nand is invalid for this unit class"},
       {"12", "15", 0, false, ""},
       {"x", "3", 0, false, ""},  // a class that is no number reads as 0
   };
@@ -182,7 +192,7 @@ TEST_F(UnitPage, IconsDrawnFromTheGeneratedShapes) {
     const char* crew;
     bool turret, hull, big, seasons;
   } cases[] = {
-      {"12", "4", true, true, false, true},     // a tank: turret on hull
+      {"12", "4", true, true, false, true},      // a tank: turret on hull
       {"155", "4", false, false, false, false},  // no icon at all
       {"44", "2", false, false, true, true},     // aircraft: the big image
       {"1", "8", false, true, false, false},     // infantry: figures by crew

@@ -1,85 +1,460 @@
 #include "battle/line_of_sight.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <limits>
 
+#include "battle/class_tables.h"
+#include "battle/destruction.h"
+#include "battle/direct_fire.h"
+#include "battle/fire.h"
+#include "battle/move_step.h"
+#include "battle/opfire_filters.h"
+#include "battle/smoke.h"
+#include "battle/turret_classes.h"
+#include "battle/unit_refs.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
+#include "core/map_view.h"
+#include "core/memory_pool.h"
+#include "core/preferences.h"
+#include "core/random.h"
+#include "core/recorder.h"
 #include "core/scenario.h"
+#include "core/transport.h"
 #include "core/units.h"
 #include "mapgen/map_data.h"
 
+uint8_t gSpottingSuspended = 0;
 uint8_t gSpottingBusy = 0;
+uint8_t gThermalSight = 0;
+ReactionFireFn gReactionFire = DecideOpFire;
 
 namespace {
 
-bool Valid(int unit) { return unit >= 0 && unit < kMaxUnits; }
+constexpr int kNoSight = 999;
 
-// The map object a unit stands at: its carrier's when it is carried.
-const MapObject& Position(int unit) {
-  int at = unit;
-  for (int hops = 0;
-       hops < kMaxUnits && gUnit[at].carriedBy >= 0 && gUnit[at].carriedBy < kMaxUnits; ++hops)
-    at = gUnit[at].carriedBy;
-  return gLoc[at];
+// Base concealment by size (rows) and cover (0 best cover .. 2 open).
+constexpr int kBaseConcealment[7][3] = {
+    {130, 120, 100}, {100, 75, 50}, {85, 65, 30}, {75, 55, 15},
+    {65, 45, 8},     {50, 40, 5},   {45, 35, 4},
+};
+constexpr int kShotsDivisor[7] = {20, 100, 150, 200, 300, 500, 600};
+
+constexpr uint32_t kCoverFlags =
+    HEX_TREES | HEX_STREAM | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH;
+
+// The loop bound of a pass over units: gUnitCount may fall while a pass
+// destroys units, so it is read again at every step.
+int UnitLimit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
+
+bool Counted(int n) { return n >= 0 && n < UnitLimit(); }
+
+int Visibility() { return gScenario.visibility; }
+
+// Spotting percentage of the side of the spotter's map object.
+int SpotPercent(int spotter) { return gPref[gLoc[spotter].side == 1 ? PREF_SPOT1 : PREF_SPOT0]; }
+
+bool OnMapColumn(int n) { return std::abs(gLoc[n].x) < kMapColumns; }
+
+// Still a unit that can fire or be fired at.
+bool InAction(int n) {
+  const UnitRecord& u = gUnit[n];
+  return u.inUse && u.status < STATUS_ABANDONED && u.men > 0;
+}
+
+int MoveKindOfClass(int n) { return gClassMoveKind[gUnit[n].unitClass]; }
+
+bool IsVehicle(int n) { return gUnit[n].motorised != 0; }
+bool IsAirborne(int n) { return gUnit[n].aircraft != 0; }
+
+int Scaled(int v, double factor) { return static_cast<int>(v * factor); }
+int64_t Scaled64(int64_t v, double factor) {
+  return static_cast<int64_t>(static_cast<double>(v) * factor);
+}
+
+// Class sets as tables: the spotting pass asks them for every pair.
+using ClassSet = std::array<bool, 256>;
+constexpr ClassSet MakeSet(std::initializer_list<int> classes) {
+  ClassSet set{};
+  for (int c : classes) set[c] = true;
+  return set;
+}
+constexpr ClassSet kNarrowViewAircraft = MakeSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
+constexpr ClassSet kFixedWingAircraft = MakeSet({44, 60, 61, 62, 214, 223, 253});
+constexpr ClassSet kHalfSightAircraft = MakeSet({47, 60, 61, 62, 214, 253});
+constexpr ClassSet kSnipersAndObservers = MakeSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
+
+uint8_t HexSmokeAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].smoke : 0; }
+uint32_t HexFlagsAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].flags : 0; }
+
+void SetHidden(int object, uint8_t hidden, bool record) {
+  if (gLoc[object].hidden == hidden) return;
+  gLoc[object].hidden = hidden;
+  if (record) RecordEvent(REC_OBJECT, {object});
+}
+
+// The unit's object, flag marker and dug-in mark shown to the other side;
+// the replay learns of the unit object and the dug-in mark.
+void RevealUnit(int n) {
+  SetHidden(n, 0, true);
+  SetHidden(LOC_UNIT_FLAGS + n, 0, false);
+  SetHidden(LOC_DUG_IN + n, 0, true);
+}
+
+// False only where LosRange is sure to give 999 without a trace: the target
+// beyond the spotter's vision and not an aircraft its radar follows. The
+// pass asks this first, so that the values and the trace are worked out
+// only for pairs in range; it changes no result (the two values have no
+// effect that a later call does not repeat before reading it).
+bool InSightRange(int s, int t) {
+  const MapObject& os = gLoc[s];
+  const MapObject& ot = gLoc[t];
+  if (HexRange(os.x, os.y, ot.x, ot.y) <= VisionRange(s)) return true;
+  return gUnit[t].inUse && IsAirborne(t) && gUnit[s].fireControl >= 100;
+}
+
+bool Sees(int spotter, int target) {
+  return InSightRange(spotter, target) &&
+         SpotValue(spotter, target) >= ConcealValue(spotter, target) &&
+         LosRange(spotter, target) < kNoSight;
+}
+
+// Units of the mover's side answer an enemy that just fired at the mover.
+void ReturnFire(int mover, int enemy) {
+  if (ClassIn(gUnit[mover].unitClass, {44, 223})) return;
+  if (gKeepRounds && gUnit[mover].side != gGameMode && gGameMode != 3) return;
+  const int side = gUnit[mover].side;
+  for (int j = 0; j < UnitLimit(); ++j) {
+    if (!InAction(enemy)) return;  // nobody fires at a destroyed unit
+    const UnitRecord& uj = gUnit[j];
+    if (!uj.inUse || uj.men == 0 || uj.side != side) continue;
+    if (uj.status > STATUS_PINNED || !OnMapColumn(j)) continue;
+    if (!Sees(j, enemy)) continue;
+    RevealUnit(enemy);
+    gLosList[j][enemy] = 1;
+    if (j == mover) continue;
+    if (gUnit[j].formation != gUnit[mover].formation && gUnit[j].unitClass != 46) continue;
+    if (gReactionFire(static_cast<int16_t>(j), static_cast<int16_t>(enemy)) > 0) continue;
+    if (gUnit[j].smokeAmmo > 0 && gShotRange > 5)
+      SmokeTowardsEnemy(static_cast<int16_t>(j), static_cast<int16_t>(enemy));
+  }
+}
+
+bool TakesPart(int i, int includeRouted) {
+  const UnitRecord& ui = gUnit[i];
+  if (!ui.inUse || ui.carriedBy >= 0 || !OnMapColumn(i)) return false;
+  return ui.status <= STATUS_RETREATING || (includeRouted && ui.status == STATUS_ROUTED);
+}
+
+// Who sees the mover: returns after the reaction of spotter i.
+void SpotMover(int u, int i, int mode) {
+  int seen = 0;
+  // An attacking aircraft is treated as seen by radar at any range.
+  const bool standoff =
+      kFixedWingAircraft[gUnit[u].unitClass] && gStandoffAttack && gUnit[i].fireControl > 99;
+  if ((standoff || InSightRange(i, u)) && SpotValue(i, u) >= ConcealValue(i, u)) {
+    int r = LosRange(i, u);
+    if (standoff) r = 50;
+    if (r < kNoSight) {
+      RevealUnit(u);
+      seen = 1;
+      // A mover destroyed earlier in this pass draws no more fire.
+      if (InAction(u)) {
+        bool react = true;
+        if (gNoAtgmReaction) {
+          if (RandomBelow(100) > r)
+            react = false;
+          else if (RandomBelow(100) > gUnit[i].experience)
+            react = false;
+        }
+        if (react) {
+          const int fired = gReactionFire(static_cast<int16_t>(i), static_cast<int16_t>(u));
+          if (fired > 0 && mode == SPOT_MOVED) ReturnFire(u, i);
+        }
+      }
+    }
+  }
+  gLosList[i][u] = static_cast<uint8_t>(seen);
+}
+
+// What the mover sees of enemy i.
+void SpotFromMover(int u, int i) {
+  int seen = 0;
+  if (InAction(u) && Sees(u, i)) {
+    if (gLoc[i].hidden) {
+      SetHidden(i, 0, true);
+      SetHidden(LOC_UNIT_FLAGS + i, 0, false);
+      gMoveUndo.unit = -1;
+    }
+    SetHidden(LOC_DUG_IN + i, 0, true);
+    seen = 1;
+  }
+  gLosList[u][i] = static_cast<uint8_t>(seen);
+}
+
+bool StillSeen(int u) {
+  const int side = gUnit[u].side;
+  for (int i = 0; i < UnitLimit(); ++i) {
+    const UnitRecord& ui = gUnit[i];
+    if (gLosList[i][u] == 1 && ui.inUse && ui.men > 0 && ui.side != side && OnMapColumn(i))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-// stand-in: the full rule comes with line of sight and spotting
-int UnitRange(int a, int b) {
-  if (!Valid(a) || !Valid(b)) return 0;
-  const MapObject& pa = Position(a);
-  const MapObject& pb = Position(b);
-  if (pa.x == -1 && pa.y == -1 && pb.x == -1 && pb.y == -1) return 100;
-  return HexDistance(pa.x, pa.y, pb.x, pb.y);
+void UpdateSpotting(int u, int mode, int includeRouted) {
+  if (gSpottingSuspended == 1 || u < 0) return;
+  if (u >= UnitLimit() || gSpottingBusy) return;
+  gSpottingBusy = 1;
+
+  const int side = gUnit[u].side;
+  const bool whoSees = mode == SPOT_MOVED || mode == SPOT_FIRED;
+  const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
+  for (int i = 0; i < UnitLimit(); ++i) {
+    if (!TakesPart(i, includeRouted)) {
+      gLosList[i][u] = 0;
+      continue;
+    }
+    if (gUnit[i].men == 0) {
+      DestroyUnit(static_cast<int16_t>(i), 1, -1);
+      gLosList[u][i] = 0;
+      continue;
+    }
+    if (gUnit[i].side == side) continue;
+    if (whoSees) SpotMover(u, i, mode);
+    if (whatSees) SpotFromMover(u, i);
+  }
+
+  if (whoSees) {
+    const bool seen = StillSeen(u);
+    // A unit destroyed during the pass stays in plain view.
+    if (!seen && gUnit[u].status < STATUS_DESTROYED) {
+      SetHidden(u, 1, true);
+      SetHidden(LOC_UNIT_FLAGS + u, 1, false);
+    }
+    gCursorX = gLoc[u].x;
+    gCursorY = gLoc[u].y;
+    if (mode == SPOT_FIRED && seen) KeepCursorInView();
+  }
+
+  gSpottingBusy = 0;
+  PoolCheck();
 }
 
-// stand-in: the full rule comes with line of sight and spotting
+int LosRange(int s, int t, int y) {
+  if (!IsUnitRef(s)) return kNoSight;
+  if (t >= kMaxUnits) return kNoSight;
+  int budget = SightBudget(s);
+  const int sx = gLoc[s].x, sy = gLoc[s].y;
+  const bool hexTarget = t < 0;
+  const int tx = hexTarget ? -t : gLoc[t].x;
+  const int ty = hexTarget ? y : gLoc[t].y;
+  const int d = HexRange(sx, sy, tx, ty);
+  if (d == 0) return 0;
+  if (d > VisionRange(s)) {
+    if (hexTarget || !gUnit[t].inUse || !IsAirborne(t) || gUnit[s].fireControl < 100)
+      return kNoSight;
+    // Radar follows an aircraft beyond sight and through smoke; only the
+    // ground can hide it.
+    if (UnitEyeHeight(t) > 0) budget = 999;
+  }
+  const int eyeS = UnitEyeHeight(s);
+  int eyeT;
+  bool thermal;
+  if (hexTarget) {
+    eyeT = (InMapStorage(tx, ty) ? gBlock[tx][ty].height : 0) + 3;
+    thermal = gUnit[s].vision >= 40;
+  } else {
+    eyeT = UnitEyeHeight(t);
+    thermal = ThermalSight(s, t) != 0;
+  }
+  const int r = HexLineOfSight(static_cast<int16_t>(sx), static_cast<int16_t>(sy),
+                               static_cast<int16_t>(tx), static_cast<int16_t>(ty),
+                               static_cast<int16_t>(eyeS), static_cast<int16_t>(eyeT), budget,
+                               thermal);
+  return r < 0 ? kNoSight : d;
+}
+
+int UnitRange(int a, int b) {
+  if (!IsUnitRef(a) || !IsUnitRef(b)) return 0;
+  if (gUnit[a].carriedBy >= 0) {
+    const int carrier = UltimateCarrier(static_cast<int16_t>(a));
+    if (carrier >= 0) a = carrier;
+  }
+  if (gUnit[b].carriedBy >= 0) {
+    const int carrier = UltimateCarrier(static_cast<int16_t>(b));
+    if (carrier >= 0) b = carrier;
+  }
+  const MapObject& oa = gLoc[a];
+  const MapObject& ob = gLoc[b];
+  if (oa.x == -1 && oa.y == -1 && ob.x == -1 && ob.y == -1) return 100;
+  return HexRange(oa.x, oa.y, ob.x, ob.y);
+}
+
 int HexRange(int x1, int y1, int x2, int y2) {
   return HexDistance(static_cast<int16_t>(x1), static_cast<int16_t>(y1), static_cast<int16_t>(x2),
                      static_cast<int16_t>(y2));
 }
 
-// stand-in: the full rule comes with line of sight and spotting
 int VisionRange(int unit) {
-  if (!Valid(unit)) return gScenario.visibility;
-  return std::max<int>(gScenario.visibility, gUnit[unit].vision);
+  const int visibility = Visibility();
+  if (!IsUnitRef(unit)) return visibility;
+  return gUnit[unit].vision > visibility ? gUnit[unit].vision : visibility;
 }
 
-// stand-in: the full rule comes with line of sight and spotting
+int SightBudget(int unit) {
+  int budget = Visibility() + 1;
+  if (IsUnitRef(unit) && gUnit[unit].vision > budget) budget = gUnit[unit].vision;
+  return budget > 30 ? 30 : budget;
+}
+
+int ThermalSight(int s, int t) {
+  if (!IsUnitRef(s)) return 0;
+  if (gUnit[s].vision >= 40) return 1;
+  return gUnit[s].fireControl >= 100 && IsUnitRef(t) && IsAirborne(t) ? 1 : 0;
+}
+
 int UnitEyeHeight(int unit) {
-  if (!Valid(unit)) return 0;
+  if (!Counted(unit)) return 0;
   const MapObject& o = gLoc[unit];
-  if (!InMapStorage(o.x, o.y) || IsOffMap(o.x, o.y)) return 0;
-  if (gUnit[unit].aircraft) return o.altitude;
+  if (static_cast<uint16_t>(o.x) >= kMapColumns || static_cast<uint16_t>(o.y) >= kMapRows)
+    return 0;
+  if (IsAirborne(unit)) return o.altitude;
   return gBlock[o.x][o.y].height + 3;
 }
 
-// stand-in: the full rule comes with line of sight and spotting
-int LosRange(int spotter, int target, int y) {
-  if (!Valid(spotter)) return 999;
-  const MapObject& s = gLoc[spotter];
-  int tx, ty, th;
-  if (target < 0) {
-    tx = -target;
-    ty = y;
-    if (!InMapStorage(tx, ty)) return 999;
-    th = gBlock[tx][ty].height + 3;
-  } else {
-    if (!Valid(target)) return 999;
-    tx = gLoc[target].x;
-    ty = gLoc[target].y;
-    th = UnitEyeHeight(target);
+int SpotValue(int s, int t) {
+  if (!Counted(s) || !Counted(t)) return 0;
+  UnitRecord& us = gUnit[s];
+  const UnitRecord& ut = gUnit[t];
+  if (us.status >= STATUS_RETREATING) return 0;
+  gThermalSight = static_cast<uint8_t>(ThermalSight(s, t));
+  const int range = UnitRange(s, t);
+  const int kind = MoveKindOfClass(s);
+
+  int v = us.experience * 150;
+  v = v * SpotPercent(s) / 100;
+  if (kind != 0 && us.passenger < 0 && !IsAirborne(s)) v /= 2;
+  if (us.status == STATUS_PINNED || us.specialMode == 4 || us.specialMode == 5) v /= 4;
+  if (us.specialMode == 5) v /= 4;
+  if (us.hexesMoved > us.moveSignature) us.moveSignature = us.hexesMoved;
+  const int m = us.moveSignature > 10 ? 20 : us.moveSignature;
+  v = v * 10 / (m + 10);
+
+  const int hull = us.hullBearing;
+  int turret = hull;
+  int turreted = 0;
+  if (kind > 1 && gLoc[s].turretIcon != -1) {
+    turret = us.turretBearing;
+    turreted = gClassTurret[us.unitClass];
   }
-  if (!InMapStorage(s.x, s.y) || !InMapStorage(tx, ty)) return 999;
-  if (s.x == tx && s.y == ty) return 0;
-  const int budget = std::min(std::max<int>(gScenario.visibility + 1, gUnit[spotter].vision), 30);
-  if (HexLineOfSight(s.x, s.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                     static_cast<int16_t>(UnitEyeHeight(spotter)), static_cast<int16_t>(th), budget,
-                     false) < 0)
-    return 999;
-  return HexDistance(s.x, s.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty));
+  if (!gThermalSight) v = v * 50 / (HexSmokeAt(gLoc[s].x, gLoc[s].y) + 50);
+  if (gThermalSight && range < us.vision &&
+      (us.hexesMoved <= 2 * us.stabiliser || IsAirborne(s)) && IsVehicle(t) && !IsAirborne(t))
+    v = Scaled(v, 1.15);
+  if (IsHelicopterUnitClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
+      us.hexesMoved < 11 && ut.status == STATUS_READY)
+    v = Scaled(v, 1.15);
+  if (Visibility() >= 30 && IsVehicle(t) && range <= 10 && !IsVehicle(s) &&
+      ut.status == STATUS_READY)
+    v = Scaled(v, 1.15);
+
+  const int bearing = HexBearing(gLoc[s].x, gLoc[s].y, gLoc[t].x, gLoc[t].y);
+  const int offTurret = AngleDifference(bearing, turret);
+  const int offHull = AngleDifference(bearing, hull);
+  if (turreted == 1) {
+    if (offTurret > 30) v /= 2;
+    if (offHull > 30 && offTurret > 30) v /= 2;
+  } else if (kNarrowViewAircraft[us.unitClass] && offHull > 15) {
+    v = 0;
+  } else if (offHull > 30) {
+    v /= kind > 1 ? 6 : 2;
+  }
+  if (kHalfSightAircraft[us.unitClass]) v /= 2;
+  gThermalSight = 0;
+  return v;
 }
 
-// stand-in: the full rule comes with line of sight and spotting
-void UpdateSpotting(int16_t, int16_t, int16_t) {}
+int ConcealValue(int s, int t) {
+  if (!Counted(s) || !Counted(t)) return 0;
+  if (!gLoc[t].hidden) return 0;
+  const UnitRecord& us = gUnit[s];
+  UnitRecord& ut = gUnit[t];
+  gThermalSight = static_cast<uint8_t>(ThermalSight(s, t));
+  const int range = UnitRange(s, t);
+  const bool vehicle = IsVehicle(t);
+
+  int size = ut.size > 6 ? 6 : ut.size;
+  int cover = 2;
+  bool covered = false;
+  if (ut.dugIn) cover = 1;
+  if ((HexFlagsAt(gLoc[t].x, gLoc[t].y) & kCoverFlags) || UnitEyeHeight(t) > UnitEyeHeight(s)) {
+    cover -= 1;
+    covered = true;
+  }
+  if (gThermalSight && range < us.vision && (cover == 2 || ut.hexesMoved > 0) && vehicle)
+    size = 6;
+  else if (gThermalSight && vehicle && range < us.vision)
+    size = 2 * size + 1;
+  else if (gThermalSight && !vehicle && range < us.vision / 2 && !covered)
+    size += 1;
+  if (size > 6) size = 6;
+  if (ut.specialMode == 5) size = 1;
+  if (size < 0) size = 0;
+
+  // The products reach past 2^31 for far, experienced, moving targets.
+  int64_t c = static_cast<int64_t>(kBaseConcealment[size][cover]) * ut.experience * range / 2;
+  if (us.specialMode == 5)
+    c = 999;
+  else if (us.specialMode == 4)
+    c = 2 * c;
+
+  int k = ut.shotsFired;
+  if (ut.hexesMoved > 0) k = ut.shotsFired - (ut.movesUsed - ut.fireMoves) / 2;
+  if (k < 0) k = 0;
+  if (k > 6) k = 6;
+  if (size == 0 && k > 1) k = 1;
+  if (gNoAtgmReaction) k = 6;
+  c = c * 10 / kShotsDivisor[k];
+
+  if (ut.hexesMoved > ut.moveSignature) ut.moveSignature = ut.hexesMoved;
+  if (ut.moveSignature > 1 && size > 0)
+    c /= ut.moveSignature;
+  else if (ut.moveSignature == 1 && size > 0)
+    c = Scaled64(c, 0.75);
+
+  const int percent = SpotPercent(s);
+  if (range < 2 && (percent >= 150 || (percent >= 125 && k > 0)))
+    c = 0;
+  else if (range == 0)
+    c = Scaled64(c, 0.33);
+  else
+    c = (range + 15) * c / 10;
+  if (gPref[PREF_HIDDEN_FIRE] == 0 && k > 0) c = 0;
+
+  if (IsAirborne(t)) c /= ut.flightState > 1 ? 4 : 2;
+  if (vehicle) {
+    c = Scaled64(c, 0.75);
+    if (gThermalSight && range < us.vision) c /= 2;
+  }
+  if (vehicle && ut.hexesMoved > 1) {
+    c = Scaled64(c, 0.85);
+    if (ut.hexesMoved > 3) c /= 2;
+  }
+  if (!vehicle && ut.hexesMoved > 3) c = Scaled64(c, 0.85);
+
+  const int category = gClassCategory[ut.unitClass];
+  const bool infantry = category == 4 || category == 5;
+  if (range > Visibility() * 4.0 / 3.0) {
+    if (!gThermalSight) c = Scaled64(c, 1.25) + 33;
+    if (infantry && Visibility() <= 10) c = Scaled64(c, 1.25);
+  }
+  if (infantry && ut.hexesMoved == 0) c = Scaled64(c, 1.25);
+  if (kSnipersAndObservers[ut.unitClass] && ut.hexesMoved < 2) c = Scaled64(c, 1.25);
+  gThermalSight = 0;
+  return c > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                             : static_cast<int>(c);
+}

@@ -1,18 +1,27 @@
-// The unit movement step and its companions.
+// The movement step: one unit one hex towards a destination, with all that
+// happens on the way; objective capture and turret aiming beside it.
 #pragma once
 #include <cstdint>
 
-// The orders screen's undo of the last move: events that reveal something
-// set its unit to -1 so the move cannot be taken back.
+// The orders screen's record of the last move, so that it can be taken
+// back; anything that reveals something sets unit to -1.
 struct MoveUndoRecord {
-  int16_t unit;
+  int16_t unit = -1;
 };
 extern MoveUndoRecord gMoveUndo;
 
+// The divisor of the bogging chance.
+extern int16_t gBogDivisor;
+
+// 1 when the unit took a step or met an event on the way (call again), 0
+// when it did not move (call no more).
+uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,
+                     int reversing);
 // Every objective on the unit's hex that another side owns passes to the
 // unit's side.
-void CaptureObjectiveAtUnit(int16_t unit);
-
-// stand-in: the full rule comes with the movement step
-uint8_t MoveUnitStep(int16_t x, int16_t y, int16_t unit, int16_t tries, int16_t updateSpotting,
-                     int16_t ignoreHold, int16_t reversing);
+void CaptureObjectiveAtUnit(int unit);
+// The objective's flag object shows its owner on its hex.
+void PlaceObjectiveFlag(int objective);
+// Turns the turret of a computer-played unit: at its target unit when it
+// has one and a stabiliser, else along the reference unit's hull.
+void AimTurret(int reference, int unit);

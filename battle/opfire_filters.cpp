@@ -21,4 +21,8 @@ void ResetAllOpFireFilters() {
 }
 
 // stand-in: the full rule comes with reaction fire
-void DecideOpFire(int16_t, int16_t) {}
+int16_t DecideOpFire(int16_t firer, int16_t target) {
+  (void)firer;
+  (void)target;
+  return 0;
+}

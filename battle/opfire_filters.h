@@ -47,5 +47,6 @@ extern OpFireFilter (&gOpFireFilter)[kMaxUnits];
 void ResetOpFireFilter(int unit);
 void ResetAllOpFireFilters();
 
-// stand-in: the full rule comes with reaction fire
-void DecideOpFire(int16_t unit, int16_t target);
+// Reaction fire: 1 when the firer was sent to fire at the target (or
+// close-assaulted it), 0 when it held its fire.
+int16_t DecideOpFire(int16_t firer, int16_t target);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "battle/line_of_sight.h"
 #include "battle/turret_classes.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
@@ -9,6 +10,7 @@
 #include "core/panes.h"
 #include "core/save_blocks.h"
 #include "core/scenario.h"
+#include "core/shell.h"
 #include "core/units.h"
 #include "flow/game_flow.h"
 #include "mapgen/map_data.h"
@@ -105,8 +107,10 @@ bool InFacingArc(int unit, int x, int y) {
   if (unit < 0 || unit >= kMaxUnits) return false;
   const MapObject& o = gLoc[unit];
   const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
-  // A unit whose class turns a turret of its own aims with the turret.
-  return AngleDifference(AimBearing(unit), bearing) < 46;
+  const UnitRecord& u = gUnit[unit];
+  // A turret that turns apart from the hull looks where the turret points.
+  const bool turret = gClassTurret[u.unitClass] && o.turretIcon != -1;
+  return AngleDifference(turret ? u.turretBearing : u.hullBearing, bearing) < 46;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {
@@ -121,6 +125,30 @@ int HexDirection(int x0, int y0, int x1, int y1) {
   if (dx * 0.67 >= dy) return east ? DIR_EAST : DIR_WEST;
   if (y1 < y0) return east ? DIR_NORTH_EAST : DIR_NORTH_WEST;
   return east ? DIR_SOUTH_EAST : DIR_SOUTH_WEST;
+}
+
+namespace {
+
+// Marks every hex of columns 1 .. gMaxX - 2 (all rows): 1 shades it. The
+// first and last columns keep their marks.
+template <typename Shaded>
+void ShadeHexes(Shaded shaded) {
+  SetMouseCursor(2);
+  for (int x = 1; x < gMaxX - 1 && x < kMapColumns; ++x)
+    for (int y = 0; y < gMaxY && y < kMapRows; ++y) gBlock[x][y].mark = shaded(x, y) ? 1 : 0;
+  SetMouseCursor(0);
+}
+
+}  // namespace
+
+void ShadeHexesOutsideView(int unit) {
+  ShadeHexes([unit](int x, int y) {
+    return !(InFacingArc(unit, x, y) && LosRange(unit, -x, y) < 999);
+  });
+}
+
+void ShadeHexesOutOfSight(int unit) {
+  ShadeHexes([unit](int x, int y) { return LosRange(unit, -x, y) >= 999; });
 }
 
 void DrawLineBetweenUnits(int a, int b) {

@@ -32,5 +32,10 @@ int16_t TargetMarkerPicture(int unit);
 bool InFacingArc(int unit, int x, int y);
 // Direction 0..5 from one hex towards another.
 int HexDirection(int x0, int y0, int x1, int y1);
+// Shades (display mark 1) every hex the unit cannot see or that lies
+// outside its facing arc; the rest plain.
+void ShadeHexesOutsideView(int unit);
+// Shades every hex the unit has no line of sight to.
+void ShadeHexesOutOfSight(int unit);
 // A colour-15 line between the hexes of map objects a and b, presented.
 void DrawLineBetweenUnits(int a, int b);

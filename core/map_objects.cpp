@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/hexgeom.h"
+#include "core/recorder.h"
 #include "core/transport.h"
 #include "core/units.h"
 
@@ -53,6 +54,8 @@ void PlaceObject(int16_t n, int16_t x, int16_t y) {
   o.y = y;
   RestackHex(x, y);
   RestackHex(oldX, oldY);
+  // A replay of the turn moves the object only through these events.
+  RecordEvent(REC_OBJECT, {n});
   if (n < kMaxUnits && gUnit[n].status < STATUS_ABANDONED) {
     MapObject& flag = gLoc[LOC_UNIT_FLAGS + n];
     flag.x = x;
@@ -62,6 +65,7 @@ void PlaceObject(int16_t n, int16_t x, int16_t y) {
     // The altitude follows the flight level; moving a landed helicopter
     // does not make it take off.
     SetHelicopterAltitude(n, 0);
+    RecordEvent(REC_OBJECT, {LOC_UNIT_FLAGS + n});
   }
 }
 

@@ -22,6 +22,7 @@
 #include "core/scenario.h"
 #include "core/settings.h"
 #include "core/shell.h"
+#include "core/shot_animation.h"
 #include "core/sound.h"
 #include "core/text.h"
 #include "core/toolkit.h"
@@ -412,6 +413,7 @@ void InitGameResources() {
 
   gResetTextColoursHook = ResetTextColours;
   gClickHook = PlayClickSound;
+  InstallShotReplayHook();
   SetFont(gDefaultFont);
 
   gMouseShape = LoadRequired("Game Data\\Graphics\\mouse.shp", ImageKind::Shape, 4);

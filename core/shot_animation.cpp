@@ -87,8 +87,6 @@ void ReplayShot(int fromX, int fromY, int toX, int toY, int kind, int effect, in
               static_cast<int16_t>(weapon));
 }
 
-// A replayed turn shows its shots again through the recorder's hook.
-const bool kShotReplayInstalled = (gShotReplayHook = ReplayShot, true);
 
 void PlayAnimationsNow() {
   ResetAnimationClock();
@@ -97,6 +95,8 @@ void PlayAnimationsNow() {
 }
 
 }  // namespace
+
+void InstallShotReplayHook() { gShotReplayHook = ReplayShot; }
 
 bool IsMissileClass(int c) { return c == 12 || c == 13 || c == 16 || c == 17 || c == 20 || c == 21; }
 

@@ -34,6 +34,10 @@ int BuildShotAnimation(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY, i
 // the next run of the animation player.
 void PlayExplosion(int x, int y, int effect, int count, int radiusHexes, int wait);
 
+// Lets a replayed turn show its shots again (the recorder's hook); part of
+// the game's start-up.
+void InstallShotReplayHook();
+
 // Whether a weapon class flies as a missile (SAM, ATGM, ARM, PGM and the
 // top-attack and multi-charge ATGM).
 bool IsMissileClass(int weaponClass);

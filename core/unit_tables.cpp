@@ -52,7 +52,7 @@ int16_t AllocUnitSlot(int side) {
     UnitRecord& r = gUnit[u];
     std::memset(&r, 0, sizeof r);
     r.typeSlot = -1;
-    for (int16_t& s : r.reservedSlots) s = -1;
+    for (int i = 0; i < 4; ++i) r.reservedSlots[i] = -1;  // packed: no references to fields
     r.passenger = -1;
     r.carriedBy = -1;
     r.order = ORDER_NONE;

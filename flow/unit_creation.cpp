@@ -101,3 +101,18 @@ int ScaleCostByQuality(int morale, int experience, int baseCost) {
   const int result = static_cast<int>(v);
   return result < 1 ? 1 : result;
 }
+
+// stand-in: the full rule comes with force purchase and unit creation
+void CreateUnit(int16_t slot, int16_t entry, int side, int setAmmunition) {
+  (void)setAmmunition;
+  if (slot < 0 || slot >= kMaxUnits || (side != 0 && side != 1)) return;
+  UnitRecord& u = gUnit[slot];
+  u.inUse = 1;
+  u.side = static_cast<uint8_t>(side);
+  u.oobEntry = static_cast<uint16_t>(entry);
+  u.nation = gScenario.nation[side];
+  u.carriedBy = -1;
+  u.passenger = -1;
+  u.order = ORDER_NONE;
+  RecountUnits(-1);
+}

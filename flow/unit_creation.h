@@ -16,3 +16,6 @@ int16_t CreateLeader(int side, int commandType, int rank, int16_t unit);
 void RenumberFormations();
 // The cost scaled by bands of experience and morale; at least 1.
 int ScaleCostByQuality(int morale, int experience, int baseCost);
+// Fills the free unit record slot from entry `entry` of the order of
+// battle of the side's nation.
+void CreateUnit(int16_t slot, int16_t entry, int side, int setAmmunition);

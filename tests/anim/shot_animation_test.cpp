@@ -268,6 +268,7 @@ TEST_F(RecordedShotTest, AShotIsRecordedOnceWithItsImpactSound) {
   const uint8_t expected[19] = {2, 0, 0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0x19, 0x06, 7, 0, 23, 0};
   EXPECT_EQ(std::memcmp(gRecBuffer[0], expected, sizeof expected), 0);
 
+  InstallShotReplayHook();  // as the game's start-up does
   ASSERT_NE(gShotReplayHook, nullptr) << "a replay shows recorded shots";
   harness_.Forget();
   gReplaying = 1;

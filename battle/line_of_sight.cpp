@@ -10,6 +10,7 @@
 #include "battle/fire.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
+#include "battle/penetration.h"
 #include "battle/smoke.h"
 #include "battle/turret_classes.h"
 #include "battle/unit_refs.h"

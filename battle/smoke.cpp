@@ -22,3 +22,6 @@ void SmokeTowardsEnemy(int16_t unit, int16_t enemy) {
   (void)unit;
   (void)enemy;
 }
+
+// stand-in: the full rule comes with smoke
+void FireSmokeDischargers(int16_t unit) { (void)unit; }

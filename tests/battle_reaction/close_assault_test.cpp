@@ -185,13 +185,14 @@ TEST_F(AssaultTest, PanicRetreat) {
   EXPECT_EQ(gTargetGone, 1);
   EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");
 
-  // Boxed in by impassable ground: no step is possible.
+  // Boxed in by deep water: no step is possible.
   gUnit[attacker] = saved[0];
   PlaceObject(attacker, kX, kY);
+  PlaceObject(defender, kX + 3, kY);
   for (int dir = 0; dir < 6; ++dir) {
     int16_t nx, ny;
     StepHex(dir, 1, kX, kY, &nx, &ny);
-    if (nx != kX + 1 || ny != kY) battle->SetHex(nx, ny, {HEX_IMPASSABLE, 0, 0, 0});
+    battle->SetHex(nx, ny, {HEX_WATER, -3, 40, 0});
   }
   battle->ClearMessages();
   battle->Seed(5);

@@ -123,7 +123,8 @@ bool LocateByte(std::span<const uint8_t> image, size_t column, int entry, size_t
   return true;
 }
 
-bool IsTrimmed(unsigned char c) { return c <= ' '; }
+// Blanks and control characters, DEL among them.
+bool IsTrimmed(unsigned char c) { return c <= ' ' || c == 0x7f; }
 
 // Leading and trailing blanks and control characters go.
 void TrimName(char* name, size_t capacity) {

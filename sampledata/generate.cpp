@@ -4,6 +4,7 @@
 #include "sampledata/fonts.h"
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
+#include "sampledata/launcher.h"
 #include "sampledata/oob.h"
 #include "sampledata/oobtexts.h"
 #include "sampledata/output.h"
@@ -41,6 +42,7 @@ void GenerateAll(Output& out) {
   WriteCostFiles(out);
   WriteOobTexts(out);
   WritePickLists(out);
+  WriteLauncherFiles(out);
 }
 
 }  // namespace sampledata

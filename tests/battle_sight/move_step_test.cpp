@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/blast.h"
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
@@ -441,16 +442,23 @@ TEST_F(MoveStepTest, AnAssaultBoatLandsItsLoadOnTheFarBank) {
 TEST_F(MoveStepTest, AVehicleBringsDownABuildingWithoutARoad) {
   for (int breakdowns : {0, 1}) {
     for (uint32_t seed : {1u, 2u, 3u}) {
-      TearDown();
-      SetUp();
-      gPref[PREF_BREAK] = static_cast<int16_t>(breakdowns);
-      const int tank = battle->AddUnit(0, kClassTank, 4, 8);
-      gUnit[tank].speed = 30;
-      battle->SetHex(5, 8, HexSpec{HEX_WOODEN_BUILDING, 0, 0, 6});
-      gPaved[5][8] = 777;
+      const auto fixture = [&] {
+        TearDown();
+        SetUp();
+        gPref[PREF_BREAK] = static_cast<int16_t>(breakdowns);
+        const int unit = battle->AddUnit(0, kClassTank, 4, 8);
+        gUnit[unit].speed = 30;
+        battle->SetHex(5, 8, HexSpec{HEX_WOODEN_BUILDING, 0, 0, 6});
+        gPaved[5][8] = 777;
+        return unit;
+      };
+      // The breakdown roll follows the rubble's own draws.
+      int tank = fixture();
       const int cost = MoveCost(5, 8, static_cast<int16_t>(tank), 1);
       battle->Seed(seed);
+      DamageHex(5, 8, 99);
       const bool stuck = breakdowns && RandomBelow(20) < cost;
+      tank = fixture();
       battle->Seed(seed);
       ASSERT_EQ(MoveUnitStep(5, 8, tank, 2, 1, 1, 0), 1);
       const std::string what = "breakdowns " + std::to_string(breakdowns) + ", seed " + std::to_string(seed);

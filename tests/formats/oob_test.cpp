@@ -286,7 +286,7 @@ TEST(OobFile, NamesAreCutAtTheFirstZeroAndTrimmed) {
   auto data = Read(img);
   EXPECT_STREQ(data->units[1].name, "T-72");
   EXPECT_STREQ(data->units[2].name, "ABCDEFGHIJKLMNO");
-  EXPECT_STREQ(data->units[3].name, "Rifle Sqd \x7f");
+  EXPECT_STREQ(data->units[3].name, "Rifle Sqd");  // DEL is a control character too
   EXPECT_STREQ(data->weapons[1].name, " 7.62mm ");  // weapons keep blanks until a save
   EXPECT_STREQ(data->formations[1].name, "Coy HQ");
   EXPECT_STREQ(data->units[999].name, "X");

@@ -1,0 +1,145 @@
+// The editor's one window: a record tool bar, the pages Units, Weapons,
+// Formations, Info and Load/Save, and a status line. The Load/Save page
+// lists the order-of-battle files of a folder; the record pages edit one
+// record at a time, and the record in memory changes only on Commit.
+#pragma once
+#include <QMainWindow>
+#include <QString>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTabWidget;
+class QToolButton;
+class TPickForm;
+class TPasterDlg;
+class TmyAboutBox;
+
+class TSDIAppForm : public QMainWindow {
+ public:
+  // programPath: the running program (its real folder holds the settings
+  // file); currentFolder: where it started, which gives the game folder.
+  TSDIAppForm(const QString& programPath, const QString& currentFolder, QWidget* parent = nullptr);
+  ~TSDIAppForm() override;
+
+  // Load/Save page.
+  void SetList();
+  void KobListBoxDblClick();
+  void SaveBtnClick();
+  void DirectoryListBox1Change(const QString& folder);
+
+  // Record lists and moving between records.
+  void wpnlistboxInit(int n);
+  void UnitlistboxInit(int n);
+  void FormationlistboxInit(int n);
+  void wpnlistboxDblClick();
+  void UnitListBoxDblClick();
+  void FormationListBoxDblClick();
+  void Fwd1BtnClick();
+  void Back1BtnClick();
+  void Fwd1BtnMouseDown();  // right button
+  void Back1BtnMouseDown();
+  void ViewerChange();
+  void SetButtons(bool enabled);
+
+  // Record pages.
+  void ShowWeapon();
+  void ShowUnit();
+  void ShowFormation();
+  void ShowInfo();
+  // Each stores the page into the current record and shows it again; false
+  // when a field's text was no number (the box said so, the fields before
+  // it are stored, the page keeps its edits).
+  bool SaveWeapon();
+  bool SaveUnit();
+  bool SaveFormation();
+  void SaveInfo();
+  void CommitButtonClick();
+  void RestoreButtonClick();
+
+  // Checks a commit asks for before it stores; the rules of unit weapons
+  // and of formation structure plug in here.
+  bool UnitWeaponsAllowed();
+  bool FormationStructureValid();
+
+  void About1Click();
+  void ExitItemClick();
+
+  // Widgets and state for the commands built on this window.
+  QString StatusText() const;
+  void SetStatus(const QString& text);
+  QTabWidget* Viewer() const { return viewer_; }
+  QListWidget* KobListBox() const { return kobList_; }
+  QListWidget* FolderList() const { return folderList_; }
+  QListWidget* wpnlistbox() const { return weaponList_; }
+  QListWidget* UnitListBox() const { return unitList_; }
+  QListWidget* FormationListBox() const { return formationList_; }
+  QComboBox* EditFind() const { return editFind_; }
+  QLineEdit* RwobCommentEdit() const { return commentEdit_; }
+  // An edit, label or button of the window by its name (null when none).
+  QLineEdit* Edit(const QString& name) const;
+  QLabel* Label(const QString& name) const;
+  QToolButton* ToolButton(const QString& name) const;
+  QAction* Action(const QString& name) const;
+  QWidget* Button(const QString& name) const;
+  bool FileExistsFlag(int n) const { return n >= 1 && n <= 99 && fileExists_[n]; }
+  TPickForm* PickForm() const { return pickForm_; }
+  TPasterDlg* PasterDlg() const { return pasterDlg_; }
+  TmyAboutBox* AboutBox() const { return aboutBox_; }
+  // True while ShowFormation fills the Formations page.
+  bool FillingFormation() const { return fillingFormation_; }
+  // Shows the page with that gCurrentPage number and runs the page switch.
+  void ShowPage(int page);
+
+ private:
+  void FormCreate(const QString& programPath, const QString& currentFolder);
+  void BuildWindow();
+  void BuildToolBar();
+  void BuildMenus();
+  QWidget* BuildLoadSavePage();
+  QWidget* BuildRecordPage(QListWidget** list, const char* listName, QWidget* edits);
+  QWidget* BuildWeaponEdits();
+  QWidget* BuildUnitEdits();
+  QWidget* BuildFormationEdits();
+  QWidget* BuildInfoPage();
+  void SetFileCommands(bool enabled);
+  void SetRecordTabsVisible(bool visible);
+  void FillFolderList();
+  void Move(int delta);
+  void SelectListLine(QListWidget* list, int n);
+  void ShowNumberLabel(const char* name, const char* word, int n);
+  int TabOfPage(int page) const;
+  int PageOfTab(int tab) const;
+
+  // The page's edits by field table.
+  std::vector<QLineEdit*> weaponEdits_;
+  std::vector<QLineEdit*> unitEdits_;
+  std::vector<QLineEdit*> formationEdits_;
+
+  bool fileExists_[100] = {};
+  bool fillingFormation_ = false;
+  bool building_ = true;
+  QTabWidget* viewer_ = nullptr;
+  QListWidget* kobList_ = nullptr;
+  QListWidget* folderList_ = nullptr;
+  QListWidget* weaponList_ = nullptr;
+  QListWidget* unitList_ = nullptr;
+  QListWidget* formationList_ = nullptr;
+  QComboBox* editFind_ = nullptr;
+  QLineEdit* commentEdit_ = nullptr;
+  QWidget* unitsPage_ = nullptr;
+  QWidget* weaponsPage_ = nullptr;
+  QWidget* formationsPage_ = nullptr;
+  QWidget* infoPage_ = nullptr;
+  QWidget* loadSavePage_ = nullptr;
+  TPickForm* pickForm_ = nullptr;
+  TPasterDlg* pasterDlg_ = nullptr;
+  TmyAboutBox* aboutBox_ = nullptr;
+};
+
+// Count of units that slot value v adds to a formation's total: 1 for a
+// unit, the filled slots of formation v - 1000 for a sub-formation.
+int Totalise(int v);

@@ -1,0 +1,52 @@
+#include "tests/rosterwright/editor_fixture.h"
+
+#include <QListWidget>
+#include <fstream>
+#include <iterator>
+
+#include "formats/oob.h"
+
+namespace rwtest {
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> SampleOob(int nation) {
+  return ReadBytes(testenv::SampleDataDir() / "game data" / "oobs" / OobFileName(nation));
+}
+
+EditorTest::EditorTest() : startFolder_(fs::current_path()) {
+  fs::create_directories(Oobs());
+  fs::create_directories(dir_.path() / "rosterwright");
+}
+
+// The editor makes the order-of-battle folder current; the next test
+// starts where this one did.
+EditorTest::~EditorTest() { fs::current_path(startFolder_); }
+
+fs::path EditorTest::PutSample(int nation, int number, const fs::path& folder) {
+  const fs::path path = (folder.empty() ? Oobs() : folder) / OobFileName(number ? number : nation);
+  WriteBytes(path, SampleOob(nation));
+  return path;
+}
+
+std::unique_ptr<TSDIAppForm> EditorTest::Start(const fs::path& current) {
+  return std::make_unique<TSDIAppForm>(Q(dir_.path() / "rosterwright" / "rosterwright"),
+                                       Q(current.empty() ? dir_.path() : current));
+}
+
+void EditorTest::Open(TSDIAppForm& w, int n) {
+  w.KobListBox()->setCurrentRow(n - 1);
+  w.KobListBoxDblClick();
+}
+
+}  // namespace rwtest

@@ -35,7 +35,6 @@
 #include "mapgen/map_data.h"
 
 uint8_t gEvasiveMove = 0;
-KillAwardFn gAwardKillExperience = nullptr;
 
 namespace {
 

@@ -9,11 +9,6 @@
 // no further evasive action starts meanwhile.
 extern uint8_t gEvasiveMove;
 
-// Experience for a kill: the battle screens install it at start-up; nothing
-// is awarded while none is installed.
-using KillAwardFn = void (*)(int killer, int victim);
-extern KillAwardFn gAwardKillExperience;
-
 // Units 0..999; anything else, a reinforcement not yet arrived, no round of
 // the kind or no weapon ends the call without effect.
 void MissileFire(int firer, int slot, int target);

@@ -1,6 +1,7 @@
 #include "battle/morale.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "battle/casualties.h"
 #include "battle/class_tables.h"
@@ -126,6 +127,10 @@ void RecoverOne(int u) {
         }
         continue;
       }
+      // Friends more than 6 hexes away change nothing (every effect below
+      // needs 6 or less): a column or row apart that large settles it
+      // without the range.
+      if (std::abs(gLoc[u].x - gLoc[f].x) > 6 || std::abs(gLoc[u].y - gLoc[f].y) > 6) continue;
       const int d = UnitRange(u, f);
       if (fu.status == STATUS_READY && d <= 6) alone = false;
       if (moveKind > 1 && gClassMoveKind[fu.unitClass] == 0 && fu.status == STATUS_ROUTED) continue;

@@ -492,7 +492,7 @@ void MissileFire(int firer, int slot, int target) {
     const int effect = Effect(cls, wh);
     // Unit to unit needs both numbers negated; unit 0 cannot be told from a
     // hex that way, so it is shown from hex to hex.
-    if (target < gUnitCount && firer > 0 && target > 0 && !bombing)
+    if (target < gUnitCount && firer > 0 && target > 0)
       AnimateShot(static_cast<int16_t>(-firer), static_cast<int16_t>(-target), 0, 0, hit ? 1 : 0,
                   static_cast<int16_t>(effect), static_cast<int16_t>(weapon));
     else

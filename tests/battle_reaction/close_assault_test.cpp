@@ -81,7 +81,7 @@ class AssaultTest : public BattleTest {
       } else if (battle->MessagesContain("IMMOBILISED >>>>>")) {
         ++t.immobilised;
         EXPECT_EQ(d.speed, 0) << "seed " << seed;
-        EXPECT_EQ(d.damage, saved[1].damage + 1) << "seed " << seed;
+        EXPECT_EQ(ByValue(d.damage), saved[1].damage + 1) << "seed " << seed;
       } else if (battle->MessagesContain("Assault Fails")) {
         ++t.failed;
         // Every weapon place counts the assault's shot and six more: no
@@ -179,8 +179,8 @@ TEST_F(AssaultTest, PanicRetreat) {
   gUnit[attacker].morale = 40;
   battle->Seed(5);
   PanicRetreat(attacker, defender);
-  EXPECT_NE(gLoc[attacker].x, kX);
-  EXPECT_LT(gLoc[attacker].x, kX + 1);
+  EXPECT_NE(ByValue(gLoc[attacker].x), kX);
+  EXPECT_LT(ByValue(gLoc[attacker].x), kX + 1);
   EXPECT_TRUE(battle->MessagesContain("retreats in panic from"));
   EXPECT_EQ(gTargetGone, 1);
   EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");

@@ -270,13 +270,13 @@ TEST_F(MissileTest, EvasiveActionFleesTowardsTheHomeEdge) {
     EXPECT_EQ(gEvasiveMove, 0);
     if (r.flees) {
       EXPECT_TRUE(battle->MessagesContain("TAKES EVASIVE ACTION !!!"));
-      EXPECT_GT(gLoc[target].x, kTargetX);  // side 1's home edge is the high columns
+      EXPECT_GT(ByValue(gLoc[target].x), kTargetX);  // side 1's home edge is the high columns
       EXPECT_EQ(gUnit[target].movesUsed, 5);
       EXPECT_EQ(gUnit[target].status, STATUS_READY);
       EXPECT_BATTLE_INVARIANTS(*battle);
     } else {
       EXPECT_EQ(battle->Messages().size(), 0u);
-      EXPECT_EQ(gLoc[target].x, kTargetX);
+      EXPECT_EQ(ByValue(gLoc[target].x), kTargetX);
       EXPECT_EQ(gUnit[target].movesUsed, 2);
     }
   }

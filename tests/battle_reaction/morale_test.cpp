@@ -274,7 +274,7 @@ TEST_F(MoraleTest, RetreatAndRoutPass) {
     EXPECT_EQ(gUnit[onRing].offMap, 1);
     EXPECT_GE(gUnit[ringNoMen].status, STATUS_DESTROYED);
     EXPECT_EQ(ByValue(gLoc[glider].x), 10);  // a glider always holds
-    EXPECT_EQ(gUnit[gun].order, ORDER_NONE);
+    EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
     auto called = [](int unit) {
       return std::any_of(gRetreats.begin(), gRetreats.end(), [&](const RetreatCall& c) { return c.unit == unit; });
     };

@@ -314,6 +314,55 @@ TEST_F(MoraleTest, RallyPointOfTheFormation) {
   EXPECT_EQ(gUnit[routed].rallyState, 223);
 }
 
+// The three passes the end of a phase runs for a side, over one fixture of
+// shaken units in contact with a line of Ready enemies: after each pass the
+// tables hold together, and at the end nothing of the side stands on the
+// border ring.
+TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
+  int surrendered = 0, movedBack = 0;
+  for (uint32_t seed = 1; seed <= 25; ++seed) {
+    SCOPED_TRACE(seed);
+    battle.reset();  // the old harness lets go of the text capture first
+    SetUp();
+    battle->Seed(seed);
+    gSideBroken[0] = seed % 2;
+    std::vector<int16_t> shaken;
+    for (int i = 0; i < 8; ++i) {
+      const int16_t u = Shaken(i % 3 == 0 ? kCrew : static_cast<uint8_t>(kClassRifles), 8 + i, 4 + 2 * i, static_cast<uint8_t>(20 + 9 * i));
+      gUnit[u].damage = static_cast<int16_t>(i % 4);
+      gUnit[u].morale = 40;
+      AddSuppression(u, 0);
+      shaken.push_back(u);
+    }
+    const int16_t onRing = Shaken(kClassRifles, gMaxX - 1, 10, 60);
+    for (int i = 0; i < 8; ++i) Shaken(kClassRifles, 9 + i, 4 + 2 * i, 0, 1);
+    std::vector<int> startX;
+    for (int16_t u : shaken) startX.push_back(gLoc[u].x);
+
+    RecoverSuppression(0);
+    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after recovery";
+    SurrenderCheck(0);
+    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after surrender";
+    RetreatAndRout(0);
+    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after the rout pass";
+    EXPECT_EQ(gRoutPassActive, 0);
+    for (size_t i = 0; i < shaken.size(); ++i) {
+      const UnitRecord& r = gUnit[shaken[i]];
+      if (r.status >= STATUS_DESTROYED) ++surrendered;
+      else if (gLoc[shaken[i]].x < startX[i]) ++movedBack;
+    }
+    for (int u = 0; u < gUnitCount; ++u) {
+      const UnitRecord& r = gUnit[u];
+      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
+      const int x = gLoc[u].x, y = gLoc[u].y;
+      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) << "unit " << u << " at " << x << "," << y;
+    }
+    EXPECT_EQ(gUnit[onRing].offMap, 1);
+  }
+  EXPECT_GT(surrendered, 0);
+  EXPECT_GT(movedBack, 0);
+}
+
 // --- Surrender ---
 
 // A Routed unit of a broken side next to a Ready enemy, experience and

@@ -1,0 +1,137 @@
+// Whole generated maps of 160 x 200 for a table of battle locations, each
+// from a fixed seed: the layers keep their invariants (known terrain
+// classes, joined roads, no building on water, heights that agree with the
+// water and with their neighbours) and each map is kept as a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hexgeom.h"
+#include "core/mini_map.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "tests/map/map_fixture.h"
+
+namespace maptest {
+namespace {
+
+struct LocationCase {
+  const char* picture;
+  int16_t location;
+  uint8_t season, groundType, month;
+  int16_t presetWideRiver, presetBeach;
+};
+
+const LocationCase kLocations[] = {
+    {"generated_desert", 130, 0, 0, 7, 0, 0},
+    {"generated_summer_farmland", 0, 1, 2, 6, 0, 0},
+    {"generated_winter_forest", 127, 2, 2, 1, 0, 0},
+    {"generated_jungle", 129, 1, 3, 5, 0, 0},
+    {"generated_city", 131, 1, 2, 9, 0, 0},
+    {"generated_coast_wide_river", 136, 1, 2, 8, 1, 1},
+};
+
+class GeneratedMapTest : public MapFixture {
+ protected:
+  static void Generate(const LocationCase& c) {
+    gMaxX = kMapColumns;
+    gMaxY = kMapRows;
+    gEditorMode = 0;
+    gCampNum = 0;
+    gRandomRiver = 0;
+    gWideRiver = gBeach = 0;
+    gPresetRiverWidth = 5;  // no prompt
+    gPresetWideRiver = c.presetWideRiver;
+    gPresetBeach = c.presetBeach;
+    gScenario.locationId = c.location;
+    gScenario.season = c.season;
+    gScenario.groundType = c.groundType;
+    gScenario.month = c.month;
+    gScenario.year = 44;
+    gScenario.mission[0] = 0;
+    gScenario.mission[1] = 2;
+    gScenario.homeEdge[0] = 0;
+    gScenario.homeEdge[1] = 1;
+    gRailwayChance = 60;
+    RandomSeed(2024);
+    RegenerateLocationMap(0);
+  }
+
+  static bool IsRoute(int x, int y) {
+    return (gBlock[x][y].flags & (HEX_ROAD | HEX_PAVED_ROAD | HEX_RAILWAY | HEX_TRAMLINE |
+                                  HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) != 0;
+  }
+};
+
+TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
+  for (const LocationCase& c : kLocations) {
+    SCOPED_TRACE(c.picture);
+    Generate(c);
+    int roads = 0, water = 0, buildings = 0, levels = 0;
+    for (int x = 0; x < gMaxX; ++x)
+      for (int y = 0; y < gMaxY; ++y) {
+        const HexRecord h = gBlock[x][y];
+        const int terrainClass = gTerId[x][y];
+        ASSERT_TRUE(IsTerrainClass(terrainClass)) << x << "," << y;
+        ASSERT_GE(gTerrain[x][y], 0) << x << "," << y;
+        ASSERT_GE(+h.height, -3) << x << "," << y;
+        ASSERT_LT(+h.height, 160) << x << "," << y;
+        if (terrainClass == 40 && !IsOffMap(x, y)) {
+          ++water;
+          EXPECT_LT(+h.height, 0) << "water below ground at " << x << "," << y;
+        }
+        if (h.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) {
+          ++buildings;
+          // A waterside house may stand in the shore ring (shallows at -1,
+          // flagged water), never in the water itself.
+          EXPECT_GE(+h.height, -1) << "a building in the water at " << x << "," << y;
+          EXPECT_NE(terrainClass, 40) << x << "," << y;
+        }
+        if (IsOffMap(x, y)) continue;
+        if (IsRoute(x, y)) {
+          ++roads;
+          bool joined = false;
+          for (int d = 0; d < 6 && !joined; ++d) {
+            int16_t nx, ny;
+            StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+            joined = IsOffMap(nx, ny) || IsRoute(nx, ny);
+          }
+          EXPECT_TRUE(joined) << "a road hex on its own at " << x << "," << y;
+        }
+        // Dry ground lies at most a few levels above any dry neighbour: the
+        // hills climb ring by ring.
+        if (h.height >= 0) {
+          for (int d = 0; d < 6; ++d) {
+            int16_t nx, ny;
+            StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+            if (gBlock[nx][ny].height < 0) continue;
+            EXPECT_LE(std::abs(gBlock[nx][ny].height - h.height), 60) << x << "," << y;
+          }
+          levels = std::max(levels, h.height / 10);
+        }
+      }
+    if (c.location == 131) {
+      EXPECT_GT(buildings, 200) << "a city";
+    }
+    if (c.location == 131 || c.location == 0) {
+      EXPECT_GT(roads, 100);
+    }
+    if (c.presetWideRiver) {
+      EXPECT_EQ(gBeach, 1);
+      EXPECT_GT(water, 2000) << "the sea";
+    }
+    if (c.location == 127) {
+      EXPECT_GE(levels, 2) << "the forest's hills";
+    }
+
+    SetZoomLevel(0);
+    CentreViewOn(80, 100, 1, 0);
+    EXPECT_FALSE(harness->SaveFrame(std::string(c.picture) + ".png").empty());
+    DrawMiniMap(2, 1);
+    EXPECT_FALSE(harness->SaveFrame(std::string(c.picture) + "_minimap.png").empty());
+  }
+}
+
+}  // namespace
+}  // namespace maptest

@@ -1,0 +1,282 @@
+// Ground cover and the late feature passes on small fixture maps.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/hexgeom.h"
+#include "core/random.h"
+#include "core/scenario.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/ground_cover.h"
+#include "mapgen/locations.h"
+#include "mapgen/map_data.h"
+#include "mapgen/map_features.h"
+#include "tests/mapgen/mapgen_fixture.h"
+
+namespace mapgentest {
+namespace {
+
+class GroundTest : public MapgenFixture {
+ protected:
+  void SetUp() override {
+    MapgenFixture::SetUp();
+    gGenFields = 0;
+    gGenTrees = 0;
+    gGenUrban = 1;
+    gGenRiverRough = 0;
+    gRoadCode = gTerrainMod = 0;
+    gRoadsideMode = -1;
+    gPlainGrass = gUniformGrass = 0;
+    gScenario.year = 44;
+  }
+
+  static std::vector<uint8_t> Snapshot() {
+    std::vector<uint8_t> s(sizeof gBlock + sizeof gTerId + sizeof gField + sizeof gRiver);
+    uint8_t* p = s.data();
+    for (auto [src, n] : {std::pair<const void*, size_t>{gBlock, sizeof gBlock},
+                          {gTerId, sizeof gTerId},
+                          {gField, sizeof gField},
+                          {gRiver, sizeof gRiver}}) {
+      std::memcpy(p, src, n);
+      p += n;
+    }
+    return s;
+  }
+};
+
+TEST_F(GroundTest, WalksOfLengthZeroPaintNothingButDrawTheirStarts) {
+  using Pass = void (*)(int16_t);
+  for (Pass pass : {GrassWalks, MeadowWalks, LakeWalks, MarshWalks}) {
+    NewMap(80, 80, 1);
+    const auto before = Snapshot();
+    RandomSeed(7);
+    pass(0);
+    const uint32_t after = gRandomState;
+    RandomSeed(7);
+    for (int k = 0; k < 20; ++k) {
+      RandomBelow(72);
+      RandomBelow(72);
+      RandomBelow(6);
+    }
+    EXPECT_EQ(gRandomState, after) << "three draws for each of the 20 starts";
+    EXPECT_TRUE(Snapshot() == before);
+  }
+  NewMap(80, 100, 1);
+  const auto before = Snapshot();
+  MudWalks(1);  // length 0 on a map 100 high
+  EXPECT_TRUE(Snapshot() == before);
+  NewMap(80, 200, 1);
+  MudWalks(1);  // 5 steps on a map 200 high
+  EXPECT_FALSE(Snapshot() == before);
+}
+
+TEST_F(GroundTest, FieldsNeitherAtLocation240NorInTheDesertSeason) {
+  struct Case {
+    int location, season;
+    bool laid;
+  };
+  for (const Case c :
+       {Case{240, 1, false}, Case{999, 0, false}, Case{999, 1, true}, Case{999, 2, true}}) {
+    NewMap(80, 80, c.season == 2 ? 18 : 1);
+    gScenario.locationId = static_cast<int16_t>(c.location);
+    gScenario.season = static_cast<uint8_t>(c.season);
+    const auto before = Snapshot();
+    LayFieldsAndPatches(0);  // every patch a field
+    EXPECT_EQ(Snapshot() != before, c.laid) << c.location << " season " << c.season;
+  }
+}
+
+TEST_F(GroundTest, WoodsKeepOffFieldsWaterAndOverlays) {
+  NewMap(60, 60, 1);
+  for (int x = 1; x < 59; ++x)
+    for (int y = 1; y < 59; ++y) {
+      switch ((x * 7 + y) % 6) {
+        case 0:
+          gBlock[x][y].flags = HEX_FIELD;
+          break;
+        case 1:
+          gBlock[x][y].flags = HEX_STREAM;
+          break;
+        case 2:
+          gBlock[x][y].flags = HEX_WATER;
+          break;
+        case 3:
+          gBlock[x][y].flags = HEX_SWAMP;
+          break;
+        case 4:
+          gRoad[x][y] = 6000;
+          break;
+        default:
+          break;
+      }
+    }
+  gGenUrban = 0;
+  PlantWoods(4);
+  int trees = 0;
+  for (int x = 1; x < 59; ++x)
+    for (int y = 1; y < 59; ++y) {
+      if (!(gBlock[x][y].flags & HEX_TREES)) continue;
+      ++trees;
+      EXPECT_EQ((x * 7 + y) % 6, 5) << x << "," << y;
+    }
+  EXPECT_GT(trees, 0);
+}
+
+TEST_F(GroundTest, ATreeLineStopsAtAnOverlayAndBendsEveryTenHexes) {
+  NewMap(80, 40, 1);
+  gField[30][20] = 100;  // something in the way
+  LayTreeLine(10, 20, DIR_EAST);
+  for (int x = 11; x < 30; ++x)
+    EXPECT_EQ(gField[x][20] >= 0, (gBlock[x][20].flags & HEX_TREES) != 0);
+  EXPECT_EQ(gField[31][20], -1);
+  NewMap(80, 40, 1);
+  LayTreeLine(2, 20, DIR_EAST);
+  for (int x = 13; x < 79; ++x)
+    EXPECT_EQ(gField[x][20], -1) << "the line has turned after ten hexes";
+}
+
+TEST_F(GroundTest, WoodFloorOfAHill) {
+  NewMap(20, 20, 1);
+  SetGround(5, 5, 4, 35, HEX_TREES);
+  PaintWoodFloor(5, 5);
+  EXPECT_EQ(gTerId[5][5], 521);
+  EXPECT_EQ(+gBlock[5][5].height, 31);
+  EXPECT_EQ(+gBlock[5][5].flags, 0u);
+  gScenario.season = 2;
+  gScenario.month = 1;
+  SetGround(6, 6, 4, 35);
+  PaintWoodFloor(6, 6);
+  EXPECT_EQ(gTerId[6][6], 4) << "midwinter leaves the ground";
+}
+
+TEST_F(GroundTest, DryRiverBedsByRiverRough) {
+  struct Case {
+    int riverRough;
+    uint8_t wide, beach;
+    bool dries;
+  };
+  for (const Case c : {Case{100, 0, 0, false}, Case{200, 1, 0, false}, Case{200, 0, 1, false},
+                       Case{200, 0, 0, true}}) {
+    NewMap(30, 30, 1);
+    gGenRiverRough = static_cast<int16_t>(c.riverRough);
+    gWideRiver = c.wide;
+    gBeach = c.beach;
+    SetGround(10, 10, 40, -3, HEX_WATER);
+    SetGround(12, 10, 11, -2, HEX_STREAM | HEX_WOOD_BRIDGE);
+    gRiver[12][10] = 133;
+    DryRiverBeds();
+    EXPECT_EQ((gBlock[10][10].flags & HEX_SWAMP) != 0, c.dries) << c.riverRough;
+    if (c.dries) {
+      EXPECT_EQ(gTerId[10][10], 333);
+      EXPECT_EQ(+gBlock[12][10].flags, HEX_ROUGH | HEX_WOOD_BRIDGE)
+          << "the bridge stays over the gully";
+      EXPECT_EQ(gRiver[12][10], -1);
+      EXPECT_EQ(+gBlock[12][10].height, -2);
+    } else {
+      EXPECT_EQ(+gBlock[10][10].flags, HEX_WATER);
+    }
+  }
+  gWideRiver = gBeach = 0;
+}
+
+TEST_F(GroundTest, SteepSlopes) {
+  NewMap(30, 30, 1);
+  // A plateau at 30 with one tower at 50 beside it, and a gentle bump.
+  for (int x = 5; x < 12; ++x)
+    for (int y = 5; y < 12; ++y) gBlock[x][y].height = 30;
+  gBlock[8][7].height = 50;
+  gBlock[20][20].height = 10;
+  RoughenSteepSlopes();
+  EXPECT_TRUE(gBlock[8][7].flags & HEX_ROUGH) << "the tower's foot is rough";
+  EXPECT_EQ(+gBlock[20][20].flags, 0u) << "a step of 10 is no slope";
+  EXPECT_EQ(+gBlock[21][20].flags, 0u);
+  // Every plateau hex beside the tower is steep: on row 5k rough, never
+  // impassable.
+  for (int x = 5; x < 12; ++x)
+    for (int y = 5; y < 12; ++y) {
+      if (y % 5 == 0) {
+        EXPECT_FALSE(gBlock[x][y].flags & HEX_IMPASSABLE) << x << "," << y;
+      }
+    }
+  int impassable = 0;
+  for (int dir = 0; dir < 6; ++dir) {
+    int16_t nx, ny;
+    StepHex(dir, 1, 8, 7, &nx, &ny);
+    impassable += (gBlock[nx][ny].flags & HEX_IMPASSABLE) != 0;
+    EXPECT_TRUE(gBlock[nx][ny].flags & (HEX_IMPASSABLE | HEX_ROUGH));
+  }
+  EXPECT_GT(impassable, 0);
+}
+
+TEST_F(GroundTest, FeaturePassesThatChangeNothing) {
+  NewMap(40, 40, 1);
+  for (int x = 1; x < 39; ++x) {
+    gBlock[x][20].flags = HEX_ROAD;
+    gRoad[x][20] = 6000;
+  }
+  for (int x = 5; x < 10; ++x) SetGround(x, 10, 55, 0, HEX_FIELD);
+  const auto before = Snapshot();
+  AddMapFeatures();  // no road code, no terrain modifier, default roadside
+  EXPECT_TRUE(Snapshot() == before);
+  gRoadCode = 1;
+  gRoadsideMode = 255;
+  LineRoadsides();
+  EXPECT_TRUE(Snapshot() == before);
+  gRoadsideMode = -1;
+  AddMapFeatures();
+  EXPECT_FALSE(Snapshot() == before) << "the road code dresses the roadsides";
+}
+
+TEST_F(GroundTest, BattleDamageBeforeTheTwentiesTakesTheBridges) {
+  NewMap(40, 40, 1);
+  gTerrainMod = 7;
+  gScenario.year = 15;
+  for (int x = 10; x < 14; ++x) {
+    SetGround(x, 20, 40, -3, HEX_WATER | HEX_WOOD_BRIDGE);
+    gRoad[x][20] = 6000;
+  }
+  SetGround(15, 20, 431, -2, HEX_STONE_BRIDGE);  // a bridge over ice
+  gPaved[15][20] = 6052;
+  SetGround(16, 20, gGroundSet, 0, HEX_ROAD);
+  gRoad[16][20] = 6000;
+  AddMapFeatures();
+  for (int x = 10; x < 16; ++x) {
+    EXPECT_FALSE(gBlock[x][20].flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) << x;
+    EXPECT_EQ(gRoad[x][20], -1) << x;
+    EXPECT_EQ(gPaved[x][20], -1) << x;
+  }
+  EXPECT_EQ(gRoad[16][20], 6000) << "the road on land stays";
+}
+
+TEST_F(GroundTest, ExtraTurns) {
+  struct Case {
+    int rows, mission0, mission1, year, gameLength, location;
+    int atLeast, atMost;
+  };
+  const Case cases[] = {
+      {200, 3, 0, 44, 40, 999, 18, 30},  // capped by the 70-turn limit
+      {200, 0, 0, 44, 10, 999, 6, 6},    // size only
+      {40, 0, 0, 44, 10, 999, -2, -2},
+      {200, 0, 0, 44, 10, 239, 21, 21},  // Cassino adds 15
+      {200, 0, 0, 44, 65, 239, 5, 5},
+      {200, 2, 0, 38, 10, 999, 6 + 3 + 2 + 2 + 2, 6 + 3 + 4 + 3 + 3},  // delay, before 1939
+      {200, 0, 0, 44, 10, -5, 6, 6},  // a location number outside the tables adds nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    gMaxY = c.rows;
+    gScenario.mission[0] = static_cast<uint8_t>(c.mission0);
+    gScenario.mission[1] = static_cast<uint8_t>(c.mission1);
+    gScenario.year = static_cast<uint8_t>(c.year);
+    gScenario.gameLength = static_cast<uint8_t>(c.gameLength);
+    for (int k = 0; k < 20; ++k) {
+      const int e = ExtraTurnsForMap(c.location);
+      EXPECT_GE(e, c.atLeast);
+      EXPECT_LE(e, c.atMost);
+      EXPECT_LE(c.gameLength + e, 70);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mapgentest

@@ -83,7 +83,8 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   if (a < 0 || d < 0 || a >= kMaxUnits || d >= kMaxUnits) return;
   UnitRecord& au = gUnit[a];
   UnitRecord& du = gUnit[d];
-  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || Untouchable(du.unitClass)) return;
+  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || Untouchable(du.unitClass))
+    return;
   if (gLoc[a].x < 1 || gLoc[a].y < 1 || gLoc[d].x < 1 || gLoc[d].y < 1) return;
   if (!AssaultClass(au.unitClass)) return;
 
@@ -99,7 +100,8 @@ void CloseAssault(int a, int d, int noFallbackFire) {
 
   int top = du.armour[8][AMMO_AP];
   int side = du.armour[1][AMMO_HEAT] > 0 ? du.armour[1][AMMO_HEAT] : du.armour[1][AMMO_AP];
-  if ((du.armour[3][AMMO_AP] == 0 || du.armour[7][AMMO_AP] == 0) && top != 0 && RollDie(5) == 1) top = 0;
+  if ((du.armour[3][AMMO_AP] == 0 || du.armour[7][AMMO_AP] == 0) && top != 0 && RollDie(5) == 1)
+    top = 0;
   if (top == 0) side = side * 8 / 10;
 
   bool canHurt = false, penetrates = false, flame = false;
@@ -115,8 +117,9 @@ void CloseAssault(int a, int d, int noFallbackFire) {
       if (ws.penetration[AMMO_HEAT] > side || top == 0) penetrates = true;
     } else if (ws.weaponClass == 8) {
       canHurt = penetrates = flame = true;
-    } else if (ws.weaponClass == 2 && ws.range < 2 && ws.warhead > 2 && ws.penetration[AMMO_HE] > 0 &&
-               au.ammo[s][AMMO_HE] > 0 && RollDie(static_cast<int16_t>(side + 1)) == 1) {
+    } else if (ws.weaponClass == 2 && ws.range < 2 && ws.warhead > 2 &&
+               ws.penetration[AMMO_HE] > 0 && au.ammo[s][AMMO_HE] > 0 &&
+               RollDie(static_cast<int16_t>(side + 1)) == 1) {
       canHurt = true;
       if (ws.penetration[AMMO_HE] >= side) penetrates = true;
     } else if (top == 0 || du.unitClass == 0) {
@@ -151,7 +154,8 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     if (Reluctant(au.unitClass) && RollDie(100) > 5) balks = true;
     if (!balks && au.damage > au.men && RollDie(16) > au.men) balks = true;
     if (balks) {
-      AddSuppression(static_cast<int16_t>(a), static_cast<int16_t>(RandomBelow(10) + 2 * au.damage + 10));
+      AddSuppression(static_cast<int16_t>(a),
+                     static_cast<int16_t>(RandomBelow(10) + 2 * au.damage + 10));
       RevealSometimes(a, 4);
       gCombatOccurred = 1;
       PanicIfNerveFails(a, d, av);
@@ -164,7 +168,8 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     }
   }
 
-  if (au.suppression > 9 || au.status != STATUS_READY || au.unitClass == 54 || du.armour[1][AMMO_AP] == 0) {
+  if (au.suppression > 9 || au.status != STATUS_READY || au.unitClass == 54 ||
+      du.armour[1][AMMO_AP] == 0) {
     fireInstead();
     return;
   }
@@ -220,12 +225,13 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     if (au.men <= au.damage || Reluctant(au.unitClass)) s = s * 4 / 10;
     gImpactSound = static_cast<uint8_t>(RandomBelow(99) < 33 ? 66 : 61 + RandomBelow(5));
     AnimateShot(ax, ay, dx, dy, 1, 1561, -1);
-    const int16_t out =
-        UnloadCarrier(static_cast<int16_t>(d), 0, static_cast<int16_t>(std::min(5 * au.men + s + 5, 32000)),
-                      static_cast<int16_t>(au.men + 35), static_cast<int16_t>(a));
+    const int16_t out = UnloadCarrier(static_cast<int16_t>(d), 0,
+                                      static_cast<int16_t>(std::min(5 * au.men + s + 5, 32000)),
+                                      static_cast<int16_t>(au.men + 35), static_cast<int16_t>(a));
     if (out >= 0 && out < kMaxUnits) {
       UnitRecord& o = gUnit[out];
-      if (o.status == STATUS_READY && o.men > 0) AddSuppression(out, static_cast<int16_t>(RandomBelow(8) + 4));
+      if (o.status == STATUS_READY && o.men > 0)
+        AddSuppression(out, static_cast<int16_t>(RandomBelow(8) + 4));
       if (out > 0 && o.inUse && !o.squadFlag &&
           (RandomBelow(static_cast<int16_t>(au.men + o.damage + 30)) < o.men || RollDie(12) == 5)) {
         ClearMessagePane();
@@ -264,7 +270,8 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     else if (ws.penetration[AMMO_HEAT] > 0 && au.ammo[s][AMMO_HEAT] > 0)
       kind = AMMO_HEAT;
     if (AmmoLeft(a, s, kind) <= 0) continue;
-    const int candidate = ws.penetration[AMMO_HEAT] + (ws.weaponClass == 8 ? side : 0) - side + au.men;
+    const int candidate =
+        ws.penetration[AMMO_HEAT] + (ws.weaponClass == 8 ? side : 0) - side + au.men;
     if (candidate >= A && (ws.range < 2 || kind != AMMO_HE)) {
       chosen = s;
       chosenKind = kind;

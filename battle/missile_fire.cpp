@@ -87,7 +87,8 @@ bool FlightCheck(int target) {
 uint32_t HexFlags(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].flags : 0; }
 
 // The evasion value of a target dodging a guided missile (percent x 3).
-int EvasionValue(int firer, int target, int weaponClass, int range, int16_t ox, int16_t oy, bool firerHidden) {
+int EvasionValue(int firer, int target, int weaponClass, int range, int16_t ox, int16_t oy,
+                 bool firerHidden) {
   const UnitRecord& t = gUnit[target];
   const int x = t.experience;
   const bool sam = weaponClass == 12;
@@ -104,7 +105,8 @@ int EvasionValue(int firer, int target, int weaponClass, int range, int16_t ox, 
   if (RandomBelow(99) < x) e = e * 25 / 100;
   e -= 5 * t.damage;
   const uint32_t flags = HexFlags(ox, oy);
-  if (!airborne && ((flags & (HEX_TREES | HEX_ROUGH | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_HEDGEROW)) ||
+  if (!airborne && ((flags & (HEX_TREES | HEX_ROUGH | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING |
+                              HEX_HEDGEROW)) ||
                     UnitEyeHeight(target) > UnitEyeHeight(firer)))
     e = e * 75 / 100;
   if ((flags & (HEX_WATER | HEX_STONE_BRIDGE)) || ((flags & HEX_WOOD_BRIDGE) && !airborne)) e = 0;
@@ -220,11 +222,14 @@ void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
   } else {
     d = RandomBelow(static_cast<int16_t>(6 * wh)) + 4;
   }
-  if (w.weaponClass == 12 && In(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack && kind == AMMO_HE) d += 2;
+  if (w.weaponClass == 12 && In(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack &&
+      kind == AMMO_HE)
+    d += 2;
   if (RandomBelow(45) <= wh) d *= RandomBelow(3) + 2;
   if (RollDie(5) == wh) d += 1;
   if (kind == AMMO_HEAT) d += 3;
-  if (!f.squadFlag && !f.motorised && slot == 0 && wh == 1 && w.weaponClass != 12) d = RollDie(f.men);
+  if (!f.squadFlag && !f.motorised && slot == 0 && wh == 1 && w.weaponClass != 12)
+    d = RollDie(f.men);
   if (d < 1) return;
   AddSuppression(static_cast<int16_t>(target), RollDie(static_cast<int16_t>(std::min(d, 32000))));
   if (a > 0) {
@@ -294,8 +299,8 @@ void MissileFire(int firer, int slot, int target) {
   const int wh = w.warhead;
   int kill = w.kill[kind];
 
-  if ((wh > 3 && w.range > 4 && f.moveClass == 7) || cls == 12 || cls == 13 || cls == 16 || cls == 17 ||
-      cls == 20 || cls == 21) {
+  if ((wh > 3 && w.range > 4 && f.moveClass == 7) || cls == 12 || cls == 13 || cls == 16 ||
+      cls == 17 || cls == 20 || cls == 21) {
     PlaySoundEffect(25);
     RecordEvent(REC_SOUND, {25});
     SuppressIfReady(static_cast<int16_t>(target), static_cast<int16_t>(RandomBelow(2) + 5));
@@ -399,8 +404,9 @@ void MissileFire(int firer, int slot, int target) {
       if (defeated) v = 0;
       if (arena) {
         ArenaReaction(target, firer);
-        Message(16, 16, defeated ? "ARENA Defence System defeats Missile"
-                                 : "ARENA Defence System fails to defeat Missile");
+        Message(16, 16,
+                defeated ? "ARENA Defence System defeats Missile"
+                         : "ARENA Defence System fails to defeat Missile");
       } else {
         Message(16, 16, defeated ? "VIRSS defeats Missile" : "VIRSS fails to defeat Missile");
         VirssReaction(target, firer);
@@ -448,8 +454,8 @@ void MissileFire(int firer, int slot, int target) {
       SetInk(10);
     }
   }
-  if ((cls == 12 || cls == 13 || cls == 20 || cls == 21) && (t.aircraft || (t.speed > 0 && !t.dugIn)) &&
-      t.status <= STATUS_PINNED) {
+  if ((cls == 12 || cls == 13 || cls == 20 || cls == 21) &&
+      (t.aircraft || (t.speed > 0 && !t.dugIn)) && t.status <= STATUS_PINNED) {
     const int e = EvasionValue(firer, target, cls, range, ox, oy, firerHidden);
     if (RandomBelow(300) < e) {
       ClearMessagePane();
@@ -531,9 +537,10 @@ void MissileFire(int firer, int slot, int target) {
     return;
   }
   if (hit) {
-    if (t.passenger >= 0 && !t.insideCarrier && HexFlags(gLoc[target].x, gLoc[target].y) != HEX_WATER)
-      UnloadCarrier(static_cast<int16_t>(target), 0, static_cast<int16_t>(kill), static_cast<int16_t>(2 * wh),
-                    static_cast<int16_t>(firer));
+    if (t.passenger >= 0 && !t.insideCarrier &&
+        HexFlags(gLoc[target].x, gLoc[target].y) != HEX_WATER)
+      UnloadCarrier(static_cast<int16_t>(target), 0, static_cast<int16_t>(kill),
+                    static_cast<int16_t>(2 * wh), static_cast<int16_t>(firer));
     ResolvePenetration(target, weapon, range, kind, firer, roll);
     Award(gAwardHitExperience, firer);
   }
@@ -543,13 +550,15 @@ void MissileFire(int firer, int slot, int target) {
       FlightCheck(target))
     TakeEvasiveAction(target);
   if (IsUnitRef(f.order) && gUnitFaceFirer && t.inUse && t.status < STATUS_DESTROYED) {
-    const bool turns = (wh == 3 && range < 20) || (wh > 3 && range < 10 * wh) || kind == AMMO_SABOT ||
-                       kind == AMMO_HEAT || cls == 12 || cls == 13 || cls == 17 || cls == 20 || cls == 21 ||
+    const bool turns = (wh == 3 && range < 20) || (wh > 3 && range < 10 * wh) ||
+                       kind == AMMO_SABOT || kind == AMMO_HEAT || cls == 12 || cls == 13 ||
+                       cls == 17 || cls == 20 || cls == 21 ||
                        (t.armour[0][AMMO_AP] < 5 && range < 40 && wh > 1);
     if (turns) gUnitFaceFirer(target, firer);
   }
   if (AirUnit(tc) && gLoc[target].altitude > 0) return;
   if (kind == AMMO_HE)
-    ApplyHitToTerrain(ix, iy, weapon, f.order == ORDER_CLUSTER_MISSION || f.order == ORDER_BOMBARD ? 1 : 0);
+    ApplyHitToTerrain(ix, iy, weapon,
+                      f.order == ORDER_CLUSTER_MISSION || f.order == ORDER_BOMBARD ? 1 : 0);
   BlastRadius(ix, iy, strayed ? ORDER_ATTACK_HEX : target, firer, weapon, kind);
 }

@@ -70,7 +70,9 @@ bool WaterTerrainAt(int u) {
 
 int Scaled(int s, int percent) { return s * percent / 100; }
 
-bool RidesIn(int passenger, int carrier) { return TopCarrier(static_cast<int16_t>(passenger)) == carrier; }
+bool RidesIn(int passenger, int carrier) {
+  return TopCarrier(static_cast<int16_t>(passenger)) == carrier;
+}
 
 void RecoverOne(int u) {
   UnitRecord& uu = gUnit[u];
@@ -89,8 +91,8 @@ void RecoverOne(int u) {
   else if (turn < 15 && s > 0)
     s -= 1;
   // A unit without a leader record gets no leader's help (and no draw).
-  if (uu.leader >= 0 && uu.leader < kMaxUnits && RandomBelow(static_cast<int16_t>(turn + 100)) < gLeader[uu.leader].rally &&
-      s > 0)
+  if (uu.leader >= 0 && uu.leader < kMaxUnits &&
+      RandomBelow(static_cast<int16_t>(turn + 100)) < gLeader[uu.leader].rally && s > 0)
     s -= 1;
 
   const uint32_t flags = FlagsAt(u);
@@ -157,7 +159,8 @@ void RecoverOne(int u) {
   if (uu.status != STATUS_RETREATING && uu.status != STATUS_ROUTED) return;
   if (uu.unitClass == 0) {
     if (uu.status == STATUS_ROUTED && RollDie(6) == 1) BailOutCrew(static_cast<int16_t>(u), 0, 0);
-  } else if ((uu.speed == 0 && uu.swim == 0) || (uu.status == STATUS_ROUTED && (cat == 3 || cat == 5))) {
+  } else if ((uu.speed == 0 && uu.swim == 0) ||
+             (uu.status == STATUS_ROUTED && (cat == 3 || cat == 5))) {
     BailOutCrew(static_cast<int16_t>(u), 0, 0);
   }
 }
@@ -173,10 +176,13 @@ void RecoverSuppression(int side) {
   for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
     UnitRecord& uu = gUnit[u];
     if (uu.side == side && uu.reinforceTurn > 0 && uu.offMap) uu.suppression = 0;
-    if (!uu.inUse || uu.offMap || uu.reinforceTurn > 0 || uu.side != side || uu.status >= STATUS_DESTROYED) continue;
+    if (!uu.inUse || uu.offMap || uu.reinforceTurn > 0 || uu.side != side ||
+        uu.status >= STATUS_DESTROYED)
+      continue;
     if (uu.status == STATUS_ABANDONED) {
       const int crew = uu.crewVehicle;
-      if (crew >= 0 && crew < kMaxUnits && gUnit[crew].crewVehicle == u && gUnit[crew].oobEntry == kCrewEntry)
+      if (crew >= 0 && crew < kMaxUnits && gUnit[crew].crewVehicle == u &&
+          gUnit[crew].oobEntry == kCrewEntry)
         RemountCrew(static_cast<int16_t>(u), static_cast<int16_t>(crew), 0);
       continue;
     }
@@ -196,7 +202,9 @@ uint8_t Rally(int u, int withMessages) {
     MessagePause();
     return 0;
   }
-  auto leaderOf = [](int unit) { return unit >= 0 && unit < kMaxUnits ? static_cast<int>(gUnit[unit].leader) : -1; };
+  auto leaderOf = [](int unit) {
+    return unit >= 0 && unit < kMaxUnits ? static_cast<int>(gUnit[unit].leader) : -1;
+  };
   RallyAttempt attempts[3] = {{-1, -1}, {-1, -1}, {leaderOf(u), u}};
   const int formation = uu.formation;
   if (formation < kMaxFormations) {
@@ -319,8 +327,8 @@ void RetreatAndRout(int side) {
     if (!Flies(uu)) {
       if ((flags & (HEX_STONE_BUILDING | HEX_TRENCH | HEX_WOODEN_BUILDING)) || uu.dugIn) {
         hold = RandomBelow(100) < D || RandomBelow(99) > 33 || (near > 3 && RandomBelow(99) < D);
-      } else if (flags & (HEX_HOLE | HEX_TREES | HEX_STONE_BUILDING | HEX_ROUGH | HEX_IMPASSABLE | HEX_HEDGEROW |
-                          HEX_TRENCH | HEX_WOODEN_BUILDING)) {
+      } else if (flags & (HEX_HOLE | HEX_TREES | HEX_STONE_BUILDING | HEX_ROUGH | HEX_IMPASSABLE |
+                          HEX_HEDGEROW | HEX_TRENCH | HEX_WOODEN_BUILDING)) {
         hold = RandomBelow(99) > 80 || (near > 6 && RandomBelow(99) < D);
       } else {
         hold = RandomBelow(200) < D;
@@ -350,7 +358,8 @@ void RetreatAndRout(int side) {
       PumpAndPresent();
       SetInk(10);
     }
-    if (uu.status == STATUS_RETREATING && gClassCategory[uu.unitClass] == 4 && visible && uu.smokeAmmo > 0) {
+    if (uu.status == STATUS_RETREATING && gClassCategory[uu.unitClass] == 4 && visible &&
+        uu.smokeAmmo > 0) {
       uu.order = ORDER_DIRECT_SMOKE;
       uu.targetX = static_cast<uint8_t>(ux);
       uu.targetY = static_cast<uint8_t>(uy);
@@ -368,7 +377,8 @@ uint8_t SurrenderTo(int u, int captor, int chance) {
   UnitRecord& uu = gUnit[u];
   const UnitRecord& c = gUnit[captor];
   if (Flies(uu) || RandomBelow(100) > 50 || RandomBelow(100) > chance) return 0;
-  if (Flies(c) || c.side == uu.side || UnitRange(u, captor) >= 2 || c.status != STATUS_READY) return 0;
+  if (Flies(c) || c.side == uu.side || UnitRange(u, captor) >= 2 || c.status != STATUS_READY)
+    return 0;
   gLoc[u].hidden = 0;
   gLoc[LOC_DUG_IN + u].hidden = 0;
   gCursorX = gLoc[u].x;
@@ -395,7 +405,9 @@ void SurrenderCheck(int side) {
   for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
     const int near = NearestEnemyDistance(u);
     const UnitRecord& uu = gUnit[u];
-    if (uu.status != STATUS_ROUTED || uu.side != side || !uu.inUse || uu.offMap || near >= 2 || Flies(uu)) continue;
+    if (uu.status != STATUS_ROUTED || uu.side != side || !uu.inUse || uu.offMap || near >= 2 ||
+        Flies(uu))
+      continue;
     int chance = 3;
     if (broken) chance += 15;
     if (RandomBelow(300) > uu.experience + uu.morale) chance += 10;
@@ -403,7 +415,8 @@ void SurrenderCheck(int side) {
     if (uu.dugIn) chance /= 2;
     for (int e = 0; e < gUnitCount && e < kMaxUnits; ++e) {
       const UnitRecord& eu = gUnit[e];
-      if (!eu.inUse || eu.side == uu.side || eu.status != STATUS_READY || eu.offMap || Flies(eu)) continue;
+      if (!eu.inUse || eu.side == uu.side || eu.status != STATUS_READY || eu.offMap || Flies(eu))
+        continue;
       if (UnitRange(u, e) >= 2) continue;
       if (SurrenderTo(u, e, chance)) break;
       chance += 5;

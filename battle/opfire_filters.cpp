@@ -57,12 +57,17 @@ bool AntiAircraftUnit(int c) { return In(c, {8, 22, 128, 181}); }
 bool AirDefenceUnit(int c) { return AntiAircraftUnit(c) || In(c, {16, 29, 30}); }
 bool MachineGunTeam(int c) { return In(c, {4, 144, 149, 176, 177, 193, 194}); }
 bool CloseSupportGun(int c) { return In(c, {15, 17, 18, 39, 104, 106}); }
-bool HighFiringUnit(int c) { return In(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236}); }
-bool LongRangeVehicle(int c) {
-  return In(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,  104, 105, 106, 108, 120, 121,
-                122, 123, 124, 125, 126, 127, 130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
+bool HighFiringUnit(int c) {
+  return In(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236});
 }
-bool LightAntiTankInfantry(int c) { return In(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213}); }
+bool LongRangeVehicle(int c) {
+  return In(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,
+                104, 105, 106, 108, 120, 121, 122, 123, 124, 125, 126, 127,
+                130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
+}
+bool LightAntiTankInfantry(int c) {
+  return In(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
+}
 bool AntiTankGunClass(int c) { return In(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
 bool FixedWingTarget(int c) { return In(c, {44, 60, 61, 62, 214, 223, 253}); }
 
@@ -300,7 +305,8 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
     }
   }
 
-  if (eff > 1 && (fCat == 4 || fCat == 5) && hidden && WeaponClassOf(wpn) == 1 && tu.motorised) return 0;
+  if (eff > 1 && (fCat == 4 || fCat == 5) && hidden && WeaponClassOf(wpn) == 1 && tu.motorised)
+    return 0;
   if (gOpFireFilter[f].on && aircraftTarget && gOpFireFilter[f].AAAHold) return 0;
 
   if (aircraftTarget) {
@@ -308,8 +314,8 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
     const int wc = WeaponClassOf(wpn);
     const WeaponSlot& w = gWeaponSlots[wpn];
     if (!aa && wc != 12 && shots < 2) {
-      const bool pass = (helicopter && eff < 3 && wc == 1) || (helicopter && 6 + RandomBelow(3) > eff) ||
-                        bhc() >= 10;
+      const bool pass = (helicopter && eff < 3 && wc == 1) ||
+                        (helicopter && 6 + RandomBelow(3) > eff) || bhc() >= 10;
       if (!pass) return 0;
     }
     if (tu.unitClass == 62 || tu.unitClass == 253 || (tu.unitClass == 50 && gScenario.year > 70)) {
@@ -356,7 +362,8 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
   }
   if (vehicleTarget) wpn = BestWeaponAgainst(f, range, t);
   if (!ValidWeapon(wpn) || gWeaponSlots[wpn].range < eff) return 0;
-  if (HighFiringUnit(fu.unitClass) || fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION) return 0;
+  if (HighFiringUnit(fu.unitClass) || fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION)
+    return 0;
   return FireReaction(f, t, wpn, slot, eff, vehicleTarget);
 }
 
@@ -378,7 +385,8 @@ int16_t OpFireFilterDecision(int16_t f, int16_t t) {
   const int wpn = fu.weaponSlot[slot];
   const int range = UnitRange(f, t);
   if (ShotsAvailable(f, slot, 0) < 1 && range > 1 && !aircraftTarget) return 0;
-  if (fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION || fu.order == ORDER_CLUSTER_MISSION)
+  if (fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION ||
+      fu.order == ORDER_CLUSTER_MISSION)
     return 0;
   if (FleeingTargetHeld(fu, tu, range)) return 0;
   if (BeyondSight(fu, range, aircraftTarget)) return 0;

@@ -43,8 +43,8 @@ constexpr int kMap = 60;
 constexpr int kFirers = 200;
 constexpr int kTargets = 200;
 constexpr int kPassUnits = 1000;
-constexpr double kDecisionLimit = 3000.0;   // in hex-distance calls
-constexpr double kPassLimit = 1500000.0;    // in hex-distance calls
+constexpr double kDecisionLimit = 3000.0;  // in hex-distance calls
+constexpr double kPassLimit = 1500000.0;   // in hex-distance calls
 
 struct Pair {
   int16_t firer, target;
@@ -117,7 +117,8 @@ void MakeUnit(int u, uint8_t unitClass, int side, std::mt19937& rng) {
   r.vision = 40;
   r.fireRangeLimit = 40;
   r.contact = 2;
-  r.motorised = unitClass == 12 || unitClass == 13 || unitClass == 24 || unitClass == 26 || unitClass == 53;
+  r.motorised =
+      unitClass == 12 || unitClass == 13 || unitClass == 24 || unitClass == 26 || unitClass == 53;
   r.moveClass = unitClass == 53 ? 7 : r.motorised ? 3 : 0;
   r.squadFlag = r.motorised ? 0 : 1;
   r.leader = -1;
@@ -153,7 +154,8 @@ void PrepareDecisions() {
   for (int u = 0; u < gUnitCount; ++u) {
     const bool firer = u < kFirers;
     MakeUnit(u, firer ? kFirerClasses[rng() % 8] : kTargetClasses[rng() % 8], firer ? 0 : 1, rng);
-    PlaceObject(static_cast<int16_t>(u), static_cast<int16_t>(firer ? 2 + rng() % 10 : 14 + rng() % 24),
+    PlaceObject(static_cast<int16_t>(u),
+                static_cast<int16_t>(firer ? 2 + rng() % 10 : 14 + rng() % 24),
                 static_cast<int16_t>(2 + rng() % 36));
     // A quarter of the firers follow a filter of their own.
     if (firer && rng() % 4 == 0) {

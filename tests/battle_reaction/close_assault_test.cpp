@@ -86,7 +86,8 @@ class AssaultTest : public BattleTest {
         ++t.failed;
         // Every weapon place counts the assault's shot and six more: no
         // second assault this turn.
-        for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(gUnit[attacker].weaponShots[slot], 7) << "slot " << slot;
+        for (int slot = 0; slot < 4; ++slot)
+          EXPECT_EQ(gUnit[attacker].weaponShots[slot], 7) << "slot " << slot;
       } else {
         ++t.other;
       }
@@ -139,9 +140,7 @@ TEST_F(AssaultTest, RefusalsAndFallbacks) {
   } rows[] = {
       {"first weapon fired 6 shots", [&] { gUnit[attacker].weaponShots[0] = 6; }},
       {"an aircraft", [&] { gUnit[defender].unitClass = kClassHelicopter; }},
-      {"no hull-side armour: fired at instead", [&] {
-         gUnit[defender].armour[1][AMMO_AP] = 0;
-       }},
+      {"no hull-side armour: fired at instead", [&] { gUnit[defender].armour[1][AMMO_AP] = 0; }},
       {"an attacker of a gun class", [&] { gUnit[attacker].unitClass = kClassMortar; }},
       {"a defender without men", [&] { gUnit[defender].men = 0; }},
       {"the attacker on the map's edge ring", [&] { PlaceObject(attacker, kX, 0); }},

@@ -33,7 +33,8 @@ void StepBack(int unit, int x, int y) {
 }
 
 struct Crossing {
-  bool spotted = false, decided = false, shot = false, shaken = false, destroyed = false, pulledBack = false;
+  bool spotted = false, decided = false, shot = false, shaken = false, destroyed = false,
+       pulledBack = false;
   std::vector<std::string> lines;
 };
 
@@ -109,7 +110,8 @@ class FrontCrossing : public BattleTest {
       gSideBroken[0] = 1;  // a side at the end of its tether: nobody holds
       RetreatAndRout(0);
       gSideBroken[0] = 0;
-      EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "seed " << seed << " after the retreat pass";
+      EXPECT_EQ(reactiontest::RuleInvariants(*battle), "")
+          << "seed " << seed << " after the retreat pass";
       c.pulledBack = gLoc[tank].x < x;
       c.lines = battle->Messages();
     }

@@ -173,7 +173,8 @@ TEST_F(MissileTest, EvasionOnlyForTargetsThatCanMove) {
       {"moving in the open", [] {}, true},
       {"dug in", [&] { gUnit[target].dugIn = 1; }, false},
       {"without speed", [&] { gUnit[target].speed = 0; }, false},
-      {"Retreating", [&] {
+      {"Retreating",
+       [&] {
          gUnit[target].suppression = 50;
          gUnit[target].morale = 30;
          gUnit[target].status = STATUS_ROUTED;
@@ -235,7 +236,9 @@ TEST_F(MissileTest, HitsDamageAnAirborneHelicopter) {
     ASSERT_GE(damage, 0);
     if (damage > 0) {
       ++damaged;
-      ASSERT_TRUE(battle->MessagesContain(std::string(gUnit[target].name) + " hit by " + gUnit[firer].name)) << "seed " << seed;
+      ASSERT_TRUE(
+          battle->MessagesContain(std::string(gUnit[target].name) + " hit by " + gUnit[firer].name))
+          << "seed " << seed;
       ASSERT_TRUE(battle->MessagesContain("damaged (")) << "seed " << seed;
     }
   }

@@ -79,7 +79,8 @@ TEST_F(MoraleTest, RecoveryOfALoneUnit) {
       {"broken side", [](int16_t) { gSideBroken[0] = 1; }, 20},
       {"hidden in the open", [](int16_t u) { gLoc[u].hidden = 1; }, 5},
       {"dug in", [](int16_t u) { gUnit[u].dugIn = 1; }, 6},
-      {"hidden in a trench", [this](int16_t u) {
+      {"hidden in a trench",
+       [this](int16_t u) {
          battle->AddFlags(kX, kY, HEX_TRENCH);
          gLoc[u].hidden = 1;
        },
@@ -118,11 +119,11 @@ TEST_F(MoraleTest, RecoveryFloorsAndExclusions) {
   gUnit[waiting].offMap = 1;
   const int16_t enemy = Shaken(kClassRifles, 20, 3, 30, 1);
   RecoverSuppression(0);
-  EXPECT_EQ(gUnit[calm].suppression, 0);      // none to begin with
-  EXPECT_EQ(gUnit[shaken].suppression, 1);    // some stays
+  EXPECT_EQ(gUnit[calm].suppression, 0);       // none to begin with
+  EXPECT_EQ(gUnit[shaken].suppression, 1);     // some stays
   EXPECT_EQ(gUnit[battered].suppression, 10);  // infantry worn down to fewer men than damage
-  EXPECT_EQ(gUnit[waiting].suppression, 0);   // arrives fresh
-  EXPECT_EQ(gUnit[enemy].suppression, 30);    // the other side's turn
+  EXPECT_EQ(gUnit[waiting].suppression, 0);    // arrives fresh
+  EXPECT_EQ(gUnit[enemy].suppression, 30);     // the other side's turn
 }
 
 // Pressed by a Ready friend within 6 hexes: not alone, and 1 or 2 points
@@ -135,7 +136,8 @@ TEST_F(MoraleTest, ReadyFriendsHelp) {
     Shaken(kClassRifles, kX + 3, kY, 0);
     battle->Seed(seed);
     RecoverSuppression(0);
-    EXPECT_TRUE(gUnit[u].suppression == 8 || gUnit[u].suppression == 9) << int(gUnit[u].suppression);
+    EXPECT_TRUE(gUnit[u].suppression == 8 || gUnit[u].suppression == 9)
+        << int(gUnit[u].suppression);
   }
 }
 
@@ -198,13 +200,16 @@ TEST_F(RallyTest, WhoMayTry) {
     bool attempts;
     const char* message;
   } rows[] = {
-      {"leader with its points spent", [this] { gLeader[unit].rallyBonus = 100; }, 0, false, nullptr},
-      {"suppression 1, no messages", [this] {
+      {"leader with its points spent", [this] { gLeader[unit].rallyBonus = 100; }, 0, false,
+       nullptr},
+      {"suppression 1, no messages",
+       [this] {
          gUnit[unit].suppression = 1;
          AddSuppression(unit, 0);
        },
        0, true, nullptr},
-      {"suppression 1, with messages", [this] {
+      {"suppression 1, with messages",
+       [this] {
          gUnit[unit].suppression = 1;
          AddSuppression(unit, 0);
        },
@@ -231,7 +236,8 @@ TEST_F(RallyTest, WhoMayTry) {
     else
       EXPECT_EQ(gLeader[unit].rallyBonus, spentBefore);
     if (r.message) {
-      const bool found = battle->MessagesContain(r.message) || battle->MessagesContain("reduces suppression");
+      const bool found =
+          battle->MessagesContain(r.message) || battle->MessagesContain("reduces suppression");
       EXPECT_TRUE(found);
     }
   }
@@ -269,18 +275,21 @@ TEST_F(MoraleTest, RetreatAndRoutPass) {
       const UnitRecord& r = gUnit[u];
       if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
       const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) << "unit " << u << " at " << x << "," << y;
+      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
+          << "unit " << u << " at " << x << "," << y;
     }
     EXPECT_EQ(gUnit[onRing].offMap, 1);
     EXPECT_GE(gUnit[ringNoMen].status, STATUS_DESTROYED);
     EXPECT_EQ(ByValue(gLoc[glider].x), 10);  // a glider always holds
     EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
     auto called = [](int unit) {
-      return std::any_of(gRetreats.begin(), gRetreats.end(), [&](const RetreatCall& c) { return c.unit == unit; });
+      return std::any_of(gRetreats.begin(), gRetreats.end(),
+                         [&](const RetreatCall& c) { return c.unit == unit; });
     };
     EXPECT_TRUE(called(crew));  // a crew never holds
     EXPECT_FALSE(called(glider));
-    for (const RetreatCall& c : gRetreats) EXPECT_EQ(c.x, -1) << "side 0 goes home to the low columns";
+    for (const RetreatCall& c : gRetreats)
+      EXPECT_EQ(c.x, -1) << "side 0 goes home to the low columns";
   }
 }
 
@@ -328,7 +337,8 @@ TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
     gSideBroken[0] = seed % 2;
     std::vector<int16_t> shaken;
     for (int i = 0; i < 8; ++i) {
-      const int16_t u = Shaken(i % 3 == 0 ? kCrew : static_cast<uint8_t>(kClassRifles), 8 + i, 4 + 2 * i, static_cast<uint8_t>(20 + 9 * i));
+      const int16_t u = Shaken(i % 3 == 0 ? kCrew : static_cast<uint8_t>(kClassRifles), 8 + i,
+                               4 + 2 * i, static_cast<uint8_t>(20 + 9 * i));
       gUnit[u].damage = static_cast<int16_t>(i % 4);
       gUnit[u].morale = 40;
       AddSuppression(u, 0);
@@ -348,14 +358,17 @@ TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
     EXPECT_EQ(gRoutPassActive, 0);
     for (size_t i = 0; i < shaken.size(); ++i) {
       const UnitRecord& r = gUnit[shaken[i]];
-      if (r.status >= STATUS_DESTROYED) ++surrendered;
-      else if (gLoc[shaken[i]].x < startX[i]) ++movedBack;
+      if (r.status >= STATUS_DESTROYED)
+        ++surrendered;
+      else if (gLoc[shaken[i]].x < startX[i])
+        ++movedBack;
     }
     for (int u = 0; u < gUnitCount; ++u) {
       const UnitRecord& r = gUnit[u];
       if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
       const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2) << "unit " << u << " at " << x << "," << y;
+      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
+          << "unit " << u << " at " << x << "," << y;
     }
     EXPECT_EQ(gUnit[onRing].offMap, 1);
   }

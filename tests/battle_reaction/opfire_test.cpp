@@ -1,7 +1,5 @@
 // Reaction fire: the decision of an enemy that sees a unit, the per-unit
 // filters that replace it for ground targets, and the standard-filter file.
-#include "battle/opfire_filters.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "battle/fire.h"
+#include "battle/opfire_filters.h"
 #include "core/map_objects.h"
 #include "core/scenario.h"
 #include "core/shell.h"
@@ -117,8 +116,10 @@ struct FilterCase {
 
 TEST_F(OpFire, FilterDecisionsByRangeKindAndSetting) {
   const FilterCase cases[] = {
-      {"infantry inside its range", kInfantryClass, 5, [](OpFireFilter& f, int16_t) { f.InfEngagementRange = 6; }, true},
-      {"infantry beyond its range", kInfantryClass, 7, [](OpFireFilter& f, int16_t) { f.InfEngagementRange = 6; }, false},
+      {"infantry inside its range", kInfantryClass, 5,
+       [](OpFireFilter& f, int16_t) { f.InfEngagementRange = 6; }, true},
+      {"infantry beyond its range", kInfantryClass, 7,
+       [](OpFireFilter& f, int16_t) { f.InfEngagementRange = 6; }, false},
       {"infantry in the overwatch circle", kInfantryClass, 7,
        [](OpFireFilter& f, int16_t t) {
          f.overwatchX = gLoc[t].x;
@@ -141,8 +142,8 @@ TEST_F(OpFire, FilterDecisionsByRangeKindAndSetting) {
          f.CircleEngageAFV = f.CircleEngageSoftVehicles = f.CircleEngageATG = 1;
        },
        false},
-      {"soft vehicle inside its range", kClassTruck, 5, [](OpFireFilter& f, int16_t) { f.SoftVehicleEngagementRange = 5; },
-       true},
+      {"soft vehicle inside its range", kClassTruck, 5,
+       [](OpFireFilter& f, int16_t) { f.SoftVehicleEngagementRange = 5; }, true},
       {"soft vehicle with only the infantry range", kClassTruck, 5,
        [](OpFireFilter& f, int16_t) { f.InfEngagementRange = 20; }, false},
       {"armour inside the band and range", kClassTank, 3,
@@ -164,10 +165,12 @@ TEST_F(OpFire, FilterDecisionsByRangeKindAndSetting) {
          f.AFVEngagementRange = 2;
        },
        false},
-      {"anti-tank gun inside its range", kAtGunClass, 4, [](OpFireFilter& f, int16_t) { f.ATGEngagementRange = 4; },
+      {"anti-tank gun inside its range", kAtGunClass, 4,
+       [](OpFireFilter& f, int16_t) { f.ATGEngagementRange = 4; }, true},
+      {"every range 0: infantry next door", kInfantryClass, 1, [](OpFireFilter&, int16_t) {},
+       false},
+      {"every range 0: infantry in the same hex", kInfantryClass, 0, [](OpFireFilter&, int16_t) {},
        true},
-      {"every range 0: infantry next door", kInfantryClass, 1, [](OpFireFilter&, int16_t) {}, false},
-      {"every range 0: infantry in the same hex", kInfantryClass, 0, [](OpFireFilter&, int16_t) {}, true},
   };
   for (const FilterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -233,7 +236,8 @@ TEST_F(OpFire, FirersThatNeverReact) {
       {"a rocket launcher", [&] { gUnit[firer].unitClass = kRocketClass; }},
       {"on a bombard mission", [&] { gUnit[firer].order = ORDER_BOMBARD; }},
       {"on a smoke mission", [&] { gUnit[firer].order = ORDER_SMOKE_MISSION; }},
-      {"15 shots fired at another target", [&] {
+      {"15 shots fired at another target",
+       [&] {
          gUnit[firer].shotsFired = 15;
          gUnit[firer].order = ORDER_NONE;
        }},
@@ -296,7 +300,9 @@ class OpFireFile : public ::testing::Test {
     dir_.Write("game data/readme.txt", "the game's data folder always exists\n");
   }
   void WriteFile(const std::string& text) { dir_.Write("game data/opfire.INI", text); }
-  bool FileExists() const { return std::filesystem::exists(dir_.path() / "game data" / "opfire.INI"); }
+  bool FileExists() const {
+    return std::filesystem::exists(dir_.path() / "game data" / "opfire.INI");
+  }
   testenv::TempDir dir_;
 };
 
@@ -370,7 +376,8 @@ TEST_F(OpFireFile, MissingSectionGivesTheDefaults) {
   EXPECT_EQ(f.InfEngagementRange, 9);
   EXPECT_EQ(f.SoftVehicleEngagementRange, 11);
   EXPECT_EQ(f.ATGEngagementRange, 0);
-  EXPECT_EQ(f.CircleEngageAFV + f.CircleEngageInfantry + f.CircleEngageSoftVehicles + f.CircleEngageATG + f.AAAHold,
+  EXPECT_EQ(f.CircleEngageAFV + f.CircleEngageInfantry + f.CircleEngageSoftVehicles +
+                f.CircleEngageATG + f.AAAHold,
             0);
   EXPECT_EQ(f.on, 0);
   EXPECT_EQ(ByValue(f.overwatchX), -1);

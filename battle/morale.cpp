@@ -175,7 +175,7 @@ struct RallyAttempt {
 void RecoverSuppression(int side) {
   for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
     UnitRecord& uu = gUnit[u];
-    if (uu.side == side && uu.reinforceTurn > 0 && uu.offMap) uu.suppression = 0;
+    if (uu.side == side && uu.reinforceTurn > 0) uu.suppression = 0;  // arrives fresh
     if (!uu.inUse || uu.offMap || uu.reinforceTurn > 0 || uu.side != side ||
         uu.status >= STATUS_DESTROYED)
       continue;

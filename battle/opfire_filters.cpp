@@ -43,8 +43,6 @@ void ResetAllOpFireFilters() {
 
 namespace {
 
-constexpr int kNoWeapon = -1;
-
 bool In(int c, std::initializer_list<int> list) {
   for (int v : list)
     if (v == c) return true;

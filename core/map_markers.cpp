@@ -107,10 +107,8 @@ bool InFacingArc(int unit, int x, int y) {
   if (unit < 0 || unit >= kMaxUnits) return false;
   const MapObject& o = gLoc[unit];
   const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
-  const UnitRecord& u = gUnit[unit];
-  // A turret that turns apart from the hull looks where the turret points.
-  const bool turret = gClassTurret[u.unitClass] && o.turretIcon != -1;
-  return AngleDifference(turret ? u.turretBearing : u.hullBearing, bearing) < 46;
+  // A unit whose class turns a turret of its own aims with the turret.
+  return AngleDifference(AimBearing(unit), bearing) < 46;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

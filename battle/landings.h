@@ -1,7 +1,17 @@
-// Air landings and drops.
+// Airborne forces: gliders that fly in to their landing zone and land (or
+// crash), transports that fly over their drop zone while the parachutists
+// jump one by one, and the landing of every parachutist that jumped.
 #pragma once
+#include <cstdint>
 
-// stand-in: the full rule comes with air landings
+// The side's due landings and drops, in unit order.
 void ResolveLandings(int side);
-// stand-in: the full rule comes with air landings
+// One glider's flight and landing.
+void AirLanding(int glider);
+// One transport's flight and drop.
+void Paradrop(int aircraft);
+// 1 when the aircraft's first passenger jumped; 0 when it carries none or
+// the numbers are not those of live units.
+uint8_t DropPassenger(int aircraft);
+// Brings down and lands every unit of the side that jumped.
 void LandingCasualties(int side);

@@ -4,7 +4,3 @@
 // The weapon rules of a unit's four slots are not enforced yet: every unit
 // may be stored.
 bool TSDIAppForm::UnitWeaponsAllowed() { return true; }
-
-// The structure rules of a formation's slots are not enforced yet: every
-// formation may be stored.
-bool TSDIAppForm::FormationStructureValid() { return true; }

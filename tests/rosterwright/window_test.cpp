@@ -68,8 +68,8 @@ TEST_F(Window, OpeningShowsTheRecordPagesAndAMissingFileChangesNothing) {
   for (int tab = 0; tab < 5; ++tab) EXPECT_TRUE(w->Viewer()->isTabVisible(tab));
   EXPECT_TRUE(w->ToolButton("CommitButton")->isEnabled());
   EXPECT_TRUE(w->EditFind()->isEnabled());
-  EXPECT_TRUE(w->Action("SaveCurrentFile1")->isEnabled());
-  EXPECT_TRUE(w->Action("DatabaseCheckUtilities1")->isEnabled());
+  EXPECT_TRUE(w->Action("SaveAs1")->isEnabled());
+  EXPECT_TRUE(w->Action("Findform")->isEnabled());
   EXPECT_EQ(w->Label("UnitNumberLabel")->text(), "Unit 001");
   EXPECT_EQ(Shown(*w, "UnitnameEdit"), QString::fromLatin1(gOobUnits[1].name).trimmed());
   EXPECT_EQ(w->UnitListBox()->count(), 999);
@@ -352,8 +352,15 @@ TEST_F(Window, FunctionKeysCommitAndRestoreWhereverTheFocusIs) {
   w->ShowPage(kPageLoadSave);
   QTest::keyClick(w->KobListBox(), Qt::Key_F12);
   EXPECT_EQ(w->StatusText(), "Unknown Page!");
+  // Closing asks first: No keeps the window, Yes closes it.
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  QTest::keyClick(w->KobListBox(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(w->isVisible());
+  desktop_.AnswerMessage(toolkit::kButtonYes);
   QTest::keyClick(w->KobListBox(), Qt::Key_X, Qt::AltModifier);
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Messages().back(),
+            "Do you really want to quit?\r\n\r\n - Have you saved all your edits?");
 }
 
 }  // namespace

@@ -52,6 +52,10 @@ class AirStrikeTest : public AirTest {
   int16_t Radar(int side, int x, int y) {
     const int16_t r = battle->AddUnit(side, kClassTank, x, y);
     battle->Unit(r).fireControl = 120;
+    // Armour no missile here goes through: the radar outlives the first
+    // launch, so a second one still has it to aim at.
+    for (int loc = 0; loc < 9; ++loc)
+      for (int kind = 0; kind < 4; ++kind) battle->Unit(r).armour[loc][kind] = 200;
     return r;
   }
   void ExpectBackAtBase(int16_t a) {

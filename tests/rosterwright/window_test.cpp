@@ -320,6 +320,13 @@ TEST_F(Window, SaveGoesToTheFileItsOwnFolderAndNeedsALoadedFile) {
   ASSERT_TRUE(ReadOobFile((Oobs() / "obat007.obf").string(), back.get(), &error));
   EXPECT_STREQ(back->weapons[1].name, "Moved on");
 
+  // The menu's Save Current File goes to the same folder.
+  std::strcpy(gOobWeapons[1].name, "Menu save");
+  w->SaveAs1Click();
+  EXPECT_FALSE(fs::exists(Oobs() / "elsewhere" / "obat007.obf"));
+  ASSERT_TRUE(ReadOobFile((Oobs() / "obat007.obf").string(), back.get(), &error));
+  EXPECT_STREQ(back->weapons[1].name, "Menu save");
+
   // A file that cannot be written is reported, not announced as saved.
   fs::remove_all(Oobs());
   w->SaveBtnClick();

@@ -102,6 +102,9 @@ inline int16_t CreateFromOob(int side, uint8_t unitClass, int16_t formation, int
   o.side = static_cast<int16_t>(side);
   o.turretIcon = -1;
   o.facing = side == 0 ? 0 : 3;
+  // In plain view, whatever an earlier battle in this process left in the
+  // object: reaction fire weighs a hidden firer differently.
+  o.hidden = 0;
   if (x >= 0) {
     PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
   } else {

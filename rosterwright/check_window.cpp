@@ -459,10 +459,16 @@ void TFormFormSearch::ListBoxCompaniesClick() {
 void TFormFormSearch::CheckX3Dates() { Show(Memo("Memo7"), ::CheckX3Dates(gObatData)); }
 
 void TFormFormSearch::Button2Click() {
+  // The window takes input while the check runs; a second run must not
+  // start inside the first.
+  QPushButton* run = findChild<QPushButton*>("Button2");
+  if (!run->isEnabled()) return;
+  run->setEnabled(false);
   toolkit::BusyCursor busy;
   CheckProgress progress{[this](const std::string& s) { SetStatus(Latin1(s)); },
                          [] { toolkit::ProcessPendingEvents(); }};
   Show(Memo("Memo10"), FormationDateCheck(gObatData, progress));
+  run->setEnabled(true);
 }
 
 void TFormFormSearch::ButtonPlCheckClick() {

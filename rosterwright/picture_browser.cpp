@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "formats/lbm.h"
@@ -217,8 +218,10 @@ void TLBMBrowseForm::ScrollBar1Change() {
 
 void TLBMBrowseForm::FileListBox1Click() {
   if (!files_->currentItem()) return;
-  chosen_ = static_cast<uint16_t>(
-      std::stoll(DigitsOnly(Bytes(files_->currentItem()->text())).substr(0, 18)) & 0xffff);
+  // The digits of the name as a number held in 16 bits; a name whose
+  // digits are no number ("a-b.lbm") reads as 0.
+  const std::string digits = DigitsOnly(Bytes(files_->currentItem()->text())).substr(0, 18);
+  chosen_ = static_cast<uint16_t>(std::strtoll(digits.c_str(), nullptr, 10) & 0xffff);
   id_->setText(QString::number(chosen_));
 }
 

@@ -23,7 +23,7 @@ class Pictures : public EditorTest {
     for (int n = 8; n <= 16; ++n) CopyPicture(n, n);
     CopyPicture(40, 40);
     CopyPicture(42, 42);
-    CopyPicture(42, 70000 % 65536);
+    CopyPicture(42, 70000);
   }
   void CopyPicture(int from, int to) {
     char name[24];
@@ -73,8 +73,11 @@ TEST_F(Pictures, BrowserShowsNineNeighboursAndChoosesByClickListAndBar) {
   };
   click("pm00042.lbm");
   EXPECT_EQ(browser.SelectedId(), 42);
-  click("pm04464.lbm");
+  click("pm70000.lbm");  // held in 16 bits
   EXPECT_EQ(browser.SelectedId(), 4464);
+  browser.FileListBox1()->addItem("a-b.lbm");  // digits that are no number
+  click("a-b.lbm");
+  EXPECT_EQ(browser.SelectedId(), 0);
 
   browser.ScrollBar1()->setValue(100);
   EXPECT_EQ(browser.LBMIDEdit()->text(), "100");

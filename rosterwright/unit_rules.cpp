@@ -179,19 +179,6 @@ std::vector<SlotMessage> CheckSlotWeapon(int s, const std::string& slotText,
   return out;
 }
 
-bool TSDIAppForm::UnitWeaponsAllowed() {
-  bool allowed = true;
-  const std::string classText = Bytes(Edit("UnitClassEdit")->text());
-  for (int s = 1; s <= 4; ++s) {
-    const std::string slotText = Bytes(Edit(QString("UnitWpn%1Edit").arg(s))->text());
-    for (const SlotMessage& m : CheckSlotWeapon(s, slotText, classText, gOobWeapons)) {
-      toolkit::TheDesktop().ShowMessage(this, m.kind, Latin1(m.text));
-      if (m.refuses) allowed = false;
-    }
-  }
-  return allowed;
-}
-
 // Icons.
 
 namespace {

@@ -196,7 +196,7 @@ void PlaceMultiHex(int x, int y, int kind) {
 void PlaceSingleHouse(int x, int y, int kind) {
   int frame;
   if (kind == 8) frame = RandomBelow(30);
-  else if (kind >= 9) frame = 30 + RandomBelow(70);
+  else if (kind == 9) frame = 30 + RandomBelow(70);
   else frame = RandomBelow(24);
   gLastHouseType = static_cast<int16_t>(frame);
   if (gLockedHouseType >= 0 && gLockedHouseType < 100) frame = gLockedHouseType;

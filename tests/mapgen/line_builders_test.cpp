@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <queue>
@@ -124,7 +125,10 @@ class LineBuilderTest : public MapgenFixture {
     gGenTrees = gGenStreams = 0;
     std::memset(gSectorUse, 0, sizeof gSectorUse);
   }
-  void TearDown() override { gEditorMode = 0; }
+  void TearDown() override {
+    gEditorMode = 0;
+    gMineBuy2[0] = gMineBuy2[1] = 0;
+  }
 
   // Lines that point straight at their target run straight: no block is
   // free for wandering.
@@ -400,6 +404,37 @@ TEST_F(LineBuilderTest, ACrossingThatEndsOnTheTargetFinishesThere) {
   for (int x = 0; x < 60; ++x)
     for (int y = 0; y < 50; ++y) laid += gPaved[x][y] != -1 ? 1 : 0;
   EXPECT_EQ(laid, 7) << "the line does not run on past its target and back";
+}
+
+// Beside a river a paved road can fall into a ring round its target: the
+// ring's bridge hexes do not turn, and once the road has used up its
+// crossings nothing breaks the ring. Met on a map with rivers in columns 17
+// and 29 and an earlier road; the draws are replayed so that the walk
+// meets the ring again.
+TEST_F(LineBuilderTest, APavedRoadCirclingItsTargetGivesUp) {
+  RandomSeed(13008);
+  for (int expected : {29, 17}) {
+    const int x = RandomBelow(60);
+    ASSERT_EQ(x, expected) << "the random sequence has changed; the ring is no longer met";
+    for (int y = 0; y < 50; ++y) {  // no tile drawn: the sequence goes on to the roads
+      gTerId[x][y] = 40;
+      gBlock[x][y].height = -3;
+      gBlock[x][y].flags = HEX_WATER;
+    }
+  }
+  auto road = [](std::array<int, 4> expected) {
+    std::array<int, 4> drawn{};
+    for (int i = 3; i >= 0; --i) drawn[static_cast<size_t>(i)] = 1 + RandomBelow(i % 2 ? 48 : 58);
+    EXPECT_EQ(drawn, expected) << "the random sequence has changed; the ring is no longer met";
+    return LayPavedRoad(static_cast<int16_t>(drawn[0]), static_cast<int16_t>(drawn[1]), static_cast<int16_t>(drawn[2]),
+                        static_cast<int16_t>(drawn[3]), -1);
+  };
+  road({15, 33, 25, 38});
+  road({32, 17, 16, 17});
+  // The ring round the target, two of its hexes bridges.
+  const int ring[8][2] = {{17, 16}, {16, 16}, {15, 17}, {16, 18}, {17, 18}, {18, 18}, {18, 17}, {18, 16}};
+  for (const auto& h : ring) EXPECT_NE(gPaved[h[0]][h[1]], -1) << h[0] << "," << h[1];
+  EXPECT_TRUE(gBlock[17][16].flags & HEX_STONE_BRIDGE);
 }
 
 TEST_F(LineBuilderTest, RoadsStopAtTheMapEdgeAndAtCityBuildings) {

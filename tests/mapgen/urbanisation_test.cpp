@@ -85,7 +85,7 @@ TEST_F(UrbanisationTest, SingleHouses) {
     int kind;
     int lowest, highest;
   };
-  const Case cases[] = {{7, 0, 23}, {8, 0, 29}, {9, 30, 99}};
+  const Case cases[] = {{7, 0, 23}, {8, 0, 29}, {9, 30, 99}, {10, 0, 23}};
   for (const Case& c : cases)
     for (unsigned seed = 0; seed < 20; ++seed) {
       NewMap(60, 50, 1);

@@ -51,6 +51,18 @@ void Regrass(int x, int y, int terrainClass, uint32_t flags, int level) {
   SetGrassHeight(x, y, level);
 }
 
+// Lays fresh ground over the whole hex: its class (with a tile drawn for it),
+// flags, obstacle, height and sight cost, and no smoke or overlays.
+void LayGround(int x, int y, int terrainClass, uint32_t flags, int16_t obstacle, int height, int16_t sightCost) {
+  HexRecord& h = gBlock[x][y];
+  SetClass(x, y, terrainClass);
+  ClearHex(x, y);
+  h.flags = flags;
+  h.obstacle = obstacle;
+  h.height = static_cast<int16_t>(height);
+  h.sightCost = sightCost;
+}
+
 struct PlainGround {
   int family;
   uint32_t flags;
@@ -63,12 +75,7 @@ void PaintPlain(int x, int y, const PlainGround& g) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  SetClass(x, y, ClassAtLevel(g.family, level));
-  ClearHex(x, y);
-  h.flags = g.flags;
-  h.obstacle = g.obstacle;
-  h.height = static_cast<int16_t>(10 * level + g.heightAbove);
-  h.sightCost = g.sightCost;
+  LayGround(x, y, ClassAtLevel(g.family, level), g.flags, g.obstacle, 10 * level + g.heightAbove, g.sightCost);
 }
 
 void PaintCobbles(int x, int y, int16_t paving) {
@@ -303,12 +310,7 @@ void PaintClearTerrain(int x, int y) {
     ClearHex(x, y);
     return;
   }
-  SetClass(x, y, ClassAtLevel(1, level));
-  h.flags = 0;
-  ClearHex(x, y);
-  h.obstacle = 1;
-  h.height = static_cast<int16_t>(10 * level);
-  h.sightCost = 20;
+  LayGround(x, y, ClassAtLevel(1, level), 0, 1, 10 * level, 20);
 }
 
 void PaintEarth(int x, int y) {
@@ -325,12 +327,7 @@ void PaintEarth(int x, int y) {
     terrainClass = 246 + level;
     flags = HEX_MUD;
   }
-  SetClass(x, y, terrainClass);
-  h.flags = flags;
-  ClearHex(x, y);
-  h.obstacle = 1;
-  h.height = static_cast<int16_t>(10 * level);
-  h.sightCost = 10;
+  LayGround(x, y, terrainClass, flags, 1, 10 * level, 10);
 }
 
 void PaintMeadow(int x, int y) {

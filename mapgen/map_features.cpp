@@ -17,10 +17,6 @@ namespace {
 
 int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
-int Month() { return gScenario.month; }
-bool IsSummer() { return gScenario.season == 1; }
-bool IsWinter() { return gScenario.season == 2; }
-bool IsDesertSeason() { return !IsSummer() && !IsWinter(); }
 bool OnRedDesert() { return IsRedDesertLocation(gScenario.locationId); }
 
 bool Neighbour(int x, int y, int dir, int& nx, int& ny) {
@@ -60,8 +56,8 @@ void RaiseBank(int x, int y) { LevelGround(x, y, 1); }
 // The rough of the feature pass's dressing.
 int SeasonRoughFamily() {
   if (gSavannah) return 5;
-  if (IsWinter()) return (gArid && Month() >= 3 && Month() <= 11) ? 5 : 22;
-  if (IsDesertSeason()) {
+  if (WinterBattle()) return (gArid && BattleMonth() >= 3 && BattleMonth() <= 11) ? 5 : 22;
+  if (DesertBattle()) {
     if (OnRedDesert()) return 434;
     return RandomBelow(99) > 49 ? 366 : 32;
   }
@@ -75,15 +71,15 @@ enum class TreeUse { kPlant, kStrip, kEdge };
 int SeasonTreeClass(TreeUse use) {
   if (gSavannah) return 17;
   if (gArid && use != TreeUse::kEdge) return 17;
-  if (IsWinter()) {
-    if (Month() == 12 || Month() <= 2) return 52;
+  if (WinterBattle()) {
+    if (BattleMonth() == 12 || BattleMonth() <= 2) return 52;
     if (!gArid) return 382;
   }
-  if (IsSummer() && !gArid && gScenario.groundType != 3) {
-    if (Month() <= 3 || Month() >= 11) return 382;
-    if (Month() == 10 && gScenario.groundType < 3) return 516;
+  if (SummerBattle() && !gArid && gScenario.groundType != 3) {
+    if (BattleMonth() <= 3 || BattleMonth() >= 11) return 382;
+    if (BattleMonth() == 10 && gScenario.groundType < 3) return 516;
   }
-  if (IsDesertSeason()) return 53;
+  if (DesertBattle()) return 53;
   if (use != TreeUse::kPlant && gScenario.groundType == 3) return 53;
   return 17;
 }
@@ -132,9 +128,9 @@ void PlantTrees(int x, int y) {
 
 void DressRiverBanks() {
   int family;
-  if (IsWinter()) {
+  if (WinterBattle()) {
     family = 22;
-  } else if (IsDesertSeason() && OnRedDesert()) {
+  } else if (DesertBattle() && OnRedDesert()) {
     family = 434;
   } else {
     family = RandomBelow(99) > 49 ? 366 : 5;
@@ -216,9 +212,9 @@ void DressRiverBanks() {
 
 void RoughenSteepSlopes() {
   int family;
-  if (IsWinter()) {
+  if (WinterBattle()) {
     family = 22;
-  } else if (IsSummer()) {
+  } else if (SummerBattle()) {
     family = RandomBelow(99) >= 50 ? 366 : 5;
   } else if (OnRedDesert()) {
     family = 434;
@@ -253,9 +249,9 @@ void DryRiverBeds() {
   if (gGenRiverRough <= 100 || gWideRiver == 1 || gBeach == 1) return;
   if (RollDie(100) > gGenRiverRough - 100) return;
   int family;
-  if (IsWinter())
+  if (WinterBattle())
     family = 22;
-  else if (IsSummer())
+  else if (SummerBattle())
     family = 5;
   else if (OnRedDesert())
     family = 434;

@@ -63,6 +63,16 @@ void LayGround(int x, int y, int terrainClass, uint32_t flags, int16_t obstacle,
   h.sightCost = sightCost;
 }
 
+// A grass-like brush starts from open ground with the given flags, passable
+// at a cost, with no smoke or overlays.
+void OpenGround(int x, int y, uint32_t flags) {
+  HexRecord& h = gBlock[x][y];
+  h.flags = flags;
+  h.obstacle = 2;
+  h.sightCost = 10;
+  ClearHex(x, y);
+}
+
 struct PlainGround {
   int family;
   uint32_t flags;
@@ -219,10 +229,7 @@ void PaintHighGrass(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
 
   int terrainClass = -1;
   uint32_t flags = 0;
@@ -268,10 +275,7 @@ void PaintGrassland(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = HEX_TALL_GRASS;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, HEX_TALL_GRASS);
 
   const bool summer = Season() == kSummer && Ground() < kJungleGround;
   const bool winter = Season() == kWinter && Ground() < kJungleGround;
@@ -334,10 +338,7 @@ void PaintMeadow(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
   if (Season() == kDesert) {
     Regrass(x, y, 450 + level, 0, level);
   } else if (Season() == kWinter) {
@@ -352,10 +353,7 @@ void PaintMeadow(int x, int y) {
 
 void PaintLake(int x, int y) {
   HexRecord& h = gBlock[x][y];
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
   if (Season() == kWinter && Ground() != kJungleGround && (Month() == 1 || Month() == 2)) {
     SetClass(x, y, 431);
     h.flags = 0;

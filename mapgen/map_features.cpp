@@ -140,6 +140,16 @@ void DressRiverBanks() {
   const int rings = (gWideRiver == 1 || gBeach == 1) ? 6 : 4;
   const int w = W(), h = H();
   auto below = [](int chance) { return RollDie(100) < chance; };
+  // Mud, then bog (near the water only), then rough, each less likely by
+  // the margin further from the water.
+  auto dress = [&](int nx, int ny, int margin, bool withBog) {
+    if (below(mud - margin))
+      PaintEarth(nx, ny);
+    else if (withBog && below(bog - margin))
+      PaintBog(nx, ny);
+    else if (below(rough - margin))
+      PaintRough(nx, ny, family);
+  };
   for (int x = 1; x <= w - 2; ++x)
     for (int y = 1; y <= h - 2; ++y) {
       if (!(gBlock[x][y].flags & (HEX_WATER | HEX_STREAM))) continue;
@@ -153,45 +163,26 @@ void DressRiverBanks() {
           const int height = gBlock[nx][ny].height;
           if (ring <= 2) {
             if (height > 5) LevelGround(nx, ny, 0);
-            if (below(mud))
-              PaintEarth(nx, ny);
-            else if (below(bog))
-              PaintBog(nx, ny);
-            else if (below(rough))
-              PaintRough(nx, ny, family);
+            dress(nx, ny, 0, true);
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 3) {
             if (height <= 10) continue;
             if (RollDie(2) == 1) {
               LevelGround(nx, ny, 0);
-              if (below(mud - 5))
-                PaintEarth(nx, ny);
-              else if (below(bog - 5))
-                PaintBog(nx, ny);
-              else if (below(rough - 5))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 5, true);
             } else {
               LevelGround(nx, ny, 1);
-              if (below(mud - 5))
-                PaintEarth(nx, ny);
-              else if (below(rough - 5))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 5, false);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 4) {
             if (height <= 10) continue;
             if (height < 21 || RollDie(3) == 1) {
               LevelGround(nx, ny, 1);
-              if (below(mud - 10))
-                PaintEarth(nx, ny);
-              else if (below(rough - 10))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 10, false);
             } else {
               LevelGround(nx, ny, 2);
-              if (below(mud - 15))
-                PaintEarth(nx, ny);
-              else if (below(rough - 15))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 15, false);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 5) {

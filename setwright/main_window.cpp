@@ -434,41 +434,23 @@ void TFormGCP::EnforceSmallScreenMode() {
   WriteKey(kScreenWidth, 640);
 }
 
-namespace {
-
-void Invert(int& value) { value = value ? 0 : 1; }
-
-}  // namespace
-
-void TFormGCP::SpeedButtonVideoOnOffClick() {
+// A toggle button's click: the setting flips, and is shown and stored.
+void TFormGCP::FlipToggle(int key) {
   OperationScope scope(this);
-  Invert(value_[kShowIntro]);
-  ApplyToggle(kShowIntro);
+  int& value = value_[static_cast<size_t>(key)];
+  value = value ? 0 : 1;
+  ApplyToggle(key);
 }
 
-void TFormGCP::SpeedButtonLaunchModeClick() {
-  OperationScope scope(this);
-  Invert(value_[kLaunchInFullScreen]);
-  ApplyToggle(kLaunchInFullScreen);
-}
+void TFormGCP::SpeedButtonVideoOnOffClick() { FlipToggle(kShowIntro); }
 
-void TFormGCP::SpeedButtonUseGDIClick() {
-  OperationScope scope(this);
-  Invert(value_[kUseDXInWindows]);
-  ApplyToggle(kUseDXInWindows);
-}
+void TFormGCP::SpeedButtonLaunchModeClick() { FlipToggle(kLaunchInFullScreen); }
 
-void TFormGCP::SpeedButtonTQVShowIDNosClick() {
-  OperationScope scope(this);
-  Invert(value_[kShowIDNos]);
-  ApplyToggle(kShowIDNos);
-}
+void TFormGCP::SpeedButtonUseGDIClick() { FlipToggle(kUseDXInWindows); }
 
-void TFormGCP::SpeedButtonInterfaceClickClick() {
-  OperationScope scope(this);
-  Invert(value_[kInterfaceClick]);
-  ApplyToggle(kInterfaceClick);
-}
+void TFormGCP::SpeedButtonTQVShowIDNosClick() { FlipToggle(kShowIDNos); }
+
+void TFormGCP::SpeedButtonInterfaceClickClick() { FlipToggle(kInterfaceClick); }
 
 void TFormGCP::SpeedButtonTQVRangeCodeClick() {
   OperationScope scope(this);

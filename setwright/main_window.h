@@ -78,6 +78,7 @@ class TFormGCP : public QWidget {
   void LoadPictures();
   void ApplyKey(int key, int value);
   void ApplyToggle(int key);
+  void FlipToggle(int key);
   void ApplyScreenWidth();
   void ApplyRangeCode();
   void ApplyPlayer(int button);

@@ -469,19 +469,18 @@ void TFormGCP::SpeedButtonScreenWidthClick() {
   ApplyScreenWidth();
 }
 
-void TFormGCP::SpeedButtonPlayerOneClick() {
+// A player button's click: the nation picked (and accepted) becomes the
+// player's nation, shown and stored.
+void TFormGCP::PickPlayer(int button) {
   OperationScope scope(this);
   if (RunModal(*nationPick_) != QDialog::Accepted || nationPick_->ChosenNation() <= 0) return;
-  value_[kPlayer0] = nationPick_->ChosenNation();
-  ApplyPlayer(1);
+  value_[button == 1 ? kPlayer0 : kPlayer1] = nationPick_->ChosenNation();
+  ApplyPlayer(button);
 }
 
-void TFormGCP::SpeedButtonPlayerTwoClick() {
-  OperationScope scope(this);
-  if (RunModal(*nationPick_) != QDialog::Accepted || nationPick_->ChosenNation() <= 0) return;
-  value_[kPlayer1] = nationPick_->ChosenNation();
-  ApplyPlayer(2);
-}
+void TFormGCP::SpeedButtonPlayerOneClick() { PickPlayer(1); }
+
+void TFormGCP::SpeedButtonPlayerTwoClick() { PickPlayer(2); }
 
 void TFormGCP::SpeedButtonYrMonthClick() {
   OperationScope scope(this);

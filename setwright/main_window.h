@@ -82,6 +82,7 @@ class TFormGCP : public QWidget {
   void ApplyScreenWidth();
   void ApplyRangeCode();
   void ApplyPlayer(int button);
+  void PickPlayer(int button);
   void ApplyNumeric(int key);
   void StoreBattleDate();
   void WriteKey(int key, int value);

@@ -342,6 +342,15 @@ int GroundList(const Unit& u, bool antiAircraft) {
 
 void SetBase(const Unit& u, int base) { u.calc.costs.SetCell(kCostBase, u.n, Num(base)); }
 
+// A ground routine's base: logged under the routine's name, the ground list,
+// kept in the base column.
+int GroundBase(const Unit& u, const char* routine, bool antiAircraft) {
+  u.Debug(routine);
+  const int base = GroundList(u, antiAircraft);
+  SetBase(u, base);
+  return base;
+}
+
 }  // namespace
 
 int SlotWeapon(const CostCalculator& calc, int unit, int slot) {
@@ -360,21 +369,15 @@ int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
   const int s = u.s;
   switch (ClassRoutine(calc.rules, unitClass)) {
     case CostRoutine::Mortar: {
-      u.Debug("CalcMortar routine called");
-      const int base = GroundList(u, false);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcMortar routine called", false);
       return base + Weapons(u, false) + 5 * s;
     }
     case CostRoutine::Aaa: {
-      u.Debug("CalcAAA routine called");
-      const int base = GroundList(u, true);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcAAA routine called", true);
       return base + Weapons(u, false);
     }
     case CostRoutine::OnMapArty: {
-      u.Debug("CalcOnMapArty routine called");
-      const int base = GroundList(u, false);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcOnMapArty routine called", false);
       int cost = base + Weapons(u, false) + 5 * s;
       if (unitClass == 43 || unitClass == 137 || unitClass == 151) cost = TruncProduct(cost, 1.1);
       return cost;
@@ -452,8 +455,6 @@ int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
     }
     case CostRoutine::Others: break;
   }
-  u.Debug("Calcothers routine called");
-  const int base = GroundList(u, false);
-  SetBase(u, base);
+  const int base = GroundBase(u, "Calcothers routine called", false);
   return base + Weapons(u, false);
 }

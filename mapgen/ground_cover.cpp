@@ -51,21 +51,35 @@ int OrchardClass() {
 
 using Brush = void (*)(int x, int y);
 
-// Twenty walks from random starts; a lake or marsh walk steps before it
-// paints, so it can paint one hex of the border ring as it leaves.
-void Walks(int16_t length, Brush brush, bool stepFirst) {
+// Twenty walks from random starts, each with a heading of its own, for up
+// to `length` steps while the walker stays off the border ring. Each step
+// calls step(x, y, heading), which paints and moves the walker.
+template <typename Step>
+void RandomWalks(int length, Step step) {
   const int w = W(), h = H();
   if (w < 9 || h < 9) return;
   for (int walk = 0; walk < 20; ++walk) {
     int x = 4 + RandomBelow(static_cast<int16_t>(w - 8));
     int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
-    const int base = RandomBelow(6);
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps) {
-      if (!stepFirst) brush(x, y);
-      MapStep(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
-      if (stepFirst && InMapStorage(x, y)) brush(x, y);
-    }
+    const int heading = RandomBelow(6);
+    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps)
+      step(x, y, heading);
   }
+}
+
+// One hex on along the heading, or a direction either side of it.
+void StepAlong(int heading, int& x, int& y) {
+  MapStep(WrapDirection(static_cast<int16_t>(heading + RandomBelow(3) - 1)), x, y);
+}
+
+// A lake or marsh walk steps before it paints, so it can paint one hex of
+// the border ring as it leaves.
+void Walks(int16_t length, Brush brush, bool stepFirst) {
+  RandomWalks(length, [&](int& x, int& y, int heading) {
+    if (!stepFirst) brush(x, y);
+    StepAlong(heading, x, y);
+    if (stepFirst && InMapStorage(x, y)) brush(x, y);
+  });
 }
 
 // Lays the patch search of the fields and orchards: random hexes until a
@@ -105,30 +119,24 @@ void MarshWalks(int16_t length) { Walks(length, PaintMarsh, true); }
 void MudWalks(int16_t mud) {
   if (mud == 0) return;
   const int w = W(), h = H();
-  if (w < 9 || h < 9) return;
   int length = mud / 2;
   if (h > 100) length += (h - 100) / 20;
   auto paint = [&](int x, int y) { PaintEarth(std::clamp(x, 1, w - 1), std::clamp(y, 1, h - 1)); };
-  for (int walk = 0; walk < 20; ++walk) {
-    int x = 4 + RandomBelow(static_cast<int16_t>(w - 8));
-    int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
-    const int base = RandomBelow(6);
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps) {
-      paint(x, y);
-      MapStep(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
-      paint(x, y);
-      int e = RandomBelow(6);
-      MapStep(e, x, y);
-      paint(x, y);
-      for (int k = 0; k < 5; ++k) {
-        e += k + 1;
-        if (e > 5) e = 0;
-        int nx = x, ny = y;
-        MapStep(e, nx, ny);
-        paint(nx, ny);
-      }
+  RandomWalks(length, [&](int& x, int& y, int heading) {
+    paint(x, y);
+    StepAlong(heading, x, y);
+    paint(x, y);
+    int e = RandomBelow(6);
+    MapStep(e, x, y);
+    paint(x, y);
+    for (int k = 0; k < 5; ++k) {
+      e += k + 1;
+      if (e > 5) e = 0;
+      int nx = x, ny = y;
+      MapStep(e, nx, ny);
+      paint(nx, ny);
     }
-  }
+  });
 }
 
 bool IsPatchSiteFree(int x, int y, int r) {

@@ -27,11 +27,6 @@ int Month() { return gScenario.month; }
 int Ground() { return gScenario.groundType; }
 int Location() { return gScenario.locationId; }
 
-void SetClass(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
-
 // The new ground takes the hex whole: no smoke, no overlays.
 void ClearHex(int x, int y) {
   gBlock[x][y].smoke = 0;
@@ -46,7 +41,7 @@ void SetGrassHeight(int x, int y, int level) { SetHeight(x, y, 10 * level + 2 + 
 // Ground that replaces a grass brush's first choice: tile, class, flags and a
 // fresh height.
 void Regrass(int x, int y, int terrainClass, uint32_t flags, int level) {
-  SetClass(x, y, terrainClass);
+  SetHexClass(x, y, terrainClass);
   gBlock[x][y].flags = flags;
   SetGrassHeight(x, y, level);
 }
@@ -55,7 +50,7 @@ void Regrass(int x, int y, int terrainClass, uint32_t flags, int level) {
 // flags, obstacle, height and sight cost, and no smoke or overlays.
 void LayGround(int x, int y, int terrainClass, uint32_t flags, int16_t obstacle, int height, int16_t sightCost) {
   HexRecord& h = gBlock[x][y];
-  SetClass(x, y, terrainClass);
+  SetHexClass(x, y, terrainClass);
   ClearHex(x, y);
   h.flags = flags;
   h.obstacle = obstacle;
@@ -91,7 +86,7 @@ void PaintPlain(int x, int y, const PlainGround& g) {
 void PaintCobbles(int x, int y, int16_t paving) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
-  SetClass(x, y, paving);
+  SetHexClass(x, y, paving);
   ClearHex(x, y);
   h.height = 0;
   h.obstacle = 0;
@@ -121,7 +116,7 @@ int HexLevel(int x, int y) {
 
 void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
   HexRecord& h = gBlock[x][y];
-  SetClass(x, y, gGroundSet);
+  SetHexClass(x, y, gGroundSet);
   h.flags = 0;
 
   int roughFamily;
@@ -144,9 +139,9 @@ void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
   if (chance > 70) chance = 70;
 
   if (levelIndex < 3) {
-    SetClass(x, y, gGroundSet + levelIndex + 1);
+    SetHexClass(x, y, gGroundSet + levelIndex + 1);
     if (RandomBelow(100) < chance) {
-      SetClass(x, y, roughFamily + levelIndex + 1);
+      SetHexClass(x, y, roughFamily + levelIndex + 1);
       h.flags = HEX_ROUGH;
     }
     return;
@@ -190,10 +185,10 @@ void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
       rough = ClassAtLevel(32, level);
       break;
   }
-  SetClass(x, y, ground);
+  SetHexClass(x, y, ground);
   h.flags = groundFlags;
   if (RandomBelow(100) < chance) {
-    SetClass(x, y, rough);
+    SetHexClass(x, y, rough);
     h.flags = HEX_ROUGH;
   }
 }
@@ -215,14 +210,14 @@ void PaintHighHillLevel(int x, int y, int level) {
     terrainClass = gGroundSet + l;
   else
     terrainClass = ClassAtLevel(36, l);
-  SetClass(x, y, terrainClass);
+  SetHexClass(x, y, terrainClass);
 }
 
 void PaintRough(int x, int y, int roughFamily) {
   HexRecord& h = gBlock[x][y];
   h.sightCost = 20;
   h.flags |= HEX_ROUGH;
-  if (OneOf(roughFamily, {5, 22, 32, 366, 434})) SetClass(x, y, ClassAtLevel(roughFamily, HexLevel(x, y)));
+  if (OneOf(roughFamily, {5, 22, 32, 366, 434})) SetHexClass(x, y, ClassAtLevel(roughFamily, HexLevel(x, y)));
 }
 
 void PaintHighGrass(int x, int y) {
@@ -355,11 +350,11 @@ void PaintLake(int x, int y) {
   HexRecord& h = gBlock[x][y];
   OpenGround(x, y, 0);
   if (Season() == kWinter && Ground() != kJungleGround && (Month() == 1 || Month() == 2)) {
-    SetClass(x, y, 431);
+    SetHexClass(x, y, 431);
     h.flags = 0;
     h.height = -2;
   } else {
-    SetClass(x, y, 40);
+    SetHexClass(x, y, 40);
     h.flags = HEX_WATER;
     h.height = -3;
   }
@@ -376,7 +371,7 @@ void PaintMarsh(int x, int y) {
   h.sightCost = 10;
   ClearHex(x, y);
   if (Season() == kSummer) {
-    SetClass(x, y, 333);
+    SetHexClass(x, y, 333);
     h.height = -1;
     h.flags |= HEX_SWAMP;
   }
@@ -397,7 +392,7 @@ void PaintField(int fieldType, int x, int y) {
   HexRecord& h = gBlock[x][y];
   int level = 0;
   if (h.height < 10) {
-    SetClass(x, y, fieldType);
+    SetHexClass(x, y, fieldType);
   } else {
     int levelOne;
     switch (fieldType) {
@@ -414,7 +409,7 @@ void PaintField(int fieldType, int x, int y) {
     level = h.height / 10;
     int index = level - 1;
     if (index > 14) index = 14;
-    SetClass(x, y, levelOne + index);
+    SetHexClass(x, y, levelOne + index);
   }
   ClearHex(x, y);
   h.obstacle = 1;

@@ -22,11 +22,6 @@ int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
 bool OnRockDesert() { return IsRedDesertLocation(gScenario.locationId); }
 
-void SetBase(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
-
 // Blocks of 10 x 10 hexes; one outside the 10 x 8 grid is never planned
 // and never marked.
 int SectorIndex(int x, int y) {
@@ -178,7 +173,7 @@ void RaiseLowRidges(int16_t hills) {
         hex.height = 10;
         hex.obstacle = 0;
         hex.sightCost = 0;
-        SetBase(x, y, gGroundSet + 1);
+        SetHexClass(x, y, gGroundSet + 1);
       }
       if (RandomBelow(99) <= 32)
         dir = WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1));
@@ -203,7 +198,7 @@ void ScatterRough(int16_t hills) {
         if (hex.height >= 0) {
           if (hex.height <= 5) {
             hex.height = 2;
-            SetBase(x, y, rough);
+            SetHexClass(x, y, rough);
           } else {
             PaintRough(x, y, rough);
           }
@@ -246,9 +241,9 @@ void TerraceHills(int16_t hills) {
             hex.obstacle = 0;
             hex.flags = 0;
             hex.height = static_cast<int16_t>(ring.height);
-            SetBase(hx, hy, gGroundSet + ring.step);
+            SetHexClass(hx, hy, gGroundSet + ring.step);
             if (RandomBelow(50) < ring.chance) {
-              SetBase(hx, hy, rough + ring.step);
+              SetHexClass(hx, hy, rough + ring.step);
               hex.flags |= HEX_ROUGH;
             }
           }
@@ -303,7 +298,7 @@ void StreamLayer::MakePool(int x, int y) {
   for (int hx = std::max(x - p, 1); hx <= std::min(x + p, w - 2); ++hx)
     for (int hy = std::max(y - p, 0); hy <= std::min(y + p, h - 2); ++hy) {
       if (MapDistance(hx, hy, x, y) + RandomBelow(2) > p - 5) continue;
-      SetBase(hx, hy, classes_.grass);
+      SetHexClass(hx, hy, classes_.grass);
       gBlock[hx][hy].height = -2;
       gBlock[hx][hy].flags |= HEX_SLOPE;
     }
@@ -312,7 +307,7 @@ void StreamLayer::MakePool(int x, int y) {
     for (int hy = std::max(y - q, 0); hy <= std::min(y + q, h - 2); ++hy) {
       HexRecord& hex = gBlock[hx][hy];
       if (!(hex.flags & HEX_STREAM) && MapDistance(hx, hy, x, y) + RandomBelow(4) > q - 3) continue;
-      SetBase(hx, hy, kWaterClass);
+      SetHexClass(hx, hy, kWaterClass);
       gRiver[hx][hy] = -1;
       hex.height = -3;
       hex.flags = HEX_WATER;
@@ -372,7 +367,7 @@ void StreamLayer::Walk(int x, int y, int dir) {
     hex.height = -2;
     hex.flags |= HEX_STREAM;
     ChangeBankClass();
-    SetBase(x, y, bank_);
+    SetHexClass(x, y, bank_);
     if (bank_ == classes_.marsh) hex.flags |= HEX_SWAMP;
     if (turn_ == 1) dir = WrapDirection(static_cast<int16_t>(dir - 1));
     if (turn_ == 2) dir = WrapDirection(static_cast<int16_t>(dir + 1));
@@ -383,7 +378,7 @@ void StreamLayer::Walk(int x, int y, int dir) {
       for (int hx = std::max(x - m, 0); hx <= std::min(x + m, w - 1); ++hx)
         for (int hy = std::max(y - m, 0); hy <= std::min(y + m, h - 1); ++hy) {
           if (MapDistance(hx, hy, x, y) + RandomBelow(3) > m) continue;
-          SetBase(hx, hy, classes_.marsh);
+          SetHexClass(hx, hy, classes_.marsh);
           gBlock[hx][hy].height = -2;
           gBlock[hx][hy].flags |= HEX_SWAMP;
         }
@@ -588,7 +583,7 @@ void WidenRiver(int16_t width) {
           gRiver[nx][ny] = gField[nx][ny] = gPaved[nx][ny] = gRoad[nx][ny] = -1;
           hex.obstacle = 2;
           hex.height = static_cast<int16_t>(RollDie(1) - 2);
-          SetBase(nx, ny, bank);
+          SetHexClass(nx, ny, bank);
         }
       const int reach = r - 2;
       for (int nx = std::max(x - reach, 1); nx <= std::min(x + reach, w - 2); ++nx)

@@ -40,9 +40,7 @@ bool IsFreeHex(int x, int y) {
 
 // Plain ground of the ground set's level-n member, everything on it gone.
 void LevelGround(int x, int y, int level) {
-  const int c = gGroundSet + level;
-  gTerrain[x][y] = RandomBaseTile(c);
-  gTerId[x][y] = static_cast<int16_t>(c);
+  SetHexClass(x, y, gGroundSet + level);
   HexRecord& hex = gBlock[x][y];
   hex.flags = 0;
   hex.smoke = 0;
@@ -113,8 +111,7 @@ void SeasonTrees(int x, int y, int treeClass) {
 void PaintBog(int x, int y) {
   HexRecord& hex = gBlock[x][y];
   if (hex.height < 0) return;
-  gTerrain[x][y] = RandomBaseTile(10);
-  gTerId[x][y] = 10;
+  SetHexClass(x, y, 10);
   gRiver[x][y] = -1;
   hex.height = -2;
   hex.obstacle = 2;
@@ -254,8 +251,7 @@ void DryRiverBeds() {
       HexRecord& hex = gBlock[x][y];
       const uint32_t bridge = hex.flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE);
       if (hex.flags & HEX_WATER) {
-        gTerrain[x][y] = RandomBaseTile(333);
-        gTerId[x][y] = 333;
+        SetHexClass(x, y, 333);
         gRiver[x][y] = -1;
         hex.height = static_cast<int16_t>(RandomBelow(2) == 0 ? -1 : -2);
         hex.obstacle = 2;
@@ -402,8 +398,7 @@ void RaiseRoadBeds(bool pavedOnly) {
                (gPaved[x][y] >= 0 && !(hex.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)));
       }
       if (!road || hex.height < 0 || hex.height > 9) continue;
-      gTerrain[x][y] = RandomBaseTile(gGroundSet + 1);
-      gTerId[x][y] = static_cast<int16_t>(gGroundSet + 1);
+      SetHexClass(x, y, gGroundSet + 1);
       hex.obstacle = static_cast<int16_t>(hex.obstacle + 5);
       hex.height = 5;
     }

@@ -76,8 +76,7 @@ class MapgenFixture : public ::testing::Test {
   }
 
   static void SetGround(int x, int y, int terrainClass, int16_t height, uint32_t flags = 0) {
-    gTerId[x][y] = static_cast<int16_t>(terrainClass);
-    gTerrain[x][y] = RandomBaseTile(terrainClass);
+    SetHexClass(x, y, terrainClass);
     gBlock[x][y].height = height;
     gBlock[x][y].flags = flags;
   }

@@ -219,6 +219,9 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
     RecordEvent(REC_OBJECT, {current});
     if (c.oobEntry == kCrewEntry) {
       FreeUnitSlot(current);
+      // The freed crew may have been the last record in use: the loops over
+      // units end at the count, so it follows at once.
+      RecountUnits(-1);
       RenumberFormations();
     }
     if (!withCargo) break;

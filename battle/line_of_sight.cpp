@@ -204,12 +204,55 @@ bool StillSeen(int u) {
   return false;
 }
 
+// Refreshes asked for while a pass runs (a unit moved by reaction fire
+// during another unit's pass): run once the outer pass has ended, so that
+// the moved unit's sight entries do not stay stale.
+struct DeferredRefresh {
+  int unit, mode, includeRouted;
+};
+std::array<DeferredRefresh, kMaxUnits> gDeferred;
+int gDeferredCount = 0;
+bool gPassRunning = false;
+bool gDraining = false;
+
+void DeferRefresh(int u, int mode, int includeRouted) {
+  for (int i = 0; i < gDeferredCount; ++i) {
+    DeferredRefresh& d = gDeferred[i];
+    if (d.unit != u) continue;
+    // One refresh a unit: the wider of the two asked for.
+    if (d.mode != mode) d.mode = SPOT_MOVED;
+    d.includeRouted |= includeRouted;
+    return;
+  }
+  if (gDeferredCount < static_cast<int>(gDeferred.size())) gDeferred[gDeferredCount++] = {u, mode, includeRouted};
+}
+
+void RunDeferredRefreshes() {
+  if (gDraining) return;
+  gDraining = true;
+  // Each deferred refresh may defer others in turn; the budget ends a chain
+  // of units that keep moving one another.
+  for (int budget = kMaxUnits; gDeferredCount > 0 && budget > 0; --budget) {
+    const DeferredRefresh d = gDeferred[0];
+    for (int i = 1; i < gDeferredCount; ++i) gDeferred[i - 1] = gDeferred[i];
+    --gDeferredCount;
+    if (d.unit < UnitLimit() && gUnit[d.unit].inUse) UpdateSpotting(d.unit, d.mode, d.includeRouted);
+  }
+  gDeferredCount = 0;
+  gDraining = false;
+}
+
 }  // namespace
 
 void UpdateSpotting(int u, int mode, int includeRouted) {
   if (gSpottingSuspended == 1 || u < 0) return;
-  if (u >= UnitLimit() || gSpottingBusy) return;
+  if (u >= UnitLimit()) return;
+  if (gSpottingBusy) {
+    if (gPassRunning) DeferRefresh(u, mode, includeRouted);
+    return;
+  }
   gSpottingBusy = 1;
+  gPassRunning = true;
 
   const int side = gUnit[u].side;
   const bool whoSees = mode == SPOT_MOVED || mode == SPOT_FIRED;
@@ -242,7 +285,9 @@ void UpdateSpotting(int u, int mode, int includeRouted) {
   }
 
   gSpottingBusy = 0;
+  gPassRunning = false;
   PoolCheck();
+  RunDeferredRefreshes();
 }
 
 int LosRange(int s, int t, int y) {

@@ -5,12 +5,23 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/hit_chance.h"
+#include "battle/line_of_sight.h"
+#include "battle/weapon_choice.h"
 #include "core/armour_panels.h"
 #include "core/data_paths.h"
+#include "core/map_objects.h"
+#include "core/map_view.h"
 #include "core/memory_pool.h"
 #include "core/panes.h"
+#include "core/scenario.h"
+#include "core/shell.h"
+#include "core/terrain_words.h"
 #include "core/text.h"
 #include "core/toolkit.h"
+#include "core/units.h"
+#include "flow/game_flow.h"
+#include "mapgen/map_data.h"
 
 HelpText gHelpTexts[kHelpTextCount];
 int16_t gHelpTextsUsed = 0;
@@ -27,6 +38,7 @@ uint8_t gHoverInkFlag = 0;
 int16_t gButtonPicture[1001];
 int16_t gButtonUnitRow[1001];
 int16_t gHoverBoxX = 0, gHoverBoxY = 0;
+UnitStatusTextFn gUnitStatusText = nullptr;
 
 namespace {
 
@@ -53,6 +65,53 @@ const HelpText* FindHelp(int id) {
 
 void WipeTitleBar(int16_t background) {
   if (gPane[kTitleBar]) VfxWipePane(gPane[kTitleBar], background);
+}
+
+constexpr int kLineY = 2;  // the hover line's text row in the bar
+enum Cursor : int { kArrow = 0, kGunsight = 1 };
+
+// The unit a left click there would pick: in use, seen by the side whose
+// phase runs, drawn at the pointed height of its hex's stack.
+int UnitUnderMouse(int x, int y, int percent) {
+  const int count = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  for (int u = 0; u < count; ++u) {
+    const MapObject& o = gLoc[u];
+    if (o.x != x || o.y != y || !gUnit[u].inUse) continue;
+    if (o.hidden && o.side != gCurrentSide) continue;
+    const int p = o.stackPosition;
+    const int n = StackCount(o);
+    if (n > 0 && !(p * 100 / n <= percent && percent < (p * 100 + 100) / n)) continue;
+    return u;
+  }
+  return -1;
+}
+
+// Range from the unit giving orders to a hex, by the screen's mode.
+int RangeToHex(int x, int y) {
+  if (!(gOrderUnit >= 0 && gOrderUnit < kMaxUnits)) return 999;
+  return gHexAttackMode ? HexAttackRange(gOrderUnit, -x, y) : LosRange(gOrderUnit, -x, y);
+}
+
+int HexCursor(int x, int y, int limit) {
+  if (!gTargetingCursor) return kArrow;
+  if (gHexRangeCheck && RangeToHex(x, y) > limit) return kArrow;
+  return kGunsight;
+}
+
+int UnitCursor(int u) {
+  const bool validOrderer = gOrderUnit >= 0 && gOrderUnit < kMaxUnits;
+  if (gHexAttackMode)
+    return validOrderer && HexAttackRange(gOrderUnit, u, 0) < 99 ? kGunsight : kArrow;
+  if (validOrderer && gEnemyTargeting && gUnit[u].side != gCurrentSide &&
+      gUnit[u].status <= STATUS_ROUTED && LosRange(gOrderUnit, u, VisionRange(gOrderUnit)) < 999 &&
+      BestHitChance(gOrderUnit, u) > 0)
+    return kGunsight;
+  return HexCursor(gLoc[u].x, gLoc[u].y, 98);
+}
+
+void PrintHexLine(int x, int y) {
+  PrintAt(280, kLineY, "Height %d  ", gBlock[x][y].height);
+  PrintHexTerrain(x, y);
 }
 
 }  // namespace
@@ -94,7 +153,7 @@ void ClearHelpTexts() {
   gHover.shownHelp = 0;
 }
 
-int16_t ShowHoverInfo(int16_t background, int /*overMap*/) {
+int16_t ShowHoverInfo(int16_t background, int overMap) {
   const int16_t keptBackground = gTextBackground;
   const int keptPane = gCurrentPane;
   gCurrentPane = kTitleBar;
@@ -128,6 +187,44 @@ int16_t ShowHoverInfo(int16_t background, int /*overMap*/) {
       } else if (gHover.shownHelp != -1) {
         gHover.shownHelp = -1;
         clearBar = true;
+      }
+    }
+
+    if (overMap) {
+      int x = -1, y = -1, percent = 0;
+      if (!ScreenToHex(0, gMouseX, gMouseY, &x, &y, &percent) || !InMapStorage(x, y)) {
+        if (gHover.overMap) {
+          gHover.shownUnit = -1;
+          clearBar = true;
+        }
+        gHover.overMap = 0;
+        SetMouseCursor(kArrow);
+      } else {
+        gHover.overMap = 1;
+        const int u = UnitUnderMouse(x, y, percent);
+        if (u < 0) {
+          if (gCurrentPane != 2 && gCurrentPane != 5 && gHoverInfoOn == 1) {
+            WipeTitleBar(background);
+            gTextBackground = -1;
+            PrintAt(220, kLineY, "Hex %d,%d  ", x, y);
+            PrintHexLine(x, y);
+            PresentScreen();
+          }
+          SetMouseCursor(HexCursor(x, y, 99));
+          gHover.shownUnit = -1;
+        } else if (u != gHover.shownUnit && gHoverInfoOn == 1) {
+          gHover.shownUnit = static_cast<int16_t>(u);
+          const UnitRecord& r = gUnit[u];
+          WipeTitleBar(background);
+          gTextBackground = background;
+          if (r.side == gCurrentSide || gRevealAll)
+            PrintAt(4, kLineY, "%s%d>  ", FormationLetter(static_cast<int16_t>(r.formation)),
+                    r.member);
+          PrintAt(35, kLineY, "%-15.15s  %s", r.name, gUnitStatusText ? gUnitStatusText(u, 1) : "");
+          PrintHexLine(x, y);
+          PresentScreen();
+          SetMouseCursor(UnitCursor(u));
+        }
       }
     }
 

@@ -15,12 +15,12 @@ extern HelpText gHelpTexts[kHelpTextCount];
 extern int16_t gHelpTextsUsed;  // entries to scan: highest used index + 1
 
 // Set by the screens before they refresh the hover line.
-extern uint8_t gHoverInfoOn;       // unit and hex lines shown over the map
-extern int16_t gOrderUnit;         // the unit giving orders
-extern uint8_t gTargetingCursor;   // hexes in range show the gunsight
-extern uint8_t gHexRangeCheck;     // ... only within line-of-sight range 98
-extern uint8_t gEnemyTargeting;    // hittable visible enemies show the gunsight
-extern uint8_t gHexAttackMode;     // ranges by HexAttackRange instead of LosRange
+extern uint8_t gHoverInfoOn;      // unit and hex lines shown over the map
+extern int16_t gOrderUnit;        // the unit giving orders
+extern uint8_t gTargetingCursor;  // hexes in range show the gunsight
+extern uint8_t gHexRangeCheck;    // ... only within line-of-sight range 98
+extern uint8_t gEnemyTargeting;   // hittable visible enemies show the gunsight
+extern uint8_t gHexAttackMode;    // ranges by HexAttackRange instead of LosRange
 // Set by the purchase, unit-change and encyclopaedia screens.
 extern uint8_t gHoverPictures;
 extern uint8_t gHoverUnitPage;
@@ -29,6 +29,10 @@ extern int16_t gButtonPicture[1001];  // by button id 2..1000; 0 none
 extern int16_t gButtonUnitRow[1001];
 extern int16_t gHoverBoxX, gHoverBoxY;
 
+// The status text of a unit (detail 1 for the hover line), from the unit
+// screens; the hover line prints none while no service is installed.
+using UnitStatusTextFn = const char* (*)(int unit, int detail);
+extern UnitStatusTextFn gUnitStatusText;
 int16_t ShowHoverInfo(int16_t background, int overMap);  // returns the background in force
 int16_t SetHelpText(int id, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void ClearHelpTexts();

@@ -65,14 +65,20 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   open->setDefault(true);
   open->setToolTip("Load the selected kob (Or, double-click on a kob to open it)");
   QPushButton* save = add("SaveBtn", "Save", 0, 1);
-  add("SaveAsBtn", "Save As..", 1, 0);
-  add("DumpCSVBtn", "Dump CSV", 1, 1);
-  add("HelpBtn", "Help", 2, 0);
-  QPushButton* exit = add("ExitBtn", "Exit", 2, 1);
+  QPushButton* saveAs = add("SaveAsBtn", "Save As..", 1, 0);
+  QPushButton* dump = add("ExportBtn", "Dump CSV", 1, 1);
+  QPushButton* help = add("Button1", "Help", 2, 0);
+  QPushButton* exit = add("ExitButton", "Exit", 2, 1);
   side->addLayout(buttons);
   row->addWidget(sidePanel);
   connect(open, &QPushButton::clicked, this, [this] { KobListBoxDblClick(); });
   connect(save, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
+  save->setToolTip("Save your edits to disk, overwriting the selected kob");
+  saveAs->setToolTip("Save your edits to disk, overwriting the selected rwob as another filename");
+  dump->setToolTip("Print data from currently loaded tqob as 3 csv files");
+  connect(saveAs, &QPushButton::clicked, this, [this] { SaveAsBtnClick(); });
+  connect(dump, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
+  connect(help, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(exit, &QPushButton::clicked, this, [this] { ExitItemClick(); });
   return page;
 }
@@ -86,16 +92,20 @@ void TSDIAppForm::FillFolderList() {
       dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
 }
 
+// Every file routine works with gOobsDir's absolute path, so the process's
+// current folder stays where it was: nothing else depends on where the
+// folder list stands.
 void TSDIAppForm::DirectoryListBox1Change(const QString& folder) {
-  gOobsDir = PathBytes(folder);
-  if (!QDir::setCurrent(folder)) {
+  gOobsDir = PathBytes(QDir(folder).absolutePath());
+  const QDir dir(folder);
+  if (!dir.exists() || !dir.isReadable()) {
     TheDesktop().ShowMessage(this, MessageKind::Error,
                              "I/O error: cannot open the folder " + folder);
     return;
   }
   FillFolderList();
   SetList();
-  SetStatus("Searching in " + folder);
+  SetStatus("Searching in " + PathText(gOobsDir));
 }
 
 void TSDIAppForm::SetList() {
@@ -137,7 +147,7 @@ void TSDIAppForm::KobListBoxDblClick() {
   SetStatus("Loaded " + PathText(gOobsDir) + "/" + line);
   gObatLoaded = true;
   SetFileCommands(true);
-  Action("DatabaseCheckUtilities1")->setEnabled(true);
+  Action("Findform")->setEnabled(true);
   SetRecordTabsVisible(true);
   ShowPage(kPageUnits);
 }

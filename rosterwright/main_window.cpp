@@ -22,13 +22,18 @@
 
 #include "formats/oob.h"
 #include "rosterwright/about_box.h"
+#include "rosterwright/check_window.h"
+#include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/hints.h"
 #include "rosterwright/paste_buffers.h"
 #include "rosterwright/paster_dialog.h"
 #include "rosterwright/pick_list.h"
+#include "rosterwright/renat_dialog.h"
+#include "rosterwright/search_replace_dialog.h"
 #include "rosterwright/settings.h"
 #include "rosterwright/ui_text.h"
+#include "rosterwright/unit_rules.h"
 
 namespace {
 
@@ -55,10 +60,10 @@ class RecordButton : public QToolButton {
 };
 
 // Menu entries that act on a loaded file.
-constexpr const char* kFileCommands[] = {"SaveCurrentFile1", "WriteCSVFiles1",
-                                         "Reclassify1",      "Renationalise1",
-                                         "SaveFileAs1",      "ChangeTransparentColour1"};
-constexpr const char* kFileButtons[] = {"SaveBtn", "SaveAsBtn", "DumpCSVBtn"};
+constexpr const char* kFileCommands[] = {"SaveAs1",     "WriteCSV1",
+                                         "Reclassify1", "Renationalise1",
+                                         "SaveFileAs1", "ChangeTransparentColour1"};
+constexpr const char* kFileButtons[] = {"SaveBtn", "SaveAsBtn", "ExportBtn"};
 
 }  // namespace
 
@@ -68,6 +73,12 @@ TSDIAppForm::TSDIAppForm(const QString& programPath, const QString& currentFolde
   pickForm_ = new TPickForm(this);
   pasterDlg_ = new TPasterDlg(this);
   aboutBox_ = new TmyAboutBox(this);
+  renatDlg_ = new TRenatDlg(this, pickForm_);
+  sandRDlg_ = new TFormSandR(this);
+  WireFieldRules();
+  InstallUnitRules(*this);
+  InstallRecordDialogs(*this);
+  InstallCheckWindow(*this);
   FormCreate(programPath, currentFolder);
   building_ = false;
 }
@@ -129,36 +140,69 @@ void TSDIAppForm::BuildWindow() {
   shortcut(QKeySequence(Qt::Key_F12), [this] { CommitButtonClick(); });
   shortcut(QKeySequence(Qt::Key_F9), [this] { RestoreButtonClick(); });
   shortcut(QKeySequence(Qt::ALT | Qt::Key_X), [this] { ExitItemClick(); });
+  shortcut(QKeySequence(Qt::Key_F1), [this] { Button1Click(); });
+  for (const auto key : {Qt::Key_F3, Qt::Key_F11}) {
+    shortcut(QKeySequence(key), [this] {
+      if (editFind_->isEnabled()) SpeedButtonFindClick();
+    });
+  }
+  // The icon dump answers F5 through its menu entry.
+  shortcut(QKeySequence(Qt::Key_F5), [this] { Action("DumpIconBitmapsF51")->trigger(); });
 }
 
 void TSDIAppForm::BuildMenus() {
   QMenu* file = menuBar()->addMenu("&File");
-  file->setObjectName("File1");
+  file->setObjectName("FileMenu");
   struct Entry {
     const char* name;
     const char* caption;
+    const char* hint;
+    void (TSDIAppForm::*command)();
   };
+  // Entries without a command here are connected where their routines are
+  // built (icons, reclassify, transparent colour, checks, delete by nation).
   static const Entry kFileEntries[] = {
-      {"SaveCurrentFile1", "Save Current File"},
-      {"WriteCSVFiles1", "Write CSV Files"},
-      {"Reclassify1", "Reclassify"},
-      {"Renationalise1", "Renationalise"},
-      {"ResetAllIcons1", "Reset All Icons"},
-      {"SaveFileAs1", "Save File As.."},
-      {"ChangeTransparentColour1", "Change Transparent Colour"},
-      {"DatabaseCheckUtilities1", "Database Check Utilities"},
-      {"DeleteAllMarked1", "Delete All Marked"},
-      {"DumpIconBitmaps1", "Dump Icon Bitmaps [F5]"},
+      {"SaveAs1", "&Save Current File", "Save current file, witout going to Load/Save page",
+       &TSDIAppForm::SaveAs1Click},
+      {nullptr, nullptr, nullptr, nullptr},
+      {"WriteCSV1", "Write CSV Files", "Write comma separated data file",
+       &TSDIAppForm::ExportBtnClick},
+      {"Reclassify1", "Reclassify", "", nullptr},
+      {"Renationalise1", "Renationalise (Renumber units, formations to another nation's ID)", "",
+       &TSDIAppForm::Renationalise1Click},
+      {"ResetAllIcons1", "Reset All Icons", "Initialise all Winter and Desert Icons", nullptr},
+      {"SaveFileAs1", "Save File As..", "", &TSDIAppForm::SaveAsBtnClick},
+      {"ChangeTransparentColour1", "Change Transparent Colour", "", nullptr},
+      {"Findform", "Database Check Utilities", "Tools to check formations", nullptr},
+      {"DeleteAllMarked1", "Delete All Marked", "", nullptr},
+      {"DumpIconBitmapsF51", "Dump Icon Bitmaps [F5]", "", nullptr},
   };
-  for (const Entry& e : kFileEntries) file->addAction(e.caption)->setObjectName(e.name);
+  for (const Entry& e : kFileEntries) {
+    if (!e.name) {
+      file->addSeparator();
+      continue;
+    }
+    QAction* action = file->addAction(e.caption);
+    action->setObjectName(e.name);
+    if (*e.hint) action->setStatusTip(e.hint);
+    if (e.command) {
+      connect(action, &QAction::triggered, this, [this, c = e.command] { (this->*c)(); });
+    }
+  }
+  Action("SaveAs1")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+  Action("SaveAs1")->setShortcutContext(Qt::WindowShortcut);
   file->addSeparator();
-  QAction* exit = file->addAction("Exit");
+  QAction* exit = file->addAction("E&xit");
   exit->setObjectName("ExitItem");
+  exit->setStatusTip("Exit application");
   connect(exit, &QAction::triggered, this, [this] { ExitItemClick(); });
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("Help1");
-  help->addAction("Help")->setObjectName("Help2");
-  QAction* about = help->addAction("About...");
+  QAction* helpItem = help->addAction("Help");
+  helpItem->setObjectName("Help2");
+  connect(helpItem, &QAction::triggered, this, [this] { Button1Click(); });
+  help->addSeparator();
+  QAction* about = help->addAction("&About...");
   about->setObjectName("About1");
   connect(about, &QAction::triggered, this, [this] { About1Click(); });
 }
@@ -189,6 +233,11 @@ void TSDIAppForm::BuildToolBar() {
       add(new QToolButton(panel), "RestoreButton", "Restore", "Restore to last Commit action [F9]");
   QToolButton* commit =
       add(new QToolButton(panel), "CommitButton", "Commit", "Commit your changes [F12]");
+  connect(ToolButton("EraseButton"), &QToolButton::clicked, this, [this] { EraseButtonClick(); });
+  connect(ToolButton("CopyButton"), &QToolButton::clicked, this, [this] { CopyButtonClick(); });
+  connect(ToolButton("PasteButton"), &QToolButton::clicked, this, [this] { PasteButtonClick(); });
+  connect(ToolButton("SpeedButton_Move"), &QToolButton::clicked, this,
+          [this] { SpeedButton_MoveClick(); });
   connect(back, &QToolButton::clicked, this, [this] { Back1BtnClick(); });
   connect(fwd, &QToolButton::clicked, this, [this] { Fwd1BtnClick(); });
   connect(restore, &QToolButton::clicked, this, [this] { RestoreButtonClick(); });
@@ -202,15 +251,21 @@ void TSDIAppForm::BuildToolBar() {
   editFind_->setMinimumWidth(180);
   editFind_->setToolTip("Enter search text or select a previously entered search string");
   row->addWidget(editFind_);
-  add(new QToolButton(panel), "SpeedButtonFind", "Find",
-      "[F11,F3] Find next item containing search sub-string");
-  add(new QToolButton(panel), "SpeedButtonSandR", "S&&R", "Search and replce Names");
+  editFind_->setInsertPolicy(QComboBox::NoInsert);
+  QToolButton* find = add(new QToolButton(panel), "SpeedButtonFind", "Find",
+                          "[F11,F3] Find next item containing search sub-string");
+  QToolButton* sandR =
+      add(new QToolButton(panel), "SpeedButtonSandR", "S&&R", "Search and replce Names");
+  connect(find, &QToolButton::clicked, this, [this] { SpeedButtonFindClick(); });
+  connect(sandR, &QToolButton::clicked, this, [this] { SpeedButtonSandRClick(); });
+  connect(editFind_->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { SpeedButtonFindClick(); });
   row->addStretch();
   centralWidget()->layout()->addWidget(panel);
 }
 
 void TSDIAppForm::FormCreate(const QString& programPath, const QString& currentFolder) {
-  if (QAction* check = Action("DatabaseCheckUtilities1")) check->setEnabled(false);
+  if (QAction* check = Action("Findform")) check->setEnabled(false);
   gTransparentColour = 240;
   editFind_->clearEditText();
   editFind_->setEnabled(false);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "formats/oob.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -17,6 +19,8 @@ class QToolButton;
 class TPickForm;
 class TPasterDlg;
 class TmyAboutBox;
+class TRenatDlg;
+class TFormSandR;
 
 class TSDIAppForm : public QMainWindow {
  public:
@@ -65,8 +69,72 @@ class TSDIAppForm : public QMainWindow {
   bool UnitWeaponsAllowed();
   bool FormationStructureValid();
 
+  // Commit of the page in front; true when the record was stored.
+  bool CommitPage();
+
+  // Menu commands.
+  void SaveAs1Click();  // Save Current File
+  void ExportBtnClick();
+  void SaveAsBtnClick();
+  void Renationalise1Click();
+  void Button1Click();  // Help
   void About1Click();
   void ExitItemClick();
+  // The exit question; true when the window may close.
+  bool FormCloseQuery();
+
+  // Copy and paste between a page and the paste buffers. A fill stops
+  // (false) at a field whose text is no number, after the box.
+  void CopyButtonClick();
+  void PasteButtonClick();
+  bool FillXferBufferWpn();
+  bool FillXferBufferUnit();
+  bool FillXferBufferFormation();
+  void PasteToWeapon();
+  void PasteToUnit();
+  void PasteToFormation();
+
+  // Tool bar commands on the current record.
+  void EraseButtonClick();
+  void ClearWeaponForm();
+  void ClearUnitForm();
+  void ClearFormationForm();
+  void SpeedButton_MoveClick();
+  void SpeedButtonFindClick();
+  void SpeedButtonSandRClick();
+  // Each renames every record whose whole name, upper-cased, equals
+  // `search`; an empty search renames nothing. Returns the count.
+  int ReplaceWeaponNames(const QString& search, const QString& replacement);
+  int ReplaceUnitNames(const QString& search, const QString& replacement);
+  int ReplaceFormationNames(const QString& search, const QString& replacement);
+
+  // Field rules of the Units and Formations pages.
+  void UnitNationEditChange();
+  void FormNationEditChange();
+  void FormTypeEditExit();
+  void FormTypeEditChange();
+  void ShowFormationKind();
+  void SlotDescription(int slot);  // 1..10
+  void FormSlot1EditKeyUp();
+  void FormPageEditChange();
+  bool SlotAllowed(int slot);  // 2..10
+  bool SlotValueAllowed(QLineEdit* edit);
+  // Type of formation n (1..999); -1 when n names no formation.
+  static int SubFormationType(int n);
+  bool SubFormationsAllowed() const { return subFormationsAllowed_; }
+  bool SectionsOnly() const { return sectionsOnly_; }
+
+  // Pick buttons.
+  void UnitGetNationBtnClick();
+  void UnitPickUCBtnClick();
+  void UnitPickMCBtnClick();
+  void WpnClassPickbtnClick();
+  void FormPickNationBtnClick();
+  void FormCatPickBtnClick();
+  void UnitWpnPickBtnClick(int slot);       // 1..4
+  void FormSlotPickBtnClick(int slot);      // 1..10
+  void FormSlotPickBtnMouseDown(int slot);  // right button, 2..10
+  void FormTypePickBtnClick();
 
   // Widgets and state for the commands built on this window.
   QString StatusText() const;
@@ -89,10 +157,15 @@ class TSDIAppForm : public QMainWindow {
   TPickForm* PickForm() const { return pickForm_; }
   TPasterDlg* PasterDlg() const { return pasterDlg_; }
   TmyAboutBox* AboutBox() const { return aboutBox_; }
+  TRenatDlg* RenatDlg() const { return renatDlg_; }
+  TFormSandR* FormSandR() const { return sandRDlg_; }
   // True while ShowFormation fills the Formations page.
   bool FillingFormation() const { return fillingFormation_; }
   // Shows the page with that gCurrentPage number and runs the page switch.
   void ShowPage(int page);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate(const QString& programPath, const QString& currentFolder);
@@ -111,6 +184,12 @@ class TSDIAppForm : public QMainWindow {
   void Move(int delta);
   void SelectListLine(QListWidget* list, int n);
   void ShowNumberLabel(const char* name, const char* word, int n);
+  void WireFieldRules();
+  void ShowWeaponRecord(const OobWeaponRecord& w);
+  void ShowUnitRecord(const OobUnitRecord& u, bool armourOnly);
+  void ShowFormationRecord(const OobFormationRecord& f);
+  void SetEditText(const char* edit, const QString& text);
+  void DumpAllObats();
   int TabOfPage(int page) const;
   int PageOfTab(int tab) const;
 
@@ -120,6 +199,8 @@ class TSDIAppForm : public QMainWindow {
   std::vector<QLineEdit*> formationEdits_;
 
   bool fileExists_[100] = {};
+  bool subFormationsAllowed_ = false;
+  bool sectionsOnly_ = false;
   bool fillingFormation_ = false;
   bool building_ = true;
   QTabWidget* viewer_ = nullptr;
@@ -138,6 +219,8 @@ class TSDIAppForm : public QMainWindow {
   TPickForm* pickForm_ = nullptr;
   TPasterDlg* pasterDlg_ = nullptr;
   TmyAboutBox* aboutBox_ = nullptr;
+  TRenatDlg* renatDlg_ = nullptr;
+  TFormSandR* sandRDlg_ = nullptr;
 };
 
 // Count of units that slot value v adds to a formation's total: 1 for a

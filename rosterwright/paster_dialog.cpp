@@ -36,6 +36,13 @@ void PasteAll(const PasteBuffer<Record>& buffer, Record* records, int count) {
   for (int n = 1; n <= count; ++n) records[n] = buffer[n].record;
 }
 
+template <typename Record>
+bool AnyInUse(const PasteBuffer<Record>& buffer) {
+  for (int n = 1; n <= kPasteSlots; ++n)
+    if (buffer[n].inUse) return true;
+  return false;
+}
+
 // Copy mode: slots 1..count free first, then each takes its record, in use
 // when named. Slots above count keep what they held.
 template <typename Record>
@@ -180,6 +187,21 @@ void TPasterDlg::OKbtnClick() {
 
 void TPasterDlg::CopyAllBtnClick() {
   const bool copy = mode_ == kCopyToBuffer;
+  if (!copy) {
+    const bool empty = kind_ == kPasteWeapons ? !AnyInUse(gWeaponPaste)
+                       : kind_ == kPasteUnits ? !AnyInUse(gUnitPaste)
+                                              : !AnyInUse(gFormationPaste);
+    // Pasting an empty buffer whole would wipe every record of the kind.
+    if (empty &&
+        toolkit::TheDesktop().ShowMessage(
+            this, toolkit::MessageKind::Question,
+            "The paste buffer is empty.\r\n\r\nEmpty every record of this kind in the "
+            "loaded file?",
+            toolkit::kButtonYes | toolkit::kButtonNo, "Paste All?") != toolkit::kButtonYes) {
+      done(QDialog::Rejected);
+      return;
+    }
+  }
   switch (kind_) {
     case kPasteWeapons:
       copy ? CopyAll(gWeaponPaste, gOobWeapons, kOobWeaponEntries - 1)

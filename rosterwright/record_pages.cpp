@@ -18,6 +18,8 @@
 #include "formats/oob_texts.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
+#include "rosterwright/paste_buffers.h"
+#include "rosterwright/pick_button.h"
 #include "rosterwright/record_fields.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
@@ -39,6 +41,56 @@ const std::map<std::string, const char*>& CompanionLabels() {
       {"FormTypeEdit", "FormTypeLabel"},
   };
   return labels;
+}
+
+struct PickButtonInfo {
+  const char* name;
+  const char* hint;
+};
+
+// The "..." buttons beside edits, by the edit's name.
+const std::map<std::string, PickButtonInfo>& PickButtons() {
+  static const std::map<std::string, PickButtonInfo> buttons = {
+      {"WeaponClassEdit", {"WpnClassPickbtn", ""}},
+      {"UnitNationEdit", {"UnitGetNationBtn", "Select nation "}},
+      {"UnitClassEdit", {"UnitPickUCBtn", "Select unit class (type)"}},
+      {"UnitMCEdit",
+       {"UnitPickMCBtn", "You can have a unit move other than its default for its class"}},
+      {"UnitWpn1Edit", {"UnitWpn1PickBtn", "Select weapon"}},
+      {"UnitWpn2Edit", {"UnitWpn2PickBtn", "Select weapon"}},
+      {"UnitWpn3Edit", {"UnitWpn3PickBtn", "Select weapon"}},
+      {"UnitWpn4Edit", {"UnitWpn4PickBtn", "Select weapon"}},
+      {"FormNationEdit", {"FormPickNationBtn", "Choose which nation"}},
+      {"FormPageEdit",
+       {"FormCatPickBtn", "Select the buy page - default lets TQ choose based on slot 1s type"}},
+      {"FormTypeEdit", {"FormTypePickBtn", ""}},
+      {"FormSlot1Edit", {"FormSlot1PickBtn", "slot 1 MUST be a unit - NOT a formation"}},
+      {"FormSlot2Edit", {"FormSlot2PickBtn", "Right click to pick formation"}},
+      {"FormSlot3Edit", {"FormSlot3PickBtn", "Right click to pick formation"}},
+      {"FormSlot4Edit", {"FormSlot4PickBtn", "Right click to pick formation"}},
+      {"FormSlot5Edit", {"FormSlot5PickBtn", "Right click to pick formation"}},
+      {"FormSlot6Edit", {"FormSlot6Btn", "Right click to pick formation"}},
+      {"FormSlot7Edit", {"FormSlot7PickBtn", "Right click to pick formation"}},
+      {"FormSlot8Edit", {"FormSlot8PickBtn", "Right click to pick formation"}},
+      {"FormSlot9Edit", {"FormSlot9PickBtn", "Right click to pick formation"}},
+      {"FormSlot10Edit", {"FormSlot10PickBtn", "Right click to pick formation"}},
+  };
+  return buttons;
+}
+
+// The edit with its "..." button after it, in one box.
+QWidget* WithPickButton(QWidget* parent, QLineEdit* edit, const PickButtonInfo& info) {
+  auto* box = new QWidget(parent);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  edit->setParent(box);
+  row->addWidget(edit);
+  auto* button = new PickButton(box);
+  button->setObjectName(info.name);
+  if (*info.hint) button->setToolTip(info.hint);
+  row->addWidget(button);
+  return box;
 }
 
 bool IsBlank(unsigned char c) { return c <= ' ' || c == 0x7f; }
@@ -72,6 +124,8 @@ std::map<std::string, QWidget*> CreateEdits(QWidget* parent,
     edit->setFixedWidth(f.maxLength > 3 ? 64 : 40);
     edits->push_back(edit);
     made[f.edit] = edit;
+    const auto pick = PickButtons().find(f.edit);
+    if (pick != PickButtons().end()) made[f.edit] = WithPickButton(parent, edit, pick->second);
     const auto companion = CompanionLabels().find(f.edit);
     if (companion != CompanionLabels().end()) {
       auto* label = new QLabel(parent);
@@ -334,6 +388,22 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
       {"FormSlot1Edit", "FormSlot2Edit", "FormSlot3Edit", "FormSlot4Edit", "FormSlot5Edit",
        "FormSlot6Edit", "FormSlot7Edit", "FormSlot8Edit", "FormSlot9Edit", "FormSlot10Edit"},
       1);
+  // What each slot holds: its name, its dates and its kind.
+  for (int k = 1; k <= kOobFormationSlots; ++k) {
+    const QString names[] = {QString("Formslot%1Label").arg(k),
+                             QString("Form%1DateLabel").arg(k, 2, 10, QChar('0')),
+                             QString("Form%1TypeLabel").arg(k, 2, 10, QChar('0'))};
+    for (int c = 0; c < 3; ++c) {
+      auto* label = new QLabel(grid);
+      label->setObjectName(names[c]);
+      label->setMinimumWidth(c == 0 ? 120 : 90);
+      layout->addWidget(label, 5 + k - 1, 2 + c);
+    }
+  }
+  auto* kind = new QLabel(grid);
+  kind->setObjectName("LabelCo");
+  kind->setWordWrap(true);
+  layout->addWidget(kind, 5 + kOobFormationSlots, 0, 1, 6);
   layout->setColumnStretch(6, 1);
   QWidget* panel = EditsPanel(this, "FormationNumberLabel", "FormNameEdit", grid,
                               {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"});
@@ -368,8 +438,11 @@ void TSDIAppForm::ShowNumberLabel(const char* name, const char* word, int n) {
 }
 
 void TSDIAppForm::ShowWeapon() {
-  const OobWeaponRecord& w = gOobWeapons[gCurrentWeapon];
   ShowNumberLabel("WeaponNumberLabel", "Weapon ", gCurrentWeapon);
+  ShowWeaponRecord(gOobWeapons[gCurrentWeapon]);
+}
+
+void TSDIAppForm::ShowWeaponRecord(const OobWeaponRecord& w) {
   Edit("WeaponNameEdit")->setText(TrimmedName(w.name));
   ShowFields(WeaponFields(), weaponEdits_, w);
   Label("WeaponClassLabel")->setText(WeaponClassName(w.weaponClass));
@@ -378,8 +451,25 @@ void TSDIAppForm::ShowWeapon() {
 void TSDIAppForm::ShowUnit() {
   const OobUnitRecord& u = gOobUnits[gCurrentUnit];
   ShowNumberLabel("UnitNumberLabel", "Unit ", gCurrentUnit);
+  ShowUnitRecord(u, false);
+  // An empty slot of the loaded nation shows its number in red.
+  const bool freeSlot =
+      Edit("UnitnameEdit")->text().trimmed().isEmpty() && u.nation == gCurrentNation;
+  Label("UnitNumberLabel")->setStyleSheet(freeSlot ? "color: red;" : "color: navy;");
+}
+
+// armourOnly: only the 21 armour edits change.
+void TSDIAppForm::ShowUnitRecord(const OobUnitRecord& u, bool armourOnly) {
+  const auto& fields = UnitFields();
+  for (size_t i = 0; i < fields.size(); ++i) {
+    const std::string label = fields[i].label;
+    const bool armour = label.rfind("Steel ", 0) == 0 || label.rfind("HEAT ", 0) == 0 ||
+                        label.rfind("Reactive ", 0) == 0;
+    if (armourOnly && !armour) continue;
+    unitEdits_[i]->setText(QString::number(fields[i].get(u)));
+  }
+  if (armourOnly) return;
   Edit("UnitnameEdit")->setText(TrimmedName(u.name));
-  ShowFields(UnitFields(), unitEdits_, u);
   Label("UnitNationLabel")->setText(Latin1(NationName(u.nation)));
   Label("UnitClassLabel")->setText(Latin1(UnitClassName(u.unitClass)));
   Label("UnitMCLabel")->setText(MoveClassName(u.moveClass));
@@ -388,10 +478,7 @@ void TSDIAppForm::ShowUnit() {
     const QString name = w >= 1 && w < kOobWeaponEntries ? Latin1(gOobWeapons[w].name) : QString();
     Label(QString("UnitWpn%1NameLbl").arg(i + 1))->setText(name);
   }
-  // An empty slot of the loaded nation shows its number in red.
-  const bool freeSlot =
-      Edit("UnitnameEdit")->text().trimmed().isEmpty() && u.nation == gCurrentNation;
-  Label("UnitNumberLabel")->setStyleSheet(freeSlot ? "color: red;" : "color: navy;");
+  UnitNationEditChange();
 }
 
 void TSDIAppForm::ShowFormation() {
@@ -412,10 +499,7 @@ void TSDIAppForm::ShowFormation() {
             Label("FormTypeLabel")->text());
   }
   ShowNumberLabel("FormationNumberLabel", "Formation ", gCurrentFormation);
-  Edit("FormNameEdit")->setText(TrimmedName(f.name));
-  ShowFields(FormationFields(), formationEdits_, f);
-  Label("FormNationLabel")->setText(Latin1(NationName(f.nation)));
-  Label("FormCatLabel")->setText(PurchasePageName(f.purchasePage));
+  ShowFormationRecord(f);
   // Slot 1 counts by what its edit shows; the others by what is stored.
   const std::optional<int> first =
       toolkit::ParseWholeNumber(Edit("FormSlot1Edit")->text().trimmed());
@@ -423,6 +507,21 @@ void TSDIAppForm::ShowFormation() {
   for (int i = 1; i < kOobFormationSlots; ++i) total += Totalise(f.slots[i]);
   Label("TotalCount")->setText(QString::number(total % 256));
   fillingFormation_ = false;
+}
+
+void TSDIAppForm::ShowFormationRecord(const OobFormationRecord& f) {
+  const bool filling = fillingFormation_;
+  fillingFormation_ = true;
+  Edit("FormNameEdit")->setText(TrimmedName(f.name));
+  ShowFields(FormationFields(), formationEdits_, f);
+  Label("FormNationLabel")->setText(Latin1(NationName(f.nation)));
+  Label("FormCatLabel")->setText(PurchasePageName(f.purchasePage));
+  Label("FormTypeLabel")->setText(FormationTypeName(f.type));
+  gCurrentFormationType = f.type;
+  ShowFormationKind();
+  for (int k = 1; k <= kOobFormationSlots; ++k) SlotDescription(k);
+  FormNationEditChange();
+  fillingFormation_ = filling;
 }
 
 void TSDIAppForm::ShowInfo() {
@@ -461,36 +560,40 @@ void TSDIAppForm::SaveInfo() {
   ShowInfo();
 }
 
-void TSDIAppForm::CommitButtonClick() {
+void TSDIAppForm::CommitButtonClick() { CommitPage(); }
+
+bool TSDIAppForm::CommitPage() {
   switch (gCurrentPage) {
     case kPageWeapons:
-      if (!SaveWeapon()) return;
+      if (!SaveWeapon()) return false;
       ShowWeapon();
       wpnlistboxInit(gCurrentWeapon);
-      break;
-    case kPageUnits:
+      return true;
+    case kPageUnits: {
       Label("UnitNumberLabel")->setStyleSheet("color: navy;");
       // Refused weapons store nothing: the stored unit is shown again.
-      if (UnitWeaponsAllowed() && !SaveUnit()) return;
+      const bool allowed = UnitWeaponsAllowed();
+      if (allowed && !SaveUnit()) return false;
       ShowUnit();
       UnitlistboxInit(gCurrentUnit);
-      break;
+      return allowed;
+    }
     case kPageFormations:
       if (FormationStructureValid()) {
-        if (!SaveFormation()) return;
+        if (!SaveFormation()) return false;
         ShowFormation();
         FormationlistboxInit(gCurrentFormation);
-      } else {
-        TheDesktop().ShowMessage(this, MessageKind::Warning, "Formation data was NOT saved!");
+        return true;
       }
-      break;
+      TheDesktop().ShowMessage(this, MessageKind::Warning, "Formation data was NOT saved!");
+      return false;
     case kPageInfo:
       SaveInfo();
       ShowInfo();
-      break;
+      return true;
     default:
       SetStatus("Unknown Page!");
-      break;
+      return false;
   }
 }
 
@@ -520,4 +623,92 @@ int Totalise(int v) {
     return filled;
   }
   return 0;
+}
+
+// The page's edits into a transfer record exactly as a commit stores them;
+// fields no page shows keep what the transfer record held.
+bool TSDIAppForm::FillXferBufferWpn() {
+  OobWeaponRecord w = gXferWeapon.record;
+  StoreName(Edit("WeaponNameEdit"), w.name);
+  if (!StoreFields(this, WeaponFields(), weaponEdits_, w)) return false;
+  gXferWeapon.record = w;
+  gXferWeapon.sourceNation = gCurrentNation;
+  return true;
+}
+
+bool TSDIAppForm::FillXferBufferUnit() {
+  OobUnitRecord u = gXferUnit.record;
+  StoreName(Edit("UnitnameEdit"), u.name);
+  if (!StoreFields(this, UnitFields(), unitEdits_, u)) return false;
+  // A month of 0 travels as 0; a commit after the paste makes it 1.
+  std::string month, error;
+  if (ClampNumberText(0, 12, Bytes(Edit("UnitMonthAvailEdit")->text()), &month, &error))
+    u.firstMonth = static_cast<uint8_t>(std::stoi(month));
+  if (ClampNumberText(0, 12, Bytes(Edit("UnitMonthUnAvailEdit")->text()), &month, &error))
+    u.lastMonth = static_cast<uint8_t>(std::stoi(month));
+  gXferUnit.record = u;
+  gXferUnit.sourceNation = gCurrentNation;
+  return true;
+}
+
+bool TSDIAppForm::FillXferBufferFormation() {
+  OobFormationRecord f = gXferFormation.record;
+  StoreName(Edit("FormNameEdit"), f.name);
+  if (!StoreFields(this, FormationFields(), formationEdits_, f)) return false;
+  gXferFormation.record = f;
+  gXferFormation.sourceNation = gCurrentNation;
+  return true;
+}
+
+void TSDIAppForm::PasteToWeapon() {
+  ShowNumberLabel("WeaponNumberLabel", "Weapon ", gCurrentWeapon);
+  ShowWeaponRecord(gXferWeapon.record);
+}
+
+void TSDIAppForm::PasteToUnit() {
+  ShowNumberLabel("UnitNumberLabel", "Unit ", gCurrentUnit);
+  OobUnitRecord u = gXferUnit.record;
+  if (gPasteAsTargetNation) u.nation = static_cast<uint8_t>(gCurrentNation);
+  ShowUnitRecord(u, gPasteArmourOnly);
+}
+
+void TSDIAppForm::PasteToFormation() {
+  ShowNumberLabel("FormationNumberLabel", "Formation ", gCurrentFormation);
+  ShowFormationRecord(gXferFormation.record);
+}
+
+void TSDIAppForm::ClearWeaponForm() {
+  Edit("WeaponNameEdit")->clear();
+  for (QLineEdit* e : weaponEdits_) e->clear();
+  Label("WeaponClassLabel")->clear();
+}
+
+void TSDIAppForm::ClearUnitForm() {
+  ShowNumberLabel("UnitNumberLabel", "Unit ", gCurrentUnit);
+  Edit("UnitnameEdit")->clear();
+  for (QLineEdit* e : unitEdits_) e->setText("0");
+  const std::pair<const char*, const char*> fixed[] = {
+      {"UnitNationEdit", "0"},        {"UnitClassEdit", "216"},    {"UnitMCEdit", "0"},
+      {"UnitYrAvailEdit", "01"},      {"UnitYrUnavailEdit", "01"}, {"UnitMonthAvailEdit", "1"},
+      {"UnitMonthUnAvailEdit", "12"}, {"UnitWinterIconEdit", ""},  {"UnitDesertIconEdit", ""}};
+  for (const auto& [edit, text] : fixed) Edit(edit)->setText(text);
+  Label("UnitNationLabel")->setText(Latin1(NationName(0)));
+  Label("UnitClassLabel")->setText(Latin1(UnitClassName(216)));
+  Label("UnitMCLabel")->setText(MoveClassName(0));
+  for (int i = 1; i <= 4; ++i) Label(QString("UnitWpn%1NameLbl").arg(i))->clear();
+  UnitNationEditChange();
+}
+
+void TSDIAppForm::ClearFormationForm() {
+  ShowNumberLabel("FormationNumberLabel", "Formation ", gCurrentFormation);
+  Edit("FormNameEdit")->clear();
+  for (const char* label : {"FormNationLabel", "FormCatLabel", "FormTypeLabel"})
+    Label(label)->clear();
+  // The nation, page, type and slot edits come back as "0" through their
+  // change rules.
+  for (QLineEdit* e : formationEdits_) e->clear();
+  FormTypeEditExit();
+  FormPageEditChange();
+  for (int k = 1; k <= kOobFormationSlots; ++k) SlotDescription(k);
+  Label("TotalCount")->setText("0");
 }

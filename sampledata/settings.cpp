@@ -3,6 +3,7 @@
 #include "sampledata/settings.h"
 
 #include <string>
+#include <utility>
 
 #include "sampledata/output.h"
 
@@ -68,7 +69,33 @@ std::string ColourCycleText() {
   return t;
 }
 
+// The three standard reaction-fire filters the filter screen offers: a
+// tank-hunting ambush, an all-round defence and an anti-infantry screen.
+std::string OpFireFiltersText() {
+  struct Preset {
+    int armourMin, armourMax, afv, inf, soft, atg, circleAfv, circleInf, circleSoft, circleAtg, aaaHold;
+  };
+  const Preset presets[3] = {{4, 255, 12, 2, 4, 6, 1, 0, 0, 1, 1},
+                             {0, 255, 66, 9, 11, 0, 0, 0, 0, 0, 0},
+                             {0, 6, 4, 12, 8, 8, 0, 1, 1, 0, 0}};
+  std::string t;
+  for (int i = 0; i < 3; ++i) {
+    const Preset& p = presets[i];
+    t += "[opfire" + std::to_string(i + 1) + "]\r\n";
+    const std::pair<const char*, int> keys[] = {
+        {"AFVArmourMin", p.armourMin},       {"AFVArmourMax", p.armourMax},
+        {"AFVEngagementRange", p.afv},       {"InfEngagementRange", p.inf},
+        {"SoftVehicleEngagementRange", p.soft}, {"ATGEngagementRange", p.atg},
+        {"CircleEngageAFV", p.circleAfv},    {"CircleEngageInfantry", p.circleInf},
+        {"CircleEngageSoftVehicles", p.circleSoft}, {"CircleEngageATG", p.circleAtg},
+        {"AAAHold", p.aaaHold}};
+    for (const auto& [key, value] : keys) t += std::string(key) + "=" + std::to_string(value) + "\r\n";
+  }
+  return t;
+}
+
 void WriteSettingsFiles(Output& out) {
+  out.WriteText("game data/opfire.INI", OpFireFiltersText());
   out.WriteText("game data/VOSKGAME.INI", SettingsFileText());
   out.WriteText("game data/Game Preferences.ini", PreferencesFileText());
   out.WriteText("game data/cycle.dat", ColourCycleText());

@@ -520,15 +520,25 @@ TEST_F(ReactionTest, UnitsFreedDuringThePassEndItWithinTheUnitCount) {
   EXPECT_EQ(gSpottingBusy, 0);
 }
 
-TEST_F(ReactionTest, ANestedRefreshReturnsAtOnce) {
+// A refresh asked for inside a pass (a unit moved by the reaction) changes
+// nothing while the pass runs, and runs once it has ended, so the unit's
+// sight entries are not left stale.
+TEST_F(ReactionTest, ANestedRefreshWaitsForTheOuterPass) {
   const int other = battle->AddUnit(0, kClassRifles, 7, 10);
   Hide(other);
   log.fireFrom = enemy;
   static int nested;
+  static int hiddenDuringPass;
   nested = other;
-  log.onFire = [](int, int) { UpdateSpotting(nested, SPOT_MOVED); };
+  hiddenDuringPass = -1;
+  log.onFire = [](int, int) {
+    UpdateSpotting(nested, SPOT_MOVED);
+    if (hiddenDuringPass < 0) hiddenDuringPass = gLoc[nested].hidden;  // the first, outer pass
+  };
   UpdateSpotting(mover, SPOT_FIRED);
-  EXPECT_EQ(+gLoc[other].hidden, 1) << "the nested refresh changed nothing";
+  EXPECT_EQ(hiddenDuringPass, 1) << "the nested refresh changed nothing during the pass";
+  EXPECT_EQ(+gLoc[other].hidden, 0) << "the deferred refresh ran after it";
+  EXPECT_EQ(gLosList[enemy][other], 1);
   EXPECT_EQ(gSpottingBusy, 0);
 }
 

@@ -184,6 +184,7 @@ TEST_F(Lists, PasteDialogCopiesAndPastesSlotsAndWholeBuffers) {
   EXPECT_EQ(gWeaponPaste[40].sourceNation, kPasteNoSource);
   for (int n = 1; n <= 40; ++n) gOobWeapons[n] = OobWeaponRecord{};
   dlg.InitWeaponPaster(kPasteFromBuffer);
+  desktop_.AnswerMessage(toolkit::kButtonYes);  // every slot is free now
   dlg.CopyAllBtnClick();
   EXPECT_STREQ(gOobWeapons[40].name, "W40");
 
@@ -203,7 +204,7 @@ TEST_F(Lists, PasteDialogCopiesAndPastesSlotsAndWholeBuffers) {
   EXPECT_EQ(dlg.LabelStatus()->text(), "Select formation buffer  to PASTE from");
 }
 
-TEST_F(Lists, PasteAllFromAnEmptyBufferEmptiesEveryWeapon) {
+TEST_F(Lists, PasteAllFromAnEmptyBufferAsksBeforeEmptyingEveryWeapon) {
   TPasterDlg dlg;
   PasteBuffer<OobWeaponRecord> fresh{};
   gWeaponPaste = fresh;
@@ -211,9 +212,23 @@ TEST_F(Lists, PasteAllFromAnEmptyBufferEmptiesEveryWeapon) {
   SetName(gOobWeapons[1].name, "Gun");
   gOobWeapons[249].range = 5;
   dlg.InitWeaponPaster(kPasteFromBuffer);
+  desktop_.AnswerMessage(toolkit::kButtonNo);
   dlg.CopyAllBtnClick();
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(desktop_.calls().back().caption, "Paste All?");
+  EXPECT_STREQ(gOobWeapons[1].name, "Gun");
+
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  dlg.CopyAllBtnClick();
+  EXPECT_EQ(dlg.result(), kPasterAll);
   EXPECT_EQ(gOobWeapons[1].name[0], '\0');
   EXPECT_EQ(gOobWeapons[249].range, 0);
+
+  // A buffer with a slot in use pastes without a question.
+  gWeaponPaste[3].inUse = 1;
+  desktop_.ClearCalls();
+  dlg.CopyAllBtnClick();
+  EXPECT_TRUE(desktop_.calls().empty());
 }
 
 }  // namespace

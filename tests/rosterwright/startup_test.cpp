@@ -42,15 +42,15 @@ TEST_F(StartUp, WithoutSettingsFileEveryDefaultApplies) {
   for (const char* b : {"Back1Btn", "Fwd1Btn", "CommitButton", "RestoreButton", "SpeedButtonFind"})
     EXPECT_FALSE(w->ToolButton(b)->isEnabled()) << b;
   EXPECT_FALSE(w->EditFind()->isEnabled());
-  for (const char* a :
-       {"SaveCurrentFile1", "SaveFileAs1", "DatabaseCheckUtilities1", "WriteCSVFiles1"})
+  for (const char* a : {"SaveAs1", "SaveFileAs1", "Findform", "WriteCSV1", "Renationalise1"})
     EXPECT_FALSE(w->Action(a)->isEnabled()) << a;
   EXPECT_FALSE(w->Button("SaveBtn")->isEnabled());
   EXPECT_EQ(w->minimumSize(), w->size());
 
   const std::string oobs = fs::canonical(Oobs()).string();
   EXPECT_EQ(gOobsDir, oobs);
-  EXPECT_EQ(fs::current_path().string(), oobs);
+  // The folder list leaves the process's current folder alone.
+  EXPECT_NE(fs::current_path().string(), oobs);
   EXPECT_EQ(w->StatusText(), Q(oobs).prepend("Searching in "));
   ASSERT_EQ(w->KobListBox()->count(), 99);
   EXPECT_EQ(w->KobListBox()->item(6)->text(), "obat07 - *NO INI FILE!*");

@@ -68,8 +68,8 @@ TEST_F(Window, OpeningShowsTheRecordPagesAndAMissingFileChangesNothing) {
   for (int tab = 0; tab < 5; ++tab) EXPECT_TRUE(w->Viewer()->isTabVisible(tab));
   EXPECT_TRUE(w->ToolButton("CommitButton")->isEnabled());
   EXPECT_TRUE(w->EditFind()->isEnabled());
-  EXPECT_TRUE(w->Action("SaveCurrentFile1")->isEnabled());
-  EXPECT_TRUE(w->Action("DatabaseCheckUtilities1")->isEnabled());
+  EXPECT_TRUE(w->Action("SaveAs1")->isEnabled());
+  EXPECT_TRUE(w->Action("Findform")->isEnabled());
   EXPECT_EQ(w->Label("UnitNumberLabel")->text(), "Unit 001");
   EXPECT_EQ(Shown(*w, "UnitnameEdit"), QString::fromLatin1(gOobUnits[1].name).trimmed());
   EXPECT_EQ(w->UnitListBox()->count(), 999);
@@ -320,6 +320,13 @@ TEST_F(Window, SaveGoesToTheFileItsOwnFolderAndNeedsALoadedFile) {
   ASSERT_TRUE(ReadOobFile((Oobs() / "obat007.obf").string(), back.get(), &error));
   EXPECT_STREQ(back->weapons[1].name, "Moved on");
 
+  // The menu's Save Current File goes to the same folder.
+  std::strcpy(gOobWeapons[1].name, "Menu save");
+  w->SaveAs1Click();
+  EXPECT_FALSE(fs::exists(Oobs() / "elsewhere" / "obat007.obf"));
+  ASSERT_TRUE(ReadOobFile((Oobs() / "obat007.obf").string(), back.get(), &error));
+  EXPECT_STREQ(back->weapons[1].name, "Menu save");
+
   // A file that cannot be written is reported, not announced as saved.
   fs::remove_all(Oobs());
   w->SaveBtnClick();
@@ -352,8 +359,15 @@ TEST_F(Window, FunctionKeysCommitAndRestoreWhereverTheFocusIs) {
   w->ShowPage(kPageLoadSave);
   QTest::keyClick(w->KobListBox(), Qt::Key_F12);
   EXPECT_EQ(w->StatusText(), "Unknown Page!");
+  // Closing asks first: No keeps the window, Yes closes it.
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  QTest::keyClick(w->KobListBox(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(w->isVisible());
+  desktop_.AnswerMessage(toolkit::kButtonYes);
   QTest::keyClick(w->KobListBox(), Qt::Key_X, Qt::AltModifier);
   EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(Messages().back(),
+            "Do you really want to quit?\r\n\r\n - Have you saved all your edits?");
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "ai/air_support.h"
+
+#include "battle/class_tables.h"
+#include "battle/unit_refs.h"
+#include "core/hexgeom.h"
+#include "core/map_objects.h"
+#include "core/units.h"
+
+AirEntryExitFn gSetAirEntryExit = nullptr;
+
+int16_t NearbyUnitWeight(int unit, int target, int mode) {
+  if (!IsUnitRef(unit) || !IsUnitRef(target)) return 0;
+  const int side = gUnit[unit].side;
+  const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
+  int weight = 0;
+  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  for (int j = 0; j < limit; ++j) {
+    // Six hexes reach at most 6 columns and 6 rows away; the map objects
+    // are the short records, so they are looked at first.
+    const int16_t x = gLoc[j].x, y = gLoc[j].y;
+    if (x < 0 || x - tx > 7 || tx - x > 7 || y - ty > 6 || ty - y > 6) continue;
+    const UnitRecord& u = gUnit[j];
+    if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2) continue;
+    if (mode == 1) {
+      if (u.side != side || u.status >= STATUS_ABANDONED) continue;
+    } else if (u.side == side || u.status > STATUS_PINNED) {
+      continue;
+    }
+    const int d = HexDistance(x, y, tx, ty);
+    if (d <= 1)
+      weight += 3;
+    else if (d <= 3)
+      weight += 2;
+    else if (d <= 6)
+      weight += 1;
+  }
+  return static_cast<int16_t>(weight);
+}
+
+uint8_t HasAntiRadiationMissile(int unit) {
+  if (!IsUnitRef(unit)) return 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    const int w = gUnit[unit].weaponSlot[slot];
+    if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == 16) return 1;
+  }
+  return 0;
+}
+
+void SetAirEntryExit(int aircraft) {
+  if (!IsUnitRef(aircraft) || gUnit[aircraft].moveClass != 7) return;
+  if (gSetAirEntryExit) gSetAirEntryExit(aircraft);
+}

@@ -1,0 +1,19 @@
+// What the computer opponent tells the air runs: how crowded the ground
+// around a unit is, which aircraft carry anti-radiation missiles, and the
+// entry and exit directions of the aircraft it plays.
+#pragma once
+#include <cstdint>
+
+// Weight of the combat units (class not 0, category above 2) near the
+// target: mode 1 counts the unit's own side below Abandoned, mode 0 the
+// other side Ready or Pinned; 3 within one hex, 2 within three, 1 within six.
+int16_t NearbyUnitWeight(int unit, int target, int mode);
+// 1 when one of the unit's weapon places holds an anti-radiation missile.
+uint8_t HasAntiRadiationMissile(int unit);
+
+// The computer opponent installs its choice of a computer-played aircraft's
+// entry and exit directions at start-up; while none is installed the zone
+// bytes stay as they were planned.
+using AirEntryExitFn = void (*)(int aircraft);
+extern AirEntryExitFn gSetAirEntryExit;
+void SetAirEntryExit(int aircraft);

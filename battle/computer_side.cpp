@@ -1,0 +1,263 @@
+#include "battle/computer_side.h"
+
+#include <cstdio>
+
+#include "battle/class_tables.h"
+#include "battle/destruction.h"
+#include "battle/fire.h"
+#include "battle/line_of_sight.h"
+#include "battle/suppression.h"
+#include "battle/unit_refs.h"
+#include "core/armour_panels.h"
+#include "core/map_draw.h"
+#include "core/map_objects.h"
+#include "core/map_view.h"
+#include "core/panes.h"
+#include "core/preferences.h"
+#include "core/resources.h"
+#include "core/save_blocks.h"
+#include "core/scenario.h"
+#include "core/text.h"
+#include "core/toolkit.h"
+#include "core/units.h"
+#include "mapgen/map_data.h"
+#include "platform/sal.h"
+
+uint8_t gKeyPressed = 0;
+uint8_t gSmoothMove = 0;
+ScreenServiceFn gShowObjectiveFlags = nullptr;
+ScreenServiceFn gPreferencesScreen = nullptr;
+ScreenServiceFn gRebuildBattleScreen = nullptr;
+MissionPanelFn gDrawMissionPanel = nullptr;
+
+namespace {
+
+constexpr int kMaxZoom = 5;
+
+void KeyMessage(const char* text) {
+  ClearMessagePane();
+  PrintAt(18, 4, "%s", text);
+  PumpAndPresent();
+  MessagePause();
+}
+
+int16_t Toggle(int16_t value) { return value ? 0 : 1; }
+
+bool IsExcludedFromPairing(uint8_t c) {
+  return ClassIn(c, {21, 22, 38, 128, 130, 133, 137, 181, 245});
+}
+bool IsPairingMotorcycle(uint8_t c) { return ClassIn(c, {49, 187, 188}); }
+
+// 2 carrier, 4 infantry, 0 no part in the pairing.
+int PairingRole(int16_t u) {
+  const UnitRecord& r = gUnit[u];
+  if (ClassIsAircraft(r.unitClass) || r.aircraft) return 0;
+  const int category = gClassCategory[r.unitClass];
+  if (category == 2) return (gWideRiver && !r.boatCarried) ? 0 : 2;
+  return category == 4 ? 4 : 0;
+}
+
+bool Vehicle(int16_t u) { return gUnit[u].motorised != 0; }
+
+// Eligible to take part: the state limits and the classes left out.
+bool MayPair(int16_t u) {
+  const UnitRecord& r = gUnit[u];
+  if (IsPairingMotorcycle(r.unitClass) || IsExcludedFromPairing(r.unitClass) || r.passenger >= 0)
+    return false;
+  return Vehicle(u) ? r.status <= STATUS_PINNED : r.status == STATUS_READY;
+}
+
+bool InGoodOrder(int16_t u) {
+  const UnitRecord& r = gUnit[u];
+  return Vehicle(u) ? r.status == STATUS_READY : r.status <= STATUS_PINNED;
+}
+
+// A fresh record's partner word is 0, which counts as none too.
+bool HasPartner(int16_t u) {
+  return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner);
+}
+
+int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
+  gThreatUnit = -1;
+  if (enemy) *enemy = -1;
+  if (!IsUnitRef(unit)) return 999;
+  const int other = 1 - gUnit[unit].side;
+  int best = 999;
+  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+    const UnitRecord& r = gUnit[i];
+    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
+    if (visibleOnly && gLoc[i].hidden) continue;
+    const int d = UnitRange(unit, i);
+    if (d < best) {
+      best = d;
+      if (enemy) *enemy = i;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void ComputerTurnProgress(int count, int side, int mission) {
+  if (count % 10 != 0) return;
+  if (gDrawMissionPanel) gDrawMissionPanel(side, mission);
+  PumpAndPresent();
+}
+
+bool IsAttackHelicopter(int unit) {
+  if (!IsUnitRef(unit)) return false;
+  const UnitRecord& r = gUnit[unit];
+  if (r.unitClass != 53 && r.unitClass != 204) return false;
+  for (int k = 0; k < 4; ++k) {
+    const int16_t w = r.weaponSlot[k];
+    if (w < 0 || w >= kWeaponSlotCount) continue;
+    const WeaponSlot& s = gWeaponSlots[w];
+    const bool antiTank = s.weaponClass == 13 || s.weaponClass == 20 || s.weaponClass == 21;
+    if ((s.kill[AMMO_HE] > 12 || antiTank) && s.warhead > 1) return true;
+  }
+  return false;
+}
+
+void TurnStepHook(int /*step*/) {
+  // the step codes carry no behaviour
+}
+
+void BattleHotkeys() {
+  SalServeMessages();
+  const int key = gPendingKey;
+  gPendingKey = 0;
+  char text[40];
+  switch (key) {
+    case 0:
+      break;
+    case ',':
+    case 'y':
+      gPref[PREF_DELAY] = static_cast<int16_t>(gPref[PREF_DELAY] >= 4 ? 0 : gPref[PREF_DELAY] + 1);
+      std::snprintf(text, sizeof text, "Delay Length %d", gPref[PREF_DELAY]);
+      KeyMessage(text);
+      break;
+    case '[':
+      gPref[PREF_FAST_ART] = 1;
+      break;
+    case ']':
+      gPref[PREF_ID_TAG] = Toggle(gPref[PREF_ID_TAG]);
+      break;
+    case 'a':
+      gPref[PREF_ANIMATION] = Toggle(gPref[PREF_ANIMATION]);
+      KeyMessage(gPref[PREF_ANIMATION] ? "ANIMATIONS ON" : "Animations Off");
+      break;
+    case 'm':
+      gSmoothMove = gSmoothMove ? 0 : 1;
+      KeyMessage(gSmoothMove ? "SMOOTH MOVE ON" : "Smooth Move Off");
+      break;
+    case 's':
+      gPref[PREF_SOUND] = Toggle(gPref[PREF_SOUND]);
+      gPref[PREF_MUSIC] = gPref[PREF_SOUND];
+      KeyMessage(gPref[PREF_SOUND] ? "SOUND ON" : "Sound Off");
+      break;
+    case 'o':
+      if (gShowObjectiveFlags) gShowObjectiveFlags();
+      break;
+    case 'p':
+      if (gPreferencesScreen) gPreferencesScreen();
+      if (gRebuildBattleScreen) gRebuildBattleScreen();
+      break;
+    case 'u':
+      gSmokeDisplay = gSmokeDisplay ? 0 : 1;
+      break;
+    case 'z':
+      gZoom = static_cast<int16_t>(gZoom >= kMaxZoom ? 0 : gZoom + 1);
+      if (gLiveDisplay) CentreViewOn(gCursorX, gCursorY, 1, gViewSide);
+      break;
+    default:
+      gKeyPressed = 1;
+      break;
+  }
+}
+
+int CountSpottedEnemies(int unit) {
+  gThreatUnit = -1;
+  if (!IsUnitRef(unit)) return 0;
+  const int16_t side = gLoc[unit].side;
+  int count = 0, best = 0;
+  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+    if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
+    if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == side) continue;
+    ++count;
+    const int d = UnitRange(unit, i);
+    if (gThreatUnit < 0 || d < best) {
+      best = d;
+      gThreatUnit = i;
+    }
+  }
+  return count;
+}
+
+int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); }
+
+int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
+
+void PairInfantryWithCarriers(int side) {
+  if (side < 0 || side > 1) return;
+  const bool computer = gGameMode == 3 || gGameMode == side;
+  const int mission = gScenario.mission[side];
+  if (!computer || (mission != 0 && mission != 1)) return;
+
+  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+    UnitRecord& r = gUnit[u];
+    if (!r.inUse || r.side != side) continue;
+    const int role = PairingRole(u);
+    if (role == 0) continue;
+    if (!MayPair(u)) {
+      r.carrierPartner = -1;
+      continue;
+    }
+    if (HasPartner(u)) {
+      const int16_t p = r.carrierPartner;
+      if (gUnit[p].inUse && InGoodOrder(p) && gUnit[p].speed > 0) continue;
+    }
+    r.carrierPartner = -1;
+    const int want = role == 2 ? 4 : 2;
+    int16_t best = -1;
+    int bestRange = 0;
+    for (int16_t c = 0; c < gUnitCount && c < kMaxUnits; ++c) {
+      if (c == u || !gUnit[c].inUse || gUnit[c].side != side || PairingRole(c) != want) continue;
+      if (!MayPair(c) || HasPartner(c)) continue;
+      const int d = UnitRange(u, c);
+      if (best < 0 || d < bestRange) {
+        best = c;
+        bestRange = d;
+      }
+    }
+    if (best >= 0) {
+      r.carrierPartner = best;
+      gUnit[best].carrierPartner = u;
+    }
+  }
+}
+
+void PhaseEndUnitSweep() {
+  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+    UnitRecord& r = gUnit[u];
+    if (!r.inUse) continue;
+    if (r.unitClass != 210 && r.unitClass != 211) {
+      for (int k = 0; k < 4; ++k) {
+        const int16_t w = r.weaponSlot[k];
+        if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == 15)
+          r.weaponDisabled[k] = 1;
+      }
+    }
+    if (r.swim || r.carriedBy >= 0 || r.offMapClass || r.reinforceTurn || r.aircraft ||
+        ClassIsAircraft(r.unitClass))
+      continue;
+    const int16_t x = gLoc[u].x, y = gLoc[u].y;
+    if (r.offMap || !InMapStorage(x, y)) continue;
+    const HexRecord& hex = gBlock[x][y];
+    const bool deep = (hex.flags & HEX_WATER) && hex.height < -1;
+    const bool crossing =
+        (hex.flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE | HEX_STREAM | HEX_SWAMP)) != 0;
+    if (!deep || crossing) continue;
+    DestroyUnit(u, 1, -1);
+    RemoveObject(u);
+  }
+}

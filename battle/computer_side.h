@@ -1,0 +1,39 @@
+// Small services of the computer side's turn and the end-of-phase pass:
+// the option keys while the computer thinks, counting and finding enemies,
+// the attack-helicopter test, pairing infantry with carriers, and the sweep
+// of misplaced minelet weapons and drowning units.
+#pragma once
+#include <cstdint>
+
+// Set by BattleHotkeys for a key it has no use for.
+extern uint8_t gKeyPressed;
+// The smooth-move setting: shown by its key, read by no rule.
+extern uint8_t gSmoothMove;
+// Services of the battle screens the keys call; nothing while none is
+// installed.
+using ScreenServiceFn = void (*)();
+extern ScreenServiceFn gShowObjectiveFlags;
+extern ScreenServiceFn gPreferencesScreen;
+extern ScreenServiceFn gRebuildBattleScreen;
+using MissionPanelFn = void (*)(int side, int mission);
+extern MissionPanelFn gDrawMissionPanel;
+
+// Redraws the mission panel on every tenth count.
+void ComputerTurnProgress(int count, int side, int mission);
+bool IsAttackHelicopter(int unit);
+// Marks a step of the battle loop; no behaviour.
+void TurnStepHook(int step);
+// Serves window messages once, then acts on the pending key.
+void BattleHotkeys();
+// Enemies the unit sees; the nearest becomes gThreatUnit.
+int CountSpottedEnemies(int unit);
+// Pairs infantry with carriers for a computer side that attacks.
+void PairInfantryWithCarriers(int side);
+// Hexes to the nearest Ready or Pinned enemy that is not an off-map
+// class; 999 none. Both distance routines reset gThreatUnit to -1.
+int NearestEnemyDistance(int unit);
+// The same among the enemies not hidden; enemy -1 when none.
+int NearestVisibleEnemy(int unit, int16_t* enemy);
+// Minelet weapons knocked out where they do not belong; units in deep water
+// drown.
+void PhaseEndUnitSweep();

@@ -1,0 +1,13 @@
+#include "screens/hex_units.h"
+
+#include "core/map_objects.h"
+#include "core/units.h"
+#include "mapgen/map_data.h"
+
+int16_t UnitAtHex(int x, int y) {
+  if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;
+  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  for (int u = 0; u < limit; ++u)
+    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) return static_cast<int16_t>(u);
+  return -1;
+}

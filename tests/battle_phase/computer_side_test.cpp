@@ -1,0 +1,185 @@
+// Services of the computer side's turn: the attack-helicopter test, the
+// option keys, finding enemies, pairing infantry with carriers, and the
+// end-of-phase sweep.
+#include "battle/computer_side.h"
+
+#include <gtest/gtest.h>
+
+#include "battle/fire.h"
+#include "core/map_draw.h"
+#include "core/preferences.h"
+#include "core/save_blocks.h"
+#include "core/scenario.h"
+#include "core/toolkit.h"
+#include "tests/support/battle_harness.h"
+
+namespace battletest {
+namespace {
+
+using ComputerSideTest = BattleTest;
+
+TEST_F(ComputerSideTest, AttackHelicopterByItsWeapons) {
+  struct Case {
+    uint8_t cls, weaponClass, heKill, warhead;
+    bool attack;
+  } cases[] = {
+      {204, 3, 8, 1, false},  // a machine gun only
+      {204, 13, 0, 2, true},  // an anti-tank missile
+      {53, 20, 0, 1, false},  // a missile with too small a warhead
+      {53, 11, 14, 3, true},  // rockets
+      {44, 13, 0, 4, false},  // not a helicopter class
+  };
+  for (const Case& c : cases) {
+    const int16_t w = battle->AddWeapon("Weapon", c.weaponClass);
+    battle->Weapon(w).kill[AMMO_HE] = c.heKill;
+    battle->Weapon(w).warhead = c.warhead;
+    const int16_t u = battle->AddUnit(0, c.cls, 4, 4);
+    battle->GiveWeapon(u, 1, w);
+    EXPECT_EQ(IsAttackHelicopter(u), c.attack)
+        << "class " << int(c.cls) << " weapon " << int(c.weaponClass);
+    gUnit[u].inUse = 0;
+  }
+  EXPECT_FALSE(IsAttackHelicopter(-1));
+}
+
+TEST_F(ComputerSideTest, OptionKeys) {
+  gPref[PREF_DELAY] = 0;
+  for (int i = 0; i < 5; ++i) {
+    gPendingKey = ',';
+    BattleHotkeys();
+  }
+  EXPECT_EQ(gPref[PREF_DELAY], 0);
+  EXPECT_TRUE(battle->MessagesContain("Delay Length 4"));
+  gPendingKey = 'y';
+  BattleHotkeys();
+  EXPECT_EQ(gPref[PREF_DELAY], 1);
+
+  struct Toggle {
+    char key;
+    int pref;
+    const char* on;
+  } toggles[] = {{'a', PREF_ANIMATION, "ANIMATIONS ON"},
+                 {'s', PREF_SOUND, "SOUND ON"},
+                 {']', PREF_ID_TAG, nullptr}};
+  for (const Toggle& t : toggles) {
+    gPref[t.pref] = 0;
+    gPendingKey = t.key;
+    BattleHotkeys();
+    EXPECT_EQ(gPref[t.pref], 1) << t.key;
+    if (t.on) {
+      EXPECT_TRUE(battle->MessagesContain(t.on)) << t.key;
+    }
+  }
+  EXPECT_EQ(gPref[PREF_MUSIC], 1) << "music follows sound";
+  gPendingKey = '[';
+  BattleHotkeys();
+  EXPECT_EQ(gPref[PREF_FAST_ART], 1);
+  const uint8_t smoke = gSmokeDisplay;
+  gPendingKey = 'u';
+  BattleHotkeys();
+  EXPECT_NE(gSmokeDisplay, smoke);
+  gKeyPressed = 0;
+  gPendingKey = 'q';
+  BattleHotkeys();
+  EXPECT_EQ(gKeyPressed, 1);
+  EXPECT_EQ(gPendingKey, 0);
+}
+
+TEST_F(ComputerSideTest, EnemiesCountedAndFound) {
+  const int16_t me = battle->AddUnit(0, kClassTank, 5, 5);
+  const int16_t near = battle->AddUnit(1, kClassTank, 8, 5);
+  const int16_t far = battle->AddUnit(1, kClassTank, 15, 5);
+  const int16_t routed = battle->AddUnit(1, kClassRifles, 6, 5);
+  const int16_t friendOnList = battle->AddUnit(0, kClassRifles, 6, 6);
+  gUnit[routed].status = STATUS_ROUTED;
+  gUnit[routed].suppression = 99;
+  gUnit[routed].morale = 1;
+  gUnit[routed].status = static_cast<uint8_t>(ExpectedStatus(1, 99));
+  for (int16_t u : {near, far, routed, friendOnList}) gLosList[me][u] = 1;
+  EXPECT_EQ(CountSpottedEnemies(me), gUnit[routed].status <= STATUS_ROUTED ? 3 : 2);
+  EXPECT_EQ(gThreatUnit, gUnit[routed].status <= STATUS_ROUTED ? routed : near);
+
+  // The distance routines skip the routed unit and off-map classes.
+  const int16_t offMapClass = battle->AddUnit(1, 10, 5, 6);
+  gUnit[offMapClass].offMapClass = 1;
+  EXPECT_EQ(NearestEnemyDistance(me), 3);
+  EXPECT_EQ(gThreatUnit, -1);
+  gLoc[near].hidden = 1;
+  int16_t enemy = -1;
+  EXPECT_EQ(NearestVisibleEnemy(me, &enemy), 10);
+  EXPECT_EQ(enemy, far);
+  gLoc[far].hidden = 1;
+  EXPECT_EQ(NearestVisibleEnemy(me, &enemy), 999);
+  EXPECT_EQ(enemy, -1);
+}
+
+TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
+  struct Case {
+    uint16_t gameMode;
+    uint8_t mission;
+    bool pairs;
+  } cases[] = {{0, 0, true},  {0, 1, true},  {3, 0, true}, {0, 2, false},
+               {0, 3, false}, {1, 0, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    battle.reset();
+    battle = std::make_unique<BattleHarness>();
+    gGameMode = c.gameMode;
+    gScenario.mission[0] = c.mission;
+    battle->AddUnit(1, kClassTank, 20, 20);  // partner word 0 reads as none: keep unit 0 out
+    const int16_t rifles = battle->AddUnit(0, kClassRifles, 5, 5);
+    const int16_t nearTruck = battle->AddUnit(0, kClassHalftrack, 7, 5);
+    const int16_t farTruck = battle->AddUnit(0, kClassHalftrack, 15, 5);
+    for (int16_t u : {rifles, nearTruck, farTruck}) gUnit[u].carrierPartner = -1;
+    PairInfantryWithCarriers(0);
+    if (c.pairs) {
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), nearTruck)
+          << "mode " << c.gameMode << " mission " << int(c.mission);
+      EXPECT_EQ(ByValue(gUnit[nearTruck].carrierPartner), rifles);
+    } else {
+      EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), -1)
+          << "mode " << c.gameMode << " mission " << int(c.mission);
+    }
+  }
+  gGameMode = 2;
+}
+
+TEST_F(ComputerSideTest, SweepDrownsUnitsInDeepWaterAndDisablesStrayMinelets) {
+  struct Case {
+    const char* what;
+    uint8_t cls;
+    uint32_t flags;
+    int16_t height;
+    uint8_t swim;
+    bool drowns;
+  } cases[] = {
+      {"tank in deep water", kClassTank, HEX_WATER, -2, 0, true},
+      {"amphibian", kClassAmphibian, HEX_WATER, -2, 5, false},
+      {"tank on a bridge", kClassTank, HEX_WATER | HEX_STONE_BRIDGE, -2, 0, false},
+      {"tank in shallow water", kClassTank, HEX_WATER, -1, 0, false},
+  };
+  for (const Case& c : cases) {
+    battle.reset();
+    battle = std::make_unique<BattleHarness>();
+    battle->SetHex(6, 6, {c.flags, c.height, 0, 0});
+    const int16_t u = battle->AddUnit(0, c.cls, 6, 6);
+    gUnit[u].swim = c.swim;
+    PhaseEndUnitSweep();
+    EXPECT_EQ(gUnit[u].status >= STATUS_DESTROYED, c.drowns) << c.what;
+    if (c.drowns) {
+      EXPECT_EQ(ByValue(gLoc[u].x), -1) << c.what;
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+
+  const int16_t minelets = battle->AddWeapon("Minelets", 15);
+  const int16_t launcher = battle->AddUnit(0, 210, 3, 3);
+  const int16_t stray = battle->AddUnit(0, kClassTank, 4, 3);
+  battle->GiveWeapon(launcher, 0, minelets);
+  battle->GiveWeapon(stray, 2, minelets);
+  PhaseEndUnitSweep();
+  EXPECT_EQ(ByValue(gUnit[launcher].weaponDisabled[0]), 0);
+  EXPECT_EQ(ByValue(gUnit[stray].weaponDisabled[2]), 1);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -889,10 +889,8 @@ void BombRun(int aircraft) {
   }
   Flight f;
   f.unit = aircraft;
-  f.aimX =
-      u.targetX + RandomBelow(static_cast<int16_t>(nx)) - RandomBelow(static_cast<int16_t>(nx));
-  f.aimY =
-      u.targetY + RandomBelow(static_cast<int16_t>(ny)) - RandomBelow(static_cast<int16_t>(ny));
+  f.aimX = u.targetX + RandomSpread(static_cast<int16_t>(nx));
+  f.aimY = u.targetY + RandomSpread(static_cast<int16_t>(ny));
   // Kept to the hexes fire accepts, so that a stick reported dropped lands.
   if (f.aimX < 1) f.aimX = 1;
   if (f.aimX > gMaxX - 2) f.aimX = gMaxX - 2;

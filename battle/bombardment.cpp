@@ -100,13 +100,6 @@ void ClampToMap(int16_t* x, int16_t* y) {
   if (*y > gMaxY - 2) *y = static_cast<int16_t>(gMaxY - 2);
 }
 
-// RandomBelow(s) - RandomBelow(s), the first draw added.
-int Spread(int s) {
-  const int plus = RandomBelow(static_cast<int16_t>(s));
-  const int minus = RandomBelow(static_cast<int16_t>(s));
-  return plus - minus;
-}
-
 void QueueExplosion(int x, int y, int effect, int count, int spread) {
   ExplosionQueue& q = gExplosionQueue;
   // The replay shows entries 0..count-1; past 49 the last entry is reused.
@@ -573,8 +566,8 @@ void BombardHex(int firer, int slot, int x, int y) {
       else if (f.targetFireCount % 3 == 0)
         s -= 1;
       if (f.spotter < 1 && RollDie(3) == 1) s += 1;
-      iy = static_cast<int16_t>(aimY + Spread(s));
-      ix = static_cast<int16_t>(aimX + Spread(s));
+      iy = static_cast<int16_t>(aimY + RandomSpread(static_cast<int16_t>(s)));
+      ix = static_cast<int16_t>(aimX + RandomSpread(static_cast<int16_t>(s)));
     }
   } else {
     ScatterHex(R, aimX, aimY, &ix, &iy);

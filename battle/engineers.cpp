@@ -32,6 +32,13 @@ constexpr int kGlyphInk = 9;
 constexpr int kFirstMark = LOC_MINE_MARKS, kLastMark = 6220;
 constexpr int kFirstWorks = LOC_WORKS, kLastWorks = 2220;
 constexpr int kWireBase = 1000;
+
+// An engineer's work roll: d(W+1) against d(50), the work's draw first. One
+// draw per statement, so the order does not depend on the compiler.
+bool WorkRollSucceeds(int W) {
+  const int work = RandomBelow(static_cast<int16_t>(W + 1));
+  return work > RandomBelow(50);
+}
 constexpr int16_t kMinePicture = 1426;
 constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kDisabledPicture = 1483;
@@ -105,8 +112,11 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
   if (RandomBelow(9) > D) {
     if (RandomBelow(110) < u.experience) BailOutCrew(unit, 1, 99);
     DestroyUnit(unit, 1, -1);
-    PlaceMarker(LOC_WRECKS + unit, static_cast<int16_t>(kBurningWreck + RandomBelow(3)),
-                static_cast<int16_t>(kBurningWreck + RandomBelow(3)), x, y);
+    // One draw per statement: the order of draws inside one expression is
+    // the compiler's, and the battle must replay alike whatever built it.
+    const int16_t wreck = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
+    const int16_t turret = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
+    PlaceMarker(LOC_WRECKS + unit, wreck, turret, x, y);
     gBlock[x][y].smoke = 101;
     std::snprintf(line, sizeof line, "%.15s DESTROYED by MINE", u.name);
     Message(18, 14, line);
@@ -309,8 +319,8 @@ void ClearMines(int side) {
     int lifted = 0;
     bool gone = false;
     while (W > 0 && strength > 0) {
-      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) &&
-          RandomBelow(80) < u.morale && u.suppression < RandomBelow(100)) {
+      if (WorkRollSucceeds(W) && RandomBelow(80) < u.morale &&
+          u.suppression < RandomBelow(100)) {
         --strength;
         ++lifted;
         gLoc[mark].strength = static_cast<int16_t>(strength);
@@ -360,8 +370,7 @@ void ClearDragonTeeth(int side) {
     int teeth = gLoc[teethObject].strength;
     int cleared = 0;
     while (W > 0 && teeth > 0) {
-      if (RandomBelow(static_cast<int16_t>(W + 1)) > RandomBelow(50) &&
-          u.suppression < RandomBelow(100)) {
+      if (WorkRollSucceeds(W) && u.suppression < RandomBelow(100)) {
         --teeth;
         ++cleared;
         gLoc[teethObject].strength = static_cast<int16_t>(teeth);
@@ -409,7 +418,7 @@ void ClearWire(int side) {
     if (W < 1) W = 1;
     const int mark = FindMark(kFirstMark, kLastMark, x, y, [](int s) { return s > kWireBase; });
     if (mark < 0) continue;
-    if (RandomBelow(static_cast<int16_t>(W + 1)) <= RandomBelow(50)) continue;
+    if (!WorkRollSucceeds(W)) continue;
     int strands = 1;
     if (u.unitClass == kEngineerTank) {
       if (RandomBelow(99) >= 26) strands = RandomBelow(99) < u.experience ? 3 : 2;

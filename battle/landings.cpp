@@ -252,15 +252,16 @@ void FlyLanding(int unit, bool glider) {
   const int visibility = gScenario.visibility;
   if (RollDie(static_cast<int16_t>(2 * visibility + 20)) < CappedExperience(u)) {
     const int k = visibility < 10 ? 15 : visibility < 20 ? 10 : 5;
-    f.zoneX += RandomBelow(static_cast<int16_t>(k)) - RandomBelow(static_cast<int16_t>(k));
-    f.zoneY += RandomBelow(static_cast<int16_t>(k)) - RandomBelow(static_cast<int16_t>(k));
+    f.zoneX += RandomSpread(static_cast<int16_t>(k));
+    f.zoneY += RandomSpread(static_cast<int16_t>(k));
   }
   const auto outside = [](int x, int y) {
     return x < 2 || x > gMaxX - 2 || y < 2 || y > gMaxY - 2;
   };
   if (outside(f.zoneX, f.zoneY)) {
-    f.zoneX = gMaxX / 2 - RandomBelow(12) + RandomBelow(12);
-    f.zoneY = gMaxY / 2 + RandomBelow(8) + RandomBelow(8);
+    f.zoneX = gMaxX / 2 - RandomSpread(12);
+    const int down = RandomBelow(8);
+    f.zoneY = gMaxY / 2 + down + RandomBelow(8);
     // On a small map the middle plus that spread can still lie beyond the
     // edge, where no aircraft would ever arrive over it.
     if (f.zoneX < 2) f.zoneX = 2;
@@ -458,10 +459,12 @@ void LandUnit(int n) {
     if (category == 4 && t > 85) t = 85;
     const int r = RollDie(100);
     if (!lone && r < t) {
-      if (t - r < 35)
+      if (t - r < 35) {
         c = u.men >= 3 ? RollDie(2) : (RandomBelow(99) >= 80 ? 1 : 0);
-      else
-        c = RollDie(2) + RandomBelow(static_cast<int16_t>(u.men / 3));
+      } else {
+        c = RollDie(2);  // drawn before the share of the men, whatever the compiler
+        c += RandomBelow(static_cast<int16_t>(u.men / 3));
+      }
       if (c > u.men) c = u.men;
       u.men = static_cast<uint8_t>(u.men - c);
       u.menLost = static_cast<uint8_t>(u.menLost + c);

@@ -99,8 +99,8 @@ void SpottingRun(int plane) {
   gLoc[plane].side = u.side;
   gStandoffAttack = 0;
 
-  int aimX = u.targetX + RandomBelow(5) - RandomBelow(5);
-  int aimY = u.targetY + RandomBelow(5) - RandomBelow(5);
+  int aimX = u.targetX + RandomSpread(5);
+  int aimY = u.targetY + RandomSpread(5);
   bool aimBeyond = false;
   u.movesUsed = 4;
   u.hexesMoved = 4;

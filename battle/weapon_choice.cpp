@@ -268,9 +268,14 @@ int ChooseAmmo(int firer, int slot, int target, uint8_t* defeats, int location) 
   } else if (result == AMMO_HEAT && (sA >= q || sS >= q)) {
     if (RandomBelow(3) + 6 < frontAp) result = sA >= sS ? AMMO_AP : AMMO_SABOT;
   } else if (frontAp > 0 && RandomBelow(6) + 6 > frontAp && RandomBelow(15) + 100 <= sH) {
-    const bool keepAp = result == AMMO_AP &&
-                        RandomBelow(3) + 73 - RandomBelow(3) > gScenario.year &&
-                        RandomBelow(3) + 5 > frontAp;
+    // The era test's two draws in their own statements: inside one
+    // expression their order would be the compiler's.
+    bool keepAp = result == AMMO_AP;
+    if (keepAp) {
+      const int later = RandomBelow(3);
+      keepAp = later + 73 - RandomBelow(3) > gScenario.year;
+    }
+    keepAp = keepAp && RandomBelow(3) + 5 > frontAp;
     if (!keepAp) result = AMMO_HEAT;
   }
 

@@ -38,6 +38,12 @@ int16_t RandomBelow(int16_t n) {
   return static_cast<int16_t>(r);
 }
 
+int RandomSpread(int16_t n) {
+  const int plus = RandomBelow(n);
+  const int minus = RandomBelow(n);
+  return plus - minus;
+}
+
 int16_t RollDie(int16_t n) {
   if (n == 0) return 0;
   return static_cast<int16_t>(RandomBelow(n) + 1);

@@ -13,6 +13,10 @@ int RandomNext();                // 0..32767
 void RandomSeed(uint32_t seed);  // sets the state and discards one value
 int16_t RandomBelow(int16_t n);  // 0..n-1; 0 for n <= 0
 int16_t RollDie(int16_t n);      // 1..n; 0 for n == 0, 1 for n < 0
+// RandomBelow(n) - RandomBelow(n) with the added value drawn first. Written
+// as one expression the two draws would come in the compiler's order, and a
+// seeded battle would play out differently under another compiler.
+int RandomSpread(int16_t n);
 
 // Years as years since 1900; ends included. Reads the battle's date.
 bool InDateWindow(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t toYear);

@@ -73,6 +73,18 @@ TEST(RandomTest, BoundsOfRandomBelowAndRollDie) {
   EXPECT_EQ(RollDie(-3), 1);
 }
 
+TEST(RandomTest, SpreadAddsTheFirstDrawAndSubtractsTheSecond) {
+  for (uint32_t seed : {1u, 7u, 12345u}) {
+    gRandomState = seed;
+    const int plus = RandomBelow(9);
+    const int minus = RandomBelow(9);
+    const uint32_t after = gRandomState;
+    gRandomState = seed;
+    EXPECT_EQ(RandomSpread(9), plus - minus) << seed;
+    EXPECT_EQ(gRandomState, after);
+  }
+}
+
 TEST(RandomTest, DateWindowIncludesBothEnds) {
   struct Case {
     int month, year;

@@ -24,6 +24,7 @@
 #include "core/scenario.h"
 #include "core/units.h"
 #include "mapgen/map_data.h"
+#include "tests/support/battle_state.h"
 #include "tests/support/scripted_battle.h"
 
 namespace {
@@ -165,6 +166,7 @@ std::filesystem::path SampleData() {
 
 bool PrepareScriptedBattle(int turns) {
   ClearTables(scriptedbattle::kWidth, scriptedbattle::kHeight);
+  battletest::ResetBattleGlobals();
   gScenario.turn = 0;
   RandomSeed(2026);
   scriptedbattle::LayFixtureTerrain();

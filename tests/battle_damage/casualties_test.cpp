@@ -10,12 +10,12 @@
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/units.h"
-#include "tests/battle_damage/damage_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace {
 
 using battletest::BattleTest;
+using battletest::StatusCheck;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 
@@ -29,7 +29,6 @@ class SquadFire : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gThreatUnit = -1;
     target = battle->AddUnit(1, kClassRifles, kTargetX, kTargetY);
     firer = battle->AddUnit(0, kClassRifles, kTargetX - 2, kTargetY);
     gScenario.homeEdge[0] = 0;
@@ -122,7 +121,7 @@ TEST_F(SquadFire, RifleSquadAgainstSquadOpenAndCover) {
       // Men are only ever moved to the tally.
       ASSERT_EQ(t.men + t.menLost, before.men + before.menLost) << "seed " << seed;
       ASSERT_LE(t.suppression, 99) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
       const bool moved = gLoc[target].x >= 0 && (gLoc[target].x != kTargetX || gLoc[target].y != kTargetY);
       if (moved) {
         ++o.pulledBack;
@@ -183,7 +182,7 @@ TEST_F(SquadFire, LossesWithoutAFirer) {
     InflictCasualties(target, 20, 20, 0, -1);
     const UnitRecord& t = gUnit[target];
     ASSERT_EQ(t.men + t.menLost, 8) << "seed " << seed;
-    ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+    ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
     if (t.men < 8) ++lost;
   }
   EXPECT_GT(lost, 0);

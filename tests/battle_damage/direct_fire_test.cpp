@@ -14,12 +14,12 @@
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/units.h"
-#include "tests/battle_damage/damage_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace {
 
 using battletest::BattleTest;
+using battletest::StatusCheck;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 using battletest::kClassTruck;
@@ -87,7 +87,7 @@ TEST_F(RifleFire, SquadInTheOpenLosesMoreThanInCover) {
       DirectFire(firer, 0, target);
       const UnitRecord& t = gUnit[target];
       ASSERT_EQ(t.men + t.menLost, 8) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
       ASSERT_TRUE(battle->MessagesContain("firing Rifle")) << "seed " << seed;
       row.lost += t.menLost;
     }

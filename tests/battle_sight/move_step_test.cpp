@@ -35,11 +35,6 @@ class MoveStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     battle = std::make_unique<BattleHarness>(kSize, kSize);
-    std::memset(gLosList, 0, sizeof gLosList);
-    gReactionFire = DecideOpFire;
-    gSpottingBusy = 0;
-    gSpottingSuspended = 0;
-    gMoveUndo.unit = -1;
     gPref[PREF_BREAK] = 0;
   }
   void TearDown() override { battle.reset(); }

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/toolkit.h"
 #include "flow/game_flow.h"
+#include "tests/support/battle_state.h"
 #include "tests/support/screen_harness.h"
 
 namespace battletest {
@@ -107,6 +108,7 @@ BattleHarness::BattleHarness(int width, int height, uint32_t seed)
   if (height > kMapRows) height = kMapRows;
   gMaxX = width;
   gMaxY = height;
+  ResetBattleGlobals();
   ClearMapLayers(width, height);
   ClearForces();
   ClearScenario();
@@ -319,7 +321,7 @@ void BattleHarness::ClearMessages() { screen_->ClearPrinted(); }
 
 screentest::ScreenHarness& BattleHarness::Screen() { return *screen_; }
 
-std::vector<Violation> BattleHarness::CheckInvariants() const {
+std::vector<Violation> BattleHarness::CheckInvariants(StatusCheck statusCheck) const {
   std::vector<Violation> found;
   auto add = [&](int unit, const std::string& what) { found.push_back({unit, what}); };
 
@@ -338,7 +340,8 @@ std::vector<Violation> BattleHarness::CheckInvariants() const {
     if (status > STATUS_BURNING) add(u, "status " + std::to_string(status));
 
     // Status 0..3 is what the last suppression update made of it.
-    if (status <= STATUS_ROUTED && r.reinforceTurn == 0 && !ClassIsFixedWing(r.unitClass)) {
+    if (statusCheck == StatusCheck::kFollowsSuppression && status <= STATUS_ROUTED &&
+        r.reinforceTurn == 0 && !ClassIsFixedWing(r.unitClass)) {
       int expected = r.unitClass == 47 ? STATUS_READY : ExpectedStatus(r.morale, r.suppression);
       if (gPref[PREF_MORALE] == 0) expected = STATUS_READY;
       if (status != expected)
@@ -386,9 +389,9 @@ std::vector<Violation> BattleHarness::CheckInvariants() const {
   return found;
 }
 
-std::string BattleHarness::InvariantReport() const {
+std::string BattleHarness::InvariantReport(StatusCheck status) const {
   std::ostringstream out;
-  for (const Violation& v : CheckInvariants()) {
+  for (const Violation& v : CheckInvariants(status)) {
     if (v.unit >= 0) out << "unit " << v.unit << ": ";
     out << v.what << "\n";
   }

@@ -65,6 +65,13 @@ struct HexSpec {
   int16_t obstacle = 0;
 };
 
+// Whether a Ready, Pinned, Retreating or Routed status must be what the
+// suppression thresholds make of it. Rules that pin or send back a unit
+// directly (a harmless hit buttoning a crew up, a panic, a flight) leave it
+// apart from them until the next suppression update recomputes it; their
+// tests check everything else.
+enum class StatusCheck : uint8_t { kFollowsSuppression, kMayBeSetDirectly };
+
 struct Violation {
   int unit;  // -1 when the table as a whole is wrong
   std::string what;
@@ -131,9 +138,10 @@ class BattleHarness {
   screentest::ScreenHarness& Screen();
 
   // --- Invariants ---
-  std::vector<Violation> CheckInvariants() const;
+  std::vector<Violation> CheckInvariants(
+      StatusCheck status = StatusCheck::kFollowsSuppression) const;
   // All violations, one a line; empty when there are none.
-  std::string InvariantReport() const;
+  std::string InvariantReport(StatusCheck status = StatusCheck::kFollowsSuppression) const;
 
  private:
   std::unique_ptr<screentest::ScreenHarness> screen_;

@@ -44,8 +44,6 @@ constexpr int kBeyondMap = -99;
 
 void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
@@ -215,7 +213,7 @@ bool AirAlive(const UnitRecord& u) {
 class CombatUnitWeights {
  public:
   CombatUnitWeights() {
-    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    const int limit = UnitLoopBound();
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& u = gUnit[j];
       if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0)
@@ -424,10 +422,10 @@ uint8_t HasAirToSurfaceMissile(int unit) {
 // --- Targets ---
 
 uint8_t ChooseMissileTarget(int aircraft, int arm) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& a = gUnit[aircraft];
   if (a.status >= STATUS_DESTROYED) return 0;
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   int target = -1;
   if (arm) {
     if (!HasAntiRadiationMissile(aircraft)) return 0;
@@ -508,7 +506,7 @@ uint8_t StandOffAttack(int aircraft, uint8_t* armFired, uint8_t* pgmFired) {
 }
 
 void ChooseAirTarget(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& a = gUnit[aircraft];
   const bool arm = HasAntiRadiationMissile(aircraft) != 0;
   const bool surfaceMissile = HasAirToSurfaceMissile(aircraft) != 0;
@@ -518,7 +516,7 @@ void ChooseAirTarget(int aircraft) {
 
   const int spotter = a.spotter;
   const bool spotterLive =
-      spotter > 0 && LiveUnit(spotter) && gUnit[spotter].status <= STATUS_PINNED;
+      spotter > 0 && IsUnitInPlay(spotter) && gUnit[spotter].status <= STATUS_PINNED;
   int kept = UnitAtHex(px, py);
   if (kept >= 0) {
     const UnitRecord& k = gUnit[kept];
@@ -544,7 +542,7 @@ void ChooseAirTarget(int aircraft) {
     const int spotterExperience = spotterLive ? gUnit[spotter].experience : 0;
     if (RandomBelow(100) > spotterExperience || (spotter == 0 && RandomBelow(100) > 50))
       radius *= 2;
-    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    const int limit = UnitLoopBound();
     const CombatUnitWeights weights;
     int best = 999, bestUnit = -1;
     for (int j = 0; j < limit; ++j) {
@@ -612,7 +610,7 @@ void ChooseAirTarget(int aircraft) {
 // --- Attack run ---
 
 void AirAttackRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(1);
   CommonSetUp(aircraft, false);
@@ -680,7 +678,7 @@ void AirAttackRun(int aircraft) {
       if (d > 3 && d < 16 && target < 0 && !committed && !f.down) {
         SightAlongHeading(aircraft);
         gLoc[aircraft].hidden = 0;
-        const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+        const int units = UnitLoopBound();
         bool scanned = false;
         int r = d;
         for (int j = 0; j < units; ++j) {
@@ -791,7 +789,7 @@ void AirAttackRun(int aircraft) {
         u.shotsFired = 0;
         int onHex = -1;
         if (target < 0 && !committed) {
-          const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+          const int units = UnitLoopBound();
           for (int j = 0; j < units && onHex < 0; ++j)
             if (gUnit[j].inUse && gUnit[j].side != u.side && gUnit[j].status < STATUS_ABANDONED &&
                 gLoc[j].x == ax && gLoc[j].y == ay)
@@ -850,7 +848,7 @@ void AirAttackRun(int aircraft) {
 // --- Bomb run ---
 
 uint8_t DropBombs(int aircraft, int x, int y) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& u = gUnit[aircraft];
   const uint8_t keepRounds = gKeepRounds;
   const int16_t ammoPref = gPref[PREF_AMMO];
@@ -871,7 +869,7 @@ uint8_t DropBombs(int aircraft, int x, int y) {
 }
 
 void BombRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(3);
   CommonSetUp(aircraft, false);
@@ -963,7 +961,7 @@ void BombRun(int aircraft) {
 // --- Gunship run ---
 
 void GunshipRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(3);
   CommonSetUp(aircraft, true);
@@ -972,7 +970,7 @@ void GunshipRun(int aircraft) {
 
   const int px = u.targetX, py = u.targetY;
   int target = -1;
-  const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int units = UnitLoopBound();
   for (int j = 0; j < units; ++j) {
     const UnitRecord& t = gUnit[j];
     if (!t.inUse || t.offMapClass || t.status >= STATUS_ABANDONED || gLoc[j].x < 0) continue;

@@ -48,8 +48,6 @@ constexpr int16_t kCraterSprite[6][6] = {
 
 void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
 
-int Limit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
-
 int AtLeast(int v, int floor) { return v < floor ? floor : v; }
 
 void CursorTo(int x, int y) {
@@ -261,7 +259,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   if (shown) ImpactAt(x, y);
   for (;;) {
     int unit = -1;
-    for (int i = 0; i < Limit(); ++i)
+    for (int i = 0; i < UnitLoopBound(); ++i)
       if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) {
         unit = i;
         break;
@@ -407,7 +405,7 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
   const int R = b.R, firerOrder = b.firerOrder;
   if (gShowBlastCircles && R > 0) ShowBlastCircle(x, y, R, 11, 1000);
 
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     gBlastNearMiss = 1;
     if (i == firer || i == b.target || i == firerOrder) continue;
     const UnitRecord& u = gUnit[i];
@@ -507,7 +505,7 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
 
 void CollapseCasualties(int x, int y, int n) {
   if (IsOffMap(x, y)) return;
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     UnitRecord& u = gUnit[i];
     if (!u.inUse || gLoc[i].x != x || gLoc[i].y != y) continue;
     if (gClassMoveKind[u.unitClass] != 0 || u.men == 0) continue;

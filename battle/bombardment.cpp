@@ -127,7 +127,7 @@ void ExplodeAtHex(int x, int y, int effect, int count, int spread) {
 }
 
 bool VisibleUnitOnHex(int x, int y) {
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u)
+  for (int u = 0; u < UnitLoopBound(); ++u)
     if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y && !gLoc[u].hidden) return true;
   return false;
 }
@@ -296,7 +296,7 @@ void ResolveBombardments(int side) {
   LayoutScreenPanes(1);
   if (gLiveDisplay) WipeScreen(0);
 
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side || r.unitClass == 50) continue;
 
@@ -397,7 +397,7 @@ void ResolveBombardments(int side) {
 
 void BombardHex(int firer, int slot, int x, int y) {
   BattleHotkeys();
-  if (firer < 0 || firer >= kMaxUnits || slot < 0 || slot > 3) return;
+  if (!IsUnitIndex(firer) || slot < 0 || slot > 3) return;
   UnitRecord& f = gUnit[firer];
   const int kind = f.order == ORDER_CLUSTER_MISSION ? AMMO_AP : AMMO_HE;
   if (f.status == STATUS_RETREATING || f.status == STATUS_ROUTED) return;
@@ -732,7 +732,7 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
   const WeaponSlot& w = gWeaponSlots[weapon];
   const uint32_t flags = InMapStorage(x, y) ? gBlock[x][y].flags : 0;
 
-  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
     UnitRecord& t = gUnit[i];
     if (!t.inUse || t.status >= STATUS_ABANDONED || gLoc[i].x != x || gLoc[i].y != y) continue;
     const int moved = t.hexesMoved;
@@ -912,7 +912,7 @@ void LayScatteredMines(int x, int y) {
 }
 
 void SightAlongHeading(int aircraft) {
-  if (aircraft < 0 || aircraft >= gUnitCount || aircraft >= kMaxUnits) return;
+  if (!InUnitRange(aircraft)) return;
   std::memset(gLosList[aircraft], 0, sizeof gLosList[aircraft]);
   const int16_t sx = gLoc[aircraft].x, sy = gLoc[aircraft].y;
   if (sx < 0 || sy < 0) return;
@@ -930,7 +930,7 @@ void SightAlongHeading(int aircraft) {
     const uint32_t flags = gBlock[x][y].flags;
     const bool cover =
         (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH)) != 0;
-    for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+    for (int u = 0; u < UnitLoopBound(); ++u) {
       const UnitRecord& r = gUnit[u];
       if (!r.inUse || gLoc[u].x != x || gLoc[u].y != y || r.moveClass == 99) continue;
       const int reach = (cover || r.dugIn) ? r.size : r.size * 2;

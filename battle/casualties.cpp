@@ -52,8 +52,6 @@ void Message(int x, int y, const char* format, const char* name) {
   SetInk(10);
 }
 
-bool IsLiveUnit(int16_t unit) { return unit >= 0 && unit < gUnitCount && unit < kMaxUnits; }
-
 bool Hidden(int16_t unit) { return gLoc[unit].hidden != 0; }
 
 int Category(int16_t unit) { return gClassCategory[gUnit[unit].unitClass]; }
@@ -254,7 +252,8 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
     ScaleSuppression(target, 90);
   }
   int cover = (UnitFlags(target) & kCoverBits) ? 5 : 0;
-  if (IsLiveUnit(firer) && Category(firer) != kCategoryInfantry && gUnit[firer].status != STATUS_READY)
+  if (InUnitRange(firer) && Category(firer) != kCategoryInfantry &&
+      gUnit[firer].status != STATUS_READY)
     cover += 5;
   if (IsSniper(t.unitClass) && RollDie(3) != 1 && !bombard) cover += 25;
   if (ClassIn(t.unitClass, {3, 49, 187, 188})) cover = cover * 15 / 100;
@@ -283,7 +282,7 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
 }  // namespace
 
 int16_t CasualtyRoll(int16_t unit, int16_t kill, int16_t strength, int16_t hits100) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return 0;
+  if (!InUnitRange(unit)) return 0;
   UnitRecord& u = gUnit[unit];
   const int tough = Toughness(unit);
   int hits = std::max(0, hits100 / 100);
@@ -341,9 +340,9 @@ int16_t CasualtyRoll(int16_t unit, int16_t kill, int16_t strength, int16_t hits1
 }
 
 void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t hits100, int16_t firer) {
-  if (target < 0 || target >= kMaxUnits) return;
+  if (!IsUnitIndex(target)) return;
   UnitRecord& t = gUnit[target];
-  const bool haveFirer = IsLiveUnit(firer);
+  const bool haveFirer = InUnitRange(firer);
   // Without a firer the losses happen where the unit stands.
   const int dist =
       haveFirer ? PointDistance(gLoc[target].x, gLoc[target].y, gLoc[firer].x, gLoc[firer].y) : 0;
@@ -462,7 +461,7 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
         if (!(t.dugIn && dist > 1)) {
           pulledBack = true;
           CountShotsFired(target, 4, 1, 0);
-          const bool threatFlies = IsLiveUnit(gThreatUnit) && gUnit[gThreatUnit].aircraft;
+          const bool threatFlies = InUnitRange(gThreatUnit) && gUnit[gThreatUnit].aircraft;
           if ((cat == kCategoryInfantry || cat == kCategoryTeam) && !cannotRetreat && !threatFlies && !bombard)
             PullBack(target, dir, n, cannotRetreat);
         }
@@ -475,7 +474,7 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
 }
 
 void ShockNearbyFriends(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   const bool vehicle = gUnit[unit].motorised != 0;
   for (int16_t i = 0; i < gUnitCount; ++i) {
     const UnitRecord& f = gUnit[i];
@@ -501,7 +500,7 @@ void ShockNearbyFriends(int16_t unit) {
 }
 
 int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
-  if (unit < 0 || unit >= kMaxUnits) return -2;
+  if (!IsUnitIndex(unit)) return -2;
   const UnitRecord& u = gUnit[unit];
   const int16_t home = HomeDirection(unit);
   int score = 21 - 3 * std::abs(WrapDifference(home, direction, 6));
@@ -515,7 +514,7 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
     if (gWire[nx][ny] && RandomBelow(99) > 66) return -2;
   }
   int reach = 0, distance = 99;
-  if (IsLiveUnit(gThreatUnit) && gUnit[gThreatUnit].side != u.side) {
+  if (InUnitRange(gThreatUnit) && gUnit[gThreatUnit].side != u.side) {
     reach = UnitRange(gThreatUnit, unit);
     distance = HexDistance(x, y, gLoc[gThreatUnit].x, gLoc[gThreatUnit].y);
   }
@@ -541,7 +540,7 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
 }
 
 int16_t RetreatDirection(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return kRetreatTrapped;
+  if (!IsUnitIndex(unit)) return kRetreatTrapped;
   const UnitRecord& u = gUnit[unit];
   const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
   const int16_t home = HomeDirection(unit);
@@ -618,9 +617,9 @@ int16_t CountVisibleEnemiesAt(int16_t x, int16_t y, int16_t side) {
 }
 
 int16_t DisperseOrSurrender(int16_t unit, int16_t attacker, bool cannotRetreat) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   UnitRecord& u = gUnit[unit];
-  if (IsLiveUnit(attacker) && gUnit[attacker].aircraft) {
+  if (InUnitRange(attacker) && gUnit[attacker].aircraft) {
     if (ClassIn(gUnit[attacker].unitClass, {44, 223, 253, 214, 215, 62})) return 0;
     if (!(RollDie(99) <= 50)) return 0;
   }

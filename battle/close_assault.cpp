@@ -228,7 +228,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     const int16_t out = UnloadCarrier(static_cast<int16_t>(d), 0,
                                       static_cast<int16_t>(std::min(5 * au.men + s + 5, 32000)),
                                       static_cast<int16_t>(au.men + 35), static_cast<int16_t>(a));
-    if (out >= 0 && out < kMaxUnits) {
+    if (IsUnitIndex(out)) {
       UnitRecord& o = gUnit[out];
       if (o.status == STATUS_READY && o.men > 0)
         AddSuppression(out, static_cast<int16_t>(RandomBelow(8) + 4));
@@ -375,7 +375,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
 }
 
 void PanicRetreat(int u, int enemy) {
-  if (u < 0 || u >= kMaxUnits || !gUnit[u].inUse) return;
+  if (!IsUnitIndex(u) || !gUnit[u].inUse) return;
   UnitRecord& uu = gUnit[u];
   const int d = uu.damage;
   CountShotsFired(u, -1, d / 2, 0);
@@ -418,7 +418,7 @@ void PanicRetreat(int u, int enemy) {
         ClearMessagePane();
         SetInk(14);
         PrintAt(280, 14, "%.15s retreats in panic from %.15s!", uu.name,
-                enemy >= 0 && enemy < kMaxUnits ? gUnit[enemy].name : "");
+                IsUnitIndex(enemy) ? gUnit[enemy].name : "");
         gCursorX = gLoc[u].x;
         gCursorY = gLoc[u].y;
         DrawMiniMap(gViewSide, 0);

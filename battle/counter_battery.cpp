@@ -92,7 +92,7 @@ void HeavyHit(int16_t e) {
 int16_t FindEnemyBattery(int16_t b, int strength) {
   const UnitRecord& battery = gUnit[b];
   const int ownRange = gWeaponSlots[battery.weaponSlot[0]].range;
-  for (int16_t e = 0; e < gUnitCount && e < kMaxUnits; ++e) {
+  for (int16_t e = 0; e < UnitLoopBound(); ++e) {
     const UnitRecord& r = gUnit[e];
     if (!r.inUse || !r.offMapClass || r.aircraft || r.side == battery.side) continue;
     const int shots = static_cast<int8_t>(r.weaponShots[0]);
@@ -129,7 +129,7 @@ void CounterBatteryFire(int side) {
       (nation >= 0 && nation < 100) ? gCounterBatteryFactor[static_cast<size_t>(index)] : 0;
   const int turn = gScenario.turn;
 
-  for (int16_t b = 0; b < gUnitCount && b < kMaxUnits; ++b) {
+  for (int16_t b = 0; b < UnitLoopBound(); ++b) {
     UnitRecord& battery = gUnit[b];
     if (!battery.offMap || !battery.inUse || battery.side != side || !IsBattery(battery.unitClass))
       continue;

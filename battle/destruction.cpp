@@ -117,8 +117,6 @@ void HelicopterCrashes(int16_t unit) {
   gUnit[unit].order = ORDER_NONE;
 }
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 int Category(const UnitRecord& u) { return gClassCategory[u.unitClass]; }
 
 void SetMarker(int16_t unit, int16_t first, int16_t second) {
@@ -192,7 +190,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
   u.order = ORDER_NONE;
   // A wreck left on the map is no second carrier or helicopter: only a unit
   // still in play explodes or crashes.
-  if (LiveUnit(unit) && u.status < STATUS_DESTROYED) {
+  if (IsUnitInPlay(unit) && u.status < STATUS_DESTROYED) {
     const int x = gLoc[unit].x, y = gLoc[unit].y;
     if (u.unitClass == kAmmoCarrierClass && !IsOffMap(x, y) && u.status != STATUS_ABANDONED)
       AmmoCarrierExplodes(unit, x, y);
@@ -200,7 +198,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
       HelicopterCrashes(unit);
   }
   int16_t current = unit;
-  while (LiveUnit(current) && gUnit[current].status < STATUS_DESTROYED) {
+  while (IsUnitInPlay(current) && gUnit[current].status < STATUS_DESTROYED) {
     UnitRecord& c = gUnit[current];
     c.hexesMoved = 0;
     c.menLost = static_cast<uint8_t>(c.menLost + c.men);
@@ -214,7 +212,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
     c.passenger = -1;
     if (!c.squadFlag && !c.aircraft) RemoveObject(current);
     RemoveObject(static_cast<int16_t>(LOC_UNIT_FLAGS + current));
-    if (LiveUnit(next)) gUnit[next].carriedBy = -1;
+    if (IsUnitInPlay(next)) gUnit[next].carriedBy = -1;
     RecordEvent(REC_UNIT, {current});
     RecordEvent(REC_OBJECT, {current});
     if (c.oobEntry == kCrewEntry) {
@@ -231,7 +229,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
 
 void AmmoExplosionBlast(int x, int y, int16_t source) {
   if (gShowBlastCircles) ShowBlastCircle(x, y, kExplosionRadius, 11, 1000);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int j = 0; j < limit; ++j) {
     const UnitRecord& u = gUnit[j];
     if (j == source || !u.inUse || u.status >= STATUS_ABANDONED) continue;
@@ -263,7 +261,7 @@ void AmmoExplosionBlast(int x, int y, int16_t source) {
 }
 
 void SetFootUnitIcon(int16_t unit) {
-  if (!LiveUnit(unit)) return;
+  if (!IsUnitInPlay(unit)) return;
   const UnitRecord& u = gUnit[unit];
   if (ClassIn(u.unitClass, {49, 187, 188, 172, 179})) return;
   const int category = Category(u);
@@ -309,7 +307,7 @@ void SetFootUnitIcon(int16_t unit) {
 }
 
 void CaptureAbandoned() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int i = 0; i < limit; ++i) {
     if (!gUnit[i].inUse || gUnit[i].status != STATUS_READY) continue;
     for (int j = 0; j < limit; ++j) {
@@ -325,7 +323,7 @@ void CaptureAbandoned() {
 }
 
 void RefreshWreckMarkers() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     const UnitRecord& u = gUnit[n];
     if (!u.inUse) continue;

@@ -107,7 +107,7 @@ int ShotEffect(int weaponClass, int warhead) {
 }  // namespace
 
 void SpendRound(int unit, int slot, int kind) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return;
+  if (!InUnitRange(unit)) return;
   if (slot < 0 || slot >= 4 || kind < 0 || kind >= 4 || !gPref[PREF_AMMO]) return;
   UnitRecord& u = gUnit[unit];
   if (u.ammo[slot][kind] > 0) u.ammo[slot][kind] = static_cast<uint8_t>(u.ammo[slot][kind] - 1);

@@ -83,7 +83,7 @@ void Message(int x, int y, const char* text) { PrintAt(x, y, "%s", text); }
 void VehicleMeetsMine(int16_t unit, int x, int y) {
   UnitRecord& u = gUnit[unit];
   const int16_t first = u.passenger;
-  if (first >= 0 && first < kMaxUnits) {
+  if (IsUnitIndex(first)) {
     UnloadCarrier(unit, 1, 25, 10, -1);
     UnitRecord& p = gUnit[first];
     int d;
@@ -189,8 +189,6 @@ void AnnounceWork(int x, int y, int side, const char* text) {
   ComputerBombardHex(x, y, 75, side);
 }
 
-int Limit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
-
 }  // namespace
 
 int16_t MinePictureAfterBlast(int strength) {
@@ -212,7 +210,7 @@ int16_t DragonTeethPicture(int teeth, int roll) {
 }
 
 int MineHitChance(int16_t unit, int strength, bool detected) {
-  if (unit < 0 || unit >= kMaxUnits) return 1;
+  if (!IsUnitIndex(unit)) return 1;
   const UnitRecord& u = gUnit[unit];
   int L = strength + u.hexesMoved;
   if (!detected && u.hexesMoved > 1) L += u.men;
@@ -233,7 +231,7 @@ int MineHitChance(int16_t unit, int strength, bool detected) {
 }
 
 void MinefieldEntry(int x, int y, int16_t unit) {
-  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || unit < 0 || unit >= Limit())
+  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || !InUnitRange(unit))
     return;
   const int mark = FindMark(kFirstMark, kLastMark, x, y, [](int) { return true; });
   if (mark < 0 || gWire[x][y]) {
@@ -290,7 +288,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
 
 void ClearMines(int side) {
   const auto holds = [](int x, int y) { return gMine[x][y] && gMineDetect[x][y]; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     const bool clearer = u.unitClass == kMineClearTank || u.unitClass == kEngineerTank ||
@@ -346,7 +344,7 @@ void ClearMines(int side) {
 
 void ClearDragonTeeth(int side) {
   const auto holds = [](int x, int y) { return gDragon[x][y] != 0; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     if (!ClearsTeeth(u.unitClass)) continue;
@@ -388,7 +386,7 @@ void ClearDragonTeeth(int side) {
 
 void ClearWire(int side) {
   const auto holds = [](int x, int y) { return gWire[x][y] != 0; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     const bool engineer = IsEngineer(static_cast<int16_t>(i));

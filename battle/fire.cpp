@@ -330,7 +330,7 @@ int16_t FireAtTarget(int firer, int shots) {
 namespace {
 
 int16_t FireAtTargetBody(int firer, int shots) {
-  if (firer < 0 || firer >= gUnitCount || firer >= kMaxUnits) return FIRE_BAD_FIRER;
+  if (!InUnitRange(firer)) return FIRE_BAD_FIRER;
   UnitRecord& f = gUnit[firer];
   if (f.status >= STATUS_RETREATING) return FIRE_FIRER_BROKEN;
   if (f.offMap && f.reinforceTurn > 0) return FIRE_NOT_NOW;

@@ -39,8 +39,6 @@ constexpr int16_t kBurningWreckSprite = 1467;
 constexpr int16_t kParachuteSprite = 2129;
 constexpr int16_t kCrashLandingEffect = 1500;
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
 int CappedExperience(const UnitRecord& u) { return u.experience > 95 ? 95 : u.experience; }
@@ -501,7 +499,7 @@ void ResolveLandings(int side) {
   gFiredThisAction = 0;
   LayoutScreenPanes(1);
   WipeScreen(0);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side || !ClassIn(u.unitClass, {47, 60, 61}) ||
@@ -524,26 +522,26 @@ void ResolveLandings(int side) {
 }
 
 void AirLanding(int glider) {
-  if (!LiveUnit(glider)) return;
+  if (!IsUnitInPlay(glider)) return;
   FlyLanding(glider, true);
 }
 
 void Paradrop(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   FlyLanding(aircraft, false);
 }
 
 uint8_t DropPassenger(int aircraft) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& a = gUnit[aircraft];
   int16_t lx = 0, ly = 0;
   StepHex((gLoc[aircraft].facing + 3) % 6, 1, gLoc[aircraft].x, gLoc[aircraft].y, &lx, &ly);
   const int16_t p = a.passenger;
   // Only a live unit of the table jumps; the chain may come from a file.
-  if (!LiveUnit(p)) return 0;
+  if (!IsUnitInPlay(p)) return 0;
   UnitRecord& u = gUnit[p];
   a.passenger = u.passenger;
-  if (LiveUnit(a.passenger)) gUnit[a.passenger].carriedBy = static_cast<int16_t>(aircraft);
+  if (IsUnitInPlay(a.passenger)) gUnit[a.passenger].carriedBy = static_cast<int16_t>(aircraft);
   u.passenger = -1;
   u.carriedBy = -1;
   gLoc[p].altitude = 2;
@@ -583,7 +581,7 @@ uint8_t DropPassenger(int aircraft) {
 }
 
 void LandingCasualties(int side) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int pass = 0; pass < 2; ++pass) {
     for (int n = 0; n < limit; ++n) {
       UnitRecord& u = gUnit[n];

@@ -108,7 +108,7 @@ int Allowance(const UnitRecord& u, int kind, int x, int y) {
 
 // The first live unit standing on the hex, -1 none.
 int FirstUnitOn(int x, int y) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int i = 0; i < limit; ++i)
     if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) return i;
   return -1;

@@ -60,11 +60,11 @@ void Sound(int16_t n) {
   RecordEvent(REC_SOUND, {n});
 }
 
-bool Hidden(int16_t unit) { return unit >= 0 && unit < kMaxUnits && gLoc[unit].hidden != 0; }
+bool Hidden(int16_t unit) { return IsUnitIndex(unit) && gLoc[unit].hidden != 0; }
 
 // The hex record under a unit, or none off the storage.
 const HexRecord* UnitHex(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return nullptr;
+  if (!IsUnitIndex(unit)) return nullptr;
   const int x = gLoc[unit].x, y = gLoc[unit].y;
   return InMapStorage(x, y) ? &gBlock[x][y] : nullptr;
 }
@@ -81,13 +81,11 @@ uint32_t HexFlags(int16_t unit) {
 
 bool OnPlainWater(int16_t unit) { return HexFlags(unit) == HEX_WATER; }
 
-bool IsFirer(int16_t firer) { return firer >= 0 && firer < kMaxUnits; }
+bool FirerIsAir(int16_t firer) { return IsUnitIndex(firer) && gUnit[firer].aircraft != 0; }
 
-bool FirerIsAir(int16_t firer) { return IsFirer(firer) && gUnit[firer].aircraft != 0; }
+int FirerExperience(int16_t firer) { return IsUnitIndex(firer) ? gUnit[firer].experience : 0; }
 
-int FirerExperience(int16_t firer) { return IsFirer(firer) ? gUnit[firer].experience : 0; }
-
-int FirerClass(int16_t firer) { return IsFirer(firer) ? gUnit[firer].unitClass : -1; }
+int FirerClass(int16_t firer) { return IsUnitIndex(firer) ? gUnit[firer].unitClass : -1; }
 
 bool ClassOf(int unitClass, std::initializer_list<int> classes) {
   return unitClass >= 0 && ClassIn(static_cast<uint8_t>(unitClass), classes);
@@ -420,7 +418,7 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
   const int spreadRoll = RollDie(90);
   int spread = spreadRoll;
   int roll = RandomBelow(100);
-  if (IsFirer(firer) && HexHeight(firer) - HexHeight(target) > 9) roll += 10;
+  if (IsUnitIndex(firer) && HexHeight(firer) - HexHeight(target) > 9) roll += 10;
   if (blast && ClassOf(FirerClass(firer), {21, 44, 223, 253, 215, 214, 62})) roll += 30;
   int16_t b = roll < 70 ? 0 : (roll < 100 ? 1 : 2);
   if (b == 0 && TargetInCover(target, firer)) b = 1;
@@ -429,8 +427,8 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
   if (FirerClass(firer) == 44 && RandomBelow(100) < 67) used = 2;
   if (used == 2) return 4;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
-  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
+  const int16_t fx = IsUnitIndex(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsUnitIndex(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
   const int bearing = HexBearing(t.x, t.y, fx, fy);
   const int facing = used == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   for (int16_t face = 0; face < 4; ++face) {
@@ -445,8 +443,8 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
 int ImpactAngle(int target, int firer, int face, int band) {
   if (band == 2) return FirerClass(firer) == 44 ? 30 : 70;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
-  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
+  const int16_t fx = IsUnitIndex(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsUnitIndex(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
   const int facing = band == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   return static_cast<int16_t>(
       AngleDifference(NormaliseBearing(facing + 90 * face), HexBearing(t.x, t.y, fx, fy)));
@@ -483,7 +481,7 @@ void CrewEscape(int unit, int severity) {
 }
 
 void PlaceWreck(int unit, int sprite, int spread) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   const uint32_t flags = HexFlags(unit);
   if (sprite == kBurningWreck && (flags & HEX_WATER) && !(flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE))) {
     RemoveObject(unit);
@@ -505,7 +503,7 @@ void PlaceWreck(int unit, int sprite, int spread) {
 }
 
 void ResolvePenetration(int target, int weapon, int range, int kind, int firer, int hitRoll) {
-  if (target < 0 || target >= kMaxUnits || firer >= kMaxUnits || weapon < 0 ||
+  if (!IsUnitIndex(target) || firer >= kMaxUnits || weapon < 0 ||
       weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT)
     return;
   UnitRecord& t = gUnit[target];
@@ -578,7 +576,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         t.dugIn ||
         (t.hexesMoved == 0 && (HexFlags(target) & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING |
                                                    HEX_STREAM | HEX_ROUGH))) ||
-        (IsFirer(firer) && HexHeight(target) > HexHeight(firer) + 1);
+        (IsUnitIndex(firer) && HexHeight(target) > HexHeight(firer) + 1);
     if (t.unitClass != 0 && !mortar && range >= 2 && range < wp.range / 2 && covered) {
       while (band == 0) {
         face = RollHitLocation(target, firer, &band, blast);

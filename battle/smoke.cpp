@@ -39,8 +39,6 @@ void Animate(int fromX, int fromY, int toX, int toY) {
               static_cast<int16_t>(toY), 1, kSmokeEffect, -1);
 }
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits; }
-
 }  // namespace
 
 void AddSmoke(int x, int y, int amount) {
@@ -206,7 +204,7 @@ void FireSmoke(int firer, int weapon, int x, int y) {
 }
 
 void FireSmokeDischargers(int16_t unit) {
-  if (!LiveUnit(unit) || gUnit[unit].smokeDischargers < 1) return;
+  if (!InUnitRange(unit) || gUnit[unit].smokeDischargers < 1) return;
   const MapObject& o = gLoc[unit];
   const int facing = o.turretIcon != -1 ? o.turretFacing : o.facing;
   for (int turn : {0, 1, -1}) {
@@ -221,7 +219,7 @@ void FireSmokeDischargers(int16_t unit) {
 }
 
 void SmokeTowardsEnemy(int16_t unit, int16_t enemy) {
-  if (!LiveUnit(unit) || !LiveUnit(enemy)) return;
+  if (!InUnitRange(unit) || !InUnitRange(enemy)) return;
   UnitRecord& u = gUnit[unit];
   if (gClassCategory[u.unitClass] > 2) return;
   const int slot = u.weaponSlot[0];

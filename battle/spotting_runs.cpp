@@ -27,8 +27,6 @@ constexpr int kEngineSound = 203;
 constexpr int kPassAltitude = 250;
 constexpr int kPassengerLinks = 12;
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 void PointAlong(int unit, int direction) {
   int16_t nx = 0, ny = 0;
   StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
@@ -47,7 +45,7 @@ void SetAltitude(int unit, int altitude) {
 }  // namespace
 
 void SendAirUnitsOffMap() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || !u.aircraft || u.offMap || !ClassIn(u.unitClass, {60, 50, 61, 47})) continue;
@@ -58,7 +56,7 @@ void SendAirUnitsOffMap() {
     u.dugIn = 0;
     gLoc[n].hidden = 1;
     int16_t p = u.passenger;
-    for (int links = 0; links < kPassengerLinks && LiveUnit(p); ++links) {
+    for (int links = 0; links < kPassengerLinks && IsUnitInPlay(p); ++links) {
       gUnit[p].offMap = 1;
       gUnit[p].dugIn = 0;
       p = gUnit[p].passenger;
@@ -67,7 +65,7 @@ void SendAirUnitsOffMap() {
 }
 
 void RunSpottingRuns(int side) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side || u.order != ORDER_BOMBARD || u.unitClass != 50 ||
@@ -82,7 +80,7 @@ void RunSpottingRuns(int side) {
 }
 
 void SpottingRun(int plane) {
-  if (!LiveUnit(plane)) return;
+  if (!IsUnitInPlay(plane)) return;
   UnitRecord& u = gUnit[plane];
   AirRunDelay delay(3);
   gTextBackground = 0;

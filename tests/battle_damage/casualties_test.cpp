@@ -41,25 +41,12 @@ class SquadFire : public BattleTest {
     SetUp();
   }
 
-  void Save() {
-    for (int u = 0; u < gUnitCount; ++u) {
-      saved[u] = gUnit[u];
-      savedLoc[u] = gLoc[u];
-    }
-  }
-
   void Restore() {
-    for (int16_t u = 0; u < gUnitCount; ++u) {
-      gUnit[u] = saved[u];
-      PlaceObject(u, savedLoc[u].x, savedLoc[u].y);
-      gLoc[u].hidden = savedLoc[u].hidden;
-    }
+    battle->RestoreUnits();
     battle->ClearMessages();
   }
 
   int16_t target = -1, firer = -1;
-  UnitRecord saved[8]{};
-  MapObject savedLoc[8]{};
 };
 
 struct Outcome {
@@ -110,7 +97,7 @@ TEST_F(SquadFire, RifleSquadAgainstSquadOpenAndCover) {
     SCOPED_TRACE(row.name);
     Rebuild();
     row.setUp(*battle, target);
-    Save();
+    battle->SaveUnits();
     Outcome o;
     for (uint32_t seed = 1; seed <= 400; ++seed) {
       Restore();
@@ -174,7 +161,7 @@ TEST_F(SquadFire, HardTargetOnlyTakesSuppression) {
 // the unit stands and nothing of a firer is read.
 TEST_F(SquadFire, LossesWithoutAFirer) {
   battle->Unit(target).hexesMoved = 2;
-  Save();
+  battle->SaveUnits();
   int lost = 0;
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     Restore();
@@ -288,7 +275,7 @@ TEST_F(SquadFire, DisperseOrSurrenderTable) {
     t.men = row.men;
     t.damage = row.damage;
     t.morale = 99;
-    Save();
+    battle->SaveUnits();
     int gone = 0;
     for (uint32_t seed = 1; seed <= 50; ++seed) {
       Restore();

@@ -64,6 +64,26 @@ TEST_F(BattleTest, KeepsPrintedTextAsMessageLines) {
   EXPECT_TRUE(battle->Messages().empty());
 }
 
+TEST_F(BattleTest, RestoreUnitsPutsBackTheSavedUnitsAndDropsLaterOnes) {
+  const int16_t tank = battle->AddUnit(0, kClassTank, 5, 5);
+  gLoc[tank].hidden = 1;
+  battle->SaveUnits();
+  battle->Unit(tank).men = 0;
+  battle->Place(tank, 8, 8);
+  gLoc[tank].hidden = 0;
+  gLoc[tank].altitude = 3;
+  const int16_t later = battle->AddUnit(1, kClassRifles, 9, 9);
+  battle->RestoreUnits();
+  EXPECT_EQ(battle->Unit(tank).men, 3);
+  EXPECT_EQ(ByValue(gLoc[tank].x), 5);
+  EXPECT_EQ(ByValue(gLoc[tank].y), 5);
+  EXPECT_EQ(gLoc[tank].hidden, 1);
+  EXPECT_EQ(ByValue(gLoc[tank].altitude), 0);
+  EXPECT_EQ(gUnit[later].inUse, 0);
+  EXPECT_EQ(ByValue(gLoc[later].x), -1);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
 TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
   struct Case {
     const char* name;

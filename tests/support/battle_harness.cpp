@@ -307,6 +307,29 @@ void BattleHarness::TakeOffMap(int16_t unit) {
   RemoveObject(unit);
 }
 
+void BattleHarness::SaveUnits() {
+  const int count = UnitLoopBound();
+  savedUnits_.assign(gUnit, gUnit + count);
+  savedObjects_.assign(gLoc, gLoc + count);
+}
+
+void BattleHarness::RestoreUnits() {
+  const int saved = static_cast<int>(savedUnits_.size());
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
+    if (u >= saved) {
+      std::memset(&gUnit[u], 0, sizeof gUnit[u]);
+      RemoveObject(u);
+      continue;
+    }
+    gUnit[u] = savedUnits_[u];
+    const MapObject& o = savedObjects_[u];
+    PlaceObject(u, o.x, o.y);
+    gLoc[u].hidden = o.hidden;
+    gLoc[u].altitude = o.altitude;
+  }
+  RecountUnits(-1);
+}
+
 std::vector<std::string> BattleHarness::Messages() const {
   std::vector<std::string> lines;
   for (const screentest::PrintedText& p : screen_->Printed()) lines.push_back(p.text);

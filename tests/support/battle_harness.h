@@ -129,6 +129,12 @@ class BattleHarness {
                   uint8_t apRounds = 0);
   void Place(int16_t unit, int x, int y);
   void TakeOffMap(int16_t unit);
+  // Keeps every unit's record and map object, so that each seeded try of a
+  // table row starts from the same units.
+  void SaveUnits();
+  // Puts them back: the records, each unit where it stood, hidden and at the
+  // altitude it had. Units added since the save are gone again.
+  void RestoreUnits();
 
   // --- Quiet presentation ---
   // Every text printed since the start or the last ClearMessages, in order.
@@ -146,6 +152,8 @@ class BattleHarness {
  private:
   std::unique_ptr<screentest::ScreenHarness> screen_;
   int16_t defaultFormation_[2] = {-1, -1};
+  std::vector<UnitRecord> savedUnits_;
+  std::vector<MapObject> savedObjects_;
 };
 
 // A packed field read by value for gtest's macros, which bind references,

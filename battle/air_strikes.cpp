@@ -170,21 +170,6 @@ void GoDownIfHit(Flight& f, bool withSound) {
   AimBeyond(f);
 }
 
-// Removes the aircraft; one that went down is lost, any other back at base.
-void EndRun(int unit, AirRunDelay& delay) {
-  UnitRecord& u = gUnit[unit];
-  RemoveObject(static_cast<int16_t>(unit));
-  if (u.status == STATUS_RETREATING)
-    DestroyUnit(static_cast<int16_t>(unit), 1, -1);
-  else if (u.status < STATUS_DESTROYED)
-    u.offMap = 1;
-  u.targetX = 0;
-  u.order = ORDER_NONE;
-  delay.Restore();
-  gCursorHidden = 0;
-  RecordEvent(REC_UNIT, {unit});
-}
-
 void MoveAim(Flight& f, int direction) {
   int16_t nx = 0, ny = 0;
   StepHex(direction, 1, static_cast<int16_t>(f.aimX), static_cast<int16_t>(f.aimY), &nx, &ny);
@@ -269,6 +254,20 @@ void AirRunDelay::Restore() {
   if (restored_) return;
   gPref[PREF_DELAY] = kept_;
   restored_ = true;
+}
+
+void EndAirRun(int unit, AirRunDelay& delay) {
+  UnitRecord& u = gUnit[unit];
+  RemoveObject(static_cast<int16_t>(unit));
+  if (u.status == STATUS_RETREATING)
+    DestroyUnit(static_cast<int16_t>(unit), 1, -1);
+  else if (u.status < STATUS_DESTROYED)
+    u.offMap = 1;
+  u.targetX = 0;
+  u.order = ORDER_NONE;
+  delay.Restore();
+  gCursorHidden = 0;
+  RecordEvent(REC_UNIT, {unit});
 }
 
 void ResetAirZones(int unit) {
@@ -830,7 +829,7 @@ void AirAttackRun(int aircraft) {
     }
   }
 
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
   if (u.status >= STATUS_DESTROYED) return;
   // Rounds left for another sortie.
   const int spare = u.armour[8][AMMO_HEAT];
@@ -951,7 +950,7 @@ void BombRun(int aircraft) {
       }
     }
   }
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
   if (f.over) return;
   u.offMapClass = 1;
   u.offMap = 1;
@@ -1066,5 +1065,5 @@ void GunshipRun(int aircraft) {
       f.over = true;
     }
   }
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
 }

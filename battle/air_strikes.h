@@ -70,3 +70,6 @@ class AirRunDelay {
   int16_t kept_;
   bool restored_ = false;
 };
+// Ends a run: removes the aircraft (one that went down is lost, any other
+// back at base), clears its order and puts the run's delay back.
+void EndAirRun(int unit, AirRunDelay& delay);

@@ -191,14 +191,5 @@ void SpottingRun(int plane) {
     }
   }
 
-  RemoveObject(static_cast<int16_t>(plane));
-  if (u.status == STATUS_RETREATING)
-    DestroyUnit(static_cast<int16_t>(plane), 1, -1);
-  else if (u.status < STATUS_DESTROYED)
-    u.offMap = 1;
-  u.targetX = 0;
-  u.order = ORDER_NONE;
-  delay.Restore();
-  gCursorHidden = 0;
-  RecordEvent(REC_UNIT, {plane});
+  EndAirRun(plane, delay);
 }

@@ -47,17 +47,6 @@ void ClearMapLayers(int width, int height) {
   }
 }
 
-void ClearForces() {
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gForm, 0, sizeof gForm);
-  std::memset(gLeader, 0, sizeof gLeader);
-  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  gUnitCount = 0;
-  gOobBufferNation = -1;
-  ClearMapObjects();
-}
-
 void ClearScenario() {
   std::memset(&gScenario, 0, sizeof gScenario);
   gScenario.groundType = 2;
@@ -84,12 +73,6 @@ void ClearScenario() {
   gDelayAdjust = 0;
 }
 
-void DefaultPreferences() {
-  std::memset(gPref, 0, sizeof gPref);
-  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
-  gPref[PREF_ANIMATION] = 0;
-}
-
 }  // namespace
 
 int ExpectedStatus(uint8_t morale, uint8_t suppression) {
@@ -110,9 +93,9 @@ BattleHarness::BattleHarness(int width, int height, uint32_t seed)
   gMaxY = height;
   ResetBattleGlobals();
   ClearMapLayers(width, height);
-  ClearForces();
+  ClearForceTables();
   ClearScenario();
-  DefaultPreferences();
+  QuietDefaultPreferences();
   // Quiet: no waits, no animation, no input.
   gLiveDisplay = 0;
   gPendingKey = 0;

@@ -32,12 +32,34 @@
 #include "core/map_view.h"
 #include "core/mini_map.h"
 #include "core/move_cost.h"
+#include "core/preferences.h"
 #include "core/recorder.h"
 #include "core/save_blocks.h"
 #include "core/scenario.h"
 #include "core/settings.h"
+#include "core/units.h"
 
 namespace battletest {
+
+// No units, formations, leaders, type or weapon slots; every map object off
+// the map.
+inline void ClearForceTables() {
+  std::memset(gUnit, 0, sizeof gUnit);
+  std::memset(gForm, 0, sizeof gForm);
+  std::memset(gLeader, 0, sizeof gLeader);
+  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
+  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
+  gUnitCount = 0;
+  gOobBufferNation = -1;
+  ClearMapObjects();
+}
+
+// Every preference at its default, animation off.
+inline void QuietDefaultPreferences() {
+  std::memset(gPref, 0, sizeof gPref);
+  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
+  gPref[PREF_ANIMATION] = 0;
+}
 
 inline void ResetBattleGlobals() {
   // Map objects: every field, then off the map as at start-up.

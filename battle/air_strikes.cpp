@@ -54,21 +54,6 @@ int OtherSide(int side) { return side == 0 ? 1 : 0; }
 // guarantees that a heading that cannot be flown ends too.
 int StepBound() { return 4 * (gMaxX + gMaxY) + 100; }
 
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
-
-void PointAlong(int unit, int direction) {
-  int16_t nx = 0, ny = 0;
-  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-  gLoc[unit].facing = static_cast<int16_t>(direction);
-  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
-  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
-  gUnit[unit].hullBearing = bearing;
-  gUnit[unit].turretBearing = bearing;
-}
-
 bool Visible(int unit, int side) { return !gLoc[unit].hidden || gLoc[unit].side == side; }
 
 // The state a run keeps between its steps.
@@ -140,7 +125,7 @@ void StepForward(Flight& f, int storedAltitude) {
   StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
   PlaceObject(static_cast<int16_t>(unit), nx, ny);
   KeepHexInView(nx, ny);
-  SetAltitude(unit, storedAltitude);
+  SetAircraftAltitude(unit, storedAltitude);
   ++f.steps;
 }
 
@@ -254,6 +239,21 @@ void AirRunDelay::Restore() {
   if (restored_) return;
   gPref[PREF_DELAY] = kept_;
   restored_ = true;
+}
+
+void SetAircraftAltitude(int unit, int altitude) {
+  gUnit[unit].flightState = static_cast<int16_t>(altitude);
+  gLoc[unit].altitude = static_cast<int16_t>(altitude);
+}
+
+void PointAircraftAlong(int unit, int direction) {
+  int16_t nx = 0, ny = 0;
+  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
+  gLoc[unit].facing = static_cast<int16_t>(direction);
+  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
+  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
+  gUnit[unit].hullBearing = bearing;
+  gUnit[unit].turretBearing = bearing;
 }
 
 void EndAirRun(int unit, AirRunDelay& delay) {
@@ -622,9 +622,9 @@ void AirAttackRun(int aircraft) {
   f.altitude = 100 + RandomBelow(100);
   u.movesUsed = 40;
   u.hexesMoved = 40;
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   Enter(f, StepBound());
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   AirRunMessage(18, 4, "%.15s diving in to attack", u.name);
   PumpAndPresentPane(5);
 
@@ -812,7 +812,7 @@ void AirAttackRun(int aircraft) {
         Delay(500);
         lastSound = 2;
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
       }
 
       if (f.aimBeyond && !f.down)
@@ -821,7 +821,7 @@ void AirAttackRun(int aircraft) {
         f.altitude -= 6;
       if (f.down) f.altitude -= 4;
       storedAltitude = f.altitude;
-      SetAltitude(aircraft, storedAltitude);
+      SetAircraftAltitude(aircraft, storedAltitude);
       if (f.down && f.altitude < 1) {
         CrashAircraft(aircraft, 0, 0);
         f.over = true;
@@ -900,7 +900,7 @@ void BombRun(int aircraft) {
   u.movesUsed = 4;
   u.hexesMoved = 4;
   Enter(f, 60);
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   gCursorHidden = 1;
   u.aircraft = 1;
   AirRunMessage(18, 4, "%.15s begins bomb run for target hex %d:%d", u.name, f.aimX, f.aimY);
@@ -932,7 +932,7 @@ void BombRun(int aircraft) {
     }
     if (aborted && !f.down && f.altitude > 3 && RollDie(4) == 1) --f.altitude;
     if (f.down) f.altitude -= 10;
-    SetAltitude(aircraft, f.altitude * 5);
+    SetAircraftAltitude(aircraft, f.altitude * 5);
     if (f.down && f.altitude < 1) {
       CrashAircraft(aircraft, 1000, 1000);
       f.over = true;
@@ -945,7 +945,7 @@ void BombRun(int aircraft) {
         PlayAirSound(AircraftSound(aircraft, 7));
         AirRunMessage(12, 4, "%.15s returns to base ", u.name);
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
         AimBeyond(f);
       }
     }
@@ -998,7 +998,7 @@ void GunshipRun(int aircraft) {
   u.movesUsed = 4;
   u.hexesMoved = 4;
   Enter(f, 60);
-  SetAltitude(aircraft, f.altitude);
+  SetAircraftAltitude(aircraft, f.altitude);
   AirRunMessage(18, 4, "%.15s performing run", u.name);
   if (target >= 0) {
     Delay(1000);
@@ -1026,7 +1026,7 @@ void GunshipRun(int aircraft) {
       AirRunMessage(18, 4, "%.15s returns to base!", u.name);
       Delay(1000);
       f.heading = ExitDirectionOf(aircraft);
-      PointAlong(aircraft, f.heading);
+      PointAircraftAlong(aircraft, f.heading);
       AimBeyond(f);
     }
     GoDownIfHit(f, false);
@@ -1035,7 +1035,7 @@ void GunshipRun(int aircraft) {
       ++waypoints;
       MoveAim(f, f.heading);
       for (int i = 1; i < 5; ++i) MoveAim(f, f.heading);
-      PointAlong(aircraft, f.heading);
+      PointAircraftAlong(aircraft, f.heading);
       u.order = ORDER_ATTACK_HEX;
       int tx = cx, ty = cy;
       if (RandomBelow(99) > 80) {
@@ -1053,13 +1053,13 @@ void GunshipRun(int aircraft) {
       if (waypoints >= 7 && !breakOff) {
         AirRunMessage(18, 4, "%.15s completes run", u.name);
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
         AimBeyond(f);
         leaving = true;
       }
     }
     if (f.down) f.altitude -= 10;
-    SetAltitude(aircraft, f.altitude);
+    SetAircraftAltitude(aircraft, f.altitude);
     if (f.down && f.altitude < 1) {
       CrashAircraft(aircraft, 0, 0);
       f.over = true;

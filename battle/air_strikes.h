@@ -70,6 +70,10 @@ class AirRunDelay {
   int16_t kept_;
   bool restored_ = false;
 };
+// The aircraft's flight state and map altitude together.
+void SetAircraftAltitude(int unit, int altitude);
+// Hull and turret turned to the direction, their bearings to match.
+void PointAircraftAlong(int unit, int direction);
 // Ends a run: removes the aircraft (one that went down is lost, any other
 // back at base), clears its order and puts the run's delay back.
 void EndAirRun(int unit, AirRunDelay& delay);

@@ -57,11 +57,6 @@ bool Dragons(int x, int y) { return InMapStorage(x, y) && gDragon[x][y]; }
 bool Wired(int x, int y) { return InMapStorage(x, y) && gWire[x][y]; }
 bool Mined(int x, int y) { return InMapStorage(x, y) && gMine[x][y]; }
 
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
-
 void Present() { PumpAndPresent(); }
 
 struct Landing {
@@ -270,7 +265,7 @@ void FlyLanding(int unit, bool glider) {
   f.altitude = glider ? 100 : 450;
   u.movesUsed = 4;
   u.hexesMoved = 4;
-  SetAltitude(unit, 5 * f.altitude);
+  SetAircraftAltitude(unit, 5 * f.altitude);
   ResetAirZones(unit);
   int16_t ex = 0, ey = 0;
   FindAirEntryHex(f.zoneX, f.zoneY, AirEntryDirection(unit), 60, &ex, &ey);
@@ -308,7 +303,7 @@ void FlyLanding(int unit, bool glider) {
     StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
     PlaceObject(static_cast<int16_t>(unit), nx, ny);
     KeepHexInView(nx, ny);
-    SetAltitude(unit, f.altitude);
+    SetAircraftAltitude(unit, f.altitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;

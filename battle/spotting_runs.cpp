@@ -27,21 +27,6 @@ constexpr int kEngineSound = 203;
 constexpr int kPassAltitude = 250;
 constexpr int kPassengerLinks = 12;
 
-void PointAlong(int unit, int direction) {
-  int16_t nx = 0, ny = 0;
-  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-  gLoc[unit].facing = static_cast<int16_t>(direction);
-  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
-  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
-  gUnit[unit].hullBearing = bearing;
-  gUnit[unit].turretBearing = bearing;
-}
-
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
-
 }  // namespace
 
 void SendAirUnitsOffMap() {
@@ -112,7 +97,7 @@ void SpottingRun(int plane) {
   u.hullBearing = HexBearing(ex, ey, static_cast<int16_t>(aimX), static_cast<int16_t>(aimY));
   PlaceObject(static_cast<int16_t>(plane), ex, ey);
   gLoc[plane].hidden = 0;
-  SetAltitude(plane, kPassAltitude);
+  SetAircraftAltitude(plane, kPassAltitude);
   gCursorHidden = 1;
   gCursorX = ex;
   gCursorY = ey;
@@ -136,7 +121,7 @@ void SpottingRun(int plane) {
     StepHex(heading, 1, gLoc[plane].x, gLoc[plane].y, &nx, &ny);
     PlaceObject(static_cast<int16_t>(plane), nx, ny);
     KeepHexInView(nx, ny);
-    SetAltitude(plane, kPassAltitude);
+    SetAircraftAltitude(plane, kPassAltitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;
@@ -164,7 +149,7 @@ void SpottingRun(int plane) {
         StepHex(heading, leg, gLoc[plane].x, gLoc[plane].y, &ax, &ay);
         aimX = ax;
         aimY = ay;
-        PointAlong(plane, heading);
+        PointAircraftAlong(plane, heading);
         if (legs == 6 && !secondCircuit) {
           secondCircuit = true;
           legs = 0;
@@ -179,7 +164,7 @@ void SpottingRun(int plane) {
         PumpAndPresentPane(5);
         heading = AirExitDirection(plane);
         if (heading < 0 || heading > 5) heading = 0;
-        PointAlong(plane, heading);
+        PointAircraftAlong(plane, heading);
         aimBeyond = true;
       }
     }

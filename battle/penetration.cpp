@@ -174,6 +174,16 @@ void CrewLoop(int16_t target, int k, bool sideOrRear, bool hidden) {
   }
 }
 
+// The immobilised wreck mark under the unit and, when it is seen, the line.
+void ShowImmobilised(int16_t target, bool hidden) {
+  PlaceWreck(target, kImmobilisedWreck, 0);
+  if (hidden) return;
+  FocusOn(target);
+  BeginMessage();
+  PrintAt(18, 14, "%.15s IMMOBILISED", gUnit[target].name);
+  PumpAndPresent();
+}
+
 bool CanBeImmobilised(int16_t target) {
   const UnitRecord& u = gUnit[target];
   return u.speed > 0 && gClassMoveKind[u.unitClass] != 4 && !OnPlainWater(target) && !u.aircraft;
@@ -191,13 +201,7 @@ void Immobilise(int16_t target, int16_t code, int w, bool hidden) {
   } else if (!hidden) {
     Sound(4);
   }
-  PlaceWreck(target, kImmobilisedWreck, 0);
-  if (!hidden) {
-    FocusOn(target);
-    BeginMessage();
-    PrintAt(18, 14, "%.15s IMMOBILISED", u.name);
-    PumpAndPresent();
-  }
+  ShowImmobilised(target, hidden);
 }
 
 void NoEffectTail(int16_t target, int w, bool blast, bool hidden) {
@@ -806,13 +810,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
             t.status = STATUS_PINNED;
           else
             CrewEscape(target, static_cast<int16_t>(w));
-          PlaceWreck(target, kImmobilisedWreck, 0);
-          if (!hidden) {
-            FocusOn(target);
-            BeginMessage();
-            PrintAt(18, 14, "%.15s IMMOBILISED", t.name);
-            PumpAndPresent();
-          }
+          ShowImmobilised(target, hidden);
         }
       }
     }

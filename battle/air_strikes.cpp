@@ -72,16 +72,8 @@ struct Flight {
 
 // The set-up every strike shares; viewOwn: the gunship's view side.
 void CommonSetUp(int unit, bool viewOwn) {
-  UnitRecord& u = gUnit[unit];
-  gTextBackground = 0;
-  AssignUnitIcon(u.side, unit);
-  u.order = ORDER_ATTACK_HEX;
-  u.status = STATUS_READY;
-  u.offMap = 0;
-  u.missionCountdown = 0;
-  gLoc[unit].side = u.side;
-  gStandoffAttack = 0;
-  const int side = u.side;
+  StartAirRun(unit);
+  const int side = gUnit[unit].side;
   if (viewOwn) {
     gViewSide = static_cast<uint8_t>(side == gGameMode ? OtherSide(side) : side);
   } else if (gScenario.turn == 0) {
@@ -254,6 +246,18 @@ void PointAircraftAlong(int unit, int direction) {
   const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
   gUnit[unit].hullBearing = bearing;
   gUnit[unit].turretBearing = bearing;
+}
+
+void StartAirRun(int unit) {
+  UnitRecord& u = gUnit[unit];
+  gTextBackground = 0;
+  AssignUnitIcon(u.side, unit);
+  u.order = ORDER_ATTACK_HEX;
+  u.status = STATUS_READY;
+  u.offMap = 0;
+  u.missionCountdown = 0;
+  gLoc[unit].side = u.side;
+  gStandoffAttack = 0;
 }
 
 void EndAirRun(int unit, AirRunDelay& delay) {

@@ -74,6 +74,9 @@ class AirRunDelay {
 void SetAircraftAltitude(int unit, int altitude);
 // Hull and turret turned to the direction, their bearings to match.
 void PointAircraftAlong(int unit, int direction);
+// Starts a run: the aircraft's icon, Ready on the map with no countdown,
+// ordered to attack a hex, no stand-off launch pending.
+void StartAirRun(int unit);
 // Ends a run: removes the aircraft (one that went down is lost, any other
 // back at base), clears its order and puts the run's delay back.
 void EndAirRun(int unit, AirRunDelay& delay);

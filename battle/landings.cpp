@@ -227,15 +227,8 @@ void TransportOverZone(Landing& f) {
 void FlyLanding(int unit, bool glider) {
   UnitRecord& u = gUnit[unit];
   AirRunDelay delay(3);
-  gTextBackground = 0;
-  AssignUnitIcon(u.side, unit);
+  StartAirRun(unit);
   gViewSide = static_cast<uint8_t>(u.side == gGameMode ? (u.side == 0 ? 1 : 0) : u.side);
-  u.order = ORDER_ATTACK_HEX;
-  u.status = STATUS_READY;
-  u.offMap = 0;
-  u.missionCountdown = 0;
-  gLoc[unit].side = u.side;
-  gStandoffAttack = 0;
 
   Landing f;
   f.unit = unit;

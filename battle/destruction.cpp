@@ -120,15 +120,7 @@ void HelicopterCrashes(int16_t unit) {
 int Category(const UnitRecord& u) { return gClassCategory[u.unitClass]; }
 
 void SetMarker(int16_t unit, int16_t first, int16_t second) {
-  const int16_t w = static_cast<int16_t>(LOC_WRECKS + unit);
-  MapObject& m = gLoc[w];
-  m.icon = first;
-  m.turretIcon = second;
-  m.facing = 5;
-  m.turretFacing = 5;
-  m.hidden = 0;
-  PlaceObject(w, gLoc[unit].x, gLoc[unit].y);
-  gLoc[w].side = 2;
+  PlaceWreckMark(LOC_WRECKS + unit, first, second, gLoc[unit].x, gLoc[unit].y);
 }
 
 // Swaps the explosion weapon into its slot for the length of one call and
@@ -180,6 +172,17 @@ void ShowBlastCircle(int x, int y, int radius, int colour, int waitMs) {
   else
     MessagePause();
   gBlastCircleOn = 0;
+}
+
+void PlaceWreckMark(int object, int16_t icon, int16_t turretIcon, int x, int y) {
+  MapObject& m = gLoc[object];
+  m.icon = icon;
+  m.turretIcon = turretIcon;
+  m.facing = 5;
+  m.turretFacing = 5;
+  m.hidden = 0;
+  PlaceObject(static_cast<int16_t>(object), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  gLoc[object].side = 2;
 }
 
 void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {

@@ -62,17 +62,6 @@ int FindMark(int first, int last, int x, int y, Test test) {
   return -1;
 }
 
-void PlaceMarker(int object, int16_t first, int16_t second, int x, int y) {
-  MapObject& m = gLoc[object];
-  m.icon = first;
-  m.turretIcon = second;
-  m.facing = 5;
-  m.turretFacing = 5;
-  m.hidden = 0;
-  PlaceObject(static_cast<int16_t>(object), static_cast<int16_t>(x), static_cast<int16_t>(y));
-  gLoc[object].side = 2;
-}
-
 void ClearMinefield(int x, int y) {
   gMine[x][y] = 0;
   gMineDetect[x][y] = 0;
@@ -105,7 +94,7 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
   if (RandomBelow(9) > D) {
     if (RandomBelow(110) < u.experience) BailOutCrew(unit, 1, 99);
     DestroyUnit(unit, 1, -1);
-    PlaceMarker(LOC_WRECKS + unit, static_cast<int16_t>(kBurningWreck + RandomBelow(3)),
+    PlaceWreckMark(LOC_WRECKS + unit, static_cast<int16_t>(kBurningWreck + RandomBelow(3)),
                 static_cast<int16_t>(kBurningWreck + RandomBelow(3)), x, y);
     gBlock[x][y].smoke = 101;
     std::snprintf(line, sizeof line, "%.15s DESTROYED by MINE", u.name);
@@ -119,7 +108,7 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
     AddSuppression(unit, 10);
     u.damage = static_cast<uint16_t>(u.damage + 1);
     gLoc[unit].hidden = 0;
-    PlaceMarker(LOC_WRECKS + unit, kDisabledPicture, kDisabledPicture, x, y);
+    PlaceWreckMark(LOC_WRECKS + unit, kDisabledPicture, kDisabledPicture, x, y);
     std::snprintf(line, sizeof line, "%.15s IMMOBILISED by MINE", u.name);
     Message(18, 14, line);
     MessagePause();

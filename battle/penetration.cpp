@@ -492,15 +492,9 @@ void PlaceWreck(int unit, int sprite, int spread) {
     return;
   }
   if (unit >= gUnitCount) return;
-  const int16_t n = static_cast<int16_t>(LOC_WRECKS + unit);
-  MapObject& w = gLoc[n];
-  w.icon = static_cast<int16_t>(sprite + RandomBelow(spread));
-  w.turretIcon = static_cast<int16_t>(sprite + RandomBelow(spread));
-  w.facing = 5;
-  w.turretFacing = 5;
-  w.hidden = 0;
-  PlaceObject(n, gLoc[unit].x, gLoc[unit].y);
-  w.side = 2;
+  const int16_t icon = static_cast<int16_t>(sprite + RandomBelow(spread));
+  const int16_t turretIcon = static_cast<int16_t>(sprite + RandomBelow(spread));
+  PlaceWreckMark(LOC_WRECKS + unit, icon, turretIcon, gLoc[unit].x, gLoc[unit].y);
   if (sprite == kBurningWreck && !IsOffMap(gLoc[unit].x, gLoc[unit].y) && InMapStorage(gLoc[unit].x, gLoc[unit].y))
     gBlock[gLoc[unit].x][gLoc[unit].y].smoke = 102;
   RecordEvent(REC_CENTRE, {unit});

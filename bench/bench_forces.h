@@ -1,0 +1,54 @@
+// Random forces shared by the fire and reaction benchmarks: a weapon table
+// of mixed classes and units armed from it, drawn from the caller's
+// generator so each benchmark keeps its own fixed world.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+#include "core/units.h"
+
+namespace benchforces {
+
+// Sixteen weapon slots of mixed classes; accuracy is drawn from
+// accuracyBase .. accuracyBase + accuracySpan - 1.
+inline void RandomWeaponSlots(std::mt19937& rng, int accuracyBase, int accuracySpan) {
+  const uint8_t classes[] = {1, 2, 3, 4, 5, 6, 7, 13, 19, 1, 6, 6, 5, 2, 3, 7};
+  for (int w = 0; w < 16; ++w) {
+    WeaponSlot& s = gWeaponSlots[w];
+    std::memset(&s, 0, sizeof s);
+    s.inUse = 1;
+    s.weaponClass = classes[w];
+    s.warhead = static_cast<uint8_t>(1 + rng() % 6);
+    s.accuracy = static_cast<uint8_t>(accuracyBase + rng() % accuracySpan);
+    s.range = static_cast<uint8_t>(8 + rng() % 40);
+    s.range2 = s.weaponClass == 13 ? 2 : 0;
+    for (int k = 0; k < 4; ++k) s.penetration[k] = static_cast<uint8_t>(rng() % 60);
+    s.kill[AMMO_HE] = static_cast<uint8_t>(1 + rng() % 20);
+  }
+}
+
+// Tracked and wheeled classes and the helicopter are motorised; the
+// helicopter flies, the other vehicles drive, the rest walk.
+inline void SetMovementByClass(UnitRecord& r) {
+  const uint8_t c = r.unitClass;
+  r.motorised = c == 12 || c == 13 || c == 24 || c == 26 || c == 53;
+  r.moveClass = c == 53 ? 7 : r.motorised ? 3 : 0;
+}
+
+// Three random weapons with rounds in the first places, and armour on the
+// vehicles.
+inline void RandomLoadout(UnitRecord& r, std::mt19937& rng) {
+  for (int s = 0; s < 4; ++s) {
+    r.weaponSlot[s] = s < 3 ? static_cast<int16_t>(rng() % 16) : -1;
+    r.weaponActive[s] = 1;
+    r.ammo[s][AMMO_HE] = static_cast<uint8_t>(rng() % 20);
+    r.ammo[s][AMMO_AP] = static_cast<uint8_t>(rng() % 10);
+  }
+  for (int loc = 0; loc < 9; ++loc) {
+    r.armour[loc][AMMO_HE] = r.motorised ? 10 : 0;
+    r.armour[loc][AMMO_AP] = r.motorised ? static_cast<uint8_t>(rng() % 40) : 0;
+  }
+}
+
+}  // namespace benchforces

@@ -41,6 +41,21 @@ void StepBack(int unit, int x, int y) {
 
 class MoraleTest : public BattleTest {
  protected:
+  // Side 0's units still in play that stand on the outer ring or beyond,
+  // one a line.
+  static std::string Side0OffThePlayableMap() {
+    std::string out;
+    for (int u = 0; u < gUnitCount; ++u) {
+      const UnitRecord& r = gUnit[u];
+      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
+      const int x = gLoc[u].x, y = gLoc[u].y;
+      if (x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
+        out += "unit " + std::to_string(u) + " at " + std::to_string(x) + "," +
+               std::to_string(y) + "\n";
+    }
+    return out;
+  }
+
   void SetUp() override {
     BattleTest::SetUp();
     gScenario.turn = 20;
@@ -268,13 +283,7 @@ TEST_F(MoraleTest, RetreatAndRoutPass) {
 
     EXPECT_EQ(gRoutPassActive, 0);
     EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
-    for (int u = 0; u < gUnitCount; ++u) {
-      const UnitRecord& r = gUnit[u];
-      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
-      const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
-          << "unit " << u << " at " << x << "," << y;
-    }
+    EXPECT_EQ(Side0OffThePlayableMap(), "");
     EXPECT_EQ(gUnit[onRing].offMap, 1);
     EXPECT_GE(gUnit[ringNoMen].status, STATUS_DESTROYED);
     EXPECT_EQ(ByValue(gLoc[glider].x), 10);  // a glider always holds
@@ -360,13 +369,7 @@ TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
       else if (gLoc[shaken[i]].x < startX[i])
         ++movedBack;
     }
-    for (int u = 0; u < gUnitCount; ++u) {
-      const UnitRecord& r = gUnit[u];
-      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
-      const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
-          << "unit " << u << " at " << x << "," << y;
-    }
+    EXPECT_EQ(Side0OffThePlayableMap(), "");
     EXPECT_EQ(gUnit[onRing].offMap, 1);
   }
   EXPECT_GT(surrendered, 0);

@@ -1,11 +1,12 @@
-// Random forces shared by the fire and reaction benchmarks: a weapon table
-// of mixed classes and units armed from it, drawn from the caller's
-// generator so each benchmark keeps its own fixed world.
+// Forces shared by the battle benchmarks: a weapon table of mixed classes,
+// units armed from it, and a plain mixed force; random values come from the
+// caller's generator so each benchmark keeps its own fixed world.
 #pragma once
 #include <cstdint>
 #include <cstring>
 #include <random>
 
+#include "battle/class_tables.h"
 #include "core/units.h"
 
 namespace benchforces {
@@ -49,6 +50,25 @@ inline void RandomLoadout(UnitRecord& r, std::mt19937& rng) {
     r.armour[loc][AMMO_HE] = r.motorised ? 10 : 0;
     r.armour[loc][AMMO_AP] = r.motorised ? static_cast<uint8_t>(rng() % 40) : 0;
   }
+}
+
+// Unit i of a mixed force: sides alternate, every third a tank, the rest
+// rifle squads, with ordinary men, morale and experience, nothing carried
+// and no order.
+inline void MixedForceUnit(int i) {
+  UnitRecord& u = gUnit[i];
+  u.inUse = 1;
+  u.side = static_cast<uint8_t>(i % 2);
+  u.unitClass = static_cast<uint8_t>(i % 3 == 0 ? 12 : 1);
+  u.moveClass = gClassMoveKind[u.unitClass];
+  u.motorised = u.moveClass != 0;
+  u.men = u.motorised ? 3 : 8;
+  u.morale = 70;
+  u.experience = 60;
+  u.size = 3;
+  u.passenger = -1;
+  u.carriedBy = -1;
+  u.order = ORDER_NONE;
 }
 
 }  // namespace benchforces

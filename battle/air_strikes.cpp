@@ -35,14 +35,11 @@ const uint8_t gAirZoneHeading[8] = {4, 5, 0, 1, 1, 2, 3, 4};
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int16_t kGoingDownSprite = 1480;
 constexpr int16_t kCrashEffect = 1526;
 constexpr int kGunshipEngine = 203;
 // An aim point beyond the map: the aircraft flies on until it leaves.
 constexpr int kBeyondMap = -99;
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
 
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
@@ -357,10 +354,10 @@ void AirRunMessage(int x, int y, const char* format, ...) {
   ClearMessagePane();
   gCurrentPane = 3;
   gTextBackground = -1;
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(x, y, "%s", line);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 void FollowAircraft(int unit) {

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr uint32_t kSoftGround = HEX_MUD | HEX_SWAMP | HEX_WATER | HEX_SNOWDRIFTS | HEX_STREAM |
                                  HEX_SOFT_SAND | HEX_VOLCANIC_SAND;
 constexpr uint32_t kHeavyCover = HEX_ROUGH | HEX_STONE_BUILDING | HEX_WATER | HEX_IMPASSABLE;
@@ -45,8 +44,6 @@ constexpr int16_t kCraterSprite[6][6] = {
     {1408, 1409, 1410, 1411, 1412, 1413}, {1400, 1401, 1419, 1402, 1403, 1420},
     {1414, 1415, 1416, 1414, 1415, 1416}, {1404, 1405, 1417, 1406, 1407, 1418},
     {1448, 1449, 1451, 1448, 1450, 1452}, {1456, 1457, 1459, 1456, 1458, 1460}};
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
 
 int AtLeast(int v, int floor) { return v < floor ? floor : v; }
 
@@ -268,7 +265,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
     if (shown) {
       ClearMessagePane();
       gTextBackground = -1;
-      SetInk(14);
+      SetMessageInk(14);
     }
     RemoveObject(static_cast<int16_t>(unit));
     DestroyUnit(static_cast<int16_t>(unit), 1, -1);
@@ -281,7 +278,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   }
   if (shown) {
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
 }
 

@@ -51,8 +51,6 @@ constexpr int kMineMarkCount = 1000;
 constexpr int kMaxMineStrength = 30;
 constexpr int kLookAheadSteps = 15;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Sound(int effect) {
   PlaySoundEffect(static_cast<int16_t>(effect));
   RecordEvent(REC_SOUND, {effect});
@@ -60,7 +58,7 @@ void Sound(int effect) {
 
 void Message(int x, int y, const char* format, const char* name) {
   if (gQuietEffects) return;
-  SetInk(10);
+  SetMessageInk(10);
   ClearMessagePane();
   if (name)
     PrintAt(x, y, format, name);
@@ -624,11 +622,11 @@ void BombardHex(int firer, int slot, int x, int y) {
   gLastImpactHex = {ix, iy};
 
   if (!gQuietEffects) {
-    SetInk(1);
+    SetMessageInk(1);
     const bool close = gClassCategory[cls] == 4 || aircraft || r < 5;
     PrintAt(4, 1, close ? "%.15s attacking hex\n" : "%.15s firing BOMBARDMENT\n", f.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
   }
 
   int16_t effect;

@@ -41,15 +41,13 @@ constexpr int kCategoryTeam = 5;
 constexpr int kCrewClass = 54;
 constexpr int16_t kRetreatTrapped = 99;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Message(int x, int y, const char* format, const char* name) {
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(x, y, format, name);
   PumpAndPresent();
   MessagePause();
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 bool Hidden(int16_t unit) { return gLoc[unit].hidden != 0; }
@@ -158,11 +156,11 @@ void Eliminate(int16_t target, int16_t firer) {
   CrewEscape(target, 50);
   if (!Hidden(target)) {
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(300, 22, " %.15s DESTROYED    ", t.name);
     PumpAndPresent();
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
   const bool footLike = t.moveClass == 0 || t.moveClass == 5 || IsMotorcycle(t.unitClass);
   if (!footLike) {
@@ -200,12 +198,12 @@ void ImmobiliseSoftVehicle(int16_t target, int n) {
   if (!Hidden(target)) {
     KeepCursorInView();
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(18, 14, "%.15s IMMOBILISED", t.name);
     PumpAndPresent();
     Delay(500);
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
 }
 
@@ -259,11 +257,11 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
   if (ClassIn(t.unitClass, {3, 49, 187, 188})) cover = cover * 15 / 100;
   if (RollDie(200) < t.experience / 2 + cover && !Hidden(target)) {
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(18, 5, "%.15s takes cover", t.name);
     PumpAndPresent();
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
     gLoc[target].hidden = 1;
     if (!bombard) {
       gTargetGone = 1;
@@ -399,11 +397,11 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
       if (extra) ++added;
       if (added > 0) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         PrintAt(18, 4, "%.15s cause %d casualties to %.15s in melee", gUnit[firer].name, added, t.name);
         PumpAndPresent();
         Delay(1000);
-        SetInk(10);
+        SetMessageInk(10);
         n += added;
       }
     }
@@ -437,14 +435,14 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
       KeepCursorInView();
       if (!hidden) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         if (n < 2)
           PrintAt(300, 24, " %d CASUALTY  (%d)    ", n, t.damage);
         else
           PrintAt(300, 24, " %d men are CASUALTIES  (%d)   ", n, t.damage);
         PumpAndPresent();
         MessagePause();
-        SetInk(10);
+        SetMessageInk(10);
       }
     }
     const int16_t dir = RetreatDirection(target);

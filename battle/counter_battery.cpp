@@ -49,8 +49,6 @@ constexpr std::array<int16_t, 100 * kCounterBatteryEras> BuildFactors() {
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 bool IsBattery(uint8_t c) { return ClassIn(c, {10, 156, 155, 31}); }
 
 int DamageLimit(const UnitRecord& r) {
@@ -179,7 +177,7 @@ void CounterBatteryFire(int side) {
     UnitRecord& target = gUnit[e];
     ClearMessagePane();
     gTextBackground = -1;
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(14, 4, "%s Counter Battery Fire", NationName(static_cast<int16_t>(nation)).c_str());
     PrintAt(14, 14, "%.15s firing ", battery.name);
     MessagePause();
@@ -190,7 +188,7 @@ void CounterBatteryFire(int side) {
     else if (h == 1)
       PrintAt(14, 24, "%.15s takes 1 hit", target.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     Delay(2000);
     MessagePause();
 

@@ -35,7 +35,6 @@ KillAwardFn gAwardKillExperience = nullptr;
 
 namespace {
 
-constexpr int kGlyphInk = 9;  // the glyph value the colour tables map to the ink
 constexpr uint8_t kAmmoCarrierClass = 56;
 constexpr uint16_t kCrewEntry = 249;
 constexpr int kExplosionRadius = 3;
@@ -45,8 +44,6 @@ constexpr int16_t kRubbleSprite = 1448;
 constexpr int16_t kKnockedOutSprite = 1483;
 constexpr int16_t kBurningWreckSprite = 1467;
 
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
 void SoundEffect(int effect) {
   PlaySoundEffect(static_cast<int16_t>(effect));
   RecordEvent(REC_SOUND, {effect});
@@ -55,7 +52,7 @@ void SoundEffect(int effect) {
 void ShowMessage(const char* text) {
   ClearMessagePane();
   gTextBackground = -1;
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(18, 4, "%s", text);
   PumpAndPresent();
 }
@@ -88,7 +85,7 @@ void AmmoCarrierExplodes(int16_t unit, int x, int y) {
   char line[48];
   std::snprintf(line, sizeof line, "Ammo Explosion at %d,%d!", x, y);
   ShowMessage(line);
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   const int count = RollDie(4) == 1 ? 2 : 1;
   if (RollDie(3) != 1) return;
@@ -98,7 +95,7 @@ void AmmoCarrierExplodes(int16_t unit, int x, int y) {
     gImpactSound = 0;
     CursorTo(sx, sy);
     Explode(sx, sy);
-    SetInk(10);
+    SetMessageInk(10);
     std::snprintf(line, sizeof line, "Secondary Explosion at %d,%d!", sx, sy);
     ShowMessage(line);
     LoadGoesUp(sx, sy, unit);

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int kFirstMark = LOC_MINE_MARKS, kLastMark = 6220;
 constexpr int kFirstWorks = LOC_WORKS, kLastWorks = 2220;
 constexpr int kWireBase = 1000;
@@ -36,8 +35,6 @@ constexpr int16_t kMinePicture = 1426;
 constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kDisabledPicture = 1483;
 constexpr int kMineClearTank = 36, kEngineerTank = 37;
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
 
 void SoundEffect(int effect) {
   PlaySoundEffect(static_cast<int16_t>(effect));
@@ -250,12 +247,12 @@ void MinefieldEntry(int x, int y, int16_t unit) {
     gImpactSound = 24;
     AnimateShot(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x),
                 static_cast<int16_t>(y), 1, 1548, -1);
-    SetInk(14);
+    SetMessageInk(14);
     if (gClassMoveKind[u.unitClass] != 0 && !IsMotorcycle(u.unitClass))
       VehicleMeetsMine(unit, x, y);
     else
       FootMeetsMine(unit);
-    SetInk(10);
+    SetMessageInk(10);
     return;
   }
   if (!IsEngineer(unit)) return;
@@ -265,13 +262,13 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   SoundEffect(1);
   gMineDetect[x][y] = 1;
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);
   gCursorX = static_cast<int16_t>(x);
   gCursorY = static_cast<int16_t>(y);
   CentreViewOn(x, y, 1, gViewSide);
   PresentScreen();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
 }
 

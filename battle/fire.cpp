@@ -69,7 +69,7 @@ void ComputerAnswer(int x, int y, int chance, int side) {
 // leaving.
 class LossInk {
  public:
-  LossInk() : kept_(gTextColours[0][9]) { gTextColours[0][9] = 14; }
+  LossInk() : kept_(gTextColours[0][9]) { SetMessageInk(14); }
   ~LossInk() { gTextColours[0][9] = kept_; }
   LossInk(const LossInk&) = delete;
   LossInk& operator=(const LossInk&) = delete;

@@ -161,7 +161,7 @@ void GliderLands(Landing& f) {
     ClearMessagePane();
     gCurrentPane = 3;
     gTextBackground = -1;
-    gTextColours[0][9] = 14;
+    SetMessageInk(14);
     if (Mined(x, y) && RandomBelow(100) > 51) MinefieldEntry(x, y, static_cast<int16_t>(glider));
     if (heavy) {
       PlaceWreck(glider, kDisabledSprite, 0);
@@ -170,7 +170,7 @@ void GliderLands(Landing& f) {
       PrintAt(12, 4, "%.15s lands OK", g.name);
     }
     Present();
-    gTextColours[0][9] = 10;
+    SetMessageInk(10);
     if (g.status < STATUS_DESTROYED) g.status = STATUS_READY;
     Delay(240);
     Delay(500);
@@ -409,7 +409,7 @@ void LandUnit(int n) {
   ClearMessagePane();
   gCurrentPane = 3;
   gTextBackground = -1;
-  gTextColours[0][9] = 14;
+  SetMessageInk(14);
   int c = 0;
   const uint32_t flags = FlagsAt(x, y);
   const bool lone = LoneAmmoCarrier(u);
@@ -476,7 +476,7 @@ void LandUnit(int n) {
     if (Wired(x, y) && RandomBelow(100) > 25) WireCrossingCasualties(80, static_cast<int16_t>(n));
   }
   Present();
-  gTextColours[0][9] = 10;
+  SetMessageInk(10);
   MessagePause();
   UpdateSpotting(n, SPOT_MOVED, 0);
 }

@@ -36,8 +36,6 @@ constexpr int kCrewEntry = 249;
 constexpr int kWaterTerrain = 40;
 constexpr uint8_t kHeadingHome = 223;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 bool Flies(const UnitRecord& u) { return u.aircraft != 0; }
 
 // The hex a unit stands on, its carrier's when it rides.
@@ -193,10 +191,10 @@ uint8_t Rally(int u, int withMessages) {
   UnitRecord& uu = gUnit[u];
   if (uu.suppression < 2 && withMessages == 1) {
     gCurrentPane = 3;
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(8, 4, "May Not Rally if Suppression is Less than %d", 2);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     MessagePause();
     return 0;
   }
@@ -238,13 +236,13 @@ uint8_t Rally(int u, int withMessages) {
     if (uu.side != gGameMode && withMessages == 1) {
       ClearMessagePane();
       gCurrentPane = 3;
-      SetInk(14);
+      SetMessageInk(14);
       const int nation = leader.nation < kRankNations ? leader.nation : 0;
       const int rank = leader.rank < kRankCount ? leader.rank : 0;
       PrintAt(18, 4, "%s %.15s", gRankTitles[nation][rank], leader.name);
       PrintAt(18, 14, "%s", success ? "reduces suppression" : "Rally Attempt Fails ");
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
       if (gGameMode != 3) MessagePause();
     }
   }
@@ -351,10 +349,10 @@ void RetreatAndRout(int side) {
     const int moveKind = gClassMoveKind[uu.unitClass];
     const bool visible = !gLoc[u].hidden;
     if (visible && moveKind != 4 && moveKind != 5 && moveKind != 7) {
-      SetInk(14);
+      SetMessageInk(14);
       PrintAt(16, 16, "%.15s RETREATING\n", uu.name);
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
     }
     if (uu.status == STATUS_RETREATING && gClassCategory[uu.unitClass] == 4 && visible &&
         uu.smokeAmmo > 0) {
@@ -384,10 +382,10 @@ uint8_t SurrenderTo(int u, int captor, int chance) {
   DrawMiniMap(gViewSide, 0);
   CentreViewOn(gCursorX, gCursorY, 0, gViewSide);
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(18, 4, "%.15s SURRENDERS TO %.15s!!!", uu.name, c.name);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   Delay(1000);
   DestroyUnit(static_cast<int16_t>(u), 1, static_cast<int16_t>(captor));

@@ -53,8 +53,6 @@ constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kImmobilisedWreck = 1483;
 constexpr int16_t kCrewKilledWreck = 1490;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Sound(int16_t n) {
   PlaySoundEffect(n);
   RecordEvent(REC_SOUND, {n});
@@ -99,7 +97,7 @@ bool GuidedClass(int weaponClass) {
 void BeginMessage() {
   ClearMessagePane();
   gCurrentPane = kMessagePane;
-  SetInk(kLossInk);
+  SetMessageInk(kLossInk);
 }
 
 void AnnounceDestroyed(int16_t target) {
@@ -206,7 +204,7 @@ void Immobilise(int16_t target, int16_t code, int w, bool hidden) {
 
 void NoEffectTail(int16_t target, int w, bool blast, bool hidden) {
   if (!hidden) {
-    SetInk(kLossInk);
+    SetMessageInk(kLossInk);
     PrintAt(12, 14, "No Effect");
     PumpAndPresent();
     Delay(500);
@@ -224,7 +222,7 @@ void NoEffectTail(int16_t target, int w, bool blast, bool hidden) {
     SuppressIfReady(target, static_cast<int16_t>(RandomBelow(5) + 1));
   }
   if (!hidden) MessagePause();
-  SetInk(kReportInk);
+  SetMessageInk(kReportInk);
 }
 
 // One reactive cell goes off; an advanced value that falls to 10 has no
@@ -533,7 +531,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     RemoveObject(target);
     if (!hidden) {
       KeepCursorInView();
-      SetInk(kLossInk);
+      SetMessageInk(kLossInk);
       PrintAt(18, 14, "%.15s sunk!", t.name);
       PumpAndPresent();
       Delay(1000);
@@ -688,7 +686,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     w = RandomBelow(6);
   }
   ClearMessagePane();
-  SetInk(kLossInk);
+  SetMessageInk(kLossInk);
   {
     const int x = std::min(FirerExperience(firer), 95);
     if (hitRoll >= 65 && range <= 10 && pen >= 1 && pen <= 998 && !hidden && kind != AMMO_HE &&
@@ -716,9 +714,9 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     } else {
       const bool turret = gClassTurret[t.unitClass] && gLoc[target].turretIcon >= 0;
       if (code != HIT_RUNNING_GEAR) {
-        SetInk(kWrongSideInk);
+        SetMessageInk(kWrongSideInk);
         PrintAt(turret ? 280 : 240, 14, "Pen %d Arm %d @ %d degrees", pen, armour, angle);
-        SetInk(kLossInk);
+        SetMessageInk(kLossInk);
       }
       PrintAt(12, 4, "%s hit by %.15s", HitLocationName[turret ? 1 : 0][code], wp.name);
     }
@@ -740,7 +738,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         PumpAndPresent();
         Sound(22);
       }
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       MessagePause();
       return;
     }
@@ -759,7 +757,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (!hidden) {
         BeginMessage();
         PrintCasualties(target, n);
-        SetInk(kReportInk);
+        SetMessageInk(kReportInk);
       }
       if (t.men > 0) return;
       ShockNearbyFriends(target);
@@ -809,7 +807,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       }
     }
     SuppressIfReady(target, static_cast<int16_t>(w + 3));
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   if (kind == AMMO_HE && blast && pen >= armour) {
@@ -832,7 +830,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     t.menLost = static_cast<uint8_t>(t.menLost + t.men);
     t.men = 0;
     t.status = STATUS_DESTROYED;
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   gCursorX = gLoc[target].x;
@@ -858,7 +856,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         KeepCursorInView();
         AnnounceDestroyed(target);
         DestroyUnit(target, 1, firer);
-        SetInk(kReportInk);
+        SetMessageInk(kReportInk);
         return;
       }
     } else if (RollDie(6) >= t.survivability + 1 || RandomBelow(15) < w ||
@@ -873,7 +871,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       KeepCursorInView();
       AnnounceDestroyed(target);
       DestroyUnit(target, 1, firer);
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       return;
     }
   }
@@ -886,14 +884,14 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (rolled && CanBeImmobilised(target)) {
         Immobilise(target, code, w, hidden);
       } else if (!hidden) {
-        SetInk(kLossInk);
+        SetMessageInk(kLossInk);
         PrintAt(18, 14, "No Effect");
       }
       if (!hidden) {
         Delay(333);
         MessagePause();
       }
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       return;
     }
     case HIT_TOP:
@@ -941,12 +939,12 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     AnnounceDestroyed(target);
     DestroyUnit(target, 1, firer);
     ShockNearbyFriends(target);
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   if (!hidden) {
     PumpAndPresent();
     MessagePause();
   }
-  SetInk(kReportInk);
+  SetMessageInk(kReportInk);
 }

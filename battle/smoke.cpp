@@ -26,7 +26,6 @@ SmokeAimHex gSmokeAimHex = {0, 0};
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int16_t kSmokeTile = 32 * 250;
 constexpr int16_t kSmokeEffect = 1500;
 
@@ -171,7 +170,7 @@ void FireSmoke(int firer, int weapon, int x, int y) {
   }
 
   ClearMessagePane();
-  gTextColours[0][kGlyphInk] = 14;
+  SetMessageInk(14);
   if (gClassCategory[u.unitClass] == 4)
     PrintAt(18, 14, "%.15s making SMOKE\n", u.name);
   else

@@ -6,7 +6,11 @@
 #include <cstring>
 #include <random>
 
+#include <benchmark/benchmark.h>
+
 #include "battle/class_tables.h"
+#include "core/hexgeom.h"
+#include "core/map_objects.h"
 #include "core/units.h"
 
 namespace benchforces {
@@ -69,6 +73,21 @@ inline void MixedForceUnit(int i) {
   u.passenger = -1;
   u.carriedBy = -1;
   u.order = ORDER_NONE;
+}
+
+// The reference a benchmark's ratio is measured against in the same run:
+// the hex distance from each firer to its target, over a list of 4096
+// records with .firer and .target.
+template <typename FirerTargetList>
+void HexDistanceReference(benchmark::State& state, const FirerTargetList& list) {
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& p = list[i++ & 4095];
+    const MapObject& a = gLoc[p.firer];
+    const MapObject& b = gLoc[p.target];
+    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
 }  // namespace benchforces

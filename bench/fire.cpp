@@ -121,15 +121,7 @@ void PrepareWorld() {
 
 void BM_HexDistanceReference(benchmark::State& state) {
   PrepareWorld();
-  const auto& shots = Shots();
-  size_t i = 0;
-  for (auto _ : state) {
-    const Shot& s = shots[i++ & 4095];
-    const MapObject& a = gLoc[s.firer];
-    const MapObject& b = gLoc[s.target];
-    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
-  }
-  state.SetItemsProcessed(state.iterations());
+  benchforces::HexDistanceReference(state, Shots());
 }
 BENCHMARK(BM_HexDistanceReference);
 

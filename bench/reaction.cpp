@@ -172,15 +172,7 @@ void PreparePass() {
 
 void BM_HexDistanceReference(benchmark::State& state) {
   PrepareDecisions();
-  const auto& pairs = Pairs();
-  size_t i = 0;
-  for (auto _ : state) {
-    const Pair& p = pairs[i++ & 4095];
-    const MapObject& a = gLoc[p.firer];
-    const MapObject& b = gLoc[p.target];
-    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
-  }
-  state.SetItemsProcessed(state.iterations());
+  benchforces::HexDistanceReference(state, Pairs());
 }
 BENCHMARK(BM_HexDistanceReference);
 

@@ -6,9 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
+#include "bench/hex_table_reference.h"
 #include "bench/recording_reporter.h"
 #include "core/memory_pool.h"
 #include "core/random.h"
@@ -33,17 +32,6 @@ const Location kLocations[] = {
     {"BM_GenerateMap/city", 131, 1, 2, 9, 0},
     {"BM_GenerateMap/river", 136, 1, 2, 8, 1},
 };
-
-void BM_CopyHexTableReference(benchmark::State& state) {
-  static std::vector<uint8_t> copy(sizeof gBlock);
-  for (auto _ : state) {
-    std::memcpy(copy.data(), gBlock, sizeof gBlock);
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CopyHexTableReference);
 
 void BM_GenerateMap(benchmark::State& state) {
   const Location& place = kLocations[state.range(0)];

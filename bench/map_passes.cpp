@@ -7,9 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
-#include <vector>
 
+#include "bench/hex_table_reference.h"
 #include "bench/recording_reporter.h"
 #include "core/random.h"
 #include "core/scenario.h"
@@ -33,17 +32,6 @@ void PrepareMap() {
   for (int x = 20; x < 140; x += 3)
     for (int y = 20; y < 180; y += 4) gPaved[x][y] = static_cast<int16_t>(29 * 250 + (x + y) % 20);
 }
-
-void BM_CopyHexTableReference(benchmark::State& state) {
-  static std::vector<uint8_t> copy(sizeof gBlock);
-  for (auto _ : state) {
-    std::memcpy(copy.data(), gBlock, sizeof gBlock);
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_CopyHexTableReference);
 
 void BM_PaintLakeHex(benchmark::State& state) {
   PrepareMap();

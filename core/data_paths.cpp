@@ -17,7 +17,7 @@ void* LoadImageFile(const char* path, ImageKind kind, std::string* error) {
   const int size = FileSize(path);
   void* image = size > 0 ? LoadFile(path) : nullptr;
   if (!image) {
-    if (error) *error = size > 0 ? "not enough memory" : "missing";
+    if (error) *error = size > 0 ? "not enough memory" : size == 0 ? "empty" : "missing";
     return nullptr;
   }
   const auto* bytes = static_cast<const uint8_t*>(image);

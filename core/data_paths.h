@@ -13,7 +13,8 @@ extern char gScreenShapeName[260];
 // their inner offsets; every image is therefore checked once as it is loaded.
 enum class ImageKind { Shape, Picture, Font };
 // A new pool block holding the file, checked as that kind of image. None
-// when the file is missing (error "missing") or malformed (error says how).
+// when the file is missing (error "missing"), empty (error "empty") or
+// malformed (error says how).
 void* LoadImageFile(const char* path, ImageKind kind, std::string* error);
 // The resource cache's loader: a checked shape in a new pool block. A
 // malformed file is reported on the standard error. buffer and capacity are

@@ -120,7 +120,10 @@ int16_t SetHelpText(int id, const char* format, ...) {
   char text[kHelpFormatSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  if (format)
+    std::vsnprintf(text, sizeof text, format, args);
+  else
+    text[0] = 0;
   va_end(args);
 
   int holding = -1, firstFree = -1, highest = -1;

@@ -43,7 +43,12 @@ intptr_t CutsceneWindowProc(int window, uint32_t message, uintptr_t wParam, intp
 bool PlayCutscene(void* instance, const char* path) {
   if (!gComStarted || !path) return false;
   JpegImage picture;
-  if (!JpegDecodeFile(ResolvePath(path).c_str(), &picture, nullptr)) return false;
+  std::string error;
+  if (!JpegDecodeFile(ResolvePath(path).c_str(), &picture, &error)) {
+    // The game goes on without its intro; the reason is worth a line.
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
   if (!CreateCutsceneWindow(instance, path, picture)) return false;
 
   // The intro plays before the game's window procedure is set: until then

@@ -119,7 +119,8 @@ void* PoolAlloc(int bytes) {
   const int need = bytes + kPoolBlockOverhead;
   uint16_t failures = 0;
   for (;;) {
-    if (!gPoolFreeList) return nullptr;
+    // A full pool has no free list at all; the hook is asked then too, so
+    // cached files make room before the request is refused.
     PoolBlock* best = nullptr;
     int64_t bound = static_cast<int64_t>(gPoolSize) + 1;
     for (PoolBlock* b = gPoolFreeList; b; b = BlockAt(b->next)) {

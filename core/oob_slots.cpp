@@ -134,8 +134,8 @@ const uint8_t* LoadOobFile(int nation) {
   const size_t got = std::fread(gOobStaging, 1, sizeof gOobStaging, f);
   std::fclose(f);
   if (got != kOobFileSize) {
-    SetLoadError(path + " is " + std::to_string(got) + " bytes; expected " +
-                 std::to_string(kOobFileSize));
+    SetLoadError(path + " is " + (got == 0 ? std::string("empty") : std::to_string(got) + " bytes") +
+                 "; expected " + std::to_string(kOobFileSize) + " bytes");
     return nullptr;
   }
   std::memcpy(gOobBuffer, gOobStaging, kOobFileSize);

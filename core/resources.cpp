@@ -144,14 +144,28 @@ void FillColourTables() {
   std::memset(gShadowColours, 83, sizeof gShadowColours);
 }
 
-// Reads one line piece the way the files were always read: at most
-// pieceLength characters, the line end left out. False at the end of file.
+// Reads one line piece the way the files were always read, as text: at
+// most pieceLength characters, the line end left out. A CR LF pair is one
+// line end before the characters are counted, so a line that fits with a
+// bare LF fits with CR LF too; a line of exactly pieceLength characters
+// leaves its line end for the next piece, an empty one. False at the end
+// of file.
 bool ReadPiece(std::FILE* f, char* piece, int pieceLength) {
-  if (!std::fgets(piece, pieceLength + 1, f)) return false;
-  size_t n = std::strlen(piece);
-  if (n > 0 && piece[n - 1] == '\n') piece[--n] = 0;
-  if (n > 0 && piece[n - 1] == '\r') piece[--n] = 0;
-  return true;
+  int n = 0;
+  int c = EOF;
+  while (n < pieceLength && (c = std::getc(f)) != EOF) {
+    if (c == '\r') {
+      const int next = std::getc(f);
+      if (next == '\n')
+        c = '\n';
+      else if (next != EOF)
+        std::ungetc(next, f);
+    }
+    if (c == '\n') break;
+    piece[n++] = static_cast<char>(c);
+  }
+  piece[n] = 0;
+  return n > 0 || c == '\n';
 }
 
 int64_t ScaleByZoom(int value) { return static_cast<int64_t>(value) * gZoomScale / 65536; }
@@ -425,9 +439,11 @@ void InitGameResources() {
   gMenuButtonShapes[2] = LoadRequiredGraphic("menubut3.shp");
   gActionMenuShape = LoadRequiredGraphic("actmenu.shp");
 
-  void* palette = LoadImageFile("Game Data/Pictures/Interface/palette.lbm", ImageKind::Picture, nullptr);
+  std::string paletteError;
+  void* palette =
+      LoadImageFile("Game Data/Pictures/Interface/palette.lbm", ImageKind::Picture, &paletteError);
   if (!palette) {
-    ShowErrorBox("Fatal Error", "palette.lbm not loaded\n");
+    ShowErrorBox("Fatal Error", ("palette.lbm not loaded: " + paletteError + "\n").c_str());
     EndProgram(5);
   }
   VfxGetPictureColours(palette, gPalette);

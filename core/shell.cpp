@@ -73,7 +73,9 @@ int GameWinMain(void* instance, void*, const char*, int showFlag) {
   LayoutScreenPanes(0);
   CreateScreenPanes();
 
-  if (!SalStartup(instance, kTitle, 0, SystemExitCallback)) return 0;
+  // The layer has printed why it could not start (a bad input script, a
+  // frames folder it cannot make); the exit code says so too.
+  if (!SalStartup(instance, kTitle, 0, SystemExitCallback)) return 1;
 
   SalWindowClass windowClass{};
   windowClass.size = 48;
@@ -88,7 +90,7 @@ int GameWinMain(void* instance, void*, const char*, int showFlag) {
   gMainWindow = SalCreateMainWindow(&windowClass);
   if (!gMainWindow) {
     ShutdownSystemLayer();
-    return 0;
+    return 1;
   }
 
   if (gShowIntro) PlayCutscene(instance, "game data\\pictures\\interface\\splash.jpg");

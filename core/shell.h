@@ -15,6 +15,8 @@ extern SalCursor gCursorArrow, gCursorGunsight, gCursorHourglass;
 extern uintptr_t gIdleTimer;
 extern int gSystemLayerDown;
 
+// 0 after an orderly end; 1 when the system layer or the main window could
+// not be started.
 int GameWinMain(void* instance, void* previousInstance, const char* commandLine, int showFlag);
 void RunGame(int showFlag);
 intptr_t GameWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);

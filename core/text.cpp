@@ -54,6 +54,8 @@ int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, 
     else
       PrintAt(x, y, "%s", buffer);
     PresentScreen();
+    // Wait between passes as the other input loops do, rather than spin.
+    SalSleep(5);
     SalServeMessages();
     key = gPendingKey;
     gPendingKey = 0;

@@ -255,7 +255,10 @@ Button* NewTextButton(Menu* menu, int dx, int dy, int id, const char* text) {
 namespace {
 Button* AddFormattedText(Menu* menu, int id, const char* format, va_list args) {
   char text[kPrintBufferSize];
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  if (format)
+    std::vsnprintf(text, sizeof text, format, args);
+  else
+    text[0] = 0;
   return NewTextButton(menu, 0, 0, id, text);
 }
 }  // namespace
@@ -288,7 +291,10 @@ Button* AddTextButtonAt(int id, int x, int y, Menu* menu, const char* format, ..
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  if (format)
+    std::vsnprintf(text, sizeof text, format, args);
+  else
+    text[0] = 0;
   va_end(args);
   return NewTextButton(menu, x, y, id, text);
 }
@@ -324,7 +330,10 @@ Button* AddShapeButtonText(Menu* menu, int id, int x, int y, const void* shape, 
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  if (format)
+    std::vsnprintf(text, sizeof text, format, args);
+  else
+    text[0] = 0;
   va_end(args);
   return AddShaped(menu, id, x, y, shape, frame, 0, text);
 }
@@ -334,7 +343,10 @@ Button* AddShapeButtonKeyText(Menu* menu, int id, int x, int y, const void* shap
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  if (format)
+    std::vsnprintf(text, sizeof text, format, args);
+  else
+    text[0] = 0;
   va_end(args);
   return AddShaped(menu, id, x, y, shape, frame, hotkey, text);
 }

@@ -24,10 +24,14 @@ struct Unit {
   void Debug(const std::string& text) const { DebugLine(calc, text); }
 };
 
+// Writes a cost to the debug log after its label and passes it on.
+int Logged(const Unit& u, const char* label, int cost) {
+  u.Debug(label + Num(cost));
+  return cost;
+}
+
 int CrewCost(const Unit& u) {
-  const int v = u.s * u.Col(kOobUnitCrew);
-  u.Debug("Crew cost = " + Num(v));
-  return v;
+  return Logged(u, "Crew cost = ", u.s * u.Col(kOobUnitCrew));
 }
 
 int SizeCost(const Unit& u) {
@@ -50,9 +54,7 @@ int CarryCost(const Unit& u) {
     v = lift - (aircraft ? 188 : 194);
   else if (lift >= 100)
     v = lift - (aircraft ? 95 : 98);
-  const int cost = (u.s * v) / 3;
-  u.Debug("carry capacity cost = " + Num(cost));
-  return cost;
+  return Logged(u, "carry capacity cost = ", (u.s * v) / 3);
 }
 
 int MoveCost(const Unit& u) {
@@ -69,9 +71,7 @@ int MoveCost(const Unit& u) {
   else if (category == 2)
     mp = speed / 4;
   u.Debug("Move Class = " + Num(category));
-  const int cost = (u.s * mp) / 2;
-  u.Debug("Ground Unit MP cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Ground Unit MP cost = ", (u.s * mp) / 2);
 }
 
 int SwimCost(const Unit& u) { return u.s * u.Col(kOobUnitSwimSpeed); }
@@ -92,15 +92,11 @@ int ElectronicWarfareCost(const Unit& u) {
       break;
     default: u.Debug("Spurious EW value of " + Num(code)); break;
   }
-  const int cost = u.s * v;
-  u.Debug("non - AAA Electronic Warfare value = " + Num(cost));
-  return cost;
+  return Logged(u, "non - AAA Electronic Warfare value = ", u.s * v);
 }
 
 int AirEwCost(const Unit& u) {
-  const int cost = u.s * u.Col(kOobUnitEw) * 10;
-  u.Debug("Air or AAA Electronic Warfare value = " + Num(cost));
-  return cost;
+  return Logged(u, "Air or AAA Electronic Warfare value = ", u.s * u.Col(kOobUnitEw) * 10);
 }
 
 int RadioCost(const Unit& u) {
@@ -109,9 +105,7 @@ int RadioCost(const Unit& u) {
   for (const int threshold : {10, 30, 50, 70})
     if (radio >= threshold) ++level;
   if (u.Ww2() && radio >= 10) ++level;
-  const int cost = u.s * level;
-  u.Debug("Radio value = " + Num(cost));
-  return cost;
+  return Logged(u, "Radio value = ", u.s * level);
 }
 
 int FireControl(const Unit& u, bool radar) {
@@ -126,9 +120,7 @@ int FireControl(const Unit& u, bool radar) {
     if (f > 29) v += f - 29;
   }
   if (u.Ww2() && v > 0) v = TruncProduct(v, 1.5);
-  const int cost = u.s * v;
-  u.Debug("FC cost = " + Num(cost));
-  return cost;
+  return Logged(u, "FC cost = ", u.s * v);
 }
 
 int RangeFinderCost(const Unit& u) {
@@ -136,33 +128,23 @@ int RangeFinderCost(const Unit& u) {
   int v = TruncProduct(f, 2.25);
   if (f > 17) v += f - 17;
   if (u.Ww2() && v > 0) v = TruncProduct(v, 1.5);
-  const int cost = u.s * v;
-  u.Debug("RF cost = " + Num(cost));
-  return cost;
+  return Logged(u, "RF cost = ", u.s * v);
 }
 
 int StabiliserCost(const Unit& u) {
-  const int cost = u.s * u.Col(kOobUnitStabiliser) * 4;
-  u.Debug("Stabiliser cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Stabiliser cost = ", u.s * u.Col(kOobUnitStabiliser) * 4);
 }
 
 int SurvivabilityCost(const Unit& u) {
-  const int cost = u.Col(kOobUnitSurvivability) * 2;
-  u.Debug("Survivability cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Survivability cost = ", u.Col(kOobUnitSurvivability) * 2);
 }
 
 int RateOfFireCost(const Unit& u) {
-  const int cost = u.Col(kOobUnitRateOfFire);
-  u.Debug("Rate of Fire cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Rate of Fire cost = ", u.Col(kOobUnitRateOfFire));
 }
 
 int SmokeDischargerCost(const Unit& u) {
-  const int cost = u.Col(kOobUnitSmokeDischargers);
-  u.Debug("Smoke Discharger cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Smoke Discharger cost = ", u.Col(kOobUnitSmokeDischargers));
 }
 
 int VisionCost(const Unit& u) {
@@ -175,9 +157,7 @@ int VisionCost(const Unit& u) {
     v = (vision + 2) / 3;  // the real quotient rounded up
   }
   if (u.Ww2()) v *= 3;
-  const int cost = u.s * v;
-  u.Debug("Vision cost = " + Num(cost));
-  return cost;
+  return Logged(u, "Vision cost = ", u.s * v);
 }
 
 int Armour(const Unit& u) {
@@ -280,6 +260,18 @@ int ShellCost(const Unit& u, int w, int k, int column, const char* kind) {
   return cost;
 }
 
+// The unit's whole arming cost, at least its scale when it carries
+// anything; it also goes to the ammunition column.
+int ArmingCost(const Unit& u, int total) {
+  if (total > 0) {
+    total = std::max(total, u.s);
+    u.Debug("min cost of arming");
+  }
+  u.Debug("value of weapons Ammo = " + Num(total));
+  u.calc.costs.SetCell(kCostAmmo, u.n, Num(total));
+  return total;
+}
+
 std::string WeaponName(const Unit& u, int w) { return OobName(u.calc.image, kOobWeaponName, w); }
 int WeaponClass(const Unit& u, int w) { return OobByte(u.calc.image, kOobWeaponClass, w); }
 
@@ -307,13 +299,7 @@ int Weapons(const Unit& u, bool offMap) {
     }
   }
   total *= 3;
-  if (total > 0) {
-    total = std::max(total, u.s);
-    u.Debug("min cost of arming");
-  }
-  u.Debug("value of weapons Ammo = " + Num(total));
-  u.calc.costs.SetCell(kCostAmmo, u.n, Num(total));
-  return total;
+  return ArmingCost(u, total);
 }
 
 int AircraftWeapons(const Unit& u) {
@@ -332,13 +318,7 @@ int AircraftWeapons(const Unit& u) {
     total += v;
   }
   total *= 33;
-  if (total > 0) {
-    total = std::max(total, u.s);
-    u.Debug("min cost of arming");
-  }
-  u.Debug("value of weapons Ammo = " + Num(total));
-  u.calc.costs.SetCell(kCostAmmo, u.n, Num(total));
-  return total;
+  return ArmingCost(u, total);
 }
 
 int GroundList(const Unit& u, bool antiAircraft) {
@@ -362,6 +342,15 @@ int GroundList(const Unit& u, bool antiAircraft) {
 
 void SetBase(const Unit& u, int base) { u.calc.costs.SetCell(kCostBase, u.n, Num(base)); }
 
+// A ground routine's base: logged under the routine's name, the ground list,
+// kept in the base column.
+int GroundBase(const Unit& u, const char* routine, bool antiAircraft) {
+  u.Debug(routine);
+  const int base = GroundList(u, antiAircraft);
+  SetBase(u, base);
+  return base;
+}
+
 }  // namespace
 
 int SlotWeapon(const CostCalculator& calc, int unit, int slot) {
@@ -380,21 +369,15 @@ int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
   const int s = u.s;
   switch (ClassRoutine(calc.rules, unitClass)) {
     case CostRoutine::Mortar: {
-      u.Debug("CalcMortar routine called");
-      const int base = GroundList(u, false);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcMortar routine called", false);
       return base + Weapons(u, false) + 5 * s;
     }
     case CostRoutine::Aaa: {
-      u.Debug("CalcAAA routine called");
-      const int base = GroundList(u, true);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcAAA routine called", true);
       return base + Weapons(u, false);
     }
     case CostRoutine::OnMapArty: {
-      u.Debug("CalcOnMapArty routine called");
-      const int base = GroundList(u, false);
-      SetBase(u, base);
+      const int base = GroundBase(u, "CalcOnMapArty routine called", false);
       int cost = base + Weapons(u, false) + 5 * s;
       if (unitClass == 43 || unitClass == 137 || unitClass == 151) cost = TruncProduct(cost, 1.1);
       return cost;
@@ -472,8 +455,6 @@ int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
     }
     case CostRoutine::Others: break;
   }
-  u.Debug("Calcothers routine called");
-  const int base = GroundList(u, false);
-  SetBase(u, base);
+  const int base = GroundBase(u, "Calcothers routine called", false);
   return base + Weapons(u, false);
 }

@@ -39,7 +39,9 @@ void InitGameData() {
   gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
   gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
   ResetMapState();
-  LoadOobFile(12);
+  // Start-up goes on without it; the reason is shown as for the other
+  // start-up files.
+  if (!LoadOobFile(12)) std::fprintf(stderr, "Order of battle: %s\n", gOobLoadError);
   gEditorMode = 0;
   gScenario.nation[0] = 12;
   gScenario.nation[1] = 44;

@@ -1,6 +1,7 @@
 #include "formats/icon_table.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 
@@ -42,8 +43,21 @@ constexpr std::array<std::array<int16_t, 2>, kIconShapeEntries> MakeTable() {
   return t;
 }
 
+constexpr std::array<std::array<int16_t, 2>, kIconShapeEntries> kRuleTable = MakeTable();
+
+constexpr std::array<std::array<int16_t, 2>, kIconShapeEntries> WithFixedRows() {
+  auto t = kRuleTable;
+  for (const FixedIconRow& row : kFixedIconRows) t[row.icon] = {row.hull, row.turret};
+  return t;
+}
+
 }  // namespace
 
-constinit const std::array<std::array<int16_t, 2>, kIconShapeEntries> gIconShapes = MakeTable();
+constinit const std::array<std::array<int16_t, 2>, kIconShapeEntries> gIconShapes = WithFixedRows();
 
 bool IconKindHasTurret(int kind) { return HasTurret(kind); }
+
+int IconRuleShape(int icon, bool turret) {
+  if (icon < 0 || icon >= kIconShapeEntries) return -1;
+  return kRuleTable[static_cast<size_t>(icon)][turret ? 1 : 0];
+}

@@ -7,7 +7,9 @@
 // icon i shows kind i % 24 in colour scheme (i / 24) % 6. Vehicle kinds
 // take two shapes in icon file 20 + scheme (entries 2k and 2k + 1); the
 // foot kinds take a figure shape of the figure files 10..13 (figure set
-// scheme % 4) and have no turret.
+// scheme % 4) and have no turret. A few icons are fixed rows of their own
+// (kFixedIconRows) whose shapes lie in other files; the data set draws
+// each as the rule's picture of that icon.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,6 +17,18 @@
 constexpr int kIconShapeEntries = 4698;
 // gIconShapes[icon][0] hull, [1] turret.
 extern const std::array<std::array<int16_t, 2>, kIconShapeEntries> gIconShapes;
+
+struct FixedIconRow {
+  int icon;
+  int16_t hull;
+  int16_t turret;
+};
+inline constexpr FixedIconRow kFixedIconRows[] = {
+    {0, 0, 1},          {1, 2, 3},          {4, 8, -1},          {23, 700, -1},
+    {400, 6500, -1},    {1200, 7704, 7705}, {3200, 5800, 6976},  {4697, 12297, -1},
+};
+// The shape the rule alone gives an icon (-1: none).
+int IconRuleShape(int icon, bool turret);
 
 enum IconKind : int {
   kIconMainTank,

@@ -52,7 +52,9 @@ size_t StoredRowBytes(const LbmLayout& l) {
   return (static_cast<size_t>(l.width) + 1) & ~static_cast<size_t>(1);
 }
 
-bool ReadLayout(const uint8_t* data, size_t size, LbmLayout* l, std::string* error) {
+// clipBody: a BODY that runs past the end of the file holds what is there
+// (the editor shows such a picture; the game refuses it at load).
+bool ReadLayout(const uint8_t* data, size_t size, LbmLayout* l, std::string* error, bool clipBody = false) {
   if (data == nullptr || size < kFormHeaderSize + kBmhdBlockSize + kChunkHeaderSize)
     return Fail(error, "Invalid file: " + std::to_string(size) + " bytes is too short for a picture");
   if (std::memcmp(data, "FORM", 4) != 0) return Fail(error, "Invalid file");
@@ -82,6 +84,11 @@ bool ReadLayout(const uint8_t* data, size_t size, LbmLayout* l, std::string* err
     const bool body = std::memcmp(data + p, "BODY", 4) == 0;
     const std::string id(reinterpret_cast<const char*>(data + p), 4);
     p += kChunkHeaderSize;
+    if (body && clipBody && length > size - p) {
+      l->bodyAt = p;
+      l->bodyLength = size - p;
+      return true;
+    }
     if (length > size - p)
       return Fail(error, "Invalid file: the " + id + " chunk of " + std::to_string(length) + " bytes runs past the end");
     if (body) {
@@ -226,9 +233,11 @@ size_t LbmExtent(const uint8_t* image) {
   return l.bodyAt + l.bodyLength;
 }
 
-bool DecodeLbm(const uint8_t* data, size_t size, LbmImage* out, std::string* error) {
+namespace {
+
+bool Decode(const uint8_t* data, size_t size, LbmImage* out, std::string* error, bool clipBody) {
   LbmLayout l;
-  if (!ReadLayout(data, size, &l, error)) return false;
+  if (!ReadLayout(data, size, &l, error, clipBody)) return false;
   out->width = l.width;
   out->height = l.height;
   std::memset(out->palette, 0, sizeof out->palette);
@@ -244,6 +253,16 @@ bool DecodeLbm(const uint8_t* data, size_t size, LbmImage* out, std::string* err
     DecodeByteRun1(body, l.bodyLength, stored.data(), imageBytes);  // bad packing gives colour 255, not an error
   ChunkyFromStored(l, stored.data(), out->pixels.data());
   return true;
+}
+
+}  // namespace
+
+bool DecodeLbm(const uint8_t* data, size_t size, LbmImage* out, std::string* error) {
+  return Decode(data, size, out, error, false);
+}
+
+bool DecodeLbmPicture(const uint8_t* data, size_t size, LbmImage* out, std::string* error) {
+  return Decode(data, size, out, error, true);
 }
 
 void BuildLbmPalette(int count, const uint8_t* rgb, uint8_t table[1024]) {

@@ -21,6 +21,9 @@ struct LbmImage {
 // Writes the chunky "PBM " form, ByteRun1-packed row by row.
 std::vector<uint8_t> EncodeLbm(int width, int height, const std::vector<uint8_t>& pixels, const uint8_t palette[768]);
 bool DecodeLbm(const uint8_t* data, size_t size, LbmImage* out, std::string* error);
+// The same for a picture shown on its own: a BODY cut short by the end of
+// the file gives the pixels it holds and leaves the rest 0.
+bool DecodeLbmPicture(const uint8_t* data, size_t size, LbmImage* out, std::string* error);
 // Checks the headers and every chunk length against the file size.
 bool ValidateLbm(const uint8_t* data, size_t size, std::string* error);
 // For an image that passed ValidateLbm: the number of bytes up to the end of

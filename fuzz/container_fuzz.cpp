@@ -4,9 +4,10 @@
 //
 // The reader is linked on its own; the rest of the game core it calls after
 // a load (unit types, command links, map objects, the refusal message
-// screen, the recorder's channels) is stood in for below.
+// screen, the recorder's channels, the reaction-fire filters) is stood in
+// for below.
 //
-// fuzz-sources: core/save_container.cpp core/save_blocks.cpp battle/opfire_filters.cpp
+// fuzz-sources: core/save_container.cpp core/save_blocks.cpp
 // fuzz-sources: core/memory_pool.cpp core/scenario.cpp
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <string>
 
+#include "battle/opfire_filters.h"
 #include "core/map_objects.h"
 #include "core/memory_pool.h"
 #include "core/preferences.h"
@@ -63,6 +65,11 @@ void CloseRecChannel(int channel) {
   gRecChannel[channel].allocated = gRecChannel[channel].active = 0;
 }
 const PrefKey* FindPrefKey(int) { return nullptr; }
+ExtraBlock gExtraBlock;
+void ResetAllOpFireFilters() { std::memset(gExtraBlock.opFire, 0, sizeof gExtraBlock.opFire); }
+bool IsValidMapSize(int32_t width, int32_t height) {
+  return width >= kMinMapSide && width <= kMapColumns && height >= kMinMapSide && height <= kMapRows;
+}
 void ReloadUnitTypes(uint8_t) {}
 void RepairCommandLinks() {}
 void RemoveObject(int16_t n) {

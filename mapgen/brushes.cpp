@@ -27,11 +27,6 @@ int Month() { return gScenario.month; }
 int Ground() { return gScenario.groundType; }
 int Location() { return gScenario.locationId; }
 
-void SetClass(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
-
 // The new ground takes the hex whole: no smoke, no overlays.
 void ClearHex(int x, int y) {
   gBlock[x][y].smoke = 0;
@@ -46,9 +41,31 @@ void SetGrassHeight(int x, int y, int level) { SetHeight(x, y, 10 * level + 2 + 
 // Ground that replaces a grass brush's first choice: tile, class, flags and a
 // fresh height.
 void Regrass(int x, int y, int terrainClass, uint32_t flags, int level) {
-  SetClass(x, y, terrainClass);
+  SetHexClass(x, y, terrainClass);
   gBlock[x][y].flags = flags;
   SetGrassHeight(x, y, level);
+}
+
+// Lays fresh ground over the whole hex: its class (with a tile drawn for it),
+// flags, obstacle, height and sight cost, and no smoke or overlays.
+void LayGround(int x, int y, int terrainClass, uint32_t flags, int16_t obstacle, int height, int16_t sightCost) {
+  HexRecord& h = gBlock[x][y];
+  SetHexClass(x, y, terrainClass);
+  ClearHex(x, y);
+  h.flags = flags;
+  h.obstacle = obstacle;
+  h.height = static_cast<int16_t>(height);
+  h.sightCost = sightCost;
+}
+
+// A grass-like brush starts from open ground with the given flags, passable
+// at a cost, with no smoke or overlays.
+void OpenGround(int x, int y, uint32_t flags) {
+  HexRecord& h = gBlock[x][y];
+  h.flags = flags;
+  h.obstacle = 2;
+  h.sightCost = 10;
+  ClearHex(x, y);
 }
 
 struct PlainGround {
@@ -63,18 +80,13 @@ void PaintPlain(int x, int y, const PlainGround& g) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  SetClass(x, y, ClassAtLevel(g.family, level));
-  ClearHex(x, y);
-  h.flags = g.flags;
-  h.obstacle = g.obstacle;
-  h.height = static_cast<int16_t>(10 * level + g.heightAbove);
-  h.sightCost = g.sightCost;
+  LayGround(x, y, ClassAtLevel(g.family, level), g.flags, g.obstacle, 10 * level + g.heightAbove, g.sightCost);
 }
 
 void PaintCobbles(int x, int y, int16_t paving) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
-  SetClass(x, y, paving);
+  SetHexClass(x, y, paving);
   ClearHex(x, y);
   h.height = 0;
   h.obstacle = 0;
@@ -104,7 +116,7 @@ int HexLevel(int x, int y) {
 
 void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
   HexRecord& h = gBlock[x][y];
-  SetClass(x, y, gGroundSet);
+  SetHexClass(x, y, gGroundSet);
   h.flags = 0;
 
   int roughFamily;
@@ -127,9 +139,9 @@ void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
   if (chance > 70) chance = 70;
 
   if (levelIndex < 3) {
-    SetClass(x, y, gGroundSet + levelIndex + 1);
+    SetHexClass(x, y, gGroundSet + levelIndex + 1);
     if (RandomBelow(100) < chance) {
-      SetClass(x, y, roughFamily + levelIndex + 1);
+      SetHexClass(x, y, roughFamily + levelIndex + 1);
       h.flags = HEX_ROUGH;
     }
     return;
@@ -173,10 +185,10 @@ void PaintHillHex(int levelIndex, int x, int y, int hillNumber) {
       rough = ClassAtLevel(32, level);
       break;
   }
-  SetClass(x, y, ground);
+  SetHexClass(x, y, ground);
   h.flags = groundFlags;
   if (RandomBelow(100) < chance) {
-    SetClass(x, y, rough);
+    SetHexClass(x, y, rough);
     h.flags = HEX_ROUGH;
   }
 }
@@ -198,24 +210,21 @@ void PaintHighHillLevel(int x, int y, int level) {
     terrainClass = gGroundSet + l;
   else
     terrainClass = ClassAtLevel(36, l);
-  SetClass(x, y, terrainClass);
+  SetHexClass(x, y, terrainClass);
 }
 
 void PaintRough(int x, int y, int roughFamily) {
   HexRecord& h = gBlock[x][y];
   h.sightCost = 20;
   h.flags |= HEX_ROUGH;
-  if (OneOf(roughFamily, {5, 22, 32, 366, 434})) SetClass(x, y, ClassAtLevel(roughFamily, HexLevel(x, y)));
+  if (OneOf(roughFamily, {5, 22, 32, 366, 434})) SetHexClass(x, y, ClassAtLevel(roughFamily, HexLevel(x, y)));
 }
 
 void PaintHighGrass(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
 
   int terrainClass = -1;
   uint32_t flags = 0;
@@ -261,10 +270,7 @@ void PaintGrassland(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = HEX_TALL_GRASS;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, HEX_TALL_GRASS);
 
   const bool summer = Season() == kSummer && Ground() < kJungleGround;
   const bool winter = Season() == kWinter && Ground() < kJungleGround;
@@ -303,12 +309,7 @@ void PaintClearTerrain(int x, int y) {
     ClearHex(x, y);
     return;
   }
-  SetClass(x, y, ClassAtLevel(1, level));
-  h.flags = 0;
-  ClearHex(x, y);
-  h.obstacle = 1;
-  h.height = static_cast<int16_t>(10 * level);
-  h.sightCost = 20;
+  LayGround(x, y, ClassAtLevel(1, level), 0, 1, 10 * level, 20);
 }
 
 void PaintEarth(int x, int y) {
@@ -325,22 +326,14 @@ void PaintEarth(int x, int y) {
     terrainClass = 246 + level;
     flags = HEX_MUD;
   }
-  SetClass(x, y, terrainClass);
-  h.flags = flags;
-  ClearHex(x, y);
-  h.obstacle = 1;
-  h.height = static_cast<int16_t>(10 * level);
-  h.sightCost = 10;
+  LayGround(x, y, terrainClass, flags, 1, 10 * level, 10);
 }
 
 void PaintMeadow(int x, int y) {
   HexRecord& h = gBlock[x][y];
   if (h.height < 0) return;
   const int level = HexLevel(x, y);
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
   if (Season() == kDesert) {
     Regrass(x, y, 450 + level, 0, level);
   } else if (Season() == kWinter) {
@@ -355,16 +348,13 @@ void PaintMeadow(int x, int y) {
 
 void PaintLake(int x, int y) {
   HexRecord& h = gBlock[x][y];
-  h.flags = 0;
-  h.obstacle = 2;
-  h.sightCost = 10;
-  ClearHex(x, y);
+  OpenGround(x, y, 0);
   if (Season() == kWinter && Ground() != kJungleGround && (Month() == 1 || Month() == 2)) {
-    SetClass(x, y, 431);
+    SetHexClass(x, y, 431);
     h.flags = 0;
     h.height = -2;
   } else {
-    SetClass(x, y, 40);
+    SetHexClass(x, y, 40);
     h.flags = HEX_WATER;
     h.height = -3;
   }
@@ -381,7 +371,7 @@ void PaintMarsh(int x, int y) {
   h.sightCost = 10;
   ClearHex(x, y);
   if (Season() == kSummer) {
-    SetClass(x, y, 333);
+    SetHexClass(x, y, 333);
     h.height = -1;
     h.flags |= HEX_SWAMP;
   }
@@ -402,7 +392,7 @@ void PaintField(int fieldType, int x, int y) {
   HexRecord& h = gBlock[x][y];
   int level = 0;
   if (h.height < 10) {
-    SetClass(x, y, fieldType);
+    SetHexClass(x, y, fieldType);
   } else {
     int levelOne;
     switch (fieldType) {
@@ -419,7 +409,7 @@ void PaintField(int fieldType, int x, int y) {
     level = h.height / 10;
     int index = level - 1;
     if (index > 14) index = 14;
-    SetClass(x, y, levelOne + index);
+    SetHexClass(x, y, levelOne + index);
   }
   ClearHex(x, y);
   h.obstacle = 1;

@@ -4,6 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include "core/hexgeom.h"
+#include "core/scenario.h"
+
 extern int16_t gJungle;    // 1 when the battle's ground type is jungle
 extern int16_t gGenRough;  // rough level of the hills
 extern uint8_t gArid;      // the location's ground is arid
@@ -38,3 +41,22 @@ extern int16_t gBigCity;        // the next city grid may be built of big blocks
 extern int16_t gLastHouseType;
 extern int16_t gLockedHouseType;
 extern int16_t gHousePlacementMode;
+
+// The battle's season and month as the map passes test them.
+inline int BattleMonth() { return gScenario.month; }
+inline bool SummerBattle() { return gScenario.season == 1; }
+inline bool WinterBattle() { return gScenario.season == 2; }
+inline bool DesertBattle() { return !SummerBattle() && !WinterBattle(); }
+
+// Hex distance and a one-hex step for the passes that keep coordinates in
+// plain ints.
+inline int16_t MapDistance(int x0, int y0, int x1, int y1) {
+  return HexDistance(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
+                     static_cast<int16_t>(y1));
+}
+inline void MapStep(int dir, int& x, int& y) {
+  int16_t nx, ny;
+  StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+  x = nx;
+  y = ny;
+}

@@ -20,23 +20,7 @@ constexpr uint32_t kBuiltOrWet = HEX_STREAM | HEX_WATER | HEX_SWAMP | HEX_STONE_
 
 int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
-int Month() { return gScenario.month; }
-bool IsSummer() { return gScenario.season == 1; }
-bool IsWinter() { return gScenario.season == 2; }
-bool IsDesertSeason() { return !IsSummer() && !IsWinter(); }
 bool JungleGround() { return gScenario.groundType == 3; }
-
-int16_t Dist(int x0, int y0, int x1, int y1) {
-  return HexDistance(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
-                     static_cast<int16_t>(y1));
-}
-
-void Step(int dir, int& x, int& y) {
-  int16_t nx, ny;
-  StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-  x = nx;
-  y = ny;
-}
 
 bool HasOverlay(int x, int y) {
   return gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 || gPaved[x][y] >= 0;
@@ -46,42 +30,56 @@ enum class TreeUse { kLine, kWood };
 
 int TreeClass(TreeUse use) {
   if (gSavannah || gArid) return 17;
-  if (IsWinter()) return (Month() >= 3 && Month() <= 11) ? 382 : 52;
-  if (IsSummer() && !gJungle) {
-    if (Month() <= 3 || Month() >= 11) return 382;
-    if (Month() == 10) return 516;
+  if (WinterBattle()) return (BattleMonth() >= 3 && BattleMonth() <= 11) ? 382 : 52;
+  if (SummerBattle() && !gJungle) {
+    if (BattleMonth() <= 3 || BattleMonth() >= 11) return 382;
+    if (BattleMonth() == 10) return 516;
   }
   if (use == TreeUse::kLine) return gJungle ? 53 : 17;
-  return (IsDesertSeason() || JungleGround()) ? 53 : 17;
+  return (DesertBattle() || JungleGround()) ? 53 : 17;
 }
 
 int OrchardClass() {
   if (gSavannah || gArid) return 262;
-  if (IsWinter()) return 263;
-  if (IsSummer() && !gJungle) {
-    if (Month() <= 3 || Month() >= 11) return 263;
-    if (Month() == 10) return 517;
+  if (WinterBattle()) return 263;
+  if (SummerBattle() && !gJungle) {
+    if (BattleMonth() <= 3 || BattleMonth() >= 11) return 263;
+    if (BattleMonth() == 10) return 517;
   }
   return 262;
 }
 
 using Brush = void (*)(int x, int y);
 
-// Twenty walks from random starts; a lake or marsh walk steps before it
-// paints, so it can paint one hex of the border ring as it leaves.
-void Walks(int16_t length, Brush brush, bool stepFirst) {
+// Twenty walks from random starts, each with a heading of its own, for up
+// to `length` steps while the walker stays off the border ring. Each step
+// calls step(x, y, heading), which paints and moves the walker.
+template <typename Step>
+void RandomWalks(int length, Step step) {
   const int w = W(), h = H();
   if (w < 9 || h < 9) return;
   for (int walk = 0; walk < 20; ++walk) {
     int x = 4 + RandomBelow(static_cast<int16_t>(w - 8));
     int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
-    const int base = RandomBelow(6);
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps) {
-      if (!stepFirst) brush(x, y);
-      Step(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
-      if (stepFirst && InMapStorage(x, y)) brush(x, y);
-    }
+    const int heading = RandomBelow(6);
+    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps)
+      step(x, y, heading);
   }
+}
+
+// One hex on along the heading, or a direction either side of it.
+void StepAlong(int heading, int& x, int& y) {
+  MapStep(WrapDirection(static_cast<int16_t>(heading + RandomBelow(3) - 1)), x, y);
+}
+
+// A lake or marsh walk steps before it paints, so it can paint one hex of
+// the border ring as it leaves.
+void Walks(int16_t length, Brush brush, bool stepFirst) {
+  RandomWalks(length, [&](int& x, int& y, int heading) {
+    if (!stepFirst) brush(x, y);
+    StepAlong(heading, x, y);
+    if (stepFirst && InMapStorage(x, y)) brush(x, y);
+  });
 }
 
 // Lays the patch search of the fields and orchards: random hexes until a
@@ -121,30 +119,24 @@ void MarshWalks(int16_t length) { Walks(length, PaintMarsh, true); }
 void MudWalks(int16_t mud) {
   if (mud == 0) return;
   const int w = W(), h = H();
-  if (w < 9 || h < 9) return;
   int length = mud / 2;
   if (h > 100) length += (h - 100) / 20;
   auto paint = [&](int x, int y) { PaintEarth(std::clamp(x, 1, w - 1), std::clamp(y, 1, h - 1)); };
-  for (int walk = 0; walk < 20; ++walk) {
-    int x = 4 + RandomBelow(static_cast<int16_t>(w - 8));
-    int y = 4 + RandomBelow(static_cast<int16_t>(h - 8));
-    const int base = RandomBelow(6);
-    for (int steps = 0; x >= 1 && x <= w - 2 && y >= 1 && y <= h - 2 && steps < length; ++steps) {
-      paint(x, y);
-      Step(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
-      paint(x, y);
-      int e = RandomBelow(6);
-      Step(e, x, y);
-      paint(x, y);
-      for (int k = 0; k < 5; ++k) {
-        e += k + 1;
-        if (e > 5) e = 0;
-        int nx = x, ny = y;
-        Step(e, nx, ny);
-        paint(nx, ny);
-      }
+  RandomWalks(length, [&](int& x, int& y, int heading) {
+    paint(x, y);
+    StepAlong(heading, x, y);
+    paint(x, y);
+    int e = RandomBelow(6);
+    MapStep(e, x, y);
+    paint(x, y);
+    for (int k = 0; k < 5; ++k) {
+      e += k + 1;
+      if (e > 5) e = 0;
+      int nx = x, ny = y;
+      MapStep(e, nx, ny);
+      paint(nx, ny);
     }
-  }
+  });
 }
 
 bool IsPatchSiteFree(int x, int y, int r) {
@@ -160,11 +152,11 @@ bool IsPatchSiteFree(int x, int y, int r) {
 void LayFieldsAndPatches(int16_t grass) {
   if (gScenario.locationId == 240) return;
   const int w = W(), h = H();
-  const int month = Month();
+  const int month = BattleMonth();
   int field = 9, grassClass = 12;
   if (month >= 8 && month <= 10 && RandomBelow(99) < 67) field = 55;
   if ((month < 5 || month > 9) && !gJungle) field = 301;
-  if (IsSummer() && !gJungle && (month < 4 || month > 10)) grassClass = 399;
+  if (SummerBattle() && !gJungle && (month < 4 || month > 10)) grassClass = 399;
   const int jungleField = gPlainGrass ? 9 : 230;
   if (JungleGround()) field = jungleField;
   int count;
@@ -173,7 +165,7 @@ void LayFieldsAndPatches(int16_t grass) {
   } else {
     count = RollDie(static_cast<int16_t>(gGenFields / 2)) + gGenFields / 2 + 2;
   }
-  if (IsWinter()) {
+  if (WinterBattle()) {
     if (month >= 3 && month <= 11) {
       if (RandomBelow(99) < 40) {
         grassClass = 153;
@@ -189,8 +181,8 @@ void LayFieldsAndPatches(int16_t grass) {
     count /= 2;
   }
   if (month > 3) count *= 2;
-  if (IsDesertSeason()) return;
-  if (gUniformGrass) grassClass = field = IsWinter() ? 153 : 12;
+  if (DesertBattle()) return;
+  if (gUniformGrass) grassClass = field = WinterBattle() ? 153 : 12;
 
   bool turnedGreen = false;
   for (int n = 0; n < count;) {
@@ -229,7 +221,7 @@ void LayFieldsAndPatches(int16_t grass) {
       for (int hy = std::max(cy - r, 1); hy <= std::min(cy + r, h - 2); ++hy) {
         HexRecord& hex = gBlock[hx][hy];
         if (hex.height < 0) continue;
-        if (grassPatch && Dist(hx, hy, cx, cy) + RandomBelow(2) > r) continue;
+        if (grassPatch && MapDistance(hx, hy, cx, cy) + RandomBelow(2) > r) continue;
         if (hex.flags & (kBuiltOrWet | HEX_IMPASSABLE | HEX_ROUGH)) continue;
         if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] >= 0 || gPaved[hx][hy] >= 0) continue;
         if (grassPatch) {
@@ -266,7 +258,7 @@ void LayTreeLine(int x, int y, int direction) {
   const int treeClass = TreeClass(TreeUse::kLine);
   int count = 0;
   for (;;) {
-    Step(direction, x, y);
+    MapStep(direction, x, y);
     if (x < 1 || x >= w - 1 || y < 1 || y >= h - 1) return;
     if (gBlock[x][y].height < 0 || HasOverlay(x, y)) return;
     ++count;
@@ -296,7 +288,7 @@ void PlantOrchards(int16_t orchards) {
       for (int hy = std::max(cy - reach, 1); hy <= std::min(cy + reach, h - 2); ++hy) {
         HexRecord& hex = gBlock[hx][hy];
         if (hex.height < 0) continue;
-        if (Dist(hx, hy, cx, cy) + RandomBelow(2) > reach) continue;
+        if (MapDistance(hx, hy, cx, cy) + RandomBelow(2) > reach) continue;
         if (hex.flags & (kBuiltOrWet | HEX_FIELD | HEX_TREES)) continue;
         if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] >= 0 || gPaved[hx][hy] >= 0) continue;
         gField[hx][hy] = static_cast<int16_t>(file * 250);
@@ -315,7 +307,7 @@ void PlantWoods(int16_t trees) {
   const int b = RollDie(3);
   int count = trees * (a + b) * 2;
   if (gGenUrban == 0) count *= 2;
-  if (IsDesertSeason()) count = trees;
+  if (DesertBattle()) count = trees;
   for (int wood = 0; wood < count; ++wood) {
     int cx = 0, cy = 0;
     for (int redraw = 0; redraw <= 1000; ++redraw) {
@@ -326,7 +318,7 @@ void PlantWoods(int16_t trees) {
     const int reach = RollDie(4) + 4;
     for (int hx = std::max(cx - reach, 1); hx <= std::min(cx + reach, w - 2); ++hx)
       for (int hy = std::max(cy - reach, 1); hy <= std::min(cy + reach, h - 2); ++hy) {
-        if (Dist(hx, hy, cx, cy) + RandomBelow(3) > reach) continue;
+        if (MapDistance(hx, hy, cx, cy) + RandomBelow(3) > reach) continue;
         if (HasOverlay(hx, hy)) continue;
         if (gBlock[hx][hy].flags & (HEX_WATER | HEX_STREAM | HEX_SWAMP | HEX_FIELD)) continue;
         if (gTerId[hx][hy] == kIceClass) continue;
@@ -341,13 +333,13 @@ void PlantWoods(int16_t trees) {
 void PaintWoodFloor(int x, int y) {
   HexRecord& hex = gBlock[x][y];
   if (hex.height < 0 || gRiver[x][y] >= 0 || (hex.flags & (HEX_ROAD | HEX_PAVED_ROAD))) return;
-  if (IsDesertSeason() || gArid) return;
+  if (DesertBattle() || gArid) return;
   const int level = std::min(hex.height / 10, 15);
   const bool temperate = gScenario.groundType <= 2;
   int floorClass;
-  if ((IsSummer() && temperate) || (IsWinter() && temperate && Month() >= 3)) {
+  if ((SummerBattle() && temperate) || (WinterBattle() && temperate && BattleMonth() >= 3)) {
     floorClass = 518 + level;
-  } else if (IsSummer() && JungleGround()) {
+  } else if (SummerBattle() && JungleGround()) {
     floorClass = 534 + level;
   } else {
     return;

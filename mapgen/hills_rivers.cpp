@@ -20,27 +20,7 @@ constexpr int kIceClass = 431;
 
 int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
-bool IsSummer() { return gScenario.season == 1; }
-bool IsWinter() { return gScenario.season == 2; }
-bool IsDesert() { return gScenario.season != 1 && gScenario.season != 2; }
 bool OnRockDesert() { return IsRedDesertLocation(gScenario.locationId); }
-
-int16_t Dist(int x0, int y0, int x1, int y1) {
-  return HexDistance(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1),
-                     static_cast<int16_t>(y1));
-}
-
-void Step(int dir, int& x, int& y) {
-  int16_t nx, ny;
-  StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-  x = nx;
-  y = ny;
-}
-
-void SetBase(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
 
 // Blocks of 10 x 10 hexes; one outside the 10 x 8 grid is never planned
 // and never marked.
@@ -66,8 +46,8 @@ int RoughClassOfWalks(int desertThreshold, bool strictlyAbove) {
     const int r = RandomBelow(99);
     return strictlyAbove ? r > threshold : r >= threshold;
   };
-  if (IsSummer()) return pick(strictlyAbove ? 49 : 50) ? 366 : 5;
-  if (IsWinter()) return 22;
+  if (SummerBattle()) return pick(strictlyAbove ? 49 : 50) ? 366 : 5;
+  if (WinterBattle()) return 22;
   if (OnRockDesert()) return 434;
   return pick(desertThreshold) ? 366 : 32;
 }
@@ -75,8 +55,8 @@ int RoughClassOfWalks(int desertThreshold, bool strictlyAbove) {
 }  // namespace
 
 StreamClasses SeasonStreamClasses() {
-  if (IsWinter() && gScenario.month < 3) return {30, 153, 22};
-  if (IsWinter() && gScenario.month > 10) return {10, 383, 22};
+  if (WinterBattle() && gScenario.month < 3) return {30, 153, 22};
+  if (WinterBattle() && gScenario.month > 10) return {10, 383, 22};
   return {333, 399, 5};
 }
 
@@ -87,7 +67,7 @@ void RaiseHills(int16_t hills, int16_t maxLevel, int16_t baseArg) {
   const int base = baseArg < 1 ? 1 : baseArg;
   const int ox = gScenario.objectiveX[0], oy = gScenario.objectiveY[0];
   int o = 0;
-  if (IsSummer() || (IsDesert() && !OnRockDesert())) RandomBelow(99);
+  if (SummerBattle() || (DesertBattle() && !OnRockDesert())) RandomBelow(99);
   const int a = RollDie(3);
   const int b = RollDie(3);
   const int tries = (a + b) * hills * 3;
@@ -153,7 +133,7 @@ void RaiseHills(int16_t hills, int16_t maxLevel, int16_t baseArg) {
       const int y0 = std::max(y - r, 1), y1 = std::min(y + r, h - 2);
       for (int hx = x0; hx <= x1; ++hx)
         for (int hy = y0; hy <= y1; ++hy) {
-          const int d = Dist(hx, hy, x, y);
+          const int d = MapDistance(hx, hy, x, y);
           if (d > r) continue;
           const int v = top - (d + RandomBelow(2)) / base;
           HexRecord& hex = gBlock[hx][hy];
@@ -168,7 +148,7 @@ void RaiseHills(int16_t hills, int16_t maxLevel, int16_t baseArg) {
             ++o;
           }
         }
-      Step(dir, x, y);
+      MapStep(dir, x, y);
     }
     ++j;
   }
@@ -193,11 +173,11 @@ void RaiseLowRidges(int16_t hills) {
         hex.height = 10;
         hex.obstacle = 0;
         hex.sightCost = 0;
-        SetBase(x, y, gGroundSet + 1);
+        SetHexClass(x, y, gGroundSet + 1);
       }
       if (RandomBelow(99) <= 32)
         dir = WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1));
-      Step(dir, x, y);
+      MapStep(dir, x, y);
     }
   }
 }
@@ -218,7 +198,7 @@ void ScatterRough(int16_t hills) {
         if (hex.height >= 0) {
           if (hex.height <= 5) {
             hex.height = 2;
-            SetBase(x, y, rough);
+            SetHexClass(x, y, rough);
           } else {
             PaintRough(x, y, rough);
           }
@@ -227,7 +207,7 @@ void ScatterRough(int16_t hills) {
           hex.flags |= HEX_ROUGH;
         }
       }
-      Step(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
+      MapStep(WrapDirection(static_cast<int16_t>(base + RandomBelow(3) - 1)), x, y);
     }
   }
 }
@@ -254,16 +234,16 @@ void TerraceHills(int16_t hills) {
         const int y0 = std::max(y - ring.reach, 1), y1 = std::min(y + ring.reach, h - 2);
         for (int hx = x0; hx <= x1; ++hx)
           for (int hy = y0; hy <= y1; ++hy) {
-            if (Dist(hx, hy, x, y) + RandomBelow(2) >= ring.limit) continue;
+            if (MapDistance(hx, hy, x, y) + RandomBelow(2) >= ring.limit) continue;
             HexRecord& hex = gBlock[hx][hy];
             if (hex.height < ring.low || hex.height > ring.high) continue;
             gRiver[hx][hy] = gField[hx][hy] = gPaved[hx][hy] = gRoad[hx][hy] = -1;
             hex.obstacle = 0;
             hex.flags = 0;
             hex.height = static_cast<int16_t>(ring.height);
-            SetBase(hx, hy, gGroundSet + ring.step);
+            SetHexClass(hx, hy, gGroundSet + ring.step);
             if (RandomBelow(50) < ring.chance) {
-              SetBase(hx, hy, rough + ring.step);
+              SetHexClass(hx, hy, rough + ring.step);
               hex.flags |= HEX_ROUGH;
             }
           }
@@ -317,8 +297,8 @@ void StreamLayer::MakePool(int x, int y) {
   // The pool keeps off the border columns and the last row.
   for (int hx = std::max(x - p, 1); hx <= std::min(x + p, w - 2); ++hx)
     for (int hy = std::max(y - p, 0); hy <= std::min(y + p, h - 2); ++hy) {
-      if (Dist(hx, hy, x, y) + RandomBelow(2) > p - 5) continue;
-      SetBase(hx, hy, classes_.grass);
+      if (MapDistance(hx, hy, x, y) + RandomBelow(2) > p - 5) continue;
+      SetHexClass(hx, hy, classes_.grass);
       gBlock[hx][hy].height = -2;
       gBlock[hx][hy].flags |= HEX_SLOPE;
     }
@@ -326,8 +306,8 @@ void StreamLayer::MakePool(int x, int y) {
   for (int hx = std::max(x - q, 1); hx <= std::min(x + q, w - 2); ++hx)
     for (int hy = std::max(y - q, 0); hy <= std::min(y + q, h - 2); ++hy) {
       HexRecord& hex = gBlock[hx][hy];
-      if (!(hex.flags & HEX_STREAM) && Dist(hx, hy, x, y) + RandomBelow(4) > q - 3) continue;
-      SetBase(hx, hy, kWaterClass);
+      if (!(hex.flags & HEX_STREAM) && MapDistance(hx, hy, x, y) + RandomBelow(4) > q - 3) continue;
+      SetHexClass(hx, hy, kWaterClass);
       gRiver[hx][hy] = -1;
       hex.height = -3;
       hex.flags = HEX_WATER;
@@ -387,7 +367,7 @@ void StreamLayer::Walk(int x, int y, int dir) {
     hex.height = -2;
     hex.flags |= HEX_STREAM;
     ChangeBankClass();
-    SetBase(x, y, bank_);
+    SetHexClass(x, y, bank_);
     if (bank_ == classes_.marsh) hex.flags |= HEX_SWAMP;
     if (turn_ == 1) dir = WrapDirection(static_cast<int16_t>(dir - 1));
     if (turn_ == 2) dir = WrapDirection(static_cast<int16_t>(dir + 1));
@@ -397,8 +377,8 @@ void StreamLayer::Walk(int x, int y, int dir) {
       const int m = RollDie(4) + streams_ / 3;
       for (int hx = std::max(x - m, 0); hx <= std::min(x + m, w - 1); ++hx)
         for (int hy = std::max(y - m, 0); hy <= std::min(y + m, h - 1); ++hy) {
-          if (Dist(hx, hy, x, y) + RandomBelow(3) > m) continue;
-          SetBase(hx, hy, classes_.marsh);
+          if (MapDistance(hx, hy, x, y) + RandomBelow(3) > m) continue;
+          SetHexClass(hx, hy, classes_.marsh);
           gBlock[hx][hy].height = -2;
           gBlock[hx][hy].flags |= HEX_SWAMP;
         }
@@ -441,7 +421,7 @@ void StreamLayer::Walk(int x, int y, int dir) {
           break;
       }
     }
-    Step(dir, x, y);
+    MapStep(dir, x, y);
   }
 }
 
@@ -522,7 +502,7 @@ void StreamLayer::Run() {
       if (branch > 49) {
         x = forkX_;
         y = forkY_;
-        Step(forkDir_, x, y);
+        MapStep(forkDir_, x, y);
         firstDir_ = dir = forkDir_;
         budget_ = 0;
         forkPending_ = false;
@@ -538,7 +518,7 @@ void StreamLayer::Run() {
 }  // namespace
 
 void LayStreams(int16_t streams) {
-  if (IsDesert()) RandomBelow(99);
+  if (DesertBattle()) RandomBelow(99);
   if (gScenario.groundType == 2) RandomBelow(99);
   if (streams < 1) return;
   if (gScenario.groundType != 3) {
@@ -546,7 +526,7 @@ void LayStreams(int16_t streams) {
       if (RollDie(3) == 1) return;
     } else {
       const int r = RandomBelow(streams);
-      if (IsDesert() ? r < 2 : r == 1) return;
+      if (DesertBattle() ? r < 2 : r == 1) return;
     }
   }
   StreamLayer(streams).Run();
@@ -580,7 +560,7 @@ void WidenRiver(int16_t width) {
   const StreamClasses classes = SeasonStreamClasses();
   int bank = classes.marsh;
   int count = 0;
-  if (IsDesert() && !OnRockDesert()) RandomBelow(99);
+  if (DesertBattle() && !OnRockDesert()) RandomBelow(99);
   for (int x = 1; x <= w - 2; ++x)
     for (int y = 1; y <= h - 2; ++y) {
       if (!(gBlock[x][y].flags & HEX_STREAM)) continue;
@@ -592,7 +572,7 @@ void WidenRiver(int16_t width) {
             count = 0;
           }
           if (nx <= 0 || nx >= w - 1 || ny <= 0 || ny >= h - 1) continue;
-          if (Dist(nx, ny, x, y) + RandomBelow(2) > r) continue;
+          if (MapDistance(nx, ny, x, y) + RandomBelow(2) > r) continue;
           HexRecord& hex = gBlock[nx][ny];
           if ((hex.flags & HEX_WATER) || gTerId[nx][ny] == kIceClass) continue;
           if (hex.flags & HEX_STREAM) {
@@ -603,12 +583,12 @@ void WidenRiver(int16_t width) {
           gRiver[nx][ny] = gField[nx][ny] = gPaved[nx][ny] = gRoad[nx][ny] = -1;
           hex.obstacle = 2;
           hex.height = static_cast<int16_t>(RollDie(1) - 2);
-          SetBase(nx, ny, bank);
+          SetHexClass(nx, ny, bank);
         }
       const int reach = r - 2;
       for (int nx = std::max(x - reach, 1); nx <= std::min(x + reach, w - 2); ++nx)
         for (int ny = std::max(y - reach, 1); ny <= std::min(y + reach, h - 2); ++ny) {
-          const int d = Dist(nx, ny, x, y);
+          const int d = MapDistance(nx, ny, x, y);
           if (d + RandomBelow(1) >= r - 1) continue;
           HexRecord& hex = gBlock[nx][ny];
           if (!(hex.flags & HEX_WATER)) {

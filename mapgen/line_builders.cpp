@@ -140,11 +140,6 @@ bool HasBuilding(int x, int y) { return (Flags(x, y) & (HEX_STONE_BUILDING | HEX
 
 bool InCityBuilding(int x, int y) { return HasBuilding(x, y) && gCityArea[x][y] == 1; }
 
-void SetClass(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
-
 // A block of the sector grid; blocks outside it read as used by nothing.
 uint8_t SectorUseAt(int bx, int by) {
   if (bx < 0 || by < 0 || bx >= kSectorColumns || by >= kSectorRows) return 0;
@@ -679,7 +674,7 @@ class LineWalk {
             gRiver[x][y] = piece;
             h.height = -2;
             h.flags = HEX_STREAM;
-            SetClass(x, y, banks_.bank);
+            SetHexClass(x, y, banks_.bank);
           }
         }
         if (target) ClearTrees(x, y, HEX_STREAM, 0);
@@ -847,7 +842,7 @@ bool WaterCrossingTooLong(int16_t dir, int16_t x, int16_t y) {
     if (h.height < 0 && (h.flags & HEX_SWAMP) && !HasBuilding(x, y) && !(h.flags & HEX_STREAM)) {
       // The far bank is drained so the road has ground to land on.
       h.flags &= ~HEX_SWAMP;
-      SetClass(x, y, gGroundSet + 1);
+      SetHexClass(x, y, gGroundSet + 1);
       h.height = 4;
       h.obstacle = 0;
       BuildEdgeOverlays();

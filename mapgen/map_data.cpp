@@ -54,6 +54,11 @@ int16_t RandomBaseTile(int terrainClass) {
   return static_cast<int16_t>(c.shapeFile * 250 + 31 + RandomBelow(c.frameCount));
 }
 
+void SetHexClass(int x, int y, int terrainClass) {
+  gTerrain[x][y] = RandomBaseTile(terrainClass);
+  gTerId[x][y] = static_cast<int16_t>(terrainClass);
+}
+
 namespace {
 
 void ClearOverlays(int x, int y) {
@@ -73,8 +78,7 @@ void ClearMapTerrain() {
   for (int n = LOC_WRECKS; n < kMapObjectCount; ++n) RemoveObject(static_cast<int16_t>(n));
   for (int x = 0; x < kMapColumns; ++x) {
     for (int y = 0; y < kMapRows; ++y) {
-      gTerrain[x][y] = RandomBaseTile(gGroundSet);
-      gTerId[x][y] = gGroundSet;
+      SetHexClass(x, y, gGroundSet);
       ClearOverlays(x, y);
       gSmoke[x][y] = -1;
       gCityArea[x][y] = gMine[x][y] = gWire[x][y] = gMineDetect[x][y] = gDragon[x][y] = 0;

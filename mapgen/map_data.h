@@ -129,6 +129,8 @@ const char* MapLabelText(int label);
 // variant (frame 31 for a class without variants; an unknown class counts
 // as class 0).
 int16_t RandomBaseTile(int terrainClass);
+// Gives a hex the terrain class and a random base tile of it.
+void SetHexClass(int x, int y, int terrainClass);
 
 // Every hex of the storage plain ground of gGroundSet, map objects other than
 // units off the map, border and edge overlays rebuilt.

@@ -17,10 +17,6 @@ namespace {
 
 int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
-int Month() { return gScenario.month; }
-bool IsSummer() { return gScenario.season == 1; }
-bool IsWinter() { return gScenario.season == 2; }
-bool IsDesertSeason() { return !IsSummer() && !IsWinter(); }
 bool OnRedDesert() { return IsRedDesertLocation(gScenario.locationId); }
 
 bool Neighbour(int x, int y, int dir, int& nx, int& ny) {
@@ -44,9 +40,7 @@ bool IsFreeHex(int x, int y) {
 
 // Plain ground of the ground set's level-n member, everything on it gone.
 void LevelGround(int x, int y, int level) {
-  const int c = gGroundSet + level;
-  gTerrain[x][y] = RandomBaseTile(c);
-  gTerId[x][y] = static_cast<int16_t>(c);
+  SetHexClass(x, y, gGroundSet + level);
   HexRecord& hex = gBlock[x][y];
   hex.flags = 0;
   hex.smoke = 0;
@@ -60,8 +54,8 @@ void RaiseBank(int x, int y) { LevelGround(x, y, 1); }
 // The rough of the feature pass's dressing.
 int SeasonRoughFamily() {
   if (gSavannah) return 5;
-  if (IsWinter()) return (gArid && Month() >= 3 && Month() <= 11) ? 5 : 22;
-  if (IsDesertSeason()) {
+  if (WinterBattle()) return (gArid && BattleMonth() >= 3 && BattleMonth() <= 11) ? 5 : 22;
+  if (DesertBattle()) {
     if (OnRedDesert()) return 434;
     return RandomBelow(99) > 49 ? 366 : 32;
   }
@@ -75,15 +69,15 @@ enum class TreeUse { kPlant, kStrip, kEdge };
 int SeasonTreeClass(TreeUse use) {
   if (gSavannah) return 17;
   if (gArid && use != TreeUse::kEdge) return 17;
-  if (IsWinter()) {
-    if (Month() == 12 || Month() <= 2) return 52;
+  if (WinterBattle()) {
+    if (BattleMonth() == 12 || BattleMonth() <= 2) return 52;
     if (!gArid) return 382;
   }
-  if (IsSummer() && !gArid && gScenario.groundType != 3) {
-    if (Month() <= 3 || Month() >= 11) return 382;
-    if (Month() == 10 && gScenario.groundType < 3) return 516;
+  if (SummerBattle() && !gArid && gScenario.groundType != 3) {
+    if (BattleMonth() <= 3 || BattleMonth() >= 11) return 382;
+    if (BattleMonth() == 10 && gScenario.groundType < 3) return 516;
   }
-  if (IsDesertSeason()) return 53;
+  if (DesertBattle()) return 53;
   if (use != TreeUse::kPlant && gScenario.groundType == 3) return 53;
   return 17;
 }
@@ -117,8 +111,7 @@ void SeasonTrees(int x, int y, int treeClass) {
 void PaintBog(int x, int y) {
   HexRecord& hex = gBlock[x][y];
   if (hex.height < 0) return;
-  gTerrain[x][y] = RandomBaseTile(10);
-  gTerId[x][y] = 10;
+  SetHexClass(x, y, 10);
   gRiver[x][y] = -1;
   hex.height = -2;
   hex.obstacle = 2;
@@ -132,9 +125,9 @@ void PlantTrees(int x, int y) {
 
 void DressRiverBanks() {
   int family;
-  if (IsWinter()) {
+  if (WinterBattle()) {
     family = 22;
-  } else if (IsDesertSeason() && OnRedDesert()) {
+  } else if (DesertBattle() && OnRedDesert()) {
     family = 434;
   } else {
     family = RandomBelow(99) > 49 ? 366 : 5;
@@ -144,6 +137,16 @@ void DressRiverBanks() {
   const int rings = (gWideRiver == 1 || gBeach == 1) ? 6 : 4;
   const int w = W(), h = H();
   auto below = [](int chance) { return RollDie(100) < chance; };
+  // Mud, then bog (near the water only), then rough, each less likely by
+  // the margin further from the water.
+  auto dress = [&](int nx, int ny, int margin, bool withBog) {
+    if (below(mud - margin))
+      PaintEarth(nx, ny);
+    else if (withBog && below(bog - margin))
+      PaintBog(nx, ny);
+    else if (below(rough - margin))
+      PaintRough(nx, ny, family);
+  };
   for (int x = 1; x <= w - 2; ++x)
     for (int y = 1; y <= h - 2; ++y) {
       if (!(gBlock[x][y].flags & (HEX_WATER | HEX_STREAM))) continue;
@@ -157,45 +160,26 @@ void DressRiverBanks() {
           const int height = gBlock[nx][ny].height;
           if (ring <= 2) {
             if (height > 5) LevelGround(nx, ny, 0);
-            if (below(mud))
-              PaintEarth(nx, ny);
-            else if (below(bog))
-              PaintBog(nx, ny);
-            else if (below(rough))
-              PaintRough(nx, ny, family);
+            dress(nx, ny, 0, true);
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 3) {
             if (height <= 10) continue;
             if (RollDie(2) == 1) {
               LevelGround(nx, ny, 0);
-              if (below(mud - 5))
-                PaintEarth(nx, ny);
-              else if (below(bog - 5))
-                PaintBog(nx, ny);
-              else if (below(rough - 5))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 5, true);
             } else {
               LevelGround(nx, ny, 1);
-              if (below(mud - 5))
-                PaintEarth(nx, ny);
-              else if (below(rough - 5))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 5, false);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 4) {
             if (height <= 10) continue;
             if (height < 21 || RollDie(3) == 1) {
               LevelGround(nx, ny, 1);
-              if (below(mud - 10))
-                PaintEarth(nx, ny);
-              else if (below(rough - 10))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 10, false);
             } else {
               LevelGround(nx, ny, 2);
-              if (below(mud - 15))
-                PaintEarth(nx, ny);
-              else if (below(rough - 15))
-                PaintRough(nx, ny, family);
+              dress(nx, ny, 15, false);
             }
             if (below(trees)) PlantTrees(nx, ny);
           } else if (ring == 5) {
@@ -216,9 +200,9 @@ void DressRiverBanks() {
 
 void RoughenSteepSlopes() {
   int family;
-  if (IsWinter()) {
+  if (WinterBattle()) {
     family = 22;
-  } else if (IsSummer()) {
+  } else if (SummerBattle()) {
     family = RandomBelow(99) >= 50 ? 366 : 5;
   } else if (OnRedDesert()) {
     family = 434;
@@ -253,9 +237,9 @@ void DryRiverBeds() {
   if (gGenRiverRough <= 100 || gWideRiver == 1 || gBeach == 1) return;
   if (RollDie(100) > gGenRiverRough - 100) return;
   int family;
-  if (IsWinter())
+  if (WinterBattle())
     family = 22;
-  else if (IsSummer())
+  else if (SummerBattle())
     family = 5;
   else if (OnRedDesert())
     family = 434;
@@ -267,8 +251,7 @@ void DryRiverBeds() {
       HexRecord& hex = gBlock[x][y];
       const uint32_t bridge = hex.flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE);
       if (hex.flags & HEX_WATER) {
-        gTerrain[x][y] = RandomBaseTile(333);
-        gTerId[x][y] = 333;
+        SetHexClass(x, y, 333);
         gRiver[x][y] = -1;
         hex.height = static_cast<int16_t>(RandomBelow(2) == 0 ? -1 : -2);
         hex.obstacle = 2;
@@ -415,8 +398,7 @@ void RaiseRoadBeds(bool pavedOnly) {
                (gPaved[x][y] >= 0 && !(hex.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)));
       }
       if (!road || hex.height < 0 || hex.height > 9) continue;
-      gTerrain[x][y] = RandomBaseTile(gGroundSet + 1);
-      gTerId[x][y] = static_cast<int16_t>(gGroundSet + 1);
+      SetHexClass(x, y, gGroundSet + 1);
       hex.obstacle = static_cast<int16_t>(hex.obstacle + 5);
       hex.height = 5;
     }

@@ -152,6 +152,56 @@ int PushRowDown(int row, int tries) {
   return row;
 }
 
+struct Block {
+  int bx = 0, by = 0;
+};
+struct Point {
+  int x = 0, y = 0;
+};
+
+// Pulls a middle point back two squares when it strays into the margin.
+int KeepInside(int v, int low, int high) {
+  if (v > high) return v - 2;
+  if (v < low) return v + 2;
+  return v;
+}
+
+// Places one road: its start, its end and a middle point, each drawn again
+// until its block is free for this kind of road (or the tries run out) and
+// then marked, so that later roads keep apart. The kind's own rules say
+// where a drawn candidate puts the start and the end (returning the block
+// to test) and where the middle goes on each try.
+template <typename StartAt, typename EndAt, typename MiddleAt>
+Road PlaceRoad(bool mainRoad, int kind, StartAt startAt, EndAt endAt, MiddleAt middleAt) {
+  Road r;
+  Block b;
+  Candidate c{};
+  for (int tries = 0; tries < kTries;) {
+    if (!DrawCandidate(mainRoad, &c)) continue;
+    ++tries;
+    b = startAt(c, tries, r);
+    if (FreeFor(b.bx, b.by, kind)) break;
+  }
+  MarkEnd(b.bx, b.by, kind);
+
+  Candidate e{0, 0, 10};
+  for (int tries = 0; tries < kTries;) {
+    if (!DrawEndCandidate(r.sx, r.sy, &e)) continue;
+    ++tries;
+    b = endAt(e, tries, r);
+    if (FreeFor(b.bx, b.by, kind)) break;
+  }
+  MarkEnd(b.bx, b.by, kind);
+
+  for (int t = 0; t < kTries; ++t) {
+    const Point m = middleAt(t, r);
+    b = {m.x / 10, m.y / 10};
+    if (FreeFor(b.bx, b.by, kind) && (t >= 9 || UseAt(b.bx, b.by) == 0)) break;
+  }
+  MarkMiddle(b.bx, b.by, kind);
+  return r;
+}
+
 }  // namespace
 
 void LayMainRoads(int16_t a) {
@@ -162,12 +212,7 @@ void LayMainRoads(int16_t a) {
   const int ox = ObjectiveX(), oy = ObjectiveY();
   for (int i = 0; i < n; ++i) {
     const int kind = i % 2 == 0 ? kWestEast : kNorthSouth;
-    Road r;
-    int bx = 0, by = 0;
-    Candidate c{};
-    for (int tries = 0; tries < kTries;) {
-      if (!DrawCandidate(true, &c)) continue;
-      ++tries;
+    auto startAt = [&](const Candidate& c, int, Road& r) -> Block {
       if (kind == kWestEast) {
         r.sx = 0;
         if (i == 0)
@@ -175,19 +220,12 @@ void LayMainRoads(int16_t a) {
                             : RandomBelow(static_cast<int16_t>(H / 3)) + H / 2 + 10;
         else
           r.sy = c.y;
-        bx = 0, by = c.y / c.divisor;
-      } else {
-        r.sx = c.x, r.sy = 0;
-        bx = c.x / c.divisor, by = 0;
+        return {0, c.y / c.divisor};
       }
-      if (FreeFor(bx, by, kind)) break;
-    }
-    MarkEnd(bx, by, kind);
-
-    Candidate e{0, 0, 10};
-    for (int tries = 0; tries < kTries;) {
-      if (!DrawEndCandidate(r.sx, r.sy, &e)) continue;
-      ++tries;
+      r.sx = c.x, r.sy = 0;
+      return {c.x / c.divisor, 0};
+    };
+    auto endAt = [&](const Candidate& e, int, Road& r) -> Block {
       if (r.sx == 0) {
         r.ex = W - 1;
         if (i == 0)
@@ -195,34 +233,26 @@ void LayMainRoads(int16_t a) {
                             : Trunc(RandomBelow(static_cast<int16_t>(H / 4)) + 0.6 * H);
         else
           r.ey = e.y;
-        bx = (W - 1) / 10, by = r.ey / e.divisor;
-      } else {
-        r.ex = e.x, r.ey = H - 1;
-        bx = e.x / e.divisor, by = (H - 1) / 10;
+        return {(W - 1) / 10, r.ey / e.divisor};
       }
-      if (FreeFor(bx, by, kind)) break;
-    }
-    MarkEnd(bx, by, kind);
-
-    for (int t = 0; t < kTries; ++t) {
+      r.ex = e.x, r.ey = H - 1;
+      return {e.x / e.divisor, (H - 1) / 10};
+    };
+    auto middleAt = [&](int t, const Road& r) -> Point {
       const int rx = RandomBelow(static_cast<int16_t>(W / 3));
       int mx = (r.sx + r.ex) / 2 + W / 6 - rx;
       const int ry = RandomBelow(static_cast<int16_t>(H / 3));
       int my = (r.sy + r.ey) / 2 + H / 6 - ry;
-      if (mx > W - 4) mx -= 2;
-      else if (mx < 3) mx += 2;
-      if (my > H - 4) my -= 2;
-      else if (my < 3) my += 2;
+      mx = KeepInside(mx, 3, W - 4);
+      my = KeepInside(my, 3, H - 4);
       if (a > 3 && t < 9) {
         if (kind == kWestEast) my = my / 6 * 6;
         else mx = mx / 6 * 6 + 3;
       }
       if (i == 0) mx = ox, my = oy;
-      bx = mx / 10, by = my / 10;
-      if (FreeFor(bx, by, kind) && (t >= 9 || UseAt(bx, by) == 0)) break;
-    }
-    MarkMiddle(bx, by, kind);
-
+      return {mx, my};
+    };
+    const Road r = PlaceRoad(true, kind, startAt, endAt, middleAt);
     LayPavedRoad(static_cast<int16_t>(r.sx), static_cast<int16_t>(r.sy), static_cast<int16_t>(r.ex),
                  static_cast<int16_t>(r.ey), -1);
   }
@@ -245,30 +275,18 @@ void LaySecondaryRoads(int16_t a) {
   auto nearObjective = [&]() { return ox + RandomBelow(10) - 5; };
   for (int i = 0; i < n; ++i) {
     const int kind = i % 2 == 0 ? kWestEast : kNorthSouth;
-    Road r;
-    int bx = 0, by = 0;
-    Candidate c{};
-    for (int tries = 0; tries < kTries;) {
-      if (!DrawCandidate(false, &c)) continue;
-      ++tries;
+    auto startAt = [&](const Candidate& c, int tries, Road& r) -> Block {
       if (kind == kWestEast) {
         r.sx = 0;
         r.sy = i == 0 ? firstRow() : c.y;
         if (H > 80) r.sy = PushRowDown(r.sy, tries);
-        bx = 0, by = c.y / c.divisor;
-      } else {
-        r.sx = riverOrBeach ? nearObjective() : c.x;
-        r.sy = 0;
-        bx = c.x / c.divisor, by = 0;
+        return {0, c.y / c.divisor};
       }
-      if (FreeFor(bx, by, kind)) break;
-    }
-    MarkEnd(bx, by, kind);
-
-    Candidate e{0, 0, 10};
-    for (int tries = 0; tries < kTries;) {
-      if (!DrawEndCandidate(r.sx, r.sy, &e)) continue;
-      ++tries;
+      r.sx = riverOrBeach ? nearObjective() : c.x;
+      r.sy = 0;
+      return {c.x / c.divisor, 0};
+    };
+    auto endAt = [&](const Candidate& e, int tries, Road& r) -> Block {
       if (r.sx == 0 || r.sx == 1) {
         r.ex = W - 1;
         r.ey = i == 0 ? firstRow() : e.y;
@@ -283,36 +301,28 @@ void LaySecondaryRoads(int16_t a) {
             r.ey = PushRowDown(r.ey, tries);
           }
         }
-        bx = (W - 1) / 10, by = r.ey / e.divisor;
-      } else {
-        r.ex = riverOrBeach ? nearObjective() : e.x;
-        r.ey = H - 1;
-        bx = e.x / e.divisor, by = (H - 1) / 10;
+        return {(W - 1) / 10, r.ey / e.divisor};
       }
-      if (FreeFor(bx, by, kind)) break;
-    }
-    MarkEnd(bx, by, kind);
-
-    for (int t = 0; t < kTries; ++t) {
+      r.ex = riverOrBeach ? nearObjective() : e.x;
+      r.ey = H - 1;
+      return {e.x / e.divisor, (H - 1) / 10};
+    };
+    auto middleAt = [&](int t, const Road& r) -> Point {
       const int rx = RandomBelow(40);
       int mx = (r.sx + r.ex) / 2 + 20 - rx;
       const int ry = RandomBelow(30);
       int my = (r.sy + r.ey) / 2 + 15 - ry;
       if (riverOrBeach) mx = ox + RandomBelow(16) - 8;
-      if (mx > W - 2) mx -= 2;
-      else if (mx < 1) mx += 2;
-      if (my > H - 2) my -= 2;
-      else if (my < 1) my += 2;
+      mx = KeepInside(mx, 1, W - 2);
+      my = KeepInside(my, 1, H - 2);
       if (a > 3 && t < 9 && kind == kWestEast) {
         my = my / 6 * 6;
         mx = mx / 6 * 6;
       }
       if (i == 0 && a < 3) mx = ox, my = oy;
-      bx = mx / 10, by = my / 10;
-      if (FreeFor(bx, by, kind) && (t >= 9 || UseAt(bx, by) == 0)) break;
-    }
-    MarkMiddle(bx, by, kind);
-
+      return {mx, my};
+    };
+    const Road r = PlaceRoad(false, kind, startAt, endAt, middleAt);
     LaySecondaryRoad(static_cast<int16_t>(r.sx), static_cast<int16_t>(r.sy), static_cast<int16_t>(r.ex),
                      static_cast<int16_t>(r.ey), -1);
   }

@@ -27,18 +27,13 @@ bool OneOf(int value, std::initializer_list<int> set) {
 
 bool OnMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
 
-void SetClass(int x, int y, int terrainClass) {
-  gTerrain[x][y] = RandomBaseTile(terrainClass);
-  gTerId[x][y] = static_cast<int16_t>(terrainClass);
-}
-
 bool Midwinter() { return gScenario.month > 11 || gScenario.month < 3; }
 
 int Shape(int terrainClass) { return gTerrainClass[terrainClass].shapeFile; }
 
 void MakeShore(int x, int y, int shore) {
   gBlock[x][y].height = kShallow;
-  SetClass(x, y, shore);
+  SetHexClass(x, y, shore);
 }
 
 // Streams lose their slope and become shallow; buildings stand at their
@@ -89,7 +84,7 @@ void DeepenWater(int x, int y, int shore) {
   else if (old & HEX_STONE_BRIDGE)
     bridge = HEX_STONE_BRIDGE;
   const bool rails = old & (HEX_RAILWAY | HEX_TRAMLINE);
-  SetClass(x, y, kWaterClass);
+  SetHexClass(x, y, kWaterClass);
   h.flags = HEX_WATER;
   // A road bridge stands only where its road tile still lies; a tramline
   // bridge over water comes back as a railway bridge.
@@ -201,7 +196,7 @@ void MakeBeachStrip(int16_t side) {
         r.height = kOpenSea;
         r.flags = HEX_WATER;
       }
-      SetClass(x, y, kWaterClass);
+      SetHexClass(x, y, kWaterClass);
     }
 
   const int location = gScenario.locationId;
@@ -231,7 +226,7 @@ void MakeBeachStrip(int16_t side) {
       r.obstacle = 0;
       r.height = 0;
       if (!stream) r.flags = beachFlags;
-      SetClass(x, y, beach);
+      SetHexClass(x, y, beach);
     }
   }
 

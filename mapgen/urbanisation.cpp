@@ -240,8 +240,7 @@ void PaveCityHex(int16_t x, int16_t y) {
   if (gRiver[x][y] != -1 || (h.flags & kRoadFlags)) return;
   int cls = gPavingClass;
   if (gUrbanMap == 0 && (gJungle || gArid || gSavannah)) cls = 450;
-  gTerrain[x][y] = RandomBaseTile(cls);
-  gTerId[x][y] = static_cast<int16_t>(cls);
+  SetHexClass(x, y, cls);
   h.flags = HEX_CITY_PAVING;
   h.height = 0;
 }

@@ -21,7 +21,12 @@ void OnError(j_common_ptr info) {
   std::longjmp(manager->escape, 1);
 }
 
-void OnMessage(j_common_ptr) {}  // warnings are not shown
+// libjpeg only warns about a picture cut short or corrupt data and goes on
+// with grey filler; such a picture is refused with that warning as its
+// reason. Trace messages (positive levels) are not shown.
+void OnMessage(j_common_ptr info, int level) {
+  if (level < 0) OnError(info);
+}
 
 bool Fail(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -39,7 +44,7 @@ bool JpegDecodeMemory(const uint8_t* data, size_t size, JpegImage* image, std::s
   ErrorManager manager;
   info.err = jpeg_std_error(&manager.base);
   manager.base.error_exit = OnError;
-  manager.base.output_message = OnMessage;
+  manager.base.emit_message = OnMessage;
   manager.message[0] = 0;
   image->width = image->height = 0;
   image->rgb.clear();

@@ -1,5 +1,6 @@
 #include "platform/screen_sizes.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -12,11 +13,13 @@ constexpr ScreenSize kSizes[] = {{640, 480}, {800, 600}, {1024, 768}, {1152, 864
 }  // namespace
 
 void setScreenSizes(int* width, int* height, int* extraWidth, int* extraHeight) {
-  const int requested = width ? *width : kSizes[0].width;
+  // The width comes from the profile and may be anything an int holds; the
+  // distances are taken in 64 bits so that none overflows.
+  const int64_t requested = width ? *width : kSizes[0].width;
   // Nearest offered width; on a tie the smaller one.
   const ScreenSize* best = &kSizes[0];
   for (const ScreenSize& size : kSizes) {
-    if (std::abs(size.width - requested) < std::abs(best->width - requested)) best = &size;
+    if (std::llabs(size.width - requested) < std::llabs(best->width - requested)) best = &size;
   }
   if (width) *width = best->width;
   if (height) *height = best->height;

@@ -22,6 +22,8 @@
 
 #include "formats/oob.h"
 #include "rosterwright/about_box.h"
+#include "rosterwright/check_window.h"
+#include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/hints.h"
 #include "rosterwright/paste_buffers.h"
@@ -31,6 +33,7 @@
 #include "rosterwright/search_replace_dialog.h"
 #include "rosterwright/settings.h"
 #include "rosterwright/ui_text.h"
+#include "rosterwright/unit_rules.h"
 
 namespace {
 
@@ -73,6 +76,9 @@ TSDIAppForm::TSDIAppForm(const QString& programPath, const QString& currentFolde
   renatDlg_ = new TRenatDlg(this, pickForm_);
   sandRDlg_ = new TFormSandR(this);
   WireFieldRules();
+  InstallUnitRules(*this);
+  InstallRecordDialogs(*this);
+  InstallCheckWindow(*this);
   FormCreate(programPath, currentFolder);
   building_ = false;
 }

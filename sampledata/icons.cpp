@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 
 #include "formats/icon_table.h"
@@ -408,7 +409,8 @@ Canvas Explosion(int step, int steps, double maxRadius, uint32_t seed) {
   const int size = static_cast<int>(2 * maxRadius + 6);
   Canvas c(size, size);
   Rng rng(seed);
-  const double t = static_cast<double>(step) / (steps - 1);
+  // A one-frame sequence shows the burst at its start.
+  const double t = steps > 1 ? static_cast<double>(step) / (steps - 1) : 0.0;
   const double cx = size / 2.0, cy = size / 2.0;
   const double radius = maxRadius * std::min(1.0, 0.25 + t * 1.6);
   if (t < 0.55) {
@@ -467,7 +469,11 @@ Canvas Crater(int variant) {
   const double r = 7 + variant % 5;
   c.FillEllipse(15, 12, r + 2, (r + 2) * 0.7, kBrown);
   c.FillEllipse(15, 12.5, r, r * 0.7, kBrownDeep);
-  for (int i = 0; i < 6; ++i) c.FillCircle(5 + rng.Below(20), 4 + rng.Below(16), 1.2, kTanDark);
+  for (int i = 0; i < 6; ++i) {
+    const int y = 4 + rng.Below(16);
+    const int x = 5 + rng.Below(20);
+    c.FillCircle(x, y, 1.2, kTanDark);
+  }
   return c;
 }
 
@@ -680,9 +686,40 @@ void WriteIcon(Output& out, int file, const std::vector<ShapeFrame>& frames) {
   out.Write(name, EncodeShapeFile(frames, kClear));
 }
 
+// The rule's picture of shape s: a figure of files 10..13 or a vehicle
+// part of files 20..25.
+ShapeFrame RuleFrame(int s) {
+  const int file = s / 100;
+  const size_t entry = static_cast<size_t>(s % 100 + 1);
+  if (file >= 10 && file <= 13) return FigureFile(kFigureSets[file - 10])[entry];
+  return VehicleFile(file - kIconVehicleFileBase)[entry];
+}
+
+// The fixed rows of the icon table show the rule's pictures of their icons
+// from files of their own. A turret the rule does not draw is the main
+// tank's turret of the same scheme.
+void WriteFixedRowIcons(Output& out) {
+  std::map<int, std::vector<ShapeFrame>> files;
+  const auto place = [&](int s, const ShapeFrame& frame) {
+    std::vector<ShapeFrame>& frames = files[s / 100];
+    const size_t entry = static_cast<size_t>(s % 100 + 1);
+    if (frames.size() <= entry) frames.resize(entry + 1, frame);
+    frames[entry] = frame;
+  };
+  for (const FixedIconRow& row : kFixedIconRows) {
+    place(row.hull, RuleFrame(IconRuleShape(row.icon, false)));
+    if (row.turret < 0) continue;
+    int turret = IconRuleShape(row.icon, true);
+    if (turret < 0) turret = IconRuleShape(row.icon - row.icon % kIconKindCount + kIconMainTank, true);
+    place(row.turret, RuleFrame(turret));
+  }
+  for (const auto& [file, frames] : files) WriteIcon(out, file, frames);
+}
+
 }  // namespace
 
 void WriteIcons(Output& out) {
+  WriteFixedRowIcons(out);
   for (int set = 0; set < 4; ++set) WriteIcon(out, 10 + set, FigureFile(kFigureSets[set]));
   WriteIcon(out, 55, FigureFile(kFigureSets[4]));
   WriteIcon(out, 14, MarkFile());

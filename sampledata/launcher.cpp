@@ -45,8 +45,8 @@ const std::vector<std::string>& NationNames() {
       if (!v[static_cast<size_t>(n)].empty()) continue;
       std::string name;
       do {
-        name = std::string(kNameStarts[rng.Below(static_cast<int>(std::size(kNameStarts)))]) +
-               kNameEnds[rng.Below(static_cast<int>(std::size(kNameEnds)))];
+        const char* end = kNameEnds[rng.Below(static_cast<int>(std::size(kNameEnds)))];
+        name = std::string(kNameStarts[rng.Below(static_cast<int>(std::size(kNameStarts)))]) + end;
       } while (used.count(name));
       used.insert(name);
       v[static_cast<size_t>(n)] = name;

@@ -30,7 +30,10 @@ class Output {
 };
 
 // A small xorshift generator: the same seed gives the same data on every
-// machine (the standard distributions are not portable).
+// machine (the standard distributions are not portable). Take each draw in
+// a statement of its own: the order in which a call's arguments or an
+// operator's operands are evaluated is unspecified, so two draws in one
+// expression give different data with different compilers.
 class Rng {
  public:
   explicit Rng(uint32_t seed) : state_(seed * 2654435761u + 0x9E3779B9u) {

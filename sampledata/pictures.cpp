@@ -82,10 +82,17 @@ Canvas TitleScene(bool forTitleMenu) {
   TankSideView(c, 40, 468, 2.0, kNearBlack);
   TankSideView(c, 420, 452, 1.4, kNearBlack);
   TankSideView(c, 540, 300, 0.8, kNearBlack);
-  for (int i = 0; i < 6; ++i) Soldier(c, 200 + i * 24 + rng.Below(8), 455 + rng.Below(12), 1.8, kNearBlack);
+  for (int i = 0; i < 6; ++i) {
+    const int y = 455 + rng.Below(12);
+    const int x = 200 + i * 24 + rng.Below(8);
+    Soldier(c, x, y, 1.8, kNearBlack);
+  }
   // Smoke drifting from behind the far hill.
-  for (int i = 0; i < 24; ++i)
-    c.FillCircle(40 + i * 2.0 + rng.Below(14), 215 - i * 7 + rng.Below(6), 7 + i * 0.7, i % 3 ? kStone4 : kStone5);
+  for (int i = 0; i < 24; ++i) {
+    const double y = 215 - i * 7 + rng.Below(6);
+    const double x = 40 + i * 2.0 + rng.Below(14);
+    c.FillCircle(x, y, 7 + i * 0.7, i % 3 ? kStone4 : kStone5);
+  }
   if (forTitleMenu) {
     c.TextCentred(330, 34, 600, 84, "HEXMARCH", kYellow, 4, kBlack, true);
     c.TextCentred(330, 92, 600, 110, "TACTICAL COMBAT 1946 - 2020", kWhite, 1, kBlack);

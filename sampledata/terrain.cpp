@@ -428,7 +428,8 @@ Canvas SmokeTile(int frame) {
     const double radius = frame < 5 ? 10 : (frame < 15 ? 8 : 6);
     for (int i = 0; i < puffs; ++i) {
       const double x = 10 + rng.Below(33), y = 10 + rng.Below(37);
-      c.FillCircle(x, y, radius + rng.Below(4), static_cast<uint8_t>(kSmokeFirst + rng.Below(5)));
+      const uint8_t colour = static_cast<uint8_t>(kSmokeFirst + rng.Below(5));
+      c.FillCircle(x, y, radius + rng.Below(4), colour);
     }
     if (frame >= 15)
       for (int y = 0; y < kTileHeight; ++y)
@@ -436,8 +437,12 @@ Canvas SmokeTile(int frame) {
           if ((x + y) % 2) c.Set(x, y, kClear);
   } else {
     // Fire: flames of the fire cycle with a smoke plume downwind.
-    for (int i = 0; i < 6; ++i)
-      c.FillCircle(30 + i * 3 + rng.Below(4), 22 - i * 3 + rng.Below(4), 5 + i, static_cast<uint8_t>(kSmokeFirst + rng.Below(5)));
+    for (int i = 0; i < 6; ++i) {
+      const uint8_t colour = static_cast<uint8_t>(kSmokeFirst + rng.Below(5));
+      const double y = 22 - i * 3 + rng.Below(4);
+      const double x = 30 + i * 3 + rng.Below(4);
+      c.FillCircle(x, y, 5 + i, colour);
+    }
     for (int i = 0; i < 5 + frame % 4; ++i) {
       const double x = 14 + rng.Below(24), y = 26 + rng.Below(18), r = 3 + rng.Below(4);
       c.FillPolygon({{x - r, y + r}, {x + r, y + r}, {x, y - 2.5 * r}}, static_cast<uint8_t>(kFireFirst + rng.Below(4)));

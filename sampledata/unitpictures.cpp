@@ -220,7 +220,11 @@ Canvas UnitPicture(int kind, int scheme) {
     c.FillRect(0, y, 160, y + 1, y < static_cast<int>(kGround) ? sky[y * 5 / static_cast<int>(kGround)] : kGrassDark);
   }
   Rng rng(static_cast<uint32_t>(kind * 10 + scheme));
-  for (int i = 0; i < 120; ++i) c.Set(rng.Below(160), static_cast<int>(kGround) + rng.Below(14), kGrassDeep);
+  for (int i = 0; i < 120; ++i) {
+    const int y = static_cast<int>(kGround) + rng.Below(14);
+    const int x = rng.Below(160);
+    c.Set(x, y, kGrassDeep);
+  }
   Subject(c, kind, kPaints[scheme]);
   c.FrameRect(0, 0, 160, 80, kBlack);
   return c;

@@ -434,41 +434,23 @@ void TFormGCP::EnforceSmallScreenMode() {
   WriteKey(kScreenWidth, 640);
 }
 
-namespace {
-
-void Invert(int& value) { value = value ? 0 : 1; }
-
-}  // namespace
-
-void TFormGCP::SpeedButtonVideoOnOffClick() {
+// A toggle button's click: the setting flips, and is shown and stored.
+void TFormGCP::FlipToggle(int key) {
   OperationScope scope(this);
-  Invert(value_[kShowIntro]);
-  ApplyToggle(kShowIntro);
+  int& value = value_[static_cast<size_t>(key)];
+  value = value ? 0 : 1;
+  ApplyToggle(key);
 }
 
-void TFormGCP::SpeedButtonLaunchModeClick() {
-  OperationScope scope(this);
-  Invert(value_[kLaunchInFullScreen]);
-  ApplyToggle(kLaunchInFullScreen);
-}
+void TFormGCP::SpeedButtonVideoOnOffClick() { FlipToggle(kShowIntro); }
 
-void TFormGCP::SpeedButtonUseGDIClick() {
-  OperationScope scope(this);
-  Invert(value_[kUseDXInWindows]);
-  ApplyToggle(kUseDXInWindows);
-}
+void TFormGCP::SpeedButtonLaunchModeClick() { FlipToggle(kLaunchInFullScreen); }
 
-void TFormGCP::SpeedButtonTQVShowIDNosClick() {
-  OperationScope scope(this);
-  Invert(value_[kShowIDNos]);
-  ApplyToggle(kShowIDNos);
-}
+void TFormGCP::SpeedButtonUseGDIClick() { FlipToggle(kUseDXInWindows); }
 
-void TFormGCP::SpeedButtonInterfaceClickClick() {
-  OperationScope scope(this);
-  Invert(value_[kInterfaceClick]);
-  ApplyToggle(kInterfaceClick);
-}
+void TFormGCP::SpeedButtonTQVShowIDNosClick() { FlipToggle(kShowIDNos); }
+
+void TFormGCP::SpeedButtonInterfaceClickClick() { FlipToggle(kInterfaceClick); }
 
 void TFormGCP::SpeedButtonTQVRangeCodeClick() {
   OperationScope scope(this);
@@ -487,19 +469,18 @@ void TFormGCP::SpeedButtonScreenWidthClick() {
   ApplyScreenWidth();
 }
 
-void TFormGCP::SpeedButtonPlayerOneClick() {
+// A player button's click: the nation picked (and accepted) becomes the
+// player's nation, shown and stored.
+void TFormGCP::PickPlayer(int button) {
   OperationScope scope(this);
   if (RunModal(*nationPick_) != QDialog::Accepted || nationPick_->ChosenNation() <= 0) return;
-  value_[kPlayer0] = nationPick_->ChosenNation();
-  ApplyPlayer(1);
+  value_[button == 1 ? kPlayer0 : kPlayer1] = nationPick_->ChosenNation();
+  ApplyPlayer(button);
 }
 
-void TFormGCP::SpeedButtonPlayerTwoClick() {
-  OperationScope scope(this);
-  if (RunModal(*nationPick_) != QDialog::Accepted || nationPick_->ChosenNation() <= 0) return;
-  value_[kPlayer1] = nationPick_->ChosenNation();
-  ApplyPlayer(2);
-}
+void TFormGCP::SpeedButtonPlayerOneClick() { PickPlayer(1); }
+
+void TFormGCP::SpeedButtonPlayerTwoClick() { PickPlayer(2); }
 
 void TFormGCP::SpeedButtonYrMonthClick() {
   OperationScope scope(this);

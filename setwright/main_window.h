@@ -78,9 +78,11 @@ class TFormGCP : public QWidget {
   void LoadPictures();
   void ApplyKey(int key, int value);
   void ApplyToggle(int key);
+  void FlipToggle(int key);
   void ApplyScreenWidth();
   void ApplyRangeCode();
   void ApplyPlayer(int button);
+  void PickPlayer(int button);
   void ApplyNumeric(int key);
   void StoreBattleDate();
   void WriteKey(int key, int value);

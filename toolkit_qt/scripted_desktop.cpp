@@ -52,20 +52,24 @@ std::optional<QString> ScriptedDesktop::NextFile(DesktopCall call) {
   return answer;
 }
 
-std::optional<QString> ScriptedDesktop::ChooseOpenFile(QWidget*, const FileDialogSpec& spec) {
+namespace {
+
+DesktopCall FileDialogCall(DesktopCall::Kind kind, const FileDialogSpec& spec) {
   DesktopCall call;
-  call.kind = DesktopCall::OpenFile;
+  call.kind = kind;
   call.text = spec.title;
   call.dialog = spec;
-  return NextFile(call);
+  return call;
+}
+
+}  // namespace
+
+std::optional<QString> ScriptedDesktop::ChooseOpenFile(QWidget*, const FileDialogSpec& spec) {
+  return NextFile(FileDialogCall(DesktopCall::OpenFile, spec));
 }
 
 std::optional<QString> ScriptedDesktop::ChooseSaveFile(QWidget*, const FileDialogSpec& spec) {
-  DesktopCall call;
-  call.kind = DesktopCall::SaveFile;
-  call.text = spec.title;
-  call.dialog = spec;
-  return NextFile(call);
+  return NextFile(FileDialogCall(DesktopCall::SaveFile, spec));
 }
 
 std::optional<QString> ScriptedDesktop::ChooseFolder(QWidget*, const QString& title,

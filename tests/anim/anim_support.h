@@ -82,7 +82,10 @@ class GameFolderTest : public ::testing::Test {
     if (!fs::exists(data / "graphics" / "anim0000.shp")) GTEST_SKIP() << "sample data not generated";
     previous_ = fs::current_path();
     fs::current_path(dir_.path());
-    for (const char* name : {"anim0000.shp", "Icon0015.shp", "Icon0064.shp", "Icon0020.shp", "Icon0010.shp"})
+    // Icon0000.shp holds the main tank of the first colour scheme (a fixed
+    // row of the icon table).
+    for (const char* name :
+         {"anim0000.shp", "Icon0000.shp", "Icon0015.shp", "Icon0064.shp", "Icon0020.shp", "Icon0010.shp"})
       dir_.Write(std::string("game data/graphics/") + name, ReadBytes(data / "graphics" / name));
     const std::string palette = ReadBytes(data / "pictures" / "interface" / "palette.lbm");
     dir_.Write("game data/pictures/interface/palette.lbm", palette);

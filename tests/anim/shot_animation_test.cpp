@@ -264,7 +264,7 @@ TEST_F(RecordedShotTest, AShotIsRecordedOnceWithItsImpactSound) {
   PlaceUnit(2, 6, 4, 0, 1);
   gImpactSound = 23;
   AnimateShot(-1, -2, 0, 0, 0, kEffectMachineGun, 7);
-  ASSERT_EQ(gRecChannel[0].writePos, 19);
+  ASSERT_EQ(+gRecChannel[0].writePos, 19);
   const uint8_t expected[19] = {2, 0, 0, 0, 0xFF, 0xFF, 0xFE, 0xFF, 0, 0, 0, 0, 0, 0x19, 0x06, 7, 0, 23, 0};
   EXPECT_EQ(std::memcmp(gRecBuffer[0], expected, sizeof expected), 0);
 
@@ -274,7 +274,7 @@ TEST_F(RecordedShotTest, AShotIsRecordedOnceWithItsImpactSound) {
   gReplaying = 1;
   gShotReplayHook(4, 4, 6, 4, 1, 1500, -1);
   EXPECT_FALSE(harness_.frames().empty());
-  EXPECT_EQ(gRecChannel[0].writePos, 19) << "a replayed shot is not recorded again";
+  EXPECT_EQ(+gRecChannel[0].writePos, 19) << "a replayed shot is not recorded again";
 }
 
 TEST_F(RecordedShotTest, WithTheAnimationPreferenceOffNothingHappens) {
@@ -295,7 +295,7 @@ TEST_F(RecordedShotTest, WithTheAnimationPreferenceOffNothingHappens) {
   EXPECT_TRUE(SoundsPlayed().empty());
   EXPECT_EQ(gImpactSound, 0);
   EXPECT_EQ(x, -7);
-  EXPECT_EQ(gRecChannel[0].writePos, 0) << "nothing recorded";
+  EXPECT_EQ(+gRecChannel[0].writePos, 0) << "nothing recorded";
 }
 
 TEST_F(ShotTest, AShotWhoseLineMissesTheMapPaneShowsNothing) {

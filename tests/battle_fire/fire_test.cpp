@@ -84,7 +84,7 @@ class FireTest : public BattleTest {
 TEST_F(FireTest, FireAtAUnit) {
   Scene s = MakeScene();
   EXPECT_EQ(FireAtTarget(s.firer, -1), FIRE_MISSILE);
-  EXPECT_EQ(s.F().turretBearing, HexBearing(5, 10, 10, 10)) << "the turret turns to the target";
+  EXPECT_EQ(+s.F().turretBearing, HexBearing(5, 10, 10, 10)) << "the turret turns to the target";
 
   const int16_t rifles = battle->AddUnit(1, kClassRifles, 9, 10);
   s.F().order = rifles;
@@ -95,7 +95,7 @@ TEST_F(FireTest, FireAtAUnit) {
   EXPECT_EQ(gCombatOccurred, 1);
   EXPECT_EQ(gThreatUnit, s.firer);
   EXPECT_EQ(gMoveUndo.unit, -1) << "a move can no longer be taken back once anybody fires";
-  EXPECT_EQ(s.F().order, rifles);
+  EXPECT_EQ(+s.F().order, rifles);
   EXPECT_TRUE(battle->MessagesContain("Unit 0 firing"));
   EXPECT_TRUE(battle->MessagesContain(" at Unit 2"));
   EXPECT_TRUE(battle->MessagesContain("range 200 yards"));
@@ -275,7 +275,7 @@ TEST_F(FireTest, RefusalCodes) {
     const int16_t order = s.F().order;
     const int16_t got = FireAtTarget(s.firer, c.shots);
     EXPECT_EQ(got, c.want) << c.what;
-    EXPECT_EQ(s.F().order, c.orderCleared ? int16_t{ORDER_NONE} : order) << c.what;
+    EXPECT_EQ(+s.F().order, c.orderCleared ? int16_t{ORDER_NONE} : order) << c.what;
     if (got >= 100 && got != FIRE_ASSAULTED) {
       EXPECT_EQ(gFiredThisAction, 0) << c.what;
       EXPECT_FALSE(battle->MessagesContain("firing")) << c.what << ": a refusal is silent";

@@ -44,7 +44,7 @@ TEST_F(BattleTest, UnitsAreLiveAndPlaced) {
   EXPECT_EQ(ByValue(gForm[battle->Unit(tank).formation].side), 1);
   const int16_t gun = battle->AddWeapon("75mm", 6);
   battle->GiveWeapon(tank, 0, gun, 30, 10);
-  EXPECT_EQ(battle->Unit(tank).weaponSlot[0], gun);
+  EXPECT_EQ(+battle->Unit(tank).weaponSlot[0], gun);
   EXPECT_EQ(battle->Weapon(gun).weaponClass, 6);
   EXPECT_BATTLE_INVARIANTS(*battle);
 }

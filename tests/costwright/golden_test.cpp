@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(CostGolden, DebugTextAndCostsOfBothRuleSets) {
   struct Case {
     RuleSet rules;
@@ -38,7 +31,7 @@ TEST(CostGolden, DebugTextAndCostsOfBothRuleSets) {
     ResetScales(calc);
     CalculateAllCosts(calc);
     ASSERT_TRUE(calc.debugFileError.empty()) << calc.debugFileError;
-    std::string run = Contents(dir.path() / kDebugFileName) + "== Costs ==\n";
+    std::string run = testenv::FileContents(dir.path() / kDebugFileName) + "== Costs ==\n";
     for (int n = 1; n < kCostRows; ++n)
       if (!calc.costs.Cell(kCostScaled, n).empty())
         run += std::to_string(n) + " " + calc.costs.Cell(kCostName, n) + ": base " + calc.costs.Cell(kCostBase, n) +
@@ -51,7 +44,7 @@ TEST(CostGolden, DebugTextAndCostsOfBothRuleSets) {
       std::ofstream(golden, std::ios::binary) << run;
       continue;
     }
-    const std::string expected = Contents(golden);
+    const std::string expected = testenv::FileContents(golden);
     ASSERT_FALSE(expected.empty()) << golden;
     // Line by line, so a difference points at its line.
     std::istringstream a(run), b(expected);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
@@ -20,13 +19,6 @@ namespace fs = std::filesystem;
 using toolkit::DesktopCall;
 using toolkit::kButtonNo;
 using toolkit::kButtonYes;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
@@ -105,13 +97,13 @@ TEST_F(CostWindow, SaveChangesOnlyTheCostColumn) {
 
   desktop_.AnswerMessage(kButtonNo);
   w->BitBtnWriteOOBClick();
-  EXPECT_EQ(Contents(file), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(testenv::FileContents(file), std::string(image_.begin(), image_.end()));
 
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnWriteOOBClick();
   EXPECT_EQ(w->StatusText(), "OB File Written OK");
   EXPECT_EQ(desktop_.calls().back().text, "Overwrite this OOB?");
-  const std::string saved = Contents(file);
+  const std::string saved = testenv::FileContents(file);
   ASSERT_EQ(saved.size(), kOobFileSize);
   for (size_t i = 0; i < kOobFileSize; ++i) {
     if (i >= kOobUnitCost + 2 && i < kOobUnitCost + 2 * kOobUnitEntries) continue;
@@ -140,8 +132,8 @@ TEST_F(CostWindow, FailedLoadsKeepTheEarlierFile) {
   EXPECT_EQ(w->EditOBFileName()->text(), "Hexmarch OOB obat001.obf");
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnWriteOOBClick();
-  EXPECT_EQ(Contents(bad), std::string(shortImage.begin(), shortImage.end()));
-  EXPECT_NE(Contents(good), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(testenv::FileContents(bad), std::string(shortImage.begin(), shortImage.end()));
+  EXPECT_NE(testenv::FileContents(good), std::string(image_.begin(), image_.end()));
 
   // A longer file gives its first bytes and is saved at the right length.
   std::vector<uint8_t> longer = image_;
@@ -190,7 +182,8 @@ TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
   desktop_.ClearCalls();
   desktop_.AnswerMessage(kButtonNo);
   w->BitBtnBatchCalcClick();
-  EXPECT_EQ(Contents(dir_.path() / "set/obat001.obf"), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat001.obf"),
+            std::string(image_.begin(), image_.end()));
 
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnBatchCalcClick();
@@ -200,8 +193,10 @@ TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
                          "Could not Load", "Couldn't load " + missing + " - batch operation aborted"}));
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
   for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"})
-    EXPECT_NE(Contents(dir_.path() / name), std::string(image_.begin(), image_.end())) << name;
-  EXPECT_EQ(Contents(dir_.path() / "set/obat005.obf"), std::string(image_.begin(), image_.end()));
+    EXPECT_NE(testenv::FileContents(dir_.path() / name), std::string(image_.begin(), image_.end()))
+        << name;
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat005.obf"),
+            std::string(image_.begin(), image_.end()));
   for (const auto& entry : fs::directory_iterator(dir_.path() / "set"))
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   // The file loaded last stays current.
@@ -222,9 +217,9 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
   EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!! - batch operation aborted");
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
   const std::string original(image_.begin(), image_.end());
-  EXPECT_NE(Contents(dir_.path() / "set/obat001.obf"), original);
-  EXPECT_EQ(Contents(dir_.path() / "set/obat002.obf"), original);
-  EXPECT_EQ(Contents(dir_.path() / "set/obat003.obf"), original);
+  EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), original);
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat002.obf"), original);
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat003.obf"), original);
 }
 
 TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
@@ -242,7 +237,7 @@ TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(fs::exists(c.file)) << c.file;
-    const std::string before = Contents(c.file);
+    const std::string before = testenv::FileContents(c.file);
     auto w = Open();
     Load(*w, c.file);
     desktop_.ClearCalls();
@@ -254,7 +249,7 @@ TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
     EXPECT_EQ(texts[1], "Could not Load");
     EXPECT_TRUE(texts[2].startsWith("Couldn't load ")) << texts[2].toStdString();
     EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
-    EXPECT_EQ(Contents(c.file), before);
+    EXPECT_EQ(testenv::FileContents(c.file), before);
   }
 }
 
@@ -304,7 +299,7 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   desktop_.AnswerFile(Q(saved));
   w->BitBtnsavescalesClick();
   EXPECT_EQ(w->StatusText(), "ScaleSet " + Q(saved).toLower() + " saved OK");
-  const std::string text = Contents(saved);
+  const std::string text = testenv::FileContents(saved);
   EXPECT_EQ(text.substr(0, 12), "100\r\n7\r\n40\r\n");
   EXPECT_EQ(text.size(), 5u + 3u + 254u * 4u);
 
@@ -326,7 +321,7 @@ TEST_F(CostWindow, DebugTextOnlyWhenAskedAndAProblemIsSaidOnce) {
   {
     auto w = Open("[Options]\r\nDebugText=1\r\n");
     Load(*w, Oob("oobs/obat001.obf", image_));
-    const std::string text = Contents(dir_.path() / "prog" / kDebugFileName);
+    const std::string text = testenv::FileContents(dir_.path() / "prog" / kDebugFileName);
     EXPECT_EQ(text.substr(0, 16), "== Start Run ==\n");
     EXPECT_EQ(text.substr(text.size() - 14), "== End Run ==\n");
     EXPECT_EQ(w->StatusText(), "Hexmarch OOB obat001.obf loaded");

@@ -177,6 +177,26 @@ TEST(Lbm, ShortBodyLeavesZeros) {
   EXPECT_EQ(image.pixels, (std::vector<uint8_t>{5, 5, 5, 0, 0, 0, 0, 0}));
 }
 
+TEST(Lbm, PictureCutShortShowsWhatItHolds) {
+  // The BODY claims eight pixels; the file ends after three of them, plain
+  // or packed.
+  for (const int compression : {0, 1}) {
+    std::vector<uint8_t> file = BuildLbm("PBM ", 4, 2, 8, compression, Grey(2), {}, {});
+    const size_t bodyLength = file.size() - 4;
+    file[bodyLength + 3] = 8;
+    if (compression == 0) {
+      file.insert(file.end(), {5, 5, 5});
+    } else {
+      file.insert(file.end(), {0xFE, 5, 0});  // three 5s, then a run cut off
+    }
+    std::string error;
+    LbmImage image;
+    EXPECT_FALSE(DecodeLbm(file.data(), file.size(), &image, &error));
+    ASSERT_TRUE(DecodeLbmPicture(file.data(), file.size(), &image, &error)) << error;
+    EXPECT_EQ(image.pixels, (std::vector<uint8_t>{5, 5, 5, 0, 0, 0, 0, 0})) << compression;
+  }
+}
+
 TEST(Lbm, EncodedPicturesRoundTrip) {
   uint8_t palette[768];
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(i * 7);

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/test_env.h"
 
@@ -12,20 +10,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(ReplaceFile, NewContentsTakeTheFilesPlaceAndNothingIsLeftBeside) {
   testenv::TempDir dir;
   const fs::path file = dir.Write("a.ini", "old and longer\r\n");
   const std::string fresh = "new";
   std::string why = "stale";
   ASSERT_TRUE(ReplaceFileContents(file.string(), fresh.data(), fresh.size(), &why));
-  EXPECT_EQ(Contents(file), "new");
+  EXPECT_EQ(testenv::FileContents(file), "new");
   EXPECT_EQ(why, "");
   EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }

@@ -97,7 +97,7 @@ TEST(ShapeCodec, FramesRoundTripInBothLayoutsBeyond255Frames) {
     EXPECT_EQ(ShapeFrameCountOf(file.data()), static_cast<int>(frames.size()));
     const ShapeFrameHeader* h = ShapeFrameAt(file.data(), 299);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(h->width, frames[299].width);
+    EXPECT_EQ(+h->width, frames[299].width);
     int x, y;
     UnpackShapeOrigin(h->origin, &x, &y);
     EXPECT_EQ(x, frames[299].originX);

@@ -241,7 +241,7 @@ TEST_F(MapDrawTest, ARecordedRedrawRecordsTheView) {
   const int before = gRecChannel[0].writePos;
   RedrawMap(0, 0);
   SetDrawRecordHooks(false);
-  ASSERT_GE(gRecChannel[0].writePos, before + 8);
+  ASSERT_GE(+gRecChannel[0].writePos, before + 8);
   int32_t type;
   int16_t view[2];
   std::memcpy(&type, gRecBuffer[0] + before, 4);

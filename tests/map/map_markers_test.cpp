@@ -108,11 +108,11 @@ TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
   PlaceTargetMarker(idle, 8, 7);
   EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].x, 8);
   EXPECT_EQ(+gLoc[LOC_TARGET_MARKS + idle].icon, MARKER_TARGET);
-  for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(p.shown, 1) << "reference points shown";
+  for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(+p.shown, 1) << "reference points shown";
   gPri[1][0].shown = 1;
   HideTargetMarkers();
   for (int n = LOC_TARGET_MARKS; n < LOC_UNIT_FLAGS; ++n) ASSERT_EQ(+gLoc[n].x, -1);
-  for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(p.shown, 0);
+  for (const PriorityPoint& p : gPri[0]) EXPECT_EQ(+p.shown, 0);
   EXPECT_EQ(gPri[1][0].shown, 1) << "the other side's points stay";
 }
 

@@ -61,20 +61,20 @@ TEST_F(MapTablesTest, TerrainClassTableFollowsTheFamilies) {
                         {32, 15, 152}, {9, 1, 169},  {55, 15, 198}, {31, 2, 200}, {399, 7, 406},
                         {40, 3, 43},  {534, 15, 549}};
   for (const Case& c : cases) EXPECT_EQ(ClassAtLevel(c.family, c.level), c.id) << c.family << "/" << c.level;
-  EXPECT_EQ(gTerrainClass[57].shapeFile, 1);
-  EXPECT_EQ(gTerrainClass[57].family, 1);
-  EXPECT_EQ(gTerrainClass[57].level, 4);
-  EXPECT_EQ(gTerrainClass[9].family, -1) << "field families stand alone at level 0";
-  EXPECT_EQ(gTerrainClass[170].family, 9);
-  EXPECT_EQ(gTerrainClass[415].frameCount, 40);
-  EXPECT_EQ(gTerrainClass[416].frameCount, 30);
-  EXPECT_EQ(gTerrainClass[283].shapeFile, 54);
-  EXPECT_EQ(gTerrainClass[46].level, 46);
-  EXPECT_EQ(gTerrainClass[11].edgePriority, -1);
+  EXPECT_EQ(+gTerrainClass[57].shapeFile, 1);
+  EXPECT_EQ(+gTerrainClass[57].family, 1);
+  EXPECT_EQ(+gTerrainClass[57].level, 4);
+  EXPECT_EQ(+gTerrainClass[9].family, -1) << "field families stand alone at level 0";
+  EXPECT_EQ(+gTerrainClass[170].family, 9);
+  EXPECT_EQ(+gTerrainClass[415].frameCount, 40);
+  EXPECT_EQ(+gTerrainClass[416].frameCount, 30);
+  EXPECT_EQ(+gTerrainClass[283].shapeFile, 54);
+  EXPECT_EQ(+gTerrainClass[46].level, 46);
+  EXPECT_EQ(+gTerrainClass[11].edgePriority, -1);
   // Every class names a tile file of the data set.
   for (int id = 0; id < kTerrainClassCount; ++id) {
-    EXPECT_GE(gTerrainClass[id].shapeFile, 0) << id;
-    EXPECT_LE(gTerrainClass[id].shapeFile, 96) << id;
+    EXPECT_GE(+gTerrainClass[id].shapeFile, 0) << id;
+    EXPECT_LE(+gTerrainClass[id].shapeFile, 96) << id;
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(MapTablesTest, AHexSurroundedByAHigherTerrainGetsTheWholePiece) {
   BuildEdgeOverlays();
   const EdgeRecord& e = gEdge[10][10];
   ASSERT_EQ(+e.count, 1);
-  EXPECT_EQ(File(e.tiles[0]), gTerrainClass[kCrops].shapeFile);
+  EXPECT_EQ(File(e.tiles[0]), +gTerrainClass[kCrops].shapeFile);
   EXPECT_EQ(Frame(e.tiles[0]), 30);
 }
 
@@ -148,8 +148,8 @@ TEST_F(MapTablesTest, NeighbourTerrainsComeInIncreasingKeyOrder) {
   BuildEdgeOverlays();
   const EdgeRecord& e = gEdge[10][10];
   ASSERT_EQ(+e.count, 2);
-  EXPECT_EQ(File(e.tiles[0]), gTerrainClass[kCrops].shapeFile);
-  EXPECT_EQ(File(e.tiles[1]), gTerrainClass[kWheat].shapeFile);
+  EXPECT_EQ(File(e.tiles[0]), +gTerrainClass[kCrops].shapeFile);
+  EXPECT_EQ(File(e.tiles[1]), +gTerrainClass[kWheat].shapeFile);
 }
 
 TEST_F(MapTablesTest, AHigherNeighbourMakesASlope) {
@@ -165,7 +165,7 @@ TEST_F(MapTablesTest, AHigherNeighbourMakesASlope) {
   // Same level, same family: the piece comes from the family's level-0 class.
   Ring(30, 20, ClassAtLevel(5, 0), 1 << 0);
   BuildEdgeOverlays();
-  EXPECT_EQ(File(gEdge[30][20].tiles[0]), gTerrainClass[5].shapeFile);
+  EXPECT_EQ(File(gEdge[30][20].tiles[0]), +gTerrainClass[5].shapeFile);
 }
 
 TEST_F(MapTablesTest, ClassIdsFromAMapFileOutsideTheTableLayNoOverlays) {

@@ -222,12 +222,7 @@ TEST_F(BrushTest, SeasonsMonthsAndLocationsChooseTheGround) {
     gGroundSet = 1;
     const int x = 30, y = 30;
     SetGround(x, y, 2, 12);
-    gScenario.season = static_cast<uint8_t>(c.season);
-    gScenario.month = static_cast<uint8_t>(c.month);
-    gScenario.groundType = static_cast<uint8_t>(c.ground);
-    gScenario.locationId = static_cast<int16_t>(c.location);
-    gArid = c.arid;
-    gSavannah = c.savannah;
+    SetClimate(c.season, c.month, c.ground, c.location, c.arid, c.savannah);
     switch (c.painter) {
       case Painter::HighGrass: PaintHighGrass(x, y); break;
       case Painter::Grassland: PaintGrassland(x, y); break;
@@ -390,12 +385,7 @@ TEST_F(BrushTest, GroundSetForANewMap) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     gGroundSet = static_cast<int16_t>(c.start);
-    gScenario.season = static_cast<uint8_t>(c.season);
-    gScenario.month = static_cast<uint8_t>(c.month);
-    gScenario.groundType = static_cast<uint8_t>(c.ground);
-    gScenario.locationId = static_cast<int16_t>(c.location);
-    gArid = c.arid;
-    gSavannah = c.savannah;
+    SetClimate(c.season, c.month, c.ground, c.location, c.arid, c.savannah);
     if (c.start == 36)
       ChooseDesertGroundSet();
     else

@@ -51,9 +51,32 @@ class MapgenFixture : public ::testing::Test {
     return FileOf(tile) == c.shapeFile && frame >= 31 && frame < 31 + (c.frameCount > 0 ? c.frameCount : 1);
   }
 
+  // The battle's season, month, ground type and location, and the
+  // location's arid and savannah switches.
+  static void SetClimate(int season, int month, int ground, int location, bool arid, bool savannah) {
+    gScenario.season = static_cast<uint8_t>(season);
+    gScenario.month = static_cast<uint8_t>(month);
+    gScenario.groundType = static_cast<uint8_t>(ground);
+    gScenario.locationId = static_cast<int16_t>(location);
+    gArid = arid;
+    gSavannah = savannah;
+  }
+
+  static void UnsetObjectives() {
+    for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+  }
+
+  // Hexes with the flag in the first columns and rows (by default the map
+  // in use).
+  static int CountFlag(uint32_t flag, int columns = gMaxX, int rows = gMaxY) {
+    int n = 0;
+    for (int x = 0; x < columns; ++x)
+      for (int y = 0; y < rows; ++y) n += (gBlock[x][y].flags & flag) != 0;
+    return n;
+  }
+
   static void SetGround(int x, int y, int terrainClass, int16_t height, uint32_t flags = 0) {
-    gTerId[x][y] = static_cast<int16_t>(terrainClass);
-    gTerrain[x][y] = RandomBaseTile(terrainClass);
+    SetHexClass(x, y, terrainClass);
     gBlock[x][y].height = height;
     gBlock[x][y].flags = flags;
   }

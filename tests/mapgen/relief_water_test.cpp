@@ -24,16 +24,11 @@ class ReliefTest : public MapgenFixture {
     gGenHills = 0;
     std::memset(gSectorPlan, 0, sizeof gSectorPlan);
     std::memset(gSectorUse, 0, sizeof gSectorUse);
-    for (int i = 0; i < kObjectiveCount; ++i)
-      gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    UnsetObjectives();
   }
 
-  static int CountFlag(uint32_t flag) {
-    int n = 0;
-    for (int x = 0; x < kMapColumns; ++x)
-      for (int y = 0; y < kMapRows; ++y) n += (gBlock[x][y].flags & flag) != 0;
-    return n;
-  }
+  // Over the whole storage, so that a pass marking beyond the map is seen.
+  static int CountAnywhere(uint32_t flag) { return CountFlag(flag, kMapColumns, kMapRows); }
 
   // Nothing beyond the map's own columns and rows is touched.
   static void ExpectStorageBeyondMapUntouched() {
@@ -131,9 +126,9 @@ TEST_F(ReliefTest, TerracesLeaveEvenHeightsAndStayInsideTheMap) {
 TEST_F(ReliefTest, NoStreamsWithAStreamsValueOfZero) {
   gScenario.groundType = 3;  // jungle maps always get their streams
   LayStreams(0);
-  EXPECT_EQ(CountFlag(HEX_STREAM), 0);
+  EXPECT_EQ(CountAnywhere(HEX_STREAM), 0);
   LayStreams(6);
-  EXPECT_GT(CountFlag(HEX_STREAM), 20);
+  EXPECT_GT(CountAnywhere(HEX_STREAM), 20);
 }
 
 TEST_F(ReliefTest, ARandomCourseRiverRunsFromTheLeadingSidesEdge) {
@@ -169,9 +164,9 @@ TEST_F(ReliefTest, WidenedRiversByWidth) {
       gRiver[30][y] = 133;
     }
     WidenRiver(static_cast<int16_t>(c.width));
-    EXPECT_EQ(CountFlag(HEX_STREAM), 0);
+    EXPECT_EQ(CountAnywhere(HEX_STREAM), 0);
     for (int y = 1; y < 59; ++y) EXPECT_EQ(gRiver[30][y], -1);
-    EXPECT_EQ(CountFlag(HEX_WATER) > 0, c.water);
+    EXPECT_EQ(CountAnywhere(HEX_WATER) > 0, c.water);
     EXPECT_EQ(gWideRiver, c.wideRiver);
     if (c.width == 10) {
       EXPECT_EQ(gTerId[22][30], 40) << "water eight hexes from the stream";

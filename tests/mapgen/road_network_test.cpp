@@ -18,17 +18,11 @@ class RoadNetworkTest : public MapgenFixture {
     gRailwayChance = 0;
     gEditorMode = 0;
     std::memset(gSectorUse, 0, sizeof gSectorUse);
-    for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    UnsetObjectives();
     gScenario.objectiveX[0] = 45;
     gScenario.objectiveY[0] = 55;
   }
 
-  static int CountFlag(uint32_t flag) {
-    int n = 0;
-    for (int x = 0; x < gMaxX; ++x)
-      for (int y = 0; y < gMaxY; ++y) n += (gBlock[x][y].flags & flag) ? 1 : 0;
-    return n;
-  }
   static int CountInColumn(int x, uint32_t flag) {
     int n = 0;
     for (int y = 0; y < gMaxY; ++y) n += (gBlock[x][y].flags & flag) ? 1 : 0;

@@ -29,7 +29,7 @@ class UrbanisationTest : public MapgenFixture {
     gPresetUrban = 0;
     gGenTrees = 0;
     std::memset(gSectorUse, 0, sizeof gSectorUse);
-    for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    UnsetObjectives();
   }
   void TearDown() override { gHousePlacementMode = 0; }
 

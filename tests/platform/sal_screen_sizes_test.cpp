@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/screen_sizes.h"
 
 namespace {
@@ -12,6 +14,8 @@ TEST(ScreenSizes, PicksTheNearestOfferedSize) {
       {1280, 1280, 1024}, {1600, 1600, 1280}, {0, 640, 480},     {-5, 640, 480},
       {700, 640, 480},    {720, 640, 480},    {721, 800, 600},   {1100, 1152, 864},
       {1900, 1600, 1280}, {1440, 1280, 1024}, {1441, 1600, 1280},
+      // The ends of the int range, as a profile may give them.
+      {INT_MIN, 640, 480}, {INT_MIN + 1, 640, 480}, {INT_MAX, 1600, 1280},
   };
   for (const Case& c : cases) {
     int width = c.requested, height = -1, extraWidth = -1, extraHeight = -1;

@@ -101,6 +101,9 @@ TEST_F(DataPathsTest, MalformedImagesAreRefusedWithTheirFault) {
   EXPECT_EQ(LoadImageFile("game data/graphics/good.shp", ImageKind::Picture, &error), nullptr);
   EXPECT_EQ(LoadImageFile("game data/graphics/none.shp", ImageKind::Shape, &error), nullptr);
   EXPECT_EQ(error, "missing");
+  dir.Write("game data/graphics/empty.shp", "");
+  EXPECT_EQ(LoadImageFile("game data/graphics/empty.shp", ImageKind::Shape, &error), nullptr);
+  EXPECT_EQ(error, "empty");
   EXPECT_EQ(PoolUsedBlockCount(), used) << "refused images give their blocks back";
 
   testing::internal::CaptureStderr();

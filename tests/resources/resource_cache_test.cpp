@@ -207,6 +207,24 @@ TEST_F(CacheTest, PoolShortageEvictsCachedFilesOldestFirst) {
   EXPECT_EQ(PoolCheck(), 1);
 }
 
+TEST_F(CacheTest, AFullPoolEvictsACachedFileBeforeRefusing) {
+  PoolDestroy();
+  ASSERT_TRUE(PoolCreate(2000));
+  gPoolOutOfMemoryHook = PoolEvictForSpace;
+  Init(2);
+  const int g = AdhReserve(2, -1, cells, 1);
+  WriteFile(g, 0, 400);
+  ASSERT_TRUE(AdhFetch(g, 0));
+  ASSERT_EQ(PoolFreeBlockCount(), 1);
+  const int rest = gPoolFreeList->size;
+  ASSERT_NE(PoolAlloc(rest - kPoolBlockOverhead), nullptr);
+  ASSERT_EQ(gPoolFreeList, nullptr) << "every byte of the pool is in use";
+  EXPECT_NE(PoolAlloc(300), nullptr) << "the cached file made room";
+  EXPECT_EQ(cells[0], nullptr);
+  EXPECT_EQ(PoolAlloc(300), nullptr) << "nothing is left to evict";
+  EXPECT_EQ(PoolCheck(), 1);
+}
+
 TEST_F(CacheTest, WriteBackOnlyForWritableSlots) {
   Init(8);
   void* writable[1] = {};

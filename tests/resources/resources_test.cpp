@@ -231,13 +231,28 @@ TEST_F(ResourcesDeathTest, MissingStartUpFilesEndTheProgramWithTheirCodes) {
       {"game data/fonts/tqfont8.dat", 3, "tqfont8\\.dat"},
       {"game data/graphics/mouse.shp", 4, "mouse\\.shp"},
       {"game data/graphics/actmenu.shp", 4, "actmenu\\.shp"},
-      {"game data/pictures/interface/palette.lbm", 5, "Fatal Error.*palette\\.lbm not loaded"},
+      {"game data/pictures/interface/palette.lbm", 5, "Fatal Error.*palette\\.lbm not loaded: missing"},
   };
   for (const Case& c : cases) {
     WriteMinimalGameData();
     fs::remove(dir.path() / c.removed);
     EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(c.code), c.words) << c.removed;
   }
+  // Files that are there but cannot be used say why.
+  const Case damaged[] = {
+      {"game data/fonts/font1.dat", 3, "font1\\.dat: empty"},
+      {"game data/graphics/mouse.shp", 4, "mouse\\.shp: empty"},
+      {"game data/pictures/interface/palette.lbm", 5, "palette\\.lbm not loaded: empty"},
+  };
+  for (const Case& c : damaged) {
+    WriteMinimalGameData();
+    dir.Write(c.removed, "");
+    EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(c.code), c.words) << c.removed;
+  }
+  WriteMinimalGameData();
+  dir.Write("game data/pictures/interface/palette.lbm", "FORM but no picture");
+  EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(5), "palette\\.lbm not loaded: .+")
+      << "a refused palette gives its reason";
   WriteMinimalGameData();
   dir.Write("game data/fonts/font2.dat", "HXFN but nothing after");
   EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(3), "font2\\.dat") << "a damaged font counts as missing";
@@ -361,6 +376,37 @@ TEST_F(ResourcesTest, LeaderNames) {
   EXPECT_STREQ(gLeaderNames[42][0], "Crlf");
   EXPECT_STREQ(gLeaderNames[99][99], "n99");
   EXPECT_STREQ(gLeaderNames[3][0], "") << "a missing file leaves the names empty";
+}
+
+// A file saved with Windows line ends reads as its copy with bare line ends:
+// the CR of a line that just fits does not spill into a piece of its own.
+TEST_F(ResourcesTest, NamesAndTitlesFromCrlfFilesMatchTheirLfCopies) {
+  const std::string lines[] = {
+      std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZa"),  // 27: fits a name piece with its line end
+      "Second", "", std::string(28, 'b'), "Third", std::string(29, 'c'), std::string(57, 'd'),
+      "Sgt Maj", "Last"};
+  std::string lf, crlf;
+  for (const std::string& line : lines) {
+    lf += line + "\n";
+    crlf += line + "\r\n";
+  }
+  dir.Write("game data/names/ldr10.dat", lf);
+  dir.Write("game data/names/ldr11.dat", crlf);
+  dir.Write("game data/ranks/rnk10.dat", lf);
+  dir.Write("game data/ranks/rnk11.dat", crlf);
+  ReadLeaderNames();
+  ReadRankTitles();
+  EXPECT_STREQ(gLeaderNames[11][0], "ABCDEFGHIJKLMNO");
+  EXPECT_STREQ(gLeaderNames[11][1], "Second");
+  EXPECT_STREQ(gLeaderNames[11][2], "");
+  for (int k = 0; k < 100; ++k) EXPECT_STREQ(gLeaderNames[11][k], gLeaderNames[10][k]) << k;
+  for (int r = 0; r < 11; ++r) EXPECT_STREQ(gRankTitles[11][r], gRankTitles[10][r]) << r;
+  EXPECT_STREQ(gRankTitles[11][1], "Second");
+  // A line of exactly the piece length still leaves an empty piece behind.
+  EXPECT_STREQ(gLeaderNames[11][4], "");
+  EXPECT_STREQ(gLeaderNames[11][5], "Third");
+  EXPECT_STREQ(gRankTitles[11][6], "");
+  EXPECT_STREQ(gRankTitles[11][7], "dddddddd");
 }
 
 TEST_F(ResourcesTest, RankTitles) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,9 +138,24 @@ TEST(SampleData, EveryIconTableShapeExists) {
   for (int s : shapes) EXPECT_TRUE(UnitShapeDrawn(s));
   // The editor shows icons over its transparent colour 240: no icon pixel
   // may use it.
-  for (int file : {10, 11, 12, 13, 20, 21, 22, 23, 24, 25})
+  for (int file : {0, 7, 10, 11, 12, 13, 20, 21, 22, 23, 24, 25, 58, 65, 69, 77, 122})
     for (const ShapeFrame& f : *Shapes(IconFile(file)))
       EXPECT_EQ(std::count(f.pixels.begin(), f.pixels.end(), 240), 0) << IconFile(file);
+}
+
+TEST(SampleData, FixedIconRowsShowTheRulesPictures) {
+  // The sample rows of the icon table, icon 4 without a turret.
+  EXPECT_EQ(gIconShapes[0], (std::array<int16_t, 2>{0, 1}));
+  EXPECT_EQ(gIconShapes[4], (std::array<int16_t, 2>{8, -1}));
+  EXPECT_EQ(gIconShapes[3200], (std::array<int16_t, 2>{5800, 6976}));
+  EXPECT_EQ(gIconShapes[4697], (std::array<int16_t, 2>{12297, -1}));
+  const auto frameOf = [](int s) {
+    return (*Shapes(IconFile(s / 100)))[static_cast<size_t>(s % 100 + 1)];
+  };
+  for (const FixedIconRow& row : kFixedIconRows) {
+    const ShapeFrame hull = frameOf(row.hull), rule = frameOf(IconRuleShape(row.icon, false));
+    EXPECT_EQ(hull.pixels, rule.pixels) << row.icon;
+  }
 }
 
 TEST(SampleData, FixedSpritesOfTheGameExist) {
@@ -169,6 +185,9 @@ TEST(SampleData, FixedSpritesOfTheGameExist) {
   // Explosions: 14 frames, 31 for the heaviest.
   for (int n : {1500, 1526, 1548, 1561, 6400}) EXPECT_TRUE(ObjectFramesDrawn(n, 14)) << n;
   EXPECT_TRUE(ObjectFramesDrawn(6415, 31));
+  // The one-frame sequences that fill both explosion files are drawn too.
+  EXPECT_TRUE(ObjectFramesDrawn(1500, 100));
+  EXPECT_TRUE(ObjectFramesDrawn(6400, 100));
   // Flags: frames up to 123 of Icon0095, map flags 9500 + f and 9700 + f.
   ASSERT_NE(Shapes("Icon0095.shp"), nullptr);
   EXPECT_GE(Shapes("Icon0095.shp")->size(), 124u);

@@ -431,7 +431,7 @@ TEST_F(ContainerTest, TurnFilesAreScrambledOnDiskAndLoadBack) {
   std::strcpy(gEmail.password[0], "alpha");
   ASSERT_TRUE(LoadContainer(SAVE_TURN_FILE, 3, 0, list)) << gContainerError;
   EXPECT_EQ(BlockBytes(1), units);
-  EXPECT_EQ(gPbemBlock.slot, 3);
+  EXPECT_EQ(+gPbemBlock.slot, 3);
   EXPECT_STREQ(gEmail.password[0], "alpha");
   EXPECT_EQ(ReadFile(Path(SAVE_TURN_FILE, 3)), scrambled);  // scrambled again after reading
 }

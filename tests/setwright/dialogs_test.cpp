@@ -70,7 +70,7 @@ TEST_F(LauncherTest, PickNationListsNinetyNamesSortedByName) {
   ASSERT_TRUE(pick->GetNation(7, &entry));
   EXPECT_EQ(entry.name, "Westmark");
   EXPECT_EQ(entry.listRow, 6);  // in order of adding, not of the sorted list
-  EXPECT_EQ(Contents(SettingsFile()).find("obat"), std::string::npos);
+  EXPECT_EQ(testenv::FileContents(SettingsFile()).find("obat"), std::string::npos);
 
   // A click takes the clicked item's nation, whatever its row.
   modal_.Then([&](QDialog& d) {

@@ -1,18 +1,8 @@
 #include "tests/setwright/launcher_fixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "formats/ini_profile.h"
 
 namespace setwrighttest {
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 ModalScript::ModalScript() {
   previous_ = InstallModalRunner([this](QDialog& dialog) {

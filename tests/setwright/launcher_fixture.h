@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 inline QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-std::string Contents(const fs::path& path);
-
 // Works each dialog RunModal is given with the next step, on the dialog
 // shown (not modal); a step returns the dialog's result. A dialog with no
 // step left fails the test and is rejected.

@@ -81,7 +81,7 @@ TEST_F(OobManagerTest, EachShowingStartsFromTheDefaultSet) {
   });
   window_->Button("ActionManageCustomOOBSets")->click();
   EXPECT_EQ(modal_.shown(), 1);
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
 }
 
 TEST_F(OobManagerTest, InstallCopiesEverySetFileOfThePickedFolder) {
@@ -90,7 +90,7 @@ TEST_F(OobManagerTest, InstallCopiesEverySetFileOfThePickedFolder) {
   manager_->BitBtnInstallClick();
   EXPECT_EQ(desktop_.calls().back().text, "Install these Custom OOBs?");
   EXPECT_EQ(desktop_.calls().back().caption, "Install");
-  EXPECT_EQ(Contents(Oobs() / "OBAT011.OBF"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('g'));
 
   desktop_.ClearCalls();
   desktop_.AnswerMessage(kButtonYes);
@@ -98,15 +98,15 @@ TEST_F(OobManagerTest, InstallCopiesEverySetFileOfThePickedFolder) {
   EXPECT_EQ(desktop_.MessageTexts(), QStringList({"Install these Custom OOBs?", CopiedMessage(3)}));
   EXPECT_EQ(desktop_.calls().back().caption, "Files Copied");
   // An existing file is replaced whatever the case of its name.
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('1'));
-  EXPECT_EQ(Contents(Oobs() / "OBAT011.OBF"), OobBytes('1'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('1'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('1'));
   EXPECT_FALSE(fs::exists(Oobs() / "obat011.obf"));
   EXPECT_FALSE(fs::exists(Oobs() / "Obat007.obf"));
-  EXPECT_EQ(Contents(Oobs() / "obat012.obf"), OobBytes('1'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat012.obf"), OobBytes('1'));
   // Files outside the set stay as they were.
-  EXPECT_EQ(Contents(Oobs() / "obat044.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat044.obf"), OobBytes('g'));
   EXPECT_FALSE(fs::exists(Oobs() / "notes.obf"));
-  EXPECT_EQ(Contents(Oobs() / "costwright.INI"), "[Options]\n");
+  EXPECT_EQ(testenv::FileContents(Oobs() / "costwright.INI"), "[Options]\n");
   EXPECT_EQ(manager_->result(), QDialog::Accepted);
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
@@ -124,10 +124,10 @@ TEST_F(OobManagerTest, FilesOfAnyOtherSizeAreNotCopied) {
             "These files are not order-of-battle files of 191,080 bytes and were not copied:\n"
             "obat007.obf is 190,000 bytes\nobat011.obf is 191,081 bytes\nobat012.obf is 0 bytes");
   EXPECT_EQ(messages[2], CopiedMessage(1));
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('g'));
-  EXPECT_EQ(Contents(Oobs() / "OBAT011.OBF"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('g'));
   EXPECT_FALSE(fs::exists(Oobs() / "obat012.obf"));
-  EXPECT_EQ(Contents(Oobs() / "obat044.obf"), OobBytes('2'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat044.obf"), OobBytes('2'));
   for (const auto& e : fs::directory_iterator(Oobs()))
     EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
@@ -144,7 +144,7 @@ TEST_F(OobManagerTest, AFileThatCannotBeReplacedIsReportedAndTheRestCopied) {
   EXPECT_EQ(messages[1], "Error copying " + Custom("Desert") + "/Obat007.obf");
   EXPECT_EQ(desktop_.calls()[2].caption, "ERROR!");  // after the pick and the question
   EXPECT_EQ(messages[2], CopiedMessage(2));
-  EXPECT_EQ(Contents(Oobs() / "OBAT011.OBF"), OobBytes('1'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('1'));
 }
 
 TEST_F(OobManagerTest, RestoreInstallsTheDefaultSetEvenAfterAPick) {
@@ -153,15 +153,15 @@ TEST_F(OobManagerTest, RestoreInstallsTheDefaultSetEvenAfterAPick) {
   manager_->ActionRestoreDefaultOOBSExecute();
   EXPECT_EQ(desktop_.calls().back().text, "Restore the default OOB set?");
   EXPECT_EQ(desktop_.calls().back().caption, "Restore");
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
   EXPECT_EQ(manager_->SourceFolder(), Custom("Desert"));
 
   desktop_.AnswerMessage(kButtonYes);
   manager_->ActionRestoreDefaultOOBSExecute();
   EXPECT_EQ(desktop_.MessageTexts().back(), CopiedMessage(2));
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('d'));
-  EXPECT_EQ(Contents(Oobs() / "OBAT011.OBF"), OobBytes('d'));
-  EXPECT_EQ(Contents(Oobs() / "obat044.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('d'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('d'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat044.obf"), OobBytes('g'));
   EXPECT_FALSE(manager_->BitBtnInstall()->isEnabled());
 }
 
@@ -175,7 +175,7 @@ TEST_F(OobManagerTest, ACancelledPickKeepsTheListAndTheSourceTogether) {
   desktop_.AnswerMessage(kButtonYes);
   manager_->BitBtnInstallClick();
   EXPECT_EQ(desktop_.MessageTexts().back(), CopiedMessage(1));
-  EXPECT_EQ(Contents(Oobs() / "obat044.obf"), OobBytes('2'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat044.obf"), OobBytes('2'));
 }
 
 TEST_F(OobManagerTest, AMissingDefaultSetCopiesNothing) {
@@ -185,7 +185,7 @@ TEST_F(OobManagerTest, AMissingDefaultSetCopiesNothing) {
   desktop_.AnswerMessage(kButtonYes);
   manager_->ActionRestoreDefaultOOBSExecute();
   EXPECT_EQ(desktop_.MessageTexts().back(), CopiedMessage(0));
-  EXPECT_EQ(Contents(Oobs() / "obat007.obf"), OobBytes('g'));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
 }
 
 }  // namespace
@@ -211,7 +211,7 @@ TEST_F(LauncherTest, TheSampleSetsInstallAndRestore) {
   w->ActionManageCustomOOBSetsExecute();
   EXPECT_EQ(desktop_.MessageTexts().back(), QString("4 Files copied to %1").arg(Q(oobs)));
   for (const char* name : {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"})
-    EXPECT_EQ(Contents(oobs / name), Contents(set / name)) << name;
+    EXPECT_EQ(testenv::FileContents(oobs / name), testenv::FileContents(set / name)) << name;
 
   modal_.Then([&](QDialog& d) {
     desktop_.AnswerMessage(kButtonYes);
@@ -220,8 +220,8 @@ TEST_F(LauncherTest, TheSampleSetsInstallAndRestore) {
   });
   w->ActionManageCustomOOBSetsExecute();
   for (const char* name : {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"})
-    EXPECT_EQ(Contents(oobs / name),
-              Contents(testenv::SampleDataDir() / "game data" / "oobs" / name))
+    EXPECT_EQ(testenv::FileContents(oobs / name),
+              testenv::FileContents(testenv::SampleDataDir() / "game data" / "oobs" / name))
         << name;
   EXPECT_TRUE(modal_.UsedUp());
   EXPECT_TRUE(desktop_.ScriptUsedUp());

@@ -43,7 +43,7 @@ TEST_F(LauncherTest, FirstStartCreatesTheSettingsWithTheReadDefaults) {
   // Reading the date only selects the lists.
   EXPECT_EQ(ReadKey("game", "TQVScenarioMonth"), -999);
   EXPECT_EQ(ReadKey("game", "TQVScenarioYear"), -999);
-  const std::string text = Contents(SettingsFile());
+  const std::string text = testenv::FileContents(SettingsFile());
   EXPECT_NE(text.find("[Screen]"), std::string::npos);
   EXPECT_NE(text.find("[graphics]"), std::string::npos);
 
@@ -102,7 +102,7 @@ TEST_F(LauncherTest, StoredValuesAreNormalisedAndTheRestOfTheFileKept) {
       {"Debug", "FLAGCheatOn", 1},         {"game", "AIAdjustPercent", 3},
   };
   for (const auto& k : written) EXPECT_EQ(ReadKey(k.section, k.key), k.value) << k.key;
-  const std::string text = Contents(SettingsFile());
+  const std::string text = testenv::FileContents(SettingsFile());
   EXPECT_EQ(text.rfind("; the game's own comment\r\n[GRAPHICS]\r\n", 0), 0u) << text;
   EXPECT_EQ(text.find("[graphics]"), std::string::npos)
       << "sections are matched without regard to case";

@@ -62,4 +62,39 @@ TEST_F(HeadlessRun, EscapeLeavesTheTitleScreen) {
   EXPECT_EQ(fs::file_size(dir_.path() / "DxScreens.dll"), 394000u);
 }
 
+TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
+  struct Case {
+    const char* script;
+    const char* reason;
+  } cases[] = {
+      {"garbage\n", "input.txt, line 1"},
+      {"500 move 100 100\n700 fly 3\n", "input.txt, line 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const RunResult run = RunGame(dir_.path(), c.script);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+  }
+}
+
+TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
+  const fs::path oob = dir_.path() / "game data" / "oobs" / "obat012.obf";
+  ASSERT_TRUE(fs::exists(oob));
+  struct Case {
+    uintmax_t size;
+    const char* reason;
+  } cases[] = {
+      {1000, "obat012.obf is 1000 bytes; expected 191080 bytes"},
+      {0, "obat012.obf is empty; expected 191080 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    fs::resize_file(oob, c.size);
+    const RunResult run = RunGame(dir_.path(), "500 key Escape\n");
+    EXPECT_EQ(run.exitCode, 0) << "start-up goes on without it";
+    EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+  }
+}
+
 }  // namespace

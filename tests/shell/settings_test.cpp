@@ -8,6 +8,7 @@
 #include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/shell.h"
+#include "platform/screen_sizes.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -57,6 +58,17 @@ TEST_F(SettingsTest, SectionsAndKeysMatchWithoutRegardToCase) {
   EXPECT_EQ(gScreenWidth, 1024);
   EXPECT_EQ(gShowIntro, 1);
   EXPECT_EQ(gScenario.nation[0], 3);
+}
+
+TEST_F(SettingsTest, AScreenWidthBeyondTheIntRangeGivesTheDefaultSize) {
+  // The profile read keeps the low 32 bits: 2147483648 comes back as INT_MIN.
+  Read("[screen]\nScreenWidth=2147483648\n");
+  int width = gScreenWidth, height = 0, extraWidth = -1, extraHeight = -1;
+  setScreenSizes(&width, &height, &extraWidth, &extraHeight);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_EQ(extraWidth, 0);
+  EXPECT_EQ(extraHeight, 0);
 }
 
 struct ClampCase {

@@ -84,6 +84,37 @@ TEST(JpegDecode, RefusesPicturesTooLargeToAllocate) {
   EXPECT_NE(error.find("16 by 16384"), std::string::npos) << error;
 }
 
+// Damaged pictures libjpeg would otherwise finish with grey filler.
+std::string CutShortJpeg() { return SmallJpeg().substr(0, sizeof kSmallJpeg - 8); }
+
+TEST(JpegDecode, RefusesADamagedPictureWithItsReason) {
+  std::string flipped = SmallJpeg();
+  for (size_t i = flipped.size() - 16; i < flipped.size() - 2; ++i) flipped[i] = char(~flipped[i]);
+  std::string extra = SmallJpeg();
+  extra.insert(extra.size() - 2, "\x12\x34\x56");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut inside the picture data", CutShortJpeg(), "Premature end of JPEG file"},
+      {"end marker missing", SmallJpeg().substr(0, sizeof kSmallJpeg - 2), "Premature end of JPEG file"},
+      {"bad picture data", flipped, "Corrupt JPEG data: bad Huffman code"},
+      {"bytes before the end marker", extra, "Corrupt JPEG data: 2 extraneous bytes before marker"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    JpegImage image;
+    std::string error;
+    EXPECT_FALSE(JpegDecodeMemory(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(),
+                                  &image, &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_TRUE(image.rgb.empty());
+    EXPECT_EQ(image.width, 0);
+  }
+}
+
 class IntroPicture : public soundtest::GameFolder {
  protected:
   void SetUp() override {
@@ -145,6 +176,18 @@ TEST_F(IntroPicture, NothingIsShownWithoutMediaOrPicture) {
   EXPECT_FALSE(PlayCutscene(nullptr, "game data\\pictures\\interface\\missing.jpg"));
   dir_.Write("game data/pictures/interface/splash.jpg", "broken");
   EXPECT_FALSE(Play());
+  EXPECT_EQ(SalTickCount(), start);
+  EXPECT_EQ(ShownPictureTitle(), nullptr);
+}
+
+TEST_F(IntroPicture, ACutShortPictureIsNotShownAndItsReasonIsPrinted) {
+  dir_.Write("game data/pictures/interface/splash.jpg", CutShortJpeg());
+  const uint32_t start = SalTickCount();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(Play());
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("splash.jpg"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("Premature end of JPEG file"), std::string::npos) << printed;
   EXPECT_EQ(SalTickCount(), start);
   EXPECT_EQ(ShownPictureTitle(), nullptr);
 }

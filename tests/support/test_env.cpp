@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace testenv {
@@ -15,6 +16,13 @@ std::filesystem::path ArtefactsDir() {
 }
 
 std::filesystem::path BinaryDir() { return HEXMARCH_BINARY_DIR; }
+
+std::string FileContents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

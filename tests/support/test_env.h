@@ -12,6 +12,8 @@ std::filesystem::path SampleDataDir();
 std::filesystem::path ArtefactsDir();
 // The build folder (holds the built programs).
 std::filesystem::path BinaryDir();
+// A file's bytes, empty when it cannot be read.
+std::string FileContents(const std::filesystem::path& path);
 
 // A fresh, empty folder that is removed when the object goes away.
 class TempDir {

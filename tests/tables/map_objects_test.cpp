@@ -8,8 +8,8 @@ class MapObjects : public TablesTest {};
 
 TEST_F(MapObjects, StartUpStateIsOffTheMapInStacksOfOne) {
   for (int n : {0, 999, 4221, 31999}) {
-    EXPECT_EQ(gLoc[n].x, -1);
-    EXPECT_EQ(gLoc[n].y, -1);
+    EXPECT_EQ(+gLoc[n].x, -1);
+    EXPECT_EQ(+gLoc[n].y, -1);
     EXPECT_EQ(gLoc[n].stackPosition, 0);
     EXPECT_EQ(gLoc[n].stackCount, 1);
   }
@@ -52,8 +52,8 @@ TEST_F(MapObjects, RemovedAndOuterRingObjectsAreNotStacked) {
   PlaceObject(a, 20, 20);
   PlaceObject(b, 20, 20);
   RemoveObject(a);
-  EXPECT_EQ(gLoc[a].x, -1);
-  EXPECT_EQ(gLoc[a].y, -1);
+  EXPECT_EQ(+gLoc[a].x, -1);
+  EXPECT_EQ(+gLoc[a].y, -1);
   EXPECT_EQ(gLoc[b].stackCount, 1);
   EXPECT_EQ(RestackHex(-1, -1), 0);
 
@@ -70,7 +70,7 @@ TEST_F(MapObjects, ObjectNumbersOutsideTheTableChangeNothing) {
   RemoveObject(-3);
   EXPECT_EQ(std::memcmp(&before, &gLoc[kMapObjectCount - 1], sizeof before), 0);
   PlaceObject(kMapObjectCount - 1, 5, 5);
-  EXPECT_EQ(gLoc[kMapObjectCount - 1].x, 5);
+  EXPECT_EQ(+gLoc[kMapObjectCount - 1].x, 5);
 }
 
 TEST_F(MapObjects, FlagMarkerFollowsAUnitStillInAction) {
@@ -79,16 +79,16 @@ TEST_F(MapObjects, FlagMarkerFollowsAUnitStillInAction) {
   gLoc[a].side = 1;
   PlaceObject(a, 40, 41);
   const MapObject& flag = gLoc[LOC_UNIT_FLAGS + a];
-  EXPECT_EQ(flag.x, 40);
-  EXPECT_EQ(flag.y, 41);
+  EXPECT_EQ(+flag.x, 40);
+  EXPECT_EQ(+flag.y, 41);
   EXPECT_EQ(flag.hidden, 1);
-  EXPECT_EQ(flag.side, 1);
+  EXPECT_EQ(+flag.side, 1);
 
   PlaceObject(dead, 50, 50);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + dead].x, -1);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + dead].x, -1);
   // Objects above the unit range have no flag marker.
   PlaceObject(LOC_WRECKS + a, 60, 60);
-  EXPECT_EQ(gLoc[LOC_UNIT_FLAGS + a].x, 40);
+  EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + a].x, 40);
 }
 
 TEST_F(MapObjects, HelicopterPlacedOnTheMapKeepsItsFlightLevel) {

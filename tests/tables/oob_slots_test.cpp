@@ -113,23 +113,23 @@ TEST_F(OobSlots, GeneratedFileLoadsIntoTypeAndWeaponSlots) {
   const int16_t slot = AcquireUnitType(-1, kNation, kTank);
   ASSERT_EQ(slot, 0);
   const UnitTypeSlot& t = gTypeSlots[slot];
-  EXPECT_EQ(t.inUse, 1);
-  EXPECT_EQ(t.key, 7012);
+  EXPECT_EQ(+t.inUse, 1);
+  EXPECT_EQ(+t.key, 7012);
   EXPECT_STREQ(t.name, "Panzer Test");
-  EXPECT_EQ(t.unitClass, 12);
-  EXPECT_EQ(t.icon, 321);
-  EXPECT_EQ(t.winterIcon, 322);
-  EXPECT_EQ(t.weapons[0], 3);
-  EXPECT_EQ(t.weapons[1], 4);
-  EXPECT_EQ(t.rounds[0][1], 30);
-  EXPECT_EQ(t.armour[7], 120);
-  EXPECT_EQ(t.era[3], 3);
-  EXPECT_EQ(t.slopes[0], 60);
-  EXPECT_EQ(t.cost, 150);
-  EXPECT_EQ(t.picture, 4321);
-  EXPECT_EQ(t.sabotRounds, 6);
-  EXPECT_EQ(t.smokeDischargers, 2);
-  EXPECT_EQ(t.fireSound[0], 11);
+  EXPECT_EQ(+t.unitClass, 12);
+  EXPECT_EQ(+t.icon, 321);
+  EXPECT_EQ(+t.winterIcon, 322);
+  EXPECT_EQ(+t.weapons[0], 3);
+  EXPECT_EQ(+t.weapons[1], 4);
+  EXPECT_EQ(+t.rounds[0][1], 30);
+  EXPECT_EQ(+t.armour[7], 120);
+  EXPECT_EQ(+t.era[3], 3);
+  EXPECT_EQ(+t.slopes[0], 60);
+  EXPECT_EQ(+t.cost, 150);
+  EXPECT_EQ(+t.picture, 4321);
+  EXPECT_EQ(+t.sabotRounds, 6);
+  EXPECT_EQ(+t.smokeDischargers, 2);
+  EXPECT_EQ(+t.fireSound[0], 11);
   EXPECT_EQ(gOobBufferNation, kNation);
 
   // Asked again, the slot is the same one, filled afresh.
@@ -140,17 +140,17 @@ TEST_F(OobSlots, GeneratedFileLoadsIntoTypeAndWeaponSlots) {
   const int16_t w = AcquireWeapon(kNation, 3);
   ASSERT_GE(w, 0);
   const WeaponSlot& g = gWeaponSlots[w];
-  EXPECT_EQ(g.key, 7003);
+  EXPECT_EQ(+g.key, 7003);
   EXPECT_STREQ(g.name, "Gun 75mm");
-  EXPECT_EQ(g.keptByte, 77);
+  EXPECT_EQ(+g.keptByte, 77);
   const uint8_t pen[4] = {10, 90, 120, 140};
   const uint8_t kill[4] = {12, 14, 14, 5};  // sabot copies AP, HEAT is the warhead
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(g.penetration[k], pen[k]) << k;
-    EXPECT_EQ(g.kill[k], kill[k]) << k;
+    EXPECT_EQ(+g.penetration[k], pen[k]) << k;
+    EXPECT_EQ(+g.kill[k], kill[k]) << k;
   }
-  EXPECT_EQ(g.range, 30);
-  EXPECT_EQ(g.range2, 20);
+  EXPECT_EQ(+g.range, 30);
+  EXPECT_EQ(+g.range2, 20);
   EXPECT_EQ(AcquireWeapon(kNation, 3), w);
   EXPECT_EQ(TypeKey(99, 249), 99249);
 }
@@ -169,7 +169,7 @@ TEST_F(OobSlots, MissingFileIsReportedAndFillsNothing) {
   gUnit[u].oobEntry = kTank;
   std::strcpy(gUnit[u].name, "Keep");
   InitUnitFromType(u, 1, 1);
-  EXPECT_EQ(gUnit[u].typeSlot, -1);
+  EXPECT_EQ(+gUnit[u].typeSlot, -1);
   EXPECT_STREQ(gUnit[u].name, "Keep");
   EXPECT_EQ(SlotsInUse(), 0);
 }
@@ -177,8 +177,13 @@ TEST_F(OobSlots, MissingFileIsReportedAndFillsNothing) {
 TEST_F(OobSlots, FileOfTheWrongSizeIsRefused) {
   WriteOob(11, TestNation(), kOobFileSize - 1000);
   EXPECT_EQ(LoadOobFile(11), nullptr);
-  EXPECT_NE(std::string(gOobLoadError).find("expected 191080"), std::string::npos) << gOobLoadError;
+  EXPECT_NE(std::string(gOobLoadError).find("is 190080 bytes; expected 191080"), std::string::npos)
+      << gOobLoadError;
   EXPECT_EQ(AcquireUnitType(-1, 11, kTank), -1);
+  WriteOob(11, TestNation(), 0);
+  EXPECT_EQ(LoadOobFile(11), nullptr);
+  EXPECT_NE(std::string(gOobLoadError).find("obat011.obf is empty; expected 191080"), std::string::npos)
+      << gOobLoadError;
   EXPECT_EQ(SlotsInUse(), 0);
 }
 
@@ -202,58 +207,58 @@ TEST_F(OobSlots, NationsAndEntriesOutsideTheTablesAreRefused) {
 TEST_F(OobSlots, UnitFromTypeCarriesWeaponsRoundsArmourAndIcons) {
   const int16_t u = Unit(kTank, 0, 0);
   const UnitRecord& r = gUnit[u];
-  ASSERT_GE(r.typeSlot, 0);
-  EXPECT_EQ(gTypeSlots[r.typeSlot].key, 7012);
-  ASSERT_GE(r.weaponSlot[0], 0);
-  ASSERT_GE(r.weaponSlot[1], 0);
-  EXPECT_EQ(gWeaponSlots[r.weaponSlot[0]].key, 7003);
-  EXPECT_EQ(gWeaponSlots[r.weaponSlot[1]].key, 7004);
-  EXPECT_EQ(r.weaponSlot[2], -1);
-  EXPECT_EQ(r.weaponSlot[3], -1);
-  EXPECT_EQ(r.weaponNation[0], kNation);
-  EXPECT_EQ(r.weaponEntry[0], 3);
-  EXPECT_EQ(r.weaponEntry[1], 4);
+  ASSERT_GE(+r.typeSlot, 0);
+  EXPECT_EQ(+gTypeSlots[r.typeSlot].key, 7012);
+  ASSERT_GE(+r.weaponSlot[0], 0);
+  ASSERT_GE(+r.weaponSlot[1], 0);
+  EXPECT_EQ(+gWeaponSlots[r.weaponSlot[0]].key, 7003);
+  EXPECT_EQ(+gWeaponSlots[r.weaponSlot[1]].key, 7004);
+  EXPECT_EQ(+r.weaponSlot[2], -1);
+  EXPECT_EQ(+r.weaponSlot[3], -1);
+  EXPECT_EQ(+r.weaponNation[0], kNation);
+  EXPECT_EQ(+r.weaponEntry[0], 3);
+  EXPECT_EQ(+r.weaponEntry[1], 4);
 
   const uint8_t gunRounds[4] = {20, 30, 6, 4};
   const uint8_t mgRounds[4] = {40, 0, 0, 0};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(r.ammo[0][k], gunRounds[k]) << k;
-    EXPECT_EQ(r.ammo[1][k], mgRounds[k]) << k;
-    EXPECT_EQ(r.weaponActive[k], 1);
+    EXPECT_EQ(+r.ammo[0][k], gunRounds[k]) << k;
+    EXPECT_EQ(+r.ammo[1][k], mgRounds[k]) << k;
+    EXPECT_EQ(+r.weaponActive[k], 1);
   }
   // Hull front has its own HEAT value; the others fall back to steel.
   const uint8_t front[4] = {80, 80, 80, 120};
   const uint8_t turretRear[4] = {15, 15, 15, 15};
   const uint8_t top[4] = {10, 10, 10, 10};
   for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(r.armour[0][k], front[k]);
-    EXPECT_EQ(r.armour[7][k], turretRear[k]);
-    EXPECT_EQ(r.armour[8][k], top[k]);
-    EXPECT_EQ(r.armour[1][k], r.armour[2][k]);
+    EXPECT_EQ(+r.armour[0][k], front[k]);
+    EXPECT_EQ(+r.armour[7][k], turretRear[k]);
+    EXPECT_EQ(+r.armour[8][k], top[k]);
+    EXPECT_EQ(+r.armour[1][k], +r.armour[2][k]);
   }
-  EXPECT_EQ(r.era[0], 5);
-  EXPECT_EQ(r.era[4], 3);
-  EXPECT_EQ(r.era[1], 0);
+  EXPECT_EQ(+r.era[0], 5);
+  EXPECT_EQ(+r.era[4], 3);
+  EXPECT_EQ(+r.era[1], 0);
 
-  EXPECT_EQ(r.icon, 321);
-  EXPECT_EQ(r.winterIcon, 322);
-  EXPECT_EQ(r.desertIcon, 0);
-  EXPECT_EQ(r.picture, 4321);
+  EXPECT_EQ(+r.icon, 321);
+  EXPECT_EQ(+r.winterIcon, 322);
+  EXPECT_EQ(+r.desertIcon, 0);
+  EXPECT_EQ(+r.picture, 4321);
   EXPECT_STREQ(r.name, "Panzer Test");
-  EXPECT_EQ(r.men, 5);
-  EXPECT_EQ(r.speed, 18);
-  EXPECT_EQ(r.size, 4);
-  EXPECT_EQ(r.cost, 150);
-  EXPECT_EQ(r.radio, 1);
-  EXPECT_EQ(r.fireRangeLimit, 30);
-  EXPECT_EQ(r.moveClass, 3);
-  EXPECT_EQ(r.motorised, 1);
-  EXPECT_EQ(r.squadFlag, 1);
-  EXPECT_EQ(r.smokeDischargers, 2);
-  EXPECT_EQ(r.survivability, 9);
-  EXPECT_EQ(r.order, ORDER_NONE);
-  EXPECT_EQ(r.moveSound, 8);
-  EXPECT_EQ(r.fireSound[0], 11);
+  EXPECT_EQ(+r.men, 5);
+  EXPECT_EQ(+r.speed, 18);
+  EXPECT_EQ(+r.size, 4);
+  EXPECT_EQ(+r.cost, 150);
+  EXPECT_EQ(+r.radio, 1);
+  EXPECT_EQ(+r.fireRangeLimit, 30);
+  EXPECT_EQ(+r.moveClass, 3);
+  EXPECT_EQ(+r.motorised, 1);
+  EXPECT_EQ(+r.squadFlag, 1);
+  EXPECT_EQ(+r.smokeDischargers, 2);
+  EXPECT_EQ(+r.survivability, 9);
+  EXPECT_EQ(+r.order, ORDER_NONE);
+  EXPECT_EQ(+r.moveSound, 8);
+  EXPECT_EQ(+r.fireSound[0], 11);
 }
 
 TEST_F(OobSlots, MovementKindComesFromTheTypeOrTheClass) {
@@ -266,8 +271,8 @@ TEST_F(OobSlots, MovementKindComesFromTheTypeOrTheClass) {
 
 TEST_F(OobSlots, WeaponEntryOutsideTheWeaponTableGivesNoWeapon) {
   const int16_t u = Unit(kBadWeapon);
-  EXPECT_GE(gUnit[u].weaponSlot[0], 0);
-  EXPECT_EQ(gUnit[u].weaponSlot[1], -1);
+  EXPECT_GE(+gUnit[u].weaponSlot[0], 0);
+  EXPECT_EQ(+gUnit[u].weaponSlot[1], -1);
   int weapons = 0;
   for (const WeaponSlot& s : gWeaponSlots) weapons += s.inUse;
   EXPECT_EQ(weapons, 1);
@@ -277,9 +282,9 @@ TEST_F(OobSlots, SlotsAreSharedAndReleasedWithTheirLastUnit) {
   const int16_t a = Unit(kTank), b = Unit(kTank), rifles = Unit(kRifles);
   const int16_t type = gUnit[a].typeSlot;
   const int16_t gun = gUnit[a].weaponSlot[0], mg = gUnit[a].weaponSlot[1];
-  EXPECT_EQ(gUnit[b].typeSlot, type);
-  EXPECT_EQ(gUnit[b].weaponSlot[0], gun);
-  EXPECT_EQ(gUnit[rifles].weaponSlot[0], mg);  // same MG, other position
+  EXPECT_EQ(+gUnit[b].typeSlot, type);
+  EXPECT_EQ(+gUnit[b].weaponSlot[0], gun);
+  EXPECT_EQ(+gUnit[rifles].weaponSlot[0], mg);  // same MG, other position
 
   FreeUnitSlot(a);
   EXPECT_EQ(gUnit[a].inUse, 0);
@@ -303,24 +308,25 @@ TEST_F(OobSlots, FreedRecordsAreTakenAgainFreshlyReset) {
   PlaceObject(a, 10, 10);
   gLoc[LOC_WRECKS + a].x = 10;
   FreeUnitSlot(a);
-  EXPECT_EQ(gLoc[a].x, -1);
-  EXPECT_EQ(gLoc[LOC_WRECKS + a].x, -1);
+  EXPECT_EQ(+gLoc[a].x, -1);
+  EXPECT_EQ(+gLoc[LOC_WRECKS + a].x, -1);
   EXPECT_EQ(gLoc[a].stackCount, 0);
 
   const int16_t again = AllocUnitSlot(1);
   ASSERT_EQ(again, a);
   const UnitRecord& r = gUnit[again];
-  EXPECT_EQ(r.inUse, 0);
-  EXPECT_EQ(r.side, 1);
-  EXPECT_EQ(r.name[0], 0);
-  EXPECT_EQ(r.typeSlot, -1);
-  EXPECT_EQ(r.passenger, -1);
-  EXPECT_EQ(r.carriedBy, -1);
-  EXPECT_EQ(r.order, ORDER_NONE);
-  EXPECT_EQ(r.crewVehicle, -1);
-  EXPECT_EQ(r.leader, -1);
-  for (int16_t s : r.reservedSlots) EXPECT_EQ(s, -1);
-  EXPECT_EQ(r.ammo[0][0], 0);
+  EXPECT_EQ(+r.inUse, 0);
+  EXPECT_EQ(+r.side, 1);
+  EXPECT_EQ(+r.name[0], 0);
+  EXPECT_EQ(+r.typeSlot, -1);
+  EXPECT_EQ(+r.passenger, -1);
+  EXPECT_EQ(+r.carriedBy, -1);
+  EXPECT_EQ(+r.order, ORDER_NONE);
+  EXPECT_EQ(+r.crewVehicle, -1);
+  EXPECT_EQ(+r.leader, -1);
+  for (size_t k = 0; k < sizeof r.reservedSlots / sizeof r.reservedSlots[0]; ++k)
+    EXPECT_EQ(+r.reservedSlots[k], -1);
+  EXPECT_EQ(+r.ammo[0][0], 0);
   EXPECT_NE(again, b);
 }
 
@@ -331,11 +337,11 @@ TEST_F(OobSlots, ReloadRebuildsEmptiedSlotsFromTheFiles) {
   gOobBufferNation = -1;
   ReloadUnitTypes(0);
   const UnitRecord& r = gUnit[u];
-  ASSERT_GE(r.typeSlot, 0);
-  EXPECT_EQ(gTypeSlots[r.typeSlot].key, 7012);
-  EXPECT_EQ(gWeaponSlots[r.weaponSlot[0]].key, 7003);
-  EXPECT_EQ(gWeaponSlots[r.weaponSlot[1]].key, 7004);
-  EXPECT_EQ(r.ammo[0][AMMO_HE], 3);
+  ASSERT_GE(+r.typeSlot, 0);
+  EXPECT_EQ(+gTypeSlots[r.typeSlot].key, 7012);
+  EXPECT_EQ(+gWeaponSlots[r.weaponSlot[0]].key, 7003);
+  EXPECT_EQ(+gWeaponSlots[r.weaponSlot[1]].key, 7004);
+  EXPECT_EQ(+r.ammo[0][AMMO_HE], 3);
   EXPECT_EQ(SlotsInUse(), 3);
 }
 
@@ -383,11 +389,11 @@ TEST_F(OobSlots, ScenarioEditsSurviveANewInitialisation) {
   gUnit[u].cost = 99;
   gUnit[u].weaponSlot[1] = -1;  // the editor took the MG away
   InitUnitFromType(u, 0, 1);
-  EXPECT_EQ(gUnit[u].icon, 555);
-  EXPECT_EQ(gUnit[u].winterIcon, 322);
-  EXPECT_EQ(gUnit[u].desertIcon, 555);
-  EXPECT_EQ(gUnit[u].cost, 99);
-  EXPECT_EQ(gUnit[u].weaponSlot[1], -1);
+  EXPECT_EQ(+gUnit[u].icon, 555);
+  EXPECT_EQ(+gUnit[u].winterIcon, 322);
+  EXPECT_EQ(+gUnit[u].desertIcon, 555);
+  EXPECT_EQ(+gUnit[u].cost, 99);
+  EXPECT_EQ(+gUnit[u].weaponSlot[1], -1);
   EXPECT_EQ(gUnit[u].ammo[1][AMMO_HE], 0);
 }
 

@@ -41,30 +41,30 @@ TEST_F(SampleOob, EveryUnitTypeBuildsAMatchingUnit) {
       gUnit[u].oobEntry = static_cast<uint16_t>(e);
       InitUnitFromType(u, 1, 1);
       const UnitRecord& r = gUnit[u];
-      ASSERT_GE(r.typeSlot, 0) << path << " entry " << e;
+      ASSERT_GE(+r.typeSlot, 0) << path << " entry " << e;
       EXPECT_STREQ(r.name, rec.name) << path << " entry " << e;
-      EXPECT_EQ(r.unitClass, rec.unitClass);
-      EXPECT_EQ(r.cost, rec.cost);
-      EXPECT_EQ(r.icon, static_cast<int16_t>(rec.icon));
-      EXPECT_EQ(r.men, rec.crew);
+      EXPECT_EQ(+r.unitClass, rec.unitClass);
+      EXPECT_EQ(+r.cost, rec.cost);
+      EXPECT_EQ(+r.icon, static_cast<int16_t>(rec.icon));
+      EXPECT_EQ(+r.men, rec.crew);
       for (int w = 0; w < 4; ++w) {
         const int entry = rec.weapons[w];
         if (entry == 0 || entry >= kOobWeaponEntries) {
-          EXPECT_EQ(r.weaponSlot[w], -1);
+          EXPECT_EQ(+r.weaponSlot[w], -1);
           continue;
         }
-        ASSERT_GE(r.weaponSlot[w], 0) << path << " entry " << e << " weapon " << w;
+        ASSERT_GE(+r.weaponSlot[w], 0) << path << " entry " << e << " weapon " << w;
         EXPECT_STREQ(gWeaponSlots[r.weaponSlot[w]].name, data->weapons[entry].name);
         // Off-map batteries load every weapon with the first one's rounds.
         const bool battery = rec.unitClass == 10 || rec.unitClass == 31 || rec.unitClass == 155 ||
                              rec.unitClass == 156 || rec.unitClass == 210 || rec.unitClass == 211;
-        EXPECT_EQ(r.ammo[w][AMMO_HE], rec.rounds[battery ? 0 : 2 * w]);
+        EXPECT_EQ(+r.ammo[w][AMMO_HE], rec.rounds[battery ? 0 : 2 * w]);
       }
       FreeUnitSlot(u);
     }
     EXPECT_GT(units, 0) << path;
-    for (const UnitTypeSlot& s : gTypeSlots) ASSERT_EQ(s.inUse, 0);
-    for (const WeaponSlot& s : gWeaponSlots) ASSERT_EQ(s.inUse, 0);
+    for (const UnitTypeSlot& s : gTypeSlots) ASSERT_EQ(+s.inUse, 0);
+    for (const WeaponSlot& s : gWeaponSlots) ASSERT_EQ(+s.inUse, 0);
   }
   if (files == 0) GTEST_SKIP() << "the data set has no order-of-battle files yet";
 }

@@ -127,16 +127,16 @@ TEST_F(Units, FormationsAreNumberedPerSide) {
   EXPECT_EQ(Formation(0), 0);
   EXPECT_EQ(Formation(1), 1);
   EXPECT_EQ(Formation(0), 2);
-  EXPECT_EQ(gForm[0].number, 0);
-  EXPECT_EQ(gForm[1].number, 0);
-  EXPECT_EQ(gForm[2].number, 1);
-  EXPECT_EQ(gForm[2].commander, -1);
-  EXPECT_EQ(gForm[2].superiorHq, -1);
+  EXPECT_EQ(+gForm[0].number, 0);
+  EXPECT_EQ(+gForm[1].number, 0);
+  EXPECT_EQ(+gForm[2].number, 1);
+  EXPECT_EQ(+gForm[2].commander, -1);
+  EXPECT_EQ(+gForm[2].superiorHq, -1);
 
   FreeFormationSlot(0);
   EXPECT_EQ(gForm[0].inUse, 0);
   EXPECT_EQ(Formation(0), 0);
-  EXPECT_EQ(gForm[0].number, 0);  // the lowest number no formation of the side holds
+  EXPECT_EQ(+gForm[0].number, 0);  // the lowest number no formation of the side holds
   EXPECT_EQ(CountFormationsOfSide(0), 2);
   FreeFormationSlot(-1);
   FreeFormationSlot(kMaxFormations);
@@ -146,7 +146,7 @@ TEST_F(Units, ASideHoldsAtMost200Formations) {
   for (int i = 0; i < kMaxFormationsPerSide; ++i) ASSERT_GE(Formation(1), 0);
   EXPECT_EQ(AllocFormationSlot(1), -1);
   EXPECT_EQ(Formation(0), kMaxFormationsPerSide);
-  EXPECT_EQ(gForm[kMaxFormationsPerSide].number, 0);
+  EXPECT_EQ(+gForm[kMaxFormationsPerSide].number, 0);
 }
 
 TEST_F(Units, FormationLetters) {
@@ -195,12 +195,12 @@ TEST_F(Units, DetachingACommanderHandsTheFormationToASuccessor) {
   DetachUnitFromFormations(boss, true);
   EXPECT_EQ(gLeader[boss].inUse, 0);
   EXPECT_EQ(gLeader[boss].rank, 0);
-  EXPECT_EQ(gForm[f].commander, next);
-  EXPECT_EQ(gForm[f].hqUnit, next);
+  EXPECT_EQ(+gForm[f].commander, next);
+  EXPECT_EQ(+gForm[f].hqUnit, next);
 
   // A unit without a leader record commands nothing.
   DetachUnitFromFormations(next, true);
-  EXPECT_EQ(gForm[f].commander, next);
+  EXPECT_EQ(+gForm[f].commander, next);
 }
 
 TEST_F(Units, RepairingCommandLinks) {
@@ -222,21 +222,21 @@ TEST_F(Units, RepairingCommandLinks) {
   RepairCommandLinks();
 
   for (int16_t u : {a, b}) {
-    EXPECT_EQ(gUnit[u].leader, u);
+    EXPECT_EQ(+gUnit[u].leader, u);
     EXPECT_EQ(gLeader[u].inUse, 1);
-    EXPECT_EQ(gLeader[u].unit, u);
+    EXPECT_EQ(+gLeader[u].unit, u);
     EXPECT_EQ(gLeader[u].rank, 3);
   }
   EXPECT_EQ(gLeader[c].rank, 7);
-  EXPECT_EQ(gForm[f0].number, 0);
-  EXPECT_EQ(gForm[f1].number, 1);
-  EXPECT_EQ(gForm[f2].number, 2);
-  EXPECT_EQ(gForm[f0].superiorHq, a);
-  EXPECT_EQ(gForm[f1].superiorHq, a);
-  EXPECT_EQ(gForm[f2].superiorHq, b);
-  EXPECT_EQ(gForm[g].superiorHq, c);
+  EXPECT_EQ(+gForm[f0].number, 0);
+  EXPECT_EQ(+gForm[f1].number, 1);
+  EXPECT_EQ(+gForm[f2].number, 2);
+  EXPECT_EQ(+gForm[f0].superiorHq, a);
+  EXPECT_EQ(+gForm[f1].superiorHq, a);
+  EXPECT_EQ(+gForm[f2].superiorHq, b);
+  EXPECT_EQ(+gForm[g].superiorHq, c);
   // Members numbered from the headquarters' formation in unit order.
-  EXPECT_EQ(gForm[f0].commander, b);
+  EXPECT_EQ(+gForm[f0].commander, b);
   EXPECT_EQ(gUnit[a].member, 0);
   EXPECT_EQ(gUnit[b].member, 1);
 }
@@ -250,12 +250,12 @@ TEST_F(Units, RenumberingGivesAFormationThatLostItsHeadquartersItsFirstMember) {
   gForm[f].hqUnit = x;  // transferred away
   gForm[other].hqUnit = x;
   RenumberFormations();
-  EXPECT_EQ(gForm[f].hqUnit, y);
-  EXPECT_EQ(gForm[f].commander, y);
-  EXPECT_EQ(gForm[f].commandWord, 10);
+  EXPECT_EQ(+gForm[f].hqUnit, y);
+  EXPECT_EQ(+gForm[f].commander, y);
+  EXPECT_EQ(+gForm[f].commandWord, 10);
   EXPECT_EQ(gUnit[y].member, 0);
   EXPECT_EQ(gUnit[z].member, 1);
-  EXPECT_EQ(gForm[other].commander, x);
+  EXPECT_EQ(+gForm[other].commander, x);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "tests/support/test_env.h"
 #include "toolkit_qt/desktop.h"
@@ -16,13 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace toolkit;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(NumberText, GeneralFormWithFifteenDigits) {
   struct Case {
@@ -81,7 +72,7 @@ TEST(SettingsFile, ReadsByKeyWithoutCaseAndWritesOneKeyInPlace) {
 
   ASSERT_TRUE(ini.WriteBool("options", "FILEMODE", true));
   ASSERT_TRUE(ini.WriteInt("Other", "Count", 12));
-  EXPECT_EQ(Contents(file),
+  EXPECT_EQ(testenv::FileContents(file),
             "; kept\r\n[Options]\r\nDebugText=1\r\nFileMode=1\r\nName=abc\r\n\r\n[Other]\r\nCount=12\r\n");
 
   const SettingsFile missing(QString::fromStdString((dir.path() / "none.ini").string()));
@@ -97,7 +88,7 @@ TEST(SettingsFile, AnyPathAndAnyValueByte) {
   const SettingsFile ini(QString::fromStdString(file.string()));
   EXPECT_EQ(ini.ReadString("Names", "N1", ""), QString::fromLatin1("Fran\xe7\x61is"));
   ASSERT_TRUE(ini.WriteString("Names", "N2", QString::fromLatin1("G\xf6ta")));
-  EXPECT_EQ(Contents(file), "[Names]\r\nN1=Fran\xe7\x61is\r\nN2=G\xf6ta\r\n");
+  EXPECT_EQ(testenv::FileContents(file), "[Names]\r\nN1=Fran\xe7\x61is\r\nN2=G\xf6ta\r\n");
 }
 
 TEST(SettingsFile, PathBesideTheProgram) {

@@ -123,10 +123,10 @@ TEST_F(WaitTest, DelayIsRecordedOnlyWhenItWaited) {
   const PresentHook kept = SetPresentHook(RecordPresentHook);
   gLiveDisplay = 0;
   Delay(500);
-  EXPECT_EQ(gRecChannel[0].writePos, 0);
+  EXPECT_EQ(+gRecChannel[0].writePos, 0);
   gLiveDisplay = 1;
   Delay(40);
-  ASSERT_EQ(gRecChannel[0].writePos, 8);
+  ASSERT_EQ(+gRecChannel[0].writePos, 8);
   int32_t event[2];
   std::memcpy(event, gRecBuffer[0], sizeof event);
   EXPECT_EQ(event[0], REC_WAIT);

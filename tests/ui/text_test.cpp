@@ -8,6 +8,7 @@
 #include "core/panes.h"
 #include "core/resources.h"
 #include "core/toolkit.h"
+#include "platform/sal.h"
 #include "tests/support/screen_harness.h"
 
 namespace {
@@ -128,6 +129,13 @@ TEST_F(TextTest, LineEditorAppendsDeletesAndEnds) {
   for (const Case& c : cases) {
     EXPECT_EQ(Edit(harness, c.start, c.keys, c.limit, c.clear), c.expected) << c.keys;
   }
+}
+
+TEST_F(TextTest, LineEditorWaitsBetweenPassesInsteadOfSpinning) {
+  // Eleven keys take at least eleven passes, each waiting 5 ms.
+  const uint32_t start = SalTickCount();
+  EXPECT_EQ(Edit(harness, "", "abcdefghij\r", 20), "abcdefghij");
+  EXPECT_GE(SalTickCount() - start, 55u);
 }
 
 TEST_F(TextTest, LineEditorHoldsAt119CharactersWhateverTheLimit) {

@@ -340,11 +340,6 @@ int AircraftSound(int unit, int base) {
   return u.size >= 5 ? 201 : 84;
 }
 
-void PlayAirSound(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void AirRunMessage(int x, int y, const char* format, ...) {
   char line[160];
   va_list args;
@@ -382,7 +377,7 @@ void ShowGoingDown(int unit, int waitMs, bool withSound) {
   PlaceObject(static_cast<int16_t>(unit), o.x, o.y);
   KeepHexInView(o.x, o.y);
   if (waitMs > 0) Delay(static_cast<uint32_t>(waitMs));
-  if (withSound) PlayAirSound(5);
+  if (withSound) PlayRecordedSound(5);
   AirRunMessage(12, 4, "%.15s GOING DOWN ***", u.name);
   u.targetX = 0;
   u.order = ORDER_NONE;
@@ -406,7 +401,7 @@ void CrashAircraft(int unit, int waitBefore, int waitAfter) {
   gCursorY = y;
   KeepCursorInView();
   if (waitAfter > 0) Delay(static_cast<uint32_t>(waitAfter));
-  PlayAirSound(4);
+  PlayRecordedSound(4);
   MessagePause();
 }
 
@@ -660,7 +655,7 @@ void AirAttackRun(int aircraft) {
       StepForward(f, storedAltitude);
       if (f.steps % 8 == 0) {
         if (lastSound != 1) {
-          PlayAirSound(AircraftSound(aircraft, 7));
+          PlayRecordedSound(AircraftSound(aircraft, 7));
           lastSound = 1;
         }
         FollowAircraft(aircraft);
@@ -726,7 +721,7 @@ void AirAttackRun(int aircraft) {
       bool overshoot = false;
       if (IsUnitRef(target) && d > 3 && d < 6) {
         if (lastSound == 1) {
-          PlayAirSound(AircraftSound(aircraft, 5));
+          PlayRecordedSound(AircraftSound(aircraft, 5));
           lastSound = 2;
           ClearMessagePane();
           if (gPane[3]) VfxWipePane(gPane[3], 14);
@@ -754,7 +749,7 @@ void AirAttackRun(int aircraft) {
         }
       } else if (target < 0 && d > 3 && d < 6) {
         if (lastSound == 1) {
-          PlayAirSound(AircraftSound(aircraft, 7));
+          PlayRecordedSound(AircraftSound(aircraft, 7));
           lastSound = 2;
         }
         u.order = ORDER_ATTACK_HEX;
@@ -907,7 +902,7 @@ void BombRun(int aircraft) {
   AirRunMessage(18, 4, "%.15s begins bomb run for target hex %d:%d", u.name, f.aimX, f.aimY);
   PumpAndPresentPane(5);
   MessagePause();
-  PlayAirSound(AircraftSound(aircraft, 7));
+  PlayRecordedSound(AircraftSound(aircraft, 7));
   gStandoffAttack = 1;
   UpdateSpotting(aircraft, SPOT_MOVED, 0);
   gStandoffAttack = 0;
@@ -918,7 +913,7 @@ void BombRun(int aircraft) {
     StepForward(f, f.altitude * 5);
     Delay(20);
     if (f.steps % 8 == 0) {
-      PlayAirSound(AircraftSound(aircraft, 7));
+      PlayRecordedSound(AircraftSound(aircraft, 7));
       FollowAircraft(aircraft);
       if (f.steps % 16 == 0) SightAlongHeading(aircraft);
     }
@@ -943,7 +938,7 @@ void BombRun(int aircraft) {
       if (DropBombs(aircraft, f.aimX, f.aimY)) {
         MoveAim(f, f.heading);
       } else {
-        PlayAirSound(AircraftSound(aircraft, 7));
+        PlayRecordedSound(AircraftSound(aircraft, 7));
         AirRunMessage(12, 4, "%.15s returns to base ", u.name);
         f.heading = ExitDirectionOf(aircraft);
         PointAircraftAlong(aircraft, f.heading);
@@ -1005,7 +1000,7 @@ void GunshipRun(int aircraft) {
     Delay(1000);
     AirRunMessage(16, 16, "targeting %.15s", gUnit[target].name);
   }
-  PlayAirSound(kGunshipEngine);
+  PlayRecordedSound(kGunshipEngine);
 
   int waypoints = 0;
   bool breakOff = false, brokeOff = false, leaving = false;
@@ -1014,7 +1009,7 @@ void GunshipRun(int aircraft) {
     StepForward(f, f.altitude);
     Delay(static_cast<uint32_t>(wait));
     if (f.steps % 8 == 0) {
-      if ((f.steps / 8) % 4 == 0 && u.damage == 0) PlayAirSound(kGunshipEngine);
+      if ((f.steps / 8) % 4 == 0 && u.damage == 0) PlayRecordedSound(kGunshipEngine);
       FollowAircraft(aircraft);
     }
     SpotIfDue(f, u.speed, false);

@@ -44,8 +44,6 @@ bool InsideAirMap(int x, int y);
 // Engine sound by speed and size; base 7 for the flight sound, 5 for the
 // dive sound.
 int AircraftSound(int unit, int base);
-// Plays and records a sound effect.
-void PlayAirSound(int effect);
 // The message bar cleared, the text in the loss ink at (x, y), presented.
 void AirRunMessage(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The view follows the aircraft: centred, the cursor on it, the mini-map.

@@ -51,11 +51,6 @@ constexpr int kMineMarkCount = 1000;
 constexpr int kMaxMineStrength = 30;
 constexpr int kLookAheadSteps = 15;
 
-void Sound(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void Message(int x, int y, const char* format, const char* name) {
   if (gQuietEffects) return;
   SetMessageInk(10);
@@ -345,11 +340,11 @@ void ResolveBombardments(int side) {
       } else if (!fast) {
         Message(18, 14, "%.15s bombardment >>>>>>", r.name);
         if (IsMortar(r.unitClass)) {
-          Sound(21);
+          PlayRecordedSound(21);
           Delay(250);
-          Sound(21);
+          PlayRecordedSound(21);
           Delay(250);
-          Sound(71);
+          PlayRecordedSound(71);
           Delay(500);
         } else if (ClassIn(r.unitClass, {31, 137, 245, 236, 43, 151})) {
           const bool special = r.unitClass == 43 && gScenario.nation[side & 1] == 38;
@@ -357,7 +352,7 @@ void ResolveBombardments(int side) {
           RecordEvent(REC_SOUND, {25});
           Delay(500);
         } else {
-          Sound(71);
+          PlayRecordedSound(71);
           Delay(500);
         }
       }
@@ -380,9 +375,9 @@ void ResolveBombardments(int side) {
           ExplodeAtHex(e.x, e.y, e.effect, e.count, e.spread);
         }
         if (gExplosionQueue.count > 0)
-          Sound(gImpactSound);
+          PlayRecordedSound(gImpactSound);
         else if (smokeMission && r.smokeAmmo > 0)
-          Sound(2);
+          PlayRecordedSound(2);
         if (gExplosionQueue.count > 0 || smokeMission) KeepCursorInView();
         Delay(1000);
       }
@@ -423,7 +418,7 @@ void BombardHex(int firer, int slot, int x, int y) {
   const bool aircraft = IsStrikeAircraft(cls);
   if ((w.warhead > 3 && w.range > 4 && gClassMoveKind[cls] == 7) ||
       ClassIn(static_cast<uint8_t>(weaponClass), {12, 13, 16, 17, 20, 21}))
-    Sound(25);
+    PlayRecordedSound(25);
 
   // Spotter.
   if (IsUnitRef(f.spotter) && gUnit[f.spotter].status >= STATUS_RETREATING) f.spotter = -1;

@@ -166,8 +166,7 @@ void Eliminate(int16_t target, int16_t firer) {
   if (!footLike) {
     PlaceWreck(target, 1467, 3);
     KeepCursorInView();
-    PlaySoundEffect(4);
-    RecordEvent(REC_SOUND, {4});
+    PlayRecordedSound(4);
     Delay(500);
   } else {
     gLoc[target].turretIcon = -1;

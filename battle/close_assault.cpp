@@ -336,8 +336,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     PrintAt(280, 14, " %.15s DESTROYED *****\n", du.name);
     PumpAndPresent();
     KeepCursorInView();
-    PlaySoundEffect(4);
-    RecordEvent(REC_SOUND, {4});
+    PlayRecordedSound(4);
     MessagePause();
     CrewEscape(d, 50);
     DestroyUnit(static_cast<int16_t>(d), 1, static_cast<int16_t>(a));

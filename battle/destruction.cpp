@@ -44,11 +44,6 @@ constexpr int16_t kRubbleSprite = 1448;
 constexpr int16_t kKnockedOutSprite = 1483;
 constexpr int16_t kBurningWreckSprite = 1467;
 
-void SoundEffect(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void ShowMessage(const char* text) {
   ClearMessagePane();
   gTextBackground = -1;
@@ -74,7 +69,7 @@ void LoadGoesUp(int x, int y, int16_t carrier) {
   AmmoExplosionBlast(x, y, carrier);
   ApplyHitToTerrain(x, y, kNoWeaponExplosion, 1);
   AddSmoke(x, y, 75);
-  SoundEffect(4);
+  PlayRecordedSound(4);
 }
 
 void AmmoCarrierExplodes(int16_t unit, int x, int y) {
@@ -109,7 +104,7 @@ void HelicopterCrashes(int16_t unit) {
   Explode(x, y);
   ApplyHitToTerrain(x, y, kNoWeaponExplosion, 1);
   CursorTo(x, y);
-  SoundEffect(4);
+  PlayRecordedSound(4);
   RemoveObject(unit);
   gUnit[unit].order = ORDER_NONE;
 }

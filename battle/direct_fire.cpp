@@ -213,8 +213,7 @@ void DirectFire(int firer, int slot, int target) {
   Award(gAwardFireExperience, firer);
 
   if ((wh > 3 && w.range > 4 && f.moveClass == 7) || fireclass::GuidedWeapon(cls)) {
-    PlaySoundEffect(25);
-    RecordEvent(REC_SOUND, {25});
+    PlayRecordedSound(25);
     SuppressIfReady(static_cast<int16_t>(target), 2);
   }
   if (RocketLauncherClass(f.unitClass)) {

@@ -36,11 +36,6 @@ constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kDisabledPicture = 1483;
 constexpr int kMineClearTank = 36, kEngineerTank = 37;
 
-void SoundEffect(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 bool IsMrv(uint8_t unitClass) { return ClassIn(unitClass, {217, 219, 220, 237, 238, 239}); }
 bool IsMotorcycle(uint8_t unitClass) { return ClassIn(unitClass, {49, 187, 188}); }
 bool IsEngineerInfantry(uint8_t unitClass) {
@@ -96,7 +91,7 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
     gBlock[x][y].smoke = 101;
     std::snprintf(line, sizeof line, "%.15s DESTROYED by MINE", u.name);
     Message(18, 14, line);
-    SoundEffect(72);
+    PlayRecordedSound(72);
     MessagePause();
     ShockNearbyFriends(unit);
   } else {
@@ -259,7 +254,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   gLoc[mark].hidden = 0;
   if (detected) return;
   u.movesUsed = u.speed;
-  SoundEffect(1);
+  PlayRecordedSound(1);
   gMineDetect[x][y] = 1;
   ClearMessagePane();
   SetMessageInk(14);

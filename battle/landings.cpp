@@ -154,7 +154,7 @@ void GliderLands(Landing& f) {
     if (water)
       RemoveObject(static_cast<int16_t>(glider));
     else
-      PlayAirSound(4);
+      PlayRecordedSound(4);
     Delay(500);
     MessagePause();
   } else {
@@ -206,7 +206,7 @@ void TransportOverZone(Landing& f) {
     MoveZoneOn(f, hexes);
     return;
   }
-  PlayAirSound(EngineSound(u));
+  PlayRecordedSound(EngineSound(u));
   if (u.passenger != -1 && u.damage == 0) {
     AirRunMessage(12, 4, "%.15s drop incomplete ", u.name);
     Delay(1000);
@@ -278,9 +278,9 @@ void FlyLanding(int unit, bool glider) {
                 u.name, f.zoneX, f.zoneY);
   RecordEvent(REC_UNIT, {unit});
   if (glider) {
-    PlayAirSound(kGliderSound);
+    PlayRecordedSound(kGliderSound);
   } else {
-    PlayAirSound(EngineSound(u));
+    PlayRecordedSound(EngineSound(u));
     gStandoffAttack = 1;
     UpdateSpotting(unit, SPOT_MOVED, 0);
     gStandoffAttack = 0;
@@ -303,9 +303,9 @@ void FlyLanding(int unit, bool glider) {
       if (!(f.aborting && !glider) && f.altitude > 1) --f.altitude;
       FollowAircraft(unit);
       if (glider) {
-        if (marks % 6 == 0) PlayAirSound(kGliderSound);
+        if (marks % 6 == 0) PlayRecordedSound(kGliderSound);
       } else {
-        PlayAirSound(EngineSound(u));
+        PlayRecordedSound(EngineSound(u));
         if (marks % 2 == 0) SightAlongHeading(unit);
       }
     }
@@ -549,7 +549,7 @@ uint8_t DropPassenger(int aircraft) {
   // The status follows the suppression it jumps with.
   AddSuppression(p, 0);
 
-  PlayAirSound(21);
+  PlayRecordedSound(21);
   u.specialMode = 1;
   u.savedIcon = gLoc[p].icon;
   u.savedTurretIcon = gLoc[p].turretIcon;

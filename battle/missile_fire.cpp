@@ -299,8 +299,7 @@ void MissileFire(int firer, int slot, int target) {
 
   if ((wh > 3 && w.range > 4 && f.moveClass == 7) || cls == 12 || cls == 13 || cls == 16 ||
       cls == 17 || cls == 20 || cls == 21) {
-    PlaySoundEffect(25);
-    RecordEvent(REC_SOUND, {25});
+    PlayRecordedSound(25);
     SuppressIfReady(static_cast<int16_t>(target), static_cast<int16_t>(RandomBelow(2) + 5));
   }
   if (RocketLauncher(f.unitClass) && t.status == STATUS_READY) {
@@ -521,8 +520,7 @@ void MissileFire(int firer, int slot, int target) {
       gCursorX = cx;
       gCursorY = cy;
       KeepCursorInView();
-      PlaySoundEffect(4);
-      RecordEvent(REC_SOUND, {4});
+      PlayRecordedSound(4);
       RemoveObject(static_cast<int16_t>(target));
       DestroyUnit(static_cast<int16_t>(target), 1, static_cast<int16_t>(firer));
       t.targetX = 0;

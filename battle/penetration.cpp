@@ -53,11 +53,6 @@ constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kImmobilisedWreck = 1483;
 constexpr int16_t kCrewKilledWreck = 1490;
 
-void Sound(int16_t n) {
-  PlaySoundEffect(n);
-  RecordEvent(REC_SOUND, {n});
-}
-
 bool Hidden(int16_t unit) { return IsUnitIndex(unit) && gLoc[unit].hidden != 0; }
 
 // The hex record under a unit, or none off the storage.
@@ -150,7 +145,7 @@ void TurretWeaponHit(int16_t target, int slot, int chance, bool hidden) {
   if (RandomBelow(100) >= chance) return;
   UnitRecord& u = gUnit[target];
   if (u.weaponDisabled[slot]) {
-    if (!hidden) Sound(4);
+    if (!hidden) PlayRecordedSound(4);
     u.menLost = static_cast<uint8_t>(u.menLost + u.men);
     u.men = 0;
   } else {
@@ -197,7 +192,7 @@ void Immobilise(int16_t target, int16_t code, int w, bool hidden) {
   } else if (code == HIT_RUNNING_GEAR) {
     CrewEscape(target, static_cast<int16_t>(w));
   } else if (!hidden) {
-    Sound(4);
+    PlayRecordedSound(4);
   }
   ShowImmobilised(target, hidden);
 }
@@ -211,14 +206,14 @@ void NoEffectTail(int16_t target, int w, bool blast, bool hidden) {
     MessagePause();
   }
   if (w < 2) {
-    if (!hidden) Sound(82);
+    if (!hidden) PlayRecordedSound(82);
     if (!blast && gUnit[target].status == STATUS_READY) {
       SuppressIfReady(target, static_cast<int16_t>(RandomBelow(static_cast<int16_t>(w)) + 1));
       if (RandomBelow(10) < 3 && gUnit[target].status == STATUS_READY)
         gUnit[target].status = STATUS_PINNED;
     }
   } else {
-    if (!hidden) Sound(81);
+    if (!hidden) PlayRecordedSound(81);
     SuppressIfReady(target, static_cast<int16_t>(RandomBelow(5) + 1));
   }
   if (!hidden) MessagePause();
@@ -526,7 +521,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     if (!hidden) {
       ClearMessagePane();
       PlaySoundEffect(4);
-      Sound(4);
+      PlayRecordedSound(4);
     }
     RemoveObject(target);
     if (!hidden) {
@@ -736,7 +731,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         gCurrentPane = kMessagePane;
         PrintAt(12, 14, "Radar Knocked Out");
         PumpAndPresent();
-        Sound(22);
+        PlayRecordedSound(22);
       }
       SetMessageInk(kReportInk);
       MessagePause();
@@ -824,7 +819,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
   }
 
   // The round is through.
-  if (!hidden) Sound(22);
+  if (!hidden) PlayRecordedSound(22);
   if (t.status >= STATUS_ABANDONED) {
     gLoc[target].hidden = 0;
     t.menLost = static_cast<uint8_t>(t.menLost + t.men);
@@ -850,7 +845,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (s + t.damage < t.survivability) {
         t.damage = static_cast<int16_t>(t.damage + s);
       } else {
-        Sound(4);
+        PlayRecordedSound(4);
         RemoveObject(target);
         ShockNearbyFriends(target);
         KeepCursorInView();
@@ -861,7 +856,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       }
     } else if (RollDie(6) >= t.survivability + 1 || RandomBelow(15) < w ||
                (overkill && RollDie(100) > 50)) {
-      Sound(4);
+      PlayRecordedSound(4);
       if (RandomBelow(99) > std::min(w + 80, 95))
         CrewEscape(target, static_cast<int16_t>(w / 2));
       else
@@ -932,7 +927,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
   t.damage = static_cast<int16_t>(t.damage + 1);
 
   if (t.men == 0) {
-    Sound(4);
+    PlayRecordedSound(4);
     CrewEscape(target, static_cast<int16_t>(w));
     WreckOrSink(target, kCrewKilledWreck, 0);
     KeepCursorInView();

@@ -106,7 +106,7 @@ void SpottingRun(int plane) {
   CentreViewOn(ex, ey, 0, gViewSide);
   AirRunMessage(18, 4, "%.15s performing spotting run", u.name);
   PumpAndPresentPane(5);
-  PlayAirSound(kEngineSound);
+  PlayRecordedSound(kEngineSound);
   RecordEvent(REC_UNIT, {plane});
 
   int legs = 0;
@@ -126,7 +126,7 @@ void SpottingRun(int plane) {
     if (steps % 8 == 0) {
       ++marks;
       FollowAircraft(plane);
-      if (marks % 4 == 0 && !down) PlayAirSound(kEngineSound);
+      if (marks % 4 == 0 && !down) PlayRecordedSound(kEngineSound);
     }
     Delay(50);
     if (steps - lastSpotting > speedClass && u.status < STATUS_DESTROYED) {

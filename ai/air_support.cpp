@@ -13,7 +13,7 @@ int16_t NearbyUnitWeight(int unit, int target, int mode) {
   const int side = gUnit[unit].side;
   const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
   int weight = 0;
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int j = 0; j < limit; ++j) {
     // Six hexes reach at most 6 columns and 6 rows away; the map objects
     // are the short records, so they are looked at first.

@@ -11,7 +11,7 @@ uint8_t gHexUnitCount[kMapColumns][kMapRows];
 
 void RebuildHexUnitCount(int side) {
   std::memset(gHexUnitCount, 0, sizeof gHexUnitCount);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int u = 0; u < limit; ++u) {
     const MapObject& o = gLoc[u];
     // A saved map size may exceed the storage; the storage bounds hold.

@@ -110,7 +110,7 @@ int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t show
   const void* rowShape = gMenuButtonShapes[0];
   const void* screenShape = gScreenShape;
   const int h = FrameHeight(rowShape, kRowFrame);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   int rows = 0, passed = 0;
   bool more = false;
   for (int u = 0; u < limit; ++u) {
@@ -202,7 +202,7 @@ int16_t PlanLandingZone(int planner, uint8_t showZones, int shiftUnit, int skip)
   std::memset(gCanSmoke, 0, sizeof gCanSmoke);
   std::memset(gCanCluster, 0, sizeof gCanCluster);
   const int side = PlannerSide(planner);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int u = 0; u < limit; ++u) {
     const UnitRecord& r = gUnit[u];
     if ((r.unitClass == 47 || r.unitClass == 61 || r.unitClass == 60) && Listable(r, side))
@@ -214,7 +214,7 @@ int16_t PlanLandingZone(int planner, uint8_t showZones, int shiftUnit, int skip)
 int16_t PlanObservationArea(int planner, uint8_t showZones, int shiftUnit, int skip) {
   std::memset(gCanBombard, 0, sizeof gCanBombard);
   const int side = PlannerSide(planner);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int u = 0; u < limit; ++u) {
     const UnitRecord& r = gUnit[u];
     if (r.unitClass == 50 && r.carriedBy == -1 && Listable(r, side)) gCanBombard[u] = 1;

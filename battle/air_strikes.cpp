@@ -35,16 +35,11 @@ const uint8_t gAirZoneHeading[8] = {4, 5, 0, 1, 1, 2, 3, 4};
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int16_t kGoingDownSprite = 1480;
 constexpr int16_t kCrashEffect = 1526;
 constexpr int kGunshipEngine = 203;
 // An aim point beyond the map: the aircraft flies on until it leaves.
 constexpr int kBeyondMap = -99;
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
 
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
@@ -55,21 +50,6 @@ int OtherSide(int side) { return side == 0 ? 1 : 0; }
 // Every run ends when the aircraft has left the map; the bound only
 // guarantees that a heading that cannot be flown ends too.
 int StepBound() { return 4 * (gMaxX + gMaxY) + 100; }
-
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
-
-void PointAlong(int unit, int direction) {
-  int16_t nx = 0, ny = 0;
-  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-  gLoc[unit].facing = static_cast<int16_t>(direction);
-  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
-  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
-  gUnit[unit].hullBearing = bearing;
-  gUnit[unit].turretBearing = bearing;
-}
 
 bool Visible(int unit, int side) { return !gLoc[unit].hidden || gLoc[unit].side == side; }
 
@@ -89,16 +69,8 @@ struct Flight {
 
 // The set-up every strike shares; viewOwn: the gunship's view side.
 void CommonSetUp(int unit, bool viewOwn) {
-  UnitRecord& u = gUnit[unit];
-  gTextBackground = 0;
-  AssignUnitIcon(u.side, unit);
-  u.order = ORDER_ATTACK_HEX;
-  u.status = STATUS_READY;
-  u.offMap = 0;
-  u.missionCountdown = 0;
-  gLoc[unit].side = u.side;
-  gStandoffAttack = 0;
-  const int side = u.side;
+  StartAirRun(unit);
+  const int side = gUnit[unit].side;
   if (viewOwn) {
     gViewSide = static_cast<uint8_t>(side == gGameMode ? OtherSide(side) : side);
   } else if (gScenario.turn == 0) {
@@ -142,7 +114,7 @@ void StepForward(Flight& f, int storedAltitude) {
   StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
   PlaceObject(static_cast<int16_t>(unit), nx, ny);
   KeepHexInView(nx, ny);
-  SetAltitude(unit, storedAltitude);
+  SetAircraftAltitude(unit, storedAltitude);
   ++f.steps;
 }
 
@@ -170,21 +142,6 @@ void GoDownIfHit(Flight& f, bool withSound) {
   f.down = true;
   ShowGoingDown(f.unit, withSound ? 40 : 0, withSound);
   AimBeyond(f);
-}
-
-// Removes the aircraft; one that went down is lost, any other back at base.
-void EndRun(int unit, AirRunDelay& delay) {
-  UnitRecord& u = gUnit[unit];
-  RemoveObject(static_cast<int16_t>(unit));
-  if (u.status == STATUS_RETREATING)
-    DestroyUnit(static_cast<int16_t>(unit), 1, -1);
-  else if (u.status < STATUS_DESTROYED)
-    u.offMap = 1;
-  u.targetX = 0;
-  u.order = ORDER_NONE;
-  delay.Restore();
-  gCursorHidden = 0;
-  RecordEvent(REC_UNIT, {unit});
 }
 
 void MoveAim(Flight& f, int direction) {
@@ -215,7 +172,7 @@ bool AirAlive(const UnitRecord& u) {
 class CombatUnitWeights {
  public:
   CombatUnitWeights() {
-    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    const int limit = UnitLoopBound();
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& u = gUnit[j];
       if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0)
@@ -271,6 +228,47 @@ void AirRunDelay::Restore() {
   if (restored_) return;
   gPref[PREF_DELAY] = kept_;
   restored_ = true;
+}
+
+void SetAircraftAltitude(int unit, int altitude) {
+  gUnit[unit].flightState = static_cast<int16_t>(altitude);
+  gLoc[unit].altitude = static_cast<int16_t>(altitude);
+}
+
+void PointAircraftAlong(int unit, int direction) {
+  int16_t nx = 0, ny = 0;
+  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
+  gLoc[unit].facing = static_cast<int16_t>(direction);
+  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
+  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
+  gUnit[unit].hullBearing = bearing;
+  gUnit[unit].turretBearing = bearing;
+}
+
+void StartAirRun(int unit) {
+  UnitRecord& u = gUnit[unit];
+  gTextBackground = 0;
+  AssignUnitIcon(u.side, unit);
+  u.order = ORDER_ATTACK_HEX;
+  u.status = STATUS_READY;
+  u.offMap = 0;
+  u.missionCountdown = 0;
+  gLoc[unit].side = u.side;
+  gStandoffAttack = 0;
+}
+
+void EndAirRun(int unit, AirRunDelay& delay) {
+  UnitRecord& u = gUnit[unit];
+  RemoveObject(static_cast<int16_t>(unit));
+  if (u.status == STATUS_RETREATING)
+    DestroyUnit(static_cast<int16_t>(unit), 1, -1);
+  else if (u.status < STATUS_DESTROYED)
+    u.offMap = 1;
+  u.targetX = 0;
+  u.order = ORDER_NONE;
+  delay.Restore();
+  gCursorHidden = 0;
+  RecordEvent(REC_UNIT, {unit});
 }
 
 void ResetAirZones(int unit) {
@@ -342,11 +340,6 @@ int AircraftSound(int unit, int base) {
   return u.size >= 5 ? 201 : 84;
 }
 
-void PlayAirSound(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void AirRunMessage(int x, int y, const char* format, ...) {
   char line[160];
   va_list args;
@@ -356,10 +349,10 @@ void AirRunMessage(int x, int y, const char* format, ...) {
   ClearMessagePane();
   gCurrentPane = 3;
   gTextBackground = -1;
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(x, y, "%s", line);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 void FollowAircraft(int unit) {
@@ -384,7 +377,7 @@ void ShowGoingDown(int unit, int waitMs, bool withSound) {
   PlaceObject(static_cast<int16_t>(unit), o.x, o.y);
   KeepHexInView(o.x, o.y);
   if (waitMs > 0) Delay(static_cast<uint32_t>(waitMs));
-  if (withSound) PlayAirSound(5);
+  if (withSound) PlayRecordedSound(5);
   AirRunMessage(12, 4, "%.15s GOING DOWN ***", u.name);
   u.targetX = 0;
   u.order = ORDER_NONE;
@@ -408,7 +401,7 @@ void CrashAircraft(int unit, int waitBefore, int waitAfter) {
   gCursorY = y;
   KeepCursorInView();
   if (waitAfter > 0) Delay(static_cast<uint32_t>(waitAfter));
-  PlayAirSound(4);
+  PlayRecordedSound(4);
   MessagePause();
 }
 
@@ -424,10 +417,10 @@ uint8_t HasAirToSurfaceMissile(int unit) {
 // --- Targets ---
 
 uint8_t ChooseMissileTarget(int aircraft, int arm) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& a = gUnit[aircraft];
   if (a.status >= STATUS_DESTROYED) return 0;
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   int target = -1;
   if (arm) {
     if (!HasAntiRadiationMissile(aircraft)) return 0;
@@ -508,7 +501,7 @@ uint8_t StandOffAttack(int aircraft, uint8_t* armFired, uint8_t* pgmFired) {
 }
 
 void ChooseAirTarget(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& a = gUnit[aircraft];
   const bool arm = HasAntiRadiationMissile(aircraft) != 0;
   const bool surfaceMissile = HasAirToSurfaceMissile(aircraft) != 0;
@@ -518,7 +511,7 @@ void ChooseAirTarget(int aircraft) {
 
   const int spotter = a.spotter;
   const bool spotterLive =
-      spotter > 0 && LiveUnit(spotter) && gUnit[spotter].status <= STATUS_PINNED;
+      spotter > 0 && IsUnitInPlay(spotter) && gUnit[spotter].status <= STATUS_PINNED;
   int kept = UnitAtHex(px, py);
   if (kept >= 0) {
     const UnitRecord& k = gUnit[kept];
@@ -544,7 +537,7 @@ void ChooseAirTarget(int aircraft) {
     const int spotterExperience = spotterLive ? gUnit[spotter].experience : 0;
     if (RandomBelow(100) > spotterExperience || (spotter == 0 && RandomBelow(100) > 50))
       radius *= 2;
-    const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+    const int limit = UnitLoopBound();
     const CombatUnitWeights weights;
     int best = 999, bestUnit = -1;
     for (int j = 0; j < limit; ++j) {
@@ -612,7 +605,7 @@ void ChooseAirTarget(int aircraft) {
 // --- Attack run ---
 
 void AirAttackRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(1);
   CommonSetUp(aircraft, false);
@@ -625,9 +618,9 @@ void AirAttackRun(int aircraft) {
   f.altitude = 100 + RandomBelow(100);
   u.movesUsed = 40;
   u.hexesMoved = 40;
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   Enter(f, StepBound());
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   AirRunMessage(18, 4, "%.15s diving in to attack", u.name);
   PumpAndPresentPane(5);
 
@@ -662,7 +655,7 @@ void AirAttackRun(int aircraft) {
       StepForward(f, storedAltitude);
       if (f.steps % 8 == 0) {
         if (lastSound != 1) {
-          PlayAirSound(AircraftSound(aircraft, 7));
+          PlayRecordedSound(AircraftSound(aircraft, 7));
           lastSound = 1;
         }
         FollowAircraft(aircraft);
@@ -680,7 +673,7 @@ void AirAttackRun(int aircraft) {
       if (d > 3 && d < 16 && target < 0 && !committed && !f.down) {
         SightAlongHeading(aircraft);
         gLoc[aircraft].hidden = 0;
-        const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+        const int units = UnitLoopBound();
         bool scanned = false;
         int r = d;
         for (int j = 0; j < units; ++j) {
@@ -728,7 +721,7 @@ void AirAttackRun(int aircraft) {
       bool overshoot = false;
       if (IsUnitRef(target) && d > 3 && d < 6) {
         if (lastSound == 1) {
-          PlayAirSound(AircraftSound(aircraft, 5));
+          PlayRecordedSound(AircraftSound(aircraft, 5));
           lastSound = 2;
           ClearMessagePane();
           if (gPane[3]) VfxWipePane(gPane[3], 14);
@@ -756,7 +749,7 @@ void AirAttackRun(int aircraft) {
         }
       } else if (target < 0 && d > 3 && d < 6) {
         if (lastSound == 1) {
-          PlayAirSound(AircraftSound(aircraft, 7));
+          PlayRecordedSound(AircraftSound(aircraft, 7));
           lastSound = 2;
         }
         u.order = ORDER_ATTACK_HEX;
@@ -791,7 +784,7 @@ void AirAttackRun(int aircraft) {
         u.shotsFired = 0;
         int onHex = -1;
         if (target < 0 && !committed) {
-          const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+          const int units = UnitLoopBound();
           for (int j = 0; j < units && onHex < 0; ++j)
             if (gUnit[j].inUse && gUnit[j].side != u.side && gUnit[j].status < STATUS_ABANDONED &&
                 gLoc[j].x == ax && gLoc[j].y == ay)
@@ -815,7 +808,7 @@ void AirAttackRun(int aircraft) {
         Delay(500);
         lastSound = 2;
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
       }
 
       if (f.aimBeyond && !f.down)
@@ -824,7 +817,7 @@ void AirAttackRun(int aircraft) {
         f.altitude -= 6;
       if (f.down) f.altitude -= 4;
       storedAltitude = f.altitude;
-      SetAltitude(aircraft, storedAltitude);
+      SetAircraftAltitude(aircraft, storedAltitude);
       if (f.down && f.altitude < 1) {
         CrashAircraft(aircraft, 0, 0);
         f.over = true;
@@ -832,7 +825,7 @@ void AirAttackRun(int aircraft) {
     }
   }
 
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
   if (u.status >= STATUS_DESTROYED) return;
   // Rounds left for another sortie.
   const int spare = u.armour[8][AMMO_HEAT];
@@ -850,7 +843,7 @@ void AirAttackRun(int aircraft) {
 // --- Bomb run ---
 
 uint8_t DropBombs(int aircraft, int x, int y) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& u = gUnit[aircraft];
   const uint8_t keepRounds = gKeepRounds;
   const int16_t ammoPref = gPref[PREF_AMMO];
@@ -871,7 +864,7 @@ uint8_t DropBombs(int aircraft, int x, int y) {
 }
 
 void BombRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(3);
   CommonSetUp(aircraft, false);
@@ -901,13 +894,13 @@ void BombRun(int aircraft) {
   u.movesUsed = 4;
   u.hexesMoved = 4;
   Enter(f, 60);
-  SetAltitude(aircraft, f.altitude * 5);
+  SetAircraftAltitude(aircraft, f.altitude * 5);
   gCursorHidden = 1;
   u.aircraft = 1;
   AirRunMessage(18, 4, "%.15s begins bomb run for target hex %d:%d", u.name, f.aimX, f.aimY);
   PumpAndPresentPane(5);
   MessagePause();
-  PlayAirSound(AircraftSound(aircraft, 7));
+  PlayRecordedSound(AircraftSound(aircraft, 7));
   gStandoffAttack = 1;
   UpdateSpotting(aircraft, SPOT_MOVED, 0);
   gStandoffAttack = 0;
@@ -918,7 +911,7 @@ void BombRun(int aircraft) {
     StepForward(f, f.altitude * 5);
     Delay(20);
     if (f.steps % 8 == 0) {
-      PlayAirSound(AircraftSound(aircraft, 7));
+      PlayRecordedSound(AircraftSound(aircraft, 7));
       FollowAircraft(aircraft);
       if (f.steps % 16 == 0) SightAlongHeading(aircraft);
     }
@@ -933,7 +926,7 @@ void BombRun(int aircraft) {
     }
     if (aborted && !f.down && f.altitude > 3 && RollDie(4) == 1) --f.altitude;
     if (f.down) f.altitude -= 10;
-    SetAltitude(aircraft, f.altitude * 5);
+    SetAircraftAltitude(aircraft, f.altitude * 5);
     if (f.down && f.altitude < 1) {
       CrashAircraft(aircraft, 1000, 1000);
       f.over = true;
@@ -943,15 +936,15 @@ void BombRun(int aircraft) {
       if (DropBombs(aircraft, f.aimX, f.aimY)) {
         MoveAim(f, f.heading);
       } else {
-        PlayAirSound(AircraftSound(aircraft, 7));
+        PlayRecordedSound(AircraftSound(aircraft, 7));
         AirRunMessage(12, 4, "%.15s returns to base ", u.name);
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
         AimBeyond(f);
       }
     }
   }
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
   if (f.over) return;
   u.offMapClass = 1;
   u.offMap = 1;
@@ -961,7 +954,7 @@ void BombRun(int aircraft) {
 // --- Gunship run ---
 
 void GunshipRun(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   UnitRecord& u = gUnit[aircraft];
   AirRunDelay delay(3);
   CommonSetUp(aircraft, true);
@@ -970,7 +963,7 @@ void GunshipRun(int aircraft) {
 
   const int px = u.targetX, py = u.targetY;
   int target = -1;
-  const int units = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int units = UnitLoopBound();
   for (int j = 0; j < units; ++j) {
     const UnitRecord& t = gUnit[j];
     if (!t.inUse || t.offMapClass || t.status >= STATUS_ABANDONED || gLoc[j].x < 0) continue;
@@ -999,13 +992,13 @@ void GunshipRun(int aircraft) {
   u.movesUsed = 4;
   u.hexesMoved = 4;
   Enter(f, 60);
-  SetAltitude(aircraft, f.altitude);
+  SetAircraftAltitude(aircraft, f.altitude);
   AirRunMessage(18, 4, "%.15s performing run", u.name);
   if (target >= 0) {
     Delay(1000);
     AirRunMessage(16, 16, "targeting %.15s", gUnit[target].name);
   }
-  PlayAirSound(kGunshipEngine);
+  PlayRecordedSound(kGunshipEngine);
 
   int waypoints = 0;
   bool breakOff = false, brokeOff = false, leaving = false;
@@ -1014,7 +1007,7 @@ void GunshipRun(int aircraft) {
     StepForward(f, f.altitude);
     Delay(static_cast<uint32_t>(wait));
     if (f.steps % 8 == 0) {
-      if ((f.steps / 8) % 4 == 0 && u.damage == 0) PlayAirSound(kGunshipEngine);
+      if ((f.steps / 8) % 4 == 0 && u.damage == 0) PlayRecordedSound(kGunshipEngine);
       FollowAircraft(aircraft);
     }
     SpotIfDue(f, u.speed, false);
@@ -1027,7 +1020,7 @@ void GunshipRun(int aircraft) {
       AirRunMessage(18, 4, "%.15s returns to base!", u.name);
       Delay(1000);
       f.heading = ExitDirectionOf(aircraft);
-      PointAlong(aircraft, f.heading);
+      PointAircraftAlong(aircraft, f.heading);
       AimBeyond(f);
     }
     GoDownIfHit(f, false);
@@ -1036,7 +1029,7 @@ void GunshipRun(int aircraft) {
       ++waypoints;
       MoveAim(f, f.heading);
       for (int i = 1; i < 5; ++i) MoveAim(f, f.heading);
-      PointAlong(aircraft, f.heading);
+      PointAircraftAlong(aircraft, f.heading);
       u.order = ORDER_ATTACK_HEX;
       int tx = cx, ty = cy;
       if (RandomBelow(99) > 80) {
@@ -1054,17 +1047,17 @@ void GunshipRun(int aircraft) {
       if (waypoints >= 7 && !breakOff) {
         AirRunMessage(18, 4, "%.15s completes run", u.name);
         f.heading = ExitDirectionOf(aircraft);
-        PointAlong(aircraft, f.heading);
+        PointAircraftAlong(aircraft, f.heading);
         AimBeyond(f);
         leaving = true;
       }
     }
     if (f.down) f.altitude -= 10;
-    SetAltitude(aircraft, f.altitude);
+    SetAircraftAltitude(aircraft, f.altitude);
     if (f.down && f.altitude < 1) {
       CrashAircraft(aircraft, 0, 0);
       f.over = true;
     }
   }
-  EndRun(aircraft, delay);
+  EndAirRun(aircraft, delay);
 }

@@ -44,8 +44,6 @@ bool InsideAirMap(int x, int y);
 // Engine sound by speed and size; base 7 for the flight sound, 5 for the
 // dive sound.
 int AircraftSound(int unit, int base);
-// Plays and records a sound effect.
-void PlayAirSound(int effect);
 // The message bar cleared, the text in the loss ink at (x, y), presented.
 void AirRunMessage(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The view follows the aircraft: centred, the cursor on it, the mini-map.
@@ -70,3 +68,13 @@ class AirRunDelay {
   int16_t kept_;
   bool restored_ = false;
 };
+// The aircraft's flight state and map altitude together.
+void SetAircraftAltitude(int unit, int altitude);
+// Hull and turret turned to the direction, their bearings to match.
+void PointAircraftAlong(int unit, int direction);
+// Starts a run: the aircraft's icon, Ready on the map with no countdown,
+// ordered to attack a hex, no stand-off launch pending.
+void StartAirRun(int unit);
+// Ends a run: removes the aircraft (one that went down is lost, any other
+// back at base), clears its order and puts the run's delay back.
+void EndAirRun(int unit, AirRunDelay& delay);

@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr uint32_t kSoftGround = HEX_MUD | HEX_SWAMP | HEX_WATER | HEX_SNOWDRIFTS | HEX_STREAM |
                                  HEX_SOFT_SAND | HEX_VOLCANIC_SAND;
 constexpr uint32_t kHeavyCover = HEX_ROUGH | HEX_STONE_BUILDING | HEX_WATER | HEX_IMPASSABLE;
@@ -45,10 +44,6 @@ constexpr int16_t kCraterSprite[6][6] = {
     {1408, 1409, 1410, 1411, 1412, 1413}, {1400, 1401, 1419, 1402, 1403, 1420},
     {1414, 1415, 1416, 1414, 1415, 1416}, {1404, 1405, 1417, 1406, 1407, 1418},
     {1448, 1449, 1451, 1448, 1450, 1452}, {1456, 1457, 1459, 1456, 1458, 1460}};
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
-int Limit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
 
 int AtLeast(int v, int floor) { return v < floor ? floor : v; }
 
@@ -261,7 +256,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   if (shown) ImpactAt(x, y);
   for (;;) {
     int unit = -1;
-    for (int i = 0; i < Limit(); ++i)
+    for (int i = 0; i < UnitLoopBound(); ++i)
       if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) {
         unit = i;
         break;
@@ -270,7 +265,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
     if (shown) {
       ClearMessagePane();
       gTextBackground = -1;
-      SetInk(14);
+      SetMessageInk(14);
     }
     RemoveObject(static_cast<int16_t>(unit));
     DestroyUnit(static_cast<int16_t>(unit), 1, -1);
@@ -283,7 +278,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   }
   if (shown) {
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
 }
 
@@ -407,7 +402,7 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
   const int R = b.R, firerOrder = b.firerOrder;
   if (gShowBlastCircles && R > 0) ShowBlastCircle(x, y, R, 11, 1000);
 
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     gBlastNearMiss = 1;
     if (i == firer || i == b.target || i == firerOrder) continue;
     const UnitRecord& u = gUnit[i];
@@ -507,7 +502,7 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
 
 void CollapseCasualties(int x, int y, int n) {
   if (IsOffMap(x, y)) return;
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     UnitRecord& u = gUnit[i];
     if (!u.inUse || gLoc[i].x != x || gLoc[i].y != y) continue;
     if (gClassMoveKind[u.unitClass] != 0 || u.men == 0) continue;

@@ -51,16 +51,9 @@ constexpr int kMineMarkCount = 1000;
 constexpr int kMaxMineStrength = 30;
 constexpr int kLookAheadSteps = 15;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
-void Sound(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void Message(int x, int y, const char* format, const char* name) {
   if (gQuietEffects) return;
-  SetInk(10);
+  SetMessageInk(10);
   ClearMessagePane();
   if (name)
     PrintAt(x, y, format, name);
@@ -120,7 +113,7 @@ void ExplodeAtHex(int x, int y, int effect, int count, int spread) {
 }
 
 bool VisibleUnitOnHex(int x, int y) {
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u)
+  for (int u = 0; u < UnitLoopBound(); ++u)
     if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y && !gLoc[u].hidden) return true;
   return false;
 }
@@ -289,7 +282,7 @@ void ResolveBombardments(int side) {
   LayoutScreenPanes(1);
   if (gLiveDisplay) WipeScreen(0);
 
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side || r.unitClass == 50) continue;
 
@@ -340,11 +333,11 @@ void ResolveBombardments(int side) {
       } else if (!fast) {
         Message(18, 14, "%.15s bombardment >>>>>>", r.name);
         if (IsMortar(r.unitClass)) {
-          Sound(21);
+          PlayRecordedSound(21);
           Delay(250);
-          Sound(21);
+          PlayRecordedSound(21);
           Delay(250);
-          Sound(71);
+          PlayRecordedSound(71);
           Delay(500);
         } else if (ClassIn(r.unitClass, {31, 137, 245, 236, 43, 151})) {
           const bool special = r.unitClass == 43 && gScenario.nation[side & 1] == 38;
@@ -352,7 +345,7 @@ void ResolveBombardments(int side) {
           RecordEvent(REC_SOUND, {25});
           Delay(500);
         } else {
-          Sound(71);
+          PlayRecordedSound(71);
           Delay(500);
         }
       }
@@ -375,9 +368,9 @@ void ResolveBombardments(int side) {
           ExplodeAtHex(e.x, e.y, e.effect, e.count, e.spread);
         }
         if (gExplosionQueue.count > 0)
-          Sound(gImpactSound);
+          PlayRecordedSound(gImpactSound);
         else if (smokeMission && r.smokeAmmo > 0)
-          Sound(2);
+          PlayRecordedSound(2);
         if (gExplosionQueue.count > 0 || smokeMission) KeepCursorInView();
         Delay(1000);
       }
@@ -390,7 +383,7 @@ void ResolveBombardments(int side) {
 
 void BombardHex(int firer, int slot, int x, int y) {
   BattleHotkeys();
-  if (firer < 0 || firer >= kMaxUnits || slot < 0 || slot > 3) return;
+  if (!IsUnitIndex(firer) || slot < 0 || slot > 3) return;
   UnitRecord& f = gUnit[firer];
   const int kind = f.order == ORDER_CLUSTER_MISSION ? AMMO_AP : AMMO_HE;
   if (f.status == STATUS_RETREATING || f.status == STATUS_ROUTED) return;
@@ -418,7 +411,7 @@ void BombardHex(int firer, int slot, int x, int y) {
   const bool aircraft = IsStrikeAircraft(cls);
   if ((w.warhead > 3 && w.range > 4 && gClassMoveKind[cls] == 7) ||
       ClassIn(static_cast<uint8_t>(weaponClass), {12, 13, 16, 17, 20, 21}))
-    Sound(25);
+    PlayRecordedSound(25);
 
   // Spotter.
   if (IsUnitRef(f.spotter) && gUnit[f.spotter].status >= STATUS_RETREATING) f.spotter = -1;
@@ -617,11 +610,11 @@ void BombardHex(int firer, int slot, int x, int y) {
   gLastImpactHex = {ix, iy};
 
   if (!gQuietEffects) {
-    SetInk(1);
+    SetMessageInk(1);
     const bool close = gClassCategory[cls] == 4 || aircraft || r < 5;
     PrintAt(4, 1, close ? "%.15s attacking hex\n" : "%.15s firing BOMBARDMENT\n", f.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
   }
 
   int16_t effect;
@@ -725,7 +718,7 @@ void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon,
   const WeaponSlot& w = gWeaponSlots[weapon];
   const uint32_t flags = InMapStorage(x, y) ? gBlock[x][y].flags : 0;
 
-  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
     UnitRecord& t = gUnit[i];
     if (!t.inUse || t.status >= STATUS_ABANDONED || gLoc[i].x != x || gLoc[i].y != y) continue;
     const int moved = t.hexesMoved;
@@ -905,7 +898,7 @@ void LayScatteredMines(int x, int y) {
 }
 
 void SightAlongHeading(int aircraft) {
-  if (aircraft < 0 || aircraft >= gUnitCount || aircraft >= kMaxUnits) return;
+  if (!InUnitRange(aircraft)) return;
   std::memset(gLosList[aircraft], 0, sizeof gLosList[aircraft]);
   const int16_t sx = gLoc[aircraft].x, sy = gLoc[aircraft].y;
   if (sx < 0 || sy < 0) return;
@@ -923,7 +916,7 @@ void SightAlongHeading(int aircraft) {
     const uint32_t flags = gBlock[x][y].flags;
     const bool cover =
         (flags & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH)) != 0;
-    for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+    for (int u = 0; u < UnitLoopBound(); ++u) {
       const UnitRecord& r = gUnit[u];
       if (!r.inUse || gLoc[u].x != x || gLoc[u].y != y || r.moveClass == 99) continue;
       const int reach = (cover || r.dugIn) ? r.size : r.size * 2;

@@ -41,18 +41,14 @@ constexpr int kCategoryTeam = 5;
 constexpr int kCrewClass = 54;
 constexpr int16_t kRetreatTrapped = 99;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Message(int x, int y, const char* format, const char* name) {
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(x, y, format, name);
   PumpAndPresent();
   MessagePause();
-  SetInk(10);
+  SetMessageInk(10);
 }
-
-bool IsLiveUnit(int16_t unit) { return unit >= 0 && unit < gUnitCount && unit < kMaxUnits; }
 
 bool Hidden(int16_t unit) { return gLoc[unit].hidden != 0; }
 
@@ -160,18 +156,17 @@ void Eliminate(int16_t target, int16_t firer) {
   CrewEscape(target, 50);
   if (!Hidden(target)) {
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(300, 22, " %.15s DESTROYED    ", t.name);
     PumpAndPresent();
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
   const bool footLike = t.moveClass == 0 || t.moveClass == 5 || IsMotorcycle(t.unitClass);
   if (!footLike) {
     PlaceWreck(target, 1467, 3);
     KeepCursorInView();
-    PlaySoundEffect(4);
-    RecordEvent(REC_SOUND, {4});
+    PlayRecordedSound(4);
     Delay(500);
   } else {
     gLoc[target].turretIcon = -1;
@@ -202,12 +197,12 @@ void ImmobiliseSoftVehicle(int16_t target, int n) {
   if (!Hidden(target)) {
     KeepCursorInView();
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(18, 14, "%.15s IMMOBILISED", t.name);
     PumpAndPresent();
     Delay(500);
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
   }
 }
 
@@ -254,17 +249,18 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
     ScaleSuppression(target, 90);
   }
   int cover = (UnitFlags(target) & kCoverBits) ? 5 : 0;
-  if (IsLiveUnit(firer) && Category(firer) != kCategoryInfantry && gUnit[firer].status != STATUS_READY)
+  if (InUnitRange(firer) && Category(firer) != kCategoryInfantry &&
+      gUnit[firer].status != STATUS_READY)
     cover += 5;
   if (IsSniper(t.unitClass) && RollDie(3) != 1 && !bombard) cover += 25;
   if (ClassIn(t.unitClass, {3, 49, 187, 188})) cover = cover * 15 / 100;
   if (RollDie(200) < t.experience / 2 + cover && !Hidden(target)) {
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(18, 5, "%.15s takes cover", t.name);
     PumpAndPresent();
     MessagePause();
-    SetInk(10);
+    SetMessageInk(10);
     gLoc[target].hidden = 1;
     if (!bombard) {
       gTargetGone = 1;
@@ -283,7 +279,7 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
 }  // namespace
 
 int16_t CasualtyRoll(int16_t unit, int16_t kill, int16_t strength, int16_t hits100) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return 0;
+  if (!InUnitRange(unit)) return 0;
   UnitRecord& u = gUnit[unit];
   const int tough = Toughness(unit);
   int hits = std::max(0, hits100 / 100);
@@ -341,9 +337,9 @@ int16_t CasualtyRoll(int16_t unit, int16_t kill, int16_t strength, int16_t hits1
 }
 
 void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t hits100, int16_t firer) {
-  if (target < 0 || target >= kMaxUnits) return;
+  if (!IsUnitIndex(target)) return;
   UnitRecord& t = gUnit[target];
-  const bool haveFirer = IsLiveUnit(firer);
+  const bool haveFirer = InUnitRange(firer);
   // Without a firer the losses happen where the unit stands.
   const int dist =
       haveFirer ? PointDistance(gLoc[target].x, gLoc[target].y, gLoc[firer].x, gLoc[firer].y) : 0;
@@ -400,11 +396,11 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
       if (extra) ++added;
       if (added > 0) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         PrintAt(18, 4, "%.15s cause %d casualties to %.15s in melee", gUnit[firer].name, added, t.name);
         PumpAndPresent();
         Delay(1000);
-        SetInk(10);
+        SetMessageInk(10);
         n += added;
       }
     }
@@ -438,14 +434,14 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
       KeepCursorInView();
       if (!hidden) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         if (n < 2)
           PrintAt(300, 24, " %d CASUALTY  (%d)    ", n, t.damage);
         else
           PrintAt(300, 24, " %d men are CASUALTIES  (%d)   ", n, t.damage);
         PumpAndPresent();
         MessagePause();
-        SetInk(10);
+        SetMessageInk(10);
       }
     }
     const int16_t dir = RetreatDirection(target);
@@ -462,7 +458,7 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
         if (!(t.dugIn && dist > 1)) {
           pulledBack = true;
           CountShotsFired(target, 4, 1, 0);
-          const bool threatFlies = IsLiveUnit(gThreatUnit) && gUnit[gThreatUnit].aircraft;
+          const bool threatFlies = InUnitRange(gThreatUnit) && gUnit[gThreatUnit].aircraft;
           if ((cat == kCategoryInfantry || cat == kCategoryTeam) && !cannotRetreat && !threatFlies && !bombard)
             PullBack(target, dir, n, cannotRetreat);
         }
@@ -475,7 +471,7 @@ void InflictCasualties(int16_t target, int16_t strength, int16_t kill, int16_t h
 }
 
 void ShockNearbyFriends(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   const bool vehicle = gUnit[unit].motorised != 0;
   for (int16_t i = 0; i < gUnitCount; ++i) {
     const UnitRecord& f = gUnit[i];
@@ -501,7 +497,7 @@ void ShockNearbyFriends(int16_t unit) {
 }
 
 int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
-  if (unit < 0 || unit >= kMaxUnits) return -2;
+  if (!IsUnitIndex(unit)) return -2;
   const UnitRecord& u = gUnit[unit];
   const int16_t home = HomeDirection(unit);
   int score = 21 - 3 * std::abs(WrapDifference(home, direction, 6));
@@ -515,7 +511,7 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
     if (gWire[nx][ny] && RandomBelow(99) > 66) return -2;
   }
   int reach = 0, distance = 99;
-  if (IsLiveUnit(gThreatUnit) && gUnit[gThreatUnit].side != u.side) {
+  if (InUnitRange(gThreatUnit) && gUnit[gThreatUnit].side != u.side) {
     reach = UnitRange(gThreatUnit, unit);
     distance = HexDistance(x, y, gLoc[gThreatUnit].x, gLoc[gThreatUnit].y);
   }
@@ -541,7 +537,7 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
 }
 
 int16_t RetreatDirection(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return kRetreatTrapped;
+  if (!IsUnitIndex(unit)) return kRetreatTrapped;
   const UnitRecord& u = gUnit[unit];
   const int16_t x = gLoc[unit].x, y = gLoc[unit].y;
   const int16_t home = HomeDirection(unit);
@@ -618,9 +614,9 @@ int16_t CountVisibleEnemiesAt(int16_t x, int16_t y, int16_t side) {
 }
 
 int16_t DisperseOrSurrender(int16_t unit, int16_t attacker, bool cannotRetreat) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   UnitRecord& u = gUnit[unit];
-  if (IsLiveUnit(attacker) && gUnit[attacker].aircraft) {
+  if (InUnitRange(attacker) && gUnit[attacker].aircraft) {
     if (ClassIn(gUnit[attacker].unitClass, {44, 223, 253, 214, 215, 62})) return 0;
     if (!(RollDie(99) <= 50)) return 0;
   }

@@ -51,8 +51,6 @@ bool FiringOnly(int c) { return In(c, {54, 63, 229, 243}); }
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Reveal(int unit) { gLoc[unit].hidden = 0; }
 
 void RevealSometimes(int unit, int below) {
@@ -228,17 +226,17 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     const int16_t out = UnloadCarrier(static_cast<int16_t>(d), 0,
                                       static_cast<int16_t>(std::min(5 * au.men + s + 5, 32000)),
                                       static_cast<int16_t>(au.men + 35), static_cast<int16_t>(a));
-    if (out >= 0 && out < kMaxUnits) {
+    if (IsUnitIndex(out)) {
       UnitRecord& o = gUnit[out];
       if (o.status == STATUS_READY && o.men > 0)
         AddSuppression(out, static_cast<int16_t>(RandomBelow(8) + 4));
       if (out > 0 && o.inUse && !o.squadFlag &&
           (RandomBelow(static_cast<int16_t>(au.men + o.damage + 30)) < o.men || RollDie(12) == 5)) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         PrintAt(16, 16, "INFANTRY ASSAULT ABORTED");
         PumpAndPresent();
-        SetInk(10);
+        SetMessageInk(10);
         AddSuppression(static_cast<int16_t>(a), static_cast<int16_t>(RandomBelow(10) + 10));
         if (o.suppression >= 9) AddSuppression(out, -2);
         RevealSometimes(a, 5);
@@ -250,11 +248,11 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   }
 
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(12, 4, "%.15s ASSAULTING\n", au.name);
   PrintAt(12, 14, "%.15s ", du.name);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
 
   int A = au.men;
   if (nation == kAssaultNation) A = A * 11 / 10;
@@ -280,10 +278,10 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     }
   }
   if (chosen >= 0) {
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(12, 24, "with %.15s", gWeaponSlots[au.weaponSlot[chosen]].name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     MessagePause();
   } else {
     A = A * 66 / 100;
@@ -334,18 +332,17 @@ void CloseAssault(int a, int d, int noFallbackFire) {
       RemoveObject(static_cast<int16_t>(d));
     else
       PlaceWreck(d, 1467, 3);
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(280, 14, " %.15s DESTROYED *****\n", du.name);
     PumpAndPresent();
     KeepCursorInView();
-    PlaySoundEffect(4);
-    RecordEvent(REC_SOUND, {4});
+    PlayRecordedSound(4);
     MessagePause();
     CrewEscape(d, 50);
     DestroyUnit(static_cast<int16_t>(d), 1, static_cast<int16_t>(a));
   } else if (roll < 2 * A && !fortification && du.unitClass != 42 && du.speed > 0 && !du.aircraft) {
     AnimateShot(ax, ay, dx, dy, 1, static_cast<int16_t>(effect), -1);
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(280, 14, "%.15s IMMOBILISED >>>>>\n", du.name);
     PumpAndPresent();
     RevealSometimes(a, 3);
@@ -364,18 +361,18 @@ void CloseAssault(int a, int d, int noFallbackFire) {
     if (RandomBelow(100) > au.experience)
       AddSuppression(static_cast<int16_t>(a), static_cast<int16_t>(RandomBelow(10) + 5));
     gCombatOccurred = 1;
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(280, 14, "Assault Fails\n");
     PumpAndPresent();
     MessagePause();
     // Six more shots on every weapon: no second assault this turn.
     CountShotsFired(a, -1, 6, 0);
   }
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 void PanicRetreat(int u, int enemy) {
-  if (u < 0 || u >= kMaxUnits || !gUnit[u].inUse) return;
+  if (!IsUnitIndex(u) || !gUnit[u].inUse) return;
   UnitRecord& uu = gUnit[u];
   const int d = uu.damage;
   CountShotsFired(u, -1, d / 2, 0);
@@ -416,9 +413,9 @@ void PanicRetreat(int u, int enemy) {
       gTargetGone = 1;
       if (visible) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         PrintAt(280, 14, "%.15s retreats in panic from %.15s!", uu.name,
-                enemy >= 0 && enemy < kMaxUnits ? gUnit[enemy].name : "");
+                IsUnitIndex(enemy) ? gUnit[enemy].name : "");
         gCursorX = gLoc[u].x;
         gCursorY = gLoc[u].y;
         DrawMiniMap(gViewSide, 0);
@@ -426,7 +423,7 @@ void PanicRetreat(int u, int enemy) {
         PumpAndPresent();
         MessagePause();
         Delay(500);
-        SetInk(10);
+        SetMessageInk(10);
       }
       return;
     }

@@ -83,7 +83,7 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   if (!IsUnitRef(unit)) return 999;
   const int other = 1 - gUnit[unit].side;
   int best = 999;
-  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (visibleOnly && gLoc[i].hidden) continue;
@@ -180,7 +180,7 @@ int CountSpottedEnemies(int unit) {
   if (!IsUnitRef(unit)) return 0;
   const int16_t side = gLoc[unit].side;
   int count = 0, best = 0;
-  for (int16_t i = 0; i < gUnitCount && i < kMaxUnits; ++i) {
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
     if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
     if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == side) continue;
     ++count;
@@ -203,7 +203,7 @@ void PairInfantryWithCarriers(int side) {
   const int mission = gScenario.mission[side];
   if (!computer || (mission != 0 && mission != 1)) return;
 
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side) continue;
     const int role = PairingRole(u);
@@ -220,7 +220,7 @@ void PairInfantryWithCarriers(int side) {
     const int want = role == 2 ? 4 : 2;
     int16_t best = -1;
     int bestRange = 0;
-    for (int16_t c = 0; c < gUnitCount && c < kMaxUnits; ++c) {
+    for (int16_t c = 0; c < UnitLoopBound(); ++c) {
       if (c == u || !gUnit[c].inUse || gUnit[c].side != side || PairingRole(c) != want) continue;
       if (!MayPair(c) || HasPartner(c)) continue;
       const int d = UnitRange(u, c);
@@ -237,7 +237,7 @@ void PairInfantryWithCarriers(int side) {
 }
 
 void PhaseEndUnitSweep() {
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse) continue;
     if (r.unitClass != 210 && r.unitClass != 211) {

@@ -49,8 +49,6 @@ constexpr std::array<int16_t, 100 * kCounterBatteryEras> BuildFactors() {
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 bool IsBattery(uint8_t c) { return ClassIn(c, {10, 156, 155, 31}); }
 
 int DamageLimit(const UnitRecord& r) {
@@ -92,7 +90,7 @@ void HeavyHit(int16_t e) {
 int16_t FindEnemyBattery(int16_t b, int strength) {
   const UnitRecord& battery = gUnit[b];
   const int ownRange = gWeaponSlots[battery.weaponSlot[0]].range;
-  for (int16_t e = 0; e < gUnitCount && e < kMaxUnits; ++e) {
+  for (int16_t e = 0; e < UnitLoopBound(); ++e) {
     const UnitRecord& r = gUnit[e];
     if (!r.inUse || !r.offMapClass || r.aircraft || r.side == battery.side) continue;
     const int shots = static_cast<int8_t>(r.weaponShots[0]);
@@ -129,7 +127,7 @@ void CounterBatteryFire(int side) {
       (nation >= 0 && nation < 100) ? gCounterBatteryFactor[static_cast<size_t>(index)] : 0;
   const int turn = gScenario.turn;
 
-  for (int16_t b = 0; b < gUnitCount && b < kMaxUnits; ++b) {
+  for (int16_t b = 0; b < UnitLoopBound(); ++b) {
     UnitRecord& battery = gUnit[b];
     if (!battery.offMap || !battery.inUse || battery.side != side || !IsBattery(battery.unitClass))
       continue;
@@ -179,7 +177,7 @@ void CounterBatteryFire(int side) {
     UnitRecord& target = gUnit[e];
     ClearMessagePane();
     gTextBackground = -1;
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(14, 4, "%s Counter Battery Fire", NationName(static_cast<int16_t>(nation)).c_str());
     PrintAt(14, 14, "%.15s firing ", battery.name);
     MessagePause();
@@ -190,7 +188,7 @@ void CounterBatteryFire(int side) {
     else if (h == 1)
       PrintAt(14, 24, "%.15s takes 1 hit", target.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     Delay(2000);
     MessagePause();
 

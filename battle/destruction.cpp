@@ -35,7 +35,6 @@ KillAwardFn gAwardKillExperience = nullptr;
 
 namespace {
 
-constexpr int kGlyphInk = 9;  // the glyph value the colour tables map to the ink
 constexpr uint8_t kAmmoCarrierClass = 56;
 constexpr uint16_t kCrewEntry = 249;
 constexpr int kExplosionRadius = 3;
@@ -45,17 +44,10 @@ constexpr int16_t kRubbleSprite = 1448;
 constexpr int16_t kKnockedOutSprite = 1483;
 constexpr int16_t kBurningWreckSprite = 1467;
 
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
-void SoundEffect(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
-
 void ShowMessage(const char* text) {
   ClearMessagePane();
   gTextBackground = -1;
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(18, 4, "%s", text);
   PumpAndPresent();
 }
@@ -77,7 +69,7 @@ void LoadGoesUp(int x, int y, int16_t carrier) {
   AmmoExplosionBlast(x, y, carrier);
   ApplyHitToTerrain(x, y, kNoWeaponExplosion, 1);
   AddSmoke(x, y, 75);
-  SoundEffect(4);
+  PlayRecordedSound(4);
 }
 
 void AmmoCarrierExplodes(int16_t unit, int x, int y) {
@@ -88,7 +80,7 @@ void AmmoCarrierExplodes(int16_t unit, int x, int y) {
   char line[48];
   std::snprintf(line, sizeof line, "Ammo Explosion at %d,%d!", x, y);
   ShowMessage(line);
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   const int count = RollDie(4) == 1 ? 2 : 1;
   if (RollDie(3) != 1) return;
@@ -98,7 +90,7 @@ void AmmoCarrierExplodes(int16_t unit, int x, int y) {
     gImpactSound = 0;
     CursorTo(sx, sy);
     Explode(sx, sy);
-    SetInk(10);
+    SetMessageInk(10);
     std::snprintf(line, sizeof line, "Secondary Explosion at %d,%d!", sx, sy);
     ShowMessage(line);
     LoadGoesUp(sx, sy, unit);
@@ -112,25 +104,15 @@ void HelicopterCrashes(int16_t unit) {
   Explode(x, y);
   ApplyHitToTerrain(x, y, kNoWeaponExplosion, 1);
   CursorTo(x, y);
-  SoundEffect(4);
+  PlayRecordedSound(4);
   RemoveObject(unit);
   gUnit[unit].order = ORDER_NONE;
 }
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 int Category(const UnitRecord& u) { return gClassCategory[u.unitClass]; }
 
 void SetMarker(int16_t unit, int16_t first, int16_t second) {
-  const int16_t w = static_cast<int16_t>(LOC_WRECKS + unit);
-  MapObject& m = gLoc[w];
-  m.icon = first;
-  m.turretIcon = second;
-  m.facing = 5;
-  m.turretFacing = 5;
-  m.hidden = 0;
-  PlaceObject(w, gLoc[unit].x, gLoc[unit].y);
-  gLoc[w].side = 2;
+  PlaceWreckMark(LOC_WRECKS + unit, first, second, gLoc[unit].x, gLoc[unit].y);
 }
 
 // Swaps the explosion weapon into its slot for the length of one call and
@@ -184,6 +166,17 @@ void ShowBlastCircle(int x, int y, int radius, int colour, int waitMs) {
   gBlastCircleOn = 0;
 }
 
+void PlaceWreckMark(int object, int16_t icon, int16_t turretIcon, int x, int y) {
+  MapObject& m = gLoc[object];
+  m.icon = icon;
+  m.turretIcon = turretIcon;
+  m.facing = 5;
+  m.turretFacing = 5;
+  m.hidden = 0;
+  PlaceObject(static_cast<int16_t>(object), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  gLoc[object].side = 2;
+}
+
 void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
   if (!IsUnitRef(unit)) return;
   UnitRecord& u = gUnit[unit];
@@ -192,7 +185,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
   u.order = ORDER_NONE;
   // A wreck left on the map is no second carrier or helicopter: only a unit
   // still in play explodes or crashes.
-  if (LiveUnit(unit) && u.status < STATUS_DESTROYED) {
+  if (IsUnitInPlay(unit) && u.status < STATUS_DESTROYED) {
     const int x = gLoc[unit].x, y = gLoc[unit].y;
     if (u.unitClass == kAmmoCarrierClass && !IsOffMap(x, y) && u.status != STATUS_ABANDONED)
       AmmoCarrierExplodes(unit, x, y);
@@ -200,7 +193,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
       HelicopterCrashes(unit);
   }
   int16_t current = unit;
-  while (LiveUnit(current) && gUnit[current].status < STATUS_DESTROYED) {
+  while (IsUnitInPlay(current) && gUnit[current].status < STATUS_DESTROYED) {
     UnitRecord& c = gUnit[current];
     c.hexesMoved = 0;
     c.menLost = static_cast<uint8_t>(c.menLost + c.men);
@@ -214,7 +207,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
     c.passenger = -1;
     if (!c.squadFlag && !c.aircraft) RemoveObject(current);
     RemoveObject(static_cast<int16_t>(LOC_UNIT_FLAGS + current));
-    if (LiveUnit(next)) gUnit[next].carriedBy = -1;
+    if (IsUnitInPlay(next)) gUnit[next].carriedBy = -1;
     RecordEvent(REC_UNIT, {current});
     RecordEvent(REC_OBJECT, {current});
     if (c.oobEntry == kCrewEntry) {
@@ -231,7 +224,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
 
 void AmmoExplosionBlast(int x, int y, int16_t source) {
   if (gShowBlastCircles) ShowBlastCircle(x, y, kExplosionRadius, 11, 1000);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int j = 0; j < limit; ++j) {
     const UnitRecord& u = gUnit[j];
     if (j == source || !u.inUse || u.status >= STATUS_ABANDONED) continue;
@@ -263,7 +256,7 @@ void AmmoExplosionBlast(int x, int y, int16_t source) {
 }
 
 void SetFootUnitIcon(int16_t unit) {
-  if (!LiveUnit(unit)) return;
+  if (!IsUnitInPlay(unit)) return;
   const UnitRecord& u = gUnit[unit];
   if (ClassIn(u.unitClass, {49, 187, 188, 172, 179})) return;
   const int category = Category(u);
@@ -309,7 +302,7 @@ void SetFootUnitIcon(int16_t unit) {
 }
 
 void CaptureAbandoned() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int i = 0; i < limit; ++i) {
     if (!gUnit[i].inUse || gUnit[i].status != STATUS_READY) continue;
     for (int j = 0; j < limit; ++j) {
@@ -325,7 +318,7 @@ void CaptureAbandoned() {
 }
 
 void RefreshWreckMarkers() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     const UnitRecord& u = gUnit[n];
     if (!u.inUse) continue;

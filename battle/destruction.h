@@ -31,6 +31,9 @@ constexpr int kExplosionWeaponSlot = 198;
 // not in use only loses its target hex and order: it never explodes or
 // crashes twice.
 void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer);
+// A wreck or ruin mark: map object `object` on the hex with the two
+// pictures, facing 5, seen by both sides and owned by neither.
+void PlaceWreckMark(int object, int16_t icon, int16_t turretIcon, int x, int y);
 // The blast of an exploding ammunition carrier (source) centred on (x, y).
 void AmmoExplosionBlast(int x, int y, int16_t source);
 // The icon sprites of a foot unit, team or gun from its men.

@@ -87,13 +87,11 @@ void Award(ExperienceAwardFn fn, int unit) {
   if (fn) fn(unit);
 }
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void BadTarget() {
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(16, 16, "BAD TARGET");
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 int ShotEffect(int weaponClass, int warhead) {
@@ -107,7 +105,7 @@ int ShotEffect(int weaponClass, int warhead) {
 }  // namespace
 
 void SpendRound(int unit, int slot, int kind) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return;
+  if (!InUnitRange(unit)) return;
   if (slot < 0 || slot >= 4 || kind < 0 || kind >= 4 || !gPref[PREF_AMMO]) return;
   UnitRecord& u = gUnit[unit];
   if (u.ammo[slot][kind] > 0) u.ammo[slot][kind] = static_cast<uint8_t>(u.ammo[slot][kind] - 1);
@@ -215,8 +213,7 @@ void DirectFire(int firer, int slot, int target) {
   Award(gAwardFireExperience, firer);
 
   if ((wh > 3 && w.range > 4 && f.moveClass == 7) || fireclass::GuidedWeapon(cls)) {
-    PlaySoundEffect(25);
-    RecordEvent(REC_SOUND, {25});
+    PlayRecordedSound(25);
     SuppressIfReady(static_cast<int16_t>(target), 2);
   }
   if (RocketLauncherClass(f.unitClass)) {
@@ -233,12 +230,12 @@ void DirectFire(int firer, int slot, int target) {
   // The weapon in the title bar.
   WipePaneRecorded(4, 14);
   gCurrentPane = 4;
-  SetInk(1);
+  SetMessageInk(1);
   if (w.range > 1)
     PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
   else
     PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetInk(10);
+  SetMessageInk(10);
   PumpAndPresent();
   ShotPause();
 
@@ -247,9 +244,9 @@ void DirectFire(int firer, int slot, int target) {
   bool bombing = false;
   if (ClassIn(f.unitClass, {44, 223, 253, 62, 214}) && w.range < 2 && !gFiredThisAction) {
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(2, 2, "BOMBING %.15s", t.name);
-    SetInk(10);
+    SetMessageInk(10);
     int16_t nx = fromX, ny = fromY;
     StepHex(gLoc[firer].facing, 1, fromX, fromY, &nx, &ny);
     PlaceObject(static_cast<int16_t>(firer), nx, ny);
@@ -380,21 +377,21 @@ void DirectFire(int firer, int slot, int target) {
   v = std::clamp(v, 1, 99);
   kill = std::clamp(kill, 1, 250);
   gCurrentPane = 4;
-  SetInk(1);
+  SetMessageInk(1);
   if (panicked)
     PrintAt(320, 1, "Hit Chance %d%% * - Firer Panicked ", v);
   else
     PrintAt(320, 1, "Hit Chance %d%%   ", v);
-  SetInk(10);
+  SetMessageInk(10);
 
   if (cls == 16) {
     if (RandomBelow(120) < t.experience && RandomBelow(static_cast<int16_t>(f.ew)) < t.ew) {
       v = 1;
       t.shotsFired = 9;
       ClearMessagePane();
-      SetInk(14);
+      SetMessageInk(14);
       PrintAt(16, 16, "%.15s RADAR shuts down", t.name);
-      SetInk(10);
+      SetMessageInk(10);
       PumpAndPresent();
       Delay(1000);
     }
@@ -402,9 +399,9 @@ void DirectFire(int firer, int slot, int target) {
       t.fireControl = 0;
       if (!gLoc[target].hidden) {
         ClearMessagePane();
-        SetInk(14);
+        SetMessageInk(14);
         PrintAt(12, 14, "Radar Knocked Out");
-        SetInk(10);
+        SetMessageInk(10);
         PumpAndPresent();
         RecordEvent(REC_SOUND, {22});
         Delay(250);

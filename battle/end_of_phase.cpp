@@ -79,7 +79,7 @@ void SetLink(FormationRecord& f, int state) {
 
 // Step 1 of the pass: reinforcements standing on the map before their turn.
 void TakeOffWaitingReinforcements() {
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.men == 0 || !OnMap(u) || !ReadyOrPinned(u) || r.reinforceTurn == 0) continue;
     r.offMap = 1;
@@ -88,7 +88,7 @@ void TakeOffWaitingReinforcements() {
 }
 
 void RefreshSpottingAndMines() {
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     if (!gUnit[u].inUse || gUnit[u].men == 0 || !OnMap(u) || !ReadyOrPinned(u)) continue;
     UpdateSpotting(u, SPOT_REFRESH, 1);
     DetectMines(u);
@@ -129,7 +129,7 @@ void EndOfPhase(int side) {
 }
 
 void StartOfTurnReset(int side) {
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side) continue;
     r.targetedCount = static_cast<uint8_t>(r.targetedCount / 2);
@@ -216,7 +216,7 @@ void UpdateCommandLinks(int side) {
     }
   }
 
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side) continue;
     const int16_t hq = HeadquartersOf(u);
@@ -253,7 +253,7 @@ void UpdateCommandLinks(int side) {
 }
 
 void Resupply(int side) {
-  for (int16_t a = 0; a < gUnitCount && a < kMaxUnits; ++a) {
+  for (int16_t a = 0; a < UnitLoopBound(); ++a) {
     const UnitRecord& carrier = gUnit[a];
     if (!carrier.inUse || carrier.side != side || carrier.unitClass != kAmmoCarrierClass) continue;
     if (carrier.status != STATUS_READY || carrier.carriedBy >= 0 || carrier.hexesMoved >= 3 ||
@@ -270,7 +270,7 @@ void Resupply(int side) {
     int points = smallDump ? 20 : (largeDump ? 60 : 40);
     const int reach = largeDump ? 2 : 1;
 
-    for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+    for (int16_t u = 0; u < UnitLoopBound(); ++u) {
       UnitRecord& r = gUnit[u];
       if (!r.inUse || r.side != side || r.status != STATUS_READY || r.hexesMoved >= 3) continue;
       if (gLoc[u].altitude >= 1 || !OnMap(u)) continue;
@@ -390,7 +390,7 @@ int16_t BailOutCrew(int16_t v, int16_t forced, int16_t suppression) {
 
 int16_t RemountCrew(int16_t v, int16_t c, int16_t maxRange) {
   if (!IsUnitRef(v) && !IsUnitRef(c)) return -1;
-  const int bound = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int bound = UnitLoopBound();
   if (v < 0) {
     for (int16_t u = 0; u < bound; ++u) {
       if (gUnit[u].inUse && gUnit[u].status == STATUS_ABANDONED && UnitRange(u, c) <= maxRange) {
@@ -444,7 +444,7 @@ void EndBattleTidyUp() {
   gScenario.turn = 99;
   // Remounting frees crew records and lowers the unit count: the bound is
   // read again for every unit.
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (r.inUse && r.coreUnit && r.crewVehicle != -1) {
       if (r.men == 0) continue;
@@ -476,7 +476,7 @@ void DigInAtStart(int side) {
     gBlock[x][y].flags &= ~(HEX_DUG_IN | HEX_FOXHOLE);
   }
 
-  for (int16_t u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.side != side) continue;
     const int16_t x = gLoc[u].x, y = gLoc[u].y;

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int kFirstMark = LOC_MINE_MARKS, kLastMark = 6220;
 constexpr int kFirstWorks = LOC_WORKS, kLastWorks = 2220;
 constexpr int kWireBase = 1000;
@@ -43,13 +42,6 @@ constexpr int16_t kMinePicture = 1426;
 constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kDisabledPicture = 1483;
 constexpr int kMineClearTank = 36, kEngineerTank = 37;
-
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
-void SoundEffect(int effect) {
-  PlaySoundEffect(static_cast<int16_t>(effect));
-  RecordEvent(REC_SOUND, {effect});
-}
 
 bool IsMrv(uint8_t unitClass) { return ClassIn(unitClass, {217, 219, 220, 237, 238, 239}); }
 bool IsMotorcycle(uint8_t unitClass) { return ClassIn(unitClass, {49, 187, 188}); }
@@ -69,17 +61,6 @@ int FindMark(int first, int last, int x, int y, Test test) {
   return -1;
 }
 
-void PlaceMarker(int object, int16_t first, int16_t second, int x, int y) {
-  MapObject& m = gLoc[object];
-  m.icon = first;
-  m.turretIcon = second;
-  m.facing = 5;
-  m.turretFacing = 5;
-  m.hidden = 0;
-  PlaceObject(static_cast<int16_t>(object), static_cast<int16_t>(x), static_cast<int16_t>(y));
-  gLoc[object].side = 2;
-}
-
 void ClearMinefield(int x, int y) {
   gMine[x][y] = 0;
   gMineDetect[x][y] = 0;
@@ -90,7 +71,7 @@ void Message(int x, int y, const char* text) { PrintAt(x, y, "%s", text); }
 void VehicleMeetsMine(int16_t unit, int x, int y) {
   UnitRecord& u = gUnit[unit];
   const int16_t first = u.passenger;
-  if (first >= 0 && first < kMaxUnits) {
+  if (IsUnitIndex(first)) {
     UnloadCarrier(unit, 1, 25, 10, -1);
     UnitRecord& p = gUnit[first];
     int d;
@@ -116,11 +97,11 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
     // the compiler's, and the battle must replay alike whatever built it.
     const int16_t wreck = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
     const int16_t turret = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
-    PlaceMarker(LOC_WRECKS + unit, wreck, turret, x, y);
+    PlaceWreckMark(LOC_WRECKS + unit, wreck, turret, x, y);
     gBlock[x][y].smoke = 101;
     std::snprintf(line, sizeof line, "%.15s DESTROYED by MINE", u.name);
     Message(18, 14, line);
-    SoundEffect(72);
+    PlayRecordedSound(72);
     MessagePause();
     ShockNearbyFriends(unit);
   } else {
@@ -129,7 +110,7 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
     AddSuppression(unit, 10);
     u.damage = static_cast<uint16_t>(u.damage + 1);
     gLoc[unit].hidden = 0;
-    PlaceMarker(LOC_WRECKS + unit, kDisabledPicture, kDisabledPicture, x, y);
+    PlaceWreckMark(LOC_WRECKS + unit, kDisabledPicture, kDisabledPicture, x, y);
     std::snprintf(line, sizeof line, "%.15s IMMOBILISED by MINE", u.name);
     Message(18, 14, line);
     MessagePause();
@@ -199,8 +180,6 @@ void AnnounceWork(int x, int y, int side, const char* text) {
   ComputerBombardHex(x, y, 75, side);
 }
 
-int Limit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
-
 }  // namespace
 
 int16_t MinePictureAfterBlast(int strength) {
@@ -222,7 +201,7 @@ int16_t DragonTeethPicture(int teeth, int roll) {
 }
 
 int MineHitChance(int16_t unit, int strength, bool detected) {
-  if (unit < 0 || unit >= kMaxUnits) return 1;
+  if (!IsUnitIndex(unit)) return 1;
   const UnitRecord& u = gUnit[unit];
   int L = strength + u.hexesMoved;
   if (!detected && u.hexesMoved > 1) L += u.men;
@@ -243,7 +222,7 @@ int MineHitChance(int16_t unit, int strength, bool detected) {
 }
 
 void MinefieldEntry(int x, int y, int16_t unit) {
-  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || unit < 0 || unit >= Limit())
+  if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || !InUnitRange(unit))
     return;
   const int mark = FindMark(kFirstMark, kLastMark, x, y, [](int) { return true; });
   if (mark < 0 || gWire[x][y]) {
@@ -273,34 +252,34 @@ void MinefieldEntry(int x, int y, int16_t unit) {
     gImpactSound = 24;
     AnimateShot(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x),
                 static_cast<int16_t>(y), 1, 1548, -1);
-    SetInk(14);
+    SetMessageInk(14);
     if (gClassMoveKind[u.unitClass] != 0 && !IsMotorcycle(u.unitClass))
       VehicleMeetsMine(unit, x, y);
     else
       FootMeetsMine(unit);
-    SetInk(10);
+    SetMessageInk(10);
     return;
   }
   if (!IsEngineer(unit)) return;
   gLoc[mark].hidden = 0;
   if (detected) return;
   u.movesUsed = u.speed;
-  SoundEffect(1);
+  PlayRecordedSound(1);
   gMineDetect[x][y] = 1;
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);
   gCursorX = static_cast<int16_t>(x);
   gCursorY = static_cast<int16_t>(y);
   CentreViewOn(x, y, 1, gViewSide);
   PresentScreen();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
 }
 
 void ClearMines(int side) {
   const auto holds = [](int x, int y) { return gMine[x][y] && gMineDetect[x][y]; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     const bool clearer = u.unitClass == kMineClearTank || u.unitClass == kEngineerTank ||
@@ -356,7 +335,7 @@ void ClearMines(int side) {
 
 void ClearDragonTeeth(int side) {
   const auto holds = [](int x, int y) { return gDragon[x][y] != 0; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     if (!ClearsTeeth(u.unitClass)) continue;
@@ -397,7 +376,7 @@ void ClearDragonTeeth(int side) {
 
 void ClearWire(int side) {
   const auto holds = [](int x, int y) { return gWire[x][y] != 0; };
-  for (int i = 0; i < Limit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!MayWork(i, side)) continue;
     UnitRecord& u = gUnit[i];
     const bool engineer = IsEngineer(static_cast<int16_t>(i));

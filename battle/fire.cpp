@@ -69,7 +69,7 @@ void ComputerAnswer(int x, int y, int chance, int side) {
 // leaving.
 class LossInk {
  public:
-  LossInk() : kept_(gTextColours[0][9]) { gTextColours[0][9] = 14; }
+  LossInk() : kept_(gTextColours[0][9]) { SetMessageInk(14); }
   ~LossInk() { gTextColours[0][9] = kept_; }
   LossInk(const LossInk&) = delete;
   LossInk& operator=(const LossInk&) = delete;
@@ -330,7 +330,7 @@ int16_t FireAtTarget(int firer, int shots) {
 namespace {
 
 int16_t FireAtTargetBody(int firer, int shots) {
-  if (firer < 0 || firer >= gUnitCount || firer >= kMaxUnits) return FIRE_BAD_FIRER;
+  if (!InUnitRange(firer)) return FIRE_BAD_FIRER;
   UnitRecord& f = gUnit[firer];
   if (f.status >= STATUS_RETREATING) return FIRE_FIRER_BROKEN;
   if (f.offMap && f.reinforceTurn > 0) return FIRE_NOT_NOW;

@@ -25,7 +25,6 @@ constexpr uint32_t kHardCover =
 constexpr uint32_t kStillCover = HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING | HEX_ROUGH |
                                  HEX_IMPASSABLE | HEX_HEDGEROW | HEX_TRENCH | HEX_WOODEN_BUILDING;
 
-bool ValidUnit(int unit) { return unit >= 0 && unit < kMaxUnits; }
 bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
 
 // Terrain flags and height of a unit's hex; nothing for a unit off the map.
@@ -64,7 +63,7 @@ int Scale(int k, int numerator, int denominator) {
 
 // The command value of the arm the firer belongs to.
 int CommandValue(int leader, int category) {
-  if (leader < 0 || leader >= kMaxUnits) return 0;
+  if (!IsUnitIndex(leader)) return 0;
   const LeaderRecord& l = gLeader[leader];
   if (category == 3) return l.artilleryCommand;
   if (category == 1 || category == 2) return l.armourCommand;
@@ -74,7 +73,7 @@ int CommandValue(int leader, int category) {
 int FormationCommanderLeader(const UnitRecord& u) {
   if (u.formation >= kMaxFormations) return -1;
   const int commander = gForm[u.formation].commander;
-  if (!ValidUnit(commander)) return -1;
+  if (!IsUnitIndex(commander)) return -1;
   return gUnit[commander].leader;
 }
 
@@ -115,7 +114,7 @@ int SizeFactor(int size, int target) {
   static constexpr int kSmall[] = {3, 4, 5, 6, 10, 15, 25, 50};  // sizes -7..0
   if (size <= -7) return 3;
   if (size <= 0) return kSmall[size + 7];
-  if (size == 1) return ValidUnit(target) && gUnit[target].motorised ? 100 : 75;
+  if (size == 1) return IsUnitIndex(target) && gUnit[target].motorised ? 100 : 75;
   if (size == 2) return 125;
   return 180 + (size - 3) * 30;
 }
@@ -126,14 +125,14 @@ int VisibilityFactor(int chance) {
 }
 
 bool TargetInCover(int target, int firer) {
-  if (!ValidUnit(target)) return false;
+  if (!IsUnitIndex(target)) return false;
   const UnitRecord& t = gUnit[target];
   if (t.dugIn) return true;
   if (t.hexesMoved > 0 || t.aircraft) return false;
   const HexInfo th = UnitHex(target);
   if (!th.onMap) return false;
   if (th.flags & (HEX_STONE_BUILDING | HEX_ROUGH)) return true;
-  if (!ValidUnit(firer)) return false;
+  if (!IsUnitIndex(firer)) return false;
   const HexInfo fh = UnitHex(firer);
   return fh.onMap && th.height > fh.height + 1;
 }
@@ -162,10 +161,10 @@ int IsSoftTarget(int unit) {
 }
 
 bool WeaponCanEngage(int firer, int target, int slot) {
-  if (!ValidUnit(firer)) return false;
+  if (!IsUnitIndex(firer)) return false;
   const UnitRecord& f = gUnit[firer];
   if (f.carriedBy >= 0) return false;
-  if (target < 0 || target >= gUnitCount || target >= kMaxUnits) return true;
+  if (!InUnitRange(target)) return true;
   if (slot < 0 || slot > 3) return true;
   const int weapon = f.weaponSlot[slot];
   if (!ValidWeapon(weapon)) return true;
@@ -202,7 +201,7 @@ bool WeaponCanEngage(int firer, int target, int slot) {
 }
 
 int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
-  if (!ValidUnit(firer) || !ValidUnit(target) || !ValidWeapon(weapon)) return -9;
+  if (!IsUnitIndex(firer) || !IsUnitIndex(target) || !ValidWeapon(weapon)) return -9;
   const UnitRecord& f = gUnit[firer];
   const UnitRecord& t = gUnit[target];
   if (f.status >= STATUS_RETREATING) return -9;
@@ -643,7 +642,7 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
 }
 
 int16_t BestHitChance(int firer, int target) {
-  if (!ValidUnit(firer) || !ValidUnit(target) || target >= gUnitCount) return 0;
+  if (!IsUnitIndex(firer) || !IsUnitIndex(target) || target >= gUnitCount) return 0;
   const UnitRecord& f = gUnit[firer];
   int best = 0;
   const int range = UnitRange(firer, target);

@@ -39,8 +39,6 @@ constexpr int16_t kBurningWreckSprite = 1467;
 constexpr int16_t kParachuteSprite = 2129;
 constexpr int16_t kCrashLandingEffect = 1500;
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
 int CappedExperience(const UnitRecord& u) { return u.experience > 95 ? 95 : u.experience; }
@@ -58,11 +56,6 @@ int FieldWorkStrength(int x, int y) {
 bool Dragons(int x, int y) { return InMapStorage(x, y) && gDragon[x][y]; }
 bool Wired(int x, int y) { return InMapStorage(x, y) && gWire[x][y]; }
 bool Mined(int x, int y) { return InMapStorage(x, y) && gMine[x][y]; }
-
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
 
 void Present() { PumpAndPresent(); }
 
@@ -161,14 +154,14 @@ void GliderLands(Landing& f) {
     if (water)
       RemoveObject(static_cast<int16_t>(glider));
     else
-      PlayAirSound(4);
+      PlayRecordedSound(4);
     Delay(500);
     MessagePause();
   } else {
     ClearMessagePane();
     gCurrentPane = 3;
     gTextBackground = -1;
-    gTextColours[0][9] = 14;
+    SetMessageInk(14);
     if (Mined(x, y) && RandomBelow(100) > 51) MinefieldEntry(x, y, static_cast<int16_t>(glider));
     if (heavy) {
       PlaceWreck(glider, kDisabledSprite, 0);
@@ -177,7 +170,7 @@ void GliderLands(Landing& f) {
       PrintAt(12, 4, "%.15s lands OK", g.name);
     }
     Present();
-    gTextColours[0][9] = 10;
+    SetMessageInk(10);
     if (g.status < STATUS_DESTROYED) g.status = STATUS_READY;
     Delay(240);
     Delay(500);
@@ -213,7 +206,7 @@ void TransportOverZone(Landing& f) {
     MoveZoneOn(f, hexes);
     return;
   }
-  PlayAirSound(EngineSound(u));
+  PlayRecordedSound(EngineSound(u));
   if (u.passenger != -1 && u.damage == 0) {
     AirRunMessage(12, 4, "%.15s drop incomplete ", u.name);
     Delay(1000);
@@ -234,15 +227,8 @@ void TransportOverZone(Landing& f) {
 void FlyLanding(int unit, bool glider) {
   UnitRecord& u = gUnit[unit];
   AirRunDelay delay(3);
-  gTextBackground = 0;
-  AssignUnitIcon(u.side, unit);
+  StartAirRun(unit);
   gViewSide = static_cast<uint8_t>(u.side == gGameMode ? (u.side == 0 ? 1 : 0) : u.side);
-  u.order = ORDER_ATTACK_HEX;
-  u.status = STATUS_READY;
-  u.offMap = 0;
-  u.missionCountdown = 0;
-  gLoc[unit].side = u.side;
-  gStandoffAttack = 0;
 
   Landing f;
   f.unit = unit;
@@ -273,7 +259,7 @@ void FlyLanding(int unit, bool glider) {
   f.altitude = glider ? 100 : 450;
   u.movesUsed = 4;
   u.hexesMoved = 4;
-  SetAltitude(unit, 5 * f.altitude);
+  SetAircraftAltitude(unit, 5 * f.altitude);
   ResetAirZones(unit);
   int16_t ex = 0, ey = 0;
   FindAirEntryHex(f.zoneX, f.zoneY, AirEntryDirection(unit), 60, &ex, &ey);
@@ -293,9 +279,9 @@ void FlyLanding(int unit, bool glider) {
                 u.name, f.zoneX, f.zoneY);
   RecordEvent(REC_UNIT, {unit});
   if (glider) {
-    PlayAirSound(kGliderSound);
+    PlayRecordedSound(kGliderSound);
   } else {
-    PlayAirSound(EngineSound(u));
+    PlayRecordedSound(EngineSound(u));
     gStandoffAttack = 1;
     UpdateSpotting(unit, SPOT_MOVED, 0);
     gStandoffAttack = 0;
@@ -311,16 +297,16 @@ void FlyLanding(int unit, bool glider) {
     StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
     PlaceObject(static_cast<int16_t>(unit), nx, ny);
     KeepHexInView(nx, ny);
-    SetAltitude(unit, f.altitude);
+    SetAircraftAltitude(unit, f.altitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;
       if (!(f.aborting && !glider) && f.altitude > 1) --f.altitude;
       FollowAircraft(unit);
       if (glider) {
-        if (marks % 6 == 0) PlayAirSound(kGliderSound);
+        if (marks % 6 == 0) PlayRecordedSound(kGliderSound);
       } else {
-        PlayAirSound(EngineSound(u));
+        PlayRecordedSound(EngineSound(u));
         if (marks % 2 == 0) SightAlongHeading(unit);
       }
     }
@@ -424,7 +410,7 @@ void LandUnit(int n) {
   ClearMessagePane();
   gCurrentPane = 3;
   gTextBackground = -1;
-  gTextColours[0][9] = 14;
+  SetMessageInk(14);
   int c = 0;
   const uint32_t flags = FlagsAt(x, y);
   const bool lone = LoneAmmoCarrier(u);
@@ -493,7 +479,7 @@ void LandUnit(int n) {
     if (Wired(x, y) && RandomBelow(100) > 25) WireCrossingCasualties(80, static_cast<int16_t>(n));
   }
   Present();
-  gTextColours[0][9] = 10;
+  SetMessageInk(10);
   MessagePause();
   UpdateSpotting(n, SPOT_MOVED, 0);
 }
@@ -504,7 +490,7 @@ void ResolveLandings(int side) {
   gFiredThisAction = 0;
   LayoutScreenPanes(1);
   WipeScreen(0);
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side || !ClassIn(u.unitClass, {47, 60, 61}) ||
@@ -527,26 +513,26 @@ void ResolveLandings(int side) {
 }
 
 void AirLanding(int glider) {
-  if (!LiveUnit(glider)) return;
+  if (!IsUnitInPlay(glider)) return;
   FlyLanding(glider, true);
 }
 
 void Paradrop(int aircraft) {
-  if (!LiveUnit(aircraft)) return;
+  if (!IsUnitInPlay(aircraft)) return;
   FlyLanding(aircraft, false);
 }
 
 uint8_t DropPassenger(int aircraft) {
-  if (!LiveUnit(aircraft)) return 0;
+  if (!IsUnitInPlay(aircraft)) return 0;
   UnitRecord& a = gUnit[aircraft];
   int16_t lx = 0, ly = 0;
   StepHex((gLoc[aircraft].facing + 3) % 6, 1, gLoc[aircraft].x, gLoc[aircraft].y, &lx, &ly);
   const int16_t p = a.passenger;
   // Only a live unit of the table jumps; the chain may come from a file.
-  if (!LiveUnit(p)) return 0;
+  if (!IsUnitInPlay(p)) return 0;
   UnitRecord& u = gUnit[p];
   a.passenger = u.passenger;
-  if (LiveUnit(a.passenger)) gUnit[a.passenger].carriedBy = static_cast<int16_t>(aircraft);
+  if (IsUnitInPlay(a.passenger)) gUnit[a.passenger].carriedBy = static_cast<int16_t>(aircraft);
   u.passenger = -1;
   u.carriedBy = -1;
   gLoc[p].altitude = 2;
@@ -566,7 +552,7 @@ uint8_t DropPassenger(int aircraft) {
   // The status follows the suppression it jumps with.
   AddSuppression(p, 0);
 
-  PlayAirSound(21);
+  PlayRecordedSound(21);
   u.specialMode = 1;
   u.savedIcon = gLoc[p].icon;
   u.savedTurretIcon = gLoc[p].turretIcon;
@@ -586,7 +572,7 @@ uint8_t DropPassenger(int aircraft) {
 }
 
 void LandingCasualties(int side) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int pass = 0; pass < 2; ++pass) {
     for (int n = 0; n < limit; ++n) {
       UnitRecord& u = gUnit[n];

@@ -45,12 +45,6 @@ constexpr int kShotsDivisor[7] = {20, 100, 150, 200, 300, 500, 600};
 constexpr uint32_t kCoverFlags =
     HEX_TREES | HEX_STREAM | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING | HEX_ROUGH;
 
-// The loop bound of a pass over units: gUnitCount may fall while a pass
-// destroys units, so it is read again at every step.
-int UnitLimit() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
-
-bool Counted(int n) { return n >= 0 && n < UnitLimit(); }
-
 int Visibility() { return gScenario.visibility; }
 
 // Spotting percentage of the side of the spotter's map object.
@@ -126,7 +120,7 @@ void ReturnFire(int mover, int enemy) {
   if (ClassIn(gUnit[mover].unitClass, {44, 223})) return;
   if (gKeepRounds && gUnit[mover].side != gGameMode && gGameMode != 3) return;
   const int side = gUnit[mover].side;
-  for (int j = 0; j < UnitLimit(); ++j) {
+  for (int j = 0; j < UnitLoopBound(); ++j) {
     if (!InAction(enemy)) return;  // nobody fires at a destroyed unit
     const UnitRecord& uj = gUnit[j];
     if (!uj.inUse || uj.men == 0 || uj.side != side) continue;
@@ -196,7 +190,7 @@ void SpotFromMover(int u, int i) {
 
 bool StillSeen(int u) {
   const int side = gUnit[u].side;
-  for (int i = 0; i < UnitLimit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     const UnitRecord& ui = gUnit[i];
     if (gLosList[i][u] == 1 && ui.inUse && ui.men > 0 && ui.side != side && OnMapColumn(i))
       return true;
@@ -236,7 +230,8 @@ void RunDeferredRefreshes() {
     const DeferredRefresh d = gDeferred[0];
     for (int i = 1; i < gDeferredCount; ++i) gDeferred[i - 1] = gDeferred[i];
     --gDeferredCount;
-    if (d.unit < UnitLimit() && gUnit[d.unit].inUse) UpdateSpotting(d.unit, d.mode, d.includeRouted);
+    if (d.unit < UnitLoopBound() && gUnit[d.unit].inUse)
+      UpdateSpotting(d.unit, d.mode, d.includeRouted);
   }
   gDeferredCount = 0;
   gDraining = false;
@@ -246,7 +241,7 @@ void RunDeferredRefreshes() {
 
 void UpdateSpotting(int u, int mode, int includeRouted) {
   if (gSpottingSuspended == 1 || u < 0) return;
-  if (u >= UnitLimit()) return;
+  if (u >= UnitLoopBound()) return;
   if (gSpottingBusy) {
     if (gPassRunning) DeferRefresh(u, mode, includeRouted);
     return;
@@ -257,7 +252,7 @@ void UpdateSpotting(int u, int mode, int includeRouted) {
   const int side = gUnit[u].side;
   const bool whoSees = mode == SPOT_MOVED || mode == SPOT_FIRED;
   const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
-  for (int i = 0; i < UnitLimit(); ++i) {
+  for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!TakesPart(i, includeRouted)) {
       gLosList[i][u] = 0;
       continue;
@@ -364,7 +359,7 @@ int ThermalSight(int s, int t) {
 }
 
 int UnitEyeHeight(int unit) {
-  if (!Counted(unit)) return 0;
+  if (!InUnitRange(unit)) return 0;
   const MapObject& o = gLoc[unit];
   if (static_cast<uint16_t>(o.x) >= kMapColumns || static_cast<uint16_t>(o.y) >= kMapRows)
     return 0;
@@ -373,7 +368,7 @@ int UnitEyeHeight(int unit) {
 }
 
 int SpotValue(int s, int t) {
-  if (!Counted(s) || !Counted(t)) return 0;
+  if (!InUnitRange(s) || !InUnitRange(t)) return 0;
   UnitRecord& us = gUnit[s];
   const UnitRecord& ut = gUnit[t];
   if (us.status >= STATUS_RETREATING) return 0;
@@ -425,7 +420,7 @@ int SpotValue(int s, int t) {
 }
 
 int ConcealValue(int s, int t) {
-  if (!Counted(s) || !Counted(t)) return 0;
+  if (!InUnitRange(s) || !InUnitRange(t)) return 0;
   if (!gLoc[t].hidden) return 0;
   const UnitRecord& us = gUnit[s];
   UnitRecord& ut = gUnit[t];

@@ -52,21 +52,19 @@ bool BombingAircraft(int c) { return In(c, {44, 223, 253, 62, 214}); }
 bool RocketLauncher(int c) { return In(c, {137, 151, 236, 245}); }
 bool AntiTankMissile(int c) { return c == 13 || c == 20 || c == 21; }
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
 void Award(ExperienceAwardFn fn, int unit) {
   if (fn) fn(unit);
 }
 
 void Message(int x, int y, const char* text) {
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(x, y, "%s", text);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
 }
 
-void TitleInk() { SetInk(1); }
+void TitleInk() { SetMessageInk(1); }
 
 int Effect(int weaponClass, int warhead) {
   if (weaponClass == 18) return 6400;
@@ -172,10 +170,10 @@ void TakeEvasiveAction(int unit) {
   const uint8_t movesUsed = u.movesUsed;
   u.movesUsed = 0;
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(16, 16, "%.15s TAKES EVASIVE ACTION !!!", u.name);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
   const int16_t animation = gPref[PREF_ANIMATION];
   gPref[PREF_ANIMATION] = 1;
   gEvasiveMove = 1;
@@ -208,10 +206,10 @@ void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int wh = w.warhead;
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(12, 4, "%.15s hit by %.15s", t.name, f.name);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   Delay(500);
   const int a = t.armour[1][AMMO_HE];
@@ -244,10 +242,10 @@ void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
   if (d < 1) return;
   t.damage = static_cast<int16_t>(std::min(t.damage + d, 32000));
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(12, 4, "%.15s damaged (%d)", t.name, t.damage);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   Delay(1000);
 }
@@ -301,8 +299,7 @@ void MissileFire(int firer, int slot, int target) {
 
   if ((wh > 3 && w.range > 4 && f.moveClass == 7) || cls == 12 || cls == 13 || cls == 16 ||
       cls == 17 || cls == 20 || cls == 21) {
-    PlaySoundEffect(25);
-    RecordEvent(REC_SOUND, {25});
+    PlayRecordedSound(25);
     SuppressIfReady(static_cast<int16_t>(target), static_cast<int16_t>(RandomBelow(2) + 5));
   }
   if (RocketLauncher(f.unitClass) && t.status == STATUS_READY) {
@@ -320,10 +317,10 @@ void MissileFire(int firer, int slot, int target) {
     int16_t nx = ox, ny = oy;
     StepHex(gLoc[firer].facing, 1, ox, oy, &nx, &ny);
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(18, 4, "BOMBING %.15s", t.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     PlaceUnitAndPause(firer, nx, ny);
     KeepCursorInView();
     bombing = true;
@@ -365,10 +362,10 @@ void MissileFire(int firer, int slot, int target) {
     v /= 10;
     t.shotsFired = 9;
     ClearMessagePane();
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(16, 16, "%.15s RADAR shuts down", t.name);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     Delay(1000);
     MessagePause();
   }
@@ -390,7 +387,7 @@ void MissileFire(int firer, int slot, int target) {
     PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
   else
     PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetInk(10);
+  SetMessageInk(10);
 
   // Active protection: ARENA (EW 1, 2) and VIRSS (EW 3, 4 with EW - 2 shots).
   const bool firerHidden = gLoc[firer].hidden != 0;
@@ -420,7 +417,7 @@ void MissileFire(int firer, int slot, int target) {
       } else {
         t.ew = static_cast<uint8_t>(ew - 1 <= 2 ? 0 : ew - 1);
       }
-      SetInk(10);
+      SetMessageInk(10);
     }
   }
   if (cls == 12) {
@@ -444,14 +441,14 @@ void MissileFire(int firer, int slot, int target) {
         v = v * 666 / 1000;
       v = std::max(v, 5);
       ClearMessagePane();
-      SetInk(14);
+      SetMessageInk(14);
       PrintAt(16, 16, "Targets defensive ECM lowers accuracy to %d%%", v);
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
       Delay(1000);
       MessagePause();
       TitleInk();
-      SetInk(10);
+      SetMessageInk(10);
     }
   }
   if ((cls == 12 || cls == 13 || cls == 20 || cls == 21) &&
@@ -459,7 +456,7 @@ void MissileFire(int firer, int slot, int target) {
     const int e = EvasionValue(firer, target, cls, range, ox, oy, firerHidden);
     if (RandomBelow(300) < e) {
       ClearMessagePane();
-      SetInk(14);
+      SetMessageInk(14);
       PrintAt(16, 16, "%.15s evading missile", t.name);
       PumpAndPresent();
       Delay(1000);
@@ -470,7 +467,7 @@ void MissileFire(int firer, int slot, int target) {
       ClearMessagePane();
       PrintAt(16, 16, "Defensive manoeuvre lowers missile accuracy to %d%%", v);
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
       Delay(1000);
       MessagePause();
     }
@@ -479,7 +476,7 @@ void MissileFire(int firer, int slot, int target) {
   gCurrentPane = 4;
   TitleInk();
   PrintAt(320, 1, "Hit Chance %d%%   ", v);
-  SetInk(10);
+  SetMessageInk(10);
   PumpAndPresent();
   Delay(250);
   MessagePause();
@@ -523,8 +520,7 @@ void MissileFire(int firer, int slot, int target) {
       gCursorX = cx;
       gCursorY = cy;
       KeepCursorInView();
-      PlaySoundEffect(4);
-      RecordEvent(REC_SOUND, {4});
+      PlayRecordedSound(4);
       RemoveObject(static_cast<int16_t>(target));
       DestroyUnit(static_cast<int16_t>(target), 1, static_cast<int16_t>(firer));
       t.targetX = 0;

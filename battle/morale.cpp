@@ -36,16 +36,12 @@ constexpr int kCrewEntry = 249;
 constexpr int kWaterTerrain = 40;
 constexpr uint8_t kHeadingHome = 223;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
-bool LiveUnit(int u) { return u >= 0 && u < gUnitCount && u < kMaxUnits && gUnit[u].inUse; }
-
 bool Flies(const UnitRecord& u) { return u.aircraft != 0; }
 
 // The hex a unit stands on, its carrier's when it rides.
 void UnitHex(int u, int16_t* x, int16_t* y) {
   const int top = TopCarrier(static_cast<int16_t>(u));
-  const int at = top >= 0 && top < kMaxUnits ? top : u;
+  const int at = IsUnitIndex(top) ? top : u;
   *x = gLoc[at].x;
   *y = gLoc[at].y;
 }
@@ -118,7 +114,7 @@ void RecoverOne(int u) {
 
   bool alone = true;
   if (!carried) {
-    for (int f = 0; f < gUnitCount && f < kMaxUnits; ++f) {
+    for (int f = 0; f < UnitLoopBound(); ++f) {
       if (f == u) continue;
       const UnitRecord& fu = gUnit[f];
       if (!fu.inUse || fu.side != uu.side || fu.offMap) continue;
@@ -173,7 +169,7 @@ struct RallyAttempt {
 }  // namespace
 
 void RecoverSuppression(int side) {
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& uu = gUnit[u];
     if (uu.side == side && uu.reinforceTurn > 0) uu.suppression = 0;  // arrives fresh
     if (!uu.inUse || uu.offMap || uu.reinforceTurn > 0 || uu.side != side ||
@@ -181,7 +177,7 @@ void RecoverSuppression(int side) {
       continue;
     if (uu.status == STATUS_ABANDONED) {
       const int crew = uu.crewVehicle;
-      if (crew >= 0 && crew < kMaxUnits && gUnit[crew].crewVehicle == u &&
+      if (IsUnitIndex(crew) && gUnit[crew].crewVehicle == u &&
           gUnit[crew].oobEntry == kCrewEntry)
         RemountCrew(static_cast<int16_t>(u), static_cast<int16_t>(crew), 0);
       continue;
@@ -191,19 +187,19 @@ void RecoverSuppression(int side) {
 }
 
 uint8_t Rally(int u, int withMessages) {
-  if (u < 0 || u >= kMaxUnits || !gUnit[u].inUse || gUnit[u].status > STATUS_ROUTED) return 0;
+  if (!IsUnitIndex(u) || !gUnit[u].inUse || gUnit[u].status > STATUS_ROUTED) return 0;
   UnitRecord& uu = gUnit[u];
   if (uu.suppression < 2 && withMessages == 1) {
     gCurrentPane = 3;
-    SetInk(14);
+    SetMessageInk(14);
     PrintAt(8, 4, "May Not Rally if Suppression is Less than %d", 2);
     PumpAndPresent();
-    SetInk(10);
+    SetMessageInk(10);
     MessagePause();
     return 0;
   }
   auto leaderOf = [](int unit) {
-    return unit >= 0 && unit < kMaxUnits ? static_cast<int>(gUnit[unit].leader) : -1;
+    return IsUnitIndex(unit) ? static_cast<int>(gUnit[unit].leader) : -1;
   };
   RallyAttempt attempts[3] = {{-1, -1}, {-1, -1}, {leaderOf(u), u}};
   const int formation = uu.formation;
@@ -219,7 +215,7 @@ uint8_t Rally(int u, int withMessages) {
   for (int k = 0; k < 3 && !success; ++k) {
     const int L = attempts[k].leader;
     const int R = attempts[k].rallier;
-    if (L < 0 || L >= kMaxUnits || R < 0 || R >= gUnitCount || R >= kMaxUnits) continue;
+    if (!IsUnitIndex(L) || !InUnitRange(R)) continue;
     LeaderRecord& leader = gLeader[L];
     int chance = (leader.rally - leader.rallyBonus) * gPref[PREF_ROUT0 + prefSide] / 100;
     if (R != u && (UnitRange(R, u) >= 6 || gUnit[R].status >= STATUS_RETREATING)) continue;
@@ -240,13 +236,13 @@ uint8_t Rally(int u, int withMessages) {
     if (uu.side != gGameMode && withMessages == 1) {
       ClearMessagePane();
       gCurrentPane = 3;
-      SetInk(14);
+      SetMessageInk(14);
       const int nation = leader.nation < kRankNations ? leader.nation : 0;
       const int rank = leader.rank < kRankCount ? leader.rank : 0;
       PrintAt(18, 4, "%s %.15s", gRankTitles[nation][rank], leader.name);
       PrintAt(18, 14, "%s", success ? "reduces suppression" : "Rally Attempt Fails ");
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
       if (gGameMode != 3) MessagePause();
     }
   }
@@ -279,7 +275,7 @@ void RetreatAndRout(int side) {
   BattleHotkeys();
 
   const bool broken = gSideBroken[side ? 1 : 0] != 0;
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& uu = gUnit[u];
     const int ux = gLoc[u].x, uy = gLoc[u].y;
     int tx = gScenario.homeEdge[uu.side ? 1 : 0] == 0 ? -1 : gMaxX;
@@ -353,10 +349,10 @@ void RetreatAndRout(int side) {
     const int moveKind = gClassMoveKind[uu.unitClass];
     const bool visible = !gLoc[u].hidden;
     if (visible && moveKind != 4 && moveKind != 5 && moveKind != 7) {
-      SetInk(14);
+      SetMessageInk(14);
       PrintAt(16, 16, "%.15s RETREATING\n", uu.name);
       PumpAndPresent();
-      SetInk(10);
+      SetMessageInk(10);
     }
     if (uu.status == STATUS_RETREATING && gClassCategory[uu.unitClass] == 4 && visible &&
         uu.smokeAmmo > 0) {
@@ -373,7 +369,7 @@ void RetreatAndRout(int side) {
 }
 
 uint8_t SurrenderTo(int u, int captor, int chance) {
-  if (!LiveUnit(u) || !LiveUnit(captor)) return 0;
+  if (!IsUnitInPlay(u) || !IsUnitInPlay(captor)) return 0;
   UnitRecord& uu = gUnit[u];
   const UnitRecord& c = gUnit[captor];
   if (Flies(uu) || RandomBelow(100) > 50 || RandomBelow(100) > chance) return 0;
@@ -386,10 +382,10 @@ uint8_t SurrenderTo(int u, int captor, int chance) {
   DrawMiniMap(gViewSide, 0);
   CentreViewOn(gCursorX, gCursorY, 0, gViewSide);
   ClearMessagePane();
-  SetInk(14);
+  SetMessageInk(14);
   PrintAt(18, 4, "%.15s SURRENDERS TO %.15s!!!", uu.name, c.name);
   PumpAndPresent();
-  SetInk(10);
+  SetMessageInk(10);
   MessagePause();
   Delay(1000);
   DestroyUnit(static_cast<int16_t>(u), 1, static_cast<int16_t>(captor));
@@ -402,7 +398,7 @@ uint8_t SurrenderTo(int u, int captor, int chance) {
 void SurrenderCheck(int side) {
   SetDrawRecordHooks(true);
   const bool broken = gSideBroken[side ? 1 : 0] != 0;
-  for (int u = 0; u < gUnitCount && u < kMaxUnits; ++u) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
     const int near = NearestEnemyDistance(u);
     const UnitRecord& uu = gUnit[u];
     if (uu.status != STATUS_ROUTED || uu.side != side || !uu.inUse || uu.offMap || near >= 2 ||
@@ -413,7 +409,7 @@ void SurrenderCheck(int side) {
     if (RandomBelow(300) > uu.experience + uu.morale) chance += 10;
     chance += 2 * uu.damage;
     if (uu.dugIn) chance /= 2;
-    for (int e = 0; e < gUnitCount && e < kMaxUnits; ++e) {
+    for (int e = 0; e < UnitLoopBound(); ++e) {
       const UnitRecord& eu = gUnit[e];
       if (!eu.inUse || eu.side == uu.side || eu.status != STATUS_READY || eu.offMap || Flies(eu))
         continue;

@@ -41,7 +41,6 @@ int16_t gBogDivisor = 60;
 
 namespace {
 
-constexpr int kGlyphInk = 9;  // the glyph value the colour tables map to the ink
 constexpr int kBargeCarrier = 48;
 constexpr int kRiverBoatEntry = 246;
 constexpr int kBargeEntry = 247;
@@ -61,12 +60,10 @@ bool Has(int x, int y, uint32_t bits) { return (Flags(x, y) & bits) != 0; }
 bool HasBridge(int x, int y) { return Has(x, y, HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE); }
 bool HasRoadTile(int x, int y) { return gRoad[x][y] != -1; }
 
-void SetInk(int ink) { gTextColours[0][kGlyphInk] = static_cast<uint8_t>(ink); }
-
 // A battle message of one or two lines in the message bar, presented.
 void ShowLines(int ink, std::initializer_list<std::pair<std::pair<int, int>, const char*>> lines) {
   ClearMessagePane();
-  SetInk(ink);
+  SetMessageInk(ink);
   for (const auto& [at, text] : lines) PrintAt(at.first, at.second, "%s", text);
   PresentScreen();
 }
@@ -108,7 +105,7 @@ int Allowance(const UnitRecord& u, int kind, int x, int y) {
 
 // The first live unit standing on the hex, -1 none.
 int FirstUnitOn(int x, int y) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int i = 0; i < limit; ++i)
     if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) return i;
   return -1;
@@ -212,7 +209,7 @@ void CollapseStructure(int unit, int nx, int ny, int cost) {
               static_cast<int16_t>(ny), 47, 1500, -1);
   AddSmoke(nx, ny, 10);
   MessagePause();
-  SetInk(10);
+  SetMessageInk(10);
 }
 
 void FlattenWire(int unit, int kind, int nx, int ny) {
@@ -252,7 +249,7 @@ void FlattenWire(int unit, int kind, int nx, int ny) {
   else
     std::snprintf(line, sizeof line, "%.15s FLATTENS %d STRAND OF WIRE", u.name, strands);
   ShowLines(11, {{{12, 4}, line}});
-  SetInk(10);
+  SetMessageInk(10);
   Delay(2000);
   MessagePause();
 }
@@ -365,7 +362,7 @@ bool BogDown(int unit, int kind, int nx, int ny, int reversing) {
     char line[40];
     std::snprintf(line, sizeof line, "%.15s IMMOBILISED ", u.name);
     ShowLines(14, {{{12, 4}, line}, {{12, 14}, ground}});
-    SetInk(10);
+    SetMessageInk(10);
     Delay(2000);
     MessagePause();
   }

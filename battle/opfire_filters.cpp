@@ -25,7 +25,7 @@ OpFireFilter (&gOpFireFilter)[kMaxUnits] = gExtraBlock.opFire;
 uint8_t gRoutPassActive = 0;
 
 void ResetOpFireFilter(int unit) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   OpFireFilter& f = gOpFireFilter[unit];
   f.on = 0;
   f.AFVArmourMin = f.AFVArmourMax = 0;
@@ -92,8 +92,6 @@ bool HasAnyWeapon(const UnitRecord& u) {
 bool AntiTankForFilter(const UnitRecord& t) {
   return AntiTankGunClass(t.unitClass) || CarriesWeaponClass(t, {13, 20, 21});
 }
-
-bool LiveUnit(int u) { return u >= 0 && u < gUnitCount && u < kMaxUnits && gUnit[u].inUse; }
 
 bool NearObjective(int t) {
   for (int i = 0; i < kObjectiveCount; ++i) {
@@ -198,7 +196,7 @@ int16_t FireReaction(int f, int t, int wpn, int slot, int dist, bool vehicleTarg
 
 int16_t DecideOpFire(int16_t f, int16_t t) {
   // Cheap tests first: indices, sides, ranges, sight, the filter.
-  if (!LiveUnit(f) || !LiveUnit(t)) return 0;
+  if (!IsUnitInPlay(f) || !IsUnitInPlay(t)) return 0;
   UnitRecord& fu = gUnit[f];
   const UnitRecord& tu = gUnit[t];
   if (fu.reinforceTurn > 0 || fu.carriedBy >= 0 || fu.side == tu.side || fu.specialMode == 1 ||
@@ -366,7 +364,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
 }
 
 int16_t OpFireFilterDecision(int16_t f, int16_t t) {
-  if (!LiveUnit(f) || !LiveUnit(t)) return 0;
+  if (!IsUnitInPlay(f) || !IsUnitInPlay(t)) return 0;
   const OpFireFilter r = gOpFireFilter[f];  // by value: the record is packed
   const UnitRecord& fu = gUnit[f];
   const UnitRecord& tu = gUnit[t];

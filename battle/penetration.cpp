@@ -53,18 +53,11 @@ constexpr int16_t kBurningWreck = 1467;
 constexpr int16_t kImmobilisedWreck = 1483;
 constexpr int16_t kCrewKilledWreck = 1490;
 
-void SetInk(int ink) { gTextColours[0][9] = static_cast<uint8_t>(ink); }
-
-void Sound(int16_t n) {
-  PlaySoundEffect(n);
-  RecordEvent(REC_SOUND, {n});
-}
-
-bool Hidden(int16_t unit) { return unit >= 0 && unit < kMaxUnits && gLoc[unit].hidden != 0; }
+bool Hidden(int16_t unit) { return IsUnitIndex(unit) && gLoc[unit].hidden != 0; }
 
 // The hex record under a unit, or none off the storage.
 const HexRecord* UnitHex(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return nullptr;
+  if (!IsUnitIndex(unit)) return nullptr;
   const int x = gLoc[unit].x, y = gLoc[unit].y;
   return InMapStorage(x, y) ? &gBlock[x][y] : nullptr;
 }
@@ -81,13 +74,11 @@ uint32_t HexFlags(int16_t unit) {
 
 bool OnPlainWater(int16_t unit) { return HexFlags(unit) == HEX_WATER; }
 
-bool IsFirer(int16_t firer) { return firer >= 0 && firer < kMaxUnits; }
+bool FirerIsAir(int16_t firer) { return IsUnitIndex(firer) && gUnit[firer].aircraft != 0; }
 
-bool FirerIsAir(int16_t firer) { return IsFirer(firer) && gUnit[firer].aircraft != 0; }
+int FirerExperience(int16_t firer) { return IsUnitIndex(firer) ? gUnit[firer].experience : 0; }
 
-int FirerExperience(int16_t firer) { return IsFirer(firer) ? gUnit[firer].experience : 0; }
-
-int FirerClass(int16_t firer) { return IsFirer(firer) ? gUnit[firer].unitClass : -1; }
+int FirerClass(int16_t firer) { return IsUnitIndex(firer) ? gUnit[firer].unitClass : -1; }
 
 bool ClassOf(int unitClass, std::initializer_list<int> classes) {
   return unitClass >= 0 && ClassIn(static_cast<uint8_t>(unitClass), classes);
@@ -101,7 +92,7 @@ bool GuidedClass(int weaponClass) {
 void BeginMessage() {
   ClearMessagePane();
   gCurrentPane = kMessagePane;
-  SetInk(kLossInk);
+  SetMessageInk(kLossInk);
 }
 
 void AnnounceDestroyed(int16_t target) {
@@ -154,7 +145,7 @@ void TurretWeaponHit(int16_t target, int slot, int chance, bool hidden) {
   if (RandomBelow(100) >= chance) return;
   UnitRecord& u = gUnit[target];
   if (u.weaponDisabled[slot]) {
-    if (!hidden) Sound(4);
+    if (!hidden) PlayRecordedSound(4);
     u.menLost = static_cast<uint8_t>(u.menLost + u.men);
     u.men = 0;
   } else {
@@ -176,6 +167,16 @@ void CrewLoop(int16_t target, int k, bool sideOrRear, bool hidden) {
   }
 }
 
+// The immobilised wreck mark under the unit and, when it is seen, the line.
+void ShowImmobilised(int16_t target, bool hidden) {
+  PlaceWreck(target, kImmobilisedWreck, 0);
+  if (hidden) return;
+  FocusOn(target);
+  BeginMessage();
+  PrintAt(18, 14, "%.15s IMMOBILISED", gUnit[target].name);
+  PumpAndPresent();
+}
+
 bool CanBeImmobilised(int16_t target) {
   const UnitRecord& u = gUnit[target];
   return u.speed > 0 && gClassMoveKind[u.unitClass] != 4 && !OnPlainWater(target) && !u.aircraft;
@@ -191,38 +192,32 @@ void Immobilise(int16_t target, int16_t code, int w, bool hidden) {
   } else if (code == HIT_RUNNING_GEAR) {
     CrewEscape(target, static_cast<int16_t>(w));
   } else if (!hidden) {
-    Sound(4);
+    PlayRecordedSound(4);
   }
-  PlaceWreck(target, kImmobilisedWreck, 0);
-  if (!hidden) {
-    FocusOn(target);
-    BeginMessage();
-    PrintAt(18, 14, "%.15s IMMOBILISED", u.name);
-    PumpAndPresent();
-  }
+  ShowImmobilised(target, hidden);
 }
 
 void NoEffectTail(int16_t target, int w, bool blast, bool hidden) {
   if (!hidden) {
-    SetInk(kLossInk);
+    SetMessageInk(kLossInk);
     PrintAt(12, 14, "No Effect");
     PumpAndPresent();
     Delay(500);
     MessagePause();
   }
   if (w < 2) {
-    if (!hidden) Sound(82);
+    if (!hidden) PlayRecordedSound(82);
     if (!blast && gUnit[target].status == STATUS_READY) {
       SuppressIfReady(target, static_cast<int16_t>(RandomBelow(static_cast<int16_t>(w)) + 1));
       if (RandomBelow(10) < 3 && gUnit[target].status == STATUS_READY)
         gUnit[target].status = STATUS_PINNED;
     }
   } else {
-    if (!hidden) Sound(81);
+    if (!hidden) PlayRecordedSound(81);
     SuppressIfReady(target, static_cast<int16_t>(RandomBelow(5) + 1));
   }
   if (!hidden) MessagePause();
-  SetInk(kReportInk);
+  SetMessageInk(kReportInk);
 }
 
 // One reactive cell goes off; an advanced value that falls to 10 has no
@@ -420,7 +415,7 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
   const int spreadRoll = RollDie(90);
   int spread = spreadRoll;
   int roll = RandomBelow(100);
-  if (IsFirer(firer) && HexHeight(firer) - HexHeight(target) > 9) roll += 10;
+  if (IsUnitIndex(firer) && HexHeight(firer) - HexHeight(target) > 9) roll += 10;
   if (blast && ClassOf(FirerClass(firer), {21, 44, 223, 253, 215, 214, 62})) roll += 30;
   int16_t b = roll < 70 ? 0 : (roll < 100 ? 1 : 2);
   if (b == 0 && TargetInCover(target, firer)) b = 1;
@@ -429,8 +424,8 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
   if (FirerClass(firer) == 44 && RandomBelow(100) < 67) used = 2;
   if (used == 2) return 4;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
-  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
+  const int16_t fx = IsUnitIndex(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsUnitIndex(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
   const int bearing = HexBearing(t.x, t.y, fx, fy);
   const int facing = used == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   for (int16_t face = 0; face < 4; ++face) {
@@ -445,8 +440,8 @@ int RollHitLocation(int target, int firer, int* band, int blast) {
 int ImpactAngle(int target, int firer, int face, int band) {
   if (band == 2) return FirerClass(firer) == 44 ? 30 : 70;
   const MapObject& t = gLoc[target];
-  const int16_t fx = IsFirer(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
-  const int16_t fy = IsFirer(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
+  const int16_t fx = IsUnitIndex(firer) ? int16_t{gLoc[firer].x} : int16_t{t.x};
+  const int16_t fy = IsUnitIndex(firer) ? int16_t{gLoc[firer].y} : int16_t{t.y};
   const int facing = band == 0 ? int{gUnit[target].hullBearing} : int{gUnit[target].turretBearing};
   return static_cast<int16_t>(
       AngleDifference(NormaliseBearing(facing + 90 * face), HexBearing(t.x, t.y, fx, fy)));
@@ -483,29 +478,23 @@ void CrewEscape(int unit, int severity) {
 }
 
 void PlaceWreck(int unit, int sprite, int spread) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   const uint32_t flags = HexFlags(unit);
   if (sprite == kBurningWreck && (flags & HEX_WATER) && !(flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE))) {
     RemoveObject(unit);
     return;
   }
   if (unit >= gUnitCount) return;
-  const int16_t n = static_cast<int16_t>(LOC_WRECKS + unit);
-  MapObject& w = gLoc[n];
-  w.icon = static_cast<int16_t>(sprite + RandomBelow(spread));
-  w.turretIcon = static_cast<int16_t>(sprite + RandomBelow(spread));
-  w.facing = 5;
-  w.turretFacing = 5;
-  w.hidden = 0;
-  PlaceObject(n, gLoc[unit].x, gLoc[unit].y);
-  w.side = 2;
+  const int16_t icon = static_cast<int16_t>(sprite + RandomBelow(spread));
+  const int16_t turretIcon = static_cast<int16_t>(sprite + RandomBelow(spread));
+  PlaceWreckMark(LOC_WRECKS + unit, icon, turretIcon, gLoc[unit].x, gLoc[unit].y);
   if (sprite == kBurningWreck && !IsOffMap(gLoc[unit].x, gLoc[unit].y) && InMapStorage(gLoc[unit].x, gLoc[unit].y))
     gBlock[gLoc[unit].x][gLoc[unit].y].smoke = 102;
   RecordEvent(REC_CENTRE, {unit});
 }
 
 void ResolvePenetration(int target, int weapon, int range, int kind, int firer, int hitRoll) {
-  if (target < 0 || target >= kMaxUnits || firer >= kMaxUnits || weapon < 0 ||
+  if (!IsUnitIndex(target) || firer >= kMaxUnits || weapon < 0 ||
       weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT)
     return;
   UnitRecord& t = gUnit[target];
@@ -532,12 +521,12 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     if (!hidden) {
       ClearMessagePane();
       PlaySoundEffect(4);
-      Sound(4);
+      PlayRecordedSound(4);
     }
     RemoveObject(target);
     if (!hidden) {
       KeepCursorInView();
-      SetInk(kLossInk);
+      SetMessageInk(kLossInk);
       PrintAt(18, 14, "%.15s sunk!", t.name);
       PumpAndPresent();
       Delay(1000);
@@ -578,7 +567,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         t.dugIn ||
         (t.hexesMoved == 0 && (HexFlags(target) & (HEX_TREES | HEX_STONE_BUILDING | HEX_WOODEN_BUILDING |
                                                    HEX_STREAM | HEX_ROUGH))) ||
-        (IsFirer(firer) && HexHeight(target) > HexHeight(firer) + 1);
+        (IsUnitIndex(firer) && HexHeight(target) > HexHeight(firer) + 1);
     if (t.unitClass != 0 && !mortar && range >= 2 && range < wp.range / 2 && covered) {
       while (band == 0) {
         face = RollHitLocation(target, firer, &band, blast);
@@ -692,7 +681,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     w = RandomBelow(6);
   }
   ClearMessagePane();
-  SetInk(kLossInk);
+  SetMessageInk(kLossInk);
   {
     const int x = std::min(FirerExperience(firer), 95);
     if (hitRoll >= 65 && range <= 10 && pen >= 1 && pen <= 998 && !hidden && kind != AMMO_HE &&
@@ -720,9 +709,9 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
     } else {
       const bool turret = gClassTurret[t.unitClass] && gLoc[target].turretIcon >= 0;
       if (code != HIT_RUNNING_GEAR) {
-        SetInk(kWrongSideInk);
+        SetMessageInk(kWrongSideInk);
         PrintAt(turret ? 280 : 240, 14, "Pen %d Arm %d @ %d degrees", pen, armour, angle);
-        SetInk(kLossInk);
+        SetMessageInk(kLossInk);
       }
       PrintAt(12, 4, "%s hit by %.15s", HitLocationName[turret ? 1 : 0][code], wp.name);
     }
@@ -742,9 +731,9 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
         gCurrentPane = kMessagePane;
         PrintAt(12, 14, "Radar Knocked Out");
         PumpAndPresent();
-        Sound(22);
+        PlayRecordedSound(22);
       }
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       MessagePause();
       return;
     }
@@ -763,7 +752,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (!hidden) {
         BeginMessage();
         PrintCasualties(target, n);
-        SetInk(kReportInk);
+        SetMessageInk(kReportInk);
       }
       if (t.men > 0) return;
       ShockNearbyFriends(target);
@@ -808,18 +797,12 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
             t.status = STATUS_PINNED;
           else
             CrewEscape(target, static_cast<int16_t>(w));
-          PlaceWreck(target, kImmobilisedWreck, 0);
-          if (!hidden) {
-            FocusOn(target);
-            BeginMessage();
-            PrintAt(18, 14, "%.15s IMMOBILISED", t.name);
-            PumpAndPresent();
-          }
+          ShowImmobilised(target, hidden);
         }
       }
     }
     SuppressIfReady(target, static_cast<int16_t>(w + 3));
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   if (kind == AMMO_HE && blast && pen >= armour) {
@@ -836,13 +819,13 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
   }
 
   // The round is through.
-  if (!hidden) Sound(22);
+  if (!hidden) PlayRecordedSound(22);
   if (t.status >= STATUS_ABANDONED) {
     gLoc[target].hidden = 0;
     t.menLost = static_cast<uint8_t>(t.menLost + t.men);
     t.men = 0;
     t.status = STATUS_DESTROYED;
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   gCursorX = gLoc[target].x;
@@ -862,18 +845,18 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (s + t.damage < t.survivability) {
         t.damage = static_cast<int16_t>(t.damage + s);
       } else {
-        Sound(4);
+        PlayRecordedSound(4);
         RemoveObject(target);
         ShockNearbyFriends(target);
         KeepCursorInView();
         AnnounceDestroyed(target);
         DestroyUnit(target, 1, firer);
-        SetInk(kReportInk);
+        SetMessageInk(kReportInk);
         return;
       }
     } else if (RollDie(6) >= t.survivability + 1 || RandomBelow(15) < w ||
                (overkill && RollDie(100) > 50)) {
-      Sound(4);
+      PlayRecordedSound(4);
       if (RandomBelow(99) > std::min(w + 80, 95))
         CrewEscape(target, static_cast<int16_t>(w / 2));
       else
@@ -883,7 +866,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       KeepCursorInView();
       AnnounceDestroyed(target);
       DestroyUnit(target, 1, firer);
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       return;
     }
   }
@@ -896,14 +879,14 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       if (rolled && CanBeImmobilised(target)) {
         Immobilise(target, code, w, hidden);
       } else if (!hidden) {
-        SetInk(kLossInk);
+        SetMessageInk(kLossInk);
         PrintAt(18, 14, "No Effect");
       }
       if (!hidden) {
         Delay(333);
         MessagePause();
       }
-      SetInk(kReportInk);
+      SetMessageInk(kReportInk);
       return;
     }
     case HIT_TOP:
@@ -944,19 +927,19 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
   t.damage = static_cast<int16_t>(t.damage + 1);
 
   if (t.men == 0) {
-    Sound(4);
+    PlayRecordedSound(4);
     CrewEscape(target, static_cast<int16_t>(w));
     WreckOrSink(target, kCrewKilledWreck, 0);
     KeepCursorInView();
     AnnounceDestroyed(target);
     DestroyUnit(target, 1, firer);
     ShockNearbyFriends(target);
-    SetInk(kReportInk);
+    SetMessageInk(kReportInk);
     return;
   }
   if (!hidden) {
     PumpAndPresent();
     MessagePause();
   }
-  SetInk(kReportInk);
+  SetMessageInk(kReportInk);
 }

@@ -26,7 +26,6 @@ SmokeAimHex gSmokeAimHex = {0, 0};
 
 namespace {
 
-constexpr int kGlyphInk = 9;
 constexpr int16_t kSmokeTile = 32 * 250;
 constexpr int16_t kSmokeEffect = 1500;
 
@@ -38,8 +37,6 @@ void Animate(int fromX, int fromY, int toX, int toY) {
   AnimateShot(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), static_cast<int16_t>(toX),
               static_cast<int16_t>(toY), 1, kSmokeEffect, -1);
 }
-
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits; }
 
 }  // namespace
 
@@ -173,7 +170,7 @@ void FireSmoke(int firer, int weapon, int x, int y) {
   }
 
   ClearMessagePane();
-  gTextColours[0][kGlyphInk] = 14;
+  SetMessageInk(14);
   if (gClassCategory[u.unitClass] == 4)
     PrintAt(18, 14, "%.15s making SMOKE\n", u.name);
   else
@@ -206,7 +203,7 @@ void FireSmoke(int firer, int weapon, int x, int y) {
 }
 
 void FireSmokeDischargers(int16_t unit) {
-  if (!LiveUnit(unit) || gUnit[unit].smokeDischargers < 1) return;
+  if (!InUnitRange(unit) || gUnit[unit].smokeDischargers < 1) return;
   const MapObject& o = gLoc[unit];
   const int facing = o.turretIcon != -1 ? o.turretFacing : o.facing;
   for (int turn : {0, 1, -1}) {
@@ -221,7 +218,7 @@ void FireSmokeDischargers(int16_t unit) {
 }
 
 void SmokeTowardsEnemy(int16_t unit, int16_t enemy) {
-  if (!LiveUnit(unit) || !LiveUnit(enemy)) return;
+  if (!InUnitRange(unit) || !InUnitRange(enemy)) return;
   UnitRecord& u = gUnit[unit];
   if (gClassCategory[u.unitClass] > 2) return;
   const int slot = u.weaponSlot[0];

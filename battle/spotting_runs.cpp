@@ -27,27 +27,10 @@ constexpr int kEngineSound = 203;
 constexpr int kPassAltitude = 250;
 constexpr int kPassengerLinks = 12;
 
-bool LiveUnit(int n) { return n >= 0 && n < gUnitCount && n < kMaxUnits && gUnit[n].inUse; }
-
-void PointAlong(int unit, int direction) {
-  int16_t nx = 0, ny = 0;
-  StepHex(direction, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-  gLoc[unit].facing = static_cast<int16_t>(direction);
-  gLoc[unit].turretFacing = static_cast<int16_t>(direction);
-  const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
-  gUnit[unit].hullBearing = bearing;
-  gUnit[unit].turretBearing = bearing;
-}
-
-void SetAltitude(int unit, int altitude) {
-  gUnit[unit].flightState = static_cast<int16_t>(altitude);
-  gLoc[unit].altitude = static_cast<int16_t>(altitude);
-}
-
 }  // namespace
 
 void SendAirUnitsOffMap() {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || !u.aircraft || u.offMap || !ClassIn(u.unitClass, {60, 50, 61, 47})) continue;
@@ -58,7 +41,7 @@ void SendAirUnitsOffMap() {
     u.dugIn = 0;
     gLoc[n].hidden = 1;
     int16_t p = u.passenger;
-    for (int links = 0; links < kPassengerLinks && LiveUnit(p); ++links) {
+    for (int links = 0; links < kPassengerLinks && IsUnitInPlay(p); ++links) {
       gUnit[p].offMap = 1;
       gUnit[p].dugIn = 0;
       p = gUnit[p].passenger;
@@ -67,7 +50,7 @@ void SendAirUnitsOffMap() {
 }
 
 void RunSpottingRuns(int side) {
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int n = 0; n < limit; ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side || u.order != ORDER_BOMBARD || u.unitClass != 50 ||
@@ -82,7 +65,7 @@ void RunSpottingRuns(int side) {
 }
 
 void SpottingRun(int plane) {
-  if (!LiveUnit(plane)) return;
+  if (!IsUnitInPlay(plane)) return;
   UnitRecord& u = gUnit[plane];
   AirRunDelay delay(3);
   gTextBackground = 0;
@@ -114,7 +97,7 @@ void SpottingRun(int plane) {
   u.hullBearing = HexBearing(ex, ey, static_cast<int16_t>(aimX), static_cast<int16_t>(aimY));
   PlaceObject(static_cast<int16_t>(plane), ex, ey);
   gLoc[plane].hidden = 0;
-  SetAltitude(plane, kPassAltitude);
+  SetAircraftAltitude(plane, kPassAltitude);
   gCursorHidden = 1;
   gCursorX = ex;
   gCursorY = ey;
@@ -123,7 +106,7 @@ void SpottingRun(int plane) {
   CentreViewOn(ex, ey, 0, gViewSide);
   AirRunMessage(18, 4, "%.15s performing spotting run", u.name);
   PumpAndPresentPane(5);
-  PlayAirSound(kEngineSound);
+  PlayRecordedSound(kEngineSound);
   RecordEvent(REC_UNIT, {plane});
 
   int legs = 0;
@@ -138,12 +121,12 @@ void SpottingRun(int plane) {
     StepHex(heading, 1, gLoc[plane].x, gLoc[plane].y, &nx, &ny);
     PlaceObject(static_cast<int16_t>(plane), nx, ny);
     KeepHexInView(nx, ny);
-    SetAltitude(plane, kPassAltitude);
+    SetAircraftAltitude(plane, kPassAltitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;
       FollowAircraft(plane);
-      if (marks % 4 == 0 && !down) PlayAirSound(kEngineSound);
+      if (marks % 4 == 0 && !down) PlayRecordedSound(kEngineSound);
     }
     Delay(50);
     if (steps - lastSpotting > speedClass && u.status < STATUS_DESTROYED) {
@@ -166,7 +149,7 @@ void SpottingRun(int plane) {
         StepHex(heading, leg, gLoc[plane].x, gLoc[plane].y, &ax, &ay);
         aimX = ax;
         aimY = ay;
-        PointAlong(plane, heading);
+        PointAircraftAlong(plane, heading);
         if (legs == 6 && !secondCircuit) {
           secondCircuit = true;
           legs = 0;
@@ -181,7 +164,7 @@ void SpottingRun(int plane) {
         PumpAndPresentPane(5);
         heading = AirExitDirection(plane);
         if (heading < 0 || heading > 5) heading = 0;
-        PointAlong(plane, heading);
+        PointAircraftAlong(plane, heading);
         aimBeyond = true;
       }
     }
@@ -193,14 +176,5 @@ void SpottingRun(int plane) {
     }
   }
 
-  RemoveObject(static_cast<int16_t>(plane));
-  if (u.status == STATUS_RETREATING)
-    DestroyUnit(static_cast<int16_t>(plane), 1, -1);
-  else if (u.status < STATUS_DESTROYED)
-    u.offMap = 1;
-  u.targetX = 0;
-  u.order = ORDER_NONE;
-  delay.Restore();
-  gCursorHidden = 0;
-  RecordEvent(REC_UNIT, {plane});
+  EndAirRun(plane, delay);
 }

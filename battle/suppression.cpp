@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t kGliderClass = 47;
 
 bool Affected(int16_t unit) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return false;
+  if (!InUnitRange(unit)) return false;
   const UnitRecord& u = gUnit[unit];
   return u.status < STATUS_ABANDONED && u.reinforceTurn == 0;
 }

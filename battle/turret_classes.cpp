@@ -46,7 +46,7 @@ constexpr int kGuidedAntiTank[] = {13, 20, 21};
 const std::array<uint8_t, 256> gClassTurret = BuildTurrets();
 
 int AimBearing(int unit) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   const UnitRecord& u = gUnit[unit];
   if (gClassTurret[u.unitClass] && gLoc[unit].turretIcon != -1) return u.turretBearing;
   return u.hullBearing;

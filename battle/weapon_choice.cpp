@@ -477,7 +477,7 @@ void ChargeMovementForFiring(int unit, int slot) {
 }
 
 void CapCarriedShots(int side) {
-  for (int n = 0; n < gUnitCount && n < kMaxUnits; ++n) {
+  for (int n = 0; n < UnitLoopBound(); ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side || u.order == ORDER_BOMBARD) continue;
     for (int slot = 0; slot < 4; ++slot) {
@@ -491,7 +491,7 @@ void CapCarriedShots(int side) {
 }
 
 void ResetTurnShots(int side) {
-  for (int n = 0; n < gUnitCount && n < kMaxUnits; ++n) {
+  for (int n = 0; n < UnitLoopBound(); ++n) {
     UnitRecord& u = gUnit[n];
     if (!u.inUse || u.side != side) continue;
     for (int slot = 0; slot < 4; ++slot) {

@@ -19,6 +19,7 @@
 #include "battle/air_strikes.h"
 #include "battle/class_tables.h"
 #include "battle/line_of_sight.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "core/map_objects.h"
 #include "core/panes.h"
@@ -68,20 +69,9 @@ void PrepareMap() {
   std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
   ClearMapObjects();
   for (int i = 0; i < kUnits; ++i) {
+    benchforces::MixedForceUnit(i);
     UnitRecord& u = gUnit[i];
-    u.inUse = 1;
-    u.side = static_cast<uint8_t>(i % 2);
-    u.unitClass = static_cast<uint8_t>(i % 3 == 0 ? 12 : 1);
-    u.moveClass = gClassMoveKind[u.unitClass];
-    u.motorised = u.moveClass != 0;
-    u.men = u.motorised ? 3 : 8;
-    u.morale = 70;
-    u.experience = 60;
-    u.size = 3;
     u.vision = 10;
-    u.passenger = -1;
-    u.carriedBy = -1;
-    u.order = ORDER_NONE;
     u.weaponSlot[0] = u.weaponSlot[1] = u.weaponSlot[2] = u.weaponSlot[3] = -1;
     int x, y;
     if (i < 200) {

@@ -23,6 +23,7 @@
 #include "battle/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/smoke.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "core/map_objects.h"
 #include "core/panes.h"
@@ -113,19 +114,8 @@ void PrepareMap() {
   }
   // Units scattered over the map, a company of them around the target.
   for (int i = 0; i < kUnits; ++i) {
+    benchforces::MixedForceUnit(i);
     UnitRecord& u = gUnit[i];
-    u.inUse = 1;
-    u.side = static_cast<uint8_t>(i % 2);
-    u.unitClass = static_cast<uint8_t>(i % 3 == 0 ? 12 : 1);
-    u.moveClass = gClassMoveKind[u.unitClass];
-    u.motorised = u.moveClass != 0;
-    u.men = u.motorised ? 3 : 8;
-    u.morale = 70;
-    u.experience = 60;
-    u.size = 3;
-    u.passenger = -1;
-    u.carriedBy = -1;
-    u.order = ORDER_NONE;
     u.armour[1][AMMO_AP] = u.motorised ? 20 : 0;
     int x, y;
     if (i < 60) {

@@ -24,6 +24,7 @@
 #include "core/scenario.h"
 #include "core/units.h"
 #include "mapgen/map_data.h"
+#include "tests/support/battle_state.h"
 #include "tests/support/scripted_battle.h"
 
 namespace {
@@ -44,17 +45,8 @@ void ClearTables(int width, int height) {
   std::memset(gWire, 0, sizeof gWire);
   std::memset(gDragon, 0, sizeof gDragon);
   std::memset(gTerId, 0, sizeof gTerId);
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gForm, 0, sizeof gForm);
-  std::memset(gLeader, 0, sizeof gLeader);
-  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  gUnitCount = 0;
-  gOobBufferNation = -1;
-  ClearMapObjects();
-  std::memset(gPref, 0, sizeof gPref);
-  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
-  gPref[PREF_ANIMATION] = 0;
+  battletest::ClearForceTables();
+  battletest::QuietDefaultPreferences();
   std::memset(&gScenario, 0, sizeof gScenario);
   gScenario.visibility = 30;
   gScenario.year = 80;
@@ -165,6 +157,7 @@ std::filesystem::path SampleData() {
 
 bool PrepareScriptedBattle(int turns) {
   ClearTables(scriptedbattle::kWidth, scriptedbattle::kHeight);
+  battletest::ResetBattleGlobals();
   gScenario.turn = 0;
   RandomSeed(2026);
   scriptedbattle::LayFixtureTerrain();

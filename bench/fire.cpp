@@ -19,6 +19,7 @@
 
 #include "battle/hit_chance.h"
 #include "battle/weapon_choice.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
@@ -73,19 +74,7 @@ void PrepareWorld() {
                          : 0u;
     }
   ClearMapObjects();
-  for (int w = 0; w < 16; ++w) {
-    WeaponSlot& s = gWeaponSlots[w];
-    std::memset(&s, 0, sizeof s);
-    s.inUse = 1;
-    const uint8_t classes[] = {1, 2, 3, 4, 5, 6, 7, 13, 19, 1, 6, 6, 5, 2, 3, 7};
-    s.weaponClass = classes[w];
-    s.warhead = static_cast<uint8_t>(1 + rng() % 6);
-    s.accuracy = static_cast<uint8_t>(5 + rng() % 40);
-    s.range = static_cast<uint8_t>(8 + rng() % 40);
-    s.range2 = s.weaponClass == 13 ? 2 : 0;
-    for (int k = 0; k < 4; ++k) s.penetration[k] = static_cast<uint8_t>(rng() % 60);
-    s.kill[AMMO_HE] = static_cast<uint8_t>(1 + rng() % 20);
-  }
+  benchforces::RandomWeaponSlots(rng, 5, 40);
   gUnitCount = kFirers + kTargets;
   for (int u = 0; u < gUnitCount; ++u) {
     UnitRecord& r = gUnit[u];
@@ -105,23 +94,12 @@ void PrepareWorld() {
     r.stabiliser = static_cast<uint8_t>(rng() % 4);
     r.hexesMoved = static_cast<uint8_t>(rng() % 4);
     r.squadFlag = static_cast<uint8_t>(rng() % 2);
-    r.motorised = r.unitClass == 12 || r.unitClass == 13 || r.unitClass == 24 ||
-                  r.unitClass == 26 || r.unitClass == 53;
-    r.moveClass = r.unitClass == 53 ? 7 : r.motorised ? 3 : 0;
+    benchforces::SetMovementByClass(r);
     r.leader = -1;
     r.carriedBy = -1;
     r.passenger = -1;
     r.order = ORDER_NONE;
-    for (int s = 0; s < 4; ++s) {
-      r.weaponSlot[s] = s < 3 ? static_cast<int16_t>(rng() % 16) : -1;
-      r.weaponActive[s] = 1;
-      r.ammo[s][AMMO_HE] = static_cast<uint8_t>(rng() % 20);
-      r.ammo[s][AMMO_AP] = static_cast<uint8_t>(rng() % 10);
-    }
-    for (int loc = 0; loc < 9; ++loc) {
-      r.armour[loc][AMMO_HE] = r.motorised ? 10 : 0;
-      r.armour[loc][AMMO_AP] = r.motorised ? static_cast<uint8_t>(rng() % 40) : 0;
-    }
+    benchforces::RandomLoadout(r, rng);
     MapObject& o = gLoc[u];
     o.side = r.side;
     o.turretIcon = -1;
@@ -143,15 +121,7 @@ void PrepareWorld() {
 
 void BM_HexDistanceReference(benchmark::State& state) {
   PrepareWorld();
-  const auto& shots = Shots();
-  size_t i = 0;
-  for (auto _ : state) {
-    const Shot& s = shots[i++ & 4095];
-    const MapObject& a = gLoc[s.firer];
-    const MapObject& b = gLoc[s.target];
-    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
-  }
-  state.SetItemsProcessed(state.iterations());
+  benchforces::HexDistanceReference(state, Shots());
 }
 BENCHMARK(BM_HexDistanceReference);
 

@@ -27,6 +27,7 @@
 #include "battle/fire.h"
 #include "battle/morale.h"
 #include "battle/opfire_filters.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
@@ -87,19 +88,7 @@ void Terrain(std::mt19937& rng) {
 }
 
 void Weapons(std::mt19937& rng) {
-  for (int w = 0; w < 16; ++w) {
-    WeaponSlot& s = gWeaponSlots[w];
-    std::memset(&s, 0, sizeof s);
-    s.inUse = 1;
-    const uint8_t classes[] = {1, 2, 3, 4, 5, 6, 7, 13, 19, 1, 6, 6, 5, 2, 3, 7};
-    s.weaponClass = classes[w];
-    s.warhead = static_cast<uint8_t>(1 + rng() % 6);
-    s.accuracy = static_cast<uint8_t>(20 + rng() % 60);
-    s.range = static_cast<uint8_t>(8 + rng() % 40);
-    s.range2 = s.weaponClass == 13 ? 2 : 0;
-    for (int k = 0; k < 4; ++k) s.penetration[k] = static_cast<uint8_t>(rng() % 60);
-    s.kill[AMMO_HE] = static_cast<uint8_t>(1 + rng() % 20);
-  }
+  benchforces::RandomWeaponSlots(rng, 20, 60);
 }
 
 void MakeUnit(int u, uint8_t unitClass, int side, std::mt19937& rng) {
@@ -117,25 +106,14 @@ void MakeUnit(int u, uint8_t unitClass, int side, std::mt19937& rng) {
   r.vision = 40;
   r.fireRangeLimit = 40;
   r.contact = 2;
-  r.motorised =
-      unitClass == 12 || unitClass == 13 || unitClass == 24 || unitClass == 26 || unitClass == 53;
-  r.moveClass = unitClass == 53 ? 7 : r.motorised ? 3 : 0;
+  benchforces::SetMovementByClass(r);
   r.squadFlag = r.motorised ? 0 : 1;
   r.leader = -1;
   r.carriedBy = -1;
   r.passenger = -1;
   r.crewVehicle = -1;
   r.order = ORDER_NONE;
-  for (int s = 0; s < 4; ++s) {
-    r.weaponSlot[s] = s < 3 ? static_cast<int16_t>(rng() % 16) : -1;
-    r.weaponActive[s] = 1;
-    r.ammo[s][AMMO_HE] = static_cast<uint8_t>(rng() % 20);
-    r.ammo[s][AMMO_AP] = static_cast<uint8_t>(rng() % 10);
-  }
-  for (int loc = 0; loc < 9; ++loc) {
-    r.armour[loc][AMMO_HE] = r.motorised ? 10 : 0;
-    r.armour[loc][AMMO_AP] = r.motorised ? static_cast<uint8_t>(rng() % 40) : 0;
-  }
+  benchforces::RandomLoadout(r, rng);
   MapObject& o = gLoc[u];
   o.side = r.side;
   o.turretIcon = -1;
@@ -194,15 +172,7 @@ void PreparePass() {
 
 void BM_HexDistanceReference(benchmark::State& state) {
   PrepareDecisions();
-  const auto& pairs = Pairs();
-  size_t i = 0;
-  for (auto _ : state) {
-    const Pair& p = pairs[i++ & 4095];
-    const MapObject& a = gLoc[p.firer];
-    const MapObject& b = gLoc[p.target];
-    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
-  }
-  state.SetItemsProcessed(state.iterations());
+  benchforces::HexDistanceReference(state, Pairs());
 }
 BENCHMARK(BM_HexDistanceReference);
 

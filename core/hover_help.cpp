@@ -73,7 +73,7 @@ enum Cursor : int { kArrow = 0, kGunsight = 1 };
 // The unit a left click there would pick: in use, seen by the side whose
 // phase runs, drawn at the pointed height of its hex's stack.
 int UnitUnderMouse(int x, int y, int percent) {
-  const int count = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int count = UnitLoopBound();
   for (int u = 0; u < count; ++u) {
     const MapObject& o = gLoc[u];
     if (o.x != x || o.y != y || !gUnit[u].inUse) continue;
@@ -88,7 +88,7 @@ int UnitUnderMouse(int x, int y, int percent) {
 
 // Range from the unit giving orders to a hex, by the screen's mode.
 int RangeToHex(int x, int y) {
-  if (!(gOrderUnit >= 0 && gOrderUnit < kMaxUnits)) return 999;
+  if (!(IsUnitIndex(gOrderUnit))) return 999;
   return gHexAttackMode ? HexAttackRange(gOrderUnit, -x, y) : LosRange(gOrderUnit, -x, y);
 }
 
@@ -99,7 +99,7 @@ int HexCursor(int x, int y, int limit) {
 }
 
 int UnitCursor(int u) {
-  const bool validOrderer = gOrderUnit >= 0 && gOrderUnit < kMaxUnits;
+  const bool validOrderer = IsUnitIndex(gOrderUnit);
   if (gHexAttackMode)
     return validOrderer && HexAttackRange(gOrderUnit, u, 0) < 99 ? kGunsight : kArrow;
   if (validOrderer && gEnemyTargeting && gUnit[u].side != gCurrentSide &&

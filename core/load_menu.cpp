@@ -35,8 +35,6 @@ constexpr int kMaxZoom = 5;
 
 Menu gLoadMenu;
 
-bool LiveUnit(int unit) { return unit >= 0 && unit < gUnitCount && unit < kMaxUnits && gUnit[unit].inUse; }
-
 // A line in the message bar, held for the message pause. (The orders
 // screen's unit message also redraws the unit's panel afterwards.)
 void Message(const char* text) {
@@ -85,7 +83,7 @@ void Recentre(int16_t unit) {
 }  // namespace
 
 int16_t LoadWithClickedUnit(int16_t unit, int16_t clicked) {
-  if (!LiveUnit(unit) || !LiveUnit(clicked)) return -1;
+  if (!IsUnitInPlay(unit) || !IsUnitInPlay(clicked)) return -1;
   const UnitRecord& u = gUnit[unit];
   const UnitRecord& c = gUnit[clicked];
   if (clicked == unit) {
@@ -128,7 +126,7 @@ int16_t LoadWithClickedUnit(int16_t unit, int16_t clicked) {
 }
 
 int16_t LoadMenu(int16_t unit) {
-  if (!LiveUnit(unit)) return unit;
+  if (!IsUnitInPlay(unit)) return unit;
   UnitRecord& u = gUnit[unit];
   if (u.status > STATUS_PINNED) {
     UnitLine("<<< %.15s IS FLEEING>>>", unit);

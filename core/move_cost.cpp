@@ -109,7 +109,7 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
   // Every layer below is read only inside the playable map: a detour may
   // ask for a column on the border, and a saved file's map size is not
   // trusted to fit the storage.
-  if (unit < 0 || unit >= kMaxUnits) return kImpassable;
+  if (!IsUnitIndex(unit)) return kImpassable;
   if (!InMapStorage(x, y) || x < 1 || x > gMaxX - 2) return kImpassable;
   const UnitRecord& u = gUnit[unit];
   const uint8_t cls = u.unitClass;
@@ -298,7 +298,7 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
 }
 
 void ReachableHexes(int16_t unit) {
-  if (unit < 0 || unit >= gUnitCount || unit >= kMaxUnits) return;
+  if (!InUnitRange(unit)) return;
   const UnitRecord& u = gUnit[unit];
   const MapObject& o = gLoc[unit];
   const bool onMap = !IsOffMap(o.x, o.y) && InMapStorage(o.x, o.y);
@@ -408,7 +408,7 @@ void WireCrossingCasualties(int16_t chance, int16_t unit) {
   gMoveUndo.unit = -1;
   // The unit's record is read below before the unit-count test; an index
   // outside the table has nothing to read.
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   UnitRecord& u = gUnit[unit];
   const uint8_t category = gClassCategory[u.unitClass];
   if (category != 4 && category != 5) return;

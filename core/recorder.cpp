@@ -199,6 +199,11 @@ bool RecRead(int channel, void* destination, int n) {
   return true;
 }
 
+void PlayRecordedSound(int effect) {
+  PlaySoundEffect(static_cast<int16_t>(effect));
+  RecordEvent(REC_SOUND, {effect});
+}
+
 void RecordEvent(int type, std::initializer_list<int32_t> fields, const char* text) {
   if (gReplaying || !IsRecording()) return;
   static EventWriter* out = new EventWriter;

@@ -81,6 +81,8 @@ bool RecRead(int channel, void* destination, int n);
 // record by index and copy it from its table; a text event takes its
 // characters from text. The shot's impact sound is taken from gImpactSound.
 void RecordEvent(int type, std::initializer_list<int32_t> fields, const char* text = nullptr);
+// Plays the sound effect and records it for the replay.
+void PlayRecordedSound(int effect);
 
 // Replays one event of the channel; false at the end of the data, at an
 // event of type 0 or of an unknown type, or at an index outside its table.

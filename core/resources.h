@@ -18,6 +18,12 @@ extern const void* gTqFont7;
 extern const void* gTqFont8;
 
 extern uint8_t gTextColours[6][256];
+// Glyph value 9 of the normal colour table is the ink the battle messages
+// print in; they set it before they print.
+constexpr int kMessageInkGlyph = 9;
+inline void SetMessageInk(int ink) {
+  gTextColours[0][kMessageInkGlyph] = static_cast<uint8_t>(ink);
+}
 // Colour tables by button state: 0 normal, 1 hover, 2 pressed, 3 hover and
 // pressed, 4 inert.
 extern uint8_t* gStateColours[5];

@@ -26,9 +26,6 @@ constexpr uint16_t kRiverBoatEntry = 246;
 constexpr int kMaxListed = 19;
 constexpr int kTopCarrierSteps = 10;
 
-// Units the rules may touch: inside the table and below the unit count.
-bool LiveUnit(int unit) { return unit >= 0 && unit < gUnitCount && unit < kMaxUnits && gUnit[unit].inUse; }
-
 uint8_t AddMoves(uint8_t used, int more) {
   const int sum = used + more;
   return static_cast<uint8_t>(sum > 255 ? 255 : sum);
@@ -54,7 +51,7 @@ constexpr uint32_t kBuilding = HEX_STONE_BUILDING | HEX_WOODEN_BUILDING;
 bool IsHelicopterUnitClass(uint8_t unitClass) { return ClassIn(unitClass, {53, 203, 204, 205, 221, 222}); }
 
 void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
-  if (unit < 0 || unit >= kMaxUnits) return;
+  if (!IsUnitIndex(unit)) return;
   UnitRecord& u = gUnit[unit];
   if (!IsHelicopterUnitClass(u.unitClass)) return;
   const HexRecord* hex = HexUnder(unit);
@@ -79,31 +76,31 @@ void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
 }
 
 int LiftCapacity(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   const int lift = gUnit[unit].liftCapacity % 100;
   if (lift == 0) return gUnit[unit].unitClass == kFortification ? 15 : 0;
   return lift;
 }
 
 int UnitWeight(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   const UnitRecord& u = gUnit[unit];
   if (!u.motorised) return u.loadCost + u.men;
   return IsEmptyAmmoCarrier(u) ? 6 : u.loadCost;
 }
 
 int LoadKind(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return 0;
+  if (!IsUnitIndex(unit)) return 0;
   const UnitRecord& u = gUnit[unit];
   if (u.motorised) return IsEmptyAmmoCarrier(u) ? 1 : 2;
   return u.squadFlag ? 1 : 0;
 }
 
 int PassengerLoadWeight(int16_t carrier) {
-  if (carrier < 0 || carrier >= kMaxUnits) return 0;
+  if (!IsUnitIndex(carrier)) return 0;
   int weight = 0;
   int count = 0;
-  for (int16_t p = gUnit[carrier].passenger; p >= 0 && p < kMaxUnits; p = gUnit[p].passenger) {
+  for (int16_t p = gUnit[carrier].passenger; IsUnitIndex(p); p = gUnit[p].passenger) {
     if (++count >= kChainFullLength) return kChainFullWeight;
     weight += UnitWeight(p);
   }
@@ -111,18 +108,18 @@ int PassengerLoadWeight(int16_t carrier) {
 }
 
 int16_t TopCarrier(int16_t unit) {
-  if (unit < 0 || unit >= kMaxUnits) return unit;
+  if (!IsUnitIndex(unit)) return unit;
   int16_t current = unit;
   for (int step = 0; step < kTopCarrierSteps; ++step) {
     const int16_t up = gUnit[current].carriedBy;
-    if (up < 0 || up >= kMaxUnits) break;
+    if (!IsUnitIndex(up)) break;
     current = up;
   }
   return current;
 }
 
 int16_t LoadPassenger(int16_t carrier, int16_t passenger) {
-  if (!LiveUnit(carrier) || !LiveUnit(passenger) || carrier == passenger ||
+  if (!IsUnitInPlay(carrier) || !IsUnitInPlay(passenger) || carrier == passenger ||
       gUnit[carrier].side != gUnit[passenger].side) {
     gMoveUndo.unit = -1;
     return LOAD_INVALID;
@@ -149,7 +146,7 @@ int16_t LoadPassenger(int16_t carrier, int16_t passenger) {
   if (p.movesUsed < p.speed) p.movesUsed = AddMoves(p.movesUsed, p.speed / 2);
 
   const int16_t oldHead = c.passenger;
-  if (oldHead >= 0 && oldHead < kMaxUnits) gUnit[oldHead].carriedBy = passenger;
+  if (IsUnitIndex(oldHead)) gUnit[oldHead].carriedBy = passenger;
   p.passenger = oldHead;
   p.carriedBy = carrier;
   c.passenger = passenger;
@@ -159,13 +156,13 @@ int16_t LoadPassenger(int16_t carrier, int16_t passenger) {
   gMoveUndo.unit = -1;
   RecordEvent(REC_UNIT, {carrier});
   RecordEvent(REC_UNIT, {passenger});
-  if (oldHead >= 0 && oldHead < kMaxUnits) RecordEvent(REC_UNIT, {oldHead});
+  if (IsUnitIndex(oldHead)) RecordEvent(REC_UNIT, {oldHead});
   return carrier;
 }
 
 int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength, int16_t value,
                       int16_t firer) {
-  if (!LiveUnit(carrier)) return UNLOAD_NONE;
+  if (!IsUnitInPlay(carrier)) return UNLOAD_NONE;
   UnitRecord& c = gUnit[carrier];
   const HexRecord* hex = HexUnder(carrier);
   if (hex && gScenario.turn > 0 && !(hex->flags & kBridge)) {
@@ -187,7 +184,7 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
   c.passenger = -1;
   // A chain never holds more units than the table; a damaged one that loops
   // ends here too.
-  for (int steps = 0; steps < kMaxUnits && LiveUnit(current); ++steps) {
+  for (int steps = 0; steps < kMaxUnits && IsUnitInPlay(current); ++steps) {
     UnitRecord& p = gUnit[current];
     const UnitRecord& f = gUnit[front];
     const int16_t next = p.passenger;
@@ -288,7 +285,7 @@ bool MayCarry(int16_t unit, int side, int formation, uint8_t airOnly) {
 void MountPass(int side, int formation, uint8_t leaveSupportOut, uint8_t airOnly) {
   // Loading frees nothing, but the count is read once and kept inside the
   // table so the bounds hold whatever a load changes.
-  const int limit = std::min<int>(gUnitCount, kMaxUnits);
+  const int limit = UnitLoopBound();
   int16_t carriers[kMaxUnits];
   int carrierCount = 0;
   for (int u = 0; u < limit; ++u)
@@ -335,7 +332,7 @@ void MountUpSide(int side, uint8_t leaveSupportOut, uint8_t airOnly) {
 
 int16_t MountHexIntoTransports(int side, int formation, int x, int y) {
   int16_t result = -1;
-  const int limit = std::min<int>(gUnitCount, kMaxUnits);
+  const int limit = UnitLoopBound();
   for (int p = 0; p < limit; ++p) {
     const UnitRecord& u = gUnit[p];
     if (!u.inUse || u.side != side || u.formation != formation) continue;

@@ -288,6 +288,16 @@ extern int16_t gUnitCount;  // one more than the highest live unit
 extern UnitTypeSlot gTypeSlots[kTypeSlotCount];
 extern WeaponSlot gWeaponSlots[kWeaponSlotCount];
 
+// A unit number inside the table.
+inline bool IsUnitIndex(int unit) { return unit >= 0 && unit < kMaxUnits; }
+// The end of a pass over units: the unit count, never past the table. A
+// pass that re-reads it each step sees the count fall when the last unit goes.
+inline int UnitLoopBound() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }
+// A unit number inside that bound.
+inline bool InUnitRange(int unit) { return unit >= 0 && unit < UnitLoopBound(); }
+// ... and its record in use.
+inline bool IsUnitInPlay(int unit) { return InUnitRange(unit) && gUnit[unit].inUse; }
+
 // The order-of-battle file last read, whole, and its nation (-1 none).
 extern uint8_t gOobBuffer[];
 extern int16_t gOobBufferNation;

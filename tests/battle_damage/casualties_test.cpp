@@ -10,12 +10,12 @@
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/units.h"
-#include "tests/battle_damage/damage_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace {
 
 using battletest::BattleTest;
+using battletest::StatusCheck;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 
@@ -29,7 +29,6 @@ class SquadFire : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gThreatUnit = -1;
     target = battle->AddUnit(1, kClassRifles, kTargetX, kTargetY);
     firer = battle->AddUnit(0, kClassRifles, kTargetX - 2, kTargetY);
     gScenario.homeEdge[0] = 0;
@@ -42,25 +41,12 @@ class SquadFire : public BattleTest {
     SetUp();
   }
 
-  void Save() {
-    for (int u = 0; u < gUnitCount; ++u) {
-      saved[u] = gUnit[u];
-      savedLoc[u] = gLoc[u];
-    }
-  }
-
   void Restore() {
-    for (int16_t u = 0; u < gUnitCount; ++u) {
-      gUnit[u] = saved[u];
-      PlaceObject(u, savedLoc[u].x, savedLoc[u].y);
-      gLoc[u].hidden = savedLoc[u].hidden;
-    }
+    battle->RestoreUnits();
     battle->ClearMessages();
   }
 
   int16_t target = -1, firer = -1;
-  UnitRecord saved[8]{};
-  MapObject savedLoc[8]{};
 };
 
 struct Outcome {
@@ -111,7 +97,7 @@ TEST_F(SquadFire, RifleSquadAgainstSquadOpenAndCover) {
     SCOPED_TRACE(row.name);
     Rebuild();
     row.setUp(*battle, target);
-    Save();
+    battle->SaveUnits();
     Outcome o;
     for (uint32_t seed = 1; seed <= 400; ++seed) {
       Restore();
@@ -122,7 +108,7 @@ TEST_F(SquadFire, RifleSquadAgainstSquadOpenAndCover) {
       // Men are only ever moved to the tally.
       ASSERT_EQ(t.men + t.menLost, before.men + before.menLost) << "seed " << seed;
       ASSERT_LE(t.suppression, 99) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
       const bool moved = gLoc[target].x >= 0 && (gLoc[target].x != kTargetX || gLoc[target].y != kTargetY);
       if (moved) {
         ++o.pulledBack;
@@ -175,7 +161,7 @@ TEST_F(SquadFire, HardTargetOnlyTakesSuppression) {
 // the unit stands and nothing of a firer is read.
 TEST_F(SquadFire, LossesWithoutAFirer) {
   battle->Unit(target).hexesMoved = 2;
-  Save();
+  battle->SaveUnits();
   int lost = 0;
   for (uint32_t seed = 1; seed <= 100; ++seed) {
     Restore();
@@ -183,7 +169,7 @@ TEST_F(SquadFire, LossesWithoutAFirer) {
     InflictCasualties(target, 20, 20, 0, -1);
     const UnitRecord& t = gUnit[target];
     ASSERT_EQ(t.men + t.menLost, 8) << "seed " << seed;
-    ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+    ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
     if (t.men < 8) ++lost;
   }
   EXPECT_GT(lost, 0);
@@ -289,7 +275,7 @@ TEST_F(SquadFire, DisperseOrSurrenderTable) {
     t.men = row.men;
     t.damage = row.damage;
     t.morale = 99;
-    Save();
+    battle->SaveUnits();
     int gone = 0;
     for (uint32_t seed = 1; seed <= 50; ++seed) {
       Restore();

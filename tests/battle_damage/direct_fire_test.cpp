@@ -14,12 +14,12 @@
 #include "core/preferences.h"
 #include "core/scenario.h"
 #include "core/units.h"
-#include "tests/battle_damage/damage_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace {
 
 using battletest::BattleTest;
+using battletest::StatusCheck;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 using battletest::kClassTruck;
@@ -40,22 +40,11 @@ class RifleFire : public BattleTest {
     target = battle->AddUnit(1, kClassRifles, kTargetX, kTargetY);
     battle->GiveWeapon(firer, 0, rifle, 200, 0);
     gScenario.homeEdge[1] = 1;
-    Save();
-  }
-
-  void Save() {
-    for (int u = 0; u < gUnitCount; ++u) {
-      saved[u] = gUnit[u];
-      savedLoc[u] = gLoc[u];
-    }
+    battle->SaveUnits();
   }
 
   void Restore() {
-    for (int16_t u = 0; u < gUnitCount; ++u) {
-      gUnit[u] = saved[u];
-      PlaceObject(u, savedLoc[u].x, savedLoc[u].y);
-      gLoc[u].hidden = savedLoc[u].hidden;
-    }
+    battle->RestoreUnits();
     gFiredThisAction = 0;
     gFireBookkept = 0;
     gTargetGone = 0;
@@ -63,8 +52,6 @@ class RifleFire : public BattleTest {
   }
 
   int16_t rifle = -1, firer = -1, target = -1;
-  UnitRecord saved[4]{};
-  MapObject savedLoc[4]{};
 };
 
 TEST_F(RifleFire, SquadInTheOpenLosesMoreThanInCover) {
@@ -80,14 +67,14 @@ TEST_F(RifleFire, SquadInTheOpenLosesMoreThanInCover) {
     Restore();  // the fixture's records, not the last shot's
     battle->SetHex(kTargetX, kTargetY, {row.flags, 0, 0, 0});
     battle->Unit(target).hexesMoved = row.hexesMoved;
-    Save();
+    battle->SaveUnits();
     for (uint32_t seed = 1; seed <= 300; ++seed) {
       Restore();
       battle->Seed(seed);
       DirectFire(firer, 0, target);
       const UnitRecord& t = gUnit[target];
       ASSERT_EQ(t.men + t.menLost, 8) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
       ASSERT_TRUE(battle->MessagesContain("firing Rifle")) << "seed " << seed;
       row.lost += t.menLost;
     }
@@ -106,7 +93,7 @@ TEST_F(RifleFire, PointBlankPanicRate) {
   f.suppression = 5;
   f.status = STATUS_PINNED;
   battle->Unit(target).morale = 99;  // stays Ready under the first point of suppression
-  Save();
+  battle->SaveUnits();
   constexpr int kShots = 3000;
   int panics = 0;
   battle->Seed(99);
@@ -132,7 +119,7 @@ TEST_F(RifleFire, RefusesBadNumbers) {
       {"an empty weapon place", 0, 1, 1, false},
       {"a target still to arrive", 0, 0, 1, true},
   };
-  Save();
+  battle->SaveUnits();
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Restore();
@@ -276,7 +263,7 @@ TEST_F(RifleFire, AntiRadiationMissileSilencesRadar) {
   r.experience = 200;
   battle->GiveWeapon(firer, 1, arm, 10, 0);
   gUnit[firer].ew = 0;
-  Save();
+  battle->SaveUnits();
   int silenced = 0, knockedOut = 0;
   for (uint32_t seed = 1; seed <= 200; ++seed) {
     Restore();

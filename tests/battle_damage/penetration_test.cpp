@@ -10,12 +10,12 @@
 #include "core/preferences.h"
 #include "core/random.h"
 #include "core/units.h"
-#include "tests/battle_damage/damage_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace {
 
 using battletest::BattleTest;
+using battletest::StatusCheck;
 using battletest::kClassTank;
 
 constexpr int kTargetX = 10, kTargetY = 10;
@@ -201,7 +201,7 @@ TEST_F(TankDuel, FixturesOverSeededShots) {
       const int arm = Shoot(row.kind, row.range);
       ASSERT_TRUE(row.check(arm, savedUnit, gUnit[target], seen)) << "seed " << seed;
       ASSERT_TRUE(KnockedOutSlotsEmpty(target)) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
     }
     if (row.mustSee) {
       EXPECT_GT(seen, 0);
@@ -291,7 +291,7 @@ TEST_F(TankDuel, OtherTargetsAndBlasts) {
       gShotRange = row.range;
       ResolvePenetration(target, gun, row.range, row.kind, row.firerOf < 0 ? -1 : firer, -1);
       ASSERT_TRUE(row.check(savedUnit, gUnit[target], seen)) << "seed " << seed;
-      ASSERT_EQ(damagetest::RuleInvariants(*battle), "") << "seed " << seed;
+      ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
     }
     EXPECT_GT(seen, 0);
     battle->Weapon(gun) = weaponBefore;

@@ -55,21 +55,10 @@ class FireTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gChosenWeapon = 0;
-    gStandoffAttack = 0;
-    gNoAtgmReaction = 0;
-    gTargetGone = 0;
-    gCombatOccurred = 0;
-    gRangeCode = 0;
     gMoveUndo.unit = 3;
     // Weapon index 0 stays a dummy: a refusal for range names only weapons
     // above it.
     battle->AddWeapon("Dummy", 1);
-  }
-  void TearDown() override {
-    gChosenWeapon = 0;
-    gStandoffAttack = 0;
-    BattleTest::TearDown();
   }
 
   Scene MakeScene() {

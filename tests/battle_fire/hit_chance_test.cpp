@@ -16,17 +16,6 @@ namespace {
 
 class HitChanceTest : public BattleTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    gHitEstimate = 0;
-    gStandoffAttack = 0;
-    gLastAmmoKind = AMMO_HE;
-  }
-  void TearDown() override {
-    gHitEstimate = 0;
-    gStandoffAttack = 0;
-    BattleTest::TearDown();
-  }
 
   int16_t Weapon(uint8_t cls, uint8_t accuracy, uint8_t range, uint8_t warhead = 2,
                  uint8_t minRange = 0) {

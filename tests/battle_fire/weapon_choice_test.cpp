@@ -18,7 +18,6 @@ class WeaponChoiceTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gFiredThisAction = 0;
     gPref[PREF_MOVE_SHOOT] = 1;
   }
 

@@ -2,6 +2,7 @@
 // and the invariant checker, which must catch each kind of broken table.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "core/panes.h"
@@ -9,6 +10,7 @@
 #include "core/random.h"
 #include "core/text.h"
 #include "tests/support/battle_harness.h"
+#include "tests/support/battle_state.h"
 
 namespace battletest {
 namespace {
@@ -62,6 +64,26 @@ TEST_F(BattleTest, KeepsPrintedTextAsMessageLines) {
   EXPECT_TRUE(battle->Messages().empty());
 }
 
+TEST_F(BattleTest, RestoreUnitsPutsBackTheSavedUnitsAndDropsLaterOnes) {
+  const int16_t tank = battle->AddUnit(0, kClassTank, 5, 5);
+  gLoc[tank].hidden = 1;
+  battle->SaveUnits();
+  battle->Unit(tank).men = 0;
+  battle->Place(tank, 8, 8);
+  gLoc[tank].hidden = 0;
+  gLoc[tank].altitude = 3;
+  const int16_t later = battle->AddUnit(1, kClassRifles, 9, 9);
+  battle->RestoreUnits();
+  EXPECT_EQ(battle->Unit(tank).men, 3);
+  EXPECT_EQ(ByValue(gLoc[tank].x), 5);
+  EXPECT_EQ(ByValue(gLoc[tank].y), 5);
+  EXPECT_EQ(gLoc[tank].hidden, 1);
+  EXPECT_EQ(ByValue(gLoc[tank].altitude), 0);
+  EXPECT_EQ(gUnit[later].inUse, 0);
+  EXPECT_EQ(ByValue(gLoc[later].x), -1);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
 TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
   struct Case {
     const char* name;
@@ -69,12 +91,15 @@ TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
     const char* expected;  // part of the report
   };
   const Case cases[] = {
-      {"suppression above 99", [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).suppression = 120; },
+      {"suppression above 99",
+       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).suppression = 120; },
        "suppression 120"},
       {"status against thresholds",
-       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_ROUTED; }, "expected 0"},
+       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_ROUTED; },
+       "expected 0"},
       {"destroyed with men",
-       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_DESTROYED; }, "destroyed with"},
+       [](BattleHarness& h, int16_t a, int16_t) { h.Unit(a).status = STATUS_DESTROYED; },
+       "destroyed with"},
       {"destroyed and hidden",
        [](BattleHarness& h, int16_t a, int16_t) {
          h.Unit(a).status = STATUS_DESTROYED;
@@ -82,8 +107,8 @@ TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
          gLoc[a].hidden = 1;
        },
        "destroyed and hidden"},
-      {"one-sided link",
-       [](BattleHarness& h, int16_t a, int16_t b) { h.Unit(a).passenger = b; }, "says it is carried by"},
+      {"one-sided link", [](BattleHarness& h, int16_t a, int16_t b) { h.Unit(a).passenger = b; },
+       "says it is carried by"},
       {"carried on the map",
        [](BattleHarness& h, int16_t a, int16_t b) {
          h.Unit(a).passenger = b;
@@ -109,7 +134,8 @@ TEST(BattleHarnessInvariants, CatchEachBrokenTable) {
          h.TakeOffMap(b);
        },
        "passenger chain loops"},
-      {"unit count", [](BattleHarness&, int16_t, int16_t) { gUnitCount = 7; }, "unit count 7, recount 2"},
+      {"unit count", [](BattleHarness&, int16_t, int16_t) { gUnitCount = 7; },
+       "unit count 7, recount 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +158,50 @@ TEST(BattleHarnessInvariants, StatusFollowsTheThresholds) {
   for (const Case& c : cases)
     EXPECT_EQ(ExpectedStatus(c.morale, c.suppression), c.status)
         << "morale " << int(c.morale) << " suppression " << int(c.suppression);
+}
+
+TEST(BattleHarnessInvariants, DirectStatusOptionSparesOnlyTheThresholdCheck) {
+  BattleHarness h;
+  const int16_t truck = h.AddUnit(0, kClassTruck, 5, 5);
+  h.Unit(truck).status = STATUS_PINNED;
+  EXPECT_NE(h.InvariantReport().find("expected 0"), std::string::npos);
+  EXPECT_EQ(h.InvariantReport(StatusCheck::kMayBeSetDirectly), "");
+  h.Unit(truck).suppression = 120;
+  EXPECT_NE(h.InvariantReport(StatusCheck::kMayBeSetDirectly).find("suppression 120"),
+            std::string::npos);
+}
+
+int16_t NoReaction(int16_t, int16_t) { return 0; }
+
+// Whatever a test leaves in the rules' tables, the next harness starts
+// from the same state as the first.
+TEST(BattleHarnessReset, EachHarnessStartsFromTheSameState) {
+  OpFireFilter fresh{};
+  {
+    BattleHarness h;
+    fresh = gOpFireFilter[3];
+    const int16_t u = h.AddUnit(0, kClassTank, 5, 5);
+    gLoc[u].altitude = 7;
+    gLoc[LOC_WRECKS + 1].hidden = 1;
+    gLosList[u][2] = 1;
+    std::memset(&gOpFireFilter[3], 0x5a, sizeof(OpFireFilter));
+    gViewLeft = 9;
+    gViewTop = 4;
+    gSpottingSuspended = 1;
+    gFiredThisAction = 1;
+    gReactionFire = NoReaction;
+  }
+  BattleHarness h;
+  const int16_t u = h.AddUnit(0, kClassTank, 5, 5);
+  EXPECT_EQ(ByValue(gLoc[u].altitude), 0);
+  EXPECT_EQ(gLoc[LOC_WRECKS + 1].hidden, 0);
+  EXPECT_EQ(gLosList[u][2], 0);
+  EXPECT_EQ(std::memcmp(&gOpFireFilter[3], &fresh, sizeof fresh), 0);
+  EXPECT_EQ(gViewLeft, 0);
+  EXPECT_EQ(gViewTop, 0);
+  EXPECT_EQ(gSpottingSuspended, 0);
+  EXPECT_EQ(gFiredThisAction, 0);
+  EXPECT_EQ(gReactionFire, &DecideOpFire);
 }
 
 }  // namespace

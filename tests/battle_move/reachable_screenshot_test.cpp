@@ -12,16 +12,7 @@ namespace {
 
 constexpr int kTruckClass = 26;
 
-class ReachableShadingTest : public MapFixture {
- protected:
-  std::vector<uint8_t> MapPixels() const {
-    std::vector<uint8_t> out;
-    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
-      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
-        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
-    return out;
-  }
-};
+using ReachableShadingTest = MapFixture;
 
 TEST_F(ReachableShadingTest, TruckOnTheRoadCrossesOnlyByTheBridge) {
   const int truck = AddUnit(0, kTruckClass, kIconTruck, 32, 36, 90);
@@ -29,10 +20,7 @@ TEST_F(ReachableShadingTest, TruckOnTheRoadCrossesOnlyByTheBridge) {
   gUnit[truck].motorised = 1;
   gUnit[truck].speed = 12;
   gPref[PREF_MOVE_RADIUS] = 1;
-  SetZoomLevel(2);
-  gCursorX = 32;
-  gCursorY = 40;
-  CentreViewOn(32, 40, 1, 0);
+  ViewAt(2, 32, 40);
   const std::vector<uint8_t> plain = MapPixels();
 
   ReachableHexes(static_cast<int16_t>(truck));

@@ -73,12 +73,6 @@ class BombardmentTest : public BattleTest {
   void SetUp2() {
     gScenario.turn = 5;
     gScenario.year = 44;
-    gFiredThisAction = 0;
-    gFireBookkept = 0;
-    gClusterVolley = 0;
-    gDirectHexAttack = 0;
-    gLastImpactHex = {-1, -1};
-    std::memset(gPri, 0, sizeof gPri);
   }
 
   int16_t observer_ = -1;

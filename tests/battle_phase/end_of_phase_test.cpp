@@ -289,8 +289,6 @@ TEST_F(EndOfPhaseTest, ResupplyByDumpAndDistance) {
     gTypeSlots[2].inUse = 1;
     gTypeSlots[2].rounds[0][0] = 30;
     gUnit[gun].typeSlot = 2;
-    gLoc[gun].altitude = 0;  // on the ground whatever an earlier test left
-    gLoc[dump].altitude = 0;
     Resupply(0);
     EXPECT_EQ(gUnit[gun].ammo[0][AMMO_HE], c.heAfter) << c.what;
   }

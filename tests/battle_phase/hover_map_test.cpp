@@ -26,8 +26,6 @@ class HoverMapTest : public BattleTest {
     gUnitStatusText = StatusForTest;
     gCurrentSide = 0;
     gCurrentPane = 3;
-    gViewLeft = 0;  // earlier tests may have kept their cursor in view
-    gViewTop = 0;
   }
   void TearDown() override {
     gUnitStatusText = nullptr;

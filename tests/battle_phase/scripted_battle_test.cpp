@@ -37,14 +37,8 @@ Outcome PlayBattle(uint32_t seed) {
     out.built = scriptedbattle::BuildForces();
     if (out.built) {
       auto check = [&battle](const char* action) {
-        // Every invariant but one: a hit that does no harm may pin a Ready
-        // vehicle directly (its crew buttons up), and the next suppression
-        // update recomputes the status from suppression again.
-        std::string report;
-        for (const Violation& v : battle.CheckInvariants())
-          if (v.what.find(" with suppression ") == std::string::npos)
-            report += "unit " + std::to_string(v.unit) + ": " + v.what + "\n";
-        EXPECT_EQ(report, "") << "after " << action << " in turn " << int(gScenario.turn);
+        EXPECT_EQ(battle.InvariantReport(StatusCheck::kMayBeSetDirectly), "")
+            << "after " << action << " in turn " << int(gScenario.turn);
       };
       scriptedbattle::Deploy(check);
       for (int turn = 1; turn <= scriptedbattle::kTurns; ++turn) {

@@ -11,7 +11,6 @@
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
 #include "core/scenario.h"
-#include "tests/battle_reaction/reaction_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -91,7 +90,7 @@ class AssaultTest : public BattleTest {
       } else {
         ++t.other;
       }
-      EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "seed " << seed;
+      EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "seed " << seed;
     }
     return t;
   }
@@ -182,7 +181,7 @@ TEST_F(AssaultTest, PanicRetreat) {
   EXPECT_LT(ByValue(gLoc[attacker].x), kX + 1);
   EXPECT_TRUE(battle->MessagesContain("retreats in panic from"));
   EXPECT_EQ(gTargetGone, 1);
-  EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");
+  EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
 
   // Boxed in by deep water: no step is possible.
   gUnit[attacker] = saved[0];
@@ -199,7 +198,7 @@ TEST_F(AssaultTest, PanicRetreat) {
   EXPECT_FALSE(battle->MessagesContain("retreats in panic"));
   EXPECT_TRUE(ByValue(gLoc[attacker].x) == kX || gUnit[attacker].status >= STATUS_DESTROYED ||
               !gUnit[attacker].inUse);
-  EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");
+  EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "battle/opfire_filters.h"
 #include "core/map_objects.h"
 #include "core/scenario.h"
-#include "tests/battle_reaction/reaction_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -42,12 +41,10 @@ class FrontCrossing : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gReactionFire = DecideOpFire;
     gRetreatUnitTo = StepBack;
     gScenario.visibility = 20;
     gScenario.homeEdge[0] = 0;
     gScenario.homeEdge[1] = 1;
-    ResetAllOpFireFilters();
   }
   void TearDown() override {
     gRetreatUnitTo = nullptr;
@@ -90,7 +87,8 @@ class FrontCrossing : public BattleTest {
     Crossing c;
     for (int step = 0; step < 20; ++step) {
       const uint8_t moved = MoveUnitStep(kGoalX, kRoadY, tank, 1, 1, 0, 0);
-      EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "seed " << seed << " step " << step;
+      EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "")
+          << "seed " << seed << " step " << step;
       if (gLosList[gun][tank]) c.spotted = true;
       if (gUnit[gun].order == tank) c.decided = true;
       if (battle->MessagesContain("firing AT Gun")) c.shot = true;
@@ -110,7 +108,7 @@ class FrontCrossing : public BattleTest {
       gSideBroken[0] = 1;  // a side at the end of its tether: nobody holds
       RetreatAndRout(0);
       gSideBroken[0] = 0;
-      EXPECT_EQ(reactiontest::RuleInvariants(*battle), "")
+      EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "")
           << "seed " << seed << " after the retreat pass";
       c.pulledBack = gLoc[tank].x < x;
       c.lines = battle->Messages();

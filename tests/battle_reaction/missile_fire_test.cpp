@@ -26,9 +26,6 @@ class MissileTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    gStandoffAttack = 0;
-    gNoAtgmReaction = 0;
-    gEvasiveMove = 0;
     gScenario.homeEdge[0] = 0;
     gScenario.homeEdge[1] = 1;
     battle->AddWeapon("Dummy", 1);

@@ -15,7 +15,6 @@
 #include "core/map_objects.h"
 #include "core/preferences.h"
 #include "core/scenario.h"
-#include "tests/battle_reaction/reaction_checks.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -42,12 +41,26 @@ void StepBack(int unit, int x, int y) {
 
 class MoraleTest : public BattleTest {
  protected:
+  // Side 0's units still in play that stand on the outer ring or beyond,
+  // one a line.
+  static std::string Side0OffThePlayableMap() {
+    std::string out;
+    for (int u = 0; u < gUnitCount; ++u) {
+      const UnitRecord& r = gUnit[u];
+      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
+      const int x = gLoc[u].x, y = gLoc[u].y;
+      if (x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
+        out += "unit " + std::to_string(u) + " at " + std::to_string(x) + "," +
+               std::to_string(y) + "\n";
+    }
+    return out;
+  }
+
   void SetUp() override {
     BattleTest::SetUp();
     gScenario.turn = 20;
     gScenario.homeEdge[0] = 0;
     gScenario.homeEdge[1] = 1;
-    gSideBroken[0] = gSideBroken[1] = 0;
     gPref[PREF_ROUT0] = gPref[PREF_ROUT1] = 100;
     gGameMode = 2;
     gRetreats.clear();
@@ -55,7 +68,6 @@ class MoraleTest : public BattleTest {
   }
   void TearDown() override {
     gRetreatUnitTo = nullptr;
-    gSideBroken[0] = gSideBroken[1] = 0;
     BattleTest::TearDown();
   }
 
@@ -101,7 +113,7 @@ TEST_F(MoraleTest, RecoveryOfALoneUnit) {
     r.set(u);
     RecoverSuppression(0);
     EXPECT_EQ(gUnit[u].suppression, r.expected);
-    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
   }
 }
 
@@ -270,14 +282,8 @@ TEST_F(MoraleTest, RetreatAndRoutPass) {
     RetreatAndRout(0);
 
     EXPECT_EQ(gRoutPassActive, 0);
-    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "");
-    for (int u = 0; u < gUnitCount; ++u) {
-      const UnitRecord& r = gUnit[u];
-      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
-      const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
-          << "unit " << u << " at " << x << "," << y;
-    }
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
+    EXPECT_EQ(Side0OffThePlayableMap(), "");
     EXPECT_EQ(gUnit[onRing].offMap, 1);
     EXPECT_GE(gUnit[ringNoMen].status, STATUS_DESTROYED);
     EXPECT_EQ(ByValue(gLoc[glider].x), 10);  // a glider always holds
@@ -350,11 +356,11 @@ TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
     for (int16_t u : shaken) startX.push_back(gLoc[u].x);
 
     RecoverSuppression(0);
-    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after recovery";
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "after recovery";
     SurrenderCheck(0);
-    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after surrender";
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "after surrender";
     RetreatAndRout(0);
-    EXPECT_EQ(reactiontest::RuleInvariants(*battle), "") << "after the rout pass";
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "") << "after the rout pass";
     EXPECT_EQ(gRoutPassActive, 0);
     for (size_t i = 0; i < shaken.size(); ++i) {
       const UnitRecord& r = gUnit[shaken[i]];
@@ -363,13 +369,7 @@ TEST_F(MoraleTest, EndOfPhasePassesOverShakenUnits) {
       else if (gLoc[shaken[i]].x < startX[i])
         ++movedBack;
     }
-    for (int u = 0; u < gUnitCount; ++u) {
-      const UnitRecord& r = gUnit[u];
-      if (!r.inUse || r.side != 0 || r.offMap || r.status >= STATUS_DESTROYED) continue;
-      const int x = gLoc[u].x, y = gLoc[u].y;
-      EXPECT_FALSE(x < 1 || y < 1 || x > gMaxX - 2 || y > gMaxY - 2)
-          << "unit " << u << " at " << x << "," << y;
-    }
+    EXPECT_EQ(Side0OffThePlayableMap(), "");
     EXPECT_EQ(gUnit[onRing].offMap, 1);
   }
   EXPECT_GT(surrendered, 0);
@@ -408,7 +408,7 @@ TEST_F(MoraleTest, SurrenderRates) {
         ++surrendered;
         ASSERT_EQ(gUnit[u].men, 0);
         ASSERT_TRUE(battle->MessagesContain("SURRENDERS TO"));
-        ASSERT_EQ(reactiontest::RuleInvariants(*battle), "");
+        ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
       }
     }
     EXPECT_NEAR(surrendered / double(kTries), r.rate, 0.03);

@@ -34,8 +34,6 @@ class OpFire : public BattleTest {
   void SetUp() override {
     BattleTest::SetUp();
     gScenario.visibility = 40;
-    gStandoffAttack = 0;
-    gRoutPassActive = 0;
     gComputerBombardHex = CountAssaultAnswer;
     gAssaultAnswers = 0;
     battle->AddWeapon("Dummy", 1);
@@ -64,7 +62,6 @@ class OpFire : public BattleTest {
   }
   void TearDown() override {
     gComputerBombardHex = nullptr;
-    gRoutPassActive = 0;
     BattleTest::TearDown();
   }
 

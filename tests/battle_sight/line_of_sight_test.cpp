@@ -30,20 +30,6 @@ constexpr HexSpec kBuilding{HEX_STONE_BUILDING, 0, 0, 10};
 
 class SightTest : public BattleTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    gReactionFire = DecideOpFire;
-    gSpottingSuspended = 0;
-    gSpottingBusy = 0;
-    gNoAtgmReaction = 0;
-    gStandoffAttack = 0;
-    std::memset(gLosList, 0, sizeof gLosList);
-  }
-  void TearDown() override {
-    gReactionFire = DecideOpFire;
-    BattleTest::TearDown();
-  }
-
   void Woods(int x, int y, int cost = 20) {
     battle->SetHex(x, y, kWoods);
     battle->Hex(x, y).sightCost = static_cast<int16_t>(cost);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "battle/blast.h"
 #include "battle/line_of_sight.h"
@@ -35,11 +36,6 @@ class MoveStepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     battle = std::make_unique<BattleHarness>(kSize, kSize);
-    std::memset(gLosList, 0, sizeof gLosList);
-    gReactionFire = DecideOpFire;
-    gSpottingBusy = 0;
-    gSpottingSuspended = 0;
-    gMoveUndo.unit = -1;
     gPref[PREF_BREAK] = 0;
   }
   void TearDown() override { battle.reset(); }
@@ -69,6 +65,18 @@ class MoveStepTest : public ::testing::Test {
       EXPECT_EQ(Invariants(), "") << "after step " << steps;
     }
     return steps;
+  }
+
+  // A barge carrier on the west bank of a river at x = 6, a squad aboard.
+  std::pair<int, int> BargeCarrierWithRider() {
+    battle->FillHexes(6, 1, 6, 14, kRiver);
+    const int carrier = battle->AddUnit(0, kBargeCarrier, 5, 8);
+    const int rider = battle->AddUnit(0, kClassRifles, -1, -1);
+    gUnit[carrier].boatCarried = 1;
+    gUnit[carrier].men = 4;
+    gUnit[carrier].passenger = static_cast<int16_t>(rider);
+    gUnit[rider].carriedBy = static_cast<int16_t>(carrier);
+    return {carrier, rider};
   }
 
   std::unique_ptr<BattleHarness> battle;
@@ -351,13 +359,7 @@ TEST_F(MoveStepTest, ACapturedObjectiveChangesHandsAndShowsItsFlag) {
 }
 
 TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
-  battle->FillHexes(6, 1, 6, 14, kRiver);
-  const int carrier = battle->AddUnit(0, kBargeCarrier, 5, 8);
-  const int rider = battle->AddUnit(0, kClassRifles, -1, -1);
-  gUnit[carrier].boatCarried = 1;
-  gUnit[carrier].men = 4;
-  gUnit[carrier].passenger = static_cast<int16_t>(rider);
-  gUnit[rider].carriedBy = static_cast<int16_t>(carrier);
+  const auto [carrier, rider] = BargeCarrierWithRider();
   gMoveUndo.unit = static_cast<int16_t>(carrier);
 
   EXPECT_EQ(MoveUnitStep(8, 8, carrier, 2, 1, 1, 0), 0) << "the launch ends the move";
@@ -379,13 +381,7 @@ TEST_F(MoveStepTest, ABargeCarrierLaunchesItsBargeAtTheRiver) {
 }
 
 TEST_F(MoveStepTest, WithTheUnitTableFullTheBargeCarrierKeepsEverything) {
-  battle->FillHexes(6, 1, 6, 14, kRiver);
-  const int carrier = battle->AddUnit(0, kBargeCarrier, 5, 8);
-  const int rider = battle->AddUnit(0, kClassRifles, -1, -1);
-  gUnit[carrier].boatCarried = 1;
-  gUnit[carrier].men = 4;
-  gUnit[carrier].passenger = static_cast<int16_t>(rider);
-  gUnit[rider].carriedBy = static_cast<int16_t>(carrier);
+  const auto [carrier, rider] = BargeCarrierWithRider();
   while (battle->AddUnit(0, kClassRifles, -1, -1) >= 0 && RecountUnits(0) < kMaxUnitsPerSide) {
   }
   ASSERT_EQ(AllocUnitSlot(0), -1);

@@ -13,21 +13,11 @@ namespace {
 
 class SightShadingTest : public MapFixture {
  protected:
-  std::vector<uint8_t> MapPixels() const {
-    std::vector<uint8_t> out;
-    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
-      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
-        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
-    return out;
-  }
   int Observer() {
     const int u = AddUnit(0, kInfantryClass, kIconInfantry, 34, 25, 0);
     gUnit[u].experience = 60;
     gScenario.visibility = 20;
-    SetZoomLevel(2);
-    gCursorX = 44;
-    gCursorY = 25;
-    CentreViewOn(44, 25, 1, 0);
+    ViewAt(2, 44, 25);
     return u;
   }
 };

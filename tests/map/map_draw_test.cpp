@@ -41,15 +41,6 @@ class MapDrawTest : public MapFixture {
     ShowTargetMarkers();
   }
 
-  // The map pane's pixels.
-  std::vector<uint8_t> MapPixels() const {
-    std::vector<uint8_t> out;
-    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
-      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
-        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
-    return out;
-  }
-
   std::vector<uint8_t> Redraw(int side) {
     RedrawMap(1, side);
     return MapPixels();
@@ -67,10 +58,7 @@ TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
   gSmokeDisplay = 1;
   gSmoke[30][39] = 32 * 250 + 3;
   for (int zoom = 0; zoom < 6; ++zoom) {
-    SetZoomLevel(zoom);
-    gCursorX = 32;
-    gCursorY = 40;
-    CentreViewOn(32, 40, 1, 0);
+    ViewAt(zoom, 32, 40);
     const std::vector<uint8_t> pixels = MapPixels();
     const std::set<uint8_t> colours(pixels.begin(), pixels.end());
     EXPECT_GT(colours.size(), 20u) << "zoom " << zoom << " shows terrain";

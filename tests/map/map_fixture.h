@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "battle/class_tables.h"
 #include "core/colour_cycle.h"
@@ -103,6 +104,23 @@ class MapFixture : public ::testing::Test {
     gFont2 = nullptr;
     harness.reset();
     fs::current_path(previous);
+  }
+
+  // The map pane's pixels.
+  std::vector<uint8_t> MapPixels() const {
+    std::vector<uint8_t> out;
+    for (int y = gPaneRect[0][1]; y < gPaneRect[0][3]; ++y)
+      for (int x = gPaneRect[0][0]; x < gPaneRect[0][2]; ++x)
+        out.push_back(static_cast<uint8_t>(harness->PixelAt(x, y)));
+    return out;
+  }
+
+  // The view at the zoom level centred on the hex, the cursor on it.
+  static void ViewAt(int zoom, int x, int y) {
+    SetZoomLevel(zoom);
+    gCursorX = static_cast<int16_t>(x);
+    gCursorY = static_cast<int16_t>(y);
+    CentreViewOn(x, y, 1, 0);
   }
 
   static void LoadPalette() {

@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "core/toolkit.h"
 #include "flow/game_flow.h"
+#include "tests/support/battle_state.h"
 #include "tests/support/screen_harness.h"
 
 namespace battletest {
@@ -46,17 +47,6 @@ void ClearMapLayers(int width, int height) {
   }
 }
 
-void ClearForces() {
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gForm, 0, sizeof gForm);
-  std::memset(gLeader, 0, sizeof gLeader);
-  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  gUnitCount = 0;
-  gOobBufferNation = -1;
-  ClearMapObjects();
-}
-
 void ClearScenario() {
   std::memset(&gScenario, 0, sizeof gScenario);
   gScenario.groundType = 2;
@@ -83,12 +73,6 @@ void ClearScenario() {
   gDelayAdjust = 0;
 }
 
-void DefaultPreferences() {
-  std::memset(gPref, 0, sizeof gPref);
-  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
-  gPref[PREF_ANIMATION] = 0;
-}
-
 }  // namespace
 
 int ExpectedStatus(uint8_t morale, uint8_t suppression) {
@@ -107,10 +91,11 @@ BattleHarness::BattleHarness(int width, int height, uint32_t seed)
   if (height > kMapRows) height = kMapRows;
   gMaxX = width;
   gMaxY = height;
+  ResetBattleGlobals();
   ClearMapLayers(width, height);
-  ClearForces();
+  ClearForceTables();
   ClearScenario();
-  DefaultPreferences();
+  QuietDefaultPreferences();
   // Quiet: no waits, no animation, no input.
   gLiveDisplay = 0;
   gPendingKey = 0;
@@ -305,6 +290,29 @@ void BattleHarness::TakeOffMap(int16_t unit) {
   RemoveObject(unit);
 }
 
+void BattleHarness::SaveUnits() {
+  const int count = UnitLoopBound();
+  savedUnits_.assign(gUnit, gUnit + count);
+  savedObjects_.assign(gLoc, gLoc + count);
+}
+
+void BattleHarness::RestoreUnits() {
+  const int saved = static_cast<int>(savedUnits_.size());
+  for (int16_t u = 0; u < UnitLoopBound(); ++u) {
+    if (u >= saved) {
+      std::memset(&gUnit[u], 0, sizeof gUnit[u]);
+      RemoveObject(u);
+      continue;
+    }
+    gUnit[u] = savedUnits_[u];
+    const MapObject& o = savedObjects_[u];
+    PlaceObject(u, o.x, o.y);
+    gLoc[u].hidden = o.hidden;
+    gLoc[u].altitude = o.altitude;
+  }
+  RecountUnits(-1);
+}
+
 std::vector<std::string> BattleHarness::Messages() const {
   std::vector<std::string> lines;
   for (const screentest::PrintedText& p : screen_->Printed()) lines.push_back(p.text);
@@ -319,7 +327,7 @@ void BattleHarness::ClearMessages() { screen_->ClearPrinted(); }
 
 screentest::ScreenHarness& BattleHarness::Screen() { return *screen_; }
 
-std::vector<Violation> BattleHarness::CheckInvariants() const {
+std::vector<Violation> BattleHarness::CheckInvariants(StatusCheck statusCheck) const {
   std::vector<Violation> found;
   auto add = [&](int unit, const std::string& what) { found.push_back({unit, what}); };
 
@@ -338,7 +346,8 @@ std::vector<Violation> BattleHarness::CheckInvariants() const {
     if (status > STATUS_BURNING) add(u, "status " + std::to_string(status));
 
     // Status 0..3 is what the last suppression update made of it.
-    if (status <= STATUS_ROUTED && r.reinforceTurn == 0 && !ClassIsFixedWing(r.unitClass)) {
+    if (statusCheck == StatusCheck::kFollowsSuppression && status <= STATUS_ROUTED &&
+        r.reinforceTurn == 0 && !ClassIsFixedWing(r.unitClass)) {
       int expected = r.unitClass == 47 ? STATUS_READY : ExpectedStatus(r.morale, r.suppression);
       if (gPref[PREF_MORALE] == 0) expected = STATUS_READY;
       if (status != expected)
@@ -386,9 +395,9 @@ std::vector<Violation> BattleHarness::CheckInvariants() const {
   return found;
 }
 
-std::string BattleHarness::InvariantReport() const {
+std::string BattleHarness::InvariantReport(StatusCheck status) const {
   std::ostringstream out;
-  for (const Violation& v : CheckInvariants()) {
+  for (const Violation& v : CheckInvariants(status)) {
     if (v.unit >= 0) out << "unit " << v.unit << ": ";
     out << v.what << "\n";
   }

@@ -65,6 +65,13 @@ struct HexSpec {
   int16_t obstacle = 0;
 };
 
+// Whether a Ready, Pinned, Retreating or Routed status must be what the
+// suppression thresholds make of it. Rules that pin or send back a unit
+// directly (a harmless hit buttoning a crew up, a panic, a flight) leave it
+// apart from them until the next suppression update recomputes it; their
+// tests check everything else.
+enum class StatusCheck : uint8_t { kFollowsSuppression, kMayBeSetDirectly };
+
 struct Violation {
   int unit;  // -1 when the table as a whole is wrong
   std::string what;
@@ -122,6 +129,12 @@ class BattleHarness {
                   uint8_t apRounds = 0);
   void Place(int16_t unit, int x, int y);
   void TakeOffMap(int16_t unit);
+  // Keeps every unit's record and map object, so that each seeded try of a
+  // table row starts from the same units.
+  void SaveUnits();
+  // Puts them back: the records, each unit where it stood, hidden and at the
+  // altitude it had. Units added since the save are gone again.
+  void RestoreUnits();
 
   // --- Quiet presentation ---
   // Every text printed since the start or the last ClearMessages, in order.
@@ -131,13 +144,16 @@ class BattleHarness {
   screentest::ScreenHarness& Screen();
 
   // --- Invariants ---
-  std::vector<Violation> CheckInvariants() const;
+  std::vector<Violation> CheckInvariants(
+      StatusCheck status = StatusCheck::kFollowsSuppression) const;
   // All violations, one a line; empty when there are none.
-  std::string InvariantReport() const;
+  std::string InvariantReport(StatusCheck status = StatusCheck::kFollowsSuppression) const;
 
  private:
   std::unique_ptr<screentest::ScreenHarness> screen_;
   int16_t defaultFormation_[2] = {-1, -1};
+  std::vector<UnitRecord> savedUnits_;
+  std::vector<MapObject> savedObjects_;
 };
 
 // A packed field read by value for gtest's macros, which bind references,

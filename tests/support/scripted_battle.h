@@ -6,7 +6,8 @@
 //
 // Header-only on the game core alone, so that the tests (on the battle
 // harness) and the benchmarks (on bare tables) share one script. The caller
-// clears the tables, sets the map size and the current folder (which must
+// clears the tables and the battle state (battle_state.h), sets the map size
+// and the current folder (which must
 // hold "game data" with the order-of-battle files), and seeds the generator.
 #pragma once
 
@@ -102,9 +103,6 @@ inline int16_t CreateFromOob(int side, uint8_t unitClass, int16_t formation, int
   o.side = static_cast<int16_t>(side);
   o.turretIcon = -1;
   o.facing = side == 0 ? 0 : 3;
-  // In plain view, whatever an earlier battle in this process left in the
-  // object: reaction fire weighs a hidden firer differently.
-  o.hidden = 0;
   if (x >= 0) {
     PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
   } else {
@@ -115,23 +113,9 @@ inline int16_t CreateFromOob(int side, uint8_t unitClass, int16_t formation, int
   return u;
 }
 
-// Battle state the table clearing leaves alone: who saw whom, priority
-// hexes, the last impact and the reaction-fire filters.
-inline void ResetBattleState() {
-  std::memset(gLosList, 0, sizeof gLosList);
-  std::memset(gPri, 0, sizeof gPri);
-  std::memset(gLeadExp, 0, sizeof gLeadExp);
-  std::memset(gUnitExp, 0, sizeof gUnitExp);
-  gLastImpactHex = {-1, -1};
-  gExplosionQueue.count = 0;
-  gSmokeAimHex = {-1, -1};
-  ResetAllOpFireFilters();
-}
-
 // Side 0 attacks from the west, side 1 defends the village in the east.
 // False when the order-of-battle files are not there.
 inline bool BuildForces() {
-  ResetBattleState();
   gScenario.nation[0] = kNation[0];
   gScenario.nation[1] = kNation[1];
   gScenario.year = kYear;

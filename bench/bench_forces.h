@@ -1,0 +1,93 @@
+// Forces shared by the battle benchmarks: a weapon table of mixed classes,
+// units armed from it, and a plain mixed force; random values come from the
+// caller's generator so each benchmark keeps its own fixed world.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <random>
+
+#include <benchmark/benchmark.h>
+
+#include "battle/class_tables.h"
+#include "core/hexgeom.h"
+#include "core/map_objects.h"
+#include "core/units.h"
+
+namespace benchforces {
+
+// Sixteen weapon slots of mixed classes; accuracy is drawn from
+// accuracyBase .. accuracyBase + accuracySpan - 1.
+inline void RandomWeaponSlots(std::mt19937& rng, int accuracyBase, int accuracySpan) {
+  const uint8_t classes[] = {1, 2, 3, 4, 5, 6, 7, 13, 19, 1, 6, 6, 5, 2, 3, 7};
+  for (int w = 0; w < 16; ++w) {
+    WeaponSlot& s = gWeaponSlots[w];
+    std::memset(&s, 0, sizeof s);
+    s.inUse = 1;
+    s.weaponClass = classes[w];
+    s.warhead = static_cast<uint8_t>(1 + rng() % 6);
+    s.accuracy = static_cast<uint8_t>(accuracyBase + rng() % accuracySpan);
+    s.range = static_cast<uint8_t>(8 + rng() % 40);
+    s.range2 = s.weaponClass == 13 ? 2 : 0;
+    for (int k = 0; k < 4; ++k) s.penetration[k] = static_cast<uint8_t>(rng() % 60);
+    s.kill[AMMO_HE] = static_cast<uint8_t>(1 + rng() % 20);
+  }
+}
+
+// Tracked and wheeled classes and the helicopter are motorised; the
+// helicopter flies, the other vehicles drive, the rest walk.
+inline void SetMovementByClass(UnitRecord& r) {
+  const uint8_t c = r.unitClass;
+  r.motorised = c == 12 || c == 13 || c == 24 || c == 26 || c == 53;
+  r.moveClass = c == 53 ? 7 : r.motorised ? 3 : 0;
+}
+
+// Three random weapons with rounds in the first places, and armour on the
+// vehicles.
+inline void RandomLoadout(UnitRecord& r, std::mt19937& rng) {
+  for (int s = 0; s < 4; ++s) {
+    r.weaponSlot[s] = s < 3 ? static_cast<int16_t>(rng() % 16) : -1;
+    r.weaponActive[s] = 1;
+    r.ammo[s][AMMO_HE] = static_cast<uint8_t>(rng() % 20);
+    r.ammo[s][AMMO_AP] = static_cast<uint8_t>(rng() % 10);
+  }
+  for (int loc = 0; loc < 9; ++loc) {
+    r.armour[loc][AMMO_HE] = r.motorised ? 10 : 0;
+    r.armour[loc][AMMO_AP] = r.motorised ? static_cast<uint8_t>(rng() % 40) : 0;
+  }
+}
+
+// Unit i of a mixed force: sides alternate, every third a tank, the rest
+// rifle squads, with ordinary men, morale and experience, nothing carried
+// and no order.
+inline void MixedForceUnit(int i) {
+  UnitRecord& u = gUnit[i];
+  u.inUse = 1;
+  u.side = static_cast<uint8_t>(i % 2);
+  u.unitClass = static_cast<uint8_t>(i % 3 == 0 ? 12 : 1);
+  u.moveClass = gClassMoveKind[u.unitClass];
+  u.motorised = u.moveClass != 0;
+  u.men = u.motorised ? 3 : 8;
+  u.morale = 70;
+  u.experience = 60;
+  u.size = 3;
+  u.passenger = -1;
+  u.carriedBy = -1;
+  u.order = ORDER_NONE;
+}
+
+// The reference a benchmark's ratio is measured against in the same run:
+// the hex distance from each firer to its target, over a list of 4096
+// records with .firer and .target.
+template <typename FirerTargetList>
+void HexDistanceReference(benchmark::State& state, const FirerTargetList& list) {
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto& p = list[i++ & 4095];
+    const MapObject& a = gLoc[p.firer];
+    const MapObject& b = gLoc[p.target];
+    benchmark::DoNotOptimize(HexDistance(a.x, a.y, b.x, b.y));
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace benchforces

@@ -152,18 +152,20 @@ void TSDIAppForm::KobListBoxDblClick() {
   ShowPage(kPageUnits);
 }
 
-void TSDIAppForm::SaveBtnClick() {
+void TSDIAppForm::SaveBtnClick() { SaveIntoObatFolder(PathText(gObatFileName)); }
+
+// Into the folder the file came from: the folder list may show another one
+// by now. The status line names the file as `shownName`.
+void TSDIAppForm::SaveIntoObatFolder(const QString& shownName) {
   if (!gObatLoaded) {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
-  // Into the folder the file came from: the folder list may show another
-  // one by now.
   std::string error;
   if (SaveObat(gCurrentNation, gObatFolder, &error) != 0) {
     TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));
     SetStatus("Not saved: " + PathText(error));
     return;
   }
-  SetStatus("Saved " + PathText(gObatFolder) + "/" + PathText(gObatFileName));
+  SetStatus("Saved " + PathText(gObatFolder) + "/" + shownName);
 }

@@ -20,20 +20,7 @@ using toolkit::MessageKind;
 using toolkit::TheDesktop;
 
 void TSDIAppForm::SaveAs1Click() {
-  if (!gObatLoaded) {
-    TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
-    return;
-  }
-  // Into the folder the file came from, as the Load/Save page's button
-  // does: the folder list may show another one by now.
-  std::string error;
-  if (SaveObat(gCurrentNation, gObatFolder, &error) != 0) {
-    TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));
-    SetStatus("Not saved: " + PathText(error));
-    return;
-  }
-  SetStatus("Saved " + PathText(gObatFolder) +
-            QString("/obat%1").arg(gCurrentNation, 2, 10, QChar('0')));
+  SaveIntoObatFolder(QString("obat%1").arg(gCurrentNation, 2, 10, QChar('0')));
 }
 
 void TSDIAppForm::ExportBtnClick() {

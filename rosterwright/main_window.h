@@ -193,6 +193,7 @@ class TSDIAppForm : public QMainWindow {
   // Saves the current file as Save and Save As do; the status line names it
   // by `shownName`.
   void SaveIntoObatFolder(const QString& shownName);
+  void PasteToPage();  // PasteToWeapon, PasteToUnit or PasteToFormation
   int TabOfPage(int page) const;
   int PageOfTab(int tab) const;
 

@@ -39,6 +39,21 @@ void TSDIAppForm::CopyButtonClick() {
   pasterDlg_->exec();
 }
 
+// The record of the page in front takes the paste buffer's record.
+void TSDIAppForm::PasteToPage() {
+  switch (gCurrentPage) {
+    case kPageWeapons:
+      PasteToWeapon();
+      break;
+    case kPageUnits:
+      PasteToUnit();
+      break;
+    default:
+      PasteToFormation();
+      break;
+  }
+}
+
 void TSDIAppForm::PasteButtonClick() {
   switch (gCurrentPage) {
     case kPageWeapons:
@@ -55,17 +70,7 @@ void TSDIAppForm::PasteButtonClick() {
   }
   const int result = pasterDlg_->exec();
   if (result == QDialog::Accepted) {
-    switch (gCurrentPage) {
-      case kPageWeapons:
-        PasteToWeapon();
-        break;
-      case kPageUnits:
-        PasteToUnit();
-        break;
-      default:
-        PasteToFormation();
-        break;
-    }
+    PasteToPage();
   } else if (result == kPasterAll) {
     switch (gCurrentPage) {
       case kPageWeapons:
@@ -176,17 +181,7 @@ void TSDIAppForm::SpeedButton_MoveClick() {
   }
   *page.current = static_cast<int16_t>(target);
   RestoreButtonClick();
-  switch (gCurrentPage) {
-    case kPageWeapons:
-      PasteToWeapon();
-      break;
-    case kPageUnits:
-      PasteToUnit();
-      break;
-    default:
-      PasteToFormation();
-      break;
-  }
+  PasteToPage();
   const bool stored = CommitPage();
   gPasteArmourOnly = armourOnly;
   gPasteAsTargetNation = asTarget;

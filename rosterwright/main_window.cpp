@@ -480,17 +480,7 @@ void TSDIAppForm::Move(int delta) {
   }
   *current = static_cast<int16_t>(n);
   SelectListLine(list, n);
-  switch (gCurrentPage) {
-    case kPageWeapons:
-      ShowWeapon();
-      break;
-    case kPageUnits:
-      ShowUnit();
-      break;
-    default:
-      ShowFormation();
-      break;
-  }
+  RestoreButtonClick();  // shows the record now current on the page
   update();
 }
 

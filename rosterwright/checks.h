@@ -20,6 +20,9 @@ struct CheckProgress {
 // Names with leading and trailing blanks removed; "named" is a record whose
 // trimmed name is not empty.
 std::string TrimmedName(const char* name);
+// For a named formation f: tells progress "Checking f == <name>" and returns
+// that text; for a free record, an empty text and nothing told.
+std::string FormationCheckStatus(const OobFileData& d, int f, const CheckProgress& progress);
 bool IsX3Unit(const OobUnitRecord& u);
 bool IsAirUnitClass(int unitClass);
 

@@ -128,10 +128,8 @@ void GapPass(const OobFileData& d, const CheckProgress& progress, CheckLines* li
   ClassAvailability classes(d, lines);
   int slotTests = 0;
   for (int f = 1; f <= 999; ++f) {
+    if (FormationCheckStatus(d, f, progress).empty()) continue;
     const OobFormationRecord& r = d.formations[f];
-    const std::string name = TrimmedName(r.name);
-    if (name.empty()) continue;
-    if (progress.status) progress.status("Checking " + std::to_string(f) + " == " + name);
     const int startYear = std::max<int>(r.fromYear, kFirstCheckedYear);
     const int endYear = std::min<int>(r.toYear, kLastCheckedYear);
     if (endYear < startYear) continue;
@@ -173,10 +171,9 @@ bool FormationDatesValid(const OobFormationRecord& r) {
 
 void SubFormationPass(const OobFileData& d, const CheckProgress& progress, CheckLines* lines) {
   for (int f = 1; f <= 999; ++f) {
+    if (FormationCheckStatus(d, f, progress).empty()) continue;
     const OobFormationRecord& r = d.formations[f];
     const std::string name = TrimmedName(r.name);
-    if (name.empty()) continue;
-    if (progress.status) progress.status("Checking " + std::to_string(f) + " == " + name);
     if (!FormationDatesValid(r)) {
       lines->push_back(BadFormationDates(f, r));
       continue;
@@ -205,11 +202,9 @@ void SubFormationPass(const OobFileData& d, const CheckProgress& progress, Check
 
 void CompanyPass(const OobFileData& d, const CheckProgress& progress, CheckLines* lines) {
   for (int f = 1; f <= 999; ++f) {
+    const std::string status = FormationCheckStatus(d, f, progress);
+    if (status.empty()) continue;
     const OobFormationRecord& r = d.formations[f];
-    const std::string name = TrimmedName(r.name);
-    if (name.empty()) continue;
-    const std::string status = "Checking " + std::to_string(f) + " == " + name;
-    if (progress.status) progress.status(status);
     if (r.type == 0 || r.type == 1) continue;
     for (int s = 1; s <= kOobFormationSlots; ++s) {
       const int n = r.slots[s - 1] - 1000;

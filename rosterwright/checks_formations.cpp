@@ -40,6 +40,14 @@ std::string TrimmedName(const char* name) {
   return s.substr(i);
 }
 
+std::string FormationCheckStatus(const OobFileData& d, int f, const CheckProgress& progress) {
+  const std::string name = TrimmedName(d.formations[f].name);
+  if (name.empty()) return {};
+  const std::string status = "Checking " + std::to_string(f) + " == " + name;
+  if (progress.status) progress.status(status);
+  return status;
+}
+
 bool IsX3Unit(const OobUnitRecord& u) { return u.radio % 10 == 3; }
 
 bool IsAirUnitClass(int c) {
@@ -282,11 +290,9 @@ CheckLines ShowCompanyParts(const OobFileData& d, int nation, int f) {
 CheckLines PlatoonInPlatoon(const OobFileData& d, const CheckProgress& progress) {
   CheckLines lines{"Checking for any platoons containing platoons", ""};
   for (int f = 1; f <= 999; ++f) {
+    const std::string status = FormationCheckStatus(d, f, progress);
+    if (status.empty()) continue;
     const OobFormationRecord& r = d.formations[f];
-    const std::string name = TrimmedName(r.name);
-    if (name.empty()) continue;
-    const std::string status = "Checking " + std::to_string(f) + " == " + name;
-    if (progress.status) progress.status(status);
     if (r.type != 0) continue;
     bool first = true;
     for (int s = 2; s <= kOobFormationSlots; ++s) {

@@ -23,15 +23,7 @@
 namespace rwtest {
 namespace {
 
-class Dialogs : public EditorTest {
- protected:
-  std::unique_ptr<TSDIAppForm> Opened() {
-    PutSample(7);
-    auto w = Start();
-    Open(*w, 7);
-    return w;
-  }
-};
+using Dialogs = EditorTest;
 
 TEST_F(Dialogs, ReclassifyCountsAndASecondRunChangesNothing) {
   auto w = Opened();

@@ -49,4 +49,11 @@ void EditorTest::Open(TSDIAppForm& w, int n) {
   w.KobListBoxDblClick();
 }
 
+std::unique_ptr<TSDIAppForm> EditorTest::Opened() {
+  PutSample(7);
+  auto w = Start();
+  Open(*w, 7);
+  return w;
+}
+
 }  // namespace rwtest

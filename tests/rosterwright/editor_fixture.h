@@ -39,6 +39,8 @@ class EditorTest : public ::testing::Test {
   std::unique_ptr<TSDIAppForm> Start(const fs::path& current = {});
   // Opens file n through the file list.
   void Open(TSDIAppForm& w, int n);
+  // A window started from the game folder with sample file 7 open.
+  std::unique_ptr<TSDIAppForm> Opened();
   QStringList Messages() const { return desktop_.MessageTexts(); }
 
   testenv::TempDir dir_;

@@ -85,9 +85,7 @@ TEST_F(Pictures, BrowserShowsNineNeighboursAndChoosesByClickListAndBar) {
 }
 
 TEST_F(Pictures, PictureFieldShowsItsFileAndThePickButtonFillsIt) {
-  PutSample(7);
-  auto w = Start();
-  Open(*w, 7);
+  auto w = Opened();
   QLineEdit* field = w->Edit("UnitLBMEdit");
   field->setText("12");
   EXPECT_TRUE(Shown(w->Label("LBMImage")));

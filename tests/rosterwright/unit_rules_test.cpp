@@ -136,9 +136,7 @@ TEST(UnitRules, EachWeaponSlotRefusal) {
 class UnitPage : public EditorTest {
  protected:
   std::unique_ptr<TSDIAppForm> Opened() {
-    PutSample(7);
-    auto w = Start();
-    Open(*w, 7);
+    auto w = EditorTest::Opened();
     gGraphicsDir = (testenv::SampleDataDir() / "game data" / "graphics").string();
     return w;
   }

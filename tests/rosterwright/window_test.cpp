@@ -22,13 +22,6 @@ namespace {
 
 class Window : public EditorTest {
  protected:
-  // A window with sample file 7 open.
-  std::unique_ptr<TSDIAppForm> Opened() {
-    PutSample(7);
-    auto w = Start();
-    Open(*w, 7);
-    return w;
-  }
   void Type(TSDIAppForm& w, const char* edit, const QString& text) {
     QLineEdit* e = w.Edit(edit);
     ASSERT_NE(e, nullptr) << edit;

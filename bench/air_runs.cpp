@@ -179,14 +179,12 @@ int main(int argc, char** argv) {
   if (spotting > 0 && attack > 0) {
     const double ratio = attack / spotting;
     std::printf("spotting refresh %.1f us; attack run %.1f us\n", spotting, attack);
-    std::printf("attack run ratio %.1f against a limit of %.0f: %s\n", ratio, kAttackLimit,
-                ratio <= kAttackLimit ? "within" : "OVER");
+    PrintRatio("attack run ratio", ratio, kAttackLimit);
   }
   if (spotting > 0 && flight > 0) {
     const double ratio = flight / spotting;
     std::printf("150-step flight %.1f us\n", flight);
-    std::printf("flight ratio %.1f against a limit of %.0f: %s\n", ratio, kFlightLimit,
-                ratio <= kFlightLimit ? "within" : "OVER");
+    PrintRatio("flight ratio", ratio, kFlightLimit);
   }
   return 0;
 }

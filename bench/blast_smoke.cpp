@@ -230,14 +230,12 @@ int main(int argc, char** argv) {
     const double ratio = mission * 1000 / objects;
     std::printf("object-table pass %.1f us; %d area rounds %.1f us (%.1f us a round)\n",
                 objects / 1000, kRounds, mission, mission / kRounds);
-    std::printf("battery mission ratio %.1f against a limit of %.0f: %s\n", ratio, kMissionLimit,
-                ratio <= kMissionLimit ? "within" : "OVER");
+    PrintRatio("battery mission ratio", ratio, kMissionLimit);
   }
   if (flags > 0 && drift > 0) {
     const double ratio = drift * 1000 / flags;
     std::printf("flag-word pass %.1f us; DriftSmoke over the map %.1f us\n", flags / 1000, drift);
-    std::printf("smoke pass ratio %.1f against a limit of %.0f: %s\n", ratio, kDriftLimit,
-                ratio <= kDriftLimit ? "within" : "OVER");
+    PrintRatio("smoke pass ratio", ratio, kDriftLimit);
   }
   benchmark::Shutdown();
   return 0;

@@ -174,10 +174,8 @@ int main(int argc, char** argv) {
         hit, fire, reference);
     const double hitRatio = reference / hit;
     const double fireRatio = reference / fire;
-    std::printf("hit chance ratio %.1f against a limit of %.0f: %s\n", hitRatio, kHitChanceLimit,
-                hitRatio <= kHitChanceLimit ? "within" : "OVER");
-    std::printf("fire decision ratio %.1f against a limit of %.0f: %s\n", fireRatio, kDecisionLimit,
-                fireRatio <= kDecisionLimit ? "within" : "OVER");
+    PrintRatio("hit chance ratio", hitRatio, kHitChanceLimit);
+    PrintRatio("fire decision ratio", fireRatio, kDecisionLimit);
   }
   benchmark::Shutdown();
   return 0;

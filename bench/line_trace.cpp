@@ -101,8 +101,7 @@ int main(int argc, char** argv) {
         "sight lines (both ways): %.0f calls/s; hex lines: %.0f calls/s; "
         "reference hex distances: %.0f calls/s\n",
         sight, line, reference);
-    std::printf("ratio %.1f against a limit of %.0f: %s\n", ratio, kRatioLimit,
-                ratio <= kRatioLimit ? "within" : "OVER");
+    PrintRatio("ratio", ratio, kRatioLimit);
   }
   benchmark::Shutdown();
   return 0;

@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
   if (reference > 0 && lake > 0) {
     const double ratio = reference / lake;
     std::printf("lake hexes: %.0f calls/s; reference table copies: %.0f calls/s\n", lake, reference);
-    std::printf("ratio %.1f against a limit of %.0f: %s\n", ratio, kRatioLimit,
-                ratio <= kRatioLimit ? "within" : "OVER");
+    PrintRatio("ratio", ratio, kRatioLimit);
   }
   benchmark::Shutdown();
   return 0;

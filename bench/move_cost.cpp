@@ -132,10 +132,8 @@ int main(int argc, char** argv) {
                 "reached, depth %d) %.1f us\n",
                 read / 1000, cost / 1000, reached, gMoveSteps, flood / 1000);
     const double costRatio = cost / read, floodRatio = flood / cost;
-    std::printf("MoveCost pass ratio %.1f against a limit of %.0f: %s\n", costRatio, kMoveCostLimit,
-                costRatio <= kMoveCostLimit ? "within" : "OVER");
-    std::printf("flood ratio %.2f against a limit of %.0f: %s\n", floodRatio, kFloodLimit,
-                floodRatio <= kFloodLimit ? "within" : "OVER");
+    PrintRatio("MoveCost pass ratio", costRatio, kMoveCostLimit);
+    PrintRatio("flood ratio", floodRatio, kFloodLimit, 2);
   }
   benchmark::Shutdown();
   return 0;

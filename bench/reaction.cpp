@@ -228,10 +228,8 @@ int main(int argc, char** argv) {
         decisions, kPassUnits, passes, reference);
     const double decisionRatio = reference / decisions;
     const double passRatio = reference / passes;
-    std::printf("decision ratio %.1f against a limit of %.0f: %s\n", decisionRatio, kDecisionLimit,
-                decisionRatio <= kDecisionLimit ? "within" : "OVER");
-    std::printf("recovery pass ratio %.0f against a limit of %.0f: %s\n", passRatio, kPassLimit,
-                passRatio <= kPassLimit ? "within" : "OVER");
+    PrintRatio("decision ratio", decisionRatio, kDecisionLimit);
+    PrintRatio("recovery pass ratio", passRatio, kPassLimit, 0);
   }
   benchmark::Shutdown();
   return 0;

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,3 +32,10 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times_;
   std::map<std::string, double> rates_;
 };
+
+// A program's closing verdict: "<what> <ratio> against a limit of <limit>:
+// within" (or OVER), the ratio shown to `decimals` places.
+inline void PrintRatio(const char* what, double ratio, double limit, int decimals = 1) {
+  std::printf("%s %.*f against a limit of %.0f: %s\n", what, decimals, ratio, limit,
+              ratio <= limit ? "within" : "OVER");
+}

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   if (reference > 0 && retile > 0) {
     const double ratio = reference / retile;
     std::printf("road re-tiling: %.0f maps/s; reference neighbour passes: %.0f calls/s\n", retile, reference);
-    std::printf("ratio %.1f against a limit of %.0f: %s\n", ratio, kRatioLimit, ratio <= kRatioLimit ? "within" : "OVER");
+    PrintRatio("ratio", ratio, kRatioLimit);
   }
   benchmark::Shutdown();
   return 0;

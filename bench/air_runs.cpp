@@ -54,20 +54,11 @@ void PrepareMap() {
       gTerId[x][y] = 0;
     }
   }
-  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
-  gPref[PREF_ANIMATION] = 0;
-  gLiveDisplay = 0;
-  std::memset(&gScenario, 0, sizeof gScenario);
-  gScenario.turn = 5;
-  gScenario.season = 1;
-  gScenario.groundType = 2;
+  benchforces::QuietEmptyWorld();
   gScenario.visibility = 20;
   gGameMode = 2;
   gCurrentSide = 1;
 
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  ClearMapObjects();
   for (int i = 0; i < kUnits; ++i) {
     benchforces::MixedForceUnit(i);
     UnitRecord& u = gUnit[i];

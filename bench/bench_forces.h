@@ -11,9 +11,28 @@
 #include "battle/class_tables.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
+#include "core/panes.h"
+#include "core/preferences.h"
+#include "core/scenario.h"
 #include "core/units.h"
 
 namespace benchforces {
+
+// A quiet world with no forces: every preference at its default with the
+// animation and the live display off; a cleared scenario on turn 5, season 1,
+// ground type 2; no units and no weapon slots; every map object off the map.
+inline void QuietEmptyWorld() {
+  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
+  gPref[PREF_ANIMATION] = 0;
+  gLiveDisplay = 0;
+  std::memset(&gScenario, 0, sizeof gScenario);
+  gScenario.turn = 5;
+  gScenario.season = 1;
+  gScenario.groundType = 2;
+  std::memset(gUnit, 0, sizeof gUnit);
+  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
+  ClearMapObjects();
+}
 
 // Sixteen weapon slots of mixed classes; accuracy is drawn from
 // accuracyBase .. accuracyBase + accuracySpan - 1.

@@ -87,23 +87,14 @@ void PrepareMap() {
       }(),
       sizeof gSavedSmoke);
 
-  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
-  gPref[PREF_ANIMATION] = 0;
+  benchforces::QuietEmptyWorld();
   gPref[PREF_MORALE] = 1;
-  gLiveDisplay = 0;
   gShowBlastCircles = 0;
   gEditorMode = 1;  // no bridge announcements
-  std::memset(&gScenario, 0, sizeof gScenario);
-  gScenario.turn = 5;
-  gScenario.season = 1;
-  gScenario.groundType = 2;
   gScenario.wind = 2;
   gGameMode = 3;
   gCurrentSide = 0;
 
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  ClearMapObjects();
   for (int n = 0; n < kFilledObjects; ++n) {
     const int16_t object = static_cast<int16_t>(LOC_MAP_OBJECTS + n);
     gLoc[object].icon = static_cast<int16_t>(1400 + n % 20);

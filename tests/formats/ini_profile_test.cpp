@@ -2,19 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "tests/support/test_env.h"
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Windows line ends, blanks, a comment, an empty and a quoted value.
 constexpr const char* kIniText =
@@ -98,7 +88,7 @@ TEST_F(IniProfileTest, WriteChangesOneKeyInPlaceAndKeepsTheRest) {
   std::string expected = kIniText;
   const std::string before = "ScreenWidth=1024\r\n";
   expected.replace(expected.find(before), before.size(), "ScreenWidth=1280\r\n");
-  EXPECT_EQ(ReadFile(path_), expected);
+  EXPECT_EQ(testenv::FileContents(path_), expected);
 }
 
 TEST_F(IniProfileTest, WriteAddsKeysAndSectionsAndDeletes) {
@@ -106,7 +96,7 @@ TEST_F(IniProfileTest, WriteAddsKeysAndSectionsAndDeletes) {
   ASSERT_TRUE(IniWriteString("Debug", "FLAGCheatOn", "1", Path().c_str()));
   ASSERT_TRUE(IniWriteString("graphics", "Graphdelay", nullptr, Path().c_str()));
   ASSERT_TRUE(IniWriteString("graphics", "NotThere", nullptr, Path().c_str()));
-  const std::string text = ReadFile(path_);
+  const std::string text = testenv::FileContents(path_);
   // The new key joins its section right after the section's last line.
   EXPECT_NE(text.find("  LaunchInFullScreen = 1  \r\nShowIntro=1\r\n\r\n[graphics]"), std::string::npos)
       << text;
@@ -121,11 +111,11 @@ TEST_F(IniProfileTest, WriteCreatesAFileAndKeepsUnixLineEnds) {
   const std::filesystem::path fresh = dir_.path() / "game data" / "Game Preferences.ini";
   ASSERT_TRUE(IniWriteString("Prefs", "Sound", "1", fresh.string().c_str()));
   ASSERT_TRUE(IniWriteString("Prefs", "Music", "0", fresh.string().c_str()));
-  EXPECT_EQ(ReadFile(fresh), "[Prefs]\r\nSound=1\r\nMusic=0\r\n");
+  EXPECT_EQ(testenv::FileContents(fresh), "[Prefs]\r\nSound=1\r\nMusic=0\r\n");
 
   const auto unix = dir_.Write("unix.ini", "[a]\nx=1\n");
   ASSERT_TRUE(IniWriteString("a", "x", "2", unix.string().c_str()));
-  EXPECT_EQ(ReadFile(unix), "[a]\nx=2\n");
+  EXPECT_EQ(testenv::FileContents(unix), "[a]\nx=2\n");
 
   // No folder to put it in: the write fails and says so.
   EXPECT_FALSE(IniWriteString("a", "x", "1", (dir_.path() / "no folder" / "x.ini").string().c_str()));

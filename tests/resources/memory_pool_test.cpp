@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -241,9 +240,7 @@ TEST_F(FileLoadTest, TruncateAndAppendText) {
   EXPECT_EQ(FileSize(path.c_str()), 0);
   AppendToFile(path.c_str(), "turn %d\n", 3);
   AppendToFile(path.c_str(), "%s", std::string(300, 'y').c_str());
-  std::ifstream in(path);
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(all, "turn 3\n" + std::string(119, 'y'));
+  EXPECT_EQ(testenv::FileContents(path), "turn 3\n" + std::string(119, 'y'));
   AppendToFile(PathOf("no/such/folder/x.txt").c_str(), "lost");  // nothing written, no crash
 }
 

@@ -242,8 +242,7 @@ TEST_F(CacheTest, WriteBackOnlyForWritableSlots) {
   auto contents = [&](int group) {
     char path[kAdhPathSize];
     NameInFolder(path, group, 0);
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return testenv::FileContents(path);
   };
   EXPECT_EQ(contents(ro), "oooooo");
   EXPECT_EQ(contents(rw), "Nooooo");

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -453,8 +452,7 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
 
   const fs::path file = dir.path() / "game data" / "graphics" / "TER05z2.shp";
   ASSERT_TRUE(fs::exists(file));
-  std::ifstream in(file, std::ios::binary);
-  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string written = testenv::FileContents(file);
   EXPECT_EQ(written.substr(0, 4), "01.1");
   EXPECT_EQ(std::memcmp(written.data(), built, written.size()), 0);
   std::string error;

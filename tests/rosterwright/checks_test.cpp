@@ -10,16 +10,10 @@
 #include <sstream>
 
 #include "tests/rosterwright/check_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace rwtest {
 namespace {
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
 
 void Section(std::string* run, const std::string& title, const CheckLines& lines) {
   *run += "== " + title + " ==\n";
@@ -32,7 +26,7 @@ void ExpectGolden(const std::string& run, const char* name) {
     std::ofstream(golden, std::ios::binary) << run;
     return;
   }
-  const std::string expected = Contents(golden);
+  const std::string expected = testenv::FileContents(golden);
   ASSERT_FALSE(expected.empty()) << golden;
   std::istringstream a(run), b(expected);
   std::string got, want;

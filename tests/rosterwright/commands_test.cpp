@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
@@ -26,10 +24,7 @@ void SetName(char (&to)[kOobNameLength + 1], const char* name) {
 
 // The lines of a table, without their CR LF; a line missing its CR fails.
 std::vector<std::string> TableLines(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  const std::string text = all.str();
+  const std::string text = testenv::FileContents(path);
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {

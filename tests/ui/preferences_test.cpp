@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,10 +32,7 @@ class PreferencesTest : public ::testing::Test {
     dir.Write("game data/Game Preferences.ini", "[PREFERENCES]\n" + body);
   }
   std::string ReadFile() {
-    std::ifstream in(dir.path() / "game data" / "Game Preferences.ini");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testenv::FileContents(dir.path() / "game data" / "Game Preferences.ini");
   }
   testenv::TempDir dir;
 };

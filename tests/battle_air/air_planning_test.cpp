@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -32,8 +30,7 @@ constexpr uint8_t kParatroopTransport = 60;
 constexpr int kPanelLeft = 300;
 
 std::vector<uint8_t> ReadShape(const char* name) {
-  std::ifstream in(testenv::SampleDataDir() / "game data" / "graphics" / name, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return testenv::FileBytes(testenv::SampleDataDir() / "game data" / "graphics" / name);
 }
 
 const char* HelpFor(int id) {

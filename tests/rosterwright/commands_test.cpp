@@ -271,7 +271,7 @@ TEST_F(Menu, SaveCurrentFileNamesTheFileInTwoDigitsAndSaveAsKeepsTheFileNumber) 
   desktop_.AnswerFile(Q(other / "obat033.obf"));
   w->SaveAsBtnClick();
   EXPECT_EQ(desktop_.calls().back().dialog.filter, "obat Files|obat*.obf|All Files|*.*");
-  EXPECT_EQ(ReadBytes(other / "obat033.obf"), ReadBytes(Oobs() / "obat012.obf"));
+  EXPECT_EQ(testenv::FileBytes(other / "obat033.obf"), testenv::FileBytes(Oobs() / "obat012.obf"));
   EXPECT_EQ(gCurrentNation, 12);
   // Cancel writes nothing.
   w->SaveAsBtnClick();

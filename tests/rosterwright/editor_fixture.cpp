@@ -2,16 +2,10 @@
 
 #include <QListWidget>
 #include <fstream>
-#include <iterator>
 
 #include "formats/oob.h"
 
 namespace rwtest {
-
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
   fs::create_directories(path.parent_path());
@@ -21,7 +15,7 @@ void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::vector<uint8_t> SampleOob(int nation) {
-  return ReadBytes(testenv::SampleDataDir() / "game data" / "oobs" / OobFileName(nation));
+  return testenv::FileBytes(testenv::SampleDataDir() / "game data" / "oobs" / OobFileName(nation));
 }
 
 EditorTest::EditorTest() : startFolder_(fs::current_path()) {

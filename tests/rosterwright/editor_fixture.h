@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 inline QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
-std::vector<uint8_t> ReadBytes(const fs::path& path);
 void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes);
 // The generated sample file of a nation (7, 11, 12 or 44).
 std::vector<uint8_t> SampleOob(int nation);

@@ -30,7 +30,7 @@ TEST_F(ObatFile, LoadsAGeneratedFileAndSavesItBackUnchanged) {
   gCurrentNation = 7;
   std::string error;
   ASSERT_EQ(SaveObat(7, gObatFolder, &error), 0) << error;
-  EXPECT_EQ(ReadBytes(path), SampleOob(7));
+  EXPECT_EQ(testenv::FileBytes(path), SampleOob(7));
   EXPECT_TRUE(Messages().isEmpty());
 }
 
@@ -74,7 +74,7 @@ TEST_F(ObatFile, SaveAsKeepsTheWholeNameAndAFailedWriteIsReported) {
   std::string error;
   ASSERT_EQ(SaveObatAs("obat012backup.obf", Oobs().string(), &error), 0) << error;
   EXPECT_EQ(gObatFileName, "obat012backup.obf");
-  EXPECT_EQ(ReadBytes(Oobs() / "obat012backup.obf"), SampleOob(12));
+  EXPECT_EQ(testenv::FileBytes(Oobs() / "obat012backup.obf"), SampleOob(12));
 
   EXPECT_EQ(SaveObat(12, (Game() / "no such folder").string(), &error), 1);
   EXPECT_NE(error.find("obat012.obf"), std::string::npos) << error;

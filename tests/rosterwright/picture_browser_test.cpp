@@ -29,7 +29,7 @@ class Pictures : public EditorTest {
     char name[24];
     std::snprintf(name, sizeof name, "pm%05d.lbm", from);
     std::vector<uint8_t> bytes =
-        ReadBytes(testenv::SampleDataDir() / "game data" / "pictures" / name);
+        testenv::FileBytes(testenv::SampleDataDir() / "game data" / "pictures" / name);
     std::snprintf(name, sizeof name, "pm%05d.lbm", to);
     WriteBytes(Game() / "game data" / "pictures" / name, bytes);
   }
@@ -116,7 +116,7 @@ TEST_F(Pictures, PictureFieldShowsItsFileAndThePickButtonFillsIt) {
 }
 
 TEST_F(Pictures, APictureCutShortStillShows) {
-  std::vector<uint8_t> bytes = ReadBytes(Game() / "game data" / "pictures" / "pm00012.lbm");
+  std::vector<uint8_t> bytes = testenv::FileBytes(Game() / "game data" / "pictures" / "pm00012.lbm");
   bytes.resize(bytes.size() / 2);
   WriteBytes(Game() / "game data" / "pictures" / "pm00020.lbm", bytes);
   auto w = Start();

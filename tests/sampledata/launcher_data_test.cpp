@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,12 +19,6 @@ namespace fs = std::filesystem;
 
 fs::path Data() { return testenv::SampleDataDir(); }
 fs::path Oobs() { return Data() / "game data" / "oobs"; }
-
-std::vector<uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> SetFiles(const fs::path& folder) {
   std::vector<std::string> names;
@@ -73,7 +66,7 @@ TEST(LauncherData, DefaultSetIsTheShippedFilesAndCustomSetsRead) {
                                             "obat044.obf"};
   ASSERT_EQ(SetFiles(Oobs() / "default oobs"), shipped);
   for (const std::string& name : shipped)
-    EXPECT_TRUE(ReadAll(Oobs() / "default oobs" / name) == ReadAll(Oobs() / name)) << name;
+    EXPECT_TRUE(testenv::FileBytes(Oobs() / "default oobs" / name) == testenv::FileBytes(Oobs() / name)) << name;
 
   EXPECT_EQ(SetFiles(Oobs() / "custom oobs" / "Costly Armour"), shipped);
   EXPECT_EQ(SetFiles(Oobs() / "custom oobs" / "Two Nations"),

@@ -27,11 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 fs::path GameData() { return testenv::SampleDataDir() / "game data"; }
 fs::path Graphics() { return GameData() / "graphics"; }
 
@@ -40,7 +35,7 @@ const std::vector<ShapeFrame>* Shapes(const std::string& name) {
   static std::map<std::string, std::vector<ShapeFrame>> cache;
   auto it = cache.find(name);
   if (it == cache.end()) {
-    const std::vector<uint8_t> data = ReadAll(Graphics() / name);
+    const std::vector<uint8_t> data = testenv::FileBytes(Graphics() / name);
     std::vector<ShapeFrame> frames;
     std::string error;
     if (data.empty() || !DecodeShapeFile(data.data(), data.size(), &frames, 255, &error)) return nullptr;
@@ -104,7 +99,7 @@ TEST(SampleData, TwoRunsGiveIdenticalFiles) {
   ASSERT_GT(files.size(), 150u);
   for (const std::string& f : files) {
     if (f.back() == '/') continue;
-    EXPECT_TRUE(ReadAll(a.path() / f) == ReadAll(b.path() / f)) << f << " differs between runs";
+    EXPECT_TRUE(testenv::FileBytes(a.path() / f) == testenv::FileBytes(b.path() / f)) << f << " differs between runs";
   }
   // Folders the game writes into exist, empty.
   for (const char* folder : {"saved games", "scenarios", "maps", "campaigns", "PBEM Games", "Tournaments"})
@@ -117,7 +112,7 @@ TEST(SampleData, EveryShapeFileDecodes) {
     std::string ext = e.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext != ".shp") continue;
-    const std::vector<uint8_t> data = ReadAll(e.path());
+    const std::vector<uint8_t> data = testenv::FileBytes(e.path());
     std::string error;
     EXPECT_TRUE(ValidateShapeFile(data.data(), data.size(), &error)) << e.path().filename() << ": " << error;
     std::vector<ShapeFrame> frames;
@@ -202,7 +197,7 @@ TEST(SampleData, FixedSpritesOfTheGameExist) {
 }
 
 TEST(SampleData, PaletteKeepsShadingAndCycling) {
-  const std::vector<uint8_t> data = ReadAll(GameData() / "pictures" / "interface" / "palette.lbm");
+  const std::vector<uint8_t> data = testenv::FileBytes(GameData() / "pictures" / "interface" / "palette.lbm");
   LbmImage image;
   std::string error;
   ASSERT_TRUE(DecodeLbm(data.data(), data.size(), &image, &error)) << error;
@@ -228,7 +223,7 @@ TEST(SampleData, PaletteKeepsShadingAndCycling) {
 TEST(SampleData, FontsAndInterfaceShapes) {
   const char* fonts[] = {"font1.dat", "font2.dat", "tqfont4.dat", "tqfont6.dat", "tqfont1.dat", "tqfont7.dat", "tqfont8.dat"};
   for (const char* name : fonts) {
-    const std::vector<uint8_t> data = ReadAll(GameData() / "fonts" / name);
+    const std::vector<uint8_t> data = testenv::FileBytes(GameData() / "fonts" / name);
     Font font;
     std::string error;
     ASSERT_TRUE(DecodeFont(data.data(), data.size(), &font, &error)) << name << ": " << error;
@@ -351,7 +346,7 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
       }
       char picture[32];
       std::snprintf(picture, sizeof picture, "pm%05d.lbm", r.picture);
-      const std::vector<uint8_t> lbm = ReadAll(GameData() / "pictures" / picture);
+      const std::vector<uint8_t> lbm = testenv::FileBytes(GameData() / "pictures" / picture);
       LbmImage image;
       std::string lbmError;
       ASSERT_TRUE(DecodeLbm(lbm.data(), lbm.size(), &image, &lbmError)) << r.name << " " << picture << ": " << lbmError;
@@ -435,7 +430,7 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
     std::snprintf(key, sizeof key, "sound%03d", n);
     const std::string file = IniGetString("soundeffects", key, "NONEFOUND", list.c_str());
     ASSERT_NE(file, "NONEFOUND") << key;
-    const std::vector<uint8_t> wav = ReadAll(GameData() / "sounds" / file);
+    const std::vector<uint8_t> wav = testenv::FileBytes(GameData() / "sounds" / file);
     ASSERT_GT(wav.size(), 44u) << file;
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
     EXPECT_EQ(wav[20] | wav[21] << 8, 1) << file;   // PCM
@@ -469,13 +464,13 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
   // Cursors and the window icon: one 32 x 32 entry of a 32-bit DIB.
   const fs::path interface = GameData() / "pictures" / "interface";
   for (const char* file : {"arrow.cur", "Gunsight.cur", "hourglass.cur", "small.ico"}) {
-    const std::vector<uint8_t> data = ReadAll(interface / file);
+    const std::vector<uint8_t> data = testenv::FileBytes(interface / file);
     ASSERT_EQ(data.size(), 22u + 40u + 32u * 32u * 4u + 32u * 4u) << file;
     EXPECT_EQ(data[2], std::strcmp(file, "small.ico") == 0 ? 1 : 2) << file;
     EXPECT_EQ(data[6], 32);
     EXPECT_EQ(data[22 + 14], 32) << file << ": bits per pixel";
   }
-  const std::vector<uint8_t> jpeg = ReadAll(interface / "splash.jpg");
+  const std::vector<uint8_t> jpeg = testenv::FileBytes(interface / "splash.jpg");
   ASSERT_GT(jpeg.size(), 1000u);
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);

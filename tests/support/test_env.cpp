@@ -24,6 +24,11 @@ std::string FileContents(const std::filesystem::path& path) {
   return s.str();
 }
 
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+  const std::string bytes = FileContents(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /

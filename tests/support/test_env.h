@@ -1,8 +1,10 @@
 // Helpers shared by the tests: where the generated data set is, where
 // artefacts (screenshots) go, and throw-away folders.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testenv {
 
@@ -14,6 +16,7 @@ std::filesystem::path ArtefactsDir();
 std::filesystem::path BinaryDir();
 // A file's bytes, empty when it cannot be read.
 std::string FileContents(const std::filesystem::path& path);
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path);
 
 // A fresh, empty folder that is removed when the object goes away.
 class TempDir {

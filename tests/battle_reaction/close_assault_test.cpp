@@ -10,7 +10,6 @@
 #include "battle/fire.h"
 #include "core/hexgeom.h"
 #include "core/map_objects.h"
-#include "core/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -20,13 +19,10 @@ constexpr int kX = 10, kY = 12;
 constexpr uint8_t kFortification = 0;
 
 // A rifle squad with anti-tank grenades next to an enemy tank east of it.
-class AssaultTest : public BattleTest {
+class AssaultTest : public FacingSidesTest {
  protected:
   void SetUp() override {
-    BattleTest::SetUp();
-    gScenario.homeEdge[0] = 0;
-    gScenario.homeEdge[1] = 1;
-    battle->AddWeapon("Dummy", 1);
+    FacingSidesTest::SetUp();
     const int16_t rifle = battle->AddWeapon("Rifle", 1);
     battle->Weapon(rifle).range = 8;
     battle->Weapon(rifle).warhead = 1;

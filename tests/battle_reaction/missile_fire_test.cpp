@@ -11,7 +11,6 @@
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
 #include "core/map_objects.h"
-#include "core/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {
@@ -22,15 +21,8 @@ constexpr uint8_t kInfantryAtgm = 206;
 constexpr uint8_t kInfantrySam = 29;
 constexpr uint8_t kFighterBomber = 44;
 
-class MissileTest : public BattleTest {
+class MissileTest : public FacingSidesTest {
  protected:
-  void SetUp() override {
-    BattleTest::SetUp();
-    gScenario.homeEdge[0] = 0;
-    gScenario.homeEdge[1] = 1;
-    battle->AddWeapon("Dummy", 1);
-  }
-
   int16_t Missile(const char* name, uint8_t cls) {
     const int16_t w = battle->AddWeapon(name, cls);
     WeaponSlot& s = battle->Weapon(w);

@@ -404,4 +404,11 @@ std::string BattleHarness::InvariantReport(StatusCheck status) const {
   return out.str();
 }
 
+void FacingSidesTest::SetUp() {
+  BattleTest::SetUp();
+  gScenario.homeEdge[0] = 0;
+  gScenario.homeEdge[1] = 1;
+  battle->AddWeapon("Dummy", 1);
+}
+
 }  // namespace battletest

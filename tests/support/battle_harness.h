@@ -176,6 +176,14 @@ class BattleTest : public ::testing::Test {
   std::unique_ptr<BattleHarness> battle;
 };
 
+// Two sides that face each other across the map: side 0 goes home to the west
+// edge, side 1 to the east, and weapon slot 0 holds a dummy, so the fixture's
+// own weapons start at slot 1.
+class FacingSidesTest : public BattleTest {
+ protected:
+  void SetUp() override;
+};
+
 }  // namespace battletest
 
 #define EXPECT_BATTLE_INVARIANTS(harness) EXPECT_EQ((harness).InvariantReport(), "")

@@ -3,10 +3,7 @@
 // the rules, HEXMARCH_UPDATE_GOLDEN=1 rewrites the kept files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "costwright/calculator.h"
 #include "tests/costwright/oob_builder.h"
@@ -39,23 +36,7 @@ TEST(CostGolden, DebugTextAndCostsOfBothRuleSets) {
                calc.costs.Cell(kCostExtras, n) + ", total " + calc.costs.Cell(kCostTotal, n) + ", scaled " +
                calc.costs.Cell(kCostScaled, n) + "\n";
 
-    const fs::path golden = fs::path(HEXMARCH_TEST_SOURCE_DIR) / "golden" / c.golden;
-    if (std::getenv("HEXMARCH_UPDATE_GOLDEN")) {
-      std::ofstream(golden, std::ios::binary) << run;
-      continue;
-    }
-    const std::string expected = testenv::FileContents(golden);
-    ASSERT_FALSE(expected.empty()) << golden;
-    // Line by line, so a difference points at its line.
-    std::istringstream a(run), b(expected);
-    std::string got, want;
-    int line = 1;
-    while (std::getline(b, want)) {
-      ASSERT_TRUE(std::getline(a, got)) << c.golden << ": run ends before line " << line;
-      ASSERT_EQ(got, want) << c.golden << " line " << line;
-      ++line;
-    }
-    EXPECT_FALSE(std::getline(a, got)) << c.golden << ": run goes on past line " << line;
+    testenv::ExpectGoldenText(run, fs::path(HEXMARCH_TEST_SOURCE_DIR) / "golden" / c.golden);
   }
 }
 

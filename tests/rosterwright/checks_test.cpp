@@ -5,9 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "tests/rosterwright/check_fixture.h"
 #include "tests/support/test_env.h"
@@ -21,22 +18,7 @@ void Section(std::string* run, const std::string& title, const CheckLines& lines
 }
 
 void ExpectGolden(const std::string& run, const char* name) {
-  const fs::path golden = fs::path(HEXMARCH_TEST_SOURCE_DIR) / "golden" / name;
-  if (std::getenv("HEXMARCH_UPDATE_GOLDEN")) {
-    std::ofstream(golden, std::ios::binary) << run;
-    return;
-  }
-  const std::string expected = testenv::FileContents(golden);
-  ASSERT_FALSE(expected.empty()) << golden;
-  std::istringstream a(run), b(expected);
-  std::string got, want;
-  int line = 1;
-  while (std::getline(b, want)) {
-    ASSERT_TRUE(std::getline(a, got)) << name << ": run ends before line " << line;
-    ASSERT_EQ(got, want) << name << " line " << line;
-    ++line;
-  }
-  EXPECT_FALSE(std::getline(a, got)) << name << ": run goes on past line " << line;
+  testenv::ExpectGoldenText(run, fs::path(HEXMARCH_TEST_SOURCE_DIR) / "golden" / name);
 }
 
 bool Has(const CheckLines& lines, const std::string& text) {

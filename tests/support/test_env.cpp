@@ -1,6 +1,9 @@
 #include "tests/support/test_env.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -27,6 +30,25 @@ std::string FileContents(const std::filesystem::path& path) {
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
   const std::string bytes = FileContents(path);
   return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ExpectGoldenText(const std::string& run, const std::filesystem::path& golden) {
+  if (std::getenv("HEXMARCH_UPDATE_GOLDEN")) {
+    std::ofstream(golden, std::ios::binary) << run;
+    return;
+  }
+  const std::string expected = FileContents(golden);
+  ASSERT_FALSE(expected.empty()) << golden;
+  const std::string name = golden.filename().string();
+  std::istringstream a(run), b(expected);
+  std::string got, want;
+  int line = 1;
+  while (std::getline(b, want)) {
+    ASSERT_TRUE(std::getline(a, got)) << name << ": run ends before line " << line;
+    ASSERT_EQ(got, want) << name << " line " << line;
+    ++line;
+  }
+  EXPECT_FALSE(std::getline(a, got)) << name << ": run goes on past line " << line;
 }
 
 TempDir::TempDir() {

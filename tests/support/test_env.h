@@ -17,6 +17,10 @@ std::filesystem::path BinaryDir();
 // A file's bytes, empty when it cannot be read.
 std::string FileContents(const std::filesystem::path& path);
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path);
+// Compares a run's text with the golden file kept beside a test, line by
+// line so that a difference points at its line. With HEXMARCH_UPDATE_GOLDEN
+// set (after a deliberate change) it rewrites the file instead.
+void ExpectGoldenText(const std::string& run, const std::filesystem::path& golden);
 
 // A fresh, empty folder that is removed when the object goes away.
 class TempDir {

@@ -34,12 +34,6 @@ struct Pick {
   int PartnerOf(int n) const { return nation0 == n ? nation1 : nation0; }
 };
 
-bool In(int v, std::initializer_list<int> set) {
-  for (int s : set)
-    if (s == v) return true;
-  return false;
-}
-
 int Month() { return gScenario.month; }
 int Dn(int n) { return RandomBelow(static_cast<int16_t>(n)); }
 void Rail(int percent) { SetRailwayChance(static_cast<int16_t>(percent)); }
@@ -174,8 +168,8 @@ void Mediterranean(Pick& k, const std::string& x, int a, int b, const char* hill
 }
 
 bool CentralEuropean(int partner) {
-  if (In(partner, {7, 11, 12, 13, 27, 28, 30, 36, 44})) return true;
-  return In(partner, {2, 37, 38, 39, 87}) && InDateWindow(1, 45, 12, 91);
+  if (OneOf(partner, {7, 11, 12, 13, 27, 28, 30, 36, 44})) return true;
+  return OneOf(partner, {2, 37, 38, 39, 87}) && InDateWindow(1, 45, 12, 91);
 }
 
 // ---------------------------------------------------------------------------
@@ -217,7 +211,7 @@ void Canada(Pick& k, int, int p) {
   if (!CentralEuropean(p)) return;
   if (D99() < 33) k.row = PickNorthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
   else k.row = PickSouthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
-  if (In(p, {30, 7, 13, 44, 12}) && D99() > 70) {
+  if (OneOf(p, {30, 7, 13, 44, 12}) && D99() > 70) {
     Name("Suffield Ranges, Alberta");
     k.row = 84;
   }
@@ -228,7 +222,7 @@ void Netherlands(Pick& k, int, int p) {
   if (!CentralEuropean(p)) return;
   RailWhenBelow(90, 20);
   k.row = 64;
-  if (In(p, {7, 12, 13, 30, 27})) {
+  if (OneOf(p, {7, 12, 13, 30, 27})) {
     if (D99() < 34) {
       Urban(3);
       if (D99() > 66) Urban(4 + Dn(4));
@@ -375,7 +369,7 @@ void RussiaPact(Pick& k, int p) {
   } else if (k.S <= 64) {
     k.row = 35;
   } else if (k.S <= 74) {
-    if (In(p, {37, 38, 39, 51})) k.row = 16;
+    if (OneOf(p, {37, 38, 39, 51})) k.row = 16;
     if (D99() < 30) Urban(3);
   }
   if (D99() < 30 && gPresetUrban == 0) {
@@ -397,7 +391,7 @@ void Russia(Pick& k, int, int p) {
     RailWhenBelow(90, 20);
     if (Month() == 1 || Month() == 2) gRiverFrozen = 1;
     EasternDice(k, "Ukraine", "Russia", "Ukraine/Russia Border");
-  } else if (In(p, {2, 36, 37, 38, 39, 51, 87})) {
+  } else if (OneOf(p, {2, 36, 37, 38, 39, 51, 87})) {
     RussiaPact(k, p);
   } else if (p == 34) {
     SetSavannahInSummer();
@@ -1307,7 +1301,7 @@ void Americas(Pick& k, int, int) {
   if (k.Has(49)) {
     ClearName();
     gArid = 0;
-    if (In(k.PartnerOf(49), {52, 75, 86})) {
+    if (OneOf(k.PartnerOf(49), {52, 75, 86})) {
       Name("Southern Africa");
       SetAridBySeason();
       RailWhenBelow(60, 10);
@@ -1511,7 +1505,7 @@ void Vietnam(Pick& k, int, int) {
     const int p = k.PartnerOf(23);
     const std::string base = (p != 14 && InDateWindow(1, 48, 4, 75)) ? "South Vietnam" : "Vietnam";
     VietnamLadder(k, FormsOf(base, p == 6), {true, 80, 50, 70, 70, 81});
-    if (In(p, {12, 13, 24}) && February1968()) {
+    if (OneOf(p, {12, 13, 24}) && February1968()) {
       k.row = 200;
       Urban(8 + Dn(2));
       Name("Tet 68 - Hue City");
@@ -1520,7 +1514,7 @@ void Vietnam(Pick& k, int, int) {
   if (k.Has(24)) {
     const int p = k.PartnerOf(24);
     VietnamLadder(k, FormsOf("South Vietnam", p == 6), {true, 70, 70, 60, 70, 88});
-    if (In(p, {72, 24}) && February1968()) {
+    if (OneOf(p, {72, 24}) && February1968()) {
       k.row = 88;
       Urban(7 + Dn(2));
       Name("Tet 68 - Hue City");
@@ -1529,7 +1523,7 @@ void Vietnam(Pick& k, int, int) {
   if (k.Has(72)) {
     const int p = k.PartnerOf(72);
     VietnamLadder(k, FormsOf("South Vietnam", p == 6), {false, 70, 80, 70, 70, 88});
-    if (In(p, {12, 13, 24}) && February1968()) {
+    if (OneOf(p, {12, 13, 24}) && February1968()) {
       k.row = 88;
       Urban(7 + Dn(2));
       Name("Tet 68 - Hue City");
@@ -1748,9 +1742,9 @@ void Switzerland(Pick& k, int, int) {
 // China and Taiwan (override).
 
 void China(Pick& k, int, int p) {
-  if (In(p, {20, 23, 24, 43, 58, 72})) return;
+  if (OneOf(p, {20, 23, 24, 43, 58, 72})) return;
   if (p == 19 && D99() >= 26) return;
-  if (InDateWindow(1, 50, 12, 53) && In(p, {6, 7, 12, 13, 15, 20, 27, 30, 32})) return;
+  if (InDateWindow(1, 50, 12, 53) && OneOf(p, {6, 7, 12, 13, 15, 20, 27, 30, 32})) return;
   ResetLocationPresets();
   RailWhenBelow(60, 10);
   Urban(0);
@@ -1793,7 +1787,7 @@ void China(Pick& k, int, int p) {
 }
 
 void Taiwan(Pick& k, int, int p) {
-  if (In(p, {20, 23, 24, 58, 72})) return;
+  if (OneOf(p, {20, 23, 24, 58, 72})) return;
   ResetLocationPresets();
   RailWhenBelow(60, 10);
   Urban(0);
@@ -1817,7 +1811,9 @@ void Taiwan(Pick& k, int, int p) {
 // Australia and the Sahara (override).
 
 void Australia(Pick& k, int, int p) {
-  if (In(p, {4, 8, 14, 17, 19, 22, 23, 24, 25, 26, 40, 43, 52, 54, 62, 69, 70, 72, 75, 86, 88, 90})) return;
+  if (OneOf(p,
+            {4, 8, 14, 17, 19, 22, 23, 24, 25, 26, 40, 43, 52, 54, 62, 69, 70, 72, 75, 86, 88, 90}))
+    return;
   ResetLocationPresets();
   if (p == 71) {  // the Indonesian group decides
     Rail(0);
@@ -1827,7 +1823,7 @@ void Australia(Pick& k, int, int p) {
   ClearName();
   Rail(0);
   gRoadsideMode = 255;
-  if (In(p, {60, 41, 57, 51, 55})) {
+  if (OneOf(p, {60, 41, 57, 51, 55})) {
     gPlainGrass = 1;
     Urban(2);
     k.row = 18;
@@ -2019,7 +2015,7 @@ void Kenya(Pick& k, int, int p) {
 // South and South-East Asia (override).
 
 void Pakistan(Pick& k, int, int p) {
-  if (In(p, {22, 26, 41, 43, 88})) return;
+  if (OneOf(p, {22, 26, 41, 43, 88})) return;
   ResetLocationPresets();
   RailWhenBelow(60, 10);
   if (p == 18 && D99() > 60) {
@@ -2052,7 +2048,9 @@ void Pakistan(Pick& k, int, int p) {
   }
 }
 
-bool ConfrontationPartner(int p) { return In(p, {7, 15, 18, 74}) && InDateWindow(1, 46, 12, 66); }
+bool ConfrontationPartner(int p) {
+  return OneOf(p, {7, 15, 18, 74}) && InDateWindow(1, 46, 12, 66);
+}
 
 void Borneo(Pick& k) {
   Urban(1);
@@ -2323,7 +2321,7 @@ void Iraq(Pick& k, int, int p) {
         }
       }
     }
-  } else if (In(p, {11, 17, 32})) {
+  } else if (OneOf(p, {11, 17, 32})) {
     RailWhenBelow(60, 10);
     Name("Iraq");
     if (D99() > 80) {
@@ -2331,7 +2329,7 @@ void Iraq(Pick& k, int, int p) {
       Name("Northern Iraq");
     }
     IraqTownAndCity(k, 80, 75, "Iraq - Town", "Iraq - Urban");
-  } else if (In(p, {6, 7, 12, 13, 16, 64}) && InDateWindow(8, 90, 1, 120)) {
+  } else if (OneOf(p, {6, 7, 12, 13, 16, 64}) && InDateWindow(8, 90, 1, 120)) {
     if (InDateWindow(8, 90, 2, 91)) {
       Rail(0);
       gArid = 0;

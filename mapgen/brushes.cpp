@@ -1,7 +1,5 @@
 #include "mapgen/brushes.h"
 
-#include <initializer_list>
-
 #include "core/random.h"
 #include "core/scenario.h"
 #include "mapgen/building_sites.h"
@@ -15,12 +13,6 @@ namespace {
 constexpr int kDesert = 0, kSummer = 1, kWinter = 2;
 constexpr int kJungleGround = 3;
 constexpr int kVolcanicLocation = 100;
-
-bool OneOf(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
 
 int Season() { return gScenario.season; }
 int Month() { return gScenario.month; }

@@ -3,6 +3,7 @@
 // the map generator screen set them by hand.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/hexgeom.h"
 #include "core/scenario.h"
@@ -41,6 +42,13 @@ extern int16_t gBigCity;        // the next city grid may be built of big blocks
 extern int16_t gLastHouseType;
 extern int16_t gLockedHouseType;
 extern int16_t gHousePlacementMode;
+
+// True when value is one of the listed classes, pieces or nations.
+inline bool OneOf(int value, std::initializer_list<int> set) {
+  for (int v : set)
+    if (v == value) return true;
+  return false;
+}
 
 // The battle's season and month as the map passes test them.
 inline int BattleMonth() { return gScenario.month; }

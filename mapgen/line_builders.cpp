@@ -1,7 +1,6 @@
 #include "mapgen/line_builders.h"
 
 #include <array>
-#include <initializer_list>
 
 #include "core/edge_overlays.h"
 #include "core/hexgeom.h"
@@ -114,12 +113,6 @@ constexpr Junction kJunctions[22] = {
 
 bool InMap(int x, int y) {
   return x >= 0 && y >= 0 && x < MapColumnsInUse() && y < MapRowsInUse();
-}
-
-bool OneOf(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
 }
 
 void Step(int16_t dir, int16_t* x, int16_t* y) { StepHex(dir, 1, *x, *y, x, y); }

@@ -1,7 +1,5 @@
 #include "mapgen/shore_heights.h"
 
-#include <initializer_list>
-
 #include "core/edge_overlays.h"
 #include "core/hexgeom.h"
 #include "core/random.h"
@@ -18,12 +16,6 @@ constexpr int kIceClass = 431;
 constexpr int kStreamClass = 11, kFrozenStreamClass = 432;
 constexpr int kMouthClass = 56, kFrozenMouthClass = 433;
 constexpr int16_t kShallow = -1, kDeep = -3, kOpenSea = -4;
-
-bool OneOf(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
 
 bool OnMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
 

@@ -19,12 +19,6 @@ constexpr int kPieceCount = 56;
 constexpr int kWoodenClass = 45, kStoneClass = 46, kHouseClass = 51;
 constexpr int16_t kCovered = -2;  // a gPaved cell under another hex's building
 
-bool OneOf(int value, std::initializer_list<int> set) {
-  for (int v : set)
-    if (v == value) return true;
-  return false;
-}
-
 bool InMap(int x, int y) { return x >= 0 && y >= 0 && x < MapColumnsInUse() && y < MapRowsInUse(); }
 bool InPlayableArea(int x, int y) { return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && InMap(x, y); }
 

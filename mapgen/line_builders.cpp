@@ -111,10 +111,6 @@ constexpr Junction kJunctions[22] = {
 
 // ---- Small helpers ---------------------------------------------------------
 
-bool InMap(int x, int y) {
-  return x >= 0 && y >= 0 && x < MapColumnsInUse() && y < MapRowsInUse();
-}
-
 void Step(int16_t dir, int16_t* x, int16_t* y) { StepHex(dir, 1, *x, *y, x, y); }
 
 int16_t Turned(int16_t dir, int u) {
@@ -190,13 +186,13 @@ constexpr std::array<std::array<uint8_t, 3>, 41> kLeadingEnds = MakeLeadingEnds(
 
 int16_t RouteTileFromNeighbours(int16_t x, int16_t y, int16_t* outDir, const RouteTileKind& k) {
   *outDir = kNone;
-  if (!InMap(x, y)) return -1;
+  if (!InMapInUse(x, y)) return -1;
   const int firstTile = RoutePieceTile(936) + k.neighbourOffset;
   int c[4] = {kNone, kNone, kNone, kNone};
   for (int i = 0; i < 6; ++i) {
     int16_t nx, ny;
     StepHex(i, 1, x, y, &nx, &ny);
-    if (InMap(nx, ny)) {
+    if (InMapInUse(nx, ny)) {
       const uint8_t ends = RouteEndsOf(gRoad[nx][ny], firstTile) | RouteEndsOf(gPaved[nx][ny], firstTile) |
                            RouteEndsOf(gField[nx][ny], firstTile);
       if (ends & (1 << i)) {
@@ -266,7 +262,7 @@ using PieceTileFn = int16_t (*)(int);
 
 int16_t LineTileFromNeighbours(int16_t x, int16_t y, int16_t* outDir, PieceTileFn pieceTile, bool hedgerow) {
   *outDir = kNone;
-  if (!InMap(x, y)) return -1;
+  if (!InMapInUse(x, y)) return -1;
   const int firstFrameTile = pieceTile(133);
   int c[3] = {kNone, kNone, kNone};
   int16_t lastSeen = -1;
@@ -339,7 +335,7 @@ struct Walk {
   // routine that finds no piece leaves the hex as it is.
   int16_t Finish(bool reached) {
     int16_t out = kNone, startOut;
-    if (InMap(x1, y1)) {
+    if (InMapInUse(x1, y1)) {
       if (reached) k.prepare(x1, y1);
       const int16_t tile = k.tileFromNeighbours(x1, y1, &out);
       if (reached || tile != -1) Cell(x1, y1) = tile;
@@ -351,7 +347,7 @@ struct Walk {
 };
 
 int16_t LayRoad(const RoadKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last) {
-  if (!InMap(x0, y0)) return -1;
+  if (!InMapInUse(x0, y0)) return -1;
   const int maxX = k.paved ? gMaxX - 1 : gMaxX - 2;
   const int maxY = k.paved ? gMaxY - 1 : gMaxY - 2;
   Walk w{k, x0, y0, x1, y1, x0, y0};
@@ -421,7 +417,7 @@ int16_t LayRoad(const RoadKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y
       w.dir = Turned(w.dir, u);
       Step(w.dir, &x, &y);
       w.Measure();
-      if (!InMap(x, y)) return -1;
+      if (!InMapInUse(x, y)) return -1;
       if ((w.nd == w.dir && w.dist < 9) || (w.dir < 0 && !tooLong)) {
         u = 0;
         w.dir = w.nd;
@@ -476,7 +472,7 @@ int16_t LayRoad(const RoadKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y
     w.dir = Turned(w.dir, u);
     Step(w.dir, &x, &y);
     w.Measure();
-    if (!k.paved && InMap(x, y) && InCityBuilding(x, y)) return last;
+    if (!k.paved && InMapInUse(x, y) && InCityBuilding(x, y)) return last;
   }
 }
 
@@ -558,7 +554,7 @@ class LineWalk {
       : kind_(kind), x0_(x0), y0_(y0), x1_(x1), y1_(y1), budget_(kind == LineKind::Trench && !gEditorMode) {}
 
   int16_t Run() {
-    if (!InMap(x0_, y0_)) return -1;
+    if (!InMapInUse(x0_, y0_)) return -1;
     if (kind_ == LineKind::Stream) banks_ = ChooseStreamBanks();
     if (!PointsLeft()) return -1;
     MarkLineSector(x0_, y0_);
@@ -570,7 +566,7 @@ class LineWalk {
     if (!IsOffMap(x, y)) {
       for (;;) {
         if (x == x1_ && y == y1_) break;
-        if (!InMap(x, y)) return -1;
+        if (!InMapInUse(x, y)) return -1;
         const int16_t nd = static_cast<int16_t>(HexDirection(x, y, x1_, y1_));
         int u = 0;
         if (nd == dir || dir < 0) dir = nd;
@@ -591,7 +587,7 @@ class LineWalk {
       }
     }
     int16_t out;
-    if (InMap(x1_, y1_)) gRiver[x1_][y1_] = LineTileFor(kind_, x1_, y1_, &out);
+    if (InMapInUse(x1_, y1_)) gRiver[x1_][y1_] = LineTileFor(kind_, x1_, y1_, &out);
     if (kind_ != LineKind::Trench) gRiver[x0_][y0_] = LineTileFor(kind_, x0_, y0_, &out);
     return dir;
   }
@@ -719,7 +715,7 @@ class LineWalk {
 // ---- Public routines -------------------------------------------------------
 
 bool IsRoadWaterHex(int16_t x, int16_t y) {
-  if (!InMap(x, y)) return false;
+  if (!InMapInUse(x, y)) return false;
   return gBlock[x][y].height < 0 || OneOf(gTerId[x][y], {10, 30, 333, 11, 432, 431, 40});
 }
 
@@ -768,7 +764,7 @@ int16_t LayTrenchLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t /*
 }
 
 void FixRoadJunction(int16_t x, int16_t y) {
-  if (!InMap(x, y)) return;
+  if (!InMapInUse(x, y)) return;
   const uint32_t flags = Flags(x, y);
   for (int paved = 0; paved < 2; ++paved) {
     for (const Junction& j : kJunctions) {
@@ -795,7 +791,7 @@ namespace {
 // A hex already on the other kinds of line takes the new flag beside them;
 // a building or wood is cleared for it.
 void PrepareHex(int16_t x, int16_t y, uint32_t flag, uint32_t keepWith) {
-  if (!InMap(x, y)) return;
+  if (!InMapInUse(x, y)) return;
   HexRecord& h = gBlock[x][y];
   if (h.flags & keepWith) {
     h.flags |= flag;
@@ -822,15 +818,15 @@ bool WaterCrossingTooLong(int16_t dir, int16_t x, int16_t y) {
     return (cls == 11 && gBlock[cx][cy].height < 0) || cls == 432 || cls == 431 || cls == 40;
   };
   int cost = 0;
-  while (InMap(x, y) && isWater(x, y)) {
+  while (InMapInUse(x, y) && isWater(x, y)) {
     const uint32_t flags = Flags(x, y);
     if (gTerId[x][y] == 40 && gWideRiver == 1) cost += 2;
     else if (flags & HEX_STREAM) cost += 6;
     else cost += 1;
     Step(dir, &x, &y);
-    if (InMap(x, y) && (Flags(x, y) & (HEX_STONE_BRIDGE | HEX_WOOD_BRIDGE))) cost += 99;
+    if (InMapInUse(x, y) && (Flags(x, y) & (HEX_STONE_BRIDGE | HEX_WOOD_BRIDGE))) cost += 99;
   }
-  if (InMap(x, y)) {
+  if (InMapInUse(x, y)) {
     HexRecord& h = gBlock[x][y];
     if (h.height < 0 && (h.flags & HEX_SWAMP) && !HasBuilding(x, y) && !(h.flags & HEX_STREAM)) {
       // The far bank is drained so the road has ground to land on.
@@ -889,7 +885,7 @@ void RetileAround(int16_t x, int16_t y, TileLayer& layer, TileFn fn, uint32_t fl
   for (int d = 0; d < 6; ++d) {
     int16_t nx, ny;
     StepHex(d, 1, x, y, &nx, &ny);
-    if (!InMap(nx, ny)) continue;
+    if (!InMapInUse(nx, ny)) continue;
     const uint32_t f = Flags(nx, ny);
     if ((f & flag) && !(f & without)) retile(nx, ny);
   }

@@ -120,6 +120,10 @@ int MapSizeFromPreference(int value, int largest);
 // passes loop over these.
 inline int MapColumnsInUse() { return gMaxX < 0 ? 0 : (gMaxX > kMapColumns ? kMapColumns : gMaxX); }
 inline int MapRowsInUse() { return gMaxY < 0 ? 0 : (gMaxY > kMapRows ? kMapRows : gMaxY); }
+// True inside those columns and rows, the border ring included.
+inline bool InMapInUse(int x, int y) {
+  return x >= 0 && y >= 0 && x < MapColumnsInUse() && y < MapRowsInUse();
+}
 
 // The map text of a label number, or none for 0 and numbers past the table
 // (a label byte comes from a map file).

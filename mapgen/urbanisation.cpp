@@ -19,8 +19,9 @@ constexpr int kPieceCount = 56;
 constexpr int kWoodenClass = 45, kStoneClass = 46, kHouseClass = 51;
 constexpr int16_t kCovered = -2;  // a gPaved cell under another hex's building
 
-bool InMap(int x, int y) { return x >= 0 && y >= 0 && x < MapColumnsInUse() && y < MapRowsInUse(); }
-bool InPlayableArea(int x, int y) { return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && InMap(x, y); }
+bool InPlayableArea(int x, int y) {
+  return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && InMapInUse(x, y);
+}
 
 int KindOfPiece(int piece) {
   if (piece <= 8) return 2;
@@ -111,7 +112,7 @@ bool GoodSite(int x, int y) {
 bool GoodBlock(int x, int y) {
   for (int bx = x - 1; bx <= x + 2; ++bx)
     for (int by = y - 1; by <= y + 2; ++by) {
-      if (!InMap(bx, by)) return false;
+      if (!InMapInUse(bx, by)) return false;
       const HexRecord& h = gBlock[bx][by];
       if (gRoad[bx][by] != -1 || gPaved[bx][by] != -1 || gField[bx][by] != -1 || gRiver[bx][by] != -1) return false;
       if (bx % 10 == 9 || by % 10 == 9) return false;
@@ -124,7 +125,7 @@ bool GoodBlock(int x, int y) {
 bool RailwayNear(int x, int y) {
   for (int bx = x - 2; bx <= x + 4; ++bx)
     for (int by = y - 2; by <= y + 4; ++by)
-      if (InMap(bx, by) && (gBlock[bx][by].flags & HEX_RAILWAY)) return true;
+      if (InMapInUse(bx, by) && (gBlock[bx][by].flags & HEX_RAILWAY)) return true;
   return false;
 }
 
@@ -148,7 +149,7 @@ void LayBuilding(int x, int y, int piece, int kind) {
     for (int c = 0; c < 4; ++c) {
       if (!(cells & (1u << (r * 4 + c)))) continue;
       const int cx = x + c, cy = y + r;
-      if (!InMap(cx, cy)) continue;
+      if (!InMapInUse(cx, cy)) continue;
       HexRecord& h = gBlock[cx][cy];
       h.flags |= wooden ? HEX_WOODEN_BUILDING : HEX_STONE_BUILDING;
       const int more = RandomBelow(6);
@@ -216,7 +217,7 @@ void MarkCityBlock(int x, int y) {
 }  // namespace
 
 void PlaceHouse(int16_t x, int16_t y, int16_t kind) {
-  if (!InMap(x, y) || kind < 0) return;
+  if (!InMapInUse(x, y) || kind < 0) return;
   const HexRecord& h = gBlock[x][y];
   if (h.flags & HEX_RAILWAY) return;
   const bool onLine = (h.flags & kRoadFlags) || OneOf(gTerId[x][y], {40, 431}) || gPaved[x][y] != -1 ||
@@ -229,7 +230,7 @@ void PlaceHouse(int16_t x, int16_t y, int16_t kind) {
 }
 
 void PaveCityHex(int16_t x, int16_t y) {
-  if (!InMap(x, y)) return;
+  if (!InMapInUse(x, y)) return;
   HexRecord& h = gBlock[x][y];
   if (gRiver[x][y] != -1 || (h.flags & kRoadFlags)) return;
   int cls = gPavingClass;
@@ -242,7 +243,7 @@ void PaveCityHex(int16_t x, int16_t y) {
 bool IsDryArea(int16_t x, int16_t y, int16_t r) {
   for (int hx = x - (r + 1); hx <= x + r + 1; ++hx)
     for (int hy = y - (r + 1); hy <= y + r + 1; ++hy) {
-      if (hx < 1 || hy < 1 || hx > gMaxX - 2 || hy > gMaxY - 2 || !InMap(hx, hy)) continue;
+      if (hx < 1 || hy < 1 || hx > gMaxX - 2 || hy > gMaxY - 2 || !InMapInUse(hx, hy)) continue;
       if (gBlock[hx][hy].height < 0) return false;
     }
   return true;
@@ -337,7 +338,7 @@ void BuildCity(int16_t urbanisation) {
             else if (RandomBelow(99) < 40) py = static_cast<int>(0.78 * H);
           }
           cx = px / 10 * 10, cy = py / 10 * 10;
-          if (InMap(cx, cy) && gPaved[cx][cy] != -1 &&
+          if (InMapInUse(cx, cy) && gPaved[cx][cy] != -1 &&
               IsDryArea(static_cast<int16_t>(cx), static_cast<int16_t>(cy), static_cast<int16_t>(s)))
             break;
         }
@@ -363,7 +364,9 @@ void BuildTown() {
   const int e = H / 2 + more - less;
   int row = -1;
   // The town stands on the first road found down the column, else up it.
-  auto onRoad = [&](int r) { return InMap(d, r) && (gBlock[d][r].flags & (HEX_ROAD | HEX_PAVED_ROAD)); };
+  auto onRoad = [&](int r) {
+    return InMapInUse(d, r) && (gBlock[d][r].flags & (HEX_ROAD | HEX_PAVED_ROAD));
+  };
   for (int r = e; r <= H - 2 && row < 0; ++r)
     if (onRoad(r)) row = r;
   for (int r = e; r >= 1 && row < 0; --r)
@@ -388,7 +391,7 @@ void PlaceHouseClusters(int16_t urbanisation) {
     } else {
       // A hex on a road outside the city squares, else the last one drawn.
       auto unsuitable = [&](int x, int y) {
-        return !InMap(x, y) || (gRoad[x][y] == -1 && gPaved[x][y] == -1) || gCityArea[x][y];
+        return !InMapInUse(x, y) || (gRoad[x][y] == -1 && gPaved[x][y] == -1) || gCityArea[x][y];
       };
       cx = 2 + RandomBelow(static_cast<int16_t>(W - 2));
       cy = 2 + RandomBelow(static_cast<int16_t>(H - 2));
@@ -401,7 +404,7 @@ void PlaceHouseClusters(int16_t urbanisation) {
       for (int y = cy - 2; y <= cy + 2; ++y)
         if (x > 1 && x < W - 2 && y > 1 && y < H - 2 && RandomBelow(15) < urbanisation + 1)
           PlaceHouse(static_cast<int16_t>(x), static_cast<int16_t>(y), 7);
-    if (!InMap(cx, cy) || gPaved[cx][cy] == -1) continue;
+    if (!InMapInUse(cx, cy) || gPaved[cx][cy] == -1) continue;
     for (int x = cx - 1; x <= cx + 1; ++x)
       for (int y = cy - 1; y <= cy + 1; ++y)
         if (x > 1 && x < W - 2 && y > 1 && y < H - 2 && RandomBelow(5) < urbanisation + 1)

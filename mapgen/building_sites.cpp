@@ -91,8 +91,6 @@ int16_t gSiteGrid[kMapColumns][kMapRows];
 
 int16_t& SiteCell(int x, int y) { return gSiteGrid[x][y]; }
 
-bool OnMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
-
 // Piece number and kind of a building tile; false for any other tile.
 bool BuildingPiece(int16_t tile, int* piece, int* kind) {
   if (tile < 0) return false;
@@ -120,7 +118,7 @@ void MarkPiece(int x, int y, int piece, int kind) {
     int cx = x + c % 4;
     const int cy = y + row;
     if (row == 1 && y % 2 == 0) --cx;
-    if (!OnMap(cx, cy)) continue;
+    if (!OnPlayableMap(cx, cy)) continue;
     int16_t& cell = SiteCell(cx, cy);
     if (cell == 0) cell = static_cast<int16_t>(kind);
   }
@@ -134,7 +132,7 @@ void LevelHex(int x, int y) {
   for (int d = 0; d < 6; ++d) {
     int16_t nx, ny;
     StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-    if (!OnMap(nx, ny) || (nx == x && ny == y) || SiteCell(nx, ny) != 0) continue;
+    if (!OnPlayableMap(nx, ny) || (nx == x && ny == y) || SiteCell(nx, ny) != 0) continue;
     sum = static_cast<int16_t>(sum + gBlock[nx][ny].height);
     ++count;
   }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/hexgeom.h"
+
 constexpr int kMapColumns = 160;
 constexpr int kMapRows = 200;
 constexpr int kMapTextCount = 100;
@@ -108,6 +110,9 @@ inline bool InMapStorage(int x, int y) {
   return static_cast<unsigned>(x) < static_cast<unsigned>(kMapColumns) &&
          static_cast<unsigned>(y) < static_cast<unsigned>(kMapRows);
 }
+// True on the playable map (inside the border ring) and inside the storage,
+// so that the layers may be read there.
+inline bool OnPlayableMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
 
 // The limits every map routine relies on: 20..160 columns, 20..200 rows.
 constexpr int kMinMapSide = 20;

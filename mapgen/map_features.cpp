@@ -33,7 +33,7 @@ bool IsFieldClass(int c) {
 
 // Inside the border ring, no overlay and no water of any kind.
 bool IsFreeHex(int x, int y) {
-  if (IsOffMap(x, y) || !InMapStorage(x, y)) return false;
+  if (!OnPlayableMap(x, y)) return false;
   if (gRoad[x][y] >= 0 || gPaved[x][y] >= 0 || gRiver[x][y] >= 0) return false;
   return !(gBlock[x][y].flags & (HEX_WATER | HEX_STREAM | HEX_SWAMP));
 }
@@ -361,7 +361,7 @@ void LayTreeLineStrip(int& x, int& y, int dir, int length) {
     StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &sx, &sy);
     x = sx;
     y = sy;
-    if (IsOffMap(x, y) || !InMapStorage(x, y)) continue;
+    if (!OnPlayableMap(x, y)) continue;
     HexRecord& hex = gBlock[x][y];
     if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 ||
         gPaved[x][y] >= 0)

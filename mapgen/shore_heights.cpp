@@ -17,8 +17,6 @@ constexpr int kStreamClass = 11, kFrozenStreamClass = 432;
 constexpr int kMouthClass = 56, kFrozenMouthClass = 433;
 constexpr int16_t kShallow = -1, kDeep = -3, kOpenSea = -4;
 
-bool OnMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
-
 bool Midwinter() { return gScenario.month > 11 || gScenario.month < 3; }
 
 int Shape(int terrainClass) { return gTerrainClass[terrainClass].shapeFile; }
@@ -59,7 +57,7 @@ void MakeMouth(int x, int y, int shore) {
   for (int d = 0; d < 6; ++d) {
     int16_t nx, ny;
     StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-    if (!OnMap(nx, ny)) continue;
+    if (!OnPlayableMap(nx, ny)) continue;
     const int id = gTerId[nx][ny];
     if (id != kFrozenMouthClass && id != kWaterClass) MakeShore(nx, ny, shore);
   }
@@ -87,7 +85,7 @@ void DeepenWater(int x, int y, int shore) {
   for (int d = 0; d < 6; ++d) {
     int16_t nx, ny;
     StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-    if (!OnMap(nx, ny)) continue;
+    if (!OnPlayableMap(nx, ny)) continue;
     if (gRiver[nx][ny] == -1) {
       if (gBlock[nx][ny].height >= 0) MakeShore(nx, ny, shore);
     } else {

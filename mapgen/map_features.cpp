@@ -20,10 +20,9 @@ int H() { return MapRowsInUse(); }
 bool OnRedDesert() { return IsRedDesertLocation(gScenario.locationId); }
 
 bool Neighbour(int x, int y, int dir, int& nx, int& ny) {
-  int16_t sx, sy;
-  StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &sx, &sy);
-  nx = sx;
-  ny = sy;
+  nx = x;
+  ny = y;
+  MapStep(dir, nx, ny);
   return InMapStorage(nx, ny);
 }
 
@@ -357,10 +356,7 @@ void PlantWoodedEnclosure(int x, int y, int length) {
 
 void LayTreeLineStrip(int& x, int& y, int dir, int length) {
   for (int k = 0; k < length; ++k) {
-    int16_t sx, sy;
-    StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &sx, &sy);
-    x = sx;
-    y = sy;
+    MapStep(dir, x, y);
     if (!OnPlayableMap(x, y)) continue;
     HexRecord& hex = gBlock[x][y];
     if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 ||

@@ -34,7 +34,6 @@ struct Pick {
   int PartnerOf(int n) const { return nation0 == n ? nation1 : nation0; }
 };
 
-int Month() { return gScenario.month; }
 int Dn(int n) { return RandomBelow(static_cast<int16_t>(n)); }
 void Rail(int percent) { SetRailwayChance(static_cast<int16_t>(percent)); }
 void RailWhenBelow(int percent, int below) {
@@ -47,7 +46,7 @@ void Climate(int c) { gPresetClimate = static_cast<int16_t>(c); }
 // Winter: certain in December to February, likely in November and March.
 // Returns whether it was set.
 bool RuleW() {
-  const int m = Month();
+  const int m = BattleMonth();
   if (m == 12 || m == 1 || m == 2 || ((m == 11 || m == 3) && D99() > 60)) {
     Climate(2);
     return true;
@@ -56,7 +55,7 @@ bool RuleW() {
 }
 // Winter with the rivers frozen in its coldest months.
 void RuleWF() {
-  if (RuleW() && (Month() == 1 || Month() == 2)) gRiverFrozen = 1;
+  if (RuleW() && (BattleMonth() == 1 || BattleMonth() == 2)) gRiverFrozen = 1;
 }
 
 // Villages above a, then town above b, then the top level above c.
@@ -177,7 +176,7 @@ bool CentralEuropean(int partner) {
 
 void WestGermany(Pick& k, int, int p) {
   Urban(0);
-  if (CentralEuropean(p)) k.row = PickGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+  if (CentralEuropean(p)) k.row = PickGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
 }
 
 void Belgium(Pick& k, int, int p) {
@@ -193,24 +192,26 @@ void Belgium(Pick& k, int, int p) {
 
 void UsArmy(Pick& k, int, int p) {
   Urban(0);
-  if (CentralEuropean(p)) k.row = PickSouthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+  if (CentralEuropean(p))
+    k.row = PickSouthGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
 }
 
 void Britain(Pick& k, int, int p) {
   Urban(0);
-  if (CentralEuropean(p)) k.row = PickNorthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+  if (CentralEuropean(p))
+    k.row = PickNorthGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
 }
 
 void France(Pick& k, int, int p) {
   Urban(0);
-  if (CentralEuropean(p)) k.row = PickFranceLocation(k.year, Month(), k.nation0, k.nation1);
+  if (CentralEuropean(p)) k.row = PickFranceLocation(k.year, BattleMonth(), k.nation0, k.nation1);
 }
 
 void Canada(Pick& k, int, int p) {
   Urban(0);
   if (!CentralEuropean(p)) return;
-  if (D99() < 33) k.row = PickNorthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
-  else k.row = PickSouthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+  if (D99() < 33) k.row = PickNorthGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
+  else k.row = PickSouthGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
   if (OneOf(p, {30, 7, 13, 44, 12}) && D99() > 70) {
     Name("Suffield Ranges, Alberta");
     k.row = 84;
@@ -227,7 +228,7 @@ void Netherlands(Pick& k, int, int p) {
       Urban(3);
       if (D99() > 66) Urban(4 + Dn(4));
     } else {
-      k.row = PickGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+      k.row = PickGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
     }
   } else if (InDateWindow(1, 45, 12, 91)) {
     if (D99() < 34) {
@@ -240,7 +241,7 @@ void Netherlands(Pick& k, int, int p) {
         if (D99() > 66) Urban(4 + Dn(4));
       }
     } else {
-      k.row = PickNorthGermanyLocation(k.year, Month(), k.nation0, k.nation1);
+      k.row = PickNorthGermanyLocation(k.year, BattleMonth(), k.nation0, k.nation1);
     }
   }
 }
@@ -358,7 +359,7 @@ void RussiaPact(Pick& k, int p) {
       if (D100() < 33) k.row = 167;
       break;
     default:  // Poland
-      if (Month() == 1 || Month() == 2) gRiverFrozen = 1;
+      if (BattleMonth() == 1 || BattleMonth() == 2) gRiverFrozen = 1;
       k.row = 49;
       if (D100() < 25) k.row = 167;
       if (D99() < 25) k.row = 19;
@@ -389,7 +390,7 @@ void Russia(Pick& k, int, int p) {
   Urban(0);
   if (p == 79) {
     RailWhenBelow(90, 20);
-    if (Month() == 1 || Month() == 2) gRiverFrozen = 1;
+    if (BattleMonth() == 1 || BattleMonth() == 2) gRiverFrozen = 1;
     EasternDice(k, "Ukraine", "Russia", "Ukraine/Russia Border");
   } else if (OneOf(p, {2, 36, 37, 38, 39, 51, 87})) {
     RussiaPact(k, p);
@@ -418,7 +419,7 @@ void Russia(Pick& k, int, int p) {
       }
     }
   } else if (p == 11) {
-    k.row = PickRussiaLocation(k.year, Month(), k.nation0, k.nation1);
+    k.row = PickRussiaLocation(k.year, BattleMonth(), k.nation0, k.nation1);
   }
 }
 
@@ -735,7 +736,7 @@ const Window kWindows[] = {
     {1, 81, 3, 81, [](int& r, int) {
        Name("Kandahar Province");
        HillsArid(r);
-       const bool january = Month() == 1;
+       const bool january = BattleMonth() == 1;
        if (january && D100() < 60) {
          r = 239;
          gArid = 0;
@@ -932,7 +933,7 @@ const Window kWindows[] = {
      }},
     {12, 84, 3, 85, [](int& r, int) {
        Name("Kunar Valley");
-       const bool midwinter = Month() == 12 || Month() == 1;
+       const bool midwinter = BattleMonth() == 12 || BattleMonth() == 1;
        if (midwinter && D100() < 60) r = 239;
        else HillsArid(r);
        Villages();
@@ -1150,7 +1151,7 @@ void Andes(Pick& k) {
   k.row = 239;
   Urban(0);
   Name("Andes Mountains");
-  if ((Month() == 5 || Month() == 6) && D99() > 33) Climate(2);
+  if ((BattleMonth() == 5 || BattleMonth() == 6) && D99() > 33) Climate(2);
 }
 // Pampas, then the two southern African templates on fresh halves.
 int PampasRows(int first, int second, int third) {
@@ -1642,7 +1643,7 @@ void Korea(Pick& k, int, int) {
   const bool december50 = InDateWindow(12, 50, 12, 50);
   Name(k.Has(14) && lateFifty ? "Korea, North of the Yalu" : "Korea");
   k.row = Rows({{209, 0}, {208, 50}, {207, 70}, {205, 90}, {239, 70}, {200, 80}});
-  const int m = Month();
+  const int m = BattleMonth();
   if (m == 11 || m == 12 || m == 1 || m == 2) {
     gPlainGrass = 1;
     Climate(2);

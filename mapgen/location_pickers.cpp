@@ -36,8 +36,6 @@ void RailWhenBelow(int percent, int below) {
   if (D99() < below) SetRailwayChance(static_cast<int16_t>(percent));
 }
 
-int Month() { return gScenario.month; }
-
 // Reset, urbanisation 0, roadside left to the road code.
 void PickerFrame() {
   ResetLocationPresets();
@@ -64,14 +62,14 @@ int ResetLocationPresets() {
 }
 
 void SetAridBySeason() {
-  const bool summer = Month() >= 4 && Month() <= 8;
+  const bool summer = BattleMonth() >= 4 && BattleMonth() <= 8;
   gArid = summer ? 1 : 0;
   gSavannah = summer ? 0 : 1;
   gPresetClimate = 96;
 }
 
 void SetSavannahInSummer() {
-  if (Month() >= 5 && Month() <= 8) {
+  if (BattleMonth() >= 5 && BattleMonth() <= 8) {
     gSavannah = 1;
     gArid = 0;
   }
@@ -89,7 +87,8 @@ int PickNorthGermanyLocation(int year, int, int nation0, int nation1) {
   PickerFrame();
   const int L = Roll();
   Roll();  // T: drawn by the frame, used only in the south
-  if (RussiaAfter1991(year, nation0, nation1)) return PickRussiaLocation(year, Month(), nation0, nation1);
+  if (RussiaAfter1991(year, nation0, nation1))
+    return PickRussiaLocation(year, BattleMonth(), nation0, nation1);
   int row = 9;
   RailWhenBelow(90, 20);
   if (L <= 49) {
@@ -190,7 +189,8 @@ int PickSouthGermanyLocation(int year, int, int nation0, int nation1) {
   PickerFrame();
   const int L = Roll();
   const int T = Roll();
-  if (RussiaAfter1991(year, nation0, nation1)) return PickRussiaLocation(year, Month(), nation0, nation1);
+  if (RussiaAfter1991(year, nation0, nation1))
+    return PickRussiaLocation(year, BattleMonth(), nation0, nation1);
   RailWhenBelow(80, 20);
   int row = 9;
   if (L <= 19) {
@@ -291,7 +291,8 @@ int PickFranceLocation(int year, int, int nation0, int nation1) {
   PickerFrame();
   const int L = Roll();
   Roll();  // T
-  if (RussiaAfter1991(year, nation0, nation1)) return PickRussiaLocation(year, Month(), nation0, nation1);
+  if (RussiaAfter1991(year, nation0, nation1))
+    return PickRussiaLocation(year, BattleMonth(), nation0, nation1);
   int row = 9;
   RailWhenBelow(90, 20);
   if (L <= 14) {
@@ -352,7 +353,7 @@ int PickFranceLocation(int year, int, int nation0, int nation1) {
 
 int PickRussiaLocation(int, int, int, int) {
   PickerFrame();
-  if (Month() == 1 || Month() == 2) gRiverFrozen = 1;
+  if (BattleMonth() == 1 || BattleMonth() == 2) gRiverFrozen = 1;
   int row;
   if (D99() < 90) {
     struct Band {

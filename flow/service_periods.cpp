@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/random.h"
+
 int16_t gCampaignSetupNations[4] = {0, 0, 0, 0};
 
 namespace {
@@ -87,10 +89,7 @@ void CommonServicePeriod(int16_t first, int16_t second, int16_t third, int16_t f
 bool NationInService(int16_t nation, int16_t month, int16_t year) {
   int16_t fm, fy, lm, ly;
   NationServicePeriod(nation, fm, fy, lm, ly);
-  if (year < fy || year > ly) return false;
-  if (year == fy && month < fm) return false;
-  if (year == ly && month > lm) return false;
-  return true;
+  return DateInWindow(month, year, fm, fy, lm, ly);
 }
 
 bool WindowContains(int16_t m1, int16_t y1, int16_t m2, int16_t y2, int16_t m3, int16_t y3, int16_t m4,

@@ -56,4 +56,9 @@ double Noise(double x, double y, uint32_t seed) {
   return a + (b - a) * sy;
 }
 
+uint8_t RampAt(const std::vector<uint8_t>& ramp, double t) {
+  const int n = static_cast<int>(ramp.size());
+  return ramp[static_cast<size_t>(std::clamp(static_cast<int>(t * n), 0, n - 1))];
+}
+
 }  // namespace sampledata

@@ -19,5 +19,7 @@ void SideCorners(int direction, Point* a, Point* b);
 double DistanceToSide(double x, double y, int direction);
 // Lattice value noise in 0..1, the same for the same arguments everywhere.
 double Noise(double x, double y, uint32_t seed);
+// The colour of a dark-to-light ramp at t in 0..1, held to its ends.
+uint8_t RampAt(const std::vector<uint8_t>& ramp, double t);
 
 }  // namespace sampledata

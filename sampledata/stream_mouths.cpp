@@ -19,11 +19,6 @@ double DistanceToSegment(double x, double y, Point a, Point b) {
   return std::sqrt(px * px + py * py);
 }
 
-uint8_t Ramp(const std::vector<uint8_t>& ramp, double t) {
-  const int n = static_cast<int>(ramp.size());
-  return ramp[static_cast<size_t>(std::clamp(static_cast<int>(t * n), 0, n - 1))];
-}
-
 }  // namespace
 
 bool IsStreamMouthFile(int file) { return file == 34 || file == 78; }
@@ -46,9 +41,9 @@ ShapeFrame StreamMouthPiece(const std::vector<int>& ends, bool frozen, uint32_t 
         if (DistanceToSegment(x, y, side, centre) < 3.0 + 6.0 * std::min(1.0, along) + 2.0 * n) wet = true;
       }
       if (!wet) {
-        c.Set(x, y, Ramp(bank, 0.6 * n + 0.4 * Noise(x * 0.9, y * 0.9, seed + 7)));
+        c.Set(x, y, RampAt(bank, 0.6 * n + 0.4 * Noise(x * 0.9, y * 0.9, seed + 7)));
       } else if (frozen) {
-        c.Set(x, y, Ramp(water, 0.4 + 0.6 * n));
+        c.Set(x, y, RampAt(water, 0.4 + 0.6 * n));
       } else {
         // Bands across the cycled blues, as on open water.
         const int count = static_cast<int>(water.size());

@@ -163,11 +163,6 @@ std::vector<TileFile> TileFiles() {
   };
 }
 
-uint8_t RampAt(const std::vector<uint8_t>& ramp, double t) {
-  const int n = static_cast<int>(ramp.size());
-  return ramp[static_cast<size_t>(std::clamp(static_cast<int>(t * n), 0, n - 1))];
-}
-
 // Colour of the material at a pixel; variant moves the texture.
 uint8_t MaterialPixel(const Material& m, int x, int y, uint32_t seed) {
   const double n1 = Noise(x * m.grain, y * m.grain, seed);

@@ -343,7 +343,7 @@ bool BuildTerrainShape(int tile) {
     std::memcpy(shape, "01.1", 4);
     PutInt32(shape + 4, frames);
     int offset = static_cast<int>(headerBytes);
-    for (int f = 0; f < frames && shape; ++f) {
+    for (int f = 0; f < frames; ++f) {
       PutInt32(shape + 8 + 8 * f, 0);
       PutInt32(shape + 12 + 8 * f, offset);
       if (sizes[f] > 0) {

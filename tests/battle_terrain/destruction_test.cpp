@@ -40,13 +40,6 @@ class DestructionTest : public BattleTest {
     BattleTest::TearDown();
   }
 
-  // A new harness for the next case; the old one goes first, as it takes
-  // the screen hooks with it.
-  void Fresh() {
-    battle.reset();
-    battle = std::make_unique<battletest::BattleHarness>();
-  }
-
   // The passenger rides in the carrier, as the loading rules leave it.
   void Load(int16_t carrier, int16_t passenger) {
     battle->TakeOffMap(passenger);

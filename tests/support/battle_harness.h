@@ -173,6 +173,12 @@ class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override { battle = std::make_unique<BattleHarness>(); }
   void TearDown() override { battle.reset(); }
+  // A new harness for the next case of a table. The old one goes first, as
+  // it takes the screen hooks with it; a fixture's own SetUp is not rerun.
+  void Fresh() {
+    battle.reset();
+    battle = std::make_unique<BattleHarness>();
+  }
   std::unique_ptr<BattleHarness> battle;
 };
 

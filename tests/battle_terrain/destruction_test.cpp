@@ -50,12 +50,6 @@ class DestructionTest : public BattleTest {
     battle->Unit(carrier).passenger = passenger;
     battle->Unit(passenger).carriedBy = carrier;
   }
-
-  int CountMessages(std::string_view text) const {
-    int n = 0;
-    for (const std::string& line : battle->Messages()) n += line.find(text) != std::string::npos;
-    return n;
-  }
 };
 
 TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) {
@@ -129,7 +123,7 @@ TEST_F(DestructionTest, AnAmmunitionCarrierExplodesOnceAndOnlyOnTheMapWhileManne
     battle->Unit(carrier).status = c.status;
 
     DestroyUnit(carrier, 1, -1);
-    EXPECT_EQ(CountMessages("Ammo Explosion at 8,8!"), c.explodes ? 1 : 0);
+    EXPECT_EQ(battle->CountMessages("Ammo Explosion at 8,8!"), c.explodes ? 1 : 0);
     if (c.explodes) {
       EXPECT_EQ(battle->Hex(8, 8).smoke, 101) << "the load sets the hex burning";
       EXPECT_TRUE(battle->Hex(8, 8).flags & HEX_HOLE) << "and leaves a crater";
@@ -139,7 +133,7 @@ TEST_F(DestructionTest, AnAmmunitionCarrierExplodesOnceAndOnlyOnTheMapWhileManne
     battle->Place(carrier, 8, 8);
     battle->ClearMessages();
     DestroyUnit(carrier, 1, -1);
-    EXPECT_EQ(CountMessages("Explosion"), 0);
+    EXPECT_EQ(battle->CountMessages("Explosion"), 0);
   }
 }
 

@@ -323,6 +323,13 @@ bool BattleHarness::MessagesContain(std::string_view text) const {
   return screen_->PrintedContains(text);
 }
 
+int BattleHarness::CountMessages(std::string_view text) const {
+  int n = 0;
+  for (const screentest::PrintedText& p : screen_->Printed())
+    n += p.text.find(text) != std::string::npos;
+  return n;
+}
+
 void BattleHarness::ClearMessages() { screen_->ClearPrinted(); }
 
 screentest::ScreenHarness& BattleHarness::Screen() { return *screen_; }

@@ -140,6 +140,8 @@ class BattleHarness {
   // Every text printed since the start or the last ClearMessages, in order.
   std::vector<std::string> Messages() const;
   bool MessagesContain(std::string_view text) const;
+  // How many of those texts hold `text`.
+  int CountMessages(std::string_view text) const;
   void ClearMessages();
   screentest::ScreenHarness& Screen();
 

@@ -109,12 +109,7 @@ void SpottingRun(int plane) {
   // legs cannot be flown ends by this bound all the same.
   const int bound = 4 * (gMaxX + gMaxY) + 13 * 30;
   while (InsideAirMap(gLoc[plane].x, gLoc[plane].y) && !crashed && steps < bound) {
-    gLoc[plane].facing = static_cast<int16_t>(heading);
-    int16_t nx = 0, ny = 0;
-    StepHex(heading, 1, gLoc[plane].x, gLoc[plane].y, &nx, &ny);
-    PlaceObject(static_cast<int16_t>(plane), nx, ny);
-    KeepHexInView(nx, ny);
-    SetAircraftAltitude(plane, kPassAltitude);
+    FlyAircraftOneHex(plane, heading, kPassAltitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;

@@ -39,17 +39,6 @@ class DestructionTest : public BattleTest {
     gAwardKillExperience = nullptr;
     BattleTest::TearDown();
   }
-
-  // The passenger rides in the carrier, as the loading rules leave it.
-  void Load(int16_t carrier, int16_t passenger) {
-    battle->TakeOffMap(passenger);
-    gLoc[passenger].hidden = 1;
-    battle->Unit(passenger).passenger = battle->Unit(carrier).passenger;
-    if (battle->Unit(carrier).passenger >= 0)
-      battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
-    battle->Unit(carrier).passenger = passenger;
-    battle->Unit(passenger).carriedBy = carrier;
-  }
 };
 
 TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) {
@@ -59,7 +48,7 @@ TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) 
   battle->Unit(truck).cost = 40;
   battle->Unit(squad).cost = 25;
   battle->Unit(squad).menLost = 2;
-  Load(truck, squad);
+  battle->Board(truck, squad);
   EXPECT_BATTLE_INVARIANTS(*battle);
 
   DestroyUnit(truck, 1, killer);

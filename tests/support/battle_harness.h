@@ -129,6 +129,9 @@ class BattleHarness {
                   uint8_t apRounds = 0);
   void Place(int16_t unit, int x, int y);
   void TakeOffMap(int16_t unit);
+  // The passenger rides in the carrier as the loading rules leave it: off
+  // the map, hidden, at the head of the carrier's chain.
+  void Board(int16_t carrier, int16_t passenger);
   // Keeps every unit's record and map object, so that each seeded try of a
   // table row starts from the same units.
   void SaveUnits();

@@ -407,14 +407,7 @@ void CrashAircraft(int unit, int waitBefore, int waitAfter) {
   MessagePause();
 }
 
-uint8_t HasAirToSurfaceMissile(int unit) {
-  if (!IsUnitRef(unit)) return 0;
-  for (int slot = 0; slot < 4; ++slot) {
-    const int w = gUnit[unit].weaponSlot[slot];
-    if (ValidWeapon(w) && gWeaponSlots[w].weaponClass == 17) return 1;
-  }
-  return 0;
-}
+uint8_t HasAirToSurfaceMissile(int unit) { return CarriesWeaponClass(unit, 17); }
 
 // --- Targets ---
 

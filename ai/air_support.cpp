@@ -37,14 +37,16 @@ int16_t NearbyUnitWeight(int unit, int target, int mode) {
   return static_cast<int16_t>(weight);
 }
 
-uint8_t HasAntiRadiationMissile(int unit) {
+uint8_t CarriesWeaponClass(int unit, int weaponClass) {
   if (!IsUnitRef(unit)) return 0;
   for (int slot = 0; slot < 4; ++slot) {
     const int w = gUnit[unit].weaponSlot[slot];
-    if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == 16) return 1;
+    if (w >= 0 && w < kWeaponSlotCount && gWeaponSlots[w].weaponClass == weaponClass) return 1;
   }
   return 0;
 }
+
+uint8_t HasAntiRadiationMissile(int unit) { return CarriesWeaponClass(unit, 16); }
 
 void SetAirEntryExit(int aircraft) {
   if (!IsUnitRef(aircraft) || gUnit[aircraft].moveClass != 7) return;

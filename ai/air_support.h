@@ -8,6 +8,8 @@
 // target: mode 1 counts the unit's own side below Abandoned, mode 0 the
 // other side Ready or Pinned; 3 within one hex, 2 within three, 1 within six.
 int16_t NearbyUnitWeight(int unit, int target, int mode);
+// 1 when one of the unit's weapon places holds a weapon of the class.
+uint8_t CarriesWeaponClass(int unit, int weaponClass);
 // 1 when one of the unit's weapon places holds an anti-radiation missile.
 uint8_t HasAntiRadiationMissile(int unit);
 

@@ -106,15 +106,8 @@ void Enter(Flight& f, int maxSteps) {
   RecordEvent(REC_UNIT, {unit});
 }
 
-// One hex along the heading; the view keeps it in sight.
 void StepForward(Flight& f, int storedAltitude) {
-  const int unit = f.unit;
-  gLoc[unit].facing = static_cast<int16_t>(f.heading);
-  int16_t nx = 0, ny = 0;
-  StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-  PlaceObject(static_cast<int16_t>(unit), nx, ny);
-  KeepHexInView(nx, ny);
-  SetAircraftAltitude(unit, storedAltitude);
+  FlyAircraftOneHex(f.unit, f.heading, storedAltitude);
   ++f.steps;
 }
 
@@ -243,6 +236,15 @@ void PointAircraftAlong(int unit, int direction) {
   const int16_t bearing = HexBearing(gLoc[unit].x, gLoc[unit].y, nx, ny);
   gUnit[unit].hullBearing = bearing;
   gUnit[unit].turretBearing = bearing;
+}
+
+void FlyAircraftOneHex(int unit, int heading, int altitude) {
+  gLoc[unit].facing = static_cast<int16_t>(heading);
+  int16_t nx = 0, ny = 0;
+  StepHex(heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
+  PlaceObject(static_cast<int16_t>(unit), nx, ny);
+  KeepHexInView(nx, ny);
+  SetAircraftAltitude(unit, altitude);
 }
 
 void StartAirRun(int unit) {
@@ -405,14 +407,7 @@ void CrashAircraft(int unit, int waitBefore, int waitAfter) {
   MessagePause();
 }
 
-uint8_t HasAirToSurfaceMissile(int unit) {
-  if (!IsUnitRef(unit)) return 0;
-  for (int slot = 0; slot < 4; ++slot) {
-    const int w = gUnit[unit].weaponSlot[slot];
-    if (ValidWeapon(w) && gWeaponSlots[w].weaponClass == 17) return 1;
-  }
-  return 0;
-}
+uint8_t HasAirToSurfaceMissile(int unit) { return CarriesWeaponClass(unit, 17); }
 
 // --- Targets ---
 

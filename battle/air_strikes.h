@@ -72,6 +72,8 @@ class AirRunDelay {
 void SetAircraftAltitude(int unit, int altitude);
 // Hull and turret turned to the direction, their bearings to match.
 void PointAircraftAlong(int unit, int direction);
+// One hex along the heading at the altitude; the view keeps it in sight.
+void FlyAircraftOneHex(int unit, int heading, int altitude);
 // Starts a run: the aircraft's icon, Ready on the map with no countdown,
 // ordered to attack a hex, no stand-off launch pending.
 void StartAirRun(int unit);

@@ -71,7 +71,6 @@ bool IsMortar(uint8_t c) { return ClassIn(c, {5, 200, 201, 202, 255, 152, 153, 3
 bool IsRocketAim(uint8_t c) { return ClassIn(c, {43, 31, 151, 236, 137, 245}); }
 bool IsObserverForDelay(uint8_t c) { return ClassIn(c, {63, 229, 243, 57, 204, 55}); }
 bool IsObserver(uint8_t c) { return ClassIn(c, {57, 229, 243, 204, 63}); }
-bool IsStrikeAircraft(uint8_t c) { return ClassIn(c, {44, 223, 253, 62, 215, 214}); }
 bool IsGun(uint8_t c) { return ClassIn(c, {9, 184, 21, 39}); }
 
 bool FirerOnMap(int unit) { return !gUnit[unit].offMap && gLoc[unit].x >= 0 && gLoc[unit].y >= 0; }
@@ -408,7 +407,7 @@ void BombardHex(int firer, int slot, int x, int y) {
 
   const uint8_t cls = f.unitClass;
   const int weaponClass = w.weaponClass;
-  const bool aircraft = IsStrikeAircraft(cls);
+  const bool aircraft = ClassIsStrikeAircraft(cls);
   if ((w.warhead > 3 && w.range > 4 && gClassMoveKind[cls] == 7) ||
       ClassIn(static_cast<uint8_t>(weaponClass), {12, 13, 16, 17, 20, 21}))
     PlayRecordedSound(25);

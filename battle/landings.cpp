@@ -292,12 +292,7 @@ void FlyLanding(int unit, bool glider) {
   int steps = 0, lastSpotting = 0, marks = 0;
   const int bound = 4 * (gMaxX + gMaxY) + 100;
   while (InsideAirMap(gLoc[unit].x, gLoc[unit].y) && !f.over && steps < bound) {
-    gLoc[unit].facing = static_cast<int16_t>(f.heading);
-    int16_t nx = 0, ny = 0;
-    StepHex(f.heading, 1, gLoc[unit].x, gLoc[unit].y, &nx, &ny);
-    PlaceObject(static_cast<int16_t>(unit), nx, ny);
-    KeepHexInView(nx, ny);
-    SetAircraftAltitude(unit, f.altitude);
+    FlyAircraftOneHex(unit, f.heading, f.altitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;

@@ -394,7 +394,7 @@ void RaiseDust(int unit, int kind, int fromX, int fromY) {
 }  // namespace
 
 void CaptureObjectiveAtUnit(int unit) {
-  if (!IsUnitRef(unit) || unit >= gUnitCount) return;
+  if (!InUnitRange(unit)) return;
   const MapObject& o = gLoc[unit];
   const uint8_t side = gUnit[unit].side;
   for (int i = 0; i < kObjectiveCount; ++i) {
@@ -451,7 +451,7 @@ void AimTurret(int reference, int unit) {
 uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,
                      int reversing) {
   // The unit number is checked before anything of the record is written.
-  if (!IsUnitRef(unit) || unit >= gUnitCount) return 0;
+  if (!InUnitRange(unit)) return 0;
   UnitRecord& u = gUnit[unit];
   if (gGameMode != 0 && gGameMode != 3) ignoreHold = 1;
   if (u.stayThisTurn == 1 && !ignoreHold) return 0;

@@ -68,19 +68,12 @@ void SpottingRun(int plane) {
   if (!IsUnitInPlay(plane)) return;
   UnitRecord& u = gUnit[plane];
   AirRunDelay delay(3);
-  gTextBackground = 0;
-  AssignUnitIcon(u.side, plane);
+  StartAirRun(plane);
   const int speedClass = u.speed < 21 ? 1 : u.speed < 90 ? 2 : 3;
   int leg = 4 * speedClass;
   if (leg > 24) leg = 24;
   gViewSide = static_cast<uint8_t>(u.side == gGameMode ? (u.side == 0 ? 1 : 0) : u.side);
-  u.order = ORDER_ATTACK_HEX;
-  u.status = STATUS_READY;
-  u.offMap = 0;
-  u.missionCountdown = 0;
   u.stabiliser = 10;
-  gLoc[plane].side = u.side;
-  gStandoffAttack = 0;
 
   int aimX = u.targetX + RandomSpread(5);
   int aimY = u.targetY + RandomSpread(5);
@@ -116,12 +109,7 @@ void SpottingRun(int plane) {
   // legs cannot be flown ends by this bound all the same.
   const int bound = 4 * (gMaxX + gMaxY) + 13 * 30;
   while (InsideAirMap(gLoc[plane].x, gLoc[plane].y) && !crashed && steps < bound) {
-    gLoc[plane].facing = static_cast<int16_t>(heading);
-    int16_t nx = 0, ny = 0;
-    StepHex(heading, 1, gLoc[plane].x, gLoc[plane].y, &nx, &ny);
-    PlaceObject(static_cast<int16_t>(plane), nx, ny);
-    KeepHexInView(nx, ny);
-    SetAircraftAltitude(plane, kPassAltitude);
+    FlyAircraftOneHex(plane, heading, kPassAltitude);
     ++steps;
     if (steps % 8 == 0) {
       ++marks;

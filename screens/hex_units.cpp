@@ -6,7 +6,7 @@
 
 int16_t UnitAtHex(int x, int y) {
   if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;
-  const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  const int limit = UnitLoopBound();
   for (int u = 0; u < limit; ++u)
     if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) return static_cast<int16_t>(u);
   return -1;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "battle/line_of_sight.h"
@@ -59,12 +58,8 @@ class AirTest : public ::testing::Test {
     return a;
   }
 
-  int Count(std::string_view text) const {
-    int n = 0;
-    for (const std::string& line : battle->Messages()) n += line.find(text) != std::string::npos;
-    return n;
-  }
-  bool Printed(std::string_view text) const { return Count(text) > 0; }
+  int Count(std::string_view text) const { return battle->CountMessages(text); }
+  bool Printed(std::string_view text) const { return battle->MessagesContain(text); }
 
   std::unique_ptr<battletest::BattleHarness> battle;
 

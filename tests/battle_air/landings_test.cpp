@@ -31,23 +31,13 @@ constexpr uint8_t kParatroops = 96;
 
 class LandingTest : public AirTest {
  protected:
-  // The passenger rides in the carrier, loaded last (head of the chain).
-  void Load(int16_t carrier, int16_t passenger) {
-    battle->TakeOffMap(passenger);
-    gLoc[passenger].hidden = 1;
-    const int16_t head = battle->Unit(carrier).passenger;
-    battle->Unit(passenger).passenger = head;
-    if (head >= 0) battle->Unit(head).carriedBy = passenger;
-    battle->Unit(carrier).passenger = passenger;
-    battle->Unit(passenger).carriedBy = carrier;
-  }
   // A transport or glider with a mission to (x, y) carrying n squads.
   int16_t Loaded(uint8_t unitClass, int x, int y, int n, std::vector<int16_t>* squads) {
     const int16_t a = Aircraft(0, unitClass, x, y, 4);
     battle->Unit(a).experience = 0;  // no scatter
     for (int i = 0; i < n; ++i) {
       const int16_t s = battle->AddUnit(0, kParatroops, -1, -1);
-      Load(a, s);
+      battle->Board(a, s);
       if (squads) squads->push_back(s);
     }
     return a;

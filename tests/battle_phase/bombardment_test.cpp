@@ -29,7 +29,8 @@ class BombardmentTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    SetUp2();
+    gScenario.turn = 5;
+    gScenario.year = 44;
   }
 
   int16_t Howitzer(uint8_t weaponClass = 5) {
@@ -67,12 +68,7 @@ class BombardmentTest : public BattleTest {
   // A new battlefield for the next case of a table.
   void Fresh() {
     battle.reset();
-    battle = std::make_unique<BattleHarness>();
-    SetUp2();
-  }
-  void SetUp2() {
-    gScenario.turn = 5;
-    gScenario.year = 44;
+    SetUp();
   }
 
   int16_t observer_ = -1;

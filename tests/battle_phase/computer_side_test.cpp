@@ -121,8 +121,7 @@ TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
   } cases[] = {{0, 0, true},  {0, 1, true},  {3, 0, true}, {0, 2, false},
                {0, 3, false}, {1, 0, false}, {2, 0, false}};
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     gGameMode = c.gameMode;
     gScenario.mission[0] = c.mission;
     battle->AddUnit(1, kClassTank, 20, 20);  // partner word 0 reads as none: keep unit 0 out
@@ -158,8 +157,7 @@ TEST_F(ComputerSideTest, SweepDrownsUnitsInDeepWaterAndDisablesStrayMinelets) {
       {"tank in shallow water", kClassTank, HEX_WATER, -1, 0, false},
   };
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     battle->SetHex(6, 6, {c.flags, c.height, 0, 0});
     const int16_t u = battle->AddUnit(0, c.cls, 6, 6);
     gUnit[u].swim = c.swim;

@@ -79,8 +79,7 @@ TEST_F(CounterBatteryTest, OnlyAnIdleSkilledBatteryWithRoundsReplies) {
       {"three rounds", 100, ORDER_NONE, 3, false},
   };
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     const int16_t gun = Gun(100, 30);
     const int16_t b = OffMap(0, kOffMapArtillery, gun, c.he, 10);
     gUnit[b].experience = c.experience;

@@ -145,8 +145,7 @@ TEST_F(EndOfPhaseTest, StartOfTurnResetDigsInUnitsThatStayedInPreparedPositions)
       {kClassTank, HEX_FOXHOLE, false, 2, false},  // moved last turn
   };
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     battle->AddFlags(5, 5, c.flags);
     const int16_t u = battle->AddUnit(0, c.cls, 5, 5);
     gUnit[u].experience = 50;  // no chance of a clean signature
@@ -272,8 +271,7 @@ TEST_F(EndOfPhaseTest, ResupplyByDumpAndDistance) {
       {"small dump, light rounds", 1, 0, 0, 5, 1, 0, 5},
   };
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     const int16_t w = battle->AddWeapon("Howitzer", 5);
     battle->Weapon(w).warhead = c.warhead;
     const int16_t dump = battle->AddUnit(0, kClassAmmoCarrier, 10, 10);
@@ -382,8 +380,7 @@ TEST_F(EndOfPhaseTest, DigInBeforeTheFirstTurnByMission) {
       {0, kClassMortar, true}, {3, kClassTank, true},   {1, kClassRifles, false},
   };
   for (const Case& c : cases) {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    Fresh();
     gScenario.turn = 0;
     gScenario.mission[0] = c.mission;
     const int16_t u = battle->AddUnit(0, c.cls, 6, 6);

@@ -18,7 +18,6 @@
 
 namespace {
 
-using battletest::BattleHarness;
 using battletest::BattleTest;
 using battletest::HexSpec;
 using battletest::kClassRifles;
@@ -26,10 +25,6 @@ using battletest::kClassTank;
 
 class BlastTest : public BattleTest {
  protected:
-  void Fresh() {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
-  }
   int16_t Weapon(uint8_t weaponClass, uint8_t warhead, uint8_t heKill) {
     const int16_t w = battle->AddWeapon("Test gun", weaponClass);
     battle->Weapon(w).warhead = warhead;

@@ -39,30 +39,6 @@ class DestructionTest : public BattleTest {
     gAwardKillExperience = nullptr;
     BattleTest::TearDown();
   }
-
-  // A new harness for the next case; the old one goes first, as it takes
-  // the screen hooks with it.
-  void Fresh() {
-    battle.reset();
-    battle = std::make_unique<battletest::BattleHarness>();
-  }
-
-  // The passenger rides in the carrier, as the loading rules leave it.
-  void Load(int16_t carrier, int16_t passenger) {
-    battle->TakeOffMap(passenger);
-    gLoc[passenger].hidden = 1;
-    battle->Unit(passenger).passenger = battle->Unit(carrier).passenger;
-    if (battle->Unit(carrier).passenger >= 0)
-      battle->Unit(battle->Unit(carrier).passenger).carriedBy = passenger;
-    battle->Unit(carrier).passenger = passenger;
-    battle->Unit(passenger).carriedBy = carrier;
-  }
-
-  int CountMessages(std::string_view text) const {
-    int n = 0;
-    for (const std::string& line : battle->Messages()) n += line.find(text) != std::string::npos;
-    return n;
-  }
 };
 
 TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) {
@@ -72,7 +48,7 @@ TEST_F(DestructionTest, ATruckCarryingASquadCarryingNothingTakesTheSquadWithIt) 
   battle->Unit(truck).cost = 40;
   battle->Unit(squad).cost = 25;
   battle->Unit(squad).menLost = 2;
-  Load(truck, squad);
+  battle->Board(truck, squad);
   EXPECT_BATTLE_INVARIANTS(*battle);
 
   DestroyUnit(truck, 1, killer);
@@ -136,7 +112,7 @@ TEST_F(DestructionTest, AnAmmunitionCarrierExplodesOnceAndOnlyOnTheMapWhileManne
     battle->Unit(carrier).status = c.status;
 
     DestroyUnit(carrier, 1, -1);
-    EXPECT_EQ(CountMessages("Ammo Explosion at 8,8!"), c.explodes ? 1 : 0);
+    EXPECT_EQ(battle->CountMessages("Ammo Explosion at 8,8!"), c.explodes ? 1 : 0);
     if (c.explodes) {
       EXPECT_EQ(battle->Hex(8, 8).smoke, 101) << "the load sets the hex burning";
       EXPECT_TRUE(battle->Hex(8, 8).flags & HEX_HOLE) << "and leaves a crater";
@@ -146,7 +122,7 @@ TEST_F(DestructionTest, AnAmmunitionCarrierExplodesOnceAndOnlyOnTheMapWhileManne
     battle->Place(carrier, 8, 8);
     battle->ClearMessages();
     DestroyUnit(carrier, 1, -1);
-    EXPECT_EQ(CountMessages("Explosion"), 0);
+    EXPECT_EQ(battle->CountMessages("Explosion"), 0);
   }
 }
 

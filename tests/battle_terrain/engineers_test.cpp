@@ -12,7 +12,6 @@
 
 namespace {
 
-using battletest::BattleHarness;
 using battletest::BattleTest;
 using battletest::kClassRifles;
 using battletest::kClassTank;
@@ -27,11 +26,10 @@ class EngineersTest : public BattleTest {
     gPref[PREF_MINES] = 1;
     nextMark_ = LOC_MINE_MARKS;
   }
+  // A new battlefield for the next case of a table, set up as SetUp does.
   void Fresh() {
     battle.reset();
-    battle = std::make_unique<BattleHarness>();
-    gPref[PREF_MINES] = 1;
-    nextMark_ = LOC_MINE_MARKS;
+    SetUp();
   }
   // A minefield of the strength, with its hidden mark.
   int Minefield(int x, int y, int strength, bool detected) {

@@ -20,7 +20,6 @@
 
 namespace {
 
-using battletest::BattleHarness;
 using battletest::BattleTest;
 using battletest::kClassMortar;
 using battletest::kClassRifles;
@@ -30,10 +29,6 @@ constexpr int16_t kSmokeTiles = 8000;
 
 class SmokeTest : public BattleTest {
  protected:
-  void Fresh() {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
-  }
   int Smoke(int x, int y) { return battle->Hex(x, y).smoke; }
   // The smoke bytes of the whole map, to compare two runs.
   std::vector<uint8_t> SmokeLayer() const {

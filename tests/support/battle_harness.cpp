@@ -290,6 +290,16 @@ void BattleHarness::TakeOffMap(int16_t unit) {
   RemoveObject(unit);
 }
 
+void BattleHarness::Board(int16_t carrier, int16_t passenger) {
+  TakeOffMap(passenger);
+  gLoc[passenger].hidden = 1;
+  const int16_t head = Unit(carrier).passenger;
+  Unit(passenger).passenger = head;
+  if (head >= 0) Unit(head).carriedBy = passenger;
+  Unit(carrier).passenger = passenger;
+  Unit(passenger).carriedBy = carrier;
+}
+
 void BattleHarness::SaveUnits() {
   const int count = UnitLoopBound();
   savedUnits_.assign(gUnit, gUnit + count);
@@ -321,6 +331,13 @@ std::vector<std::string> BattleHarness::Messages() const {
 
 bool BattleHarness::MessagesContain(std::string_view text) const {
   return screen_->PrintedContains(text);
+}
+
+int BattleHarness::CountMessages(std::string_view text) const {
+  int n = 0;
+  for (const screentest::PrintedText& p : screen_->Printed())
+    n += p.text.find(text) != std::string::npos;
+  return n;
 }
 
 void BattleHarness::ClearMessages() { screen_->ClearPrinted(); }

@@ -129,6 +129,9 @@ class BattleHarness {
                   uint8_t apRounds = 0);
   void Place(int16_t unit, int x, int y);
   void TakeOffMap(int16_t unit);
+  // The passenger rides in the carrier as the loading rules leave it: off
+  // the map, hidden, at the head of the carrier's chain.
+  void Board(int16_t carrier, int16_t passenger);
   // Keeps every unit's record and map object, so that each seeded try of a
   // table row starts from the same units.
   void SaveUnits();
@@ -140,6 +143,8 @@ class BattleHarness {
   // Every text printed since the start or the last ClearMessages, in order.
   std::vector<std::string> Messages() const;
   bool MessagesContain(std::string_view text) const;
+  // How many of those texts hold `text`.
+  int CountMessages(std::string_view text) const;
   void ClearMessages();
   screentest::ScreenHarness& Screen();
 
@@ -173,6 +178,12 @@ class BattleTest : public ::testing::Test {
  protected:
   void SetUp() override { battle = std::make_unique<BattleHarness>(); }
   void TearDown() override { battle.reset(); }
+  // A new harness for the next case of a table. The old one goes first, as
+  // it takes the screen hooks with it; a fixture's own SetUp is not rerun.
+  void Fresh() {
+    battle.reset();
+    battle = std::make_unique<BattleHarness>();
+  }
   std::unique_ptr<BattleHarness> battle;
 };
 

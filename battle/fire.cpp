@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "ai/computer_artillery.h"
 #include "battle/bombardment.h"
 #include "battle/class_tables.h"
 #include "battle/close_assault.h"
@@ -44,7 +45,7 @@ uint8_t gNoAtgmReaction = 0;
 uint8_t gFiredThisAction = 0;
 uint8_t gFireBookkept = 0;
 uint8_t gCombatOccurred = 0;
-ComputerBombardHexFn gComputerBombardHex = nullptr;
+ComputerBombardHexFn gComputerBombardHex = ComputerBombardHex;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
 
 namespace {
@@ -59,10 +60,6 @@ bool IsFootTroopClass(int c) {
          c == 174 || between(176, 179) || between(185, 195) || c == 206 || c == 207 || c == 212 ||
          c == 213 || c == 218 || between(224, 235) || between(240, 244) || between(246, 250) ||
          c == 254;
-}
-
-void ComputerAnswer(int x, int y, int chance, int side) {
-  if (gComputerBombardHex) gComputerBombardHex(x, y, chance, side);
 }
 
 // Prints in the message bar in the loss ink; the report ink comes back on
@@ -170,19 +167,19 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       LaunchMessage("SAM LAUNCH : %.15s", w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 20, f.side);
+      gComputerBombardHex(fx, fy, 20, f.side);
       CentreCursorOn(c.tx, c.ty);
     } else if (antiTank) {
       LaunchMessage(atgm, w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 10, f.side);
+      gComputerBombardHex(fx, fy, 10, f.side);
     }
     return;
   }
   if (sam) {
     AddSmoke(fx, fy, 15);
-    ComputerAnswer(fx, fy, 20, f.side);
+    gComputerBombardHex(fx, fy, 20, f.side);
     LaunchMessage("SAM LAUNCH : %.15s", w.name);
     Delay(500);
     ClearMessagePane();
@@ -191,7 +188,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
     Delay(1000);
     if (RandomBelow(99) >= 50) {
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 20, f.side);
+      gComputerBombardHex(fx, fy, 20, f.side);
     }
     if (RandomBelow(10) + 10 < c.range) {
       // A long flight: the target side may see the launch and answer
@@ -205,7 +202,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       gCursorX = static_cast<int16_t>(c.tx);
       gCursorY = static_cast<int16_t>(c.ty);
       CentreViewOn(c.tx, c.ty, 1, gViewSide);
-      if (!gLoc[c.firer].hidden) ComputerAnswer(fx, fy, 50, f.side);
+      if (!gLoc[c.firer].hidden) gComputerBombardHex(fx, fy, 50, f.side);
     } else {
       Delay(500);
     }

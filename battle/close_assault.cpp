@@ -78,7 +78,7 @@ void PanicIfNerveFails(int a, int d, int av) {
 }  // namespace
 
 void CloseAssault(int a, int d, int noFallbackFire) {
-  if (a < 0 || d < 0 || a >= kMaxUnits || d >= kMaxUnits) return;
+  if (!IsUnitIndex(a) || !IsUnitIndex(d)) return;
   UnitRecord& au = gUnit[a];
   UnitRecord& du = gUnit[d];
   if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || Untouchable(du.unitClass))

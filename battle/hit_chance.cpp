@@ -215,7 +215,7 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   bool antiTank = fireclass::GuidedAntiTank(wc);
   const int fCat = gClassCategory[f.unitClass];
   const int tCat = gClassCategory[t.unitClass];
-  const bool unitOrder = f.order >= 0 && f.order < kMaxUnits;
+  const bool unitOrder = IsUnitIndex(f.order);
   const bool hexOrder = f.order >= kMaxUnits;
   const bool artillery = f.fireSupport != 0;
   const bool firerAir = f.aircraft != 0;

@@ -34,20 +34,13 @@ namespace {
 
 constexpr int kAssaultNation = 5;
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
-bool AntiTankTeam(int c) { return In(c, {2, 142, 146, 165, 244}); }
+bool AntiTankTeam(int c) { return ClassIn(c, {2, 142, 146, 165, 244}); }
 bool AssaultClass(int c) { return gClassCategory[c] == 4 || AntiTankTeam(c); }
-bool Untouchable(int c) {
-  return In(c, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
+bool AssaultEngineer(int c) {
+  return ClassIn(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250});
 }
-bool AssaultEngineer(int c) { return In(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250}); }
-bool Reluctant(int c) { return In(c, {54, 55, 63, 229, 243}); }
-bool FiringOnly(int c) { return In(c, {54, 63, 229, 243}); }
+bool Reluctant(int c) { return ClassIn(c, {54, 55, 63, 229, 243}); }
+bool FiringOnly(int c) { return ClassIn(c, {54, 63, 229, 243}); }
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
@@ -81,7 +74,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   if (!IsUnitIndex(a) || !IsUnitIndex(d)) return;
   UnitRecord& au = gUnit[a];
   UnitRecord& du = gUnit[d];
-  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || Untouchable(du.unitClass))
+  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || ClassIsAircraft(du.unitClass))
     return;
   if (gLoc[a].x < 1 || gLoc[a].y < 1 || gLoc[d].x < 1 || gLoc[d].y < 1) return;
   if (!AssaultClass(au.unitClass)) return;

@@ -38,18 +38,12 @@ uint8_t gEvasiveMove = 0;
 
 namespace {
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
 // Gliders count among the fixed wings here: nothing they do is evasive.
-bool FixedWing(int c) { return In(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253}); }
-bool Helicopter(int c) { return In(c, {53, 203, 204, 205, 221, 222}); }
+bool FixedWing(int c) { return ClassIn(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253}); }
+bool Helicopter(int c) { return ClassIn(c, {53, 203, 204, 205, 221, 222}); }
 bool AirUnit(int c) { return FixedWing(c) || Helicopter(c); }
-bool BombingAircraft(int c) { return In(c, {44, 223, 253, 62, 214}); }
-bool RocketLauncher(int c) { return In(c, {137, 151, 236, 245}); }
+bool BombingAircraft(int c) { return ClassIn(c, {44, 223, 253, 62, 214}); }
+bool RocketLauncher(int c) { return ClassIn(c, {137, 151, 236, 245}); }
 bool AntiTankMissile(int c) { return c == 13 || c == 20 || c == 21; }
 
 void Award(ExperienceAwardFn fn, int unit) {
@@ -119,7 +113,7 @@ int EvasionValue(int firer, int target, int weaponClass, int range, int16_t ox, 
   }
   e = std::max<int32_t>(e, 3);
   if (airborne && sam && gStandoffAttack && e < 50 && RandomBelow(99) > 75 && !firerHidden) e = 50;
-  if (In(t.unitClass, {60, 61, 62})) e = e * 666 / 1000;
+  if (ClassIn(t.unitClass, {60, 61, 62})) e = e * 666 / 1000;
   if (t.unitClass == 0 || t.speed == 0) e = -1;
   if (t.unitClass == 214 && sam) {
     e += RollDie(2) * t.ew + 25;
@@ -220,7 +214,7 @@ void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
   } else {
     d = RandomBelow(static_cast<int16_t>(6 * wh)) + 4;
   }
-  if (w.weaponClass == 12 && In(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack &&
+  if (w.weaponClass == 12 && ClassIn(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack &&
       kind == AMMO_HE)
     d += 2;
   if (RandomBelow(45) <= wh) d *= RandomBelow(3) + 2;
@@ -394,7 +388,7 @@ void MissileFire(int firer, int slot, int target) {
   const int ew = t.ew;
   if (!t.aircraft && (cls == 13 || cls == 17 || cls == 20 || cls == 21) && ew >= 1 && ew <= 4) {
     const int p = 70 + (firerHidden ? 0 : 20);
-    if (RandomBelow(100) < p && !In(tc, {16, 22, 30, 128})) {
+    if (RandomBelow(100) < p && !ClassIn(tc, {16, 22, 30, 128})) {
       const bool arena = ew <= 2;
       const int q = 60 + ((!firerHidden || (ew >= 3 && f.vision < 40)) ? 20 : 0);
       const bool defeated = RandomBelow(100) < q;

@@ -43,31 +43,25 @@ void ResetAllOpFireFilters() {
 
 namespace {
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
-bool NonReactingAircraft(int c) { return In(c, {44, 50, 61, 62, 214, 215, 223, 253}); }
-bool InfantryAtTeam(int c) { return In(c, {2, 142, 146, 244}); }
-bool AntiAircraftUnit(int c) { return In(c, {8, 22, 128, 181}); }
-bool AirDefenceUnit(int c) { return AntiAircraftUnit(c) || In(c, {16, 29, 30}); }
-bool MachineGunTeam(int c) { return In(c, {4, 144, 149, 176, 177, 193, 194}); }
-bool CloseSupportGun(int c) { return In(c, {15, 17, 18, 39, 104, 106}); }
+bool NonReactingAircraft(int c) { return ClassIn(c, {44, 50, 61, 62, 214, 215, 223, 253}); }
+bool InfantryAtTeam(int c) { return ClassIn(c, {2, 142, 146, 244}); }
+bool AntiAircraftUnit(int c) { return ClassIn(c, {8, 22, 128, 181}); }
+bool AirDefenceUnit(int c) { return AntiAircraftUnit(c) || ClassIn(c, {16, 29, 30}); }
+bool MachineGunTeam(int c) { return ClassIn(c, {4, 144, 149, 176, 177, 193, 194}); }
+bool CloseSupportGun(int c) { return ClassIn(c, {15, 17, 18, 39, 104, 106}); }
 bool HighFiringUnit(int c) {
-  return In(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236});
+  return ClassIn(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236});
 }
 bool LongRangeVehicle(int c) {
-  return In(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,
-                104, 105, 106, 108, 120, 121, 122, 123, 124, 125, 126, 127,
-                130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
+  return ClassIn(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,
+                     104, 105, 106, 108, 120, 121, 122, 123, 124, 125, 126, 127,
+                     130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
 }
 bool LightAntiTankInfantry(int c) {
-  return In(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
+  return ClassIn(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
 }
-bool AntiTankGunClass(int c) { return In(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
-bool FixedWingTarget(int c) { return In(c, {44, 60, 61, 62, 214, 223, 253}); }
+bool AntiTankGunClass(int c) { return ClassIn(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
+bool FixedWingTarget(int c) { return ClassIn(c, {44, 60, 61, 62, 214, 223, 253}); }
 
 bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
@@ -78,7 +72,7 @@ int WeaponClassOf(int w) { return ValidWeapon(w) ? gWeaponSlots[w].weaponClass :
 bool CarriesWeaponClass(const UnitRecord& u, std::initializer_list<int> classes) {
   for (int s = 0; s < 4; ++s) {
     const int w = u.weaponSlot[s];
-    if (ValidWeapon(w) && In(gWeaponSlots[w].weaponClass, classes)) return true;
+    if (ValidWeapon(w) && ClassIn(gWeaponSlots[w].weaponClass, classes)) return true;
   }
   return false;
 }
@@ -345,7 +339,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
     if (wc != 4 && wc != 12 && wc != 19 && !aa) {
       for (int s = 1; s < 4; ++s) {
         const int other = fu.weaponSlot[s];
-        if (ValidWeapon(other) && In(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
+        if (ValidWeapon(other) && ClassIn(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
           wpn = other;
           break;
         }

@@ -42,8 +42,6 @@ bool AssaultEngineer(int c) {
 bool Reluctant(int c) { return ClassIn(c, {54, 55, 63, 229, 243}); }
 bool FiringOnly(int c) { return ClassIn(c, {54, 63, 229, 243}); }
 
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
-
 void Reveal(int unit) { gLoc[unit].hidden = 0; }
 
 void RevealSometimes(int unit, int below) {
@@ -98,7 +96,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   bool canHurt = false, penetrates = false, flame = false;
   for (int s = 1; s < 4; ++s) {
     const int w = au.weaponSlot[s];
-    if (!ValidWeapon(w)) continue;
+    if (!IsWeaponIndex(w)) continue;
     const WeaponSlot& ws = gWeaponSlots[w];
     if (ws.penetration[AMMO_AP] > 0 && au.ammo[s][AMMO_AP] > 0) {
       canHurt = true;
@@ -211,7 +209,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   if (du.passenger >= 0 && !OnlyWaterFlag(ax, ay)) {
     int s = au.men;
     if (au.men > au.damage) s = s * 75 / 100;
-    if (ValidWeapon(au.weaponSlot[0])) s *= gWeaponSlots[au.weaponSlot[0]].kill[AMMO_HE];
+    if (IsWeaponIndex(au.weaponSlot[0])) s *= gWeaponSlots[au.weaponSlot[0]].kill[AMMO_HE];
     if (dist == 0 && hidden) s *= 3;
     if (au.men <= au.damage || Reluctant(au.unitClass)) s = s * 4 / 10;
     gImpactSound = static_cast<uint8_t>(RandomBelow(99) < 33 ? 66 : 61 + RandomBelow(5));
@@ -253,7 +251,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   int chosen = -1, chosenKind = AMMO_HE, effect = 2;
   for (int s = 1; s < 4; ++s) {
     const int w = au.weaponSlot[s];
-    if (!ValidWeapon(w)) continue;
+    if (!IsWeaponIndex(w)) continue;
     const WeaponSlot& ws = gWeaponSlots[w];
     int kind = AMMO_HE;
     if (ws.penetration[AMMO_AP] > 0 && au.ammo[s][AMMO_AP] > 0)

@@ -61,8 +61,6 @@ namespace {
 
 constexpr int kEngagementRangeMax = 255;
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
-
 // An engagement range byte raised to range + 1 when the range reaches it;
 // a shot from 255 hexes or more keeps the byte at its top instead of
 // wrapping it round to a short range.
@@ -172,7 +170,7 @@ void LearnFromAttacker(int target, int firer, int range, int weapon) {
 
 void DirectFire(int firer, int slot, int target) {
   if (!IsUnitRef(firer) || !IsUnitRef(target) || slot < 0 || slot >= 4 ||
-      !ValidWeapon(gUnit[firer].weaponSlot[slot]) || gUnit[target].reinforceTurn > 0) {
+      !IsWeaponIndex(gUnit[firer].weaponSlot[slot]) || gUnit[target].reinforceTurn > 0) {
     BadTarget();
     return;
   }

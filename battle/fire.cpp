@@ -50,8 +50,6 @@ UnitFaceFirerFn gUnitFaceFirer = nullptr;
 
 namespace {
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
-
 bool IsFootTroopClass(int c) {
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
   return between(1, 4) || c == 20 || c == 29 || c == 40 || c == 45 || between(49, 51) || c == 54 ||
@@ -112,7 +110,7 @@ void Announce(const FireCall& c, int slot) {
   const int weapon = f.weaponSlot[slot];
   if (c.unitTarget) {
     const bool fromFirer =
-        ValidWeapon(weapon) && fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
+        IsWeaponIndex(weapon) && fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
     if (fromFirer)
       CentreCursorOn(gLoc[c.firer].x, gLoc[c.firer].y);
     else
@@ -125,7 +123,7 @@ void Announce(const FireCall& c, int slot) {
   if (c.unitTarget) PrintAtCursor(" at %.15s", gUnit[c.target].name);
   if (gStandoffAttack) {
     PrintAt(18, 24, "STANDOFF ATTACK : %.15s",
-            ValidWeapon(weapon) ? gWeaponSlots[weapon].name : "");
+            IsWeaponIndex(weapon) ? gWeaponSlots[weapon].name : "");
     PumpAndPresent();
     Delay(1000);
     if (c.unitTarget) ClearMessagePane();
@@ -254,7 +252,7 @@ int FiringSound(int firer, int slot, int order) {
   if (!IsUnitRef(firer) || slot < 0 || slot > 3) return 0;
   const UnitRecord& f = gUnit[firer];
   const int weapon = f.weaponSlot[slot];
-  if (!ValidWeapon(weapon)) return 0;
+  if (!IsWeaponIndex(weapon)) return 0;
   const int own = f.unitClass == 215 ? 53 : f.fireSound[slot];
   if (own != 0 && SoundEffectExists(static_cast<int16_t>(own))) return own;
 
@@ -364,7 +362,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
   int total = 0;
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = f.weaponSlot[slot];
-    if (!ValidWeapon(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
+    if (!IsWeaponIndex(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int maxRange = w.range > 199 ? 1000 : w.range;
     int minRange = ClassIn(w.weaponClass, {12, 13, 20, 21}) ? w.range2 : 0;
@@ -479,14 +477,14 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (!ClassIn(f.unitClass, {0, 44, 223, 215, 62, 253, 214}) && (fCat == 3 || f.speed > 0)) {
       const int slot0 = f.weaponSlot[0];
       const int slot3 = f.weaponSlot[3];
-      const bool slot0Flak = ValidWeapon(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
-                                                    gWeaponSlots[slot0].weaponClass == 19);
+      const bool slot0Flak = IsWeaponIndex(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
+                                                      gWeaponSlots[slot0].weaponClass == 19);
       // The hull also turns now and then to bring a fourth weapon to bear
       // on soft targets close in; any fitted fourth weapon counts.
       const bool turn = !gClassTurret[f.unitClass] || c.range < 2 || !hasTurretPicture ||
                         (f.side != gCurrentSide && !slot0Flak && f.firedMark) ||
-                        (ValidWeapon(slot3) && gWeaponSlots[slot3].weaponClass > 5) ||
-                        (ValidWeapon(slot3) && c.range <= 3 && targetSoft && RollDie(4) == 1);
+                        (IsWeaponIndex(slot3) && gWeaponSlots[slot3].weaponClass > 5) ||
+                        (IsWeaponIndex(slot3) && c.range <= 3 && targetSoft && RollDie(4) == 1);
       if (turn) {
         gLoc[firer].facing = static_cast<int16_t>(c.direction);
         f.hullBearing = static_cast<int16_t>(c.bearing);
@@ -543,7 +541,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
   const bool targetAirUnit = targetUnit && fireclass::AirUnit(gUnit[target].unitClass);
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = f.weaponSlot[slot];
-    if (!ValidWeapon(weapon)) continue;
+    if (!IsWeaponIndex(weapon)) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int cls = w.weaponClass;
     const bool suits =

@@ -194,7 +194,7 @@ void TakeEvasiveAction(int unit) {
 }
 
 void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
-  if (!IsUnitRef(target) || !IsUnitRef(firer) || weapon < 0 || weapon >= kWeaponSlotCount) return;
+  if (!IsUnitRef(target) || !IsUnitRef(firer) || !IsWeaponIndex(weapon)) return;
   UnitRecord& t = gUnit[target];
   const UnitRecord& f = gUnit[firer];
   const WeaponSlot& w = gWeaponSlots[weapon];
@@ -259,7 +259,7 @@ void MissileFire(int firer, int slot, int target) {
   }
   if (kind == kNoAmmo) return;
   const int weapon = f.weaponSlot[slot];
-  const bool validWeapon = weapon >= 0 && weapon < kWeaponSlotCount;
+  const bool validWeapon = IsWeaponIndex(weapon);
   const int cls = validWeapon ? gWeaponSlots[weapon].weaponClass : 0;
   const int tc = t.unitClass;
   if (AirUnit(tc)) {

@@ -63,23 +63,21 @@ bool LightAntiTankInfantry(int c) {
 bool AntiTankGunClass(int c) { return ClassIn(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
 bool FixedWingTarget(int c) { return ClassIn(c, {44, 60, 61, 62, 214, 223, 253}); }
 
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
-
-int WeaponClassOf(int w) { return ValidWeapon(w) ? gWeaponSlots[w].weaponClass : 0; }
+int WeaponClassOf(int w) { return IsWeaponIndex(w) ? gWeaponSlots[w].weaponClass : 0; }
 
 // Whether the unit carries a weapon of one of the classes in any slot. A
 // weapon at table index 0 is a weapon like any other.
 bool CarriesWeaponClass(const UnitRecord& u, std::initializer_list<int> classes) {
   for (int s = 0; s < 4; ++s) {
     const int w = u.weaponSlot[s];
-    if (ValidWeapon(w) && ClassIn(gWeaponSlots[w].weaponClass, classes)) return true;
+    if (IsWeaponIndex(w) && ClassIn(gWeaponSlots[w].weaponClass, classes)) return true;
   }
   return false;
 }
 
 bool HasAnyWeapon(const UnitRecord& u) {
   for (int s = 0; s < 4; ++s)
-    if (ValidWeapon(u.weaponSlot[s])) return true;
+    if (IsWeaponIndex(u.weaponSlot[s])) return true;
   return false;
 }
 
@@ -104,7 +102,7 @@ bool ArmouredFirerEngages(int f, int t, int eff, bool hidden) {
   if (CarriesWeaponClass(tu, {13, 20, 21, 12, 8, 9})) return true;
   for (int s = 0; s < 4; ++s) {
     const int w = tu.weaponSlot[s];
-    if (!ValidWeapon(w) || gWeaponSlots[w].weaponClass == 1) continue;
+    if (!IsWeaponIndex(w) || gWeaponSlots[w].weaponClass == 1) continue;
     const int kind = ChooseAmmo(t, s, f, nullptr, -1);
     if (kind < AMMO_HE || kind > AMMO_HEAT) continue;
     const int column = kind == AMMO_HEAT ? AMMO_HEAT : AMMO_AP;
@@ -339,7 +337,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
     if (wc != 4 && wc != 12 && wc != 19 && !aa) {
       for (int s = 1; s < 4; ++s) {
         const int other = fu.weaponSlot[s];
-        if (ValidWeapon(other) && ClassIn(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
+        if (IsWeaponIndex(other) && ClassIn(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
           wpn = other;
           break;
         }
@@ -351,7 +349,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
       return 0;
   }
   if (vehicleTarget) wpn = BestWeaponAgainst(f, range, t);
-  if (!ValidWeapon(wpn) || gWeaponSlots[wpn].range < eff) return 0;
+  if (!IsWeaponIndex(wpn) || gWeaponSlots[wpn].range < eff) return 0;
   if (HighFiringUnit(fu.unitClass) || fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION)
     return 0;
   return FireReaction(f, t, wpn, slot, eff, vehicleTarget);
@@ -406,7 +404,7 @@ int16_t OpFireFilterDecision(int16_t f, int16_t t) {
   } else if (range == 0) {
     engage = true;
   }
-  if (!engage || !ValidWeapon(wpn)) return 0;
+  if (!engage || !IsWeaponIndex(wpn)) return 0;
   return FireReaction(f, t, wpn, slot, range, vehicleTarget);
 }
 

@@ -92,6 +92,8 @@ void BadTarget() {
   SetMessageInk(10);
 }
 
+}  // namespace
+
 int ShotEffect(int weaponClass, int warhead) {
   if (weaponClass == 18) return 6400;
   if (warhead < 2) return 1561;
@@ -100,7 +102,16 @@ int ShotEffect(int weaponClass, int warhead) {
   return 1526;
 }
 
-}  // namespace
+void ShowFiringWeapon(const WeaponSlot& w) {
+  WipePaneRecorded(4, 14);
+  gCurrentPane = 4;
+  SetMessageInk(1);
+  if (w.range > 1)
+    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
+  else
+    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
+  SetMessageInk(10);
+}
 
 void SpendRound(int unit, int slot, int kind) {
   if (!InUnitRange(unit)) return;
@@ -225,15 +236,7 @@ void DirectFire(int firer, int slot, int target) {
     kill *= f.ammo[slot][AMMO_AP];
   kill = std::min(kill, 250);
 
-  // The weapon in the title bar.
-  WipePaneRecorded(4, 14);
-  gCurrentPane = 4;
-  SetMessageInk(1);
-  if (w.range > 1)
-    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
-  else
-    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetMessageInk(10);
+  ShowFiringWeapon(w);
   PumpAndPresent();
   ShotPause();
 

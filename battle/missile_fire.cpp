@@ -60,14 +60,6 @@ void Message(int x, int y, const char* text) {
 
 void TitleInk() { SetMessageInk(1); }
 
-int Effect(int weaponClass, int warhead) {
-  if (weaponClass == 18) return 6400;
-  if (warhead < 2) return 1561;
-  if (warhead < 5) return 1513;
-  if (warhead < 8) return 1548;
-  return 1526;
-}
-
 bool FlightCheck(int target) {
   const int c = gUnit[target].unitClass;
   const int r = RandomBelow(99);
@@ -374,14 +366,7 @@ void MissileFire(int firer, int slot, int target) {
     }
   }
 
-  WipePaneRecorded(4, 14);
-  gCurrentPane = 4;
-  TitleInk();
-  if (w.range > 1)
-    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
-  else
-    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetMessageInk(10);
+  ShowFiringWeapon(w);
 
   // Active protection: ARENA (EW 1, 2) and VIRSS (EW 3, 4 with EW - 2 shots).
   const bool firerHidden = gLoc[firer].hidden != 0;
@@ -486,7 +471,7 @@ void MissileFire(int firer, int slot, int target) {
   }
   CentreViewOn(ix, iy, 1, gViewSide);
   if (!gClusterVolley && (firstRound || gPref[PREF_ANIM_LEVEL] > 0)) {
-    const int effect = Effect(cls, wh);
+    const int effect = ShotEffect(cls, wh);
     // Unit to unit needs both numbers negated; unit 0 cannot be told from a
     // hex that way, so it is shown from hex to hex.
     if (target < gUnitCount && firer > 0 && target > 0)

@@ -13,6 +13,7 @@
 #include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/security_store.h"
+#include "formats/oob.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"
@@ -165,8 +166,7 @@ int CheckAgainstStore(int slot, const int32_t* failsAtStart) {
 }  // namespace
 
 bool OobByteSum(int nation, int32_t* sum) {
-  char path[64];
-  std::snprintf(path, sizeof path, "game data/OObs/obat%.3d.obf", nation);
+  const std::string path = "game data/OObs/" + OobFileName(nation);
   std::FILE* f = OpenResolved(path, "rb");
   if (!f) return false;
   uint32_t total = 0;  // wraps as the stored int32 does

@@ -157,11 +157,12 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
   return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
 
-int HeaderLength(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kContainerTagLength) return -1;
-  if (std::memcmp(bytes.data(), kContainerTag, kContainerTagLength) == 0)
-    return kContainerTagLength;
-  if (std::memcmp(bytes.data(), kContainerTag, kTagPrefix) == 0) return kOldContainerHeaderLength;
+// The header's length from a file's first n bytes: the full tag, the
+// older header that shares its start, or -1 for neither.
+int HeaderLength(const void* head, size_t n) {
+  if (n < kContainerTagLength) return -1;
+  if (std::memcmp(head, kContainerTag, kContainerTagLength) == 0) return kContainerTagLength;
+  if (std::memcmp(head, kContainerTag, kTagPrefix) == 0) return kOldContainerHeaderLength;
   return -1;
 }
 
@@ -458,10 +459,7 @@ int ContainerHeaderLength(const char* path) {
   char head[kContainerTagLength];
   const size_t got = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
-  if (got < sizeof head) return -1;
-  if (std::memcmp(head, kContainerTag, kContainerTagLength) == 0) return kContainerTagLength;
-  if (std::memcmp(head, kContainerTag, kTagPrefix) == 0) return kOldContainerHeaderLength;
-  return -1;
+  return HeaderLength(head, got);
 }
 
 bool ContainerHeaderInvalid(const char* path) {
@@ -554,12 +552,12 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
                              (kind == SAVE_TOURNAMENT && StartsWith(path, "Tournament"));
   const bool clearPbem = keptScrambled;
   bool wasScrambled = false;
-  if (keptScrambled && HeaderLength(bytes) != kContainerTagLength) {
+  if (keptScrambled && HeaderLength(bytes.data(), bytes.size()) != kContainerTagLength) {
     ScrambleBytes(bytes.data(), bytes.size(), slot);
     wasScrambled = true;
   }
 
-  const int headerLength = HeaderLength(bytes);
+  const int headerLength = HeaderLength(bytes.data(), bytes.size());
   if (headerLength <= 0) return Fail("%s is not a game file", path);
   ByteCursor in{bytes};
   in.Skip(static_cast<size_t>(headerLength));

@@ -13,6 +13,7 @@
 #include "core/save_container.h"
 #include "core/scenario.h"
 #include "core/text.h"
+#include "core/user_campaign.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"
@@ -219,9 +220,7 @@ const char* EmptyListText(int kind, int slot, char* buffer, int size) {
 // The name a user campaign file carries from its second byte.
 void ReadCampaignName(int slot, char* name, int size) {
   std::memset(name, 0, static_cast<size_t>(size));
-  char path[kSavePathSize];
-  std::snprintf(path, sizeof path, "campaigns/ucamp%3.3u.dat", static_cast<unsigned>(slot));
-  std::FILE* f = OpenResolved(path, "rb");
+  std::FILE* f = OpenResolved(UserCampaignPath(slot), "rb");
   if (!f) return;
   if (std::fseek(f, 1, SEEK_SET) == 0) {
     const size_t got = std::fread(name, 1, static_cast<size_t>(size - 1), f);

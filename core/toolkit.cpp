@@ -253,12 +253,17 @@ Button* NewTextButton(Menu* menu, int dx, int dy, int id, const char* text) {
 }
 
 namespace {
-Button* AddFormattedText(Menu* menu, int id, const char* format, va_list args) {
-  char text[kPrintBufferSize];
+// A caption from its format and arguments; no format gives an empty one.
+void FormatCaption(char (&text)[kPrintBufferSize], const char* format, va_list args) {
   if (format)
     std::vsnprintf(text, sizeof text, format, args);
   else
     text[0] = 0;
+}
+
+Button* AddFormattedText(Menu* menu, int id, const char* format, va_list args) {
+  char text[kPrintBufferSize];
+  FormatCaption(text, format, args);
   return NewTextButton(menu, 0, 0, id, text);
 }
 }  // namespace
@@ -291,10 +296,7 @@ Button* AddTextButtonAt(int id, int x, int y, Menu* menu, const char* format, ..
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  if (format)
-    std::vsnprintf(text, sizeof text, format, args);
-  else
-    text[0] = 0;
+  FormatCaption(text, format, args);
   va_end(args);
   return NewTextButton(menu, x, y, id, text);
 }
@@ -330,10 +332,7 @@ Button* AddShapeButtonText(Menu* menu, int id, int x, int y, const void* shape, 
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  if (format)
-    std::vsnprintf(text, sizeof text, format, args);
-  else
-    text[0] = 0;
+  FormatCaption(text, format, args);
   va_end(args);
   return AddShaped(menu, id, x, y, shape, frame, 0, text);
 }
@@ -343,10 +342,7 @@ Button* AddShapeButtonKeyText(Menu* menu, int id, int x, int y, const void* shap
   char text[kPrintBufferSize];
   va_list args;
   va_start(args, format);
-  if (format)
-    std::vsnprintf(text, sizeof text, format, args);
-  else
-    text[0] = 0;
+  FormatCaption(text, format, args);
   va_end(args);
   return AddShaped(menu, id, x, y, shape, frame, hotkey, text);
 }

@@ -7,8 +7,13 @@
 
 uint8_t gUserCampaign[kUserCampaignSize];
 
-bool WriteUserCampaign(int campaign) {
+std::string UserCampaignPath(int campaign) {
   char path[64];
   std::snprintf(path, sizeof path, "campaigns/ucamp%3.3u.dat", static_cast<unsigned>(campaign));
-  return ReplaceFileContents(ResolvePath(path), gUserCampaign, sizeof gUserCampaign, nullptr);
+  return path;
+}
+
+bool WriteUserCampaign(int campaign) {
+  return ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
+                             sizeof gUserCampaign, nullptr);
 }

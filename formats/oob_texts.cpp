@@ -118,18 +118,24 @@ std::string DigitsOnly(std::string_view text) {
   return out;
 }
 
-bool ClampNumberText(int low, int high, std::string_view text, std::string* result,
-                     std::string* error) {
+std::optional<int> ClampNumber(int low, int high, std::string_view text, std::string* error) {
   const std::string filtered = DigitsOnly(text);
   int64_t value = 0;
   if (!ParseInt32(filtered, &value)) {
     if (error) *error = "'" + filtered + "' is not a valid integer value";
-    return false;
+    return std::nullopt;
   }
   if (value > high)
     value = high;
   else if (value < low)
     value = low;
-  if (result) *result = std::to_string(value);
+  return static_cast<int>(value);
+}
+
+bool ClampNumberText(int low, int high, std::string_view text, std::string* result,
+                     std::string* error) {
+  const std::optional<int> value = ClampNumber(low, high, text, error);
+  if (!value) return false;
+  if (result) *result = std::to_string(*value);
   return true;
 }

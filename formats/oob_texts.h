@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,3 +34,6 @@ std::string DigitsOnly(std::string_view text);
 // when the filtered text is not a 32-bit whole number ("-", "12-3").
 bool ClampNumberText(int low, int high, std::string_view text, std::string* result,
                      std::string* error);
+// The same number as a value: nothing (and the message in *error) where
+// ClampNumberText fails.
+std::optional<int> ClampNumber(int low, int high, std::string_view text, std::string* error);

@@ -54,9 +54,7 @@ namespace {
 
 // Digits of an edit clamped into a range; 0 for text without a number.
 int ClampedField(const QLineEdit* edit, int high) {
-  std::string result, error;
-  if (!ClampNumberText(0, high, Bytes(edit->text()), &result, &error)) return 0;
-  return std::stoi(result);
+  return ClampNumber(0, high, Bytes(edit->text()), nullptr).value_or(0);
 }
 
 QToolButton* PickButtonFor(QWidget* parent, const char* name) {

@@ -48,9 +48,7 @@ class ClickImage : public QLabel {
 };
 
 int ClampedNumber(const QString& text, int high) {
-  std::string result, error;
-  if (!ClampNumberText(0, high, Bytes(text), &result, &error)) return 0;
-  return std::stoi(result);
+  return ClampNumber(0, high, Bytes(text), nullptr).value_or(0);
 }
 
 // Shows the picture when its file exists; a file that fails to decode is

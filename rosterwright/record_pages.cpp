@@ -236,12 +236,14 @@ template <typename Record>
 bool StoreFields(QWidget* parent, const std::vector<RecordField<Record>>& fields,
                  const std::vector<QLineEdit*>& edits, Record& r) {
   for (size_t i = 0; i < fields.size(); ++i) {
-    std::string result, error;
-    if (!ClampNumberText(fields[i].low, fields[i].high, Bytes(edits[i]->text()), &result, &error)) {
+    std::string error;
+    const std::optional<int> value =
+        ClampNumber(fields[i].low, fields[i].high, Bytes(edits[i]->text()), &error);
+    if (!value) {
       TheDesktop().ShowMessage(parent, MessageKind::Error, Latin1(error));
       return false;
     }
-    fields[i].set(r, std::stoi(result));
+    fields[i].set(r, *value);
   }
   return true;
 }
@@ -641,11 +643,10 @@ bool TSDIAppForm::FillXferBufferUnit() {
   StoreName(Edit("UnitnameEdit"), u.name);
   if (!StoreFields(this, UnitFields(), unitEdits_, u)) return false;
   // A month of 0 travels as 0; a commit after the paste makes it 1.
-  std::string month, error;
-  if (ClampNumberText(0, 12, Bytes(Edit("UnitMonthAvailEdit")->text()), &month, &error))
-    u.firstMonth = static_cast<uint8_t>(std::stoi(month));
-  if (ClampNumberText(0, 12, Bytes(Edit("UnitMonthUnAvailEdit")->text()), &month, &error))
-    u.lastMonth = static_cast<uint8_t>(std::stoi(month));
+  if (const auto month = ClampNumber(0, 12, Bytes(Edit("UnitMonthAvailEdit")->text()), nullptr))
+    u.firstMonth = static_cast<uint8_t>(*month);
+  if (const auto month = ClampNumber(0, 12, Bytes(Edit("UnitMonthUnAvailEdit")->text()), nullptr))
+    u.lastMonth = static_cast<uint8_t>(*month);
   gXferUnit.record = u;
   gXferUnit.sourceNation = gCurrentNation;
   return true;

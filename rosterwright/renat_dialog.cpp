@@ -97,13 +97,15 @@ void TRenatDlg::SpeedButton1Click() {
 }
 
 bool TRenatDlg::BitBtn1Click() {
-  std::string from, to, error;
-  if (!ClampNumberText(0, 99, Bytes(from_->text()), &from, &error) ||
-      !ClampNumberText(0, 99, Bytes(to_->text()), &to, &error)) {
+  std::string error;
+  std::optional<int> to;
+  const std::optional<int> from = ClampNumber(0, 99, Bytes(from_->text()), &error);
+  if (from) to = ClampNumber(0, 99, Bytes(to_->text()), &error);
+  if (!from || !to) {
     toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Error, Latin1(error));
     return false;
   }
-  const int f = std::stoi(from), t = std::stoi(to);
+  const int f = *from, t = *to;
   int units = 0, formations = 0;
   for (int n = 1; n < kOobUnitEntries; ++n) {
     if (gOobUnits[n].nation != f) continue;

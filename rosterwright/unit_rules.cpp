@@ -376,9 +376,7 @@ void UnitRules::HideIcons() {
 void UnitRules::Icon(const char* edit, bool setsEnabled) {
   if (settingSeasons_) return;
   const auto clamped = [this](const char* e, int high) {
-    std::string result, error;
-    if (!ClampNumberText(0, high, Text(e), &result, &error)) return -1;
-    return std::stoi(result);
+    return ClampNumber(0, high, Text(e), nullptr).value_or(-1);
   };
   const int i = clamped(edit, 4697), c = clamped("UnitClassEdit", 255),
             m = clamped("UnitCrewEdit", 255), n = clamped("UnitNationEdit", 99);

@@ -25,6 +25,7 @@
 
 #include "formats/icon_table.h"
 #include "formats/shape.h"
+#include "formats/shp_icons.h"
 #include "sampledata/art.h"
 #include "sampledata/output.h"
 
@@ -689,8 +690,8 @@ void WriteIcon(Output& out, int file, const std::vector<ShapeFrame>& frames) {
 // The rule's picture of shape s: a figure of files 10..13 or a vehicle
 // part of files 20..25.
 ShapeFrame RuleFrame(int s) {
-  const int file = s / 100;
-  const size_t entry = static_cast<size_t>(s % 100 + 1);
+  const int file = ShapeFileNumber(s);
+  const size_t entry = static_cast<size_t>(ShapeDirectoryEntry(s));
   if (file >= 10 && file <= 13) return FigureFile(kFigureSets[file - 10])[entry];
   return VehicleFile(file - kIconVehicleFileBase)[entry];
 }
@@ -701,8 +702,8 @@ ShapeFrame RuleFrame(int s) {
 void WriteFixedRowIcons(Output& out) {
   std::map<int, std::vector<ShapeFrame>> files;
   const auto place = [&](int s, const ShapeFrame& frame) {
-    std::vector<ShapeFrame>& frames = files[s / 100];
-    const size_t entry = static_cast<size_t>(s % 100 + 1);
+    std::vector<ShapeFrame>& frames = files[ShapeFileNumber(s)];
+    const size_t entry = static_cast<size_t>(ShapeDirectoryEntry(s));
     if (frames.size() <= entry) frames.resize(entry + 1, frame);
     frames[entry] = frame;
   };

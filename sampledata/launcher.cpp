@@ -9,7 +9,6 @@
 #include "formats/oob.h"
 #include "sampledata/oob.h"
 #include "sampledata/output.h"
-#include "sampledata/palette.h"
 #include "sampledata/pictures.h"
 #include "sampledata/splash.h"
 
@@ -139,14 +138,6 @@ std::string ClassName(int c) {
   }
 }
 
-std::vector<uint8_t> PictureJpeg(const Canvas& scene) {
-  const uint8_t* palette = GamePalette();
-  std::vector<uint8_t> rgb;
-  rgb.reserve(static_cast<size_t>(scene.width()) * scene.height() * 3);
-  for (uint8_t p : scene.pixels()) rgb.insert(rgb.end(), palette + 3 * p, palette + 3 * p + 3);
-  return EncodeJpeg(scene.width(), scene.height(), rgb, 85);
-}
-
 void SetComment(OobFileData& data, const std::string& text) {
   std::memset(data.comment, 0, sizeof data.comment);
   std::memcpy(data.comment, text.data(),
@@ -171,10 +162,10 @@ std::string EditorSettingsText() {
 
 void WriteLauncherFiles(Output& out) {
   // Main, Misc, Help and Utilities pages.
-  out.Write("game data/pictures/interface/MCPPic.jpg", PictureJpeg(TitleScene(false)));
-  out.Write("game data/pictures/interface/MCPPic1.jpg", PictureJpeg(LcdBackdrop(0)));
-  out.Write("game data/pictures/interface/MCPPic2.jpg", PictureJpeg(LcdBackdrop(1)));
-  out.Write("game data/pictures/interface/MCPPic3.jpg", PictureJpeg(LcdBackdrop(2)));
+  out.Write("game data/pictures/interface/MCPPic.jpg", CanvasJpeg(TitleScene(false), 85));
+  out.Write("game data/pictures/interface/MCPPic1.jpg", CanvasJpeg(LcdBackdrop(0), 85));
+  out.Write("game data/pictures/interface/MCPPic2.jpg", CanvasJpeg(LcdBackdrop(1), 85));
+  out.Write("game data/pictures/interface/MCPPic3.jpg", CanvasJpeg(LcdBackdrop(2), 85));
 
   out.WriteText("rosterwright/RWHXM.ini", EditorSettingsText());
 

@@ -38,13 +38,16 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint8_t
   return bytes;
 }
 
-void WriteSplash(Output& out) {
-  const Canvas scene = TitleScene(false);
+std::vector<uint8_t> CanvasJpeg(const Canvas& scene, int quality) {
   const uint8_t* palette = GamePalette();
   std::vector<uint8_t> rgb;
   rgb.reserve(static_cast<size_t>(scene.width()) * scene.height() * 3);
   for (uint8_t p : scene.pixels()) rgb.insert(rgb.end(), palette + 3 * p, palette + 3 * p + 3);
-  out.Write("game data/pictures/interface/splash.jpg", EncodeJpeg(scene.width(), scene.height(), rgb, 90));
+  return EncodeJpeg(scene.width(), scene.height(), rgb, quality);
+}
+
+void WriteSplash(Output& out) {
+  out.Write("game data/pictures/interface/splash.jpg", CanvasJpeg(TitleScene(false), 90));
 }
 
 }  // namespace sampledata

@@ -17,6 +17,12 @@ QByteArray PathBytes(const QString& s) { return s.toLocal8Bit(); }
 }  // namespace
 
 int SettingsFile::ReadInt(const QString& section, const QString& key, int defaultValue) const {
+  // The INI reader takes a value that is no number as 0; a tool's setting
+  // falls back to its default instead, so look at the text first.
+  const QString text = ReadString(section, key, QString());
+  const qsizetype first = text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) ? 1 : 0;
+  if (first >= text.size() || text.at(first) < QLatin1Char('0') || text.at(first) > QLatin1Char('9'))
+    return defaultValue;
   return IniGetInt(Bytes(section).constData(), Bytes(key).constData(), defaultValue,
                    PathBytes(path_).constData());
 }

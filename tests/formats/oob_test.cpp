@@ -465,11 +465,13 @@ TEST(OobTexts, NumericEditFilter) {
     std::string result, error;
     EXPECT_TRUE(ClampNumberText(c.low, c.high, c.text, &result, &error)) << c.text;
     EXPECT_EQ(result, c.result) << c.text;
+    EXPECT_EQ(ClampNumber(c.low, c.high, c.text, nullptr), std::stoi(c.result)) << c.text;
   }
   for (const char* bad : {"12a-3", "-", "--5", "2147483648", "99999999999"}) {
     std::string result = "unchanged", error;
     EXPECT_FALSE(ClampNumberText(0, 255, bad, &result, &error)) << bad;
     EXPECT_EQ(error, "'" + DigitsOnly(bad) + "' is not a valid integer value");
     EXPECT_EQ(result, "unchanged");
+    EXPECT_EQ(ClampNumber(0, 255, bad, nullptr), std::nullopt) << bad;
   }
 }

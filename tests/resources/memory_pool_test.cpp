@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pool_cache.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -91,9 +92,7 @@ TEST_F(PoolTest, FreeingAdjacentBlocksInAnyOrderMergesThem) {
     ASSERT_TRUE(blocks[0] && blocks[1] && blocks[2] && tail);
     for (int i : order) PoolFree(blocks[i]);
     ASSERT_EQ(PoolFreeBlockCount(), 2);
-    std::vector<int> sizes;
-    for (PoolBlock* b = gPoolFreeList; b; b = b->next < 0 ? nullptr : reinterpret_cast<PoolBlock*>(gPoolBase + b->next))
-      sizes.push_back(int{b->size});
+    std::vector<int> sizes = testenv::FreeBlockSizes();
     std::sort(sizes.begin(), sizes.end());
     // 113 + 213 + 63 merged; the pool's end beyond the 400-byte block stays apart.
     EXPECT_EQ(sizes, (std::vector<int>{1000 - 389 - 413, 389}));

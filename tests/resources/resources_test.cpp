@@ -524,9 +524,8 @@ TEST_F(ResourcesTest, ATileBuildThatRunsOutOfPoolIsGivenUpWhole) {
   ASSERT_NE(room, nullptr);
   std::vector<void*> fillers;
   for (;;) {
-    int largest = 0;
-    for (PoolBlock* b = gPoolFreeList; b; b = b->next < 0 ? nullptr : reinterpret_cast<PoolBlock*>(gPoolBase + b->next))
-      largest = std::max(largest, static_cast<int>(b->size));
+    const std::vector<int> sizes = testenv::FreeBlockSizes();
+    const int largest = sizes.empty() ? 0 : *std::max_element(sizes.begin(), sizes.end());
     if (largest <= kPoolBlockOverhead) break;
     void* p = PoolAlloc(largest - kPoolBlockOverhead);
     ASSERT_NE(p, nullptr);

@@ -177,10 +177,7 @@ TEST_F(Dialogs, ScratchpadLoadsSavesAndPrintsToPdf) {
   desktop_.AnswerFile(Q(pdf));
   window->SpeedButtonPrintClick();
   ASSERT_TRUE(fs::exists(pdf));
-  std::ifstream in(pdf, std::ios::binary);
-  std::string head(4, '\0');
-  in.read(head.data(), 4);
-  EXPECT_EQ(head, "%PDF");
+  EXPECT_EQ(testenv::FileContents(pdf).substr(0, 4), "%PDF");
   EXPECT_EQ(desktop_.calls()[desktop_.calls().size() - 2].caption, "Print Selection");
 
   // Cancel prints nothing.

@@ -145,7 +145,7 @@ TEST(SampleData, FixedIconRowsShowTheRulesPictures) {
   EXPECT_EQ(gIconShapes[3200], (std::array<int16_t, 2>{5800, 6976}));
   EXPECT_EQ(gIconShapes[4697], (std::array<int16_t, 2>{12297, -1}));
   const auto frameOf = [](int s) {
-    return (*Shapes(IconFile(s / 100)))[static_cast<size_t>(s % 100 + 1)];
+    return (*Shapes(IconFile(ShapeFileNumber(s))))[static_cast<size_t>(ShapeDirectoryEntry(s))];
   };
   for (const FixedIconRow& row : kFixedIconRows) {
     const ShapeFrame hull = frameOf(row.hull), rule = frameOf(IconRuleShape(row.icon, false));

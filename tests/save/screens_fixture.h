@@ -30,8 +30,7 @@ class ScreenFolderTest : public SaveFolderTest {
     std::ofstream(folder_.path() / path, std::ios::binary) << text;
   }
   std::string ReadText(const std::string& path) const {
-    const std::vector<uint8_t> bytes = ReadFile(folder_.path() / path);
-    return std::string(bytes.begin(), bytes.end());
+    return testenv::FileContents(folder_.path() / path);
   }
   screentest::ScreenHarness harness;
 };

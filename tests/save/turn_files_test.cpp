@@ -30,11 +30,6 @@ std::vector<uint8_t> Ramp(size_t n, uint8_t step) {
   return v;
 }
 
-std::string Text(const fs::path& path) {
-  const std::vector<uint8_t> bytes = ReadFile(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 // Player 1 plays in the test's own folder ("home"), player 2 in another
 // ("away"); both folders hold the same order-of-battle files and a store.
 class TurnFileTest : public SaveFolderTest {
@@ -150,7 +145,7 @@ TEST_F(TurnFileTest, TheSetUpTakesTheSlotSumsAndBothFolders) {
 TEST_F(TurnFileTest, GoodTurnsPassOnBothSidesAndReportThePaths) {
   StartGame();
   EXPECT_EQ(Open(), PBEM_PASSED);
-  EXPECT_EQ(Text(home_ / "PBEMPaths.txt"),
+  EXPECT_EQ(testenv::FileContents(home_ / "PBEMPaths.txt"),
             "Game         save slot : 5\n"
             "Game         Turn      : 1\n"
             "Current Player         : Player 1\n"
@@ -170,7 +165,7 @@ TEST_F(TurnFileTest, GoodTurnsPassOnBothSidesAndReportThePaths) {
     Send(home_, away_.path());
     In(away_.path());
     EXPECT_EQ(Open(), PBEM_PASSED) << "round " << round;
-    EXPECT_NE(Text(away_.path() / "PBEMPaths.txt").find("Current Player         : Player 2\n"),
+    EXPECT_NE(testenv::FileContents(away_.path() / "PBEMPaths.txt").find("Current Player         : Player 2\n"),
               std::string::npos);
     PlayTurn(1);
     Send(away_.path(), home_);
@@ -255,7 +250,7 @@ TEST_F(TurnFileTest, AMovedFolderIsFoundOnEitherSidesTurn) {
   int result = Open();
   EXPECT_EQ(result, PBEM_FOLDER1_CHANGED);
   EXPECT_STREQ(PbemCheckMessage(result), "Security - Player 1 - Path to Game has Changed!\n");
-  EXPECT_NE(Text(moved.path() / "PBEMPaths.txt").find(moved.path().string()), std::string::npos);
+  EXPECT_NE(testenv::FileContents(moved.path() / "PBEMPaths.txt").find(moved.path().string()), std::string::npos);
 
   In(home_);
   ASSERT_EQ(Open(), PBEM_PASSED);

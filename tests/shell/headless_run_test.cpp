@@ -28,8 +28,7 @@ RunResult RunGame(const fs::path& folder, const std::string& script) {
   const int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(log);
-  result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  result.output = testenv::FileContents(log);
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/data_paths.h"
 #include "core/memory_pool.h"
@@ -31,6 +32,16 @@ inline void StopPoolAndCache() {
   PoolDestroy();
   std::memset(gIconCells, 0, sizeof gIconCells);
   std::memset(gTerrainCells, 0, sizeof gTerrainCells);
+}
+
+// The sizes of the pool's free blocks (headers and guards included), in
+// free-list order.
+inline std::vector<int> FreeBlockSizes() {
+  std::vector<int> sizes;
+  for (const PoolBlock* b = gPoolFreeList; b;
+       b = b->next < 0 ? nullptr : reinterpret_cast<const PoolBlock*>(gPoolBase + b->next))
+    sizes.push_back(int{b->size});
+  return sizes;
 }
 
 }  // namespace testenv

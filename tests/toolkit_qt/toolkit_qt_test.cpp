@@ -68,6 +68,9 @@ TEST(SettingsFile, ReadsByKeyWithoutCaseAndWritesOneKeyInPlace) {
   EXPECT_FALSE(ini.ReadBool("Options", "FileMode", true));
   EXPECT_TRUE(ini.ReadBool("Options", "Missing", true));
   EXPECT_EQ(ini.ReadInt("Options", "DebugText", 5), 1);
+  // A value that does not start with a number reads as the default.
+  EXPECT_EQ(ini.ReadInt("Options", "Name", 5), 5);
+  EXPECT_TRUE(ini.ReadBool("Options", "Name", true));
   EXPECT_EQ(ini.ReadString("OPTIONS", "name", "x"), "abc");
 
   ASSERT_TRUE(ini.WriteBool("options", "FILEMODE", true));

@@ -34,22 +34,13 @@ namespace {
 
 constexpr int kAssaultNation = 5;
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
-bool AntiTankTeam(int c) { return In(c, {2, 142, 146, 165, 244}); }
+bool AntiTankTeam(int c) { return ClassIn(c, {2, 142, 146, 165, 244}); }
 bool AssaultClass(int c) { return gClassCategory[c] == 4 || AntiTankTeam(c); }
-bool Untouchable(int c) {
-  return In(c, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
+bool AssaultEngineer(int c) {
+  return ClassIn(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250});
 }
-bool AssaultEngineer(int c) { return In(c, {20, 140, 141, 145, 166, 170, 171, 174, 195, 250}); }
-bool Reluctant(int c) { return In(c, {54, 55, 63, 229, 243}); }
-bool FiringOnly(int c) { return In(c, {54, 63, 229, 243}); }
-
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
+bool Reluctant(int c) { return ClassIn(c, {54, 55, 63, 229, 243}); }
+bool FiringOnly(int c) { return ClassIn(c, {54, 63, 229, 243}); }
 
 void Reveal(int unit) { gLoc[unit].hidden = 0; }
 
@@ -78,10 +69,10 @@ void PanicIfNerveFails(int a, int d, int av) {
 }  // namespace
 
 void CloseAssault(int a, int d, int noFallbackFire) {
-  if (a < 0 || d < 0 || a >= kMaxUnits || d >= kMaxUnits) return;
+  if (!IsUnitIndex(a) || !IsUnitIndex(d)) return;
   UnitRecord& au = gUnit[a];
   UnitRecord& du = gUnit[d];
-  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || Untouchable(du.unitClass))
+  if (du.men == 0 || static_cast<uint8_t>(au.weaponShots[0]) >= 6 || ClassIsAircraft(du.unitClass))
     return;
   if (gLoc[a].x < 1 || gLoc[a].y < 1 || gLoc[d].x < 1 || gLoc[d].y < 1) return;
   if (!AssaultClass(au.unitClass)) return;
@@ -94,7 +85,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   };
 
   const int dist = HexDistance(gLoc[a].x, gLoc[a].y, gLoc[d].x, gLoc[d].y);
-  if (gComputerBombardHex) gComputerBombardHex(gLoc[a].x, gLoc[a].y, 33, au.side);
+  gComputerBombardHex(gLoc[a].x, gLoc[a].y, 33, au.side);
 
   int top = du.armour[8][AMMO_AP];
   int side = du.armour[1][AMMO_HEAT] > 0 ? du.armour[1][AMMO_HEAT] : du.armour[1][AMMO_AP];
@@ -105,7 +96,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   bool canHurt = false, penetrates = false, flame = false;
   for (int s = 1; s < 4; ++s) {
     const int w = au.weaponSlot[s];
-    if (!ValidWeapon(w)) continue;
+    if (!IsWeaponIndex(w)) continue;
     const WeaponSlot& ws = gWeaponSlots[w];
     if (ws.penetration[AMMO_AP] > 0 && au.ammo[s][AMMO_AP] > 0) {
       canHurt = true;
@@ -218,7 +209,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   if (du.passenger >= 0 && !OnlyWaterFlag(ax, ay)) {
     int s = au.men;
     if (au.men > au.damage) s = s * 75 / 100;
-    if (ValidWeapon(au.weaponSlot[0])) s *= gWeaponSlots[au.weaponSlot[0]].kill[AMMO_HE];
+    if (IsWeaponIndex(au.weaponSlot[0])) s *= gWeaponSlots[au.weaponSlot[0]].kill[AMMO_HE];
     if (dist == 0 && hidden) s *= 3;
     if (au.men <= au.damage || Reluctant(au.unitClass)) s = s * 4 / 10;
     gImpactSound = static_cast<uint8_t>(RandomBelow(99) < 33 ? 66 : 61 + RandomBelow(5));
@@ -260,7 +251,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   int chosen = -1, chosenKind = AMMO_HE, effect = 2;
   for (int s = 1; s < 4; ++s) {
     const int w = au.weaponSlot[s];
-    if (!ValidWeapon(w)) continue;
+    if (!IsWeaponIndex(w)) continue;
     const WeaponSlot& ws = gWeaponSlots[w];
     int kind = AMMO_HE;
     if (ws.penetration[AMMO_AP] > 0 && au.ammo[s][AMMO_AP] > 0)

@@ -61,8 +61,6 @@ namespace {
 
 constexpr int kEngagementRangeMax = 255;
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
-
 // An engagement range byte raised to range + 1 when the range reaches it;
 // a shot from 255 hexes or more keeps the byte at its top instead of
 // wrapping it round to a short range.
@@ -94,6 +92,8 @@ void BadTarget() {
   SetMessageInk(10);
 }
 
+}  // namespace
+
 int ShotEffect(int weaponClass, int warhead) {
   if (weaponClass == 18) return 6400;
   if (warhead < 2) return 1561;
@@ -102,7 +102,16 @@ int ShotEffect(int weaponClass, int warhead) {
   return 1526;
 }
 
-}  // namespace
+void ShowFiringWeapon(const WeaponSlot& w) {
+  WipePaneRecorded(4, 14);
+  gCurrentPane = 4;
+  SetMessageInk(1);
+  if (w.range > 1)
+    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
+  else
+    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
+  SetMessageInk(10);
+}
 
 void SpendRound(int unit, int slot, int kind) {
   if (!InUnitRange(unit)) return;
@@ -172,7 +181,7 @@ void LearnFromAttacker(int target, int firer, int range, int weapon) {
 
 void DirectFire(int firer, int slot, int target) {
   if (!IsUnitRef(firer) || !IsUnitRef(target) || slot < 0 || slot >= 4 ||
-      !ValidWeapon(gUnit[firer].weaponSlot[slot]) || gUnit[target].reinforceTurn > 0) {
+      !IsWeaponIndex(gUnit[firer].weaponSlot[slot]) || gUnit[target].reinforceTurn > 0) {
     BadTarget();
     return;
   }
@@ -227,15 +236,7 @@ void DirectFire(int firer, int slot, int target) {
     kill *= f.ammo[slot][AMMO_AP];
   kill = std::min(kill, 250);
 
-  // The weapon in the title bar.
-  WipePaneRecorded(4, 14);
-  gCurrentPane = 4;
-  SetMessageInk(1);
-  if (w.range > 1)
-    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
-  else
-    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetMessageInk(10);
+  ShowFiringWeapon(w);
   PumpAndPresent();
   ShotPause();
 

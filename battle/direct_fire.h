@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+struct WeaponSlot;
+
 // Units 0..999 and weapon places 0..3; anything else is refused with
 // "BAD TARGET".
 void DirectFire(int firer, int slot, int target);
@@ -18,6 +20,11 @@ void SpendRound(int unit, int slot, int kind);
 void OffMapTargetHex(int unit, int16_t* x, int16_t* y);
 // Random single steps from a hex on the map, kept inside the map.
 void ScatterHex(int steps, int x, int y, int16_t* outX, int16_t* outY);
+// The explosion a round of the weapon class and warhead shows where it lands.
+int ShotEffect(int weaponClass, int warhead);
+// The firing weapon in the title bar: "firing" for a weapon that reaches
+// past the next hex, "using" for one that does not.
+void ShowFiringWeapon(const WeaponSlot& w);
 
 // Experience for firing and for hitting; the battle screens install them at
 // start-up, and nothing is awarded while none is installed.

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "ai/computer_artillery.h"
 #include "battle/casualties.h"
 #include "battle/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/end_of_phase.h"
+#include "battle/fire.h"
 #include "battle/move_step.h"
 #include "battle/suppression.h"
 #include "core/armour_panels.h"
@@ -177,7 +177,7 @@ void AnnounceWork(int x, int y, int side, const char* text) {
   CentreViewOn(x, y, 1, computer ? -1 : gViewSide);
   gTextBackground = -1;
   PrintAt(18, 4, "%s", text);
-  ComputerBombardHex(x, y, 75, side);
+  gComputerBombardHex(x, y, 75, side);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "ai/computer_artillery.h"
 #include "battle/bombardment.h"
 #include "battle/class_tables.h"
 #include "battle/close_assault.h"
@@ -44,12 +45,10 @@ uint8_t gNoAtgmReaction = 0;
 uint8_t gFiredThisAction = 0;
 uint8_t gFireBookkept = 0;
 uint8_t gCombatOccurred = 0;
-ComputerBombardHexFn gComputerBombardHex = nullptr;
+ComputerBombardHexFn gComputerBombardHex = ComputerBombardHex;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
 
 namespace {
-
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
 
 bool IsFootTroopClass(int c) {
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
@@ -59,10 +58,6 @@ bool IsFootTroopClass(int c) {
          c == 174 || between(176, 179) || between(185, 195) || c == 206 || c == 207 || c == 212 ||
          c == 213 || c == 218 || between(224, 235) || between(240, 244) || between(246, 250) ||
          c == 254;
-}
-
-void ComputerAnswer(int x, int y, int chance, int side) {
-  if (gComputerBombardHex) gComputerBombardHex(x, y, chance, side);
 }
 
 // Prints in the message bar in the loss ink; the report ink comes back on
@@ -115,7 +110,7 @@ void Announce(const FireCall& c, int slot) {
   const int weapon = f.weaponSlot[slot];
   if (c.unitTarget) {
     const bool fromFirer =
-        ValidWeapon(weapon) && fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
+        IsWeaponIndex(weapon) && fireclass::GuidedAntiTank(gWeaponSlots[weapon].weaponClass);
     if (fromFirer)
       CentreCursorOn(gLoc[c.firer].x, gLoc[c.firer].y);
     else
@@ -128,7 +123,7 @@ void Announce(const FireCall& c, int slot) {
   if (c.unitTarget) PrintAtCursor(" at %.15s", gUnit[c.target].name);
   if (gStandoffAttack) {
     PrintAt(18, 24, "STANDOFF ATTACK : %.15s",
-            ValidWeapon(weapon) ? gWeaponSlots[weapon].name : "");
+            IsWeaponIndex(weapon) ? gWeaponSlots[weapon].name : "");
     PumpAndPresent();
     Delay(1000);
     if (c.unitTarget) ClearMessagePane();
@@ -170,19 +165,19 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       LaunchMessage("SAM LAUNCH : %.15s", w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 20, f.side);
+      gComputerBombardHex(fx, fy, 20, f.side);
       CentreCursorOn(c.tx, c.ty);
     } else if (antiTank) {
       LaunchMessage(atgm, w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 10, f.side);
+      gComputerBombardHex(fx, fy, 10, f.side);
     }
     return;
   }
   if (sam) {
     AddSmoke(fx, fy, 15);
-    ComputerAnswer(fx, fy, 20, f.side);
+    gComputerBombardHex(fx, fy, 20, f.side);
     LaunchMessage("SAM LAUNCH : %.15s", w.name);
     Delay(500);
     ClearMessagePane();
@@ -191,7 +186,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
     Delay(1000);
     if (RandomBelow(99) >= 50) {
       AddSmoke(fx, fy, 10);
-      ComputerAnswer(fx, fy, 20, f.side);
+      gComputerBombardHex(fx, fy, 20, f.side);
     }
     if (RandomBelow(10) + 10 < c.range) {
       // A long flight: the target side may see the launch and answer
@@ -205,7 +200,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       gCursorX = static_cast<int16_t>(c.tx);
       gCursorY = static_cast<int16_t>(c.ty);
       CentreViewOn(c.tx, c.ty, 1, gViewSide);
-      if (!gLoc[c.firer].hidden) ComputerAnswer(fx, fy, 50, f.side);
+      if (!gLoc[c.firer].hidden) gComputerBombardHex(fx, fy, 50, f.side);
     } else {
       Delay(500);
     }
@@ -257,7 +252,7 @@ int FiringSound(int firer, int slot, int order) {
   if (!IsUnitRef(firer) || slot < 0 || slot > 3) return 0;
   const UnitRecord& f = gUnit[firer];
   const int weapon = f.weaponSlot[slot];
-  if (!ValidWeapon(weapon)) return 0;
+  if (!IsWeaponIndex(weapon)) return 0;
   const int own = f.unitClass == 215 ? 53 : f.fireSound[slot];
   if (own != 0 && SoundEffectExists(static_cast<int16_t>(own))) return own;
 
@@ -367,7 +362,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
   int total = 0;
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = f.weaponSlot[slot];
-    if (!ValidWeapon(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
+    if (!IsWeaponIndex(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int maxRange = w.range > 199 ? 1000 : w.range;
     int minRange = ClassIn(w.weaponClass, {12, 13, 20, 21}) ? w.range2 : 0;
@@ -482,14 +477,14 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (!ClassIn(f.unitClass, {0, 44, 223, 215, 62, 253, 214}) && (fCat == 3 || f.speed > 0)) {
       const int slot0 = f.weaponSlot[0];
       const int slot3 = f.weaponSlot[3];
-      const bool slot0Flak = ValidWeapon(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
-                                                    gWeaponSlots[slot0].weaponClass == 19);
+      const bool slot0Flak = IsWeaponIndex(slot0) && (gWeaponSlots[slot0].weaponClass == 4 ||
+                                                      gWeaponSlots[slot0].weaponClass == 19);
       // The hull also turns now and then to bring a fourth weapon to bear
       // on soft targets close in; any fitted fourth weapon counts.
       const bool turn = !gClassTurret[f.unitClass] || c.range < 2 || !hasTurretPicture ||
                         (f.side != gCurrentSide && !slot0Flak && f.firedMark) ||
-                        (ValidWeapon(slot3) && gWeaponSlots[slot3].weaponClass > 5) ||
-                        (ValidWeapon(slot3) && c.range <= 3 && targetSoft && RollDie(4) == 1);
+                        (IsWeaponIndex(slot3) && gWeaponSlots[slot3].weaponClass > 5) ||
+                        (IsWeaponIndex(slot3) && c.range <= 3 && targetSoft && RollDie(4) == 1);
       if (turn) {
         gLoc[firer].facing = static_cast<int16_t>(c.direction);
         f.hullBearing = static_cast<int16_t>(c.bearing);
@@ -546,7 +541,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
   const bool targetAirUnit = targetUnit && fireclass::AirUnit(gUnit[target].unitClass);
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = f.weaponSlot[slot];
-    if (!ValidWeapon(weapon)) continue;
+    if (!IsWeaponIndex(weapon)) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int cls = w.weaponClass;
     const bool suits =

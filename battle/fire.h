@@ -24,12 +24,15 @@ extern uint8_t gFireBookkept;
 // loops that move units stop when it is set.
 extern uint8_t gCombatOccurred;
 
-// Services of the computer opponent and the battle screens that the fire
-// rules call; those subsystems install them at start-up, and nothing is done
-// while none is installed.
+// The computer opponent's artillery answering noise on the map; every rule
+// that makes noise calls it through here. ComputerBombardHex unless a test
+// counts the answers.
 using ComputerBombardHexFn = void (*)(int x, int y, int chance, int side);
-using UnitFaceFirerFn = void (*)(int target, int firer);
 extern ComputerBombardHexFn gComputerBombardHex;
+
+// Service of the battle screens that the fire rules call; the screens
+// install it at start-up, and nothing is done while none is installed.
+using UnitFaceFirerFn = void (*)(int target, int firer);
 extern UnitFaceFirerFn gUnitFaceFirer;
 
 // Result codes of FireAtTarget.

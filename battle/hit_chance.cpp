@@ -25,8 +25,6 @@ constexpr uint32_t kHardCover =
 constexpr uint32_t kStillCover = HEX_HOLE | HEX_TREES | HEX_FIELD | HEX_STONE_BUILDING | HEX_ROUGH |
                                  HEX_IMPASSABLE | HEX_HEDGEROW | HEX_TRENCH | HEX_WOODEN_BUILDING;
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
-
 // Terrain flags and height of a unit's hex; nothing for a unit off the map.
 struct HexInfo {
   bool onMap = false;
@@ -80,7 +78,7 @@ int FormationCommanderLeader(const UnitRecord& u) {
 }  // namespace
 
 int RangeAccuracy(int weapon, int range) {
-  if (!ValidWeapon(weapon)) return -4;
+  if (!IsWeaponIndex(weapon)) return -4;
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int cls = w.weaponClass;
   const int maxRange = w.range;
@@ -167,7 +165,7 @@ bool WeaponCanEngage(int firer, int target, int slot) {
   if (!InUnitRange(target)) return true;
   if (slot < 0 || slot > 3) return true;
   const int weapon = f.weaponSlot[slot];
-  if (!ValidWeapon(weapon)) return true;
+  if (!IsWeaponIndex(weapon)) return true;
   const UnitRecord& t = gUnit[target];
   if (!IsAircraftClass(t.unitClass)) return true;
 
@@ -201,7 +199,7 @@ bool WeaponCanEngage(int firer, int target, int slot) {
 }
 
 int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
-  if (!IsUnitIndex(firer) || !IsUnitIndex(target) || !ValidWeapon(weapon)) return -9;
+  if (!IsUnitIndex(firer) || !IsUnitIndex(target) || !IsWeaponIndex(weapon)) return -9;
   const UnitRecord& f = gUnit[firer];
   const UnitRecord& t = gUnit[target];
   if (f.status >= STATUS_RETREATING) return -9;
@@ -215,7 +213,7 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   bool antiTank = fireclass::GuidedAntiTank(wc);
   const int fCat = gClassCategory[f.unitClass];
   const int tCat = gClassCategory[t.unitClass];
-  const bool unitOrder = f.order >= 0 && f.order < kMaxUnits;
+  const bool unitOrder = IsUnitIndex(f.order);
   const bool hexOrder = f.order >= kMaxUnits;
   const bool artillery = f.fireSupport != 0;
   const bool firerAir = f.aircraft != 0;
@@ -648,7 +646,7 @@ int16_t BestHitChance(int firer, int target) {
   const int range = UnitRange(firer, target);
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = f.weaponSlot[slot];
-    if (!ValidWeapon(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
+    if (!IsWeaponIndex(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
     if (!WeaponCanEngage(firer, target, slot) || !WeaponHasAmmoFor(firer, target, slot)) continue;
     best = std::max<int>(best, HitChance(firer, weapon, target, range, slot));
   }

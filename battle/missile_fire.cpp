@@ -38,18 +38,12 @@ uint8_t gEvasiveMove = 0;
 
 namespace {
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
 // Gliders count among the fixed wings here: nothing they do is evasive.
-bool FixedWing(int c) { return In(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253}); }
-bool Helicopter(int c) { return In(c, {53, 203, 204, 205, 221, 222}); }
+bool FixedWing(int c) { return ClassIn(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253}); }
+bool Helicopter(int c) { return ClassIn(c, {53, 203, 204, 205, 221, 222}); }
 bool AirUnit(int c) { return FixedWing(c) || Helicopter(c); }
-bool BombingAircraft(int c) { return In(c, {44, 223, 253, 62, 214}); }
-bool RocketLauncher(int c) { return In(c, {137, 151, 236, 245}); }
+bool BombingAircraft(int c) { return ClassIn(c, {44, 223, 253, 62, 214}); }
+bool RocketLauncher(int c) { return ClassIn(c, {137, 151, 236, 245}); }
 bool AntiTankMissile(int c) { return c == 13 || c == 20 || c == 21; }
 
 void Award(ExperienceAwardFn fn, int unit) {
@@ -65,14 +59,6 @@ void Message(int x, int y, const char* text) {
 }
 
 void TitleInk() { SetMessageInk(1); }
-
-int Effect(int weaponClass, int warhead) {
-  if (weaponClass == 18) return 6400;
-  if (warhead < 2) return 1561;
-  if (warhead < 5) return 1513;
-  if (warhead < 8) return 1548;
-  return 1526;
-}
 
 bool FlightCheck(int target) {
   const int c = gUnit[target].unitClass;
@@ -119,7 +105,7 @@ int EvasionValue(int firer, int target, int weaponClass, int range, int16_t ox, 
   }
   e = std::max<int32_t>(e, 3);
   if (airborne && sam && gStandoffAttack && e < 50 && RandomBelow(99) > 75 && !firerHidden) e = 50;
-  if (In(t.unitClass, {60, 61, 62})) e = e * 666 / 1000;
+  if (ClassIn(t.unitClass, {60, 61, 62})) e = e * 666 / 1000;
   if (t.unitClass == 0 || t.speed == 0) e = -1;
   if (t.unitClass == 214 && sam) {
     e += RollDie(2) * t.ew + 25;
@@ -200,7 +186,7 @@ void TakeEvasiveAction(int unit) {
 }
 
 void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
-  if (!IsUnitRef(target) || !IsUnitRef(firer) || weapon < 0 || weapon >= kWeaponSlotCount) return;
+  if (!IsUnitRef(target) || !IsUnitRef(firer) || !IsWeaponIndex(weapon)) return;
   UnitRecord& t = gUnit[target];
   const UnitRecord& f = gUnit[firer];
   const WeaponSlot& w = gWeaponSlots[weapon];
@@ -220,7 +206,7 @@ void DamageAircraft(int target, int weapon, int firer, int slot, int kind) {
   } else {
     d = RandomBelow(static_cast<int16_t>(6 * wh)) + 4;
   }
-  if (w.weaponClass == 12 && In(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack &&
+  if (w.weaponClass == 12 && ClassIn(f.unitClass, {22, 29, 128, 181}) && !gStandoffAttack &&
       kind == AMMO_HE)
     d += 2;
   if (RandomBelow(45) <= wh) d *= RandomBelow(3) + 2;
@@ -265,7 +251,7 @@ void MissileFire(int firer, int slot, int target) {
   }
   if (kind == kNoAmmo) return;
   const int weapon = f.weaponSlot[slot];
-  const bool validWeapon = weapon >= 0 && weapon < kWeaponSlotCount;
+  const bool validWeapon = IsWeaponIndex(weapon);
   const int cls = validWeapon ? gWeaponSlots[weapon].weaponClass : 0;
   const int tc = t.unitClass;
   if (AirUnit(tc)) {
@@ -380,21 +366,14 @@ void MissileFire(int firer, int slot, int target) {
     }
   }
 
-  WipePaneRecorded(4, 14);
-  gCurrentPane = 4;
-  TitleInk();
-  if (w.range > 1)
-    PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
-  else
-    PrintAt(8, 1, "using %.15s ::::::::::::::::::::::::::", w.name);
-  SetMessageInk(10);
+  ShowFiringWeapon(w);
 
   // Active protection: ARENA (EW 1, 2) and VIRSS (EW 3, 4 with EW - 2 shots).
   const bool firerHidden = gLoc[firer].hidden != 0;
   const int ew = t.ew;
   if (!t.aircraft && (cls == 13 || cls == 17 || cls == 20 || cls == 21) && ew >= 1 && ew <= 4) {
     const int p = 70 + (firerHidden ? 0 : 20);
-    if (RandomBelow(100) < p && !In(tc, {16, 22, 30, 128})) {
+    if (RandomBelow(100) < p && !ClassIn(tc, {16, 22, 30, 128})) {
       const bool arena = ew <= 2;
       const int q = 60 + ((!firerHidden || (ew >= 3 && f.vision < 40)) ? 20 : 0);
       const bool defeated = RandomBelow(100) < q;
@@ -492,7 +471,7 @@ void MissileFire(int firer, int slot, int target) {
   }
   CentreViewOn(ix, iy, 1, gViewSide);
   if (!gClusterVolley && (firstRound || gPref[PREF_ANIM_LEVEL] > 0)) {
-    const int effect = Effect(cls, wh);
+    const int effect = ShotEffect(cls, wh);
     // Unit to unit needs both numbers negated; unit 0 cannot be told from a
     // hex that way, so it is shown from hex to hex.
     if (target < gUnitCount && firer > 0 && target > 0)

@@ -87,7 +87,7 @@ void RecoverOne(int u) {
   else if (turn < 15 && s > 0)
     s -= 1;
   // A unit without a leader record gets no leader's help (and no draw).
-  if (uu.leader >= 0 && uu.leader < kMaxUnits &&
+  if (IsUnitIndex(uu.leader) &&
       RandomBelow(static_cast<int16_t>(turn + 100)) < gLeader[uu.leader].rally && s > 0)
     s -= 1;
 

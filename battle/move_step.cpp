@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "ai/computer_artillery.h"
 #include "ai/hex_occupancy.h"
 #include "battle/blast.h"
 #include "battle/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/engineers.h"
+#include "battle/fire.h"
 #include "battle/line_of_sight.h"
 #include "battle/smoke.h"
 #include "battle/suppression.h"
@@ -232,7 +232,7 @@ void FlattenWire(int unit, int kind, int nx, int ny) {
   }
   if (mark < 0) return;  // the layer says wire but no mark holds it
   gLoc[mark].strength = static_cast<int16_t>(gLoc[mark].strength - strands);
-  ComputerBombardHex(nx, ny, 4 * strands + 5, u.side);
+  gComputerBombardHex(nx, ny, 4 * strands + 5, u.side);
   const bool gone = gLoc[mark].strength <= 1000;
   if (gone) {
     gWire[nx][ny] = 0;
@@ -388,7 +388,7 @@ void RaiseDust(int unit, int kind, int fromX, int fromY) {
   }
   if (dust == 0) return;
   AddSmoke(fromX, fromY, dust);
-  ComputerBombardHex(fromX, fromY, u.hexesMoved + 5, u.side);
+  gComputerBombardHex(fromX, fromY, u.hexesMoved + 5, u.side);
 }
 
 }  // namespace
@@ -583,7 +583,7 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
             gMoveUndo.unit = -1;
             gScenario.objectiveOwner[i] = u.side;
             PlaceObjectiveFlag(i);
-            ComputerBombardHex(x, y, 66, u.side);
+            gComputerBombardHex(x, y, 66, u.side);
           }
         }
         RaiseDust(unit, kind, x, y);

@@ -43,49 +43,41 @@ void ResetAllOpFireFilters() {
 
 namespace {
 
-bool In(int c, std::initializer_list<int> list) {
-  for (int v : list)
-    if (v == c) return true;
-  return false;
-}
-
-bool NonReactingAircraft(int c) { return In(c, {44, 50, 61, 62, 214, 215, 223, 253}); }
-bool InfantryAtTeam(int c) { return In(c, {2, 142, 146, 244}); }
-bool AntiAircraftUnit(int c) { return In(c, {8, 22, 128, 181}); }
-bool AirDefenceUnit(int c) { return AntiAircraftUnit(c) || In(c, {16, 29, 30}); }
-bool MachineGunTeam(int c) { return In(c, {4, 144, 149, 176, 177, 193, 194}); }
-bool CloseSupportGun(int c) { return In(c, {15, 17, 18, 39, 104, 106}); }
+bool NonReactingAircraft(int c) { return ClassIn(c, {44, 50, 61, 62, 214, 215, 223, 253}); }
+bool InfantryAtTeam(int c) { return ClassIn(c, {2, 142, 146, 244}); }
+bool AntiAircraftUnit(int c) { return ClassIn(c, {8, 22, 128, 181}); }
+bool AirDefenceUnit(int c) { return AntiAircraftUnit(c) || ClassIn(c, {16, 29, 30}); }
+bool MachineGunTeam(int c) { return ClassIn(c, {4, 144, 149, 176, 177, 193, 194}); }
+bool CloseSupportGun(int c) { return ClassIn(c, {15, 17, 18, 39, 104, 106}); }
 bool HighFiringUnit(int c) {
-  return In(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236});
+  return ClassIn(c, {5, 200, 201, 202, 255, 38, 133, 137, 151, 152, 153, 236});
 }
 bool LongRangeVehicle(int c) {
-  return In(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,
-                104, 105, 106, 108, 120, 121, 122, 123, 124, 125, 126, 127,
-                130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
+  return ClassIn(c, {15,  23,  24,  25,  26,  27,  28,  33,  34,  39,  52,  56,
+                     104, 105, 106, 108, 120, 121, 122, 123, 124, 125, 126, 127,
+                     130, 136, 138, 167, 217, 219, 220, 237, 238, 239, 245, 251});
 }
 bool LightAntiTankInfantry(int c) {
-  return In(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
+  return ClassIn(c, {2, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
 }
-bool AntiTankGunClass(int c) { return In(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
-bool FixedWingTarget(int c) { return In(c, {44, 60, 61, 62, 214, 223, 253}); }
+bool AntiTankGunClass(int c) { return ClassIn(c, {2, 6, 8, 157, 206, 207, 208, 209, 212, 213}); }
+bool FixedWingTarget(int c) { return ClassIn(c, {44, 60, 61, 62, 214, 223, 253}); }
 
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
-
-int WeaponClassOf(int w) { return ValidWeapon(w) ? gWeaponSlots[w].weaponClass : 0; }
+int WeaponClassOf(int w) { return IsWeaponIndex(w) ? gWeaponSlots[w].weaponClass : 0; }
 
 // Whether the unit carries a weapon of one of the classes in any slot. A
 // weapon at table index 0 is a weapon like any other.
 bool CarriesWeaponClass(const UnitRecord& u, std::initializer_list<int> classes) {
   for (int s = 0; s < 4; ++s) {
     const int w = u.weaponSlot[s];
-    if (ValidWeapon(w) && In(gWeaponSlots[w].weaponClass, classes)) return true;
+    if (IsWeaponIndex(w) && ClassIn(gWeaponSlots[w].weaponClass, classes)) return true;
   }
   return false;
 }
 
 bool HasAnyWeapon(const UnitRecord& u) {
   for (int s = 0; s < 4; ++s)
-    if (ValidWeapon(u.weaponSlot[s])) return true;
+    if (IsWeaponIndex(u.weaponSlot[s])) return true;
   return false;
 }
 
@@ -110,7 +102,7 @@ bool ArmouredFirerEngages(int f, int t, int eff, bool hidden) {
   if (CarriesWeaponClass(tu, {13, 20, 21, 12, 8, 9})) return true;
   for (int s = 0; s < 4; ++s) {
     const int w = tu.weaponSlot[s];
-    if (!ValidWeapon(w) || gWeaponSlots[w].weaponClass == 1) continue;
+    if (!IsWeaponIndex(w) || gWeaponSlots[w].weaponClass == 1) continue;
     const int kind = ChooseAmmo(t, s, f, nullptr, -1);
     if (kind < AMMO_HE || kind > AMMO_HEAT) continue;
     const int column = kind == AMMO_HEAT ? AMMO_HEAT : AMMO_AP;
@@ -345,7 +337,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
     if (wc != 4 && wc != 12 && wc != 19 && !aa) {
       for (int s = 1; s < 4; ++s) {
         const int other = fu.weaponSlot[s];
-        if (ValidWeapon(other) && In(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
+        if (IsWeaponIndex(other) && ClassIn(gWeaponSlots[other].weaponClass, {4, 12, 19})) {
           wpn = other;
           break;
         }
@@ -357,7 +349,7 @@ int16_t DecideOpFire(int16_t f, int16_t t) {
       return 0;
   }
   if (vehicleTarget) wpn = BestWeaponAgainst(f, range, t);
-  if (!ValidWeapon(wpn) || gWeaponSlots[wpn].range < eff) return 0;
+  if (!IsWeaponIndex(wpn) || gWeaponSlots[wpn].range < eff) return 0;
   if (HighFiringUnit(fu.unitClass) || fu.order == ORDER_BOMBARD || fu.order == ORDER_SMOKE_MISSION)
     return 0;
   return FireReaction(f, t, wpn, slot, eff, vehicleTarget);
@@ -412,7 +404,7 @@ int16_t OpFireFilterDecision(int16_t f, int16_t t) {
   } else if (range == 0) {
     engage = true;
   }
-  if (!engage || !ValidWeapon(wpn)) return 0;
+  if (!engage || !IsWeaponIndex(wpn)) return 0;
   return FireReaction(f, t, wpn, slot, range, vehicleTarget);
 }
 

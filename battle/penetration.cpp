@@ -304,7 +304,7 @@ int SlopedArmour(int t, int s) {
 }
 
 int16_t RollPenetration(int weapon, int range, int kind) {
-  if (weapon < 0 || weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT) return 0;
+  if (!IsWeaponIndex(weapon) || kind < 0 || kind > AMMO_HEAT) return 0;
   const WeaponSlot& wp = gWeaponSlots[weapon];
   const int w = gClusterVolley ? 6 : wp.warhead;
   const int cls = wp.weaponClass;
@@ -384,7 +384,7 @@ int16_t RollPenetration(int weapon, int range, int kind) {
 }
 
 int16_t AircraftPenetration(int weapon, int range, int kind) {
-  if (weapon < 0 || weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT) return 0;
+  if (!IsWeaponIndex(weapon) || kind < 0 || kind > AMMO_HEAT) return 0;
   const WeaponSlot& wp = gWeaponSlots[weapon];
   const int w = gClusterVolley ? 6 : wp.warhead;
   const int p0 = wp.penetration[kind];
@@ -494,8 +494,8 @@ void PlaceWreck(int unit, int sprite, int spread) {
 }
 
 void ResolvePenetration(int target, int weapon, int range, int kind, int firer, int hitRoll) {
-  if (!IsUnitIndex(target) || firer >= kMaxUnits || weapon < 0 ||
-      weapon >= kWeaponSlotCount || kind < 0 || kind > AMMO_HEAT)
+  if (!IsUnitIndex(target) || firer >= kMaxUnits || !IsWeaponIndex(weapon) || kind < 0 ||
+      kind > AMMO_HEAT)
     return;
   UnitRecord& t = gUnit[target];
   const WeaponSlot& wp = gWeaponSlots[weapon];

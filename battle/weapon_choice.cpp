@@ -23,13 +23,12 @@ uint8_t gLastAmmoKind = AMMO_HE;
 
 namespace {
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
 bool ValidSlot(int slot) { return slot >= 0 && slot < 4; }
 
 // The weapon a slot holds when it is fitted and not knocked out; -1 else.
 int UsableWeapon(const UnitRecord& u, int slot) {
   const int weapon = u.weaponSlot[slot];
-  if (!ValidWeapon(weapon) || !u.weaponActive[slot] || u.weaponDisabled[slot]) return -1;
+  if (!IsWeaponIndex(weapon) || !u.weaponActive[slot] || u.weaponDisabled[slot]) return -1;
   return weapon;
 }
 
@@ -89,7 +88,7 @@ int16_t AmmoLeft(int unit, int slot, int kind) {
 }
 
 int16_t WeaponPenetration(int weapon, int range, int kind) {
-  if (!ValidWeapon(weapon) || kind < 0 || kind > 3) return 0;
+  if (!IsWeaponIndex(weapon) || kind < 0 || kind > 3) return 0;
   const WeaponSlot& w = gWeaponSlots[weapon];
   int p = w.penetration[kind];
   if (p == kPenetrationMarker) {
@@ -131,7 +130,7 @@ bool WeaponHasAmmoFor(int firer, int target, int slot) {
       break;
     case ORDER_DIRECT_SMOKE:
       if (f.smokeAmmo > 0)
-        return slot == 0 || (ValidWeapon(weapon) && gWeaponSlots[weapon].warhead > 3);
+        return slot == 0 || (IsWeaponIndex(weapon) && gWeaponSlots[weapon].warhead > 3);
       break;
     case ORDER_BOMBARD:
     case ORDER_ATTACK_HEX:
@@ -153,7 +152,7 @@ bool WeaponHasAmmoFor(int firer, int target, int slot) {
   const UnitRecord& t = gUnit[target];
   const int tCat = gClassCategory[t.unitClass];
   bool r = false;
-  if (!t.motorised && tCat >= 3 && tCat <= 5 && ValidWeapon(weapon) &&
+  if (!t.motorised && tCat >= 3 && tCat <= 5 && IsWeaponIndex(weapon) &&
       gWeaponSlots[weapon].kill[AMMO_HE] > 0) {
     if (heat > 0)
       r = heat > 4;
@@ -209,7 +208,7 @@ int ChooseAmmo(int firer, int slot, int target, uint8_t* defeats, int location) 
   const UnitRecord& f = gUnit[firer];
   const UnitRecord& t = gUnit[target];
   const int weapon = f.weaponSlot[slot];
-  if (!ValidWeapon(weapon)) return kNoAmmo;
+  if (!IsWeaponIndex(weapon)) return kNoAmmo;
   const WeaponSlot& w = gWeaponSlots[weapon];
   if (w.weaponClass == 12 && !t.aircraft && w.penetration[AMMO_HEAT] == 0) return kNoAmmo;
 
@@ -350,7 +349,7 @@ int BestAntiAircraftSlot(int unit, int target) {
   int bestSlot = -1;
   for (int slot = 0; slot < 4; ++slot) {
     const int weapon = u.weaponSlot[slot];
-    if (!ValidWeapon(weapon)) continue;
+    if (!IsWeaponIndex(weapon)) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int c = w.weaponClass;
     const bool suits = (c == 1 && w.range > 2 && w.range >= d && d < 11 && helicopter) || c == 4 ||
@@ -369,7 +368,7 @@ int16_t ShotsAvailable(int unit, int slot, int ignoreMovement) {
   const int transit = u.specialMode;
   const int weapon = u.weaponSlot[slot];
   if (transit == 1 || transit == 2 || transit == 4 || transit == 5) return 0;
-  if (!ValidWeapon(weapon) || u.weaponDisabled[slot] || u.status >= STATUS_RETREATING) return 0;
+  if (!IsWeaponIndex(weapon) || u.weaponDisabled[slot] || u.status >= STATUS_RETREATING) return 0;
   if (AmmoLeft(unit, slot, -1) == 0 && u.smokeAmmo == 0) return 0;
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int wc = w.weaponClass;
@@ -445,7 +444,7 @@ void ChargeMovementForFiring(int unit, int slot) {
   if (ClassIn(u.unitClass, {44, 223, 47, 61, 60, 10, 155, 156, 31})) return;
   if (IsWaterHex(gLoc[unit].x, gLoc[unit].y)) return;
   const int weapon = ValidSlot(slot) ? u.weaponSlot[slot] : -1;
-  const int warhead = ValidWeapon(weapon) ? gWeaponSlots[weapon].warhead : 0;
+  const int warhead = IsWeaponIndex(weapon) ? gWeaponSlots[weapon].warhead : 0;
   const double s = BaseShots(u, warhead, true);
   const int v = u.speed;
   // Each charge is made once: repeating the fast units' charge until half

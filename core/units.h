@@ -290,6 +290,8 @@ extern WeaponSlot gWeaponSlots[kWeaponSlotCount];
 
 // A unit number inside the table.
 inline bool IsUnitIndex(int unit) { return unit >= 0 && unit < kMaxUnits; }
+// A weapon number inside the weapon table.
+inline bool IsWeaponIndex(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
 // The end of a pass over units: the unit count, never past the table. A
 // pass that re-reads it each step sees the count fall when the last unit goes.
 inline int UnitLoopBound() { return gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits; }

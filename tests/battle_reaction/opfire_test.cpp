@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "ai/computer_artillery.h"
 #include "battle/fire.h"
 #include "battle/opfire_filters.h"
 #include "core/map_objects.h"
@@ -61,7 +62,7 @@ class OpFire : public BattleTest {
     f.vision = 40;
   }
   void TearDown() override {
-    gComputerBombardHex = nullptr;
+    gComputerBombardHex = ComputerBombardHex;
     BattleTest::TearDown();
   }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "ai/air_support.h"
+#include "ai/computer_artillery.h"
 #include "battle/air_planning.h"
 #include "battle/blast.h"
 #include "battle/bombardment.h"
@@ -139,7 +140,7 @@ inline void ResetBattleGlobals() {
   // Hooks the rules call, as start-up installs them.
   gReactionFire = DecideOpFire;
   gRetreatUnitTo = nullptr;
-  gComputerBombardHex = nullptr;
+  gComputerBombardHex = ComputerBombardHex;
   gUnitFaceFirer = nullptr;
   gAwardFireExperience = nullptr;
   gAwardHitExperience = nullptr;

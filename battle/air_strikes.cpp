@@ -43,7 +43,6 @@ constexpr int kBeyondMap = -99;
 
 int Durability(const UnitRecord& u) { return u.armour[0][AMMO_HE]; }
 
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
 int OtherSide(int side) { return side == 0 ? 1 : 0; }
 
@@ -827,7 +826,7 @@ void AirAttackRun(int aircraft) {
   int rounds = 0;
   for (int slot = 0; slot < 4; ++slot) {
     const int w = u.weaponSlot[slot];
-    if (!ValidWeapon(w)) continue;
+    if (!IsWeaponIndex(w)) continue;
     const int warhead = gWeaponSlots[w].warhead;
     if (warhead > 1 || (warhead == 1 && spare > 0)) rounds += u.ammo[slot][AMMO_HE];
   }
@@ -846,7 +845,7 @@ uint8_t DropBombs(int aircraft, int x, int y) {
   gPref[PREF_AMMO] = 1;
   bool held = false;
   for (int slot = 0; slot < 4; ++slot)
-    if (ValidWeapon(u.weaponSlot[slot]) && u.ammo[slot][AMMO_HE] > 0) held = true;
+    if (IsWeaponIndex(u.weaponSlot[slot]) && u.ammo[slot][AMMO_HE] > 0) held = true;
   if (held) {
     u.order = ORDER_BOMBARD;
     SetTargetHex(aircraft, x, y);

@@ -64,7 +64,6 @@ void Message(int x, int y, const char* format, const char* name) {
 
 bool LiveUnit(int unit) { return IsUnitRef(unit) && gUnit[unit].inUse; }
 
-bool ValidWeapon(int weapon) { return weapon >= 0 && weapon < kWeaponSlotCount; }
 
 bool IsMortar(uint8_t c) { return ClassIn(c, {5, 200, 201, 202, 255, 152, 153, 38, 133}); }
 // The rocket classes that never get the exact hit and aim with error 4.
@@ -250,7 +249,7 @@ uint16_t FireMissionDelay(int firer, int spotter, int sameHex) {
     v += 6;
 
   const int16_t w0 = f.weaponSlot[0];
-  const bool naval = ValidWeapon(w0) && gWeaponSlots[w0].weaponClass == 10;
+  const bool naval = IsWeaponIndex(w0) && gWeaponSlots[w0].weaponClass == 10;
   if (!naval) {
     if (year < 25)
       v += 20;
@@ -305,7 +304,7 @@ void ResolveBombardments(int side) {
       const int kind = r.order == ORDER_CLUSTER_MISSION ? AMMO_AP : AMMO_HE;
       for (int k = 0; k < 4 && !hasAmmo; ++k) {
         const int16_t w = r.weaponSlot[k];
-        hasAmmo = r.ammo[k][kind] > 0 && ValidWeapon(w) && gWeaponSlots[w].weaponClass != 1;
+        hasAmmo = r.ammo[k][kind] > 0 && IsWeaponIndex(w) && gWeaponSlots[w].weaponClass != 1;
       }
     }
     if (!hasAmmo && !ClassIn(r.unitClass, {47, 50, 60, 61})) CancelMission(r);
@@ -324,7 +323,7 @@ void ResolveBombardments(int side) {
         PumpAndPresentPane(5);
       }
       const int16_t w0 = r.weaponSlot[0];
-      if (!ValidWeapon(w0)) continue;
+      if (!IsWeaponIndex(w0)) continue;
       const int d = HexDistance(gLoc[u].x, gLoc[u].y, r.targetX, r.targetY);
       if (r.targetFireCount > volleys || (d > WeaponRange(w0) && FirerOnMap(u)) ||
           (smokeMission && r.targetFireCount > 4)) {
@@ -397,7 +396,7 @@ void BombardHex(int firer, int slot, int x, int y) {
     return;
   }
   const int16_t weapon = f.weaponSlot[slot];
-  if (!ValidWeapon(weapon)) return;
+  if (!IsWeaponIndex(weapon)) return;
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int16_t savedFast = gPref[PREF_FAST_ART];
   if (f.order == ORDER_ATTACK_HEX) gPref[PREF_FAST_ART] = 0;
@@ -706,7 +705,7 @@ void BombardHex(int firer, int slot, int x, int y) {
 
 void BlastHex(int firer, int /*slot*/, int x, int y, int blastValue, int weapon, int warhead,
               int weaponClass, int blindFlag, int firerClass, int kind) {
-  if (!IsUnitRef(firer) || !ValidWeapon(weapon) || kind < 0 || kind > 3) return;
+  if (!IsUnitRef(firer) || !IsWeaponIndex(weapon) || kind < 0 || kind > 3) return;
   const int A = ArtilleryEffect();
   const UnitRecord& f = gUnit[firer];
   const bool attackRun = f.order == ORDER_ATTACK_HEX;

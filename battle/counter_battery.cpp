@@ -47,7 +47,6 @@ constexpr std::array<int16_t, 100 * kCounterBatteryEras> BuildFactors() {
   return table;
 }
 
-bool ValidWeapon(int w) { return w >= 0 && w < kWeaponSlotCount; }
 
 bool IsBattery(uint8_t c) { return ClassIn(c, {10, 156, 155, 31}); }
 
@@ -94,7 +93,7 @@ int16_t FindEnemyBattery(int16_t b, int strength) {
     const UnitRecord& r = gUnit[e];
     if (!r.inUse || !r.offMapClass || r.aircraft || r.side == battery.side) continue;
     const int shots = static_cast<int8_t>(r.weaponShots[0]);
-    if (shots <= 0 || r.status > STATUS_PINNED || !ValidWeapon(r.weaponSlot[0])) continue;
+    if (shots <= 0 || r.status > STATUS_PINNED || !IsWeaponIndex(r.weaponSlot[0])) continue;
     if (RandomBelow(2000) >= strength + 10 * shots) continue;
     if (gWeaponSlots[r.weaponSlot[0]].range > ownRange) continue;
     return e;
@@ -143,7 +142,7 @@ void CounterBatteryFire(int side) {
       s = static_cast<int16_t>(s + RollDie(6));
       if (battery.experience > 110) s = static_cast<int16_t>(s + RollDie(8));
     }
-    if (!ValidWeapon(battery.weaponSlot[0])) continue;
+    if (!IsWeaponIndex(battery.weaponSlot[0])) continue;
 
     const int16_t e = FindEnemyBattery(b, s);
     if (e < 0) continue;
@@ -151,7 +150,7 @@ void CounterBatteryFire(int side) {
     int p = 0;
     for (int k = 0; k < 4; ++k) {
       const int16_t w = battery.weaponSlot[k];
-      if (!ValidWeapon(w)) continue;
+      if (!IsWeaponIndex(w)) continue;
       const int kill = gWeaponSlots[w].kill[AMMO_HE];
       if (battery.ammo[k][AMMO_AP] < 4) {
         if (battery.ammo[k][AMMO_HE] > 3) {

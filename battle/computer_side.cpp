@@ -199,7 +199,7 @@ int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, tr
 
 void PairInfantryWithCarriers(int side) {
   if (side < 0 || side > 1) return;
-  const bool computer = gGameMode == 3 || gGameMode == side;
+  const bool computer = ComputerPlaysSide(side);
   const int mission = gScenario.mission[side];
   if (!computer || (mission != 0 && mission != 1)) return;
 

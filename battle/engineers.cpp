@@ -171,7 +171,7 @@ bool MayWork(int unit, int side) {
 // The clearing message at the worked hex, and the noise that may bring the
 // other side's guns down on it.
 void AnnounceWork(int x, int y, int side, const char* text) {
-  const bool computer = gGameMode == gCurrentSide || gGameMode == 3;
+  const bool computer = ComputerPlaysSide(gCurrentSide);
   gCursorX = static_cast<int16_t>(x);
   gCursorY = static_cast<int16_t>(y);
   CentreViewOn(x, y, 1, computer ? -1 : gViewSide);

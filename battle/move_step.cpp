@@ -51,7 +51,6 @@ constexpr int kRicePaddyFirst = 230, kRicePaddyLast = 245;
 constexpr int kThickIce = 431;
 constexpr int kWaterTerrain = 40;
 
-bool ComputerPlaysCurrentSide() { return gGameMode == gCurrentSide || gGameMode == 3; }
 // Messages are shown unless the computer plays exactly the side in play.
 bool ShowMessages() { return gGameMode != gCurrentSide; }
 
@@ -330,7 +329,7 @@ bool BogDown(int unit, int kind, int nx, int ny, int reversing) {
   const int height = gBlock[nx][ny].height;
   if ((f & HEX_STREAM) && height == -1) o = Times(o, 0.03);
   if ((f & HEX_WATER) && height == -1) o = Times(o, 0.18);
-  if (ComputerPlaysCurrentSide() && u.status == STATUS_READY) o = Times(o, 0.15);
+  if (ComputerPlaysSide(gCurrentSide) && u.status == STATUS_READY) o = Times(o, 0.15);
   if (gWire[nx][ny]) {
     o += static_cast<int>(ByKind(kind, 5, 10, 3));
     if (u.unitClass == 24) o += 3;
@@ -341,7 +340,7 @@ bool BogDown(int unit, int kind, int nx, int ny, int reversing) {
   if (chance < 2) chance = 2;
   if (chance > 90) chance = 90;
   int roll = RollDie(100);
-  if (roll < chance && ComputerPlaysCurrentSide()) {
+  if (roll < chance && ComputerPlaysSide(gCurrentSide)) {
     if (RandomBelow(100) < 80) roll = 99;
     chance = 2;
   }
@@ -556,7 +555,7 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
           u.hullBearing = DirectionBearing(d);
           AimTurret(unit, unit);
         }
-        if (gPref[PREF_ANIMATION] == 1 && !(ComputerPlaysCurrentSide() && gLoc[unit].hidden))
+        if (gPref[PREF_ANIMATION] == 1 && !(ComputerPlaysSide(gCurrentSide) && gLoc[unit].hidden))
           PlaceUnitAndPause(unit, nx, ny);
         else
           PlaceObject(static_cast<int16_t>(unit), nx, ny);

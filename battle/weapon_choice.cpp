@@ -166,7 +166,7 @@ bool WeaponHasAmmoFor(int firer, int target, int slot) {
     if (gSpottingBusy) {
       if (d > 3 && tCat != 3) r = false;
       if (r && antiTank && tCat != 3) r = RandomBelow(99) >= 50;
-    } else if ((f.side == gGameMode || gGameMode == 3) && (tCat == 4 || tCat == 5)) {
+    } else if (ComputerPlaysSide(f.side) && (tCat == 4 || tCat == 5)) {
       const MapObject& o = gLoc[target];
       const bool building = InMapStorage(o.x, o.y) &&
                             (gBlock[o.x][o.y].flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING));

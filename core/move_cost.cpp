@@ -91,8 +91,6 @@ constexpr int kWaterTerrain = 40;
 constexpr int kThickIce = 431;
 constexpr int kMaxFloodDepth = 222;
 
-bool ComputerPlays(int side) { return gGameMode == side || gGameMode == 3; }
-
 bool Winter() { return gScenario.season == 2; }
 
 bool FrozenStreams() { return Winter() && gScenario.groundType != 3 && gScenario.month < 3; }
@@ -120,7 +118,7 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
 
   // 1. Crowding.
   int n = gHexUnitCount[x][y];
-  if (ComputerPlays(u.side) && n > 3) n = 4 * n + 6;
+  if (ComputerPlaysSide(u.side) && n > 3) n = 4 * n + 6;
 
   // 2. Off the map.
   if (gTerrain[x][y] == 0 || y < 1 || y > gMaxY - 2) return kImpassable;

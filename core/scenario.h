@@ -109,6 +109,10 @@ extern ScenarioHeader gScenario;
 
 // Saved flow globals.
 extern uint16_t gGameMode;  // 0 computer plays side 0, 1 side 1, 2 neither, 3 both
+// Whether the computer plays the side (0 or 1) in the current game mode.
+inline bool ComputerPlaysSide(int side) {
+  return gGameMode == 3 || ((side == 0 || side == 1) && gGameMode == side);
+}
 extern uint16_t gCamp;
 extern uint8_t gCampNum;
 extern int16_t gUsrCampNum;

@@ -27,10 +27,6 @@ bool LiveOfSide(int unit, int side) {
          gUnit[unit].side == side;
 }
 
-bool ComputerPlaysSide(int side) {
-  return gGameMode == 3 || (gGameMode == 0 && side == 0) || (gGameMode == 1 && side == 1);
-}
-
 }  // namespace
 
 int16_t RecountUnits(int side) {

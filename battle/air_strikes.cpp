@@ -398,9 +398,7 @@ void CrashAircraft(int unit, int waitBefore, int waitAfter) {
   if (waitBefore > 0) Delay(static_cast<uint32_t>(waitBefore));
   gImpactSound = 47;
   AnimateShot(x, y, x, y, 1, kCrashEffect, -1);
-  gCursorX = x;
-  gCursorY = y;
-  KeepCursorInView();
+  MoveCursorToHex(x, y);
   if (waitAfter > 0) Delay(static_cast<uint32_t>(waitAfter));
   PlayRecordedSound(4);
   MessagePause();

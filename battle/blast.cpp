@@ -47,15 +47,9 @@ constexpr int16_t kCraterSprite[6][6] = {
 
 int AtLeast(int v, int floor) { return v < floor ? floor : v; }
 
-void CursorTo(int x, int y) {
-  gCursorX = static_cast<int16_t>(x);
-  gCursorY = static_cast<int16_t>(y);
-  KeepCursorInView();
-}
-
 void ImpactAt(int x, int y) {
   const int16_t hx = static_cast<int16_t>(x), hy = static_cast<int16_t>(y);
-  CursorTo(x, y);
+  MoveCursorToHex(x, y);
   gImpactSound = 47;
   AnimateShot(hx, hy, hx, hy, 1, kImpactEffect, -1);
 }

@@ -52,12 +52,6 @@ void ShowMessage(const char* text) {
   PumpAndPresent();
 }
 
-void CursorTo(int x, int y) {
-  gCursorX = static_cast<int16_t>(x);
-  gCursorY = static_cast<int16_t>(y);
-  KeepCursorInView();
-}
-
 void Explode(int x, int y) {
   const int16_t hx = static_cast<int16_t>(x), hy = static_cast<int16_t>(y);
   AnimateShot(hx, hy, hx, hy, 1, kEffectVehicleBlast, -1);
@@ -74,7 +68,7 @@ void LoadGoesUp(int x, int y, int16_t carrier) {
 
 void AmmoCarrierExplodes(int16_t unit, int x, int y) {
   gImpactSound = 47;
-  CursorTo(x, y);
+  MoveCursorToHex(x, y);
   Explode(x, y);
   LoadGoesUp(x, y, unit);
   char line[48];
@@ -88,7 +82,7 @@ void AmmoCarrierExplodes(int16_t unit, int x, int y) {
     int16_t sx = 0, sy = 0;
     StepHex(RandomBelow(6), 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &sx, &sy);
     gImpactSound = 0;
-    CursorTo(sx, sy);
+    MoveCursorToHex(sx, sy);
     Explode(sx, sy);
     SetMessageInk(10);
     std::snprintf(line, sizeof line, "Secondary Explosion at %d,%d!", sx, sy);
@@ -103,7 +97,7 @@ void HelicopterCrashes(int16_t unit) {
   gImpactSound = 0;
   Explode(x, y);
   ApplyHitToTerrain(x, y, kNoWeaponExplosion, 1);
-  CursorTo(x, y);
+  MoveCursorToHex(x, y);
   PlayRecordedSound(4);
   RemoveObject(unit);
   gUnit[unit].order = ORDER_NONE;

@@ -251,9 +251,7 @@ void DirectFire(int firer, int slot, int target) {
     int16_t nx = fromX, ny = fromY;
     StepHex(gLoc[firer].facing, 1, fromX, fromY, &nx, &ny);
     PlaceObject(static_cast<int16_t>(firer), nx, ny);
-    gCursorX = nx;
-    gCursorY = ny;
-    KeepCursorInView();
+    MoveCursorToHex(nx, ny);
     f.order = ORDER_ATTACK_HEX;
     bombing = true;
     fromX = impactX0;

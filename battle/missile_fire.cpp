@@ -496,9 +496,7 @@ void MissileFire(int firer, int slot, int target) {
       gImpactSound = 0;
       AnimateShot(cx, cy, cx, cy, 1, 1526, -1);
       ApplyHitToTerrain(cx, cy, 999, 1);
-      gCursorX = cx;
-      gCursorY = cy;
-      KeepCursorInView();
+      MoveCursorToHex(cx, cy);
       PlayRecordedSound(4);
       RemoveObject(static_cast<int16_t>(target));
       DestroyUnit(static_cast<int16_t>(target), 1, static_cast<int16_t>(firer));

@@ -103,9 +103,7 @@ void AnnounceDestroyed(int16_t target) {
 }
 
 void FocusOn(int16_t unit) {
-  gCursorX = gLoc[unit].x;
-  gCursorY = gLoc[unit].y;
-  KeepCursorInView();
+  MoveCursorToHex(gLoc[unit].x, gLoc[unit].y);
 }
 
 // Wrecks stay off a hex of plain water: the object only leaves the map.

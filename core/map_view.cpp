@@ -340,6 +340,12 @@ bool ClampHex(int16_t* x, int16_t* y) {
   return *x != ox || *y != oy;
 }
 
+void MoveCursorToHex(int x, int y) {
+  gCursorX = static_cast<int16_t>(x);
+  gCursorY = static_cast<int16_t>(y);
+  KeepCursorInView();
+}
+
 void KeepCursorInView() {
   if (InView(gCursorX, gCursorY, gViewLeft, gViewLeft + gViewCols, gViewTop, gViewTop + gViewRows)) {
     NudgeViewTowards(gCursorX, gCursorY);

@@ -52,6 +52,8 @@ void DrawMapCursor();
 void MoveCursor(int direction, int redraw, int centre, int steps);
 bool ClampHex(int16_t* x, int16_t* y);
 void KeepCursorInView();
+// Puts the cursor on the hex and scrolls it into view.
+void MoveCursorToHex(int x, int y);
 void KeepCursorInViewMargin();
 void KeepHexInView(int x, int y);
 void DrawHexLine(int x0, int y0, int x1, int y1);

@@ -1,7 +1,7 @@
 #include "ai/objectives.h"
 
-#include "core/save_blocks.h"
-#include "core/scenario.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
 
 void PlaceVictoryObjectives() {
   for (int i = 0; i < kObjectiveCount; ++i) {

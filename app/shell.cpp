@@ -1,4 +1,4 @@
-#include "core/shell.h"
+#include "app/shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,15 +6,15 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/colour_cycle.h"
-#include "core/intro.h"
-#include "core/panes.h"
-#include "core/resource_cache.h"
-#include "core/resources.h"
-#include "core/settings.h"
-#include "core/sound.h"
-#include "core/toolkit.h"
-#include "core/hover_help.h"
+#include "ui/colour_cycle.h"
+#include "ui/intro.h"
+#include "ui/panes.h"
+#include "runtime/resource_cache.h"
+#include "runtime/resources.h"
+#include "runtime/settings.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+#include "screens/hover_help.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
 

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "battle/unit_refs.h"
-#include "core/data_paths.h"
-#include "core/hover_help.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/text.h"
-#include "core/toolkit.h"
+#include "world/unit_refs.h"
+#include "runtime/data_paths.h"
+#include "screens/hover_help.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
 #include "platform/vfx.h"
 
 uint8_t gCanBombard[kMaxUnits];

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/units.h"
+#include "world/units.h"
 
 struct Menu;
 

@@ -1,10 +1,10 @@
-#include "ai/air_support.h"
+#include "battle/air_support.h"
 
-#include "battle/class_tables.h"
-#include "battle/unit_refs.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "world/unit_refs.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/units.h"
 
 AirEntryExitFn gSetAirEntryExit = nullptr;
 

@@ -3,19 +3,19 @@
 #include <array>
 #include <string>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/direct_fire.h"
 #include "battle/suppression.h"
-#include "battle/unit_refs.h"
+#include "world/unit_refs.h"
 #include "battle/weapon_choice.h"
-#include "core/armour_panels.h"
-#include "core/panes.h"
-#include "core/random.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/text.h"
-#include "core/units.h"
+#include "screens/armour_panels.h"
+#include "ui/panes.h"
+#include "world/random.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "ui/text.h"
+#include "world/units.h"
 #include "formats/oob_texts.h"
 
 namespace {

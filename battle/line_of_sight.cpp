@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/direct_fire.h"
 #include "battle/fire.h"
@@ -12,19 +12,19 @@
 #include "battle/opfire_filters.h"
 #include "battle/penetration.h"
 #include "battle/smoke.h"
-#include "battle/turret_classes.h"
-#include "battle/unit_refs.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/memory_pool.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "core/transport.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/turret_classes.h"
+#include "world/unit_refs.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "runtime/memory_pool.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "battle/transport.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 uint8_t gSpottingSuspended = 0;
 uint8_t gSpottingBusy = 0;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/save_blocks.h"  // gLosList[spotter][seen], saved with every game
+#include "save/save_blocks.h"  // gLosList[spotter][seen], saved with every game
 
 enum SpottingMode : int {
   SPOT_MOVED = 1,    // who sees the unit (reaction and return fire), then what it sees

@@ -1,29 +1,29 @@
-#include "core/move_cost.h"
+#include "battle/move_cost.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
-#include "ai/hex_occupancy.h"
+#include "world/hex_occupancy.h"
 #include "battle/casualties.h"
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/move_step.h"
 #include "battle/suppression.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/armour_panels.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/recorder.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/shell.h"
-#include "core/text.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "screens/armour_panels.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "save/recorder.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "app/shell.h"
+#include "ui/text.h"
+#include "world/units.h"
 
 constexpr int16_t X = kImpassable;
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 // Costs of this much or more mean the hex cannot be entered.
 constexpr int16_t kImpassable = 19999;

@@ -4,19 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/close_assault.h"
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
-#include "battle/turret_classes.h"
+#include "world/turret_classes.h"
 #include "battle/weapon_choice.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/memory_pool.h"
-#include "core/random.h"
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "runtime/memory_pool.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 

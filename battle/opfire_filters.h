@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/units.h"
+#include "world/units.h"
 
 #pragma pack(push, 1)
 struct OpFireFilter {

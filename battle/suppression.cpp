@@ -1,11 +1,11 @@
 #include "battle/suppression.h"
 
-#include "battle/class_tables.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/recorder.h"
-#include "core/settings.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "save/recorder.h"
+#include "runtime/settings.h"
+#include "world/units.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "core/terrain_words.h"
+#include "battle/terrain_words.h"
 
-#include "core/scenario.h"
-#include "core/text.h"
-#include "mapgen/map_data.h"
+#include "world/scenario.h"
+#include "ui/text.h"
+#include "world/map_data.h"
 
 const char* const gTerrainWords[TW_COUNT] = {
     "Trees  ", "S. Building  ", "W.Building  ",

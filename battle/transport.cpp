@@ -1,22 +1,22 @@
-#include "core/transport.h"
+#include "battle/transport.h"
 
 #include <algorithm>
 
 #include "battle/casualties.h"
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/suppression.h"
 #include "battle/weapon_choice.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/random.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "world/random.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 #include <cstdlib>
 
 #include "battle/bombardment.h"
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
 #include "battle/penetration.h"
-#include "battle/turret_classes.h"
-#include "battle/unit_refs.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/turret_classes.h"
+#include "world/unit_refs.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 uint8_t gLastAmmoKind = AMMO_HE;
 

@@ -17,17 +17,17 @@
 #include <random>
 
 #include "battle/air_strikes.h"
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/line_of_sight.h"
 #include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
-#include "core/map_objects.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/settings.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

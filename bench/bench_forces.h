@@ -8,13 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include "battle/class_tables.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
 namespace benchforces {
 

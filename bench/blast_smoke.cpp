@@ -20,18 +20,18 @@
 
 #include "battle/blast.h"
 #include "battle/bombardment.h"
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/destruction.h"
 #include "battle/smoke.h"
 #include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
-#include "core/map_objects.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/settings.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 inline void BM_CopyHexTableReference(benchmark::State& state) {
   static std::vector<uint8_t> copy(sizeof gBlock);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/recording_reporter.h"
-#include "core/hexgeom.h"
-#include "mapgen/map_data.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "bench/hex_table_reference.h"
 #include "bench/recording_reporter.h"
-#include "core/memory_pool.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "runtime/memory_pool.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "bench/hex_table_reference.h"
 #include "bench/recording_reporter.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/brushes.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

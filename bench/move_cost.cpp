@@ -14,14 +14,14 @@
 #include <cstring>
 #include <random>
 
-#include "ai/hex_occupancy.h"
+#include "world/hex_occupancy.h"
 #include "bench/recording_reporter.h"
-#include "core/map_objects.h"
-#include "core/move_cost.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "battle/move_cost.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -29,14 +29,14 @@
 #include "battle/opfire_filters.h"
 #include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <cstring>
 
 #include "bench/recording_reporter.h"
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "mapgen/road_network.h"
 #include "mapgen/urbanisation.h"
 

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "bench/recording_reporter.h"
-#include "core/map_objects.h"
-#include "core/memory_pool.h"
-#include "core/recorder.h"
-#include "core/resources.h"
-#include "core/save_blocks.h"
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "runtime/memory_pool.h"
+#include "save/recorder.h"
+#include "runtime/resources.h"
+#include "save/save_blocks.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

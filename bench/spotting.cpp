@@ -11,16 +11,16 @@
 #include <random>
 #include <vector>
 
-#include "ai/hex_occupancy.h"
-#include "battle/class_tables.h"
+#include "world/hex_occupancy.h"
+#include "world/class_tables.h"
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "bench/recording_reporter.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace {
 

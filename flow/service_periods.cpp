@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/random.h"
+#include "world/random.h"
 
 int16_t gCampaignSetupNations[4] = {0, 0, 0, 0};
 

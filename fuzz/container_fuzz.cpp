@@ -7,8 +7,8 @@
 // screen, the recorder's channels, the reaction-fire filters) is stood in
 // for below.
 //
-// fuzz-sources: core/save_container.cpp core/save_blocks.cpp
-// fuzz-sources: core/memory_pool.cpp core/scenario.cpp
+// fuzz-sources: save/save_container.cpp save/save_blocks.cpp
+// fuzz-sources: runtime/memory_pool.cpp world/scenario.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +20,14 @@
 #include <string>
 
 #include "battle/opfire_filters.h"
-#include "core/map_objects.h"
-#include "core/memory_pool.h"
-#include "core/preferences.h"
-#include "core/recorder.h"
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "runtime/memory_pool.h"
+#include "world/preferences.h"
+#include "save/recorder.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 #include "platform/vfx.h"
 
 UnitRecord gUnit[kMaxUnits];

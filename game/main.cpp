@@ -1,6 +1,6 @@
 // Hexmarch's entry: picks the system layer's back end from the command line
 // and hands over to the game's shell.
-#include "core/shell.h"
+#include "app/shell.h"
 #include "platform/sal.h"
 
 int main(int argc, char** argv) {

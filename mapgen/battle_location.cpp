@@ -11,8 +11,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/location_pickers.h"
 #include "mapgen/locations.h"

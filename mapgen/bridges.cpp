@@ -1,6 +1,6 @@
-#include "screens/bridges.h"
+#include "mapgen/bridges.h"
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 void RemoveAllBridges() {
   const int w = MapColumnsInUse(), h = MapRowsInUse();

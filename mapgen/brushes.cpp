@@ -1,12 +1,12 @@
 #include "mapgen/brushes.h"
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "mapgen/shore_heights.h"
-#include "mapgen/terrain_classes.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

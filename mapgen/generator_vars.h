@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "core/hexgeom.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/scenario.h"
 
 extern int16_t gJungle;    // 1 when the battle's ground type is jungle
 extern int16_t gGenRough;  // rough level of the hills

@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/brushes.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

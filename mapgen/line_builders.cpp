@@ -2,15 +2,15 @@
 
 #include <array>
 
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
-#include "core/map_markers.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
+#include "screens/map_markers.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "mapgen/stream_banks.h"
-#include "mapgen/terrain_classes.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "mapgen/location_pickers.h"
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace locdraw {
 int D99() { return RandomBelow(99); }

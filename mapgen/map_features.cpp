@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "battle/blast.h"
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/brushes.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/ground_cover.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
-#include "screens/bridges.h"
+#include "world/map_data.h"
+#include "mapgen/bridges.h"
 
 namespace {
 

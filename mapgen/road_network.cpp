@@ -1,10 +1,10 @@
 #include "mapgen/road_network.h"
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "mapgen/stream_banks.h"
 
-#include "core/hexgeom.h"
-#include "core/random.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
 #include "mapgen/generator_vars.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 void SprayBankClass(int16_t x, int16_t y, int16_t terrainClass, int16_t marshClass, int16_t roughClass) {
   for (int d = 0; d < 6; ++d) {

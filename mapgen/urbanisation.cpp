@@ -3,15 +3,15 @@
 #include <array>
 #include <initializer_list>
 
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/brushes.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "core/data_paths.h"
+#include "runtime/data_paths.h"
 
 #include <cstdarg>
 #include <cstring>
 
-#include "core/memory_pool.h"
+#include "runtime/memory_pool.h"
 #include "formats/font.h"
 #include "formats/lbm.h"
 #include "formats/shape.h"

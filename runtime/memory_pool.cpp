@@ -1,4 +1,4 @@
-#include "core/memory_pool.h"
+#include "runtime/memory_pool.h"
 
 #include <climits>
 #include <cstdarg>

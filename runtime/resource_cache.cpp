@@ -1,4 +1,4 @@
-#include "core/resource_cache.h"
+#include "runtime/resource_cache.h"
 
 #include <cstdio>
 #include <cstring>

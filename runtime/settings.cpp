@@ -1,11 +1,11 @@
-#include "core/settings.h"
+#include "runtime/settings.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "formats/ini_profile.h"
 
 uint16_t gUnitMoveDelay = 50;

@@ -1,6 +1,6 @@
 // The shell's globals, apart from its routines so that code which only
 // reads the game folder or the screen metrics does not pull in the shell.
-#include "core/shell.h"
+#include "app/shell.h"
 
 char gGameFolder[260];
 uint8_t gComStarted = 0;

@@ -1,14 +1,14 @@
-#include "core/briefing.h"
+#include "save/briefing.h"
 
 #include <cstdio>
 
-#include "core/colour_cycle.h"
-#include "core/data_paths.h"
-#include "core/hover_help.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/text.h"
-#include "core/toolkit.h"
+#include "ui/colour_cycle.h"
+#include "runtime/data_paths.h"
+#include "screens/hover_help.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/pbem_verify.h"
+#include "save/pbem_verify.h"
 
 #include <strings.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <system_error>
 
-#include "core/random.h"
-#include "core/save_blocks.h"
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/security_store.h"
+#include "world/random.h"
+#include "save/save_blocks.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "save/security_store.h"
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"

@@ -1,7 +1,7 @@
 // Turn-file games: two players exchange turn files, and every turn file
 // carries counters of how often each player began and ended a turn and was
 // found out. The same counters are kept in the local security store
-// (core/security_store.h); opening a turn file holds the file's counters
+// (save/security_store.h); opening a turn file holds the file's counters
 // against the store to find a turn played again from an older file, and
 // checks the two order-of-battle files and the game folders of both
 // players.

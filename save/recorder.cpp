@@ -1,18 +1,18 @@
-#include "core/recorder.h"
+#include "save/recorder.h"
 
 #include <climits>
 #include <cstring>
 
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/random.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/sound.h"
-#include "core/text.h"
-#include "core/units.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "world/random.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "ui/sound.h"
+#include "ui/text.h"
+#include "world/units.h"
 
 RecChannel gRecChannel[kRecChannelCount];
 uint8_t* gRecBuffer[kRecChannelCount];

@@ -1,11 +1,11 @@
-#include "core/save_blocks.h"
+#include "save/save_blocks.h"
 
 #include "battle/opfire_filters.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "world/map_data.h"
 
 uint8_t gLosList[kMaxUnits][kMaxUnits];
 int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/units.h"
+#include "world/units.h"
 
 constexpr int kSaveBlockCount = 59;
 constexpr int kChunkListLength = 59;

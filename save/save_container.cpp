@@ -1,4 +1,4 @@
-#include "core/save_container.h"
+#include "save/save_container.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "battle/opfire_filters.h"
-#include "core/map_objects.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/pbem_verify.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/recorder.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/text.h"
-#include "core/toolkit.h"
-#include "core/units.h"
+#include "world/map_objects.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "save/pbem_verify.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "save/recorder.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "world/units.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
                                             14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,

@@ -1,6 +1,6 @@
 // The one file format of saved games, scenarios, maps, campaign battles,
 // turn files and tournament scenarios: a 20-byte tag followed by chunks,
-// each one save block (core/save_blocks.h) written raw or run-length packed.
+// each one save block (save/save_blocks.h) written raw or run-length packed.
 // A caller names the blocks it wants by a chunk list of identifiers; a
 // reader applies exactly those and drops the others.
 //
@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/save_blocks.h"
+#include "save/save_blocks.h"
 
 enum SaveKind : int {
   SAVE_GAME = 1,

@@ -1,4 +1,4 @@
-#include "core/security_store.h"
+#include "save/security_store.h"
 
 #include <chrono>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/random.h"
+#include "world/random.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"

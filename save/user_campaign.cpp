@@ -1,4 +1,4 @@
-#include "core/user_campaign.h"
+#include "save/user_campaign.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/armour_panels.h"
+#include "screens/armour_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,20 +6,20 @@
 #include <span>
 #include <string>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/penetration.h"
-#include "core/data_paths.h"
-#include "core/icon_sprites.h"
-#include "core/map_objects.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/recorder.h"
-#include "core/resource_cache.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/text.h"
-#include "core/toolkit.h"
-#include "core/units.h"
+#include "runtime/data_paths.h"
+#include "world/icon_sprites.h"
+#include "world/map_objects.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "save/recorder.h"
+#include "runtime/resource_cache.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "world/units.h"
 #include "flow/game_flow.h"
 #include "formats/oob.h"
 

@@ -1,4 +1,4 @@
-#include "core/hover_help.h"
+#include "screens/hover_help.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,20 +8,20 @@
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
 #include "battle/weapon_choice.h"
-#include "core/armour_panels.h"
-#include "core/data_paths.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/scenario.h"
-#include "core/shell.h"
-#include "core/terrain_words.h"
-#include "core/text.h"
-#include "core/toolkit.h"
-#include "core/units.h"
+#include "screens/armour_panels.h"
+#include "runtime/data_paths.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "world/scenario.h"
+#include "app/shell.h"
+#include "battle/terrain_words.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "world/units.h"
 #include "flow/game_flow.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 HelpText gHelpTexts[kHelpTextCount];
 int16_t gHelpTextsUsed = 0;

@@ -1,19 +1,19 @@
-#include "core/map_markers.h"
+#include "screens/map_markers.h"
 
 #include <cstdlib>
 
 #include "battle/line_of_sight.h"
-#include "battle/turret_classes.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/panes.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
-#include "core/shell.h"
-#include "core/units.h"
+#include "world/turret_classes.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
+#include "app/shell.h"
+#include "world/units.h"
 #include "flow/game_flow.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "core/slot_screens.h"
+#include "screens/slot_screens.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "core/data_paths.h"
-#include "core/hover_help.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/pbem_verify.h"
-#include "core/random.h"
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/text.h"
-#include "core/user_campaign.h"
+#include "runtime/data_paths.h"
+#include "screens/hover_help.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "save/pbem_verify.h"
+#include "world/random.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "ui/text.h"
+#include "save/user_campaign.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/toolkit.h"
+#include "ui/toolkit.h"
 
 constexpr int kSlotTitleSize = 200;
 constexpr int kSlotsPerPage = 25;

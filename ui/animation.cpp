@@ -1,14 +1,14 @@
-#include "core/animation.h"
+#include "ui/animation.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/data_paths.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/resource_cache.h"
-#include "core/resources.h"
-#include "core/settings.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "runtime/resource_cache.h"
+#include "runtime/resources.h"
+#include "runtime/settings.h"
 #include "platform/sal.h"
 
 AnimSlot gAnim[kAnimSlotCount];

@@ -1,6 +1,6 @@
-#include "core/data_paths.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
 
 void TileBackground(int colour) {
   void* block = LoadGraphicsFile("Background.shp");

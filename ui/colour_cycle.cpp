@@ -1,10 +1,10 @@
-#include "core/colour_cycle.h"
+#include "ui/colour_cycle.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "core/resources.h"
-#include "core/shell.h"
+#include "runtime/resources.h"
+#include "app/shell.h"
 #include "formats/winpath.h"
 #include "platform/display.h"
 #include "platform/sal.h"

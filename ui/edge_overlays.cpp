@@ -1,10 +1,10 @@
-#include "core/edge_overlays.h"
+#include "ui/edge_overlays.h"
 
-#include "core/hexgeom.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "world/hexgeom.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 const uint8_t gEdgePieces[kEdgePieceCount] = {
     1 << 2, 1 << 3, 1 << 4, 1 << 5, 1 << 0, 1 << 1,  // one side

@@ -1,9 +1,9 @@
-#include "core/intro.h"
+#include "ui/intro.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/shell.h"
+#include "app/shell.h"
 #include "formats/winpath.h"
 #include "platform/jpeg_decode.h"
 #include "platform/jpeg_window.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 using TileLayer = int16_t[kMapColumns][kMapRows];
 

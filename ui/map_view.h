@@ -2,7 +2,7 @@
 // geometry, conversions between view cells, hexes and pixels, picking a hex
 // and a unit under the mouse, scrolling, the map cursor and keeping a hex in
 // view. The zoom level and its scale live with the game resources
-// (SetZoomLevel); the drawing passes are in core/map_draw.h.
+// (SetZoomLevel); the drawing passes are in ui/map_draw.h.
 #pragma once
 #include <cstdint>
 

@@ -1,14 +1,14 @@
-#include "core/mini_map.h"
+#include "ui/mini_map.h"
 
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/sound.h"
-#include "core/toolkit.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "ui/sound.h"
+#include "ui/toolkit.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 uint8_t gMiniMapDisabled = 1;
 uint8_t gMiniMapDirty;

@@ -1,9 +1,9 @@
-#include "core/panes.h"
+#include "ui/panes.h"
 
 #include <exception>
 
-#include "core/settings.h"
-#include "core/shell.h"
+#include "runtime/settings.h"
+#include "app/shell.h"
 #include "platform/sal.h"
 #include "platform/screen_sizes.h"
 

@@ -1,13 +1,13 @@
-#include "core/sound.h"
+#include "ui/sound.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "core/preferences.h"
-#include "core/settings.h"
-#include "core/shell.h"
-#include "core/units.h"
+#include "world/preferences.h"
+#include "runtime/settings.h"
+#include "app/shell.h"
+#include "world/units.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 #include "platform/sound_backend.h"

@@ -1,13 +1,13 @@
-#include "core/text.h"
+#include "ui/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/toolkit.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "ui/toolkit.h"
 #include "platform/sal.h"
 
 const void* gFont = nullptr;

@@ -1,4 +1,4 @@
-#include "core/toolkit.h"
+#include "ui/toolkit.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/text.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "ui/text.h"
 #include "platform/sal.h"
 
 Menu* gActiveMenus = nullptr;

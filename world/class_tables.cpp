@@ -1,4 +1,4 @@
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 
 #include <array>
 #include <initializer_list>

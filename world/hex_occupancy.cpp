@@ -1,11 +1,11 @@
-#include "ai/hex_occupancy.h"
+#include "world/hex_occupancy.h"
 
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
 uint8_t gHexUnitCount[kMapColumns][kMapRows];
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 // [x][y], whatever the current map's size.
 extern uint8_t gHexUnitCount[kMapColumns][kMapRows];

@@ -1,8 +1,8 @@
-#include "screens/hex_units.h"
+#include "world/hex_units.h"
 
-#include "core/map_objects.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 int16_t UnitAtHex(int x, int y) {
   if (x < 0 || y < 0 || x >= gMaxX || y >= gMaxY) return -1;

@@ -1,9 +1,9 @@
-#include "core/hexgeom.h"
+#include "world/hexgeom.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 int16_t gLinePoints[kLinePointCount][2];
 

@@ -1,10 +1,10 @@
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
-#include "core/edge_overlays.h"
-#include "core/map_objects.h"
-#include "core/mini_map.h"
-#include "core/random.h"
-#include "mapgen/terrain_classes.h"
+#include "ui/edge_overlays.h"
+#include "world/map_objects.h"
+#include "ui/mini_map.h"
+#include "world/random.h"
+#include "world/terrain_classes.h"
 
 int32_t gMaxX = kMapColumns;
 int32_t gMaxY = kMapRows;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/hexgeom.h"
+#include "world/hexgeom.h"
 
 constexpr int kMapColumns = 160;
 constexpr int kMapRows = 200;

@@ -1,11 +1,11 @@
-#include "core/map_objects.h"
+#include "world/map_objects.h"
 
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "core/recorder.h"
-#include "core/transport.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "save/recorder.h"
+#include "battle/transport.h"
+#include "world/units.h"
 
 MapObject gLoc[kMapObjectCount];
 

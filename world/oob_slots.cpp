@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-#include "battle/class_tables.h"
-#include "core/map_markers.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "screens/map_markers.h"
+#include "world/units.h"
 #include "formats/oob.h"
 #include "formats/winpath.h"
 

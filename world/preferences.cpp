@@ -1,10 +1,10 @@
-#include "core/preferences.h"
+#include "world/preferences.h"
 
 #include <cstdio>
 #include <string>
 
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 

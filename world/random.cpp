@@ -1,11 +1,11 @@
-#include "core/random.h"
+#include "world/random.h"
 
 #include <cstdlib>
 
-#include "core/panes.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "core/toolkit.h"
+#include "ui/panes.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "ui/toolkit.h"
 #include "platform/sal.h"
 
 uint32_t gRandomState = 1;

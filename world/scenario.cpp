@@ -1,4 +1,4 @@
-#include "core/scenario.h"
+#include "world/scenario.h"
 
 ScenarioHeader gScenario;
 

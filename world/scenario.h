@@ -155,5 +155,5 @@ extern uint8_t gViewSide;
 extern int16_t gCurrentSide;  // the side whose phase runs
 extern int32_t gFromScenario;  // the battle was started from a stored scenario
 extern uint8_t gKeepRounds;    // fire spends no rounds
-// The debug setting "FLAGCheatOn" is gDebugMode (core/settings.h); gRevealAll
+// The debug setting "FLAGCheatOn" is gDebugMode (runtime/settings.h); gRevealAll
 // is with the game flow's entry points (flow/game_flow.h).

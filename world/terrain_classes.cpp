@@ -1,4 +1,4 @@
-#include "mapgen/terrain_classes.h"
+#include "world/terrain_classes.h"
 
 #include <array>
 

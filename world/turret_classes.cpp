@@ -1,8 +1,8 @@
-#include "battle/turret_classes.h"
+#include "world/turret_classes.h"
 
-#include "battle/class_tables.h"
-#include "core/map_objects.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "world/map_objects.h"
+#include "world/units.h"
 
 namespace {
 

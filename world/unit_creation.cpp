@@ -1,12 +1,12 @@
-#include "flow/unit_creation.h"
+#include "world/unit_creation.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/random.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/random.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
 int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
   if (unit < 0 || unit >= kMaxUnits) return -1;

@@ -1,10 +1,10 @@
 // A unit's fields from its unit type and the rules of its class.
 #include <cstring>
 
-#include "battle/class_tables.h"
-#include "core/random.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/class_tables.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
 const uint8_t kArmourLocationMap[9][4] = {
     {0, 0, 0, 7},  {1, 1, 1, 8},  {1, 1, 1, 8},  {2, 2, 2, 9},  {3, 3, 3, 10},

@@ -3,12 +3,12 @@
 // consistent.
 #include <cstring>
 
-#include "battle/class_tables.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "flow/unit_creation.h"
+#include "world/class_tables.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/unit_creation.h"
 #include "screens/leader_change.h"
 
 UnitRecord gUnit[kMaxUnits];

@@ -1,14 +1,14 @@
-#include "core/shot_animation.h"
+#include "ui/shot_animation.h"
 
 #include <chrono>
 #include <cstdlib>
 
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/random.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "world/random.h"
+#include "world/units.h"
+#include "world/map_data.h"
 #include "tests/anim/anim_support.h"
 
 namespace {

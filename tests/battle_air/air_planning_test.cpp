@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "core/data_paths.h"
-#include "core/hover_help.h"
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/toolkit.h"
+#include "runtime/data_paths.h"
+#include "screens/hover_help.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "ui/toolkit.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <string>
 
-#include "ai/air_support.h"
+#include "battle/air_support.h"
 #include "battle/fire.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/map_data.h"
 #include "tests/battle_air/air_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "battle/line_of_sight.h"
-#include "core/units.h"
+#include "world/units.h"
 #include "tests/support/battle_harness.h"
 
 namespace airtest {

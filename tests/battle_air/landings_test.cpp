@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/scenario.h"
-#include "mapgen/map_data.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/scenario.h"
+#include "world/map_data.h"
 #include "tests/battle_air/air_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/map_objects.h"
+#include "world/map_objects.h"
 #include "tests/battle_air/air_test_support.h"
 
 namespace {

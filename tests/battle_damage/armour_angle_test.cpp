@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "battle/penetration.h"
-#include "core/units.h"
+#include "world/units.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

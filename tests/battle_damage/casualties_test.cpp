@@ -5,11 +5,11 @@
 
 #include "battle/casualties.h"
 #include "battle/fire.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <string>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 #include "battle/direct_fire.h"
 #include "battle/fire.h"
 #include "battle/opfire_filters.h"
 #include "battle/penetration.h"
 #include "battle/weapon_choice.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "battle/penetration.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/units.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/units.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "battle/hit_chance.h"
 #include "battle/move_step.h"
 #include "battle/weapon_choice.h"
-#include "core/hexgeom.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "core/settings.h"
+#include "world/hexgeom.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -7,8 +7,8 @@
 
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

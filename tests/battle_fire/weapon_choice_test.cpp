@@ -6,9 +6,9 @@
 
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -1,7 +1,7 @@
 // The shared class lists at the edges of their ranges.
 #include <gtest/gtest.h>
 
-#include "battle/class_tables.h"
+#include "world/class_tables.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <functional>
 
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/text.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "ui/text.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/battle_state.h"
 

@@ -1,7 +1,7 @@
 // The load menu on a drawn map: a click on a unit picks what to load into.
 #include <gtest/gtest.h>
 
-#include "core/load_menu.h"
+#include "battle/load_menu.h"
 #include "tests/map/map_fixture.h"
 #include "tests/support/battle_harness.h"
 

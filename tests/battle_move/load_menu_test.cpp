@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "core/load_menu.h"
-#include "core/scenario.h"
-#include "core/toolkit.h"
-#include "core/transport.h"
+#include "battle/load_menu.h"
+#include "world/scenario.h"
+#include "ui/toolkit.h"
+#include "battle/transport.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "ai/hex_occupancy.h"
-#include "core/move_cost.h"
-#include "core/scenario.h"
+#include "world/hex_occupancy.h"
+#include "battle/move_cost.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

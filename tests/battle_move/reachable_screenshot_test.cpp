@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/move_cost.h"
+#include "battle/move_cost.h"
 #include "tests/map/map_fixture.h"
 
 namespace maptest {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ai/hex_occupancy.h"
-#include "core/hexgeom.h"
-#include "core/move_cost.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "world/hex_occupancy.h"
+#include "world/hexgeom.h"
+#include "battle/move_cost.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

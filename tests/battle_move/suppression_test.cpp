@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "battle/suppression.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/settings.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "runtime/settings.h"
 #include "platform/sal.h"
 #include "tests/support/battle_harness.h"
 

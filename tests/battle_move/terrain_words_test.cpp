@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "core/scenario.h"
-#include "core/terrain_words.h"
+#include "world/scenario.h"
+#include "battle/terrain_words.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

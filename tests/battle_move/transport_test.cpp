@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "battle/move_step.h"
-#include "core/scenario.h"
-#include "core/transport.h"
+#include "world/scenario.h"
+#include "battle/transport.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

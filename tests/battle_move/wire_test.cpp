@@ -5,8 +5,8 @@
 #include <string>
 
 #include "battle/move_step.h"
-#include "core/move_cost.h"
-#include "core/preferences.h"
+#include "battle/move_cost.h"
+#include "world/preferences.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

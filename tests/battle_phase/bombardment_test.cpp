@@ -11,12 +11,12 @@
 #include <utility>
 
 #include "battle/fire.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/preferences.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "world/preferences.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "battle/fire.h"
-#include "core/map_draw.h"
-#include "core/preferences.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
-#include "core/toolkit.h"
+#include "ui/map_draw.h"
+#include "world/preferences.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
+#include "ui/toolkit.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/scenario.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

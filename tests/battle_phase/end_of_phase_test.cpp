@@ -9,11 +9,11 @@
 
 #include "battle/bombardment.h"
 #include "battle/fire.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "formats/oob.h"
 #include "tests/support/battle_harness.h"
 

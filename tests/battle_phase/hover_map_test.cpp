@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "core/hover_help.h"
-#include "core/map_view.h"
-#include "core/panes.h"
-#include "core/scenario.h"
-#include "core/toolkit.h"
+#include "screens/hover_help.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "world/scenario.h"
+#include "ui/toolkit.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/map_objects.h"
+#include "world/map_objects.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/test_env.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "battle/fire.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -13,8 +13,8 @@
 #include "battle/morale.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
-#include "core/map_objects.h"
-#include "core/scenario.h"
+#include "world/map_objects.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

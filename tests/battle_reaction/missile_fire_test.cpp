@@ -10,7 +10,7 @@
 
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
-#include "core/map_objects.h"
+#include "world/map_objects.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

@@ -12,9 +12,9 @@
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
 #include "battle/suppression.h"
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace battletest {

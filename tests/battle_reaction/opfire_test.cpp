@@ -10,9 +10,9 @@
 #include "ai/computer_artillery.h"
 #include "battle/fire.h"
 #include "battle/opfire_filters.h"
-#include "core/map_objects.h"
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "world/map_objects.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/test_env.h"
 

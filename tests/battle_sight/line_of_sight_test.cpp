@@ -12,10 +12,10 @@
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
-#include "core/map_view.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "ui/map_view.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

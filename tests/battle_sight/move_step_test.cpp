@@ -11,11 +11,11 @@
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
-#include "core/hexgeom.h"
-#include "core/move_cost.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "battle/move_cost.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "battle/bombardment.h"
 #include "battle/destruction.h"
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

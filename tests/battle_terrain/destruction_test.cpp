@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/hexgeom.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/settings.h"
+#include "world/hexgeom.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/hexgeom.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "battle/bombardment.h"
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
-#include "core/hexgeom.h"
-#include "core/map_draw.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "ui/map_draw.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
 #include "tests/support/battle_harness.h"
 
 namespace {

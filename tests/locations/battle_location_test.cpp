@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/battle_location.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/location_pickers.h"

@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/location_pickers.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/map_draw.h"
+#include "ui/map_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <set>
 #include <vector>
 
-#include "core/map_markers.h"
-#include "core/recorder.h"
-#include "core/save_blocks.h"
-#include "core/text.h"
+#include "screens/map_markers.h"
+#include "save/recorder.h"
+#include "save/save_blocks.h"
+#include "ui/text.h"
 #include "platform/sal.h"
 #include "tests/map/map_fixture.h"
 

@@ -1,16 +1,16 @@
-#include "core/map_markers.h"
+#include "screens/map_markers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
+#include "world/units.h"
 #include "flow/game_flow.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 
 #include <cstring>
 
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
-#include "core/map_objects.h"
-#include "core/mini_map.h"
-#include "core/random.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
+#include "ui/mini_map.h"
+#include "world/random.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/map_view.h"
+#include "ui/map_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/mini_map.h"
+#include "ui/mini_map.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/memory_pool.h"
+#include "runtime/memory_pool.h"
 #include "mapgen/brushes.h"
 #include "mapgen/shore_heights.h"
 #include "tests/mapgen/mapgen_fixture.h"

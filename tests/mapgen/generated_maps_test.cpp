@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "core/hexgeom.h"
-#include "core/mini_map.h"
+#include "world/hexgeom.h"
+#include "ui/mini_map.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"

@@ -8,12 +8,12 @@
 
 #include <cstring>
 
-#include "core/random.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
+#include "world/random.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "tests/mapgen/mapgen_fixture.h"
 #include "tests/support/screen_harness.h"
 

@@ -3,13 +3,13 @@
 
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/ground_cover.h"
 #include "mapgen/locations.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "mapgen/map_features.h"
 #include "tests/mapgen/mapgen_fixture.h"
 

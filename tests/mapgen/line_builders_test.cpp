@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
 #include "tests/mapgen/mapgen_fixture.h"
 
 namespace mapgentest {

@@ -6,12 +6,12 @@
 
 #include <cstring>
 
-#include "core/map_objects.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/map_objects.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
-#include "mapgen/map_data.h"
-#include "mapgen/terrain_classes.h"
+#include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace mapgentest {
 

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "core/hexgeom.h"
-#include "core/random.h"
-#include "core/scenario.h"
+#include "world/hexgeom.h"
+#include "world/random.h"
+#include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/hills_rivers.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "tests/mapgen/mapgen_fixture.h"
 
 namespace mapgentest {

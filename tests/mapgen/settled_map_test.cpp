@@ -6,8 +6,8 @@
 
 #include <set>
 
-#include "core/edge_overlays.h"
-#include "core/mini_map.h"
+#include "ui/edge_overlays.h"
+#include "ui/mini_map.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"

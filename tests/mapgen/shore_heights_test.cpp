@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/edge_overlays.h"
-#include "core/hexgeom.h"
+#include "ui/edge_overlays.h"
+#include "world/hexgeom.h"
 #include "mapgen/brushes.h"
 #include "tests/mapgen/mapgen_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/data_paths.h"
+#include "runtime/data_paths.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/memory_pool.h"
+#include "runtime/memory_pool.h"
 #include "formats/shape.h"
 #include "tests/support/test_env.h"
 

@@ -1,4 +1,4 @@
-#include "core/resource_cache.h"
+#include "runtime/resource_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/memory_pool.h"
+#include "runtime/memory_pool.h"
 #include "tests/support/test_env.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/resources.h"
+#include "runtime/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "core/data_paths.h"
-#include "core/icon_sprites.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/recorder.h"
-#include "core/sound.h"
-#include "core/text.h"
-#include "core/toolkit.h"
-#include "core/resource_cache.h"
-#include "core/scenario.h"
-#include "core/settings.h"
-#include "core/units.h"
+#include "runtime/data_paths.h"
+#include "world/icon_sprites.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "save/recorder.h"
+#include "ui/sound.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "runtime/resource_cache.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
+#include "world/units.h"
 #include "flow/title_menu.h"
 #include "formats/font.h"
 #include "formats/lbm.h"

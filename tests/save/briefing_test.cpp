@@ -1,11 +1,11 @@
-#include "core/briefing.h"
+#include "save/briefing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "core/hover_help.h"
-#include "core/toolkit.h"
+#include "screens/hover_help.h"
+#include "ui/toolkit.h"
 #include "tests/save/screens_fixture.h"
 
 using namespace savetest;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "tests/save/save_fixture.h"
 #include "tests/support/screen_harness.h"
 

@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "core/panes.h"
-#include "core/random.h"
-#include "core/text.h"
+#include "ui/panes.h"
+#include "world/random.h"
+#include "ui/text.h"
 #include "platform/sal.h"
 #include "tests/save/save_fixture.h"
 #include "tests/support/screen_harness.h"

@@ -6,15 +6,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/preferences.h"
-#include "core/recorder.h"
-#include "core/resources.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "world/preferences.h"
+#include "save/recorder.h"
+#include "runtime/resources.h"
+#include "world/scenario.h"
+#include "world/units.h"
 #include "flow/game_flow.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 

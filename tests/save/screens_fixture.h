@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/data_paths.h"
-#include "core/memory_pool.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
 #include "tests/save/save_fixture.h"
 #include "tests/support/screen_harness.h"
 

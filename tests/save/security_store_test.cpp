@@ -1,4 +1,4 @@
-#include "core/security_store.h"
+#include "save/security_store.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/user_campaign.h"
+#include "save/user_campaign.h"
 #include "platform/sal.h"
 #include "tests/save/save_fixture.h"
 

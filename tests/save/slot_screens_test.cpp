@@ -1,12 +1,12 @@
-#include "core/slot_screens.h"
+#include "screens/slot_screens.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/pbem_verify.h"
-#include "core/security_store.h"
+#include "save/pbem_verify.h"
+#include "save/security_store.h"
 #include "formats/oob_texts.h"
 #include "tests/save/screens_fixture.h"
 

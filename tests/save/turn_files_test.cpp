@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/pbem_verify.h"
-#include "core/security_store.h"
+#include "save/pbem_verify.h"
+#include "save/security_store.h"
 #include "formats/oob_texts.h"
 #include "tests/save/save_fixture.h"
 

@@ -1,13 +1,13 @@
-#include "core/settings.h"
+#include "runtime/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/save_container.h"
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "save/save_container.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "platform/screen_sizes.h"
 #include "tests/support/test_env.h"
 

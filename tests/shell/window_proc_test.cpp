@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/shell.h"
-#include "core/toolkit.h"
+#include "app/shell.h"
+#include "ui/toolkit.h"
 #include "platform/sal.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/colour_cycle.h"
-#include "core/resources.h"
+#include "ui/colour_cycle.h"
+#include "runtime/resources.h"
 #include "platform/display.h"
 #include "platform/vfx.h"
 #include "tests/support/test_env.h"

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "core/intro.h"
+#include "ui/intro.h"
 #include "platform/jpeg_decode.h"
 #include "platform/jpeg_window.h"
 #include "tests/sound/sound_support.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour_cycle.h"
-#include "core/intro.h"
+#include "ui/colour_cycle.h"
+#include "ui/intro.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 #include "platform/jpeg_decode.h"

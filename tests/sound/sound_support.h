@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/preferences.h"
-#include "core/settings.h"
-#include "core/shell.h"
-#include "core/sound.h"
+#include "world/preferences.h"
+#include "runtime/settings.h"
+#include "app/shell.h"
+#include "ui/sound.h"
 #include "platform/sal.h"
 #include "platform/sound_backend.h"
 #include "tests/support/test_env.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/units.h"
+#include "world/units.h"
 #include "tests/sound/sound_support.h"
 
 namespace {

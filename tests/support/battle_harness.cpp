@@ -4,14 +4,14 @@
 #include <cstring>
 #include <sstream>
 
-#include "ai/hex_occupancy.h"
-#include "battle/class_tables.h"
-#include "core/panes.h"
-#include "core/preferences.h"
-#include "core/random.h"
-#include "core/scenario.h"
-#include "core/settings.h"
-#include "core/toolkit.h"
+#include "world/hex_occupancy.h"
+#include "world/class_tables.h"
+#include "ui/panes.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
+#include "ui/toolkit.h"
 #include "flow/game_flow.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/screen_harness.h"

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/map_objects.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 namespace screentest {
 class ScreenHarness;

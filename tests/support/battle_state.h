@@ -9,7 +9,7 @@
 #pragma once
 #include <cstring>
 
-#include "ai/air_support.h"
+#include "battle/air_support.h"
 #include "ai/computer_artillery.h"
 #include "battle/air_planning.h"
 #include "battle/blast.h"
@@ -27,18 +27,18 @@
 #include "battle/penetration.h"
 #include "battle/smoke.h"
 #include "battle/weapon_choice.h"
-#include "core/hover_help.h"
-#include "core/map_draw.h"
-#include "core/map_objects.h"
-#include "core/map_view.h"
-#include "core/mini_map.h"
-#include "core/move_cost.h"
-#include "core/preferences.h"
-#include "core/recorder.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
-#include "core/settings.h"
-#include "core/units.h"
+#include "screens/hover_help.h"
+#include "ui/map_draw.h"
+#include "world/map_objects.h"
+#include "ui/map_view.h"
+#include "ui/mini_map.h"
+#include "battle/move_cost.h"
+#include "world/preferences.h"
+#include "save/recorder.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
+#include "runtime/settings.h"
+#include "world/units.h"
 
 namespace battletest {
 

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/data_paths.h"
-#include "core/memory_pool.h"
-#include "core/resource_cache.h"
-#include "core/resources.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "runtime/resource_cache.h"
+#include "runtime/resources.h"
 
 namespace testenv {
 

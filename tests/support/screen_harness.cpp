@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/settings.h"
-#include "core/shell.h"
-#include "core/text.h"
-#include "core/toolkit.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "runtime/settings.h"
+#include "app/shell.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
 #include "formats/font.h"
 #include "platform/png_writer.h"
 #include "platform/sal.h"

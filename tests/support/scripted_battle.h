@@ -23,13 +23,13 @@
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
 #include "battle/smoke.h"
-#include "battle/unit_refs.h"
-#include "core/map_objects.h"
-#include "core/save_blocks.h"
-#include "core/scenario.h"
-#include "core/units.h"
+#include "world/unit_refs.h"
+#include "world/map_objects.h"
+#include "save/save_blocks.h"
+#include "world/scenario.h"
+#include "world/units.h"
 #include "formats/oob.h"
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace scriptedbattle {
 

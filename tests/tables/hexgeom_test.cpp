@@ -1,11 +1,11 @@
-#include "core/hexgeom.h"
+#include "world/hexgeom.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "mapgen/map_data.h"
+#include "world/map_data.h"
 
 namespace {
 

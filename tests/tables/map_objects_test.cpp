@@ -1,4 +1,4 @@
-#include "core/map_objects.h"
+#include "world/map_objects.h"
 
 #include "tests/tables/tables_fixture.h"
 

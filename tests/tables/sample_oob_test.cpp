@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/units.h"
+#include "world/units.h"
 #include "formats/oob.h"
 #include "tests/support/test_env.h"
 #include "tests/tables/tables_fixture.h"

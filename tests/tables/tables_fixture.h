@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "core/map_objects.h"
-#include "core/preferences.h"
-#include "core/scenario.h"
-#include "core/units.h"
-#include "mapgen/map_data.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "world/map_data.h"
 
 class TablesTest : public ::testing::Test {
  protected:

@@ -1,9 +1,9 @@
-#include "core/units.h"
+#include "world/units.h"
 
 #include <cstring>
 #include <string>
 
-#include "flow/unit_creation.h"
+#include "world/unit_creation.h"
 #include "tests/tables/tables_fixture.h"
 
 namespace {

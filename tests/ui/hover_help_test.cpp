@@ -1,15 +1,15 @@
-#include "core/hover_help.h"
+#include "screens/hover_help.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "core/armour_panels.h"
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/text.h"
-#include "core/toolkit.h"
+#include "screens/armour_panels.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 

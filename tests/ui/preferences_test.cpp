@@ -1,4 +1,4 @@
-#include "core/preferences.h"
+#include "world/preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/scenario.h"
-#include "core/shell.h"
+#include "world/scenario.h"
+#include "app/shell.h"
 #include "formats/ini_profile.h"
 #include "tests/support/test_env.h"
 

@@ -1,15 +1,15 @@
-#include "core/random.h"
+#include "world/random.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 
-#include "core/memory_pool.h"
-#include "core/panes.h"
-#include "core/recorder.h"
-#include "core/scenario.h"
-#include "core/toolkit.h"
+#include "runtime/memory_pool.h"
+#include "ui/panes.h"
+#include "save/recorder.h"
+#include "world/scenario.h"
+#include "ui/toolkit.h"
 #include "platform/sal.h"
 #include "tests/support/screen_harness.h"
 

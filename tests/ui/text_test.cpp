@@ -1,13 +1,13 @@
-#include "core/text.h"
+#include "ui/text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "core/panes.h"
-#include "core/resources.h"
-#include "core/toolkit.h"
+#include "ui/panes.h"
+#include "runtime/resources.h"
+#include "ui/toolkit.h"
 #include "platform/sal.h"
 #include "tests/support/screen_harness.h"
 

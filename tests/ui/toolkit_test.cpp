@@ -1,4 +1,4 @@
-#include "core/toolkit.h"
+#include "ui/toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/panes.h"
-#include "core/text.h"
+#include "ui/panes.h"
+#include "ui/text.h"
 #include "formats/shape.h"
 #include "platform/sal.h"
 #include "tests/support/screen_harness.h"

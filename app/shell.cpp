@@ -211,23 +211,6 @@ void IdleTimerProc(int, uint32_t, uintptr_t, uint32_t) {
   // nothing to do: the timer only keeps the message queue alive
 }
 
-void ShowErrorBox(const char* caption, const char* text) {
-  const bool wasCycling = gColourCycling != 0;
-  if (wasCycling) DisableColourCycling();
-  SalMessageBox(caption, text, MB_OK | MB_ICONERROR);
-  if (wasCycling) EnableColourCycling();
-}
-
-void SetMouseCursor(int kind) {
-  switch (kind) {
-    case 0: SalSetCursor(gCursorArrow); break;
-    case 1: SalSetCursor(gCursorGunsight); break;
-    case 2: SalSetCursor(gCursorHourglass); break;
-    default: break;
-  }
-}
-
-void ApplySystemOptions() { SalApplyOptions(); }
 
 int AuxInputOpen(int, int, int, int, int) { return 0; }
 int AuxInputPoll(int, void*) { return 0; }

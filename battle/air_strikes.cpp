@@ -14,7 +14,6 @@
 #include "world/unit_refs.h"
 #include "screens/armour_panels.h"
 #include "world/hexgeom.h"
-#include "screens/map_markers.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"

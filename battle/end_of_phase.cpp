@@ -16,7 +16,7 @@
 #include "world/unit_refs.h"
 #include "battle/weapon_choice.h"
 #include "world/hexgeom.h"
-#include "screens/map_markers.h"
+#include "world/map_markers.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"

@@ -21,7 +21,7 @@
 #include "save/recorder.h"
 #include "runtime/resources.h"
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "ui/shell_services.h"
 #include "ui/text.h"
 #include "world/units.h"
 

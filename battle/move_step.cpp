@@ -17,7 +17,6 @@
 #include "screens/armour_panels.h"
 #include "world/hexgeom.h"
 #include "ui/map_draw.h"
-#include "screens/map_markers.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "runtime/memory_pool.h"

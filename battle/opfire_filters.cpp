@@ -16,30 +16,12 @@
 #include "runtime/memory_pool.h"
 #include "world/random.h"
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 
-ExtraBlock gExtraBlock;
-OpFireFilter (&gOpFireFilter)[kMaxUnits] = gExtraBlock.opFire;
 uint8_t gRoutPassActive = 0;
 
-void ResetOpFireFilter(int unit) {
-  if (!IsUnitIndex(unit)) return;
-  OpFireFilter& f = gOpFireFilter[unit];
-  f.on = 0;
-  f.AFVArmourMin = f.AFVArmourMax = 0;
-  f.AFVEngagementRange = f.InfEngagementRange = f.SoftVehicleEngagementRange =
-      f.ATGEngagementRange = 0;
-  f.overwatchX = f.overwatchY = -1;
-  f.overwatchRadius = 0;
-  f.CircleEngageAFV = f.CircleEngageInfantry = f.CircleEngageSoftVehicles = f.CircleEngageATG = 0;
-  f.AAAHold = 0;
-}
-
-void ResetAllOpFireFilters() {
-  for (int u = 0; u < kMaxUnits; ++u) ResetOpFireFilter(u);
-}
 
 namespace {
 

@@ -7,51 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "world/units.h"
-
-#pragma pack(push, 1)
-struct OpFireFilter {
-  uint8_t on;
-  uint8_t AFVArmourMin;
-  uint8_t AFVArmourMax;
-  uint8_t AFVEngagementRange;
-  uint8_t InfEngagementRange;
-  uint8_t SoftVehicleEngagementRange;
-  uint8_t ATGEngagementRange;
-  int16_t overwatchX;  // -1 none
-  int16_t overwatchY;
-  int16_t overwatchRadius;
-  uint8_t CircleEngageAFV;
-  uint8_t CircleEngageInfantry;
-  uint8_t CircleEngageSoftVehicles;
-  uint8_t CircleEngageATG;
-  uint8_t AAAHold;
-  uint8_t reserved[7];
-};
-
-// Saved whole as one block; only the filters have a meaning so far.
-struct ExtraBlock {
-  uint8_t head[2];
-  OpFireFilter opFire[kMaxUnits];
-  uint8_t reserved[961000];
-};
-#pragma pack(pop)
-static_assert(sizeof(OpFireFilter) == 25);
-static_assert(offsetof(OpFireFilter, overwatchX) == 7);
-static_assert(offsetof(OpFireFilter, AAAHold) == 17);
-static_assert(offsetof(ExtraBlock, opFire) == 2);
-static_assert(sizeof(ExtraBlock) == 986002);
-
-extern ExtraBlock gExtraBlock;
-extern OpFireFilter (&gOpFireFilter)[kMaxUnits];
+#include "world/opfire_table.h"
 
 // Set while the retreat and rout moves of a side run: the targets are
 // fleeing, and reaction fire follows them beyond 4 hexes.
 extern uint8_t gRoutPassActive;
 
-// The reset state: off, no ranges, no overwatch hex; reserved bytes kept.
-void ResetOpFireFilter(int unit);
-void ResetAllOpFireFilters();
 
 // Reaction fire: 1 when the firer was sent to fire at the target (or
 // close-assaulted it), 0 when it held its fire.

@@ -8,7 +8,6 @@
 #include "battle/line_of_sight.h"
 #include "world/unit_refs.h"
 #include "world/hexgeom.h"
-#include "screens/map_markers.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"

@@ -20,13 +20,11 @@
 #include "ui/panes.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
-#include "app/shell.h"
+#include "ui/shell_services.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "platform/sal.h"
 
-uint8_t gRevealAll = 0;
-uint8_t gInEncyclopaedia = 0;
 
 void InitGameData() {
   if (gDebugFileOn) TruncateFile("debug.txt");

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-extern uint8_t gRevealAll;
-extern uint8_t gInEncyclopaedia;
 
 // Initialises all game tables for a run; called once before the title menu.
 void InitGameData();

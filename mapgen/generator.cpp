@@ -11,7 +11,7 @@
 #include "world/random.h"
 #include "save/save_blocks.h"
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "ui/shell_services.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "mapgen/brushes.h"

@@ -4,7 +4,6 @@
 
 #include "ui/edge_overlays.h"
 #include "world/hexgeom.h"
-#include "screens/map_markers.h"
 #include "world/random.h"
 #include "world/scenario.h"
 #include "mapgen/generator_vars.h"

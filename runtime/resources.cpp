@@ -21,7 +21,7 @@
 #include "runtime/resource_cache.h"
 #include "world/scenario.h"
 #include "runtime/settings.h"
-#include "app/shell.h"
+#include "ui/shell_services.h"
 #include "ui/shot_animation.h"
 #include "ui/sound.h"
 #include "ui/text.h"

@@ -5,7 +5,7 @@
 
 #include "save/save_container.h"
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "formats/ini_profile.h"
 
 uint16_t gUnitMoveDelay = 50;

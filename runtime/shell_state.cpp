@@ -1,6 +1,4 @@
-// The shell's globals, apart from its routines so that code which only
-// reads the game folder or the screen metrics does not pull in the shell.
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 
 char gGameFolder[260];
 uint8_t gComStarted = 0;

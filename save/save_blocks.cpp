@@ -1,24 +1,12 @@
 #include "save/save_blocks.h"
 
-#include "battle/opfire_filters.h"
+#include "world/opfire_table.h"
 #include "world/map_objects.h"
 #include "world/preferences.h"
 #include "save/recorder.h"
 #include "world/scenario.h"
 #include "world/map_data.h"
 
-uint8_t gLosList[kMaxUnits][kMaxUnits];
-int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];
-uint8_t gFormCon[kMaxFormations];
-int16_t gMech;
-uint8_t gNameUsed[99 * 100];
-int16_t gLeadExp[kMaxUnits][4];
-int16_t gUnitExp[kMaxUnits];
-char gMapName[100];
-char gScenName[100];
-int16_t gScenNotes;
-uint8_t gHQ[780];
-PriorityPoint gPri[2][kPriorityPoints];
 PbemBlock gPbemBlock;
 
 namespace {

@@ -2,12 +2,11 @@
 // 1..59, with where it lives and how long it is. Game files name blocks by
 // identifier only; the names are for people reading a dump.
 //
-// The tables of this header that no subsystem defines yet are defined here,
-// with their saved layouts, until their rules are written.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
+#include "world/battle_state.h"
 #include "world/units.h"
 
 constexpr int kSaveBlockCount = 59;
@@ -61,32 +60,8 @@ struct PbemBlock {
   int32_t player2Fails;     // 548
 };
 
-// A target reference point of the computer's artillery.
-struct PriorityPoint {
-  uint8_t used;
-  uint8_t shown;
-  int16_t x;
-  int16_t y;
-};
 #pragma pack(pop)
 static_assert(sizeof(PbemBlock) == 552);
 static_assert(offsetof(PbemBlock, player1Fails) == 288);
-static_assert(sizeof(PriorityPoint) == 6);
 
-constexpr int kWayPointsPerFormation = 125;
-constexpr int kPriorityPoints = 10;
-
-extern uint8_t gLosList[kMaxUnits][kMaxUnits];                   // [spotter][seen]: 1 while seen
-extern int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];  // column, row; -1 empty
-extern uint8_t gFormCon[kMaxFormations];  // 1: the computer controls the formation
-extern int16_t gMech;
-extern uint8_t gNameUsed[99 * 100];  // nation * 100 + name number
-// Experience counters; the saved blocks hold the entries of numbers 0..499.
-extern int16_t gLeadExp[kMaxUnits][4];  // rally, infantry, artillery, armour command
-extern int16_t gUnitExp[kMaxUnits];
-extern char gMapName[100];
-extern char gScenName[100];
-extern int16_t gScenNotes;
-extern uint8_t gHQ[780];
-extern PriorityPoint gPri[2][kPriorityPoints];
 extern PbemBlock gPbemBlock;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/opfire_filters.h"
+#include "world/opfire_table.h"
 #include "world/map_objects.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"

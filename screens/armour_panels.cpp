@@ -20,7 +20,6 @@
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "formats/oob.h"
 
 int16_t gPortraitBoxX, gPortraitBoxY;

@@ -15,12 +15,11 @@
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "ui/shell_services.h"
 #include "battle/terrain_words.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "world/map_data.h"
 
 HelpText gHelpTexts[kHelpTextCount];

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "runtime/resources.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "formats/winpath.h"
 #include "platform/display.h"
 #include "platform/sal.h"

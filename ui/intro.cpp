@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "formats/winpath.h"
 #include "platform/jpeg_decode.h"
 #include "platform/jpeg_window.h"

@@ -14,7 +14,6 @@
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "world/terrain_classes.h"
 
 uint8_t gShowMapLabels = 1;

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "runtime/settings.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "platform/sal.h"
 #include "platform/screen_sizes.h"
 

@@ -6,7 +6,7 @@
 
 #include "world/preferences.h"
 #include "runtime/settings.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "world/units.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"

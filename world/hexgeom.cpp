@@ -272,3 +272,17 @@ int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, i
   if (there < 0) return there;
   return TraceLineOfSight(x1, y1, h1, x0, y0, h0, budget, thermal);
 }
+
+int HexDirection(int x0, int y0, int x1, int y1) {
+  for (int d = 0; d < 6; ++d) {
+    int16_t nx, ny;
+    StepHex(d, 1, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &nx, &ny);
+    if (nx == x1 && ny == y1) return d;
+  }
+  const int dx = std::abs(x0 - x1);
+  const int dy = std::abs(y0 - y1);
+  const bool east = x0 < x1;
+  if (dx * 0.67 >= dy) return east ? DIR_EAST : DIR_WEST;
+  if (y1 < y0) return east ? DIR_NORTH_EAST : DIR_NORTH_WEST;
+  return east ? DIR_SOUTH_EAST : DIR_SOUTH_WEST;
+}

@@ -36,6 +36,8 @@ void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* absX, int
 int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // The lowest direction in which the end lies; flags (six entries, may be
 // null) get 1 for the one or two directions that apply.
+// Direction 0..5 from one hex towards another.
+int HexDirection(int x0, int y0, int x1, int y1);
 int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 int16_t WrapDirection(int16_t direction);
 int WrapValue(int value, int n);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "world/class_tables.h"
-#include "screens/map_markers.h"
+#include "world/map_markers.h"
 #include "world/units.h"
 #include "formats/oob.h"
 #include "formats/winpath.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "world/scenario.h"
-#include "app/shell.h"
+#include "runtime/shell_state.h"
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 

@@ -44,3 +44,5 @@ uint8_t gViewSide;
 int16_t gCurrentSide;
 int32_t gFromScenario;
 uint8_t gKeepRounds;
+uint8_t gRevealAll = 0;
+uint8_t gInEncyclopaedia = 0;

@@ -155,5 +155,6 @@ extern uint8_t gViewSide;
 extern int16_t gCurrentSide;  // the side whose phase runs
 extern int32_t gFromScenario;  // the battle was started from a stored scenario
 extern uint8_t gKeepRounds;    // fire spends no rounds
-// The debug setting "FLAGCheatOn" is gDebugMode (runtime/settings.h); gRevealAll
-// is with the game flow's entry points (flow/game_flow.h).
+// The debug setting "FLAGCheatOn" is gDebugMode (runtime/settings.h).
+extern uint8_t gRevealAll;        // every map object drawn for both sides
+extern uint8_t gInEncyclopaedia;  // the unit pages show the encyclopaedia's entries

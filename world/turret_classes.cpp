@@ -2,6 +2,7 @@
 
 #include "world/class_tables.h"
 #include "world/map_objects.h"
+#include "world/hexgeom.h"
 #include "world/units.h"
 
 namespace {
@@ -50,6 +51,14 @@ int AimBearing(int unit) {
   const UnitRecord& u = gUnit[unit];
   if (gClassTurret[u.unitClass] && gLoc[unit].turretIcon != -1) return u.turretBearing;
   return u.hullBearing;
+}
+
+bool InFacingArc(int unit, int x, int y) {
+  if (unit < 0 || unit >= kMaxUnits) return false;
+  const MapObject& o = gLoc[unit];
+  const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
+  // A unit whose class turns a turret of its own aims with the turret.
+  return AngleDifference(AimBearing(unit), bearing) < 46;
 }
 
 namespace fireclass {

@@ -14,6 +14,11 @@ extern const std::array<uint8_t, 256> gClassTurret;
 // number that is not a unit.
 int AimBearing(int unit);
 
+// True when hex x, y lies within 45 degrees of the unit's facing: its turret's
+// when its class has a turret of its own and its map object a turret sprite,
+// else its hull's.
+bool InFacingArc(int unit, int x, int y);
+
 namespace fireclass {
 // Fighter-bombers, COIN aircraft, level bombers, gunships, SEAD aircraft.
 bool AttackAircraft(int unitClass);

@@ -5,7 +5,6 @@
 #include "world/scenario.h"
 #include "ui/text.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "formats/icon_table.h"
 #include "formats/oob.h"
 #include "tests/anim/anim_support.h"

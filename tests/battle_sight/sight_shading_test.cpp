@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/line_of_sight.h"
-#include "screens/map_markers.h"
+#include "screens/sight_shading.h"
 #include "tests/map/map_fixture.h"
 
 namespace maptest {

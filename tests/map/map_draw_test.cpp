@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "screens/map_markers.h"
+#include "world/map_markers.h"
 #include "save/recorder.h"
 #include "save/save_blocks.h"
 #include "ui/text.h"

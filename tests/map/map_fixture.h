@@ -29,7 +29,6 @@
 #include "runtime/settings.h"
 #include "ui/toolkit.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "formats/icon_table.h"
 #include "world/map_data.h"
 #include "world/terrain_classes.h"

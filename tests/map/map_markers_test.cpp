@@ -1,4 +1,5 @@
-#include "screens/map_markers.h"
+#include "world/map_markers.h"
+#include "world/turret_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include "save/save_blocks.h"
 #include "world/scenario.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
 #include "world/map_data.h"
 
 namespace {

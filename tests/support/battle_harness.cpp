@@ -12,7 +12,6 @@
 #include "world/scenario.h"
 #include "runtime/settings.h"
 #include "ui/toolkit.h"
-#include "flow/game_flow.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/screen_harness.h"
 

@@ -1,19 +1,9 @@
-#include "screens/map_markers.h"
+#include "world/map_markers.h"
 
-#include <cstdlib>
-
-#include "battle/line_of_sight.h"
-#include "world/turret_classes.h"
-#include "world/hexgeom.h"
+#include "world/battle_state.h"
 #include "world/map_objects.h"
-#include "ui/map_view.h"
-#include "ui/panes.h"
-#include "save/save_blocks.h"
 #include "world/scenario.h"
-#include "app/shell.h"
 #include "world/units.h"
-#include "flow/game_flow.h"
-#include "world/map_data.h"
 
 namespace {
 
@@ -101,57 +91,4 @@ void PlaceTargetMarker(int unit, int x, int y) {
   }
   SetMarker(gLoc[marker], MARKER_TARGET, gUnit[unit].side, 1);
   PlaceObject(marker, static_cast<int16_t>(x), static_cast<int16_t>(y));
-}
-
-bool InFacingArc(int unit, int x, int y) {
-  if (unit < 0 || unit >= kMaxUnits) return false;
-  const MapObject& o = gLoc[unit];
-  const int bearing = HexBearing(o.x, o.y, static_cast<int16_t>(x), static_cast<int16_t>(y));
-  // A unit whose class turns a turret of its own aims with the turret.
-  return AngleDifference(AimBearing(unit), bearing) < 46;
-}
-
-int HexDirection(int x0, int y0, int x1, int y1) {
-  for (int d = 0; d < 6; ++d) {
-    int16_t nx, ny;
-    StepHex(d, 1, static_cast<int16_t>(x0), static_cast<int16_t>(y0), &nx, &ny);
-    if (nx == x1 && ny == y1) return d;
-  }
-  const int dx = std::abs(x0 - x1);
-  const int dy = std::abs(y0 - y1);
-  const bool east = x0 < x1;
-  if (dx * 0.67 >= dy) return east ? DIR_EAST : DIR_WEST;
-  if (y1 < y0) return east ? DIR_NORTH_EAST : DIR_NORTH_WEST;
-  return east ? DIR_SOUTH_EAST : DIR_SOUTH_WEST;
-}
-
-namespace {
-
-// Marks every hex of columns 1 .. gMaxX - 2 (all rows): 1 shades it. The
-// first and last columns keep their marks.
-template <typename Shaded>
-void ShadeHexes(Shaded shaded) {
-  SetMouseCursor(2);
-  for (int x = 1; x < gMaxX - 1 && x < kMapColumns; ++x)
-    for (int y = 0; y < gMaxY && y < kMapRows; ++y) gBlock[x][y].mark = shaded(x, y) ? 1 : 0;
-  SetMouseCursor(0);
-}
-
-}  // namespace
-
-void ShadeHexesOutsideView(int unit) {
-  ShadeHexes([unit](int x, int y) {
-    return !(InFacingArc(unit, x, y) && LosRange(unit, -x, y) < 999);
-  });
-}
-
-void ShadeHexesOutOfSight(int unit) {
-  ShadeHexes([unit](int x, int y) { return LosRange(unit, -x, y) >= 999; });
-}
-
-void DrawLineBetweenUnits(int a, int b) {
-  if (a < 0 || a >= kMapObjectCount || b < 0 || b >= kMapObjectCount) return;
-  gCurrentPane = 0;
-  DrawHexLine(gLoc[a].x, gLoc[a].y, gLoc[b].x, gLoc[b].y);
-  PumpAndPresent();
 }

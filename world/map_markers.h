@@ -1,5 +1,4 @@
-// Marker objects the map draws for units (unit flags, target markers), the
-// direction tests the rules share, and lines between units on the map.
+// Marker objects the map draws for units: unit flags and target markers.
 #pragma once
 #include <cstdint>
 
@@ -26,16 +25,3 @@ void HideTargetMarkers();
 void PlaceTargetMarker(int unit, int x, int y);
 // The picture of a unit's target marker for its class and order.
 int16_t TargetMarkerPicture(int unit);
-// True when hex x, y lies within 45 degrees of the unit's facing: its turret's
-// when its class has a turret of its own and its map object a turret sprite,
-// else its hull's.
-bool InFacingArc(int unit, int x, int y);
-// Direction 0..5 from one hex towards another.
-int HexDirection(int x0, int y0, int x1, int y1);
-// Shades (display mark 1) every hex the unit cannot see or that lies
-// outside its facing arc; the rest plain.
-void ShadeHexesOutsideView(int unit);
-// Shades every hex the unit has no line of sight to.
-void ShadeHexesOutOfSight(int unit);
-// A colour-15 line between the hexes of map objects a and b, presented.
-void DrawLineBetweenUnits(int a, int b);

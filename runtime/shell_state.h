@@ -1,0 +1,17 @@
+// The program shell's state that the lower floors read: the game folder
+// every data path is built on, the window and screen metrics, the cursors
+// and whether media start-up succeeded. The shell (app/) sets it.
+#pragma once
+#include <cstdint>
+
+#include "platform/sal.h"
+
+extern char gGameFolder[260];  // current folder at entry; every data path is built on it
+extern uint8_t gComStarted;    // media start-up succeeded; sound and intro need it
+extern int gFullScreenAreaWidth, gFullScreenAreaHeight;
+extern int gFrameWidth;
+extern int gRequestedWidth, gRequestedHeight;
+extern int gMainWindow;
+extern SalCursor gCursorArrow, gCursorGunsight, gCursorHourglass;
+extern uintptr_t gIdleTimer;
+extern int gSystemLayerDown;

@@ -11,7 +11,6 @@
 #include "battle/smoke.h"
 #include "battle/suppression.h"
 #include "world/unit_refs.h"
-#include "screens/armour_panels.h"
 #include "ui/edge_overlays.h"
 #include "world/hexgeom.h"
 #include "ui/map_draw.h"

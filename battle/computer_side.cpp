@@ -8,7 +8,6 @@
 #include "battle/line_of_sight.h"
 #include "battle/suppression.h"
 #include "world/unit_refs.h"
-#include "screens/armour_panels.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"

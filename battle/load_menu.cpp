@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "battle/suppression.h"
-#include "screens/armour_panels.h"
 #include "world/hexgeom.h"
 #include "screens/hover_help.h"
 #include "world/map_objects.h"
@@ -11,6 +10,7 @@
 #include "ui/mini_map.h"
 #include "ui/panes.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/recorder.h"
 #include "runtime/resources.h"
 #include "world/scenario.h"

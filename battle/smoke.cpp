@@ -7,7 +7,6 @@
 #include "battle/line_of_sight.h"
 #include "world/unit_refs.h"
 #include "battle/weapon_choice.h"
-#include "screens/armour_panels.h"
 #include "world/hexgeom.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"

@@ -13,6 +13,7 @@
 #include "ui/mini_map.h"
 #include "ui/panes.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/recorder.h"
 #include "runtime/resources.h"
 #include "world/scenario.h"

@@ -3,6 +3,7 @@
 #include "world/class_tables.h"
 #include "world/preferences.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/recorder.h"
 #include "runtime/settings.h"
 #include "world/units.h"

@@ -8,7 +8,7 @@
 // for below.
 //
 // fuzz-sources: save/save_container.cpp save/save_blocks.cpp
-// fuzz-sources: runtime/memory_pool.cpp world/scenario.cpp
+// fuzz-sources: runtime/memory_pool.cpp world/scenario.cpp world/battle_state.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +19,7 @@
 #include <cstring>
 #include <string>
 
-#include "battle/opfire_filters.h"
+#include "world/opfire_table.h"
 #include "world/map_objects.h"
 #include "runtime/memory_pool.h"
 #include "world/preferences.h"
@@ -29,6 +29,7 @@
 #include "world/units.h"
 #include "world/map_data.h"
 #include "platform/vfx.h"
+#include "ui/waits.h"
 
 UnitRecord gUnit[kMaxUnits];
 FormationRecord gForm[kMaxFormations];

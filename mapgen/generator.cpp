@@ -9,6 +9,7 @@
 #include "ui/mini_map.h"
 #include "ui/panes.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/save_blocks.h"
 #include "world/scenario.h"
 #include "ui/shell_services.h"

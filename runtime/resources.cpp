@@ -17,6 +17,7 @@
 #include "ui/panes.h"
 #include "world/preferences.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/recorder.h"
 #include "runtime/resource_cache.h"
 #include "world/scenario.h"

@@ -15,6 +15,7 @@
 #include "save/pbem_verify.h"
 #include "world/preferences.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/recorder.h"
 #include "runtime/resources.h"
 #include "world/scenario.h"

@@ -278,8 +278,3 @@ void ShowGraphicsFile(const char* name) {
   PoolFree(shape);
 }
 
-void ClearMessagePane() {
-  gTextBackground = -1;
-  WipePaneRecorded(3, 0);
-  gCurrentPane = 3;
-}

@@ -31,7 +31,6 @@ void ShowPortraitBox(int picture);
 void ShowPortraitAt(int picture, int x, int y);
 // Frame 0 of "game data/graphics/" + name at the top-left of pane 5.
 void ShowGraphicsFile(const char* name);
-void ClearMessagePane();
 
 // The seasonal icon: winter on a winter map that is not jungle, desert on a
 // desert map or a summer map of desert ground, else summer; the summer icon

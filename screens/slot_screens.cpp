@@ -10,6 +10,7 @@
 #include "ui/panes.h"
 #include "save/pbem_verify.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "save/save_container.h"
 #include "world/scenario.h"
 #include "ui/text.h"

@@ -9,7 +9,8 @@
 #include "ui/panes.h"
 #include "world/preferences.h"
 #include "world/random.h"
-#include "save/recorder.h"
+#include "ui/waits.h"
+#include "world/event_stream.h"
 #include "runtime/resources.h"
 #include "world/scenario.h"
 #include "runtime/settings.h"
@@ -289,7 +290,7 @@ bool RedrawMap(int present, int side) {
   if (!gPane[pane]) return false;
   // A redraw never overlaps a running effect.
   while (AnimationsActive()) RunAnimations();
-  if (gPresentHook == RecordPresentHook) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
+  if (DrawsRecorded()) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
   // A tile built on demand spoils what the passes drew before it; the
   // second pass finds every tile built.
   for (int pass = 0; pass < 2; ++pass) {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "runtime/settings.h"
+#include "world/event_stream.h"
 #include "runtime/shell_state.h"
 #include "platform/sal.h"
 #include "platform/screen_sizes.h"
@@ -21,6 +22,7 @@ VfxPane* gMiniMapBuffer = nullptr;
 int gCurrentPane = 0;
 uint8_t gLiveDisplay = 1;
 PresentHook gPresentHook = nullptr;
+PresentHook gRecordPresentHook = nullptr;
 
 namespace {
 
@@ -172,4 +174,15 @@ void SetStandardPanes(int* dx, int* dy) {
   CentringOffsets(dx, dy);
   for (int pane : {5, 4, 3, 2, 1}) DefinePaneFromRect(pane, gLayoutRect[pane], *dx, *dy);
   DefinePaneFromRect(7, gMiniMapRect, *dx, *dy);
+}
+
+void WipePaneRecorded(int pane, int colour) {
+  if (pane < 0 || pane >= 30) return;
+  if (gPane[pane]) VfxWipePane(gPane[pane], colour);
+  if (DrawsRecorded() && pane <= 9) RecordEvent(REC_WIPE, {pane, colour});
+}
+
+void RecordDelay(uint32_t milliseconds) {
+  if (DrawsRecorded())
+    RecordEvent(REC_WAIT, {static_cast<int32_t>(milliseconds)});
 }

@@ -20,6 +20,11 @@ extern int gCurrentPane;
 extern uint8_t gLiveDisplay;
 using PresentHook = void (*)(int16_t pane);
 extern PresentHook gPresentHook;
+// The recorder's present hook, set by the recorder when it installs its
+// hooks: while it is the present hook, wipes, waits and view moves are
+// recorded too.
+extern PresentHook gRecordPresentHook;
+inline bool DrawsRecorded() { return gRecordPresentHook && gPresentHook == gRecordPresentHook; }
 
 void LayoutScreenPanes(int ignored);
 void CreateScreenPanes();
@@ -36,3 +41,9 @@ void SetStandardPanes(int* dx, int* dy);
 // Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
 // drawing window.
 void DefinePane(int pane, int x0, int y0, int x1, int y1);
+
+// Wipes one of panes 0..29 and, while draws are recorded, records the wipe
+// of panes 0..9.
+void WipePaneRecorded(int pane, int colour);
+// Called by Delay: records a wait while draws are recorded.
+void RecordDelay(uint32_t milliseconds);

@@ -8,7 +8,7 @@
 #include "ui/panes.h"
 #include "world/preferences.h"
 #include "world/random.h"
-#include "save/recorder.h"
+#include "world/event_stream.h"
 #include "runtime/resource_cache.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"

@@ -8,7 +8,7 @@
 
 // gImpactSound, the sound the next waited explosion plays instead of its
 // own, is kept with the recorder, which saves it with every shot.
-#include "save/recorder.h"
+#include "world/event_stream.h"
 
 // Projectile sprites: frames of animation file 0.
 enum : int16_t { kShellSprite = 0, kTracerSprite = 1, kMissileSprite = 2 };

@@ -243,3 +243,9 @@ uint8_t InputByteDefault(int pane, const char* prompt, uint8_t defaultValue) {
 }
 
 long TextToLong(const char* text) { return text ? std::atol(text) : 0; }
+
+void ClearMessagePane() {
+  gTextBackground = -1;
+  WipePaneRecorded(3, 0);
+  gCurrentPane = 3;
+}

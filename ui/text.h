@@ -44,3 +44,7 @@ int16_t InputNumberClamped(int pane, const char* prompt);   // 0..65535 kept in 
 int16_t InputNumberDefault(int pane, const char* prompt, int16_t defaultValue);
 uint8_t InputByteDefault(int pane, const char* prompt, uint8_t defaultValue);
 long TextToLong(const char* text);
+
+// Wipes the message pane (3) to colour 0, recorded, makes it current and
+// prints the next text on no background.
+void ClearMessagePane();

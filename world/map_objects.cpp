@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "world/hexgeom.h"
-#include "save/recorder.h"
+#include "world/event_stream.h"
 #include "battle/transport.h"
 #include "world/units.h"
 

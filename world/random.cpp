@@ -2,11 +2,7 @@
 
 #include <cstdlib>
 
-#include "ui/panes.h"
-#include "save/recorder.h"
 #include "world/scenario.h"
-#include "ui/toolkit.h"
-#include "platform/sal.h"
 
 uint32_t gRandomState = 1;
 uint32_t gRandomHighWord = 0;
@@ -78,43 +74,4 @@ int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   }
   if (lo == hi) return static_cast<int16_t>(lo);
   return static_cast<int16_t>(lo * lo + lo < s ? hi : lo);
-}
-
-void Delay(uint32_t milliseconds) {
-  if (!gLiveDisplay) return;
-  const uint32_t start = SalTickCount();
-  while (SalTickCount() - start < milliseconds) {
-    SalServeMessages();
-    PollButtons(0);
-    // Yield the processor between passes; a millisecond keeps input live.
-    SalSleep(1);
-  }
-  RecordDelay(milliseconds);
-}
-
-void DelayOrInput(uint32_t milliseconds) {
-  if (!gLiveDisplay) return;
-  const uint32_t start = SalTickCount();
-  ResetMouseButtons();
-  gPendingKey = 0;
-  while (gPendingKey == 0 && !gMouseLeft && !gMouseRight && SalTickCount() - start < milliseconds) {
-    PollButtons(0);
-    SalServeMessages();
-    PresentScreen();
-    SalSleep(5);
-  }
-  gPendingKey = 0;
-}
-
-void WaitForInput() {
-  gPendingKey = 0;
-  gMouseLeft = 0;
-  gMouseRight = 0;
-  do {
-    SalServeMessages();
-    SalSleep(10);
-    PresentScreen();
-  } while (gPendingKey == 0 && !gMouseLeft && !gMouseRight);
-  ResetMouseButtons();
-  if (gClickHook) gClickHook();
 }

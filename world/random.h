@@ -1,6 +1,5 @@
-// The game's one random generator, the rounded point distance, the battle
-// date window, and the waits (which pump messages so the window stays alive
-// and collapse to nothing while the display is off).
+// The game's one random generator, the rounded point distance and the
+// battle date window.
 #pragma once
 #include <cstdint>
 
@@ -24,7 +23,3 @@ bool InDateWindow(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t 
 bool DateInWindow(int month, int year, int16_t fromMonth, int16_t fromYear, int16_t toMonth,
                   int16_t toYear);
 int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-
-void Delay(uint32_t milliseconds);
-void DelayOrInput(uint32_t milliseconds);
-void WaitForInput();

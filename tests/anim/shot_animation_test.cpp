@@ -8,6 +8,7 @@
 #include "ui/map_view.h"
 #include "world/random.h"
 #include "world/units.h"
+#include "save/recorder.h"
 #include "world/map_data.h"
 #include "tests/anim/anim_support.h"
 

@@ -5,6 +5,7 @@
 
 #include "ui/panes.h"
 #include "world/random.h"
+#include "ui/waits.h"
 #include "ui/text.h"
 #include "platform/sal.h"
 #include "tests/save/save_fixture.h"

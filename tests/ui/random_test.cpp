@@ -1,4 +1,5 @@
 #include "world/random.h"
+#include "ui/waits.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(WaitTest, DelayWaitsOnTheClockUnlessTheDisplayIsOff) {
 TEST_F(WaitTest, DelayIsRecordedOnlyWhenItWaited) {
   ASSERT_TRUE(PoolCreate(1 << 20));
   ASSERT_TRUE(OpenRecChannel(4096, 0, 1));
-  const PresentHook kept = SetPresentHook(RecordPresentHook);
+  SetDrawRecordHooks(true);
   gLiveDisplay = 0;
   Delay(500);
   EXPECT_EQ(+gRecChannel[0].writePos, 0);
@@ -143,7 +144,7 @@ TEST_F(WaitTest, DelayIsRecordedOnlyWhenItWaited) {
   std::memcpy(event, gRecBuffer[0], sizeof event);
   EXPECT_EQ(event[0], REC_WAIT);
   EXPECT_EQ(event[1], 40);
-  SetPresentHook(kept);
+  SetDrawRecordHooks(false);
   CloseRecChannel(0);
   PoolDestroy();
 }

@@ -1,0 +1,44 @@
+#include "ui/waits.h"
+
+#include "platform/sal.h"
+#include "ui/panes.h"
+#include "ui/toolkit.h"
+
+void Delay(uint32_t milliseconds) {
+  if (!gLiveDisplay) return;
+  const uint32_t start = SalTickCount();
+  while (SalTickCount() - start < milliseconds) {
+    SalServeMessages();
+    PollButtons(0);
+    // Yield the processor between passes; a millisecond keeps input live.
+    SalSleep(1);
+  }
+  RecordDelay(milliseconds);
+}
+
+void DelayOrInput(uint32_t milliseconds) {
+  if (!gLiveDisplay) return;
+  const uint32_t start = SalTickCount();
+  ResetMouseButtons();
+  gPendingKey = 0;
+  while (gPendingKey == 0 && !gMouseLeft && !gMouseRight && SalTickCount() - start < milliseconds) {
+    PollButtons(0);
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
+  gPendingKey = 0;
+}
+
+void WaitForInput() {
+  gPendingKey = 0;
+  gMouseLeft = 0;
+  gMouseRight = 0;
+  do {
+    SalServeMessages();
+    SalSleep(10);
+    PresentScreen();
+  } while (gPendingKey == 0 && !gMouseLeft && !gMouseRight);
+  ResetMouseButtons();
+  if (gClickHook) gClickHook();
+}

@@ -1,0 +1,10 @@
+// The waits: they pump messages so the window stays alive, and collapse to
+// nothing while the display is off.
+#pragma once
+#include <cstdint>
+
+// Waits the milliseconds; recorded for the replay while draws are recorded.
+void Delay(uint32_t milliseconds);
+// Waits until a key or button or the milliseconds have passed.
+void DelayOrInput(uint32_t milliseconds);
+void WaitForInput();

@@ -14,7 +14,6 @@
 #include "runtime/settings.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
-#include "screens/hover_help.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
 

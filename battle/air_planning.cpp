@@ -5,7 +5,7 @@
 
 #include "world/unit_refs.h"
 #include "runtime/data_paths.h"
-#include "screens/hover_help.h"
+#include "ui/help_text.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"

@@ -19,7 +19,6 @@
 #include "world/unit_refs.h"
 #include "battle/weapon_choice.h"
 #include "world/hexgeom.h"
-#include "screens/hover_help.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "runtime/memory_pool.h"

@@ -4,7 +4,7 @@
 
 #include "battle/suppression.h"
 #include "world/hexgeom.h"
-#include "screens/hover_help.h"
+#include "ui/help_text.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"

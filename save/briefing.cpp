@@ -4,7 +4,7 @@
 
 #include "ui/colour_cycle.h"
 #include "runtime/data_paths.h"
-#include "screens/hover_help.h"
+#include "ui/text_file.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
 #include "ui/text.h"

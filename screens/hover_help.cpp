@@ -22,9 +22,6 @@
 #include "world/units.h"
 #include "world/map_data.h"
 
-HelpText gHelpTexts[kHelpTextCount];
-int16_t gHelpTextsUsed = 0;
-
 uint8_t gHoverInfoOn = 0;
 int16_t gOrderUnit = -1;
 uint8_t gTargetingCursor = 0;
@@ -43,10 +40,6 @@ namespace {
 
 constexpr int kTitleBar = 4;
 constexpr int kTextBox = 6;
-constexpr int kFirstPopup = 10;
-constexpr int kLastPopup = 29;
-constexpr int kHelpFormatSize = 500;
-constexpr int kTextFileLine = 3000;
 
 struct HoverState {
   int16_t lastX = -1, lastY = -1;
@@ -55,6 +48,7 @@ struct HoverState {
   uint8_t overMap = 0;
 };
 HoverState gHover;
+uint32_t gHoverHelpGeneration = 0;
 
 const HelpText* FindHelp(int id) {
   for (int i = 0; i < gHelpTextsUsed && i < kHelpTextCount; ++i)
@@ -115,47 +109,15 @@ void PrintHexLine(int x, int y) {
 
 }  // namespace
 
-int16_t SetHelpText(int id, const char* format, ...) {
-  char text[kHelpFormatSize];
-  va_list args;
-  va_start(args, format);
-  if (format)
-    std::vsnprintf(text, sizeof text, format, args);
-  else
-    text[0] = 0;
-  va_end(args);
 
-  int holding = -1, firstFree = -1, highest = -1;
-  for (int i = 0; i < kHelpTextCount; ++i) {
-    if (gHelpTexts[i].id == id && holding < 0) holding = i;
-    if (gHelpTexts[i].id == 0) {
-      if (firstFree < 0) firstFree = i;
-    } else {
-      highest = i;
-    }
-  }
-  const int entry = holding >= 0 ? holding : firstFree;
-  int count = highest + 1;
-  if (entry >= 0) {
-    HelpText& h = gHelpTexts[entry];
-    std::memset(h.text, 0, sizeof h.text);
-    std::memcpy(h.text, text, std::min(std::strlen(text), sizeof h.text));
-    h.text[sizeof h.text - 1] = 0;
-    h.id = static_cast<int16_t>(id);
-    if (entry + 1 > count) count = entry + 1;
-  }
-  gHelpTextsUsed = static_cast<int16_t>(count);
-  return gHelpTextsUsed;
-}
-
-void ClearHelpTexts() {
-  std::memset(gHelpTexts, 0, sizeof gHelpTexts);
-  gHelpTextsUsed = 0;
-  gHover = HoverState{};
-  gHover.shownHelp = 0;
-}
 
 int16_t ShowHoverInfo(int16_t background, int overMap) {
+  // Clearing the help texts starts the hover line afresh.
+  if (gHoverHelpGeneration != gHelpTextsCleared) {
+    gHoverHelpGeneration = gHelpTextsCleared;
+    gHover = HoverState{};
+    gHover.shownHelp = 0;
+  }
   const int16_t keptBackground = gTextBackground;
   const int keptPane = gCurrentPane;
   gCurrentPane = kTitleBar;
@@ -241,94 +203,4 @@ int16_t ShowHoverInfo(int16_t background, int overMap) {
   return keptBackground;
 }
 
-void SetTitleBarPane(int x0, int y0, int x1, int y1) { DefinePane(kTitleBar, x0, y0, x1, y1); }
 
-int OpenPopupPane(int x0, int y0, int x1, int y1) {
-  for (int slot = kFirstPopup; slot <= kLastPopup; ++slot) {
-    if (gPane[slot]) continue;
-    gPane[slot] = VfxCreatePane(gDrawWindow, x0, y0, x1 - 1, y1 - 1);
-    gPaneRect[slot][0] = static_cast<int16_t>(x0);
-    gPaneRect[slot][1] = static_cast<int16_t>(y0);
-    gPaneRect[slot][2] = static_cast<int16_t>(x1);
-    gPaneRect[slot][3] = static_cast<int16_t>(y1);
-    gPaneRecord[slot] = VfxPane{gDrawWindow, x0, y0, x1 - 1, y1 - 1};
-    return slot;
-  }
-  return -1;
-}
-
-void ClosePopupPane(int slot) {
-  if (slot < kFirstPopup || slot > kLastPopup || !gPane[slot]) return;
-  VfxDestroyPane(gPane[slot]);
-  gPane[slot] = nullptr;
-}
-
-int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int present,
-                     int32_t startOffset) {
-  auto* data = static_cast<const uint8_t*>(LoadWholeFile(path));
-  if (!data) return -1;
-  int32_t size = DataFileSize(path);
-  const int block = PoolBlockSize(data);
-  if (block >= 0 && size > block) size = block;
-
-  const int keptPane = gCurrentPane;
-  DefinePane(kTextBox, x0, y0, x1 + 1, y1 + 1);
-  gCurrentPane = kTextBox;
-  const int fontHeight = FontHeight(gFont);
-  const int lineHeight = fontHeight + 1;
-  const int maxWidth = x1 - x0 + 1;
-  auto width = [](int ch) { return gFont ? VfxGlyphWidth(gFont, ch) : 0; };
-
-  int32_t offset = startOffset > 0 ? startOffset : 0;
-  int top = y0;
-  static char line[kTextFileLine + 1];
-  while (offset < size && top + fontHeight < y1) {
-    int length = 0, lineWidth = 0;
-    bool inWord = false;
-    int wordLength = 0;
-    int32_t wordOffset = offset;
-    bool forced = false;
-    while (offset < size && lineWidth < maxWidth && length < kTextFileLine) {
-      const uint8_t c = data[offset];
-      if (c == '*') {
-        ++offset;
-        forced = true;
-        break;
-      }
-      if (c < '!') {
-        ++offset;
-        if (inWord) {
-          line[length++] = ' ';
-          lineWidth += width(' ');
-          inWord = false;
-        }
-        continue;
-      }
-      if (!inWord) {
-        inWord = true;
-        wordLength = length;
-        wordOffset = offset;
-      }
-      char shown = static_cast<char>(c);
-      if (c == '_' || (c == '.' && offset > 0 && data[offset - 1] == '.')) shown = ' ';
-      line[length++] = shown;
-      lineWidth += width(static_cast<uint8_t>(shown));
-      ++offset;
-    }
-    // A word cut by the box's edge starts the next line instead, unless it
-    // is the line's only word (moving it would never make progress).
-    if (!forced && inWord && offset < size && wordLength > 0) {
-      length = wordLength;
-      offset = wordOffset;
-    }
-    line[length] = 0;
-    PrintAt(1, top - y0, "%s", line);
-    top += lineHeight;
-  }
-
-  const int32_t result = offset >= size ? kTextFileEnd : offset;
-  if (present) PumpAndPresentPane(kTextBox);
-  gCurrentPane = keptPane;
-  PoolFree(const_cast<uint8_t*>(data));
-  return result;
-}

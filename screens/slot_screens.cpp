@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "runtime/data_paths.h"
-#include "screens/hover_help.h"
+#include "ui/help_text.h"
+#include "ui/text_file.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
 #include "save/pbem_verify.h"

@@ -186,3 +186,31 @@ void RecordDelay(uint32_t milliseconds) {
   if (DrawsRecorded())
     RecordEvent(REC_WAIT, {static_cast<int32_t>(milliseconds)});
 }
+
+namespace {
+constexpr int kTitleBarPane = 4;
+constexpr int kFirstPopup = 10;
+constexpr int kLastPopup = 29;
+}  // namespace
+
+void SetTitleBarPane(int x0, int y0, int x1, int y1) { DefinePane(kTitleBarPane, x0, y0, x1, y1); }
+
+int OpenPopupPane(int x0, int y0, int x1, int y1) {
+  for (int slot = kFirstPopup; slot <= kLastPopup; ++slot) {
+    if (gPane[slot]) continue;
+    gPane[slot] = VfxCreatePane(gDrawWindow, x0, y0, x1 - 1, y1 - 1);
+    gPaneRect[slot][0] = static_cast<int16_t>(x0);
+    gPaneRect[slot][1] = static_cast<int16_t>(y0);
+    gPaneRect[slot][2] = static_cast<int16_t>(x1);
+    gPaneRect[slot][3] = static_cast<int16_t>(y1);
+    gPaneRecord[slot] = VfxPane{gDrawWindow, x0, y0, x1 - 1, y1 - 1};
+    return slot;
+  }
+  return -1;
+}
+
+void ClosePopupPane(int slot) {
+  if (slot < kFirstPopup || slot > kLastPopup || !gPane[slot]) return;
+  VfxDestroyPane(gPane[slot]);
+  gPane[slot] = nullptr;
+}

@@ -47,3 +47,8 @@ void DefinePane(int pane, int x0, int y0, int x1, int y1);
 void WipePaneRecorded(int pane, int colour);
 // Called by Delay: records a wait while draws are recorded.
 void RecordDelay(uint32_t milliseconds);
+
+// The title bar (pane 4) and the pop-up panes 10..29.
+void SetTitleBarPane(int x0, int y0, int x1, int y1);
+int OpenPopupPane(int x0, int y0, int x1, int y1);  // 10..29, -1 when all in use
+void ClosePopupPane(int slot);

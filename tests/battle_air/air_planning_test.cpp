@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/data_paths.h"
-#include "screens/hover_help.h"
+#include "ui/help_text.h"
 #include "ui/panes.h"
 #include "runtime/resources.h"
 #include "ui/toolkit.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screens/hover_help.h"
+#include "ui/help_text.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"
 #include "world/scenario.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "screens/hover_help.h"
+#include "ui/text_file.h"
 #include "ui/toolkit.h"
 #include "tests/save/screens_fixture.h"
 

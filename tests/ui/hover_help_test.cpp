@@ -1,4 +1,6 @@
 #include "screens/hover_help.h"
+#include "ui/help_text.h"
+#include "ui/text_file.h"
 
 #include <gtest/gtest.h>
 

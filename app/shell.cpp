@@ -16,6 +16,7 @@
 #include "ui/toolkit.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
+#include "flow/game_resources.h"
 
 namespace {
 

@@ -29,6 +29,7 @@
 #include "world/units.h"
 #include "world/map_data.h"
 #include "world/hex_units.h"
+#include "ui/map_resources.h"
 
 const uint8_t gAirZoneHeading[8] = {4, 5, 0, 1, 1, 2, 3, 4};
 

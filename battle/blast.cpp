@@ -11,7 +11,7 @@
 #include "battle/smoke.h"
 #include "battle/suppression.h"
 #include "world/unit_refs.h"
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstring>
 
-#include "ai/computer_artillery.h"
 #include "battle/bombardment.h"
 #include "world/class_tables.h"
 #include "battle/close_assault.h"
@@ -44,10 +43,14 @@ uint8_t gNoAtgmReaction = 0;
 uint8_t gFiredThisAction = 0;
 uint8_t gFireBookkept = 0;
 uint8_t gCombatOccurred = 0;
-ComputerBombardHexFn gComputerBombardHex = ComputerBombardHex;
+ComputerBombardHexFn gComputerBombardHex = nullptr;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
 
 namespace {
+
+void AnswerNoise(int x, int y, int chance, int side) {
+  if (gComputerBombardHex) gComputerBombardHex(x, y, chance, side);
+}
 
 bool IsFootTroopClass(int c) {
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
@@ -164,19 +167,19 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       LaunchMessage("SAM LAUNCH : %.15s", w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      gComputerBombardHex(fx, fy, 20, f.side);
+      AnswerNoise(fx, fy, 20, f.side);
       CentreCursorOn(c.tx, c.ty);
     } else if (antiTank) {
       LaunchMessage(atgm, w.name);
       Delay(1000);
       AddSmoke(fx, fy, 10);
-      gComputerBombardHex(fx, fy, 10, f.side);
+      AnswerNoise(fx, fy, 10, f.side);
     }
     return;
   }
   if (sam) {
     AddSmoke(fx, fy, 15);
-    gComputerBombardHex(fx, fy, 20, f.side);
+    AnswerNoise(fx, fy, 20, f.side);
     LaunchMessage("SAM LAUNCH : %.15s", w.name);
     Delay(500);
     ClearMessagePane();
@@ -185,7 +188,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
     Delay(1000);
     if (RandomBelow(99) >= 50) {
       AddSmoke(fx, fy, 10);
-      gComputerBombardHex(fx, fy, 20, f.side);
+      AnswerNoise(fx, fy, 20, f.side);
     }
     if (RandomBelow(10) + 10 < c.range) {
       // A long flight: the target side may see the launch and answer
@@ -199,7 +202,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       gCursorX = static_cast<int16_t>(c.tx);
       gCursorY = static_cast<int16_t>(c.ty);
       CentreViewOn(c.tx, c.ty, 1, gViewSide);
-      if (!gLoc[c.firer].hidden) gComputerBombardHex(fx, fy, 50, f.side);
+      if (!gLoc[c.firer].hidden) AnswerNoise(fx, fy, 50, f.side);
     } else {
       Delay(500);
     }

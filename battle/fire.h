@@ -25,8 +25,9 @@ extern uint8_t gFireBookkept;
 extern uint8_t gCombatOccurred;
 
 // The computer opponent's artillery answering noise on the map; every rule
-// that makes noise calls it through here. ComputerBombardHex unless a test
-// counts the answers.
+// that makes noise calls it through here. The computer opponent installs
+// ComputerBombardHex at start-up (a test may count the answers instead);
+// none answers nothing.
 using ComputerBombardHexFn = void (*)(int x, int y, int chance, int side);
 extern ComputerBombardHexFn gComputerBombardHex;
 

@@ -19,6 +19,7 @@
 #include "battle/transport.h"
 #include "world/units.h"
 #include "platform/sal.h"
+#include "ui/map_resources.h"
 
 namespace {
 

@@ -33,7 +33,8 @@
 #include "world/units.h"
 #include "world/unit_creation.h"
 #include "world/map_data.h"
-#include "screens/unit_pictures.h"
+#include "world/unit_pictures.h"
+#include "ui/map_resources.h"
 
 MoveUndoRecord gMoveUndo = {-1};
 int16_t gBogDivisor = 60;

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "bench/recording_reporter.h"
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -24,6 +25,7 @@
 #include "world/terrain_classes.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
+#include "ui/map_resources.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "platform/sal.h"
+#include "ui/map_resources.h"
+#include "flow/game_resources.h"
 
 
 void InitGameData() {

@@ -8,7 +8,8 @@
 // for below.
 //
 // fuzz-sources: save/save_container.cpp save/save_blocks.cpp
-// fuzz-sources: runtime/memory_pool.cpp world/scenario.cpp world/battle_state.cpp
+// fuzz-sources: runtime/memory_pool.cpp runtime/scramble_keys.cpp world/scenario.cpp
+// fuzz-sources: world/battle_state.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -3,8 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "ai/objectives.h"
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"
 #include "ui/panes.h"
@@ -30,6 +29,8 @@
 #include "mapgen/bridges.h"
 
 const char* const kRiverWidthPrompt = " How wide should the river be? (0-9 (x2)) ";
+
+PlaceObjectivesFn gPlaceVictoryObjectives = nullptr;
 
 namespace {
 
@@ -278,7 +279,7 @@ void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t tr
   }
 
   SetMouseCursor(kCursorArrow);
-  PlaceVictoryObjectives();
+  if (gPlaceVictoryObjectives) gPlaceVictoryObjectives();
   RecomputeHexHeights();
   FinalTerrainPass();
   BuildEdgeOverlays();
@@ -311,5 +312,5 @@ void RegenerateLocationMap(uint8_t centreView) {
   GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
                     ground.hillBase, ground.grass, ground.rough);
   if (centreView) CentreViewOn(gCursorX, gCursorY, 1, gCurrentSide);
-  if (gEditorMode == 0) PlaceVictoryObjectives();
+  if (gEditorMode == 0 && gPlaceVictoryObjectives) gPlaceVictoryObjectives();
 }

@@ -15,3 +15,8 @@ void ResetObjectivesAndPlan();
 
 // The river-width prompt's text, printed at text position 10, 66.
 extern const char* const kRiverWidthPrompt;
+
+// Lays the victory objectives of a generated map; the computer opponent
+// installs PlaceVictoryObjectives at start-up. None leaves them as they are.
+using PlaceObjectivesFn = void (*)();
+extern PlaceObjectivesFn gPlaceVictoryObjectives;

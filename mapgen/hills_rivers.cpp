@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"

@@ -1,6 +1,6 @@
 #include "mapgen/shore_heights.h"
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <initializer_list>
 
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"

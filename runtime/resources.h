@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/data_paths.h"
+#include "world/leader_names.h"
+
 extern int gPoolRequest;
 extern uint8_t gRecorderAvailable;
 
@@ -45,12 +48,6 @@ extern int16_t gZoom;
 extern int gZoomScale;
 extern int16_t gScrollStep;
 
-constexpr int kLeaderNations = 100;
-constexpr int kLeaderNamesPerNation = 100;
-constexpr int kRankNations = 99;
-constexpr int kRankCount = 11;
-extern char gLeaderNames[kLeaderNations][kLeaderNamesPerNation][16];
-extern char gRankTitles[kRankNations][kRankCount][9];
 
 // Resource-cache groups: icon shapes, and the terrain shapes of each zoom.
 constexpr int kIconFiles = 300;
@@ -62,17 +59,22 @@ extern int gTerrainGroups[kZoomLevels];
 extern void* gTerrainCells[kZoomLevels][kTerrainTiles];
 extern const void* gTerrainSource;  // the zoom-4 tile of the last build
 
-void InitGameResources();
-void ShutdownResources();
-void SetZoomLevel(int level);
-void ViewFitPane(int pane);
-void ResetMapState();
-void AssignUnitIcon(int side, int unit);
-bool BuildTerrainShape(int tile);
-void BuildAllTerrainShapes();
 void ApplyPalette();
 void ResetTextColours();
 void ReserveCacheGroups();
 void CacheFileName(char* path, int group, int index);
 void ReadLeaderNames();
 void ReadRankTitles();  // defaults first, then the files
+
+// Ends the program with the code, output flushed.
+[[noreturn]] void EndProgram(int code);
+// A font or interface shape the game cannot start without: ends the
+// program with the code when the file is missing or malformed.
+const void* LoadRequired(const char* path, ImageKind kind, int code);
+// A shape of "game data/graphics/" that the game cannot start without.
+const void* LoadRequiredGraphic(const char* name);
+// The text colour tables from the ink of each state and the background of
+// font 1; the button-state tables point into them.
+void FillTextColours();
+// The shade and shadow colour tables of the graphics library.
+void FillColourTables();

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "save/save_container.h"
+#include "runtime/scramble_keys.h"
 #include "world/scenario.h"
 #include "runtime/shell_state.h"
 #include "formats/ini_profile.h"

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/scramble_keys.h"
 #include "save/save_blocks.h"
 
 enum SaveKind : int {
@@ -78,11 +79,3 @@ bool UnscrambleSaveFile(int slot, int tournament);
 // The same keys over bytes in memory that start at file position 0.
 void ScrambleBytes(uint8_t* data, size_t length, int slot);
 
-// The key bytes of the scrambler past the tag. Both players of a game need
-// the same ones: files scrambled with other keys do not load.
-constexpr int kScrambleKeyCount = 25;
-using ScrambleKeys = std::array<uint8_t, kScrambleKeyCount>;
-extern ScrambleKeys gScrambleKeys;
-// From 50 hexadecimal digits; null or "" restores the built-in keys; any
-// other text keeps the keys and gives false.
-bool SetScrambleKeys(const char* hex);

@@ -16,6 +16,7 @@
 #include "ui/toolkit.h"
 #include "world/units.h"
 #include "world/terrain_classes.h"
+#include "ui/map_resources.h"
 
 uint8_t gShowMapLabels = 1;
 uint8_t gSmokeDisplay;

@@ -18,6 +18,7 @@
 #include "ui/toolkit.h"
 #include "world/units.h"
 #include "world/map_data.h"
+#include "ui/map_resources.h"
 
 int gViewLayout;
 int16_t gViewLeft, gViewTop;

@@ -11,7 +11,6 @@
 #include "world/map_data.h"
 
 uint8_t gMiniMapDisabled = 1;
-uint8_t gMiniMapDirty;
 uint8_t gAirRunActive;
 
 namespace {
@@ -151,4 +150,3 @@ bool MiniMapClick(int side, int setCursor) {
   return true;
 }
 
-void MarkMiniMapDirty() { gMiniMapDirty = 1; }

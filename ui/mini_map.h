@@ -4,9 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "world/map_data.h"
+
 // 1 until game start-up clears it; DrawMiniMap does nothing meanwhile.
 extern uint8_t gMiniMapDisabled;
-extern uint8_t gMiniMapDirty;
 // Set while the end-of-phase pass resolves air runs, drops and spotting.
 extern uint8_t gAirRunActive;
 
@@ -16,4 +17,3 @@ int MiniMapColour(int x, int y);
 // rectangle only.
 void DrawMiniMap(int side, int present);
 bool MiniMapClick(int side, int setCursor);
-void MarkMiniMapDirty();

@@ -1,8 +1,7 @@
 #include "world/map_data.h"
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
 #include "world/map_objects.h"
-#include "ui/mini_map.h"
 #include "world/random.h"
 #include "world/terrain_classes.h"
 
@@ -109,3 +108,7 @@ void ResetMapBorder() {
   for (int x = 0; x < maxX; ++x) gEdge[x][0].count = gEdge[x][maxY - 1].count = 0;
   for (int y = 0; y < maxY; ++y) gEdge[0][y].count = gEdge[maxX - 1][y].count = 0;
 }
+
+uint8_t gMiniMapDirty;
+
+void MarkMiniMapDirty() { gMiniMapDirty = 1; }

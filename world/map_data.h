@@ -147,3 +147,8 @@ void ClearMapTerrain();
 // The border ring of the current map plain (class 47 tiles, the class of its
 // inner neighbour) and the edge overlays recomputed, none on the border.
 void ResetMapBorder();
+
+// Set by every change of the map that the mini-map shows; the mini-map
+// redraws its terrain and clears it.
+extern uint8_t gMiniMapDirty;
+void MarkMiniMapDirty();

@@ -4,10 +4,10 @@
 
 #include "world/hexgeom.h"
 #include "world/event_stream.h"
-#include "battle/transport.h"
 #include "world/units.h"
 
 MapObject gLoc[kMapObjectCount];
+HelicopterAltitudeFn gHelicopterAltitude = nullptr;
 
 namespace {
 
@@ -64,7 +64,7 @@ void PlaceObject(int16_t n, int16_t x, int16_t y) {
     flag.side = o.side;
     // The altitude follows the flight level; moving a landed helicopter
     // does not make it take off.
-    SetHelicopterAltitude(n, 0);
+    if (gHelicopterAltitude) gHelicopterAltitude(n, 0);
     RecordEvent(REC_OBJECT, {LOC_UNIT_FLAGS + n});
   }
 }

@@ -55,3 +55,9 @@ void RemoveObject(int16_t n);
 void ClearMapObjects();
 // The stack size to divide by: a saved file may hold 0, which counts as 1.
 int StackCount(const MapObject& object);
+
+// PlaceObject refreshes a helicopter's altitude through this hook; the
+// battle rules install SetHelicopterAltitude at start-up. None leaves the
+// altitude as it is.
+using HelicopterAltitudeFn = void (*)(int16_t unit, uint8_t takeOff);
+extern HelicopterAltitudeFn gHelicopterAltitude;

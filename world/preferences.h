@@ -65,9 +65,5 @@ const PrefKey* FindPrefKey(int index);  // none for an index without a key
 extern uint16_t gPrefPointsCeiling;
 extern uint8_t gShiftModifier;
 
-void ReadPreferences();
-void WritePreferences();
-// The file's path: the game's folder followed by "\\game data\\Game Preferences.ini".
-const char* PreferencesPath();
 void EnableShiftModifier();
 bool ShiftHeld();

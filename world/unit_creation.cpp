@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "world/random.h"
-#include "runtime/resources.h"
+#include "world/leader_names.h"
 #include "world/scenario.h"
 #include "world/units.h"
 

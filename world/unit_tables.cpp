@@ -9,9 +9,9 @@
 #include "world/scenario.h"
 #include "world/units.h"
 #include "world/unit_creation.h"
-#include "screens/leader_change.h"
 
 UnitRecord gUnit[kMaxUnits];
+LeaderChangeFn gLeaderChangeShown = nullptr;
 FormationRecord gForm[kMaxFormations];
 LeaderRecord gLeader[kMaxUnits];
 int16_t gUnitCount;
@@ -242,7 +242,7 @@ void DetachUnitFromFormations(int16_t unit, bool announce) {
     const UnitRecord& s = gUnit[successor];
     if (!ComputerPlaysSide(s.side) && !gQuietEffects && announce && s.leader >= 0 &&
         s.auxiliary == 0) {
-      ShowLeaderChange(s.leader, static_cast<int16_t>(f), successor, 2);
+      if (gLeaderChangeShown) gLeaderChangeShown(s.leader, static_cast<int16_t>(f), successor, 2);
     }
   }
 }

@@ -350,3 +350,9 @@ void RepairCommandLinks();
 // Unit initialisation from its type.
 void InitUnitFromType(int16_t unit, uint8_t setAmmunition, uint8_t resetFromType);
 void AssignUnitWeapons(int16_t unit);
+
+// The box that tells the player a formation has a new commander (kind 1
+// promoted, 2 replaced); the screens install ShowLeaderChange at start-up.
+// None shows nothing.
+using LeaderChangeFn = void (*)(int16_t leader, int16_t formation, int16_t unit, int kind);
+extern LeaderChangeFn gLeaderChangeShown;

@@ -32,6 +32,7 @@
 #include "tests/support/pool_cache.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
+#include "ui/map_resources.h"
 
 namespace animtest {
 

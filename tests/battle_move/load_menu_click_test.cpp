@@ -4,6 +4,7 @@
 #include "battle/load_menu.h"
 #include "tests/map/map_fixture.h"
 #include "tests/support/battle_harness.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

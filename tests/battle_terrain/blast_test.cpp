@@ -10,7 +10,7 @@
 
 #include "battle/bombardment.h"
 #include "battle/destruction.h"
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "world/preferences.h"
 #include "world/scenario.h"

@@ -12,6 +12,7 @@
 #include "ui/text.h"
 #include "platform/sal.h"
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

@@ -14,7 +14,8 @@
 #include "world/class_tables.h"
 #include "ui/colour_cycle.h"
 #include "runtime/data_paths.h"
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -35,6 +36,7 @@
 #include "tests/support/pool_cache.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "world/map_objects.h"
 #include "ui/mini_map.h"

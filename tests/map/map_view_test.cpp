@@ -4,6 +4,7 @@
 
 #include "platform/sal.h"
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

@@ -12,6 +12,7 @@
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "tests/mapgen/mapgen_fixture.h"
 

@@ -7,13 +7,15 @@
 #include <set>
 #include <vector>
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "ui/mini_map.h"
 #include "mapgen/brushes.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/shore_heights.h"
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

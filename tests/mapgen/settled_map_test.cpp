@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "ui/edge_overlays.h"
+#include "world/edge_overlays.h"
 #include "ui/mini_map.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
@@ -15,6 +15,7 @@
 #include "mapgen/shore_heights.h"
 #include "mapgen/urbanisation.h"
 #include "tests/map/map_fixture.h"
+#include "ui/map_resources.h"
 
 namespace maptest {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "world/hexgeom.h"
 #include "mapgen/brushes.h"
 #include "tests/mapgen/mapgen_fixture.h"

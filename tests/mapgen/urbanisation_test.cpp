@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/edge_overlays.h"
+#include "ui/line_pieces.h"
 #include "mapgen/line_builders.h"
 #include "mapgen/road_network.h"
 #include "tests/mapgen/mapgen_fixture.h"

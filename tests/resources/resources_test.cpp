@@ -32,6 +32,8 @@
 #include "platform/vfx.h"
 #include "tests/support/pool_cache.h"
 #include "tests/support/test_env.h"
+#include "ui/map_resources.h"
+#include "flow/game_resources.h"
 
 namespace fs = std::filesystem;
 

@@ -17,6 +17,7 @@
 #include "world/map_data.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
+#include "flow/game_resources.h"
 
 namespace {
 

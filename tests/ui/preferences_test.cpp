@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "formats/ini_profile.h"
 #include "tests/support/test_env.h"
+#include "runtime/preferences_file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/unit_pictures.h"
+#include "world/unit_pictures.h"
 
 // stand-in: the full rule comes with the battle screens
 int16_t NationPicture(int nation, int kind) {

@@ -1,7 +1,6 @@
 // Edge overlays: where two kinds of terrain meet, the hex of the lower-ranked
 // terrain gets pieces of its higher-ranked neighbours laid over the sides it
-// shares with them. Also the tile codes of line pieces (streams, routes,
-// hedgerows, trenches).
+// shares with them.
 #pragma once
 #include <cstdint>
 
@@ -14,10 +13,3 @@ extern const uint8_t gEdgePieces[kEdgePieceCount];
 // Recomputes gEdge for every hex of the current map from gTerId, and marks
 // hexes below a higher neighbour as slopes.
 void BuildEdgeOverlays();
-
-// Tile codes (file * 250 + frame) of line pieces; -1 for a piece number
-// below the first piece.
-int16_t StreamPieceTile(int piece);
-int16_t RoutePieceTile(int piece);
-int16_t HedgerowPieceTile(int piece);
-int16_t TrenchPieceTile(int piece);

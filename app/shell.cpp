@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/hooks.h"
 #include "ui/colour_cycle.h"
 #include "ui/intro.h"
 #include "ui/panes.h"
@@ -40,6 +41,7 @@ void StorePosition(intptr_t lParam) {
 }  // namespace
 
 int GameWinMain(void* instance, void*, const char*, int showFlag) {
+  InstallGameHooks();
   // The media layer has nothing to start here; sound and the intro run
   // whenever their back end is available.
   gComStarted = 1;

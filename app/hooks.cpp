@@ -1,0 +1,21 @@
+#include "app/hooks.h"
+
+#include "ai/computer_artillery.h"
+#include "ai/objectives.h"
+#include "battle/fire.h"
+#include "battle/transport.h"
+#include "mapgen/generator.h"
+#include "screens/leader_change.h"
+#include "world/map_objects.h"
+#include "world/units.h"
+
+void InstallGameHooks() {
+  // world → battle: placing a helicopter refreshes its altitude.
+  gHelicopterAltitude = SetHelicopterAltitude;
+  // world → screens: a formation's new commander is announced.
+  gLeaderChangeShown = ShowLeaderChange;
+  // battle → ai: the computer's artillery answers noise on the map.
+  gComputerBombardHex = ComputerBombardHex;
+  // mapgen → ai: a generated map gets its victory objectives.
+  gPlaceVictoryObjectives = PlaceVictoryObjectives;
+}

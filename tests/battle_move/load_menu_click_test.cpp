@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/load_menu.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "tests/support/battle_harness.h"
 #include "ui/map_resources.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "battle/move_cost.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 
 namespace maptest {
 namespace {

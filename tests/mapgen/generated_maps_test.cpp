@@ -11,7 +11,7 @@
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

@@ -14,7 +14,7 @@
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/shore_heights.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

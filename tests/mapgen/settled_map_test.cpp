@@ -14,7 +14,7 @@
 #include "mapgen/road_network.h"
 #include "mapgen/shore_heights.h"
 #include "mapgen/urbanisation.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

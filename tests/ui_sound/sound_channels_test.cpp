@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/sound/sound_support.h"
+#include "tests/ui_sound/sound_support.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "world/units.h"
 #include "save/recorder.h"
 #include "world/map_data.h"
-#include "tests/anim/anim_support.h"
+#include "tests/ui_anim/anim_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "world/units.h"
-#include "tests/sound/sound_support.h"
+#include "tests/ui_sound/sound_support.h"
 
 namespace {
 

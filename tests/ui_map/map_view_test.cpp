@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sal.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

@@ -8,7 +8,7 @@
 #include "formats/ini_profile.h"
 #include "formats/winpath.h"
 #include "platform/jpeg_decode.h"
-#include "tests/sound/sound_support.h"
+#include "tests/ui_sound/sound_support.h"
 
 namespace {
 

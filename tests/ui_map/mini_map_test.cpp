@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "tests/anim/anim_support.h"
+#include "tests/ui_anim/anim_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "formats/oob.h"
 #include "tests/support/test_env.h"
-#include "tests/tables/tables_fixture.h"
+#include "tests/world/tables_fixture.h"
 
 class OobImage {
  public:

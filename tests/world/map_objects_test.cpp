@@ -1,6 +1,6 @@
 #include "world/map_objects.h"
 
-#include "tests/tables/tables_fixture.h"
+#include "tests/world/tables_fixture.h"
 
 namespace {
 

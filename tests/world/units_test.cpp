@@ -4,7 +4,7 @@
 #include <string>
 
 #include "world/unit_creation.h"
-#include "tests/tables/tables_fixture.h"
+#include "tests/world/tables_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "ui/intro.h"
 #include "platform/jpeg_decode.h"
 #include "platform/jpeg_window.h"
-#include "tests/sound/sound_support.h"
+#include "tests/ui_sound/sound_support.h"
 
 namespace {
 

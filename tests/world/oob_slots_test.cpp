@@ -2,7 +2,7 @@
 #include <string>
 
 #include "world/units.h"
-#include "tests/tables/oob_fixture.h"
+#include "tests/world/oob_fixture.h"
 
 namespace {
 

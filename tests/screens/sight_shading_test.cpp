@@ -6,7 +6,7 @@
 
 #include "battle/line_of_sight.h"
 #include "screens/sight_shading.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 
 namespace maptest {
 namespace {

@@ -11,7 +11,7 @@
 #include "save/save_blocks.h"
 #include "ui/text.h"
 #include "platform/sal.h"
-#include "tests/map/map_fixture.h"
+#include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
 namespace maptest {

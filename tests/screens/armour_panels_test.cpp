@@ -7,7 +7,7 @@
 #include "world/units.h"
 #include "formats/icon_table.h"
 #include "formats/oob.h"
-#include "tests/anim/anim_support.h"
+#include "tests/ui_anim/anim_support.h"
 
 namespace {
 

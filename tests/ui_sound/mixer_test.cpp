@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/sound_players.h"
-#include "tests/sound/sound_support.h"
+#include "tests/ui_sound/sound_support.h"
 
 namespace {
 

@@ -85,7 +85,7 @@ void CloseAssault(int a, int d, int noFallbackFire) {
   };
 
   const int dist = HexDistance(gLoc[a].x, gLoc[a].y, gLoc[d].x, gLoc[d].y);
-  gComputerBombardHex(gLoc[a].x, gLoc[a].y, 33, au.side);
+  AnswerNoise(gLoc[a].x, gLoc[a].y, 33, au.side);
 
   int top = du.armour[8][AMMO_AP];
   int side = du.armour[1][AMMO_HEAT] > 0 ? du.armour[1][AMMO_HEAT] : du.armour[1][AMMO_AP];

@@ -177,7 +177,7 @@ void AnnounceWork(int x, int y, int side, const char* text) {
   CentreViewOn(x, y, 1, computer ? -1 : gViewSide);
   gTextBackground = -1;
   PrintAt(18, 4, "%s", text);
-  gComputerBombardHex(x, y, 75, side);
+  AnswerNoise(x, y, 75, side);
 }
 
 }  // namespace

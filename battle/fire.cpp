@@ -46,11 +46,11 @@ uint8_t gCombatOccurred = 0;
 ComputerBombardHexFn gComputerBombardHex = nullptr;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
 
-namespace {
-
 void AnswerNoise(int x, int y, int chance, int side) {
   if (gComputerBombardHex) gComputerBombardHex(x, y, chance, side);
 }
+
+namespace {
 
 bool IsFootTroopClass(int c) {
   const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };

@@ -30,6 +30,8 @@ extern uint8_t gCombatOccurred;
 // none answers nothing.
 using ComputerBombardHexFn = void (*)(int x, int y, int chance, int side);
 extern ComputerBombardHexFn gComputerBombardHex;
+// Calls it when installed.
+void AnswerNoise(int x, int y, int chance, int side);
 
 // Service of the battle screens that the fire rules call; the screens
 // install it at start-up, and nothing is done while none is installed.

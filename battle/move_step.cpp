@@ -231,7 +231,7 @@ void FlattenWire(int unit, int kind, int nx, int ny) {
   }
   if (mark < 0) return;  // the layer says wire but no mark holds it
   gLoc[mark].strength = static_cast<int16_t>(gLoc[mark].strength - strands);
-  gComputerBombardHex(nx, ny, 4 * strands + 5, u.side);
+  AnswerNoise(nx, ny, 4 * strands + 5, u.side);
   const bool gone = gLoc[mark].strength <= 1000;
   if (gone) {
     gWire[nx][ny] = 0;
@@ -387,7 +387,7 @@ void RaiseDust(int unit, int kind, int fromX, int fromY) {
   }
   if (dust == 0) return;
   AddSmoke(fromX, fromY, dust);
-  gComputerBombardHex(fromX, fromY, u.hexesMoved + 5, u.side);
+  AnswerNoise(fromX, fromY, u.hexesMoved + 5, u.side);
 }
 
 }  // namespace
@@ -582,7 +582,7 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
             gMoveUndo.unit = -1;
             gScenario.objectiveOwner[i] = u.side;
             PlaceObjectiveFlag(i);
-            gComputerBombardHex(x, y, 66, u.side);
+            AnswerNoise(x, y, 66, u.side);
           }
         }
         RaiseDust(unit, kind, x, y);

@@ -15,18 +15,13 @@
 #include "ui/text.h"
 #include "world/units.h"
 
-
 namespace {
 
 constexpr int kTextInk = 9;  // the glyph value the colour tables map to the ink
-constexpr int kMaxTextLength = 32767;
 
 TextHook gKeptTextHook;
 PresentHook gKeptPresentHook;
 bool gHooksOn;
-
-bool ValidChannel(int channel) { return channel >= 0 && channel < kRecChannelCount; }
-
 
 class EventReader {
  public:
@@ -50,12 +45,11 @@ class EventReader {
   int channel_;
 };
 
-
 bool ReplayText(EventReader& in) {
   int pane, x, y, ink, length;
   if (!in.I16(&pane) || !in.I16(&x) || !in.I16(&y) || !in.I16(&ink) || !in.I16(&length))
     return false;
-  static char text[kMaxTextLength + 1];
+  static char text[kMaxRecordedText + 1];
   if (length < 0 || !in.Bytes(text, length)) return false;
   text[length] = 0;
   if (pane < 1 || pane > 9) return false;
@@ -98,7 +92,7 @@ int ReplayRecord(EventReader& in, T* table, int count) {
 }  // namespace
 
 bool OpenRecChannel(int capacity, int channel, uint8_t active) {
-  if (!ValidChannel(channel)) return false;
+  if (!IsRecChannel(channel)) return false;
   if (gRecChannel[channel].allocated) return true;
   if (capacity <= 0) return false;
   auto* buffer = static_cast<uint8_t*>(PoolAllocZeroed(1, capacity));
@@ -113,21 +107,19 @@ bool OpenRecChannel(int capacity, int channel, uint8_t active) {
 }
 
 void CloseRecChannel(int channel) {
-  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return;
+  if (!IsRecChannel(channel) || !gRecChannel[channel].allocated) return;
   gRecBuffer[channel] = static_cast<uint8_t*>(PoolFree(gRecBuffer[channel]));
   gRecChannel[channel].allocated = 0;
   gRecChannel[channel].active = 0;
 }
-
 
 void PlayRecordedSound(int effect) {
   PlaySoundEffect(static_cast<int16_t>(effect));
   RecordEvent(REC_SOUND, {effect});
 }
 
-
 bool ReplayNextEvent(int channel) {
-  if (!ValidChannel(channel)) return false;
+  if (!IsRecChannel(channel)) return false;
   RecChannel& c = gRecChannel[channel];
   const int32_t start = c.readPos;
   EventReader in(channel);
@@ -190,7 +182,7 @@ bool ReplayNextEvent(int channel) {
 }
 
 int ReplayChannel(int channel, int maximumEvents) {
-  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return 0;
+  if (!IsRecChannel(channel) || !gRecChannel[channel].allocated) return 0;
   gReplaying = 1;
   int count = 0;
   while (count < maximumEvents && gRecChannel[channel].readPos < gRecChannel[channel].writePos &&

@@ -7,7 +7,6 @@
 #include "platform/vfx.h"
 #include "world/event_stream.h"
 
-
 // True when the channel is allocated afterwards (also when it already was).
 bool OpenRecChannel(int capacity, int channel, uint8_t active);
 void CloseRecChannel(int channel);

@@ -7,8 +7,6 @@
 
 namespace {
 
-int16_t TileFile(int id) { return gTerrainClass[id].shapeFile; }
-
 int LineFrame(int piece) {
   if (piece < 133) return -1;
   return piece <= 146 ? piece - 133 : piece - 146;
@@ -17,7 +15,7 @@ int LineFrame(int piece) {
 int16_t LineTile(int terrainClass, int piece) {
   const int frame = LineFrame(piece);
   if (frame < 0) return -1;
-  return static_cast<int16_t>(TileFile(terrainClass) * 250 + frame);
+  return static_cast<int16_t>(TerrainTileFile(terrainClass) * 250 + frame);
 }
 
 bool FrozenMonth() { return gScenario.month == 1 || gScenario.month == 2; }
@@ -32,13 +30,13 @@ int16_t StreamPieceTile(int piece) {
 
 int16_t RoutePieceTile(int piece) {
   if (piece < 936) return -1;
-  return static_cast<int16_t>(TileFile(16) * 250 + piece - 936);
+  return static_cast<int16_t>(TerrainTileFile(16) * 250 + piece - 936);
 }
 
 int16_t HedgerowPieceTile(int piece) { return LineTile(gScenario.season == 2 ? 281 : 280, piece); }
 
 int16_t TrenchPieceTile(int piece) {
-  gTextColours[0][9] = gScenario.season == 2 ? 14 : 10;
+  SetMessageInk(gScenario.season == 2 ? 14 : 10);
   const int cls = gScenario.season == 0 ? 283 : (gScenario.season == 1 ? 282 : 284);
   return LineTile(cls, piece);
 }

@@ -23,8 +23,6 @@ bool TakesOverlays(int id) { return IsTerrainClass(id) && gTerrainClass[id].edge
 
 int EdgeKey(int id) { return gTerrainClass[id].edgePriority + 1000 * gTerrainClass[id].level; }
 
-int16_t TileFile(int id) { return gTerrainClass[id].shapeFile; }
-
 void BuildHex(int x, int y) {
   EdgeRecord& edge = gEdge[x][y];
   HexRecord& hex = gBlock[x][y];
@@ -71,7 +69,7 @@ void BuildHex(int x, int y) {
       }
       // Six sides give at most six pieces.
       if (count < kEdgeTilesPerHex)
-        edge.tiles[count++] = static_cast<int16_t>(TileFile(tileId) * 250 + piece);
+        edge.tiles[count++] = static_cast<int16_t>(TerrainTileFile(tileId) * 250 + piece);
       mask &= ~gEdgePieces[piece];
     }
   }

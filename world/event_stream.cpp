@@ -14,10 +14,7 @@ ShotReplayHook gShotReplayHook;
 
 namespace {
 
-constexpr int kMaxTextLength = 32767;
-constexpr int kMaxEventBytes = 4 + 10 + kMaxTextLength;
-
-bool ValidChannel(int channel) { return channel >= 0 && channel < kRecChannelCount; }
+constexpr int kMaxEventBytes = 4 + 10 + kMaxRecordedText;
 
 bool Writable(const RecChannel& c, const uint8_t* buffer) {
   return c.allocated && c.active && buffer;
@@ -54,15 +51,15 @@ int Field(std::initializer_list<int32_t> fields, size_t i) {
 }  // namespace
 
 void ResumeRecording(int channel) {
-  if (ValidChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 1;
+  if (IsRecChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 1;
 }
 
 void PauseRecording(int channel) {
-  if (ValidChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 0;
+  if (IsRecChannel(channel) && gRecChannel[channel].allocated) gRecChannel[channel].active = 0;
 }
 
 void SeekRecChannel(int channel, int writePos, int readPos) {
-  if (!ValidChannel(channel) || !gRecChannel[channel].allocated) return;
+  if (!IsRecChannel(channel) || !gRecChannel[channel].allocated) return;
   RecChannel& c = gRecChannel[channel];
   if (writePos >= 0 && writePos <= c.capacity) c.writePos = writePos;
   if (readPos >= 0 && readPos <= c.capacity) c.readPos = readPos;
@@ -86,7 +83,7 @@ void RecWrite(const void* bytes, int n) {
 }
 
 bool RecRead(int channel, void* destination, int n) {
-  if (!ValidChannel(channel) || n < 0) return false;
+  if (!IsRecChannel(channel) || n < 0) return false;
   RecChannel& c = gRecChannel[channel];
   if (!c.allocated || !gRecBuffer[channel]) return false;
   // Nothing past the written data is an event, whatever the capacity.
@@ -106,7 +103,7 @@ void RecordEvent(int type, std::initializer_list<int32_t> fields, const char* te
   switch (type) {
     case REC_TEXT: {
       int length = text ? static_cast<int>(std::strlen(text)) : 0;
-      if (length > kMaxTextLength) length = kMaxTextLength;
+      if (length > kMaxRecordedText) length = kMaxRecordedText;
       for (size_t i = 0; i < 4; ++i) out->I16(Field(fields, i));
       out->I16(length);
       out->Bytes(text ? text : "", length);

@@ -14,6 +14,8 @@
 
 constexpr int kRecChannelCount = 4;
 constexpr int kRecBufferSize = 6000000;
+// The longest text one event carries; longer texts are cut.
+constexpr int kMaxRecordedText = 32767;
 // A replayed wait lasts at most this long (milliseconds).
 constexpr int32_t kLongestReplayedWait = 3000;
 
@@ -47,6 +49,8 @@ enum RecEvent : int32_t {
   REC_CENTRE = 11,  // i16 map object
   REC_SOUND = 13,   // i16 sound effect
 };
+
+inline bool IsRecChannel(int channel) { return channel >= 0 && channel < kRecChannelCount; }
 
 extern RecChannel gRecChannel[kRecChannelCount];
 extern uint8_t* gRecBuffer[kRecChannelCount];

@@ -26,3 +26,6 @@ int ClassAtLevel(int family, int level);
 
 // True for a class id that indexes the table; map files carry ids.
 inline bool IsTerrainClass(int id) { return id >= 0 && id < kTerrainClassCount; }
+
+// The terrain shape file holding a class's tiles.
+inline int16_t TerrainTileFile(int id) { return gTerrainClass[id].shapeFile; }

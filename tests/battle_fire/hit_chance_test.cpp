@@ -360,9 +360,14 @@ TEST_F(HitChanceTest, ChanceStaysInItsBounds) {
   RandomSeed(77);
   const uint8_t classes[] = {kClassRifles, kClassTank,       kClassTruck, kClassMortar, 0, 4,
                              45,           kClassHelicopter, 44};
+  // One harness for every case: HitChance writes no table, so each case only
+  // takes back its weapon and its two units and reseeds the generator as a
+  // fresh harness would.
+  battle->SaveUnits();
   for (int i = 0; i < 600; ++i) {
-    battle.reset();  // one harness at a time: it owns the shared display state
-    battle = std::make_unique<BattleHarness>(24, 24, 1000 + i);
+    battle->RestoreUnits();
+    for (int s = 0; s < kWeaponSlotCount; ++s) gWeaponSlots[s].inUse = 0;
+    battle->Seed(1000 + i);
     gStandoffAttack = i % 5 == 0;
     const int16_t w =
         Weapon(static_cast<uint8_t>(1 + RandomBelow(22)), static_cast<uint8_t>(RandomBelow(100)),

@@ -432,12 +432,18 @@ void DirectFire(int firer, int slot, int target) {
     }
   }
   int16_t impactX = impactX0, impactY = impactY0;
+  // A round that hit has dealt with its target already; one that missed
+  // bursts on the ground like any shell at a hex, so its blast spares no one
+  // there (the aimed-at unit included) and keeps its full radius when the
+  // firer stands close.
   int blastTarget = target;
+  bool stray = false;
   if (hits == 0) {
+    blastTarget = ORDER_ATTACK_HEX;
     const int accuracy = std::max(0, RangeAccuracy(weapon, range));
     if (RandomBelow(250) > accuracy && range > 4) {
       ScatterHex(1, impactX0, impactY0, &impactX, &impactY);
-      blastTarget = ORDER_ATTACK_HEX;
+      stray = true;
     }
   }
 
@@ -448,7 +454,7 @@ void DirectFire(int firer, int slot, int target) {
     if (offMapFirer) OffMapTargetHex(firer, &startX, &startY);
     // Unit to unit needs both numbers negated; unit 0 cannot be told from a
     // hex that way, so it is shown from hex to hex.
-    if (blastTarget == target && !offMapFirer && !bombing && firer > 0 && target > 0)
+    if (!stray && !offMapFirer && !bombing && firer > 0 && target > 0)
       AnimateShot(static_cast<int16_t>(-firer), static_cast<int16_t>(-target), 0, 0, hits > 0 ? 1 : 0,
                   static_cast<int16_t>(effect), static_cast<int16_t>(weapon));
     else

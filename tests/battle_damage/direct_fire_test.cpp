@@ -279,6 +279,102 @@ TEST_F(RifleFire, AntiRadiationMissileSilencesRadar) {
   EXPECT_LT(knockedOut, 10);
 }
 
+// Which shots hit, told by the hit-experience award (no other rule of a
+// direct-fire shot calls it); the test puts back the hook it found.
+int gHitAwards = 0;
+void CountHitAward(int) { ++gHitAwards; }
+
+class HitAwardCounter {
+ public:
+  HitAwardCounter() : saved_(gAwardHitExperience) { gAwardHitExperience = CountHitAward; }
+  ~HitAwardCounter() { gAwardHitExperience = saved_; }
+  HitAwardCounter(const HitAwardCounter&) = delete;
+  HitAwardCounter& operator=(const HitAwardCounter&) = delete;
+
+ private:
+  ExperienceAwardFn saved_;
+};
+
+// A shell of warhead 8 bursts with a radius of 2. A hit keeps the rule for a
+// unit target, under which a firer within the radius shrinks it to 1; a miss
+// bursts as a shell at the hex and keeps the full radius. A bystander two
+// hexes beyond the target tells which radius the burst had.
+TEST_F(RifleFire, MissedShellBurstsWithTheFullRadius) {
+  const int16_t gun = battle->AddWeapon("Gun", 6);
+  WeaponSlot& w = battle->Weapon(gun);
+  w.warhead = 8;
+  w.kill[AMMO_HE] = 10;
+  w.accuracy = 10;
+  w.range = 10;
+  battle->GiveWeapon(firer, 1, gun, 200, 0);
+  const int16_t bystander = battle->AddUnit(1, kClassRifles, kTargetX + 2, kTargetY);
+  battle->Unit(bystander).morale = 99;
+  ASSERT_EQ(HexDistance(kTargetX, kTargetY, kTargetX + 2, kTargetY), 2);
+  battle->SaveUnits();
+  struct Row {
+    const char* name;
+    int firerX;
+    bool bystanderCaughtOnHit;
+  };
+  const Row rows[] = {
+      {"firer within the radius", kTargetX - 2, false},
+      {"firer beyond the radius", kTargetX - 3, true},
+  };
+  HitAwardCounter counter;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Restore();
+    battle->Place(firer, row.firerX, kTargetY);
+    gUnit[firer].order = target;  // as the fire order leaves it
+    battle->SaveUnits();
+    int hits = 0, misses = 0;
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+      Restore();
+      battle->Seed(seed);
+      gHitAwards = 0;
+      DirectFire(firer, 1, target);
+      const bool hit = gHitAwards > 0;
+      (hit ? hits : misses) += 1;
+      const bool caught = gUnit[bystander].suppression > 0;
+      ASSERT_EQ(caught, hit ? row.bystanderCaughtOnHit : true)
+          << "seed " << seed << (hit ? " hit" : " missed");
+    }
+    EXPECT_GT(hits, 0);
+    EXPECT_GT(misses, 0);
+  }
+}
+
+// A bombing pass turns the firer's order into an attack on the hex, so a bomb
+// that misses no longer spares the unit it was dropped on: its blast may
+// still take men from it. A hit leaves the blast to the others.
+TEST_F(RifleFire, MissedBombCanStillCatchItsTarget) {
+  const int16_t bomb = battle->AddWeapon("Bomb", 11);
+  WeaponSlot& w = battle->Weapon(bomb);
+  w.warhead = 8;
+  w.kill[AMMO_HE] = 12;
+  w.accuracy = 20;
+  w.range = 1;
+  const int16_t plane = battle->AddUnit(0, 44, kTargetX - 3, kTargetY);
+  battle->GiveWeapon(plane, 0, bomb, 4, 0);
+  gUnit[plane].order = target;
+  gUnit[plane].experience = 20;  // a poor aim: plenty of misses
+  battle->SaveUnits();
+  HitAwardCounter counter;
+  int misses = 0, missesThatTookMen = 0;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    Restore();
+    battle->Seed(seed);
+    gHitAwards = 0;
+    DirectFire(plane, 0, target);
+    ASSERT_EQ(gUnit[plane].order, ORDER_ATTACK_HEX) << "seed " << seed;
+    if (gHitAwards > 0) continue;
+    ++misses;
+    if (gUnit[target].menLost > 0) ++missesThatTookMen;
+  }
+  EXPECT_GT(misses, 50);
+  EXPECT_GT(missesThatTookMen, 0);
+}
+
 // A nested fire action inside a shot (reaction fire during a retreat) sets
 // the per-action flags for itself; the outer shot gets its own back.
 TEST(FireFlagsScope, NestedFireLeavesTheOuterShotsFlags) {

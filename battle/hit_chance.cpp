@@ -488,8 +488,8 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
     if (gLoc[firer].hidden) k += 5000;
   }
 
-  // 19. Missiles against movers far off.
-  if (antiTank && t.hexesMoved > 3) {
+  // 19. Missiles against movers far off; close in, a mover is no harder.
+  if (antiTank && t.hexesMoved > 3 && range > 20) {
     for (int limit : {20, 30, 50, 70, 90}) {
       if (range > limit) k = k * 9 / 10;
     }

@@ -354,6 +354,84 @@ TEST_F(HitChanceTest, EstimatesAgreeRollsDiffer) {
   EXPECT_TRUE(differs) << "the crew and skill rolls move the figure";
 }
 
+// Exact figures, worked by hand through the steps of the rule. Every firer
+// has experience 65 (the experience factor is 1) and a leader of command 65,
+// so an estimate's crew quality Q is 65; no fire control, range finder or
+// stabiliser unless a row gives one (fire control counts 1 for a firer that
+// has not moved); the target is Ready, size 3 (factor 180), on open ground.
+TEST_F(HitChanceTest, ExactChancesWorkedByHand) {
+  struct Shooter {
+    uint8_t firerClass, weaponClass, accuracy, range, warhead, minRange, ammo;
+  };
+  const Shooter tankGun{kClassTank, 6, 15, 40, 3, 0, AMMO_HE};
+  const Shooter rifles{kClassRifles, 1, 30, 10, 1, 0, AMMO_HE};
+  const Shooter missile{kClassTank, 13, 60, 60, 2, 2, AMMO_HEAT};
+  struct Case {
+    const char* what;
+    Shooter by;
+    uint8_t targetClass;
+    int range;
+    uint8_t targetMoved, targetDugIn, firerMoved, stabiliser, suppression;
+    int want;
+  };
+  const Case cases[] = {
+      // Base 362 at range 8, + fire control 1 = 363, x 1.2 below 3 x warhead
+      // = 435; x 100; size x 1.8 = 78300; aim 33% = 25839; no crew bonus
+      // without range finder; + 5000 unsuppressed = 30839: 30.
+      {"tank gun at a still tank", tankGun, kClassTank, 8, 0, 0, 0, 0, 0, 30},
+      // Moved 2 hexes: fire control 0, base 362 x 1.2 = 434; x 1.8 = 78120;
+      // aim 33% = 25779; suppressed, so no + 5000; x 0.90 = 23201; moving
+      // firer (1 + 4) x 8 + 50 - 10 = 80% = 18560: 18.
+      {"tank gun on the move, suppressed", tankGun, kClassTank, 8, 0, 0, 2, 1, 5, 18},
+      // Accuracy 300 less a fifth past range 4 = 240; base 190 x 240 / 240 +
+      // 250 = 440, + 1 = 441; x 100 x 1.8 = 79380; a rifle's aim is at least
+      // 50% below range 6: 39690; + 5000 = 44690: 44.
+      {"rifles at still rifles", rifles, kClassRifles, 5, 0, 0, 0, 0, 0, 44},
+      // Dug in: size 3 - 3 (not fired, no small-team flag) - 1 (range above
+      // 2, small warhead) = -1, factor 25: 44100 x 0.25 = 11025; aim 50% =
+      // 5512; + 5000 = 10512: 10.
+      {"rifles at dug-in rifles", rifles, kClassRifles, 5, 0, 1, 0, 0, 0, 10},
+      // A missile: accuracy 600 / 2 = 300, + fire control x 5 = 305; x 100 x
+      // 1.8 = 54900; aim 100%; ambush (range above 4, at most 30, vehicle)
+      // + 20000 = 74900; the target moved 8 hexes, but at range 20 or less
+      // that costs nothing; + 5000 = 79900: 79.
+      {"missile at a mover, range 16", missile, kClassTank, 16, 8, 0, 0, 0, 0, 79},
+      {"missile at a mover, range 20", missile, kClassTank, 20, 8, 0, 0, 0, 0, 79},
+      // Past range 20: 74900 x 0.9 = 67410; moved above 6 x 0.8 = 53928; moved
+      // hexes above 6 x 0.8 = 43142; + 5000 = 48142: 48.
+      {"missile at a mover, range 21", missile, kClassTank, 21, 8, 0, 0, 0, 0, 48},
+      // Range 40, beyond the ambush: 54900 x 0.9 (above 20) x 0.9 (above 30)
+      // = 44469; x 0.8 = 35575; x 0.8 = 28460; + 5000 = 33460: 33.
+      {"missile at a mover, range 40", missile, kClassTank, 40, 8, 0, 0, 0, 0, 33},
+      // Moved 12: 44469 x 0.8 (above 6) x 0.8 (above 9) = 28460; moved hexes
+      // above 6 x 0.8 = 22768, above 10 x 0.6 = 13660; + 5000 = 18660: 18.
+      {"missile at a fast mover, range 40", missile, kClassTank, 40, 12, 0, 0, 0, 0, 18},
+      // A still target at range 40: 54900 + 5000 (still, guided) = 59900;
+      // + 5000 = 64900: 64.
+      {"missile at a still tank, range 40", missile, kClassTank, 40, 0, 0, 0, 0, 0, 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    const int16_t w = Weapon(c.by.weaponClass, c.by.accuracy, c.by.range, c.by.warhead,
+                             c.by.minRange);
+    const int16_t firer = Firer(c.by.firerClass, 5, 10, w);
+    const int16_t target = battle->AddUnit(1, c.targetClass, 12, 10);
+    UnitRecord& f = gUnit[firer];
+    f.experience = 65;
+    f.leader = 3;
+    gLeader[3].armourCommand = 65;
+    gLeader[3].infantryCommand = 65;
+    f.hexesMoved = c.firerMoved;
+    f.stabiliser = c.stabiliser;
+    f.suppression = c.suppression;
+    gUnit[target].hexesMoved = c.targetMoved;
+    gUnit[target].dugIn = c.targetDugIn;
+    gLastAmmoKind = c.by.ammo;
+    EXPECT_EQ(Estimate(firer, w, target, c.range), c.want);
+  }
+}
+
 // Whatever the firer and target, a chance is 1..99 (at most 90 in a
 // stand-off attack) or one of the refusal codes.
 TEST_F(HitChanceTest, ChanceStaysInItsBounds) {

@@ -367,7 +367,9 @@ int16_t FireAtTargetBody(int firer, int shots) {
     if (!IsWeaponIndex(weapon) || !f.weaponActive[slot] || f.weaponDisabled[slot]) continue;
     const WeaponSlot& w = gWeaponSlots[weapon];
     const int maxRange = w.range > 199 ? 1000 : w.range;
-    int minRange = ClassIn(w.weaponClass, {12, 13, 20, 21}) ? w.range2 : 0;
+    // Every guided class keeps its minimum range, the anti-radiation and
+    // precision-guided ones too.
+    int minRange = fireclass::GuidedWeapon(w.weaponClass) ? w.range2 : 0;
     if (gStandoffAttack) minRange = 0;
     const int s = shots >= 0 ? shots : ShotsAvailable(firer, slot, 0);
     c.slotShots[slot] = s;
@@ -579,7 +581,7 @@ int16_t FireAtTargetBody(int firer, int shots) {
     }
 
     int slotRange = w.range > 199 ? 1000 : w.range;
-    int minRange = ClassIn(cls, {12, 13, 20, 21}) ? w.range2 : 0;
+    int minRange = guided ? w.range2 : 0;
     int distance = c.range;
     if (targetMove == 7 && c.unitTarget && fCat == 4 && !ClassIn(cls, {1, 4, 12, 13, 20, 21}))
       slotRange = 0;

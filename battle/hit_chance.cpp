@@ -43,8 +43,6 @@ HexInfo UnitHex(int unit) {
   return h;
 }
 
-bool IsAircraftClass(int c) { return fireclass::AirUnit(c) || fireclass::Helicopter(c); }
-
 bool IsMachineGunClass(int c) {
   return ClassIn(static_cast<uint8_t>(c), {4, 144, 149, 176, 177, 193, 194, 254});
 }
@@ -167,7 +165,9 @@ bool WeaponCanEngage(int firer, int target, int slot) {
   const int weapon = f.weaponSlot[slot];
   if (!IsWeaponIndex(weapon)) return true;
   const UnitRecord& t = gUnit[target];
-  if (!IsAircraftClass(t.unitClass)) return true;
+  // A landed aircraft (a glider down, a transport on the ground) is a ground
+  // target like any other; only one in the air needs a weapon that can reach it.
+  if (!t.aircraft) return true;
 
   const WeaponSlot& w = gWeaponSlots[weapon];
   const int cls = w.weaponClass;
@@ -230,7 +230,7 @@ int16_t HitChance(int firer, int weapon, int target, int range, int slot) {
   const int moved = fireclass::AttackAircraft(f.unitClass) ? 0 : f.hexesMoved;
   const bool steady = stab >= moved;
   int tm;
-  if (fireclass::AirUnit(t.unitClass)) {
+  if (fireclass::AirUnit(t.unitClass) && t.aircraft) {
     tm = t.speed > 8 ? 35 : t.speed > 6 ? 34 : t.speed > 4 ? 33 : 32;
   } else {
     tm = t.hexesMoved;

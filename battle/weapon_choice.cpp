@@ -193,16 +193,16 @@ int ChooseAmmo(int firer, int slot, int target, uint8_t* defeats, int location) 
   if (!IsUnitRef(target) || target >= gUnitCount)
     return AmmoLeft(firer, slot, AMMO_HE) > 0 ? AMMO_HE : kNoAmmo;
 
-  int struckLocation = location;
+  // The location is rolled even when the caller names one, so that the
+  // draws that follow come in the same order either way.
+  int band = 0;
+  const int face = std::clamp(RollHitLocation(target, firer, &band, 0), 0, 4);
+  band = std::clamp(band, 0, 2);
+  int struckLocation = std::min(location, 8);
   int facing = kTopFacing;
   if (location < 0) {
-    int band = 0;
-    const int face = std::clamp(RollHitLocation(target, firer, &band, 0), 0, 4);
-    band = std::clamp(band, 0, 2);
     struckLocation = kLocation[band][face];
     facing = kFacing[band][face];
-  } else if (location > 8) {
-    struckLocation = 8;
   }
 
   const UnitRecord& f = gUnit[firer];
@@ -540,10 +540,12 @@ int HexAttackRange(int unit, int target, int y) {
 }
 
 int RandomModulo(int n) {
-  if (n <= 0) return 0;
+  // A negative n steps the generator like any other; the remainder then
+  // takes the draw's sign, 0..-n-1.
+  if (n == 0) return 0;
   uint64_t state = (static_cast<uint64_t>(gRandomHighWord) << 32) | gRandomState;
   state = state * 22695477u + 1u;
   gRandomState = static_cast<uint32_t>(state);
   gRandomHighWord = static_cast<uint32_t>(state >> 32);
-  return static_cast<int>((gRandomHighWord & 0x7FFFFFFFu) % static_cast<uint32_t>(n));
+  return static_cast<int>(gRandomHighWord & 0x7FFFFFFFu) % n;
 }

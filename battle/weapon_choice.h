@@ -31,5 +31,6 @@ void ChargeMovementForFiring(int unit, int slot);
 void CapCarriedShots(int side);
 void ResetTurnShots(int side);
 int HexAttackRange(int unit, int target, int y);
-// 0..n-1 from a 64-bit step of the shared generator; 0 for n <= 0.
+// 0..|n|-1 from a 64-bit step of the shared generator; 0 without a step for
+// n = 0, a step like any other for a negative n.
 int RandomModulo(int n);

@@ -233,6 +233,33 @@ TEST_F(FireTest, RefusalCodes) {
          s.F().ammo[1][AMMO_HEAT] = 5;
        },
        FIRE_INSIDE_MINIMUM, false},
+      {"precision-guided weapon inside its minimum range",
+       [](Scene& s) {
+         const int16_t pgm = s.AddWeapon(17, 30, 4);
+         s.battle->Weapon(pgm).range2 = 8;
+         s.battle->Weapon(pgm).penetration[AMMO_HEAT] = 80;
+         s.battle->GiveWeapon(s.firer, 1, pgm, 0, 0);
+         s.F().ammo[1][AMMO_HEAT] = 5;
+       },
+       FIRE_INSIDE_MINIMUM, false},
+      {"anti-radiation missile inside its minimum range",
+       [](Scene& s) {
+         const int16_t arm = s.AddWeapon(16, 30, 4);
+         s.battle->Weapon(arm).range2 = 8;
+         s.battle->GiveWeapon(s.firer, 1, arm, 5, 0);
+         s.T().fireControl = 120;
+       },
+       FIRE_INSIDE_MINIMUM, false},
+      // Not counted usable in the survey: nothing is left to fire with.
+      {"a lone precision-guided weapon inside its minimum range",
+       [](Scene& s) {
+         const int16_t pgm = s.AddWeapon(17, 30, 4);
+         s.battle->Weapon(pgm).range2 = 8;
+         s.battle->Weapon(pgm).penetration[AMMO_HEAT] = 80;
+         s.battle->GiveWeapon(s.firer, 0, pgm, 0, 0);
+         s.F().ammo[0][AMMO_HEAT] = 5;
+       },
+       FIRE_NO_AMMO, true},
       {"target without men", [](Scene& s) { s.T().men = 0; }, FIRE_NO_MEN + 0, false},
       {"level bomber without shots",
        [](Scene& s) {

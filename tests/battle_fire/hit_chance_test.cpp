@@ -198,6 +198,50 @@ TEST_F(HitChanceTest, WhoMayEngageAircraft) {
   EXPECT_TRUE(WeaponCanEngage(pilot, 1004, 0)) << "hex orders";
 }
 
+// An aircraft on the ground (its airborne flag clear) is a ground target:
+// any weapon may engage it, and its speed no longer counts as movement.
+TEST_F(HitChanceTest, LandedAircraftAreGroundTargets) {
+  const int16_t gun = Weapon(6, 15, 40, 3);
+  const int16_t firer = Firer(kClassTank, 5, 10, gun);
+  gScenario.year = 70;
+  struct Case {
+    const char* what;
+    uint8_t targetClass;
+    bool airborne;
+    bool engages;
+  };
+  const Case cases[] = {
+      {"glider in the air", kClassGlider, true, false},
+      {"glider landed", kClassGlider, false, true},
+      {"transport in the air", kClassLightAircraft, true, false},
+      {"transport landed", kClassLightAircraft, false, true},
+      // The bomber rule is for bombers in the air.
+      {"level bomber in the air", 62, true, false},
+      {"level bomber landed", 62, false, true},
+  };
+  battle->SaveUnits();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->RestoreUnits();
+    const int16_t target = battle->AddUnit(1, c.targetClass, 13, 10);
+    gUnit[target].aircraft = c.airborne ? 1 : 0;
+    gUnit[target].flightState = c.airborne ? 1 : 0;
+    EXPECT_EQ(WeaponCanEngage(firer, target, 0), c.engages);
+    const int chance = Estimate(firer, gun, target, 8);
+    if (!c.engages) {
+      EXPECT_EQ(chance, 0);
+      continue;
+    }
+    // Worked as the tank gun at a still tank (size 3) at range 8: a landed
+    // aircraft that has not moved is no moving target, whatever its speed.
+    gUnit[firer].experience = 65;
+    gUnit[firer].leader = 3;
+    gLeader[3].armourCommand = 65;
+    gLastAmmoKind = AMMO_HE;
+    EXPECT_EQ(Estimate(firer, gun, target, 8), 30);
+  }
+}
+
 TEST_F(HitChanceTest, RefusalsBeforeAnyTableAccess) {
   const int16_t gun = Weapon(6, 20, 30, 3);
   const int16_t firer = Firer(kClassTank, 5, 10, gun);

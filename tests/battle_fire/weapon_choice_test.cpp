@@ -6,6 +6,7 @@
 
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
+#include "battle/penetration.h"
 #include "world/preferences.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -361,6 +362,31 @@ TEST_F(WeaponChoiceTest, HexAttackRange) {
   EXPECT_EQ(HexAttackRange(-1, -10, 10), 999);
 }
 
+// The struck location is rolled whether or not the caller names one, so the
+// draws after it come in the same order. Against an armoured target whose
+// hull front has no AP armour, an AP-only gun draws nothing more than the
+// location and the threshold of the adjustments.
+TEST_F(WeaponChoiceTest, ChooseAmmoRollsTheLocationWhateverItIsGiven) {
+  const int16_t tank = battle->AddUnit(1, kClassTank, 10, 10);
+  for (int loc = 0; loc < 9; ++loc) gUnit[tank].armour[loc][AMMO_HE] = 10;
+  gUnit[tank].armour[0][AMMO_AP] = 0;
+  const int16_t firer = battle->AddUnit(0, kClassTank, 5, 10);
+  battle->GiveWeapon(firer, 0, Weapon(6, 30, 3, 0, 30), 0, 10);
+  for (const int location : {-1, 0, 4, 8}) {
+    for (const uint32_t seed : {3u, 41u, 977u}) {
+      RandomSeed(seed);
+      int band = 0;
+      RollHitLocation(tank, firer, &band, 0);
+      RandomBelow(5);
+      const uint32_t low = gRandomState, high = gRandomHighWord;
+      RandomSeed(seed);
+      EXPECT_EQ(ChooseAmmo(firer, 0, tank, nullptr, location), AMMO_AP);
+      EXPECT_EQ(gRandomState, low) << "location " << location << " seed " << seed;
+      EXPECT_EQ(gRandomHighWord, high) << "location " << location << " seed " << seed;
+    }
+  }
+}
+
 TEST_F(WeaponChoiceTest, RandomModuloStepsTheSharedGenerator) {
   RandomSeed(99);
   const uint32_t before = gRandomState;
@@ -375,8 +401,22 @@ TEST_F(WeaponChoiceTest, RandomModuloStepsTheSharedGenerator) {
   RandomSeed(5);
   EXPECT_EQ(RandomModulo(99), a) << "seeding starts the high word again";
   EXPECT_EQ(RandomModulo(99), b);
+  // n = 0 gives 0 without a step; a negative n steps like any other and
+  // gives what its size would.
+  RandomSeed(5);
+  const uint32_t seeded = gRandomState;
   EXPECT_EQ(RandomModulo(0), 0);
-  EXPECT_EQ(RandomModulo(-3), 0);
+  EXPECT_EQ(gRandomState, seeded);
+  EXPECT_EQ(gRandomHighWord, 0u);
+  for (const int n : {-1, -3, -99, -32768}) {
+    RandomSeed(5);
+    const int negative = RandomModulo(n);
+    const uint32_t low = gRandomState, high = gRandomHighWord;
+    RandomSeed(5);
+    EXPECT_EQ(negative, RandomModulo(-n)) << n;
+    EXPECT_EQ(low, gRandomState) << n;
+    EXPECT_EQ(high, gRandomHighWord) << n;
+  }
   for (int i = 0; i < 1000; ++i) {
     const int r = RandomModulo(7);
     ASSERT_GE(r, 0);

@@ -366,7 +366,7 @@ TEST_F(RifleFire, MissedBombCanStillCatchItsTarget) {
     battle->Seed(seed);
     gHitAwards = 0;
     DirectFire(plane, 0, target);
-    ASSERT_EQ(gUnit[plane].order, ORDER_ATTACK_HEX) << "seed " << seed;
+    ASSERT_EQ(+gUnit[plane].order, ORDER_ATTACK_HEX) << "seed " << seed;
     if (gHitAwards > 0) continue;
     ++misses;
     if (gUnit[target].menLost > 0) ++missesThatTookMen;

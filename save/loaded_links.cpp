@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kLastRank = 10;
+constexpr int kNoFormation = 0xFFFF;  // -1 in the record's unsigned word
 
 bool Bad(char* why, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 bool Bad(char* why, size_t size, const char* format, ...) {
@@ -43,8 +44,8 @@ bool CheckUnit(const LoadedTables& t, int n, char* why, size_t size) {
   const UnitRecord& u = t.units[n];
   const int side = u.side;
   if (side > 1) return Bad(why, size, "unit %d: side %d is neither side", n, side);
-  const int formation = u.formation;
-  if (formation >= kMaxFormations)
+  const int formation = u.formation;  // unsigned in the record: "none" reads 65535
+  if (formation >= kMaxFormations && formation != kNoFormation)
     return Bad(why, size, "unit %d: formation %d is no formation", n, formation);
   const struct {
     const char* name;

@@ -77,6 +77,8 @@ struct Tables {
 TEST(LoadedLinks, ASoundBattlePasses) {
   Tables t;
   EXPECT_EQ(t.Check(), "");
+  t.units[3].formation = 0xFFFF;  // -1 in the unsigned word: no formation
+  EXPECT_EQ(t.Check(), "");
 }
 
 TEST(LoadedLinks, EveryBrokenLinkIsFoundAndNamed) {
@@ -92,6 +94,7 @@ TEST(LoadedLinks, EveryBrokenLinkIsFoundAndNamed) {
       {"unit 0: spotter 1000 is no unit", [](Tables& t) { t.units[0].spotter = 1000; }},
       {"unit 2: side 2 is neither side", [](Tables& t) { t.units[2].side = 2; }},
       {"unit 1: formation 400 is no formation", [](Tables& t) { t.units[1].formation = 400; }},
+      {"unit 1: formation 65534 is no formation", [](Tables& t) { t.units[1].formation = 65534; }},
       {"unit 0: order 1000 is neither", [](Tables& t) { t.units[0].order = 1000; }},
       {"unit 0: order -5 is neither", [](Tables& t) { t.units[0].order = -5; }},
       {"unit 0: target hex 160,199 lies outside", [](Tables& t) { t.units[0].targetX = 160; }},

@@ -69,7 +69,8 @@ void Setup() {
 
 bool PhaseFits(int phase, int turn) {
   if (phase == PHASE_TURN_SIDE0 || phase == PHASE_TURN_SIDE1) return true;
-  if (phase == PHASE_PURCHASE_SIDE1 || phase == PHASE_DEPLOY_SIDE1 || phase == PHASE_DEPLOY_SIDE0)
+  if (phase == PHASE_LOADED_START || phase == PHASE_PURCHASE_SIDE1 ||
+      phase == PHASE_DEPLOY_SIDE1 || phase == PHASE_DEPLOY_SIDE0)
     return turn == 0;
   if (phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1) return turn >= 99;
   return false;

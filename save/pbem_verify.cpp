@@ -47,15 +47,17 @@ int SideOnTurn() {
 
 // Whether a turn file can stand in this phase at this turn. Besides the two
 // turn phases a turn file is written while the game is set up (at turn 0,
-// before any counter or folder is settled, so the checks by counters and
-// folders cannot apply yet) and once the battle is over (turn 99 on, when it
-// only shows the report). Any other phase is a file made by hand to slip
-// past those checks.
+// from a scenario just loaded for two players to the first side's
+// deployment, before any counter or folder is settled, so the checks by
+// counters and folders cannot apply yet) and once the battle is over (turn
+// 99 on, when it only shows the report). Any other phase is a file made by
+// hand to slip past those checks.
 bool PhaseFitsTurnFile() {
   switch (gScenario.phase) {
     case PHASE_TURN_SIDE0:
     case PHASE_TURN_SIDE1:
       return true;
+    case PHASE_LOADED_START:
     case PHASE_PURCHASE_SIDE1:
     case PHASE_DEPLOY_SIDE1:
     case PHASE_DEPLOY_SIDE0:

@@ -456,26 +456,36 @@ void ReadOpFireFilter(int n, OpFireFilter* record) {
   record->on = 0;
 }
 
-void WriteIniInt(const char* section, const char* key, const char* file, int value) {
+bool WriteIniInt(const char* section, const char* key, const char* file, int value) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", value);
-  IniWriteString(section, key, text, file);
+  return IniWriteString(section, key, text, file);
 }
 
-void WriteIniFlag(const char* section, const char* key, const char* file, int flag) {
-  WriteIniInt(section, key, file, flag != 0 ? 1 : 0);
+bool WriteIniFlag(const char* section, const char* key, const char* file, int flag) {
+  return WriteIniInt(section, key, file, flag != 0 ? 1 : 0);
 }
 
-void WriteOpFireFilter(int n, const OpFireFilter* record) {
-  if (n < 1 || n > 3 || !record) return;
+bool WriteOpFireFilter(int n, const OpFireFilter* record, std::string* why) {
+  if (n < 1 || n > 3 || !record) {
+    if (why) *why = "There is no standard filter " + std::to_string(n) + ".";
+    return false;
+  }
   char section[16];
   SectionName(n, section, sizeof section);
   const std::string path = OpFireFilterPath();
   for (const FilterKey& k : kFilterKeys) {
     const int v = record->*k.field;
-    if (k.flag)
-      WriteIniFlag(section, k.key, path.c_str(), v);
-    else
-      WriteIniInt(section, k.key, path.c_str(), v);
+    const bool written = k.flag ? WriteIniFlag(section, k.key, path.c_str(), v)
+                                : WriteIniInt(section, k.key, path.c_str(), v);
+    if (!written) {
+      // Stop at the first key that did not go in: the player is told the
+      // filter was not saved rather than left with a part of it.
+      if (why) *why = "Standard filter " + std::to_string(n) + " could not be saved: " + path +
+                      " cannot be written.";
+      return false;
+    }
   }
+  if (why) why->clear();
+  return true;
 }

@@ -26,9 +26,13 @@ int16_t OpFireFilterDecision(int16_t firer, int16_t target);
 // field's range; the overwatch hex, radius and on flag are reset. Numbers
 // outside 1..3 do nothing.
 void ReadOpFireFilter(int n, OpFireFilter* record);
-void WriteOpFireFilter(int n, const OpFireFilter* record);
-// The writers of one key: the value in decimal, and a flag as 1 or 0.
-void WriteIniInt(const char* section, const char* key, const char* file, int value);
-void WriteIniFlag(const char* section, const char* key, const char* file, int flag);
+// Writing puts the record's eleven keys into the file; false when the file
+// cannot be written (or n is outside 1..3), with a sentence for the player
+// in *why when given.
+bool WriteOpFireFilter(int n, const OpFireFilter* record, std::string* why = nullptr);
+// The writers of one key: the value in decimal, and a flag as 1 or 0; false
+// when the file cannot be written.
+bool WriteIniInt(const char* section, const char* key, const char* file, int value);
+bool WriteIniFlag(const char* section, const char* key, const char* file, int flag);
 // The file's path under the game folder.
 std::string OpFireFilterPath();

@@ -9,7 +9,7 @@
 //
 // fuzz-sources: save/save_container.cpp save/save_blocks.cpp
 // fuzz-sources: runtime/memory_pool.cpp runtime/scramble_keys.cpp world/scenario.cpp
-// fuzz-sources: world/battle_state.cpp
+// fuzz-sources: world/battle_state.cpp save/loaded_links.cpp
 #include <sys/stat.h>
 #include <unistd.h>
 

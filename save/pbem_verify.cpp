@@ -25,6 +25,7 @@ namespace {
 constexpr int kLoadWord[2] = {SEC_P1_LOADS, SEC_P2_LOADS};
 constexpr int kQuitWord[2] = {SEC_P1_QUITS, SEC_P2_QUITS};
 constexpr int kFailWord[2] = {SEC_P1_FAILS, SEC_P2_FAILS};
+constexpr int kTurnOver = 99;  // the turn of a battle that is over
 
 bool ValidSlot(int slot) { return slot >= 0 && slot <= kLastPbemSlot; }
 
@@ -42,6 +43,31 @@ int SideOnTurn() {
   if (gScenario.phase == PHASE_TURN_SIDE0) return 0;
   if (gScenario.phase == PHASE_TURN_SIDE1) return 1;
   return -1;
+}
+
+// Whether a turn file can stand in this phase at this turn. Besides the two
+// turn phases a turn file is written while the game is set up (at turn 0,
+// from a scenario just loaded for two players to the first side's
+// deployment, before any counter or folder is settled, so the checks by
+// counters and folders cannot apply yet) and once the battle is over (turn
+// 99 on, when it only shows the report). Any other phase is a file made by
+// hand to slip past those checks.
+bool PhaseFitsTurnFile() {
+  switch (gScenario.phase) {
+    case PHASE_TURN_SIDE0:
+    case PHASE_TURN_SIDE1:
+      return true;
+    case PHASE_LOADED_START:
+    case PHASE_PURCHASE_SIDE1:
+    case PHASE_DEPLOY_SIDE1:
+    case PHASE_DEPLOY_SIDE0:
+      return gScenario.turn == 0;
+    case PHASE_OVER_SIDE0:
+    case PHASE_OVER_SIDE1:
+      return gScenario.turn >= kTurnOver;
+    default:
+      return false;
+  }
 }
 
 // The second side moves in its turn and in its purchase and deployment.
@@ -127,16 +153,19 @@ int CheckAgainstStore(int slot, const int32_t* failsAtStart) {
         w[kQuitWord[side]] != gPbemWork.quits[side]) {
       w[kFailWord[side]] = AddWrapping(w[kFailWord[side]], 1);
       gPbemWork.fails[side] = w[kFailWord[side]];
-      WriteSecurityRecord(slot);
+      // A fail count that did not reach the store, or a turn file that did
+      // not take the store's counts, would flag the next opening again:
+      // the check ends there and says the store is out of order.
+      if (!WriteSecurityRecord(slot)) return PBEM_STORE_UNREADABLE;
       for (int p = 0; p < 2; ++p) {
         gPbemWork.loads[p] = gSecurityRecord.word[kLoadWord[p]];
         gPbemWork.quits[p] = gSecurityRecord.word[kQuitWord[p]];
       }
-      UpdatePbemCounters(slot, 0, 0, 0);
-      UpdatePbemCounters(slot, 1, 0, 0);
+      if (!UpdatePbemCounters(slot, 0, 0, 0) || !UpdatePbemCounters(slot, 1, 0, 0))
+        return PBEM_STORE_UNREADABLE;
       int32_t list[kChunkListLength];
       ChunkListForKind(SAVE_TURN_FILE, list);
-      SaveContainer(SAVE_TURN_FILE, slot, 0, list);
+      if (!SaveContainer(SAVE_TURN_FILE, slot, 0, list)) return PBEM_STORE_UNREADABLE;
       return PBEM_REPLAYED;
     }
   }
@@ -182,6 +211,7 @@ bool OobByteSum(int nation, int32_t* sum) {
 int VerifyPbemTurn(int slot) {
   if (!ValidSlot(slot)) return PBEM_NO_RECORD;
   if (gPBEMMode == kBasicPbemSecurity) return PBEM_BASIC_SECURITY;
+  if (!PhaseFitsTurnFile()) return PBEM_NO_RECORD;
   if (!ReadSecurityRecord(slot)) return PBEM_NO_RECORD;
   const int32_t failsAtStart[2] = {gSecurityRecord.word[SEC_P1_FAILS],
                                    gSecurityRecord.word[SEC_P2_FAILS]};
@@ -225,9 +255,13 @@ void CopyPbemBlockToSecurity(int slot) {
   BlockToWork();
 }
 
-void UpdatePbemCounters(int slot, int player, int loads, int quits, int unused) {
+bool UpdatePbemCounters(int slot, int player, int loads, int quits, int unused) {
   (void)unused;
-  if (!AnyPassword() || !ValidSlot(slot)) return;
+  if (!AnyPassword() || !ValidSlot(slot)) return true;
+  // Counters that did not reach the store are taken back, so that a save
+  // tried again counts once, as the store does.
+  const PbemWork keptWork = gPbemWork;
+  const PbemBlock keptBlock = gPbemBlock;
   if (player == 0 || player == 1) {
     gPbemWork.loads[player] = AddWrapping(gPbemWork.loads[player], loads);
     gPbemWork.quits[player] = AddWrapping(gPbemWork.quits[player], quits);
@@ -243,11 +277,18 @@ void UpdatePbemCounters(int slot, int player, int loads, int quits, int unused) 
     CurrentFolder(gPbemWork.folder[1]);
   }
   WorkToBlock();
-  if (!ReadSecurityRecord(slot)) return;  // no store: nothing to keep in step with
-  for (int p = 0; p < 2; ++p) {
-    gSecurityRecord.word[kLoadWord[p]] = gPbemWork.loads[p];
-    gSecurityRecord.word[kQuitWord[p]] = gPbemWork.quits[p];
-    gSecurityRecord.word[kFailWord[p]] = gPbemWork.fails[p];
+  bool recorded = ReadSecurityRecord(slot);
+  if (recorded) {
+    for (int p = 0; p < 2; ++p) {
+      gSecurityRecord.word[kLoadWord[p]] = gPbemWork.loads[p];
+      gSecurityRecord.word[kQuitWord[p]] = gPbemWork.quits[p];
+      gSecurityRecord.word[kFailWord[p]] = gPbemWork.fails[p];
+    }
+    recorded = WriteSecurityRecord(slot);
   }
-  WriteSecurityRecord(slot);
+  if (!recorded) {
+    gPbemWork = keptWork;
+    gPbemBlock = keptBlock;
+  }
+  return recorded;
 }

@@ -43,6 +43,9 @@ enum PbemCheck : int {
 };
 
 // The check of the turn file just loaded into the given slot; a PbemCheck.
+// A file whose phase no turn file is saved in gives PBEM_NO_RECORD; a store
+// or turn file that cannot be written during the check gives
+// PBEM_STORE_UNREADABLE.
 // From the store check on, the random generator is seeded again from the
 // clock before it returns.
 int VerifyPbemTurn(int slot);
@@ -56,7 +59,10 @@ void CopyPbemBlockToSecurity(int slot);
 // into the block and the slot's store record. Nothing happens without a
 // turn-file password or outside slots 0..249. The last argument is kept
 // for the callers and has no effect.
-void UpdatePbemCounters(int slot, int player, int loads, int quits, int unused = 0);
+// False when the store could not be read or written: the counters are then
+// as they were, and the turn file must not be saved, since the store would
+// not know the turn it records.
+[[nodiscard]] bool UpdatePbemCounters(int slot, int player, int loads, int quits, int unused = 0);
 // The unsigned bytes of the nation's "game data/OObs/obat%.3d.obf" added
 // up; false when the file cannot be opened.
 bool OobByteSum(int nation, int32_t* sum);

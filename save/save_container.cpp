@@ -12,6 +12,7 @@
 #include "world/map_objects.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
+#include "save/loaded_links.h"
 #include "save/pbem_verify.h"
 #include "world/preferences.h"
 #include "world/random.h"
@@ -42,6 +43,8 @@ namespace {
 constexpr char kContainerTag[kContainerTagLength] = "TQVTS_SAVE_V100";
 constexpr int kTagPrefix = 11;  // what the older header shares with the tag
 constexpr int kBlockMapWidth = 38, kBlockMapHeight = 39;
+constexpr int kBlockUnits = 1, kBlockMapObjects = 17, kBlockLeaders = 34, kBlockForms = 35,
+              kBlockScenario = 37;
 
 bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
 bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
@@ -299,6 +302,50 @@ void AfterLoad(int kind, const int16_t* keptPref) {
     default:
       break;
   }
+}
+
+// Whether every file of the kind carries the block: the blocks of its list
+// that always have bytes to write (the recorder buffers go only when their
+// channel recorded something). Campaign maps come from the campaign tool;
+// of them only the layers every map file holds are counted on.
+bool AlwaysWritten(int kind, int identifier) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(kind == SAVE_CAMPAIGN_MAP ? SAVE_MAP : kind, list);
+  if (!HasChunkId(identifier, list)) return false;
+  if (kind == SAVE_CAMPAIGN_MAP && !HasChunkId(identifier, kCampaignMapChunks)) return false;
+  const int index = SaveBlockIndex(identifier);
+  return index >= 0 && gSaveBlocks[index].data && gSaveBlocks[index].size > 0;
+}
+
+// The name of a block for a message, without its line feed.
+std::string BlockName(int index) {
+  const char* name = gSaveBlocks[index].name;
+  return std::string(name, std::strcspn(name, "\n"));
+}
+
+// A table as the load would leave it: the staged copy when the file brings
+// the block, else the table itself.
+template <typename T>
+const T* StagedTable(const Staging& s, int identifier, const T* current) {
+  const int index = SaveBlockIndex(identifier);
+  if (index < 0 || !s.staged[index]) return current;
+  return reinterpret_cast<const T*>(s.data[index].data());
+}
+
+// Links are checked whenever the file brings one of the tables they live
+// in or point into; a load of other blocks cannot break them.
+bool CheckStagedLinks(const Staging& s) {
+  bool brings = false;
+  for (int identifier : {kBlockUnits, kBlockMapObjects, kBlockLeaders, kBlockForms, kBlockScenario})
+    brings = brings || s.staged[SaveBlockIndex(identifier)];
+  if (!brings) return true;
+  const LoadedTables tables{StagedTable(s, kBlockUnits, gUnit), StagedTable(s, kBlockForms, gForm),
+                            StagedTable(s, kBlockLeaders, gLeader),
+                            StagedTable(s, kBlockMapObjects, gLoc),
+                            StagedTable(s, kBlockScenario, &gScenario)};
+  char why[120] = "";
+  if (CheckLoadedLinks(tables, why, sizeof why)) return true;
+  return Fail("%s", why);
 }
 
 bool StartsWith(const char* s, const char* prefix) {
@@ -602,6 +649,16 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   if (!IsValidMapSize(width, height))
     return Fail("map size %d x %d lies outside %d..%d x %d..%d", width, height, kMinMapSide, kMapColumns,
                 kMinMapSide, kMapRows);
+
+  // A file that ends early at a chunk boundary reads cleanly; applied, it
+  // would leave the running game's tables in place of the blocks it lacks.
+  for (int i = 0; i < kChunkListLength; ++i) {
+    const int index = SaveBlockIndex(list[i]);
+    if (index < 0 || staging->staged[index] || !AlwaysWritten(kind, list[i])) continue;
+    return Fail("the file has no block %d (%s)", list[i], BlockName(index).c_str());
+  }
+
+  if (!CheckStagedLinks(*staging)) return false;
 
   if (!ApplyStaging(*staging, kind, clearPbem)) return false;
   AfterLoad(kind, keptPref);

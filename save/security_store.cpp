@@ -25,6 +25,7 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < kSecuritySlots; }
 
 // The whole store into gSecurityRecords, zeros past the end of a short one.
 bool ReadStore() {
+  if (!ResolvedFileExists(kSecurityFileName)) return false;  // a folder opens but holds no records
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenResolved(kSecurityFileName, "rb"),
                                                     std::fclose);
   if (!f) return false;
@@ -71,17 +72,23 @@ void FillSecurityPadding() {
 bool ReadSecurityRecord(int slot) {
   if (!ValidSlot(slot)) return false;
   std::memset(&gSecurityRecord, 0, sizeof gSecurityRecord);
+  // A folder in the store's place opens for reading on some systems and
+  // reads as zeros: it is no store.
+  if (!ResolvedFileExists(kSecurityFileName)) return false;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(OpenResolved(kSecurityFileName, "rb"),
                                                     std::fclose);
   if (!f) return false;
+  bool read = true;
   if (std::fseek(f.get(), static_cast<long>(slot) * static_cast<long>(sizeof(SecurityRecord)),
                  SEEK_SET) == 0) {
     const size_t got = std::fread(&gSecurityRecord, 1, sizeof gSecurityRecord, f.get());
     (void)got;  // a short store leaves the rest zero
+    read = !std::ferror(f.get());
   }
   f.reset();
   StampSecurityFileTime();
-  return true;
+  if (!read) std::memset(&gSecurityRecord, 0, sizeof gSecurityRecord);
+  return read;
 }
 
 bool WriteSecurityRecord(int slot) {

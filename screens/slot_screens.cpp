@@ -164,7 +164,9 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
-  if (s.kind == SAVE_TURN_FILE) UpdatePbemCounters(slot, 0, 0, 0);
+  // A turn the store did not record is not saved: opened again it would
+  // count as played from an older file.
+  if (s.kind == SAVE_TURN_FILE && !UpdatePbemCounters(slot, 0, 0, 0)) return false;
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
   if (!SaveContainer(s.kind, slot, 0, list)) return false;

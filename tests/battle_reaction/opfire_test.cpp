@@ -327,7 +327,9 @@ OpFireFilter Filled(uint8_t base) {
 TEST_F(OpFireFile, ThreePresetsRoundTrip) {
   for (int n = 1; n <= 3; ++n) {
     const OpFireFilter f = Filled(static_cast<uint8_t>(10 * n));
-    WriteOpFireFilter(n, &f);
+    std::string why = "stale";
+    EXPECT_TRUE(WriteOpFireFilter(n, &f, &why)) << n;
+    EXPECT_EQ(why, "") << n;
   }
   for (int n = 1; n <= 3; ++n) {
     SCOPED_TRACE(n);
@@ -356,12 +358,24 @@ TEST_F(OpFireFile, ThreePresetsRoundTrip) {
 TEST_F(OpFireFile, NumbersOutsideOneToThreeDoNothing) {
   for (int n : {0, 4, -1}) {
     OpFireFilter f = Filled(20);
-    WriteOpFireFilter(n, &f);
+    EXPECT_FALSE(WriteOpFireFilter(n, &f)) << n;
     EXPECT_FALSE(FileExists()) << n;
     ReadOpFireFilter(n, &f);
     EXPECT_EQ(f.on, 1) << n;
     EXPECT_EQ(f.AFVEngagementRange, 21) << n;
   }
+}
+
+// A filter file that cannot be written (here a folder stands in its place)
+// is reported with the file's name, not dropped in silence.
+TEST_F(OpFireFile, AFileThatCannotBeWrittenIsReported) {
+  std::filesystem::create_directories(dir_.path() / "game data" / "opfire.INI");
+  const OpFireFilter f = Filled(20);
+  std::string why;
+  EXPECT_FALSE(WriteOpFireFilter(2, &f, &why));
+  EXPECT_NE(why.find("Standard filter 2 could not be saved"), std::string::npos) << why;
+  EXPECT_NE(why.find("opfire.INI"), std::string::npos) << why;
+  EXPECT_FALSE(WriteIniInt("opfire2", "AFVEngagementRange", OpFireFilterPath().c_str(), 5));
 }
 
 TEST_F(OpFireFile, MissingSectionGivesTheDefaults) {

@@ -479,3 +479,112 @@ TEST_F(ContainerTest, AListNaming47SkipsItOnSaving) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where each chunk of a plain container starts, and the block it holds.
+std::vector<std::pair<size_t, int32_t>> ChunkStarts(const std::vector<uint8_t>& file) {
+  std::vector<std::pair<size_t, int32_t>> starts;
+  for (size_t at = kContainerTagLength; at + kChunkHeaderLength <= file.size();) {
+    int32_t id, length;
+    std::memcpy(&id, file.data() + at, 4);
+    std::memcpy(&length, file.data() + at + 4, 4);
+    starts.emplace_back(at, id);
+    at += kChunkHeaderLength + static_cast<size_t>(length);
+  }
+  return starts;
+}
+
+// A file that ends cleanly between two chunks lacks blocks its kind always
+// writes: applied, it would leave the running game's tables in their place.
+TEST_F(ContainerTest, AFileEndingAtAChunkBoundaryIsRefused) {
+  for (int kind : {SAVE_GAME, SAVE_SCENARIO, SAVE_MAP}) {
+    SCOPED_TRACE(kind);
+    int32_t list[kChunkListLength];
+    ChunkListForKind(kind, list);
+    FillTables(21);
+    ASSERT_TRUE(SaveContainer(kind, 1, 0, list)) << gContainerError;
+    const std::vector<uint8_t> whole = ReadFile(Path(kind, 1));
+    const auto starts = ChunkStarts(whole);
+    ASSERT_GT(starts.size(), 3u);
+    FillTables(22);
+    const std::vector<uint8_t> memory = Snapshot();
+    for (size_t cut : {size_t{1}, starts.size() / 2, starts.size() - 1}) {
+      const std::vector<uint8_t> shorter(whole.begin(),
+                                         whole.begin() + static_cast<long>(starts[cut].first));
+      WriteFile(Path(kind, 2), shorter);
+      EXPECT_FALSE(LoadContainer(kind, 2, 0, list));
+      const std::string expected = "no block " + std::to_string(starts[cut].second) + " (";
+      EXPECT_NE(std::string(gContainerError).find(expected), std::string::npos) << gContainerError;
+      EXPECT_TRUE(Snapshot() == memory);
+      EXPECT_EQ(ReadFile(Path(kind, 2)), shorter);
+    }
+    // A caller that asks for fewer blocks needs only those.
+    const int32_t few[kChunkListLength] = {starts[0].second};
+    WriteFile(Path(kind, 2), std::vector<uint8_t>(whole.begin(),
+                                                  whole.begin() + static_cast<long>(starts[1].first)));
+    EXPECT_TRUE(LoadContainer(kind, 2, 0, few)) << gContainerError;
+  }
+}
+
+// Two live units, one carrying the other, in one formation, with leaders.
+void PlaceSmallForce() {
+  for (int n = 0; n < 2; ++n) {
+    UnitRecord u{};
+    u.inUse = 1;
+    u.leader = static_cast<int16_t>(n);
+    u.passenger = u.carriedBy = u.crewVehicle = u.carrierPartner = u.spotter = -1;
+    u.order = ORDER_NONE;
+    u.typeSlot = -1;
+    for (int w = 0; w < 4; ++w) u.weaponSlot[w] = -1;
+    u.nation = 12;
+    gUnit[n] = u;
+    gLoc[n].x = 3;
+    gLoc[n].y = 4;
+    LeaderRecord l{};
+    l.inUse = 1;
+    l.unit = static_cast<int16_t>(n);
+    l.nation = 12;
+    gLeader[n] = l;
+  }
+  gUnit[0].passenger = 1;
+  gUnit[1].carriedBy = 0;
+  FormationRecord f{};
+  f.inUse = 1;
+  f.superiorHq = f.commander = f.hqUnit = 0;
+  gForm[0] = f;
+}
+
+// A file whose records link outside their tables is refused before anything
+// is applied, with the first bad record named; the file stays as it was.
+TEST_F(ContainerTest, AFileWithBrokenLinksIsRefusedAndChangesNothing) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  FillTables(31);
+  PlaceSmallForce();
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, list));
+  gUnit[1].carriedBy = -31355;
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list));
+  PlaceSmallForce();
+  gForm[0].commander = 1000;
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 3, 0, list));
+
+  FillTables(32);
+  const std::vector<uint8_t> memory = Snapshot();
+  const struct {
+    int slot;
+    const char* message;
+  } cases[] = {{2, "unit 1: carrier -31355 is no unit"},
+               {3, "formation 0: commander 1000 is no unit"}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> file = ReadFile(Path(SAVE_GAME, c.slot));
+    EXPECT_FALSE(LoadContainer(SAVE_GAME, c.slot, 0, list));
+    EXPECT_STREQ(gContainerError, c.message);
+    EXPECT_TRUE(Snapshot() == memory);
+    EXPECT_EQ(ReadFile(Path(SAVE_GAME, c.slot)), file);
+  }
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 1, 0, list)) << gContainerError;
+  EXPECT_EQ(int16_t{gUnit[1].carriedBy}, 0);
+}
+
+}  // namespace

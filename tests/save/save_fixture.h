@@ -52,6 +52,9 @@ inline void FillTables(uint8_t seed) {
   gMaxY = 20 + seed % 181;
   for (UnitRecord& u : gUnit) u.inUse = 0;
   for (FormationRecord& f : gForm) f.inUse = 0;
+  for (LeaderRecord& l : gLeader) l.inUse = 0;
+  gScenario.nation[0] = 12;  // a load refuses a nation without a number
+  gScenario.nation[1] = 44;
   std::memset(&gLoc[0], 0xFF, sizeof(MapObject) * kMaxUnits);
   std::memset(&gLoc[LOC_UNIT_FLAGS], 0xFF, sizeof(MapObject) * kMaxUnits);
   std::memset(gEmail.password, 0, sizeof gEmail.password);

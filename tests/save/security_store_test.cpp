@@ -108,6 +108,20 @@ TEST_F(SecurityStoreTest, AMissingStoreIsReportedAndNeverCreated) {
   EXPECT_FALSE(fs::exists(Store().string() + ".tmp"));
 }
 
+// A folder in the store's place opens for reading and would read as a record
+// of zeros: it is unreadable, writes fail, and a turn file opened against it
+// gets the "no record" answer.
+TEST_F(SecurityStoreTest, AFolderInTheStoresPlaceIsNoStore) {
+  fs::create_directory(Store());
+  gSecurityRecord.word[SEC_P1_LOADS] = 9;
+  EXPECT_FALSE(ReadSecurityRecord(3));
+  EXPECT_EQ(gSecurityRecord.word[SEC_P1_LOADS], 0);
+  EXPECT_FALSE(WriteSecurityRecord(3));
+  CreateSecurityFile();  // start-up neither replaces the folder nor stops
+  EXPECT_TRUE(fs::is_directory(Store()));
+  EXPECT_FALSE(ReadSecurityRecord(3));
+}
+
 TEST_F(SecurityStoreTest, SlotsOutsideTheStoreTouchNothing) {
   CreateSecurityFile();
   const auto moved = FixedMoment() + std::chrono::hours(1);

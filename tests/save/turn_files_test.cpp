@@ -89,13 +89,13 @@ class TurnFileTest : public SaveFolderTest {
   void StartGame() {
     In(home_);
     gScenario.phase = PHASE_PURCHASE_SIDE1;
-    UpdatePbemCounters(kSlot, 0, 0, 0);
+    ASSERT_TRUE(UpdatePbemCounters(kSlot, 0, 0, 0));
     ASSERT_TRUE(Save()) << gContainerError;
     Send(home_, away_.path());
     In(away_.path());
     ASSERT_EQ(Open(), PBEM_PASSED) << gContainerError;
     gScenario.phase = PHASE_DEPLOY_SIDE1;
-    UpdatePbemCounters(kSlot, 1, 0, 0);
+    ASSERT_TRUE(UpdatePbemCounters(kSlot, 1, 0, 0));
     gScenario.phase = PHASE_TURN_SIDE0;
     gScenario.turn = 1;
     ASSERT_TRUE(Save());
@@ -105,8 +105,8 @@ class TurnFileTest : public SaveFolderTest {
   // The player to move starts giving orders, ends the turn and saves it
   // for the other.
   static void PlayTurn(int side) {
-    UpdatePbemCounters(kSlot, side, 1, 0);
-    UpdatePbemCounters(kSlot, side, 0, 1);
+    ASSERT_TRUE(UpdatePbemCounters(kSlot, side, 1, 0));
+    ASSERT_TRUE(UpdatePbemCounters(kSlot, side, 0, 1));
     gScenario.phase = side == 0 ? PHASE_TURN_SIDE1 : PHASE_TURN_SIDE0;
     ASSERT_TRUE(Save());
   }
@@ -137,7 +137,7 @@ TEST_F(TurnFileTest, TheSetUpTakesTheSlotSumsAndBothFolders) {
   // Without a password nothing is counted or written.
   std::memset(gEmail.password, 0, sizeof gEmail.password);
   const std::vector<uint8_t> store = ReadFile(home_ / kSecurityFileName);
-  UpdatePbemCounters(kSlot, 0, 1, 1);
+  EXPECT_TRUE(UpdatePbemCounters(kSlot, 0, 1, 1));
   EXPECT_EQ(gPbemWork.loads[0], 0);
   EXPECT_EQ(ReadFile(home_ / kSecurityFileName), store);
 }
@@ -179,7 +179,7 @@ TEST_F(TurnFileTest, GoodTurnsPassOnBothSidesAndReportThePaths) {
 TEST_F(TurnFileTest, AReplayedTurnIsCountedAndTheOpponentIsTold) {
   StartGame();
   ASSERT_EQ(Open(), PBEM_PASSED);
-  UpdatePbemCounters(kSlot, 0, 1, 0);  // orders begun, then the game left unsaved
+  ASSERT_TRUE(UpdatePbemCounters(kSlot, 0, 1, 0));  // orders begun, then the game left unsaved
   EXPECT_EQ(Open(), PBEM_REPLAYED);
   EXPECT_STREQ(PbemCheckMessage(PBEM_REPLAYED), "");
   EXPECT_EQ(StoreRecord().word[SEC_P1_FAILS], 1);
@@ -222,6 +222,79 @@ TEST_F(TurnFileTest, ATamperedCounterCountsAsAReplay) {
     EXPECT_EQ(int32_t{gPbemBlock.player1Quits}, before.word[SEC_P1_QUITS]);
     EXPECT_EQ(int32_t{gPbemBlock.player1Fails}, c.failsAfter);
   }
+}
+
+// A turn file stands in one of the two turn phases, in a set-up phase at
+// turn 0 or in a finished battle's phase; with any other phase byte the
+// checks by counters, folders and the opponent's fail count would be
+// skipped, so such a file is refused as a turn.
+TEST_F(TurnFileTest, APhaseNoTurnFileIsSavedInIsRefused) {
+  StartGame();
+  const struct {
+    int phase, turn, result;
+  } cases[] = {
+      {PHASE_TURN_SIDE0, 1, PBEM_PASSED},          {PHASE_PURCHASE_SIDE1, 0, PBEM_PASSED},
+      {PHASE_DEPLOY_SIDE0, 0, PBEM_PASSED},        {PHASE_OVER_SIDE0, 99, PBEM_PASSED},
+      {PHASE_NEW, 1, PBEM_NO_RECORD},              {PHASE_ENDED, 3, PBEM_NO_RECORD},
+      {PHASE_LINE_UP, 0, PBEM_NO_RECORD},          {PHASE_LOADED_START, 0, PBEM_PASSED},
+      {PHASE_LOADED_START, 2, PBEM_NO_RECORD},
+      {77, 4, PBEM_NO_RECORD},                     {PHASE_PURCHASE_SIDE1, 3, PBEM_NO_RECORD},
+      {PHASE_DEPLOY_SIDE1, 5, PBEM_NO_RECORD},     {PHASE_OVER_SIDE1, 12, PBEM_NO_RECORD},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.phase);
+    SCOPED_TRACE(c.turn);
+    ASSERT_TRUE(Load()) << gContainerError;
+    gScenario.phase = static_cast<uint8_t>(c.phase);
+    gScenario.turn = static_cast<uint8_t>(c.turn);
+    ASSERT_TRUE(Save());
+    EXPECT_EQ(Open(), c.result);
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gScenario.turn = 1;
+    ASSERT_TRUE(Save());
+  }
+  // A replay dressed in a made-up phase is refused, not let through.
+  ASSERT_TRUE(UpdatePbemCounters(kSlot, 0, 1, 0));  // orders begun, the game left unsaved
+  const SecurityRecord before = StoreRecord();
+  gScenario.phase = 77;
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Open(), PBEM_NO_RECORD);
+  EXPECT_EQ(StoreRecord().word[SEC_P1_FAILS], before.word[SEC_P1_FAILS]);
+}
+
+// A turn the store could not record is reported and taken back, so the
+// turn file saved afterwards agrees with the store and its player is not
+// taken for one who played a turn again.
+TEST_F(TurnFileTest, ACounterTheStoreCouldNotTakeIsReportedAndTakenBack) {
+  StartGame();
+  ASSERT_EQ(Open(), PBEM_PASSED);
+  const PbemWork work = gPbemWork;
+  const fs::path blocker = home_ / (std::string(kSecurityFileName) + ".tmp");
+  fs::create_directory(blocker);
+  EXPECT_FALSE(UpdatePbemCounters(kSlot, 0, 1, 0));
+  EXPECT_EQ(gPbemWork.loads[0], work.loads[0]);
+  EXPECT_EQ(int32_t{gPbemBlock.loads[0]}, work.loads[0]);
+  fs::remove(blocker);
+  ASSERT_TRUE(Save());
+  EXPECT_EQ(Open(), PBEM_PASSED);
+}
+
+// When the check finds a replay but cannot write the raised fail count,
+// it says the store is out of order and leaves store and turn file as they
+// were; the replay is still found once the store can be written.
+TEST_F(TurnFileTest, AReplayTheStoreCannotRecordEndsTheCheck) {
+  StartGame();
+  ASSERT_TRUE(UpdatePbemCounters(kSlot, 0, 1, 0));  // orders begun, the game left unsaved
+  const std::vector<uint8_t> store = ReadFile(home_ / kSecurityFileName);
+  const std::vector<uint8_t> file = ReadFile(TurnFile(home_));
+  const fs::path blocker = home_ / (std::string(kSecurityFileName) + ".tmp");
+  fs::create_directory(blocker);
+  EXPECT_EQ(Open(), PBEM_STORE_UNREADABLE);
+  EXPECT_EQ(ReadFile(home_ / kSecurityFileName), store);
+  EXPECT_EQ(ReadFile(TurnFile(home_)), file);
+  fs::remove(blocker);
+  EXPECT_EQ(Open(), PBEM_REPLAYED);
+  EXPECT_EQ(StoreRecord().word[SEC_P1_FAILS], 1);
 }
 
 TEST_F(TurnFileTest, AFileFromAnotherSlotIsRefused) {
@@ -451,7 +524,7 @@ TEST_F(TurnFileTest, AFailedSaveKeepsTheOldTurnFileAndTheOldStore) {
       for (const fs::path& d : {home_, file.parent_path()})
         fs::permissions(d, fs::perms::owner_write, fs::perm_options::remove);
     }
-    UpdatePbemCounters(kSlot, 0, 0, 1);  // what the save of a turn does
+    EXPECT_FALSE(UpdatePbemCounters(kSlot, 0, 0, 1));  // what the save of a turn does
     EXPECT_FALSE(Save());
     EXPECT_NE(std::string(gContainerError).find("TqEml005.dat"), std::string::npos);
     EXPECT_FALSE(ScrambleSaveFile(kSlot, 0));

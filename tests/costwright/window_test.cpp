@@ -173,6 +173,32 @@ TEST_F(CostWindow, SaveFailureIsReportedAndTheFileIsNotTouched) {
   EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
 
+// A file made read-only is not replaced; a file reached through a link is
+// saved into the link's target and the link stays.
+TEST_F(CostWindow, ReadOnlyFilesAreRefusedAndLinksWrittenThrough) {
+  const std::string original(image_.begin(), image_.end());
+  const fs::path kept = Oob("oobs/obat004.obf", image_);
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto w = Open();
+  Load(*w, kept);
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
+  EXPECT_EQ(testenv::FileContents(kept), original);
+
+  const fs::path target = Oob("shared/obat005.obf", image_);
+  const fs::path link = dir_.path() / "oobs/obat005.obf";
+  fs::create_symlink("../shared/obat005.obf", link);
+  Load(*w, link);
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  const std::string saved = testenv::FileContents(target);
+  EXPECT_EQ(saved.size(), original.size());
+  EXPECT_NE(saved, original);
+}
+
 TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
   // Lower-case names on disk; the batch asks for "Obat001.obf" and so on.
   for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf", "set/obat005.obf"})

@@ -319,5 +319,18 @@ TEST_F(LauncherTest, ASettingsFileThatCannotBeWrittenIsReportedOncePerAction) {
   EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
 }
 
+// A settings file its owner made read-only is not replaced: the launcher
+// says so as for any other write failure, and the file stays as it was.
+TEST_F(LauncherTest, AReadOnlySettingsFileIsReportedAndKept) {
+  CopyPictures();
+  dir_.Write("game data/Voskgame.ini", "[Screen]\nShowIntro=0\n");
+  fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto w = Open();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains("Voskgame.ini"));
+  EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
+  EXPECT_EQ(testenv::FileContents(SettingsFile()), "[Screen]\nShowIntro=0\n");
+}
+
 }  // namespace
 }  // namespace setwrighttest

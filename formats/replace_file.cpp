@@ -51,8 +51,9 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   const fs::file_status status = fs::status(target, ec);
   const bool exists = !ec && fs::exists(status);
   if (exists && fs::is_regular_file(status)) {
-    const bool noWriteBits = (status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                                      fs::perms::others_write)) == fs::perms::none;
+    const bool noWriteBits =
+        (status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write)) == fs::perms::none;
     if (noWriteBits || ::access(target.c_str(), W_OK) != 0) {
       if (why) *why = std::strerror(noWriteBits ? EACCES : errno);
       return false;

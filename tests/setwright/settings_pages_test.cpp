@@ -324,7 +324,8 @@ TEST_F(LauncherTest, ASettingsFileThatCannotBeWrittenIsReportedOncePerAction) {
 TEST_F(LauncherTest, AReadOnlySettingsFileIsReportedAndKept) {
   CopyPictures();
   dir_.Write("game data/Voskgame.ini", "[Screen]\nShowIntro=0\n");
-  fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(SettingsFile(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   auto w = Open();
   ASSERT_EQ(desktop_.MessageTexts().size(), 1);
   EXPECT_TRUE(desktop_.MessageTexts()[0].contains("Voskgame.ini"));

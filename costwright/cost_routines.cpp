@@ -302,6 +302,8 @@ int Weapons(const Unit& u, bool offMap) {
   return ArmingCost(u, total);
 }
 
+// A heavily armed aircraft goes past 2^31 here: every step is formed wide
+// and wrapped to 32 bits, as the costs are defined.
 int AircraftWeapons(const Unit& u) {
   int total = 0;
   for (int i = 0; i < 4; ++i) {
@@ -314,10 +316,10 @@ int AircraftWeapons(const Unit& u) {
       v = TruncProduct(static_cast<long double>(guns) * v, 0.666);
       u.Debug("Weapon cannons multiplier applied = " + Num(guns));
     }
-    if (WeaponClass(u, w) == 14) v *= 12;
-    total += v;
+    if (WeaponClass(u, w) == 14) v = Wrap32(12LL * v);
+    total = Wrap32(static_cast<long long>(total) + v);
   }
-  total *= 33;
+  total = Wrap32(33LL * total);
   return ArmingCost(u, total);
 }
 
@@ -364,6 +366,8 @@ int CarryCapacityCost(CostCalculator& calc, int unit) { return CarryCost(Unit(ca
 int FireControlCost(CostCalculator& calc, int unit, bool radar) { return FireControl(Unit(calc, unit), radar); }
 int WeaponsCost(CostCalculator& calc, int unit, bool offMap) { return Weapons(Unit(calc, unit), offMap); }
 
+int AircraftWeaponsCost(CostCalculator& calc, int unit) { return AircraftWeapons(Unit(calc, unit)); }
+
 int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
   const Unit u(calc, unit);
   const int s = u.s;
@@ -394,7 +398,7 @@ int BaseRoutineCost(CostCalculator& calc, int unit, int unitClass) {
       base += VisionCost(u);
       base += AircraftArmourCost(u);
       SetBase(u, base);
-      const int armed = base + AircraftWeapons(u);
+      const int armed = Wrap32(static_cast<long long>(base) + AircraftWeapons(u));
       const bool bomber = unitClass == 62 || unitClass == 243 || unitClass == 244;
       int cost = TruncProduct(armed, bomber ? 0.66 : 0.75);
       if (calc.rules == RuleSet::Hexmarch && unitClass == 214) cost = TruncProduct(cost, 1.1);

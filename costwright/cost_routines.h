@@ -14,6 +14,7 @@ int GroundMoveCost(CostCalculator& calc, int unit);
 int CarryCapacityCost(CostCalculator& calc, int unit);
 int FireControlCost(CostCalculator& calc, int unit, bool radar);
 int WeaponsCost(CostCalculator& calc, int unit, bool offMap);
+int AircraftWeaponsCost(CostCalculator& calc, int unit);
 
 // A weapon number of a unit's slot 0..3; numbers above the weapon table
 // (250..255) count as no weapon.

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "costwright/grid_model.h"
 #include "formats/oob.h"
@@ -32,9 +33,13 @@ std::string S(const QString& s) { return s.toLocal8Bit().toStdString(); }
 
 QString RulesWord(RuleSet rules) { return rules == RuleSet::Ww2 ? "WW2" : "Hexmarch"; }
 
-QTableView* MakeGrid(QWidget* parent, GridModel* model, std::initializer_list<int> widths, bool editable) {
+QTableView* MakeGrid(QWidget* parent, const char* name, GridModel* model, std::initializer_list<int> widths,
+                     bool editable) {
   auto* view = new QTableView(parent);
+  view->setObjectName(name);
   view->setModel(model);
+  // A figure cut short with an ellipsis reads as another figure.
+  view->setTextElideMode(Qt::ElideNone);
   view->verticalHeader()->hide();
   view->verticalHeader()->setDefaultSectionSize(20);
   view->setShowGrid(true);
@@ -44,6 +49,17 @@ QTableView* MakeGrid(QWidget* parent, GridModel* model, std::initializer_list<in
   int c = 0;
   for (const int w : widths) view->setColumnWidth(c++, w);
   return view;
+}
+
+// Columns keep their laid-out widths as a least and grow to show every
+// value (and header) they hold whole.
+void FitColumns(QTableView* view) {
+  QHeaderView* header = view->horizontalHeader();
+  for (int c = 0; c < view->model()->columnCount(); ++c) {
+    int need = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c);
+    if (!header->isHidden()) need = std::max(need, header->sectionSizeHint(c));
+    if (need > view->columnWidth(c)) view->setColumnWidth(c, need);
+  }
 }
 
 }  // namespace
@@ -115,10 +131,10 @@ void TFormMain::BuildWindow() {
   costModel_ = new GridModel(&calc_.costs, true, -1, this);
   weaponModel_ = new GridModel(&calc_.weapons, true, -1, this);
   scaleModel_ = new GridModel(&calc_.scales, false, 2, this);
-  pages_->addTab(MakeGrid(pages_, costModel_, {80, 110, 80, 80, 80, 80, 80, 80, 80, 100, 80}, false),
-                 "Calculated Cost");
-  pages_->addTab(MakeGrid(pages_, weaponModel_, {64, 168, 102, 80, 76, 74, 82, 80, 64}, false),
-                 "Weapons Values");
+  costView_ = MakeGrid(pages_, "StringGridCosts", costModel_, {80, 110, 80, 80, 80, 80, 80, 80, 80, 100, 80}, false);
+  pages_->addTab(costView_, "Calculated Cost");
+  weaponView_ = MakeGrid(pages_, "StringGridWpns", weaponModel_, {64, 168, 102, 80, 76, 74, 82, 80, 64}, false);
+  pages_->addTab(weaponView_, "Weapons Values");
 
   auto* scalePage = new QWidget(pages_);
   auto* scaleLayout = new QVBoxLayout(scalePage);
@@ -127,9 +143,9 @@ void TFormMain::BuildWindow() {
   strip->addWidget(new QLabel("Class Name", scalePage));
   strip->addStretch();
   scaleLayout->addLayout(strip);
-  auto* scaleView = MakeGrid(scalePage, scaleModel_, {64, 114, 154}, true);
-  scaleView->horizontalHeader()->hide();
-  scaleLayout->addWidget(scaleView, 1);
+  scaleView_ = MakeGrid(scalePage, "StringGridScales", scaleModel_, {64, 114, 154}, true);
+  scaleView_->horizontalHeader()->hide();
+  scaleLayout->addWidget(scaleView_, 1);
   auto* bottom = new QHBoxLayout;
   loadScales_ = new QPushButton("Load Scaleset", scalePage);
   loadScales_->setObjectName("BitBtnLoadScales");
@@ -147,9 +163,9 @@ void TFormMain::BuildWindow() {
   editMultiplier_->setObjectName("EditMultiplier");
   bottom->addWidget(editMultiplier_);
   scaleLayout->addLayout(bottom);
+  // The scale page has its own tab, so the class scales, the multiplier
+  // and the scale sets are within reach.
   pages_->addTab(scalePage, "Scalings");
-  // The scale page has no tab: nothing in the window leads to it.
-  pages_->setTabVisible(2, false);
   pages_->setCurrentIndex(0);
   layout->addWidget(pages_, 1);
 
@@ -181,7 +197,9 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
   writeOob_->show();
   loadScales_->show();
   saveScales_->show();
-  editInfo_->setText(Q(OobName(calc_.image, kOobComment, 0)));
+  // The file's texts are Latin-1, as the grids show them.
+  const std::string comment = OobName(calc_.image, kOobComment, 0);
+  editInfo_->setText(QString::fromLatin1(comment.data(), static_cast<qsizetype>(comment.size())));
   ShowStatus("Debug File is TQVDebug.txt");
   return true;
 }
@@ -193,6 +211,7 @@ void TFormMain::RunCalculation() {
   costModel_->Refresh();
   weaponModel_->Refresh();
   scaleModel_->Refresh();
+  for (QTableView* view : {costView_, weaponView_, scaleView_}) FitColumns(view);
   // Said once: a batch would otherwise ask for every file.
   if (!calc_.debugFileError.empty() && !debugProblemShown_) {
     debugProblemShown_ = true;
@@ -301,6 +320,7 @@ void TFormMain::BitBtnLoadScalesClick() {
   if (!chosen) return;
   const bool ok = LoadScaleSet(calc_, S(*chosen));
   scaleModel_->Refresh();
+  FitColumns(scaleView_);
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " loaded OK" : " LOAD FAILED!"));
 }
 

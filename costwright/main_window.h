@@ -1,7 +1,8 @@
 // The cost calculator's one window: Load OB, Recalculate, SAVE OOB, Batch
-// Calc and Exit over the calculator's grids, and the scale page with the
-// overall multiplier and the scale-set buttons. Every question and dialog
-// goes through the shared desktop, so tests script them.
+// Calc and Exit over the calculator's grids, and the "Scalings" page with
+// the class scales, the overall multiplier and the scale-set buttons.
+// Every question and dialog goes through the shared desktop, so tests
+// script them.
 #pragma once
 #include <QMainWindow>
 #include <QString>
@@ -68,4 +69,7 @@ class TFormMain : public QMainWindow {
   GridModel* costModel_ = nullptr;
   GridModel* weaponModel_ = nullptr;
   GridModel* scaleModel_ = nullptr;
+  QTableView* costView_ = nullptr;
+  QTableView* weaponView_ = nullptr;
+  QTableView* scaleView_ = nullptr;
 };

@@ -1,14 +1,68 @@
 #include "formats/replace_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinkDepth = 40;
+
+// The file a name stands for: a symbolic link is followed to its target
+// (which need not exist yet), so the link itself is kept and the file it
+// points to gets the new contents.
+bool FollowLinks(const std::string& path, fs::path* target, std::string* why) {
+  fs::path at = path;
+  std::error_code ec;
+  for (int depth = 0; fs::is_symlink(fs::symlink_status(at, ec)); ++depth) {
+    if (depth == kMaxLinkDepth) {
+      if (why) *why = std::strerror(ELOOP);
+      return false;
+    }
+    const fs::path link = fs::read_symlink(at, ec);
+    if (ec) {
+      if (why) *why = ec.message();
+      return false;
+    }
+    at = link.is_absolute() ? link : at.parent_path() / link;
+  }
+  *target = at;
+  return true;
+}
+
+}  // namespace
+
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why) {
   if (why) why->clear();
-  const std::string temp = path + ".tmp";
+  fs::path target;
+  if (!FollowLinks(path, &target, why)) return false;
+
+  // A file its owner made read-only stays as it is. The permission bits
+  // are looked at as well as access(): a privileged user may write any
+  // file, yet a file with no write permission at all is meant to be kept.
+  std::error_code ec;
+  const fs::file_status status = fs::status(target, ec);
+  const bool exists = !ec && fs::exists(status);
+  if (exists && fs::is_regular_file(status)) {
+    const bool noWriteBits =
+        (status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write)) == fs::perms::none;
+    if (noWriteBits || ::access(target.c_str(), W_OK) != 0) {
+      if (why) *why = std::strerror(noWriteBits ? EACCES : errno);
+      return false;
+    }
+  }
+
+  const std::string temp = target.string() + ".tmp";
+  // A link left under the temporary name would send the bytes elsewhere.
+  if (fs::is_symlink(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
     if (why) *why = std::strerror(errno);
@@ -16,15 +70,17 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   }
   const bool written = std::fwrite(data, 1, size, f) == size;
   const bool closed = std::fclose(f) == 0;
-  std::error_code ec;
   if (!written || !closed) {
-    std::filesystem::remove(temp, ec);
+    fs::remove(temp, ec);
     return false;
   }
-  std::filesystem::rename(temp, path, ec);
+  // The new file keeps the old one's permissions, so a private file does
+  // not become readable by others through a save.
+  if (exists && fs::is_regular_file(status)) fs::permissions(temp, status.permissions(), ec);
+  fs::rename(temp, target, ec);
   if (ec) {
     if (why) *why = ec.message();
-    std::filesystem::remove(temp, ec);
+    fs::remove(temp, ec);
     return false;
   }
   return true;

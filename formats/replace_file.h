@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string>
 
-// path is already resolved. On failure the file beside is removed and *why
-// (when given) holds the system's reason, left empty where a write or close
-// fell short without one.
+// path is already resolved. A symbolic link is written through: its target
+// gets the contents and keeps its permissions, the link stays. A file with
+// no write permission is refused and kept. On failure the file beside is
+// removed and *why (when given) holds the system's reason, left empty where
+// a write or close fell short without one.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why);

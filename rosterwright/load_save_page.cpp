@@ -152,11 +152,12 @@ void TSDIAppForm::KobListBoxDblClick() {
   ShowPage(kPageUnits);
 }
 
-void TSDIAppForm::SaveBtnClick() { SaveIntoObatFolder(PathText(gObatFileName)); }
+void TSDIAppForm::SaveBtnClick() { SaveIntoObatFolder(false); }
 
 // Into the folder the file came from: the folder list may show another one
-// by now. The status line names the file as `shownName`.
-void TSDIAppForm::SaveIntoObatFolder(const QString& shownName) {
+// by now. The status line names the file written, or (for the menu's Save
+// Current File) its number in two digits.
+void TSDIAppForm::SaveIntoObatFolder(bool twoDigitName) {
   if (!gObatLoaded) {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
@@ -167,5 +168,9 @@ void TSDIAppForm::SaveIntoObatFolder(const QString& shownName) {
     SetStatus("Not saved: " + PathText(error));
     return;
   }
+  // Named only now: the file list's look-ups leave another name behind.
+  const QString shownName = twoDigitName
+                                ? QString("obat%1").arg(gCurrentNation, 2, 10, QChar('0'))
+                                : PathText(gObatFileName);
   SetStatus("Saved " + PathText(gObatFolder) + "/" + shownName);
 }

@@ -190,9 +190,9 @@ class TSDIAppForm : public QMainWindow {
   void ShowFormationRecord(const OobFormationRecord& f);
   void SetEditText(const char* edit, const QString& text);
   void DumpAllObats();
-  // Saves the current file as Save and Save As do; the status line names it
-  // by `shownName`.
-  void SaveIntoObatFolder(const QString& shownName);
+  // Saves the current file as Save and Save Current File do; the status
+  // line names the file written, or its number in two digits.
+  void SaveIntoObatFolder(bool twoDigitName);
   void PasteToPage();  // PasteToWeapon, PasteToUnit or PasteToFormation
   int TabOfPage(int page) const;
   int PageOfTab(int tab) const;

@@ -20,7 +20,7 @@ using toolkit::MessageKind;
 using toolkit::TheDesktop;
 
 void TSDIAppForm::SaveAs1Click() {
-  SaveIntoObatFolder(QString("obat%1").arg(gCurrentNation, 2, 10, QChar('0')));
+  SaveIntoObatFolder(true);
 }
 
 void TSDIAppForm::ExportBtnClick() {
@@ -73,7 +73,7 @@ void TSDIAppForm::SaveAsBtnClick() {
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
   const QFileInfo info(*chosen);
-  const std::string name = PathBytes(info.fileName()).substr(0, 12);
+  const std::string name = PathBytes(info.fileName());
   std::string error;
   if (SaveObatAs(name, PathBytes(info.absolutePath()), &error) != 0) {
     TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));

@@ -22,6 +22,7 @@
 #include "rosterwright/pick_button.h"
 #include "rosterwright/record_fields.h"
 #include "rosterwright/ui_text.h"
+#include "rosterwright/unit_rules.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
 
@@ -390,17 +391,27 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
       {"FormSlot1Edit", "FormSlot2Edit", "FormSlot3Edit", "FormSlot4Edit", "FormSlot5Edit",
        "FormSlot6Edit", "FormSlot7Edit", "FormSlot8Edit", "FormSlot9Edit", "FormSlot10Edit"},
       1);
-  // What each slot holds: its name, its dates and its kind.
+  // What each slot holds: its name, its dates and its kind. The dates and
+  // the kind share the rest of the row, the dates from its left, the kind
+  // at its right: an error text stands in one of them with the other
+  // empty, and at the window's size no column of its own is wide enough
+  // for it.
   for (int k = 1; k <= kOobFormationSlots; ++k) {
     const QString names[] = {QString("Formslot%1Label").arg(k),
                              QString("Form%1DateLabel").arg(k, 2, 10, QChar('0')),
                              QString("Form%1TypeLabel").arg(k, 2, 10, QChar('0'))};
-    for (int c = 0; c < 3; ++c) {
-      auto* label = new QLabel(grid);
-      label->setObjectName(names[c]);
-      label->setMinimumWidth(c == 0 ? 120 : 90);
-      layout->addWidget(label, 5 + k - 1, 2 + c);
-    }
+    const int row = 5 + k - 1;
+    auto* name = new QLabel(grid);
+    name->setObjectName(names[0]);
+    name->setMinimumWidth(120);
+    layout->addWidget(name, row, 2);
+    auto* dates = new QLabel(grid);
+    dates->setObjectName(names[1]);
+    layout->addWidget(dates, row, 3, 1, 4);
+    auto* type = new QLabel(grid);
+    type->setObjectName(names[2]);
+    type->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(type, row, 3, 1, 4);
   }
   auto* kind = new QLabel(grid);
   kind->setObjectName("LabelCo");
@@ -481,6 +492,7 @@ void TSDIAppForm::ShowUnitRecord(const OobUnitRecord& u, bool armourOnly) {
     Label(QString("UnitWpn%1NameLbl").arg(i + 1))->setText(name);
   }
   UnitNationEditChange();
+  RunRulesForShownUnit(*this);
 }
 
 void TSDIAppForm::ShowFormation() {

@@ -304,6 +304,7 @@ class UnitRules : public QObject {
 
   void Install();
   void Redraw() { Icon("UnitIconEdit", true); }
+  void RunForShownUnit();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -318,6 +319,8 @@ class UnitRules : public QObject {
   std::string Text(const char* edit) const { return Bytes(w_.Edit(edit)->text()); }
   void Apply(const char* edit, const char* label, const FieldLook& look);
   void Ew();
+  void RateOfFire();
+  void Smoke();
   void Icon(const char* edit, bool setsEnabled);
   void SetSeasonEnabled(bool enabled);
   void ShowPicture(QLabel* image, const QImage& picture, bool centre);
@@ -345,6 +348,28 @@ void UnitRules::Ew() {
   Paint(ewHint_, look.hint.empty() ? RuleColour::Blue : look.label);
   ewHint_->setText(Latin1(look.hint));
   ewHint_->setVisible(!look.hint.empty());
+}
+
+void UnitRules::RateOfFire() {
+  const std::string weapons[4] = {Text("UnitWpn1Edit"), Text("UnitWpn2Edit"), Text("UnitWpn3Edit"),
+                                  Text("UnitWpn4Edit")};
+  Apply("UnitROFEdit", "Label63", RateOfFireRule(Text("UnitROFEdit"), weapons));
+}
+
+void UnitRules::Smoke() {
+  Apply("UnitSDEdit", "Label62", SmokeRule(Text("UnitSDEdit"), Text("UnitClassEdit")));
+}
+
+// A field's rule runs when its text changes; a unit shown with the same
+// text as the one before, or whose other fields the rule reads are filled
+// after it, would keep the look of the unit before. The rules that read
+// more than their own field run once more with the whole unit on the page,
+// and the summer icon is drawn last, locking or freeing the season fields
+// (which the page fills after the icon).
+void UnitRules::RunForShownUnit() {
+  RateOfFire();
+  Smoke();
+  Icon("UnitIconEdit", true);
 }
 
 void UnitRules::SetSeasonEnabled(bool enabled) {
@@ -477,14 +502,8 @@ void UnitRules::Install() {
   on("UnitSurviveEdit",
      [this] { Apply("UnitSurviveEdit", nullptr, SurviveRule(Text("UnitSurviveEdit"))); });
   on("UnitFCEdit", [this] { Apply("UnitFCEdit", "Label61", FireControlRule(Text("UnitFCEdit"))); });
-  on("UnitSDEdit", [this] {
-    Apply("UnitSDEdit", "Label62", SmokeRule(Text("UnitSDEdit"), Text("UnitClassEdit")));
-  });
-  on("UnitROFEdit", [this] {
-    const std::string weapons[4] = {Text("UnitWpn1Edit"), Text("UnitWpn2Edit"),
-                                    Text("UnitWpn3Edit"), Text("UnitWpn4Edit")};
-    Apply("UnitROFEdit", "Label63", RateOfFireRule(Text("UnitROFEdit"), weapons));
-  });
+  on("UnitSDEdit", [this] { Smoke(); });
+  on("UnitROFEdit", [this] { RateOfFire(); });
   on("UnitEWEdit", [this] { Ew(); });
   on("UnitClassEdit", [this] {
     if (!w_.Edit("UnitEWEdit")->text().trimmed().isEmpty()) Ew();
@@ -523,6 +542,11 @@ void UnitRules::Install() {
 
 void RedrawUnitIcon(TSDIAppForm& w) {
   if (auto* rules = static_cast<UnitRules*>(w.findChild<QObject*>("UnitRules"))) rules->Redraw();
+}
+
+void RunRulesForShownUnit(TSDIAppForm& w) {
+  if (auto* rules = static_cast<UnitRules*>(w.findChild<QObject*>("UnitRules")))
+    rules->RunForShownUnit();
 }
 
 void InstallUnitRules(TSDIAppForm& w) {

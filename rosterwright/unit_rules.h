@@ -56,6 +56,10 @@ void InstallUnitRules(TSDIAppForm& w);
 // Draws the summer icon of the page again (after the transparent colour
 // changed).
 void RedrawUnitIcon(TSDIAppForm& w);
+// Runs the rules that read more than their own field (rate of fire, smoke
+// dischargers, the summer icon with the season fields' lock) once all the
+// fields of a unit are on the page.
+void RunRulesForShownUnit(TSDIAppForm& w);
 // Sets every unit's winter and desert icon to its icon (after a Yes).
 void ResetAllIcons(OobFileData* d);
 // Writes the visible icon images as 24-bit bitmaps into `folder`; returns the

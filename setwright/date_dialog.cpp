@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setwright/dialog_title.h"
+
 TFormPickDate::TFormPickDate(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle("Select Battle Date");
   auto* layout = new QVBoxLayout(this);
@@ -32,4 +34,5 @@ TFormPickDate::TFormPickDate(QWidget* parent) : QDialog(parent, Qt::Tool) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  KeepTitleWhole(*this);
 }

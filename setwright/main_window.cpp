@@ -415,9 +415,13 @@ void TFormGCP::ApplyNumeric(int key) {
 }
 
 void TFormGCP::ShowPlayerNation(int button, int nation) {
-  // The name table ends at nation 90.
-  const int n = std::clamp(nation, 1, 90);
-  (button == 1 ? playerOne_ : playerTwo_)->setText(nationNames_[static_cast<size_t>(n)]);
+  // Nations above 91 are taken as 91, which the name table (ending at 90)
+  // has no name for: the caption stays empty rather than naming another
+  // nation.
+  const int n = std::clamp(nation, 1, 91);
+  const bool named = n < static_cast<int>(nationNames_.size());
+  QPushButton* shown = button == 1 ? playerOne_ : playerTwo_;
+  shown->setText(named ? nationNames_[static_cast<size_t>(n)] : QString());
 }
 
 void TFormGCP::EnforceSmallScreenMode() {

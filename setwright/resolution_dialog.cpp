@@ -4,6 +4,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "setwright/dialog_title.h"
+
 const char* const kScreenWidthCaptions[6] = {"640 x 480",  "800 x 600",   "1024 x 768",
                                              "1152 x 864", "1280 x 1024", "1600 x 1280"};
 
@@ -13,7 +15,8 @@ TFormChooseResolution::TFormChooseResolution(QWidget* parent) : QDialog(parent, 
   for (int i = 0; i < 6; ++i) {
     auto* radio = new QRadioButton(kScreenWidthCaptions[i], this);
     radio->setObjectName(QString("RadioButton%1").arg(i + 1));
-    layout->addWidget(radio);
+    // At its own width: a click beside its caption is no click on it.
+    layout->addWidget(radio, 0, Qt::AlignLeft);
     connect(radio, &QRadioButton::clicked, this, [this, i] { RadioButtonClick(i + 1); });
     radio_[static_cast<size_t>(i)] = radio;
   }
@@ -25,6 +28,7 @@ TFormChooseResolution::TFormChooseResolution(QWidget* parent) : QDialog(parent, 
   ok->setDefault(true);
   layout->addWidget(ok);
   connect(ok, &QPushButton::clicked, this, [this] { ButtonOKClick(); });
+  KeepTitleWhole(*this);
 }
 
 void TFormChooseResolution::SelectWidth(int width) {

@@ -37,8 +37,12 @@ std::optional<double> ParseRealNumber(std::string_view s) {
   if (s.empty()) return std::nullopt;
   const char* begin = s.data();
   const char* end = s.data() + s.size();
-  if (*begin == '+') ++begin;  // from_chars takes only a minus sign
-  if (begin == end || *begin == '+') return std::nullopt;
+  // from_chars takes only a minus sign; a plus is taken here, and one sign
+  // at most: "+-1" is no number.
+  if (*begin == '+') {
+    ++begin;
+    if (begin == end || *begin == '+' || *begin == '-') return std::nullopt;
+  }
   // from_chars also reads "inf" and "nan", which no edit box takes.
   for (const char* p = begin; p != end; ++p)
     if (!((*p >= '0' && *p <= '9') || *p == '.' || *p == '-' || *p == '+' || *p == 'e' || *p == 'E'))

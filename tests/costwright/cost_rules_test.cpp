@@ -186,6 +186,7 @@ TEST(CostAssembly, ScalingMultiplierAndLimits) {
       // 10 x 1.10000002384186 lies above 11, so it rounds up to 12.
       {"multiplier held as a float", {26, 10}, "1.1", "40", 400, 12, "1.10000002384186"},
       {"no number counts as 1", {26, 10}, "abc", "40", 400, 10, "1"},
+      {"two signs are no number", {26, 10}, "+-1", "40", 400, 10, "1"},
       {"too large for a float counts as 1", {26, 10}, "1e39", "40", 400, 10, "1"},
       {"large multipliers cap", {26, 10}, "1e30", "40", 400, 999, "1.00000001504747E30"},
       {"huge totals cap", {26, 255}, "1.0", "1", 255, 255, "1"},
@@ -288,6 +289,41 @@ TEST(CostRoutines, WeaponNumbersPastTheTableCountAsNone) {
     costs[k++] = calc.costs.Cell(kCostScaled, 1);
   }
   EXPECT_EQ(costs[0], costs[1]);
+}
+
+// Four cluster-bomb slots full of rounds and guns take the strike
+// aircraft's arming past 2^31: the total wraps as 32-bit arithmetic does
+// (the sanitizer build stops on a signed overflow), and a small load keeps
+// its plain value.
+TEST(CostRoutines, AircraftWeaponsWrapAt32Bits) {
+  struct Case {
+    const char* what;
+    int rounds, guns;
+  } const cases[] = {{"full load wraps", 255, 255}, {"light load", 10, 0}, {"few rounds and guns", 3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OobBuilder b;
+    b.Weapon({7, "Cluster", 14, 255, 255, 255, 255, 0, 150});
+    b.Unit(1, "Strike", 44, 0);
+    for (int i = 0; i < 4; ++i) {
+      b.U(1, kOobUnitWeapons, 7, i);
+      b.U(1, kOobUnitRounds, c.rounds, 2 * i);
+      b.U(1, kOobUnitRounds, c.guns, 2 * i + 1);
+    }
+    CostCalculator calc;
+    Prepare(calc, b.image(), RuleSet::Hexmarch);
+    const double value = std::stod(calc.weapons.Cell(kWpnOnMapHe, 7));
+    long long slot = static_cast<long long>(std::ceil(std::max(1.0, value * c.rounds)));
+    if (c.guns > 0) slot = TruncProduct(static_cast<long double>(c.guns) * slot, 0.666);
+    const long long wide = 33 * 4 * 12 * slot;
+    const int expected = static_cast<int32_t>(static_cast<uint32_t>(wide));
+    EXPECT_EQ(AircraftWeaponsCost(calc, 1), expected);
+    EXPECT_EQ(calc.costs.Cell(kCostAmmo, 1), std::to_string(expected));
+    // The whole unit is costed without an overflow on the way.
+    const int cost = CostUnit(calc, 1, 44);
+    EXPECT_GE(cost, 2);
+    EXPECT_LE(cost, kMaxCost);
+  }
 }
 
 TEST(CostRun, UnusedSlotsAndGridTexts) {

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,7 +70,8 @@ TEST_F(CostWindow, StartsWithOnlyLoadAndExit) {
       EXPECT_TRUE(w->Button(hidden)->isHidden()) << hidden;
     EXPECT_FALSE(w->Button("BitBtnBatchCalc")->isEnabled());
     EXPECT_FALSE(w->Button("BitBtnLoadOB")->isHidden());
-    EXPECT_FALSE(w->PageControl()->isTabVisible(2));
+    EXPECT_TRUE(w->PageControl()->isTabVisible(2));
+    EXPECT_EQ(w->PageControl()->tabText(2), "Scalings");
     EXPECT_EQ(w->PageControl()->currentIndex(), 0);
     EXPECT_EQ(w->height(), 768 - 80);
     EXPECT_EQ(w->width(), 930);
@@ -171,6 +177,32 @@ TEST_F(CostWindow, SaveFailureIsReportedAndTheFileIsNotTouched) {
   w->BitBtnWriteOOBClick();
   EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
   EXPECT_TRUE(fs::is_directory(file / "inside"));
+}
+
+// A file made read-only is not replaced; a file reached through a link is
+// saved into the link's target and the link stays.
+TEST_F(CostWindow, ReadOnlyFilesAreRefusedAndLinksWrittenThrough) {
+  const std::string original(image_.begin(), image_.end());
+  const fs::path kept = Oob("oobs/obat004.obf", image_);
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto w = Open();
+  Load(*w, kept);
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
+  EXPECT_EQ(testenv::FileContents(kept), original);
+
+  const fs::path target = Oob("shared/obat005.obf", image_);
+  const fs::path link = dir_.path() / "oobs/obat005.obf";
+  fs::create_symlink("../shared/obat005.obf", link);
+  Load(*w, link);
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  const std::string saved = testenv::FileContents(target);
+  EXPECT_EQ(saved.size(), original.size());
+  EXPECT_NE(saved, original);
 }
 
 TEST_F(CostWindow, BatchCostsEachFileInTurnAndStopsAtAMissingOne) {
@@ -310,6 +342,72 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   desktop_.AnswerFile(std::nullopt);
   w->BitBtnsavescalesClick();
   EXPECT_TRUE(w->StatusText().endsWith(" SAVE FAILED!"));
+}
+
+// The "Scalings" page is reached through its tab, and what is set there
+// counts: a class scale edited in its grid and the overall multiplier.
+TEST_F(CostWindow, TheScalingsPageIsReachedByItsTabAndItsValuesCount) {
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  w->show();
+  QTabBar* tabs = w->PageControl()->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+  ASSERT_EQ(w->PageControl()->currentIndex(), 2);
+  QWidget* page = w->PageControl()->currentWidget();
+  for (const char* button : {"BitBtnLoadScales", "BitBtnsavescales"})
+    EXPECT_TRUE(w->Button(button)->isVisible()) << button;
+  EXPECT_TRUE(w->EditMultiplier()->isVisible());
+  auto* grid = page->findChild<QTableView*>("StringGridScales");
+  ASSERT_NE(grid, nullptr);
+
+  // The headquarters (unit 11) costs 50 at multiplier 1, whatever its scale.
+  EXPECT_EQ(w->calc().costs.Cell(kCostScaled, 11), "50");
+  w->EditMultiplier()->setText("2");
+  // A scale typed into the sniper class's cell (class 45, unit 13).
+  ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), "20", Qt::EditRole));
+  const int sniperBefore = std::stoi(w->calc().costs.Cell(kCostScaled, 13));
+  w->BitBtnReCalcClick();
+  EXPECT_EQ(w->EditMultiplier()->text(), "2");
+  EXPECT_EQ(w->calc().costs.Cell(kCostScaled, 11), "100");
+  EXPECT_EQ(ClassScale(w->calc(), 45), 20);
+  const int total = std::stoi(w->calc().costs.Cell(kCostTotal, 13));
+  EXPECT_EQ(std::stoi(w->calc().costs.Cell(kCostScaled, 13)), std::clamp(2 * ((total + 19) / 20), 2, 999));
+  EXPECT_NE(std::stoi(w->calc().costs.Cell(kCostScaled, 13)), sniperBefore);
+}
+
+// Every value of the grids and every header is shown whole in its column
+// (no ellipsis in place of digits); the file's comment is Latin-1 text.
+TEST_F(CostWindow, GridValuesAreShownWholeAndTheCommentIsLatin1) {
+  const char comment[] = "Arm\xE9" "e fran\xE7" "aise \xA9 1944";
+  std::fill_n(image_.begin() + kOobComment, kOobCommentLength, 0);
+  std::copy(comment, comment + sizeof comment - 1, image_.begin() + kOobComment);
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  EXPECT_EQ(w->EditOBInfo()->text(), QString::fromLatin1(comment));
+  EXPECT_EQ(w->EditOBInfo()->text().size(), static_cast<qsizetype>(sizeof comment - 1));
+
+  for (const char* name : {"StringGridCosts", "StringGridWpns", "StringGridScales"}) {
+    SCOPED_TRACE(name);
+    auto* view = w->findChild<QTableView*>(name);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+    const QFontMetrics metrics(view->font());
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QAbstractItemModel* model = view->model();
+    int longest = 0;
+    for (int c = 0; c < model->columnCount(); ++c) {
+      for (int r = 0; r < model->rowCount(); ++r) {
+        const QString text = model->data(model->index(r, c)).toString();
+        longest = std::max<int>(longest, static_cast<int>(text.size()));
+        ASSERT_LE(metrics.horizontalAdvance(text) + margins, view->columnWidth(c))
+            << "column " << c << " row " << r << ": " << text.toStdString();
+      }
+      if (!view->horizontalHeader()->isHidden())
+        EXPECT_LE(view->horizontalHeader()->sectionSizeHint(c), view->columnWidth(c)) << "header " << c;
+    }
+    // The weapon values carry up to 15 digits: the check saw long texts.
+    if (std::string(name) == "StringGridWpns") EXPECT_GE(longest, 15);
+  }
 }
 
 TEST_F(CostWindow, DebugTextOnlyWhenAskedAndAProblemIsSaidOnce) {

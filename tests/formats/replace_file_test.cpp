@@ -38,4 +38,68 @@ TEST(ReplaceFile, FailuresKeepTheFileAndGiveTheSystemsReason) {
   EXPECT_FALSE(fs::exists(missing.parent_path()));
 }
 
+// A file made read-only is kept as it is, whoever runs the program (a
+// privileged user could write it, but its owner asked for it to be kept).
+TEST(ReplaceFile, AReadOnlyFileIsRefusedAndKept) {
+  testenv::TempDir dir;
+  const fs::path file = dir.Write("keep.obf", "original");
+  fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string why;
+  EXPECT_FALSE(ReplaceFileContents(file.string(), "new", 3, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_EQ(testenv::FileContents(file), "original");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+}
+
+// A name that is a link keeps being a link: the bytes go to the file it
+// points at, through a chain of links and relative ones alike, and a
+// private file stays private.
+TEST(ReplaceFile, LinksAreWrittenThroughAndTheTargetKeepsItsPermissions) {
+  testenv::TempDir dir;
+  const fs::path target = dir.Write("real/obat001.obf", "old");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(dir.path() / "links");
+  const fs::path relative = dir.path() / "links/relative.obf";
+  fs::create_symlink("../real/obat001.obf", relative);
+  const fs::path chained = dir.path() / "chained.obf";
+  fs::create_symlink(relative, chained);
+
+  for (const fs::path& name : {relative, chained}) {
+    const std::string fresh = "new through " + name.filename().string();
+    std::string why;
+    ASSERT_TRUE(ReplaceFileContents(name.string(), fresh.data(), fresh.size(), &why)) << why;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name))) << name;
+    EXPECT_EQ(testenv::FileContents(target), fresh);
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "links/relative.obf.tmp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "real/obat001.obf.tmp"));
+
+  // A link to a file not made yet creates that file.
+  const fs::path dangling = dir.path() / "later.ini";
+  fs::create_symlink("real/later.ini", dangling);
+  ASSERT_TRUE(ReplaceFileContents(dangling.string(), "x", 1, nullptr));
+  EXPECT_EQ(testenv::FileContents(dir.path() / "real/later.ini"), "x");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+
+  // A loop of links is refused with the system's reason.
+  fs::create_symlink("loop-b", dir.path() / "loop-a");
+  fs::create_symlink("loop-a", dir.path() / "loop-b");
+  std::string why;
+  EXPECT_FALSE(ReplaceFileContents((dir.path() / "loop-a").string(), "x", 1, &why));
+  EXPECT_FALSE(why.empty());
+}
+
+// A link left under the temporary name must not carry the bytes elsewhere.
+TEST(ReplaceFile, ALinkUnderTheTemporaryNameIsNotFollowed) {
+  testenv::TempDir dir;
+  const fs::path file = dir.Write("a.ini", "old");
+  const fs::path other = dir.Write("other.txt", "untouched");
+  fs::create_symlink(other, dir.path() / "a.ini.tmp");
+  ASSERT_TRUE(ReplaceFileContents(file.string(), "new", 3, nullptr));
+  EXPECT_EQ(testenv::FileContents(file), "new");
+  EXPECT_EQ(testenv::FileContents(other), "untouched");
+}
+
 }  // namespace

@@ -273,6 +273,15 @@ TEST_F(Menu, SaveCurrentFileNamesTheFileInTwoDigitsAndSaveAsKeepsTheFileNumber) 
   EXPECT_EQ(desktop_.calls().back().dialog.filter, "obat Files|obat*.obf|All Files|*.*");
   EXPECT_EQ(testenv::FileBytes(other / "obat033.obf"), testenv::FileBytes(Oobs() / "obat012.obf"));
   EXPECT_EQ(gCurrentNation, 12);
+  // The whole name is kept, however long.
+  desktop_.AnswerFile(Q(other / "obat012 before the revision.obf"));
+  w->SaveAsBtnClick();
+  EXPECT_EQ(testenv::FileBytes(other / "obat012 before the revision.obf"),
+            testenv::FileBytes(Oobs() / "obat012.obf"));
+  EXPECT_FALSE(fs::exists(other / "obat012 befo"));
+  // Save afterwards writes the file's own name again.
+  w->SaveBtnClick();
+  EXPECT_EQ(w->StatusText(), "Saved " + Q(fs::canonical(Oobs())) + "/obat012.obf");
   // Cancel writes nothing.
   w->SaveAsBtnClick();
   EXPECT_FALSE(fs::exists(Oobs() / "obat033.obf"));

@@ -2,6 +2,7 @@
 // move, find, search and replace, renationalise; the formation slot rules
 // and the pick buttons.
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -441,6 +442,9 @@ TEST_F(Records, SlotDescriptionsFollowTheFormationKind) {
       {"2", 2, "", "", "unit", ""},
       {"2", 1, "1012", "", "", "ERROR - form in slot 1!"},
   };
+  // Shown at the window's own size, where every text must fit its column.
+  w->resize(781, 656);
+  w->show();
   for (const Case& c : cases) {
     w->Edit("FormTypeEdit")->setText(c.type);
     w->FormTypeEditExit();
@@ -449,7 +453,15 @@ TEST_F(Records, SlotDescriptionsFollowTheFormationKind) {
     EXPECT_EQ(w->Label(QString("Formslot%1Label").arg(c.slot))->text(), c.name) << c.value;
     EXPECT_EQ(w->Label("Form" + k2 + "TypeLabel")->text(), c.kind) << c.value;
     EXPECT_EQ(w->Label("Form" + k2 + "DateLabel")->text(), c.dates) << c.value;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (const QString& label : {"Form" + k2 + "TypeLabel", "Form" + k2 + "DateLabel"}) {
+      const QLabel* l = w->Label(label);
+      EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+          << label.toStdString() << ": " << l->text().toStdString();
+    }
   }
+  EXPECT_EQ(w->size(), QSize(781, 656));
+  w->hide();
   EXPECT_EQ(Text(*w, "FormSlot2Edit"), "0");  // emptied, then set to 0
 
   // Kind notes.

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
@@ -225,6 +227,52 @@ TEST_F(UnitPage, IconsDrawnFromTheGeneratedShapes) {
   Set(*w, "UnitIconEdit", "0");
   EXPECT_FALSE(Visible(*w, "HullImage"));
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Showing a unit runs the rules that read several fields with the whole
+// unit on the page: the rate of fire and smoke dischargers keep the same
+// text from one unit to the next here, and the season fields, filled after
+// the icon, show the icon number while they are locked.
+TEST_F(UnitPage, ShowingAUnitRunsItsRulesWithTheWholeUnitOnThePage) {
+  auto w = Opened();
+  const auto unit = [](int n, int cls, int weapon, int icon) {
+    OobUnitRecord& u = gOobUnits[n];
+    u.unitClass = static_cast<uint8_t>(cls);
+    std::fill(std::begin(u.weapons), std::end(u.weapons), 0);
+    u.weapons[0] = static_cast<uint8_t>(weapon);
+    u.rateOfFire = 1;
+    u.smokeDischargers = 2;
+    u.nation = 7;
+    u.crew = 8;
+    u.icon = static_cast<uint16_t>(icon);
+    u.winterIcon = 3;
+    u.desertIcon = 5;
+  };
+  unit(2, 12, 0, 24);  // a tank without weapons: nothing to flag
+  unit(3, 44, 5, 24);  // an armed aircraft firing once, with smoke dischargers
+  unit(4, 1, 0, 31);   // infantry: figures by crew, season fields locked
+  const auto red = [&](const char* name) {
+    return w->Edit(name)->styleSheet().contains("#ff0000");
+  };
+  const struct {
+    int unit;
+    bool rofRed, smokeRed, seasonsLocked;
+    const char* winter;
+  } cases[] = {{2, false, false, false, "3"},
+               {3, true, true, false, "3"},
+               {4, false, true, true, "31"},
+               {2, false, false, false, "3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    gCurrentUnit = static_cast<int16_t>(c.unit);
+    w->ShowUnit();
+    EXPECT_EQ(red("UnitROFEdit"), c.rofRed);
+    EXPECT_EQ(w->Label("Label63")->styleSheet().contains("#ff0000"), c.rofRed);
+    EXPECT_EQ(red("UnitSDEdit"), c.smokeRed);
+    EXPECT_EQ(w->Edit("UnitWinterIconEdit")->isEnabled(), !c.seasonsLocked);
+    EXPECT_EQ(w->Edit("UnitWinterIconEdit")->text(), c.winter);
+    EXPECT_EQ(w->Edit("UnitDesertIconEdit")->text(), c.seasonsLocked ? c.winter : "5");
+  }
 }
 
 TEST_F(UnitPage, ResetAllIconsAsksFirstAndDumpSaysWhere) {

@@ -308,6 +308,9 @@ TEST_F(Window, SaveGoesToTheFileItsOwnFolderAndNeedsALoadedFile) {
   std::strcpy(gOobWeapons[1].name, "Moved on");
   w->SaveBtnClick();
   EXPECT_FALSE(fs::exists(Oobs() / "elsewhere" / "obat007.obf"));
+  // The status names the file written, not the last one the file list
+  // looked for.
+  EXPECT_EQ(w->StatusText(), "Saved " + Q(fs::canonical(Oobs())) + "/obat007.obf");
   auto back = std::make_unique<OobFileData>();
   std::string error;
   ASSERT_TRUE(ReadOobFile((Oobs() / "obat007.obf").string(), back.get(), &error));

@@ -1,13 +1,16 @@
 // The pick-nation, resolution and battle-date dialogs, alone and as the
 // launcher uses them.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "setwright/date_dialog.h"
+#include "setwright/dialog_title.h"
 #include "setwright/nation_pick.h"
+#include "setwright/oob_manager.h"
 #include "setwright/resolution_dialog.h"
 #include "tests/setwright/launcher_fixture.h"
 
@@ -125,6 +128,23 @@ TEST(ChooseResolution, SelectWidthMarksOneOfTheSix) {
     EXPECT_TRUE(dialog.RadioButton(c.button)->isChecked()) << c.width;
     EXPECT_EQ(dialog.ChosenWidth(), c.chosen) << c.width;
     EXPECT_EQ(dialog.RadioButton(c.button)->text(), kScreenWidthCaptions[c.button - 1]);
+  }
+}
+
+// Each dialog is wide enough for its whole title beside the title bar's
+// buttons, in the bold face title bars use.
+TEST_F(LauncherTest, EveryDialogShowsItsWholeTitle) {
+  CopyPictures();
+  auto w = Open();
+  TFormChooseResolution resolution;
+  QDialog* dialogs[] = {&resolution, w->PickDate(), w->NationPick(), w->OobManager()};
+  for (QDialog* d : dialogs) {
+    d->show();
+    QFont bold = d->font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(d->windowTitle());
+    EXPECT_GE(d->width(), title + kTitleBarRoom) << d->windowTitle().toStdString();
+    d->hide();
   }
 }
 

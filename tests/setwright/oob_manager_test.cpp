@@ -147,6 +147,26 @@ TEST_F(OobManagerTest, AFileThatCannotBeReplacedIsReportedAndTheRestCopied) {
   EXPECT_EQ(testenv::FileContents(Oobs() / "OBAT011.OBF"), OobBytes('1'));
 }
 
+// A game file made read-only is reported like any other that cannot be
+// replaced and keeps its bytes; a game file that is a link to a shared copy
+// stays a link, and the copy gets the new bytes.
+TEST_F(OobManagerTest, AReadOnlyGameFileIsKeptAndALinkIsWrittenThrough) {
+  fs::permissions(Oobs() / "obat007.obf", fs::perms::owner_read | fs::perms::group_read);
+  const fs::path shared = dir_.Write("shared/obat011.obf", OobBytes('s'));
+  fs::remove(Oobs() / "OBAT011.OBF");
+  fs::create_symlink(shared, Oobs() / "OBAT011.OBF");
+  Pick("Desert", "obat011.obf");
+  desktop_.AnswerMessage(kButtonYes);
+  manager_->BitBtnInstallClick();
+  const QStringList messages = desktop_.MessageTexts();
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_EQ(messages[1], "Error copying " + Custom("Desert") + "/Obat007.obf");
+  EXPECT_EQ(messages[2], CopiedMessage(2));
+  EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Oobs() / "OBAT011.OBF")));
+  EXPECT_EQ(testenv::FileContents(shared), OobBytes('1'));
+}
+
 TEST_F(OobManagerTest, RestoreInstallsTheDefaultSetEvenAfterAPick) {
   Pick("Desert", "obat011.obf");
   desktop_.AnswerMessage(kButtonNo);

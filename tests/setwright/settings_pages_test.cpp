@@ -110,9 +110,18 @@ TEST_F(LauncherTest, StoredValuesAreNormalisedAndTheRestOfTheFileKept) {
   EXPECT_EQ(Caption(*w, "SpeedButtonScreenWidth"), "640 x 480");
   EXPECT_EQ(Caption(*w, "SpeedButtonTQVRangeCode"), "Hexes");
   EXPECT_EQ(Caption(*w, "SpeedButtonLaunchMode"), "Windowed");
-  // Nations beyond the table show its last name; 0 shows the first.
-  EXPECT_EQ(Caption(*w, "SpeedButtonPlayerOne"), "Pelania");
+  // A nation beyond the table (95 is taken as 91) has no name; 0 shows the
+  // first.
+  EXPECT_EQ(Caption(*w, "SpeedButtonPlayerOne"), "");
   EXPECT_EQ(Caption(*w, "SpeedButtonPlayerTwo"), "Coristan");
+  const struct {
+    int nation;
+    const char* shown;
+  } players[] = {{90, "Pelania"}, {91, ""}, {200, ""}, {-4, "Coristan"}, {1, "Coristan"}};
+  for (const auto& p : players) {
+    w->ShowPlayerNation(1, p.nation);
+    EXPECT_EQ(Caption(*w, "SpeedButtonPlayerOne"), p.shown) << p.nation;
+  }
   // A month outside the list selects none: only a blank and the year.
   EXPECT_EQ(Caption(*w, "SpeedButtonYrMonth"), " 1980");
   EXPECT_EQ(w->Edit("EditScrollSensitivity")->text(), "100");
@@ -317,6 +326,20 @@ TEST_F(LauncherTest, ASettingsFileThatCannotBeWrittenIsReportedOncePerAction) {
   w->Button("SpeedButtonVideoOnOff")->click();
   EXPECT_EQ(desktop_.MessageTexts().size(), 1);
   EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
+}
+
+// A settings file its owner made read-only is not replaced: the launcher
+// says so as for any other write failure, and the file stays as it was.
+TEST_F(LauncherTest, AReadOnlySettingsFileIsReportedAndKept) {
+  CopyPictures();
+  dir_.Write("game data/Voskgame.ini", "[Screen]\nShowIntro=0\n");
+  fs::permissions(SettingsFile(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto w = Open();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains("Voskgame.ini"));
+  EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
+  EXPECT_EQ(testenv::FileContents(SettingsFile()), "[Screen]\nShowIntro=0\n");
 }
 
 }  // namespace

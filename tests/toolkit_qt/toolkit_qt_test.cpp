@@ -46,6 +46,7 @@ TEST(NumberText, WholeAndRealNumbersAsEditBoxesTakeThem) {
       {"+3", 3},    {"", {}},      {"4 0", {}},     {"7 ", {}},
       {"x1", {}},   {"1.0", {}},   {"-", {}},       {"2147483647", 2147483647},
       {"2147483648", {}},          {"-2147483648", -2147483647 - 1},
+      {"+-1", {}},  {"-+1", {}},   {"--1", {}},
   };
   for (const WholeCase& c : whole) EXPECT_EQ(ParseWholeNumber(std::string_view(c.text)), c.value) << c.text;
   EXPECT_EQ(WholeNumberOr(QStringLiteral("abc"), 9), 9);
@@ -56,6 +57,8 @@ TEST(NumberText, WholeAndRealNumbersAsEditBoxesTakeThem) {
   } const reals[] = {
       {"1.0", 1.0}, {" 0.05 ", 0.05}, {"-.5", -0.5}, {"+2", 2.0}, {"2E3", 2000.0},
       {"1,5", {}},  {"", {}},         {"inf", {}},   {"nan", {}}, {"1.1x", {}},
+      {"+-1", {}},  {"-+1", {}},      {"++1", {}},   {"--1", {}}, {"+", {}},
+      {"-", {}},    {"1E+-2", {}},
   };
   for (const RealCase& c : reals) EXPECT_EQ(ParseRealNumber(QString::fromLatin1(c.text)), c.value) << c.text;
 }

@@ -440,8 +440,9 @@ void BombardHex(int firer, int slot, int x, int y) {
     }
   }
   bool priority = IsPriorityTarget(gLoc[firer].side, x, y) != 0;
-  if (!priority && spotter >= 0 && VisibleUnitOnHex(x, y) && RandomBelow(200) <= spotterExp)
-    priority = true;
+  // The spotter's draw is made on a priority hex too: the order of draws is
+  // part of the behaviour.
+  if (spotter >= 0 && VisibleUnitOnHex(x, y) && RandomBelow(200) <= spotterExp) priority = true;
   if (priority) R = 2;
   if (IsGun(cls)) R -= 1;
   if (aircraft) R = 0;
@@ -608,7 +609,7 @@ void BombardHex(int firer, int slot, int x, int y) {
   gLastImpactHex = {ix, iy};
 
   if (!gQuietEffects) {
-    SetMessageInk(1);
+    StartTitleBarLine();
     const bool close = gClassCategory[cls] == 4 || aircraft || r < 5;
     PrintAt(4, 1, close ? "%.15s attacking hex\n" : "%.15s firing BOMBARDMENT\n", f.name);
     PumpAndPresent();

@@ -237,16 +237,15 @@ void UpdateCommandLinks(int side) {
       contact = OUT_OF_CONTACT;
 
     if (contact == OUT_OF_CONTACT) {
-      if (r.carriedBy >= 0)
-        contact = IN_CONTACT;
-      else if (d < 11 && RandomBelow(99) > 80)
-        contact = IN_CONTACT;
-      else if (RandomBelow(300) <= r.experience)
-        contact = IN_CONTACT;
-      else if (r.offMapClass)
-        contact = IN_CONTACT;
-      else if (r.status <= STATUS_RETREATING && RandomBelow(99) > 90 && d > 19)
-        contact = IN_CONTACT;
+      bool regained = r.carriedBy >= 0;
+      if (!regained && d < 11 && RandomBelow(99) > 80) regained = true;
+      // The experience draw is made for every unit out of contact, carried
+      // or already back in contact too: the order of draws is behaviour.
+      if (RandomBelow(300) <= r.experience) regained = true;
+      if (!regained && r.offMapClass) regained = true;
+      if (!regained && r.status <= STATUS_RETREATING && RandomBelow(99) > 90 && d > 19)
+        regained = true;
+      if (regained) contact = IN_CONTACT;
     }
     r.contact = contact;
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "world/class_tables.h"
 #include "battle/destruction.h"
@@ -199,41 +200,49 @@ bool StillSeen(int u) {
 }
 
 // Refreshes asked for while a pass runs (a unit moved by reaction fire
-// during another unit's pass): run once the outer pass has ended, so that
-// the moved unit's sight entries do not stay stale.
+// during another unit's pass, a missile launched by a reaction): run once
+// the outer pass has ended, so that the unit's sight entries do not stay
+// stale. Each runs as it was asked for: its own mode (a refresh after a
+// shot must not turn into a move with return fire) and the guided-missile
+// exclusion as it stood then, since the launch that set it has ended by the
+// time the refresh runs.
 struct DeferredRefresh {
   int unit, mode, includeRouted;
+  uint8_t noAtgm;
 };
-std::array<DeferredRefresh, kMaxUnits> gDeferred;
-int gDeferredCount = 0;
+// Up to the three modes, with and without Routed units and the exclusion,
+// for every unit.
+constexpr int kMaxDeferred = kMaxUnits * 12;
+std::vector<DeferredRefresh> gDeferred;
 bool gPassRunning = false;
 bool gDraining = false;
 
 void DeferRefresh(int u, int mode, int includeRouted) {
-  for (int i = 0; i < gDeferredCount; ++i) {
-    DeferredRefresh& d = gDeferred[i];
-    if (d.unit != u) continue;
-    // One refresh a unit: the wider of the two asked for.
-    if (d.mode != mode) d.mode = SPOT_MOVED;
-    d.includeRouted |= includeRouted;
-    return;
+  const DeferredRefresh asked{u, mode, includeRouted ? 1 : 0, gNoAtgmReaction};
+  for (const DeferredRefresh& d : gDeferred) {
+    // The same refresh asked for twice runs once, on the state after the pass.
+    if (d.unit == asked.unit && d.mode == asked.mode && d.includeRouted == asked.includeRouted &&
+        d.noAtgm == asked.noAtgm)
+      return;
   }
-  if (gDeferredCount < static_cast<int>(gDeferred.size())) gDeferred[gDeferredCount++] = {u, mode, includeRouted};
+  if (static_cast<int>(gDeferred.size()) < kMaxDeferred) gDeferred.push_back(asked);
 }
 
 void RunDeferredRefreshes() {
   if (gDraining) return;
   gDraining = true;
+  const uint8_t keptNoAtgm = gNoAtgmReaction;
   // Each deferred refresh may defer others in turn; the budget ends a chain
   // of units that keep moving one another.
-  for (int budget = kMaxUnits; gDeferredCount > 0 && budget > 0; --budget) {
-    const DeferredRefresh d = gDeferred[0];
-    for (int i = 1; i < gDeferredCount; ++i) gDeferred[i - 1] = gDeferred[i];
-    --gDeferredCount;
-    if (d.unit < UnitLoopBound() && gUnit[d.unit].inUse)
-      UpdateSpotting(d.unit, d.mode, d.includeRouted);
+  for (int budget = kMaxDeferred; !gDeferred.empty() && budget > 0; --budget) {
+    const DeferredRefresh d = gDeferred.front();
+    gDeferred.erase(gDeferred.begin());
+    if (d.unit >= UnitLoopBound() || !gUnit[d.unit].inUse) continue;
+    gNoAtgmReaction = d.noAtgm;
+    UpdateSpotting(d.unit, d.mode, d.includeRouted);
   }
-  gDeferredCount = 0;
+  gNoAtgmReaction = keptNoAtgm;
+  gDeferred.clear();
   gDraining = false;
 }
 

@@ -270,9 +270,6 @@ void RetreatAndRout(int side) {
       uu.targetX = uu.targetY = 0;
     }
   }
-  // The option keys are served once, between passes: a key served between
-  // two units would change the preferences in the middle of the pass.
-  BattleHotkeys();
 
   const bool broken = gSideBroken[side ? 1 : 0] != 0;
   for (int u = 0; u < UnitLoopBound(); ++u) {
@@ -296,6 +293,8 @@ void RetreatAndRout(int side) {
         }
       }
     }
+    // The player may change delays and animation while the pass runs.
+    BattleHotkeys();
     if (uu.side != side || !uu.inUse || uu.offMap || uu.status > STATUS_ROUTED) continue;
     const int near = NearestEnemyDistance(u);
     if ((ux < 1 || uy < 1 || ux > gMaxX - 2 || uy > gMaxY - 2) && uu.carriedBy < 0) {

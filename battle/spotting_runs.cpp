@@ -130,7 +130,10 @@ void SpottingRun(int plane) {
     gLoc[plane].hidden = 0;
 
     if (!aimBeyond && gLoc[plane].x == aimX && gLoc[plane].y == aimY) {
-      if (legs < 7 && !down && !legsDone) {
+      // Reaching the aim ends the leg just flown: the second circuit is
+      // done once its seventh leg has been flown, not when it is set.
+      if (down || (secondCircuit && legs >= 7)) legsDone = true;
+      if (!legsDone) {
         heading = (heading + 1) % 6;
         ++legs;
         int16_t ax = 0, ay = 0;
@@ -145,7 +148,6 @@ void SpottingRun(int plane) {
         }
         UpdateSpotting(plane, SPOT_MOVED, 0);
       }
-      if (legs >= 7 || down) legsDone = true;
       if (legsDone) {
         AirRunMessage(18, 4, down ? "%.15s returns to base" : "%.15s completes spotting run",
                       u.name);

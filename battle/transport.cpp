@@ -350,7 +350,9 @@ int16_t MountHexIntoTransports(int side, int formation, int x, int y) {
       if (ClassIn(v.unitClass, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253})) continue;
       bool offered = false;
       if (ClassIn(v.unitClass, {53, 204, 205})) {
-        offered = gLoc[c].altitude == 0;
+        // Its flight level, not the map object's altitude: a landed
+        // helicopter's altitude is the ground's height + 3, never 0.
+        offered = v.flightState == 0;
       } else {
         const uint8_t category = gClassCategory[v.unitClass];
         offered = category == 1 || category == 2 || category == 6;

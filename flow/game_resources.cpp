@@ -114,6 +114,7 @@ void InitGameResources() {
   BuildAllTerrainShapes();
   ReadLeaderNames();
   ReadRankTitles();
+  ReadNationNames();
   AnimationStartupHook();
 }
 

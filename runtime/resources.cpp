@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "formats/ini_profile.h"
+#include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
@@ -124,6 +126,15 @@ void ReadLeaderNames() {
     for (int k = 0; k < kLeaderNamesPerNation && ReadPiece(f, piece, 28); ++k)
       std::snprintf(gLeaderNames[nation][k], 16, "%.15s", piece);
     std::fclose(f);
+  }
+}
+
+void ReadNationNames() {
+  constexpr char kNamesFile[] = "rosterwright\\RWHXM.ini";
+  gIniNationNames[0].clear();
+  for (int n = 1; n <= 99; ++n) {
+    const std::string key = "obat" + std::to_string(n);
+    gIniNationNames[n] = IniGetString("NationNames", key.c_str(), "", kNamesFile);
   }
 }
 

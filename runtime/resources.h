@@ -65,6 +65,11 @@ void ReserveCacheGroups();
 void CacheFileName(char* path, int group, int index);
 void ReadLeaderNames();
 void ReadRankTitles();  // defaults first, then the files
+// The nation names every screen and message shows (NationName), from the
+// editor's settings file the data set keeps them in: section NationNames,
+// keys obat1..obat99 of "rosterwright/RWHXM.ini". A name the file lacks,
+// or every name when there is no file, is empty.
+void ReadNationNames();
 
 // Ends the program with the code, output flushed.
 [[noreturn]] void EndProgram(int code);

@@ -249,3 +249,9 @@ void ClearMessagePane() {
   WipePaneRecorded(3, 0);
   gCurrentPane = 3;
 }
+
+void StartTitleBarLine() {
+  gCurrentPane = 4;
+  SetMessageInk(1);
+  WipePaneRecorded(4, 14);
+}

@@ -48,3 +48,7 @@ long TextToLong(const char* text);
 // Wipes the message pane (3) to colour 0, recorded, makes it current and
 // prints the next text on no background.
 void ClearMessagePane();
+// Makes the title bar (pane 4) current, wiped to colour 14, recorded, with
+// ink 1 for the line a rule shows there: the weapon firing, the round of a
+// bombardment.
+void StartTitleBarLine();

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "runtime/memory_pool.h"
+#include "save/recorder.h"
+#include "world/event_stream.h"
+#include "world/hexgeom.h"
 #include "world/map_objects.h"
 #include "tests/battle_air/air_test_support.h"
 
@@ -38,6 +46,75 @@ TEST_F(SpottingRunTest, PassFliesBothCircuitsAndReturnsToBase) {
   EXPECT_EQ(ByValue(gLoc[p].x), -1);
   EXPECT_EQ(ByValue(gUnit[p].stabiliser), 10);
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// The hexes a plane flew, as the other player watches them: the recorded
+// turn played back event by event, the plane's hex noted at every change.
+std::vector<std::pair<int, int>> ReplayedPath(int plane) {
+  std::vector<std::pair<int, int>> path;
+  PauseRecording(0);
+  SeekRecChannel(0, -1, 0);
+  while (ReplayChannel(0, 1) == 1) {
+    const int x = gLoc[plane].x, y = gLoc[plane].y;
+    if (x < 0 || y < 0) continue;
+    if (path.empty() || path.back() != std::make_pair(x, y)) path.emplace_back(x, y);
+  }
+  return path;
+}
+
+struct StraightRun {
+  int direction, length;
+};
+
+// The path as straight runs of one direction each.
+std::vector<StraightRun> StraightRuns(const std::vector<std::pair<int, int>>& path) {
+  std::vector<StraightRun> runs;
+  for (size_t i = 1; i < path.size(); ++i) {
+    int direction = -1;
+    for (int d = 0; d < 6; ++d) {
+      int16_t nx = 0, ny = 0;
+      StepHex(d, 1, static_cast<int16_t>(path[i - 1].first),
+              static_cast<int16_t>(path[i - 1].second), &nx, &ny);
+      if (nx == path[i].first && ny == path[i].second) direction = d;
+    }
+    EXPECT_GE(direction, 0) << "a jump from hex " << i - 1;
+    if (!runs.empty() && runs.back().direction == direction)
+      ++runs.back().length;
+    else
+      runs.push_back({direction, 1});
+  }
+  return runs;
+}
+
+TEST_F(SpottingRunTest, FirstCircuitHasSixLegsAndTheSecondSevenThreeHexesLonger) {
+  struct Case {
+    uint8_t speed;
+    int leg;
+  } cases[] = {{20, 4}, {50, 8}};
+  const bool ownPool = !gPoolReady;
+  if (ownPool) ASSERT_TRUE(PoolCreate(4 << 20));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    // Room for the wider circuit of the faster plane.
+    battle.reset();
+    battle = std::make_unique<battletest::BattleHarness>(70, 70);
+    gReactionFire = airtest::HitWhenSeen;
+    ASSERT_TRUE(OpenRecChannel(1 << 20, 0, 1));
+    const int16_t p = Aircraft(0, kClassLightAircraft, 35, 35);
+    battle->Unit(p).speed = c.speed;
+    SpottingRun(p);
+    ASSERT_TRUE(Printed("completes spotting run"));
+    const std::vector<StraightRun> runs = StraightRuns(ReplayedPath(p));
+    CloseRecChannel(0);
+
+    // The approach, 13 legs, the way out.
+    ASSERT_EQ(runs.size(), 15u);
+    for (int k = 1; k <= 13; ++k) {
+      EXPECT_EQ(runs[k].length, k <= 6 ? c.leg : c.leg + 3) << "leg " << k;
+      EXPECT_EQ(runs[k].direction, (runs[0].direction + k) % 6) << "leg " << k << " turns clockwise";
+    }
+  }
+  if (ownPool) PoolDestroy();
 }
 
 TEST_F(SpottingRunTest, PassWhoseLegsLeaveTheMapStillEnds) {

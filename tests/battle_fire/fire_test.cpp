@@ -6,10 +6,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/hit_chance.h"
+#include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/weapon_choice.h"
+#include "ui/map_view.h"
 #include "world/hexgeom.h"
 #include "save/recorder.h"
 #include "world/scenario.h"
@@ -438,6 +441,70 @@ TEST_F(FireTest, FiringSounds) {
     EXPECT_TRUE(sound == 66 || (sound >= 61 && sound <= 65)) << sound;
   }
   EXPECT_EQ(FiringSound(-1, 0, 0), 0);
+}
+
+// A reaction that launches a guided missile on a long flight, inside the
+// pass of the unit it fires at: the launcher's refresh waits for that pass,
+// and then still runs with the guided-missile exclusion of its launch.
+struct ReactionCall {
+  int firer, target;
+  uint8_t noAtgm;
+};
+std::vector<ReactionCall>* gReactionCalls = nullptr;
+int16_t gLauncher = -1;
+bool gLaunched = false;
+
+int16_t LaunchOnce(int16_t firer, int16_t target) {
+  gReactionCalls->push_back({firer, target, gNoAtgmReaction});
+  if (firer != gLauncher || gLaunched) return 0;
+  gLaunched = true;
+  gUnit[firer].order = target;
+  return FireAtTarget(firer, -1);
+}
+
+TEST_F(FireTest, ALongMissileFlightDuringAPassRefreshesTheLauncherWithoutGuidedReactions) {
+  const int16_t atgm = battle->AddWeapon("Missile", 13);
+  WeaponSlot& w = battle->Weapon(atgm);
+  w.range = 30;
+  w.range2 = 2;
+  w.warhead = 2;
+  w.accuracy = 15;
+  w.penetration[AMMO_HEAT] = 80;
+  w.kill[AMMO_HE] = 6;
+  const int16_t launcher = battle->AddUnit(0, kClassTank, 1, 10);
+  battle->GiveWeapon(launcher, 0, atgm, 5, 5);
+  gUnit[launcher].ammo[0][AMMO_HEAT] = 5;
+  gUnit[launcher].rateOfFire = 10;
+  gLoc[launcher].turretIcon = 1201;
+  const int16_t mover = battle->AddUnit(1, kClassTank, 22, 10);
+  gUnit[launcher].hullBearing = HexBearing(1, 10, 22, 10);
+  gUnit[launcher].turretBearing = gUnit[launcher].hullBearing;
+  // Beside the launcher, in a formation of its own: it takes no part in
+  // the mover's return fire and sees the launcher at range 1.
+  const int16_t watcher = battle->AddUnit(1, kClassRifles, 2, 10, battle->AddFormation(1));
+  ASSERT_GE(UnitRange(launcher, mover), 20) << "a flight that is always long";
+
+  std::vector<ReactionCall> calls;
+  gReactionCalls = &calls;
+  gLauncher = launcher;
+  gLaunched = false;
+  const ReactionFireFn kept = gReactionFire;
+  gReactionFire = LaunchOnce;
+  UpdateSpotting(mover, SPOT_MOVED);
+  gReactionFire = kept;
+  gReactionCalls = nullptr;
+
+  ASSERT_TRUE(gLaunched);
+  EXPECT_TRUE(battle->MessagesContain("ATGM LAUNCH"));
+  EXPECT_EQ(gCursorX, 1) << "the launcher's refresh ran after the pass";
+  EXPECT_EQ(gCursorY, 10);
+  EXPECT_EQ(gNoAtgmReaction, 0);
+  EXPECT_EQ(gSpottingBusy, 0);
+  for (const ReactionCall& c : calls) {
+    if (c.target != launcher) continue;
+    EXPECT_EQ(c.noAtgm, 1) << "unit " << c.firer << " reacted to the launch without the exclusion";
+  }
+  (void)watcher;
 }
 
 TEST_F(FireTest, NameContainsIgnoresCase) {

@@ -395,6 +395,29 @@ TEST_F(TransportTest, MountingOneHex) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+// A helicopter takes passengers on its hex while it is landed: its flight
+// level is 0, though its map altitude is the ground's height + 3.
+TEST_F(TransportTest, MountingOneHexIntoALandedHelicopter) {
+  struct Case {
+    int16_t flightState;
+    bool mounted;
+  } cases[] = {{0, true}, {1, false}, {2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flightState);
+    Fresh();
+    const int16_t f = battle->DefaultFormation(0);
+    const int16_t heli = battle->AddUnit(0, kClassHelicopter, 5, 5, f);
+    battle->Unit(heli).liftCapacity = 130;
+    battle->Unit(heli).flightState = c.flightState;
+    SetHelicopterAltitude(heli, 0);
+    ASSERT_GT(ByValue(gLoc[heli].altitude), 0);
+    const int16_t squad = Squad(5, 5, 8);
+    EXPECT_EQ(MountHexIntoTransports(0, f, 5, 5), c.mounted ? heli : -1);
+    EXPECT_EQ(ByValue(battle->Unit(squad).carriedBy), c.mounted ? heli : -1);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 TEST_F(TransportTest, PassengersOfAHiddenCarrierStayHidden) {
   const int16_t truck = Truck(5, 5);
   const int16_t squad = Squad(5, 5);

@@ -16,8 +16,11 @@
 #include "ui/map_view.h"
 #include "world/preferences.h"
 #include "save/save_blocks.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "tests/support/battle_harness.h"
+#include "tests/support/screen_harness.h"
+#include "ui/panes.h"
 
 namespace battletest {
 namespace {
@@ -319,6 +322,53 @@ TEST_F(BombardmentTest, FirstVolleyWithoutSpotterIsAnnouncedAndMayShiftTheTarget
   EXPECT_EQ(ByValue(gUnit[b].targetX), 12);
   EXPECT_EQ(ByValue(gUnit[b].targetY), 12);
   EXPECT_EQ(ByValue(gUnit[b].targetFireCount), 1);
+}
+
+// Each round is announced on the title bar, wiped to colour 14, whatever
+// pane the last message used.
+TEST_F(BombardmentTest, EachRoundIsAnnouncedOnTheTitleBar) {
+  const int16_t b = Battery(4);
+  gCurrentPane = 3;
+  battle->Screen().ClearPrinted();
+  gFiredThisAction = 0;
+  BombardHex(b, 0, 12, 12);
+  const screentest::PrintedText* shown = nullptr;
+  for (const screentest::PrintedText& t : battle->Screen().Printed())
+    if (t.text.find("firing BOMBARDMENT") != std::string::npos) shown = &t;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->pane, 4);
+  EXPECT_EQ(shown->x, 4);
+  EXPECT_EQ(shown->y, 1);
+  EXPECT_EQ(shown->text, std::string(gUnit[b].name) + " firing BOMBARDMENT\n");
+  // The far end of the bar, beyond the text.
+  EXPECT_EQ(battle->Screen().PixelAt(gPaneRect[4][2] - 2, gPaneRect[4][1] + 1), 14);
+}
+
+// The spotter's draw for a visible unit on the hex is made on a hex already
+// marked as a priority target too: with a spotter sure to pass it, a round
+// on a marked hex and one on an unmarked hex draw the same numbers.
+TEST_F(BombardmentTest, TheSpotterDrawsOnAPriorityHexToo) {
+  for (uint32_t seed : {3u, 77u, 4242u}) {
+    SCOPED_TRACE(seed);
+    uint32_t state[2] = {};
+    ImpactHex impact[2] = {};
+    for (int marked = 0; marked < 2; ++marked) {
+      Fresh();
+      const int16_t b = Battery(4);
+      gUnit[observer_].experience = 250;
+      battle->AddUnit(1, kClassRifles, 12, 12);
+      if (marked) gPri[0][0] = {1, 0, 12, 12};
+      ASSERT_EQ(IsPriorityTarget(0, 12, 12) != 0, marked == 1);
+      battle->Seed(seed);
+      gFiredThisAction = 0;
+      BombardHex(b, 0, 12, 12);
+      state[marked] = gRandomState;
+      impact[marked] = gLastImpactHex;
+    }
+    EXPECT_EQ(state[1], state[0]);
+    EXPECT_EQ(impact[1].x, impact[0].x);
+    EXPECT_EQ(impact[1].y, impact[0].y);
+  }
 }
 
 TEST_F(BombardmentTest, ObservedRoundsOfALaterVolleyLandNearTheAim) {

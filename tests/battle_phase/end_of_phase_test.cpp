@@ -9,10 +9,13 @@
 
 #include "battle/bombardment.h"
 #include "battle/fire.h"
+#include "battle/line_of_sight.h"
+#include "battle/morale.h"
 #include "world/hexgeom.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "world/preferences.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "formats/oob.h"
 #include "tests/support/battle_harness.h"
@@ -108,8 +111,63 @@ TEST_F(EndOfPhaseTest, ThePassRunsEveryStepInItsOrder) {
   gUnit[next].missionCountdown = 14;
   gUnit[next].lastMoveDir = 2;
   gUnit[next].hexesMoved = 3;
+  // A side 1 engineer that moved 3 hexes, 3 hexes from a field of side 0:
+  // once its moves are reset it searches within 4 and finds it; before,
+  // within 2 only.
+  const int16_t enemyEngineer = battle->AddUnit(1, kEngineers, 4, 14);
+  gUnit[enemyEngineer].hexesMoved = 3;
+  const int ownMark = MineMark(7, 14, 0);
+  // A routed unit of side 0 far from any enemy: it falls back in the
+  // retreat and rout pass, whose retreat hook looks at what the steps
+  // before and after it have done by then.
+  const int16_t routed = battle->AddUnit(0, kClassRifles, 6, 20);
+  gUnit[routed].morale = 1;
+  gUnit[routed].suppression = 60;
+  gUnit[routed].status = STATUS_ROUTED;
+  battle->Hex(2, 21).smoke = 60;
+  struct Probe {
+    bool called = false;
+    bool reinforcementOff = false, missionFired = false, smokeThinned = false;
+    bool fieldFound = true;
+    uint8_t contact = 99, ammo = 99, countdown = 0;
+  };
+  static Probe probe;
+  static int16_t watched[5];
+  probe = Probe{};
+  watched[0] = early;
+  watched[1] = battery;
+  watched[2] = gun;
+  watched[3] = next;
+  watched[4] = routed;
+  gRetreatUnitTo = [](int unit, int, int) {
+    if (unit != watched[4] || probe.called) return;
+    probe.called = true;
+    probe.reinforcementOff = gUnit[watched[0]].offMap == 1;
+    probe.missionFired = gUnit[watched[1]].targetFireCount >= 1;
+    probe.smokeThinned = gBlock[2][21].smoke < 60;
+    probe.fieldFound = gMineDetect[8][6] == 1;
+    probe.contact = gUnit[watched[2]].contact;
+    probe.ammo = gUnit[watched[2]].ammo[0][AMMO_HE];
+    probe.countdown = gUnit[watched[3]].missionCountdown;
+  };
 
   EndOfPhase(0);
+  gRetreatUnitTo = nullptr;
+
+  // At the retreat and rout step: steps 1, 7 and 8 are done; command links,
+  // resupply, the next side's reset and the closing spotting and mine search
+  // are still to come.
+  ASSERT_TRUE(probe.called) << "the routed unit fell back";
+  EXPECT_TRUE(probe.reinforcementOff);
+  EXPECT_TRUE(probe.smokeThinned);
+  EXPECT_TRUE(probe.missionFired);
+  EXPECT_FALSE(probe.fieldFound);
+  EXPECT_EQ(probe.contact, 0);
+  EXPECT_EQ(probe.ammo, 2);
+  EXPECT_EQ(probe.countdown, 14);
+  // The mine search follows the next side's reset.
+  EXPECT_EQ(gMineDetect[7][14], 1) << "the enemy engineer searched after its moves were reset";
+  EXPECT_EQ(ByValue(gLoc[ownMark].hidden), 0);
 
   EXPECT_EQ(ByValue(gUnit[early].offMap), 1) << "reinforcements off the map";
   EXPECT_EQ(ByValue(gLoc[early].x), -1);
@@ -208,8 +266,11 @@ TEST_F(EndOfPhaseTest, CommandLinksOfFormationsAndUnits) {
   gForm[f].superiorHq = hq;
   const int16_t close = battle->AddUnit(0, kClassRifles, 5, 3, f);
   const int16_t far = battle->AddUnit(0, kClassRifles, 22, 22, f);
+  // Carried far away: the carrier only gives it its place.
+  const int16_t farCarrier = battle->AddUnit(1, kClassTruck, 22, 21);
+  gUnit[farCarrier].liftCapacity = 200;
   const int16_t farCarried = battle->AddUnit(0, kClassRifles, 22, 21, f);
-  gUnit[farCarried].carriedBy = 900;  // only read as "carried"
+  battle->Board(farCarrier, farCarried);
   const int16_t farOffMapClass = battle->AddUnit(0, kClassRifles, 21, 22, f);
   gUnit[farOffMapClass].offMapClass = 1;
   for (int16_t u : {far, farCarried, farOffMapClass}) gUnit[u].experience = 0;
@@ -221,14 +282,38 @@ TEST_F(EndOfPhaseTest, CommandLinksOfFormationsAndUnits) {
   // Walls of stone between them so nobody far sees the headquarters.
   for (int y = 1; y < 23; ++y) battle->SetHex(12, y, {HEX_STONE_BUILDING, 0, 0, 40});
 
-  UpdateCommandLinks(0);
-  gUnit[farCarried].carriedBy = -1;
-  EXPECT_EQ(gForm[f].linkState % 10, 2) << "its own superior";
-  EXPECT_EQ(ByValue(gUnit[close].contact), 2);
-  EXPECT_EQ(ByValue(gUnit[farCarried].contact), 2);
-  EXPECT_EQ(ByValue(gUnit[farOffMapClass].contact), 2);
-  EXPECT_EQ(ByValue(gUnit[orphan].contact), 2) << "no headquarters reads as distance 0";
-  EXPECT_LE(ByValue(gUnit[far].contact), 2);
+  // Out of contact with neither radio nor sight: the far unit regains
+  // contact only by the experience draw, or by the last chance at more than
+  // 19 hexes. The experience draw is made for the carried unit and the one
+  // that arrives from off the map as well, though both regain contact
+  // anyway. Seeded, the pass must give this outcome and leave the generator
+  // where these draws leave it.
+  const int d = UnitRange(hq, far);
+  ASSERT_GT(d, 19);
+  int outcomes[3] = {};
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    RandomSeed(seed);
+    bool regained = RandomBelow(300) <= 0;        // far: experience 0
+    if (!regained) regained = RandomBelow(99) > 90;  // Ready, more than 19 hexes
+    RandomBelow(300);                             // the carried unit
+    RandomBelow(300);                             // the unit from off the map
+    const uint32_t after = gRandomState;
+
+    RandomSeed(seed);
+    UpdateCommandLinks(0);
+    EXPECT_EQ(gRandomState, after);
+    const uint8_t contact = gUnit[far].contact;
+    EXPECT_EQ(contact, regained ? 2 : 0);
+    ++outcomes[contact];
+    EXPECT_EQ(gForm[f].linkState % 10, 2) << "its own superior";
+    EXPECT_EQ(ByValue(gUnit[close].contact), 2);
+    EXPECT_EQ(ByValue(gUnit[farCarried].contact), 2);
+    EXPECT_EQ(ByValue(gUnit[farOffMapClass].contact), 2);
+    EXPECT_EQ(ByValue(gUnit[orphan].contact), 2) << "no headquarters reads as distance 0";
+  }
+  EXPECT_GT(outcomes[0], 0);
+  EXPECT_GT(outcomes[2], 0);
 
   // Over many passes, an experienced unit far away without radio regains
   // contact now and then by its experience alone; one without any does not

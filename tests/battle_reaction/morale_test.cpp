@@ -12,6 +12,8 @@
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
 #include "battle/suppression.h"
+#include "ui/map_draw.h"
+#include "ui/toolkit.h"
 #include "world/map_objects.h"
 #include "world/preferences.h"
 #include "world/scenario.h"
@@ -297,6 +299,24 @@ TEST_F(MoraleTest, RetreatAndRoutPass) {
     for (const RetreatCall& c : gRetreats)
       EXPECT_EQ(c.x, -1) << "side 0 goes home to the low columns";
   }
+}
+
+// The option keys are served unit by unit while the pass runs: a key
+// pressed while one unit falls back is taken when the next unit's turn
+// comes, not left for after the pass.
+TEST_F(MoraleTest, AKeyPressedDuringThePassIsServedWithinIt) {
+  Shaken(kCrew, 14, 14, 90);               // a crew never holds: it falls back
+  Shaken(kClassRifles, 21, 12, 0, 1);     // a later unit, of the other side
+  gRetreatUnitTo = [](int unit, int x, int y) {
+    StepBack(unit, x, y);
+    gPendingKey = 'u';  // the smoke layer on or off
+  };
+  gSmokeDisplay = 0;
+  RetreatAndRout(0);
+  EXPECT_EQ(gRetreats.size(), 1u);
+  EXPECT_EQ(gPendingKey, 0) << "served in the pass";
+  EXPECT_EQ(gSmokeDisplay, 1);
+  gSmokeDisplay = 0;
 }
 
 TEST_F(MoraleTest, RallyPointOfTheFormation) {

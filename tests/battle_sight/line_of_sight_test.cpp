@@ -528,6 +528,30 @@ TEST_F(ReactionTest, ANestedRefreshWaitsForTheOuterPass) {
   EXPECT_EQ(gSpottingBusy, 0);
 }
 
+// Two refreshes of one unit asked for inside a pass run each in its own
+// mode: a refresh after a shot and an end-of-phase refresh do not add up to
+// a move, which would let the unit's formation return fire.
+TEST_F(ReactionTest, NestedRefreshesOfOneUnitKeepTheirModes) {
+  const int other = battle->AddUnit(0, kClassRifles, 7, 10);
+  log.fireFrom = enemy;
+  static int nested;
+  static bool asked;
+  nested = other;
+  asked = false;
+  log.onFire = [](int, int) {
+    if (asked) return;
+    asked = true;
+    UpdateSpotting(nested, SPOT_FIRED);
+    UpdateSpotting(nested, SPOT_REFRESH);
+  };
+  UpdateSpotting(mover, SPOT_FIRED);
+  // The outer pass, then the shot refresh of the other unit; the
+  // end-of-phase refresh asks nobody to react.
+  EXPECT_EQ(log.asked, (std::vector<std::pair<int, int>>{{enemy, mover}, {enemy, other}}));
+  EXPECT_EQ(gLosList[other][enemy], 1) << "the end-of-phase refresh ran too";
+  EXPECT_EQ(gSpottingBusy, 0);
+}
+
 TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   const int mover = battle->AddUnit(0, kClassRifles, 6, 10);
   const int empty = battle->AddUnit(1, kClassRifles, 10, 10);

@@ -26,6 +26,7 @@
 #include "flow/title_menu.h"
 #include "formats/font.h"
 #include "formats/lbm.h"
+#include "formats/oob_texts.h"
 #include "formats/shape.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"
@@ -377,6 +378,40 @@ TEST_F(ResourcesTest, LeaderNames) {
   EXPECT_STREQ(gLeaderNames[42][0], "Crlf");
   EXPECT_STREQ(gLeaderNames[99][99], "n99");
   EXPECT_STREQ(gLeaderNames[3][0], "") << "a missing file leaves the names empty";
+}
+
+// The nation names come from the editor's settings file the data set keeps
+// them in; the game reads them at start-up.
+TEST_F(ResourcesTest, NationNames) {
+  dir.Write("rosterwright/RWHXM.ini",
+            "[Rosterwright]\r\nHints=1\r\n\r\n[nationnames]\r\nobat7=Westmark\r\n"
+            "OBAT12=Carolan\r\nobat99=Last\r\n");
+  gIniNationNames[3] = "stale";
+  ReadNationNames();
+  EXPECT_EQ(NationName(7), "Westmark");
+  EXPECT_EQ(NationName(12), "Carolan");
+  EXPECT_EQ(NationName(99), "Last");
+  EXPECT_EQ(NationName(3), "") << "a name the file lacks";
+  EXPECT_EQ(NationName(0), "Unknown");
+
+  fs::remove(dir.path() / "rosterwright" / "RWHXM.ini");
+  ReadNationNames();
+  EXPECT_EQ(NationName(7), "") << "no file: no names left from before";
+
+  // Start-up fills them.
+  WriteMinimalGameData();
+  dir.Write("rosterwright/RWHXM.ini", "[NationNames]\nobat44=Hallstein\n");
+  InitGameResources();
+  EXPECT_EQ(NationName(44), "Hallstein");
+}
+
+TEST_F(ResourcesTest, TheGeneratedDataSetNamesEveryNation) {
+  const fs::path names = testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini";
+  if (!fs::exists(names)) GTEST_SKIP() << "sample data not generated";
+  fs::create_directories(dir.path() / "rosterwright");
+  fs::copy_file(names, dir.path() / "rosterwright" / "RWHXM.ini");
+  ReadNationNames();
+  for (int n = 1; n <= 99; ++n) EXPECT_NE(NationName(static_cast<int16_t>(n)), "") << n;
 }
 
 // A file saved with Windows line ends reads as its copy with bare line ends:

@@ -103,9 +103,7 @@ int ShotEffect(int weaponClass, int warhead) {
 }
 
 void ShowFiringWeapon(const WeaponSlot& w) {
-  WipePaneRecorded(4, 14);
-  gCurrentPane = 4;
-  SetMessageInk(1);
+  StartTitleBarLine();
   if (w.range > 1)
     PrintAt(8, 1, "firing %.15s :::::::::::::::::::::::::", w.name);
   else

@@ -4,13 +4,20 @@
 // water and with their neighbours) and each map is kept as a picture.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "world/hexgeom.h"
+#include "platform/png_writer.h"
+#include "platform/vfx.h"
 #include "ui/mini_map.h"
+#include "ui/panes.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
+#include "tests/mapgen/line_piece_ends.h"
 #include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
 
@@ -57,6 +64,61 @@ class GeneratedMapTest : public MapFixture {
     gRailwayChance = 60;
     RandomSeed(2024);
     RegenerateLocationMap(0);
+  }
+
+  // The mini-map's off-screen picture holds each hex's colour.
+  static bool MiniMapShowsTheMap() {
+    for (int x = 0; x < gMaxX; ++x)
+      for (int y = 0; y < gMaxY; ++y)
+        if (VfxReadPixel(gMiniMapBuffer, x, y) != MiniMapColour(x, y)) {
+          ADD_FAILURE() << "mini-map pixel " << x << "," << y;
+          return false;
+        }
+    return true;
+  }
+
+  static std::filesystem::path SaveMiniMap(const std::string& name) {
+    int width = 0, height = 0;
+    const uint8_t* pixels = VfxWindowPixels(gMiniMapWindow, &width, &height);
+    if (!pixels || width < gMaxX || height < gMaxY) return {};
+    std::vector<uint8_t> map(static_cast<size_t>(gMaxX) * gMaxY);
+    for (int y = 0; y < gMaxY; ++y)
+      std::memcpy(&map[static_cast<size_t>(y) * gMaxX], pixels + static_cast<size_t>(y) * width, gMaxX);
+    const std::filesystem::path path = testenv::ArtefactsDir() / name;
+    return WriteIndexedPng(path.string(), map.data(), gMaxX, gMaxY, VfxPalette()) ? path : std::filesystem::path();
+  }
+
+  static bool Wet(int x, int y) { return gBlock[x][y].height < 0 || (gBlock[x][y].flags & HEX_WATER); }
+
+  // Every end of every road, railway and tramline piece must meet a piece
+  // of the same kind with the matching end. Lines may run off the map; on
+  // water the ends need not meet (bridges come only straight, and the sea
+  // of a beach map cuts the roads at the shore), nor in a city square,
+  // whose street grid runs through to the square's edge and under its
+  // houses. Returns the hexes whose pieces lead nowhere, at most a few.
+  static std::string LooseRouteEnds() {
+    using mapgentest::Kind;
+    std::string loose;
+    int count = 0;
+    for (int x = 0; x < gMaxX; ++x)
+      for (int y = 0; y < gMaxY; ++y) {
+        if (IsOffMap(x, y) || Wet(x, y) || gCityArea[x][y]) continue;
+        for (Kind k : {Kind::Road, Kind::Paved, Kind::Railway, Kind::Tramline}) {
+          const uint8_t ends = mapgentest::HexEnds(k, x, y);
+          for (int e = 0; e < 6; ++e) {
+            if (!(ends & (1 << e))) continue;
+            int16_t nx, ny;
+            int needed;
+            mapgentest::EndNeighbour(x, y, e, &nx, &ny, &needed);
+            if (IsOffMap(nx, ny) || Wet(nx, ny) || (mapgentest::HexEnds(k, nx, ny) & (1 << needed))) continue;
+            if (++count <= 8)
+              loose += " " + std::to_string(x) + "," + std::to_string(y) + " end " + std::to_string(e) +
+                       " kind " + std::to_string(static_cast<int>(k));
+          }
+        }
+      }
+    if (count > 8) loose += " and " + std::to_string(count - 8) + " more";
+    return loose;
   }
 
   static bool IsRoute(int x, int y) {
@@ -112,6 +174,7 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
           levels = std::max(levels, h.height / 10);
         }
       }
+    EXPECT_EQ(LooseRouteEnds(), "") << "route pieces that lead nowhere";
     if (c.location == 131) {
       EXPECT_GT(buildings, 200) << "a city";
     }
@@ -128,9 +191,15 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
 
     SetZoomLevel(0);
     CentreViewOn(80, 100, 1, 0);
-    EXPECT_FALSE(harness->SaveFrame(std::string(c.picture) + ".png").empty());
-    DrawMiniMap(2, 1);
-    EXPECT_FALSE(harness->SaveFrame(std::string(c.picture) + "_minimap.png").empty());
+    const std::filesystem::path frame = harness->SaveFrame(std::string(c.picture) + ".png");
+    EXPECT_FALSE(frame.empty());
+    // The mini-map's picture is the whole map at one pixel per hex, as the
+    // mini-map draws it off screen, not the frame presented last.
+    DrawMiniMap(2, 0);
+    ASSERT_TRUE(MiniMapShowsTheMap());
+    const std::filesystem::path miniMap = SaveMiniMap(std::string(c.picture) + "_minimap.png");
+    ASSERT_FALSE(miniMap.empty());
+    EXPECT_NE(testenv::FileContents(miniMap), testenv::FileContents(frame));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
+#include "mapgen/shore_heights.h"
 #include "tests/mapgen/line_piece_ends.h"
 #include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
@@ -38,6 +39,8 @@ const LocationCase kLocations[] = {
     {"generated_jungle", 129, 1, 3, 5, 0, 0},
     {"generated_city", 131, 1, 2, 9, 0, 0},
     {"generated_coast_wide_river", 136, 1, 2, 8, 1, 1},
+    {"generated_winter_december", 127, 2, 2, 12, 0, 0},
+    {"generated_winter_coast", 136, 2, 2, 1, 0, 1},
 };
 
 class GeneratedMapTest : public MapFixture {
@@ -88,21 +91,25 @@ class GeneratedMapTest : public MapFixture {
     return WriteIndexedPng(path.string(), map.data(), gMaxX, gMaxY, VfxPalette()) ? path : std::filesystem::path();
   }
 
-  static bool Wet(int x, int y) { return gBlock[x][y].height < 0 || (gBlock[x][y].flags & HEX_WATER); }
+  // Water, and on a beach map the sand the beach strip cleared of lines.
+  static bool WetOrBeach(int x, int y) {
+    return gBlock[x][y].height < 0 || (gBlock[x][y].flags & HEX_WATER) ||
+           (gBeach == 1 && gTerId[x][y] == BeachClass());
+  }
 
   // Every end of every road, railway and tramline piece must meet a piece
   // of the same kind with the matching end. Lines may run off the map; on
   // water the ends need not meet (bridges come only straight, and the sea
-  // of a beach map cuts the roads at the shore), nor in a city square,
-  // whose street grid runs through to the square's edge and under its
-  // houses. Returns the hexes whose pieces lead nowhere, at most a few.
+  // and the beach of a beach map cut the roads at the coast), nor in a city
+  // square, whose street grid runs through to the square's edge and under
+  // its houses. Returns the hexes whose pieces lead nowhere, at most a few.
   static std::string LooseRouteEnds() {
     using mapgentest::Kind;
     std::string loose;
     int count = 0;
     for (int x = 0; x < gMaxX; ++x)
       for (int y = 0; y < gMaxY; ++y) {
-        if (IsOffMap(x, y) || Wet(x, y) || gCityArea[x][y]) continue;
+        if (IsOffMap(x, y) || WetOrBeach(x, y) || gCityArea[x][y]) continue;
         for (Kind k : {Kind::Road, Kind::Paved, Kind::Railway, Kind::Tramline}) {
           const uint8_t ends = mapgentest::HexEnds(k, x, y);
           for (int e = 0; e < 6; ++e) {
@@ -110,7 +117,7 @@ class GeneratedMapTest : public MapFixture {
             int16_t nx, ny;
             int needed;
             mapgentest::EndNeighbour(x, y, e, &nx, &ny, &needed);
-            if (IsOffMap(nx, ny) || Wet(nx, ny) || (mapgentest::HexEnds(k, nx, ny) & (1 << needed))) continue;
+            if (IsOffMap(nx, ny) || WetOrBeach(nx, ny) || (mapgentest::HexEnds(k, nx, ny) & (1 << needed))) continue;
             if (++count <= 8)
               loose += " " + std::to_string(x) + "," + std::to_string(y) + " end " + std::to_string(e) +
                        " kind " + std::to_string(static_cast<int>(k));
@@ -131,7 +138,7 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
   for (const LocationCase& c : kLocations) {
     SCOPED_TRACE(c.picture);
     Generate(c);
-    int roads = 0, water = 0, buildings = 0, levels = 0;
+    int roads = 0, water = 0, buildings = 0, levels = 0, mouths = 0;
     for (int x = 0; x < gMaxX; ++x)
       for (int y = 0; y < gMaxY; ++y) {
         const HexRecord h = gBlock[x][y];
@@ -143,6 +150,13 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
         if (terrainClass == 40 && !IsOffMap(x, y)) {
           ++water;
           EXPECT_LT(+h.height, 0) << "water below ground at " << x << "," << y;
+        }
+        if (terrainClass == 56 || terrainClass == 433) {
+          // A stream mouth is drawn from one of the two mouth files.
+          ++mouths;
+          const int file = gTerrain[x][y] / 250;
+          EXPECT_TRUE(file == gTerrainClass[56].shapeFile || file == gTerrainClass[433].shapeFile)
+              << "mouth tile " << gTerrain[x][y] << " at " << x << "," << y;
         }
         if (h.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) {
           ++buildings;
@@ -181,12 +195,15 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
     if (c.location == 131 || c.location == 0) {
       EXPECT_GT(roads, 100);
     }
-    if (c.presetWideRiver) {
+    if (c.presetBeach) {
       EXPECT_EQ(gBeach, 1);
       EXPECT_GT(water, 2000) << "the sea";
     }
     if (c.location == 127) {
       EXPECT_GE(levels, 2) << "the forest's hills";
+    }
+    if (c.season == 2) {
+      EXPECT_GT(mouths, 0) << "streams run into the water";
     }
 
     SetZoomLevel(0);

@@ -30,10 +30,11 @@ bool IsFieldClass(int c) {
   return c == 9 || c == 31 || c == 55 || c == 26 || c == 301 || c == 317 || c == 415;
 }
 
-// Inside the border ring, no overlay and no water of any kind.
+// Inside the border ring, no overlay and no water of any kind. An overlay
+// cell is empty only at -1: -2 marks a cell under another hex's building.
 bool IsFreeHex(int x, int y) {
   if (!OnPlayableMap(x, y)) return false;
-  if (gRoad[x][y] >= 0 || gPaved[x][y] >= 0 || gRiver[x][y] >= 0) return false;
+  if (gRoad[x][y] != -1 || gPaved[x][y] != -1 || gRiver[x][y] != -1) return false;
   return !(gBlock[x][y].flags & (HEX_WATER | HEX_STREAM | HEX_SWAMP));
 }
 
@@ -359,8 +360,8 @@ void LayTreeLineStrip(int& x, int& y, int dir, int length) {
     MapStep(dir, x, y);
     if (!OnPlayableMap(x, y)) continue;
     HexRecord& hex = gBlock[x][y];
-    if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 ||
-        gPaved[x][y] >= 0)
+    if (hex.height < 0 || gField[x][y] != -1 || gRiver[x][y] != -1 || gRoad[x][y] != -1 ||
+        gPaved[x][y] != -1)
       continue;
     if (IsFieldClass(gTerId[x][y])) continue;
     if (hex.height < 10 && RandomBelow(20) < 18) RaiseBank(x, y);

@@ -158,6 +158,11 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
           EXPECT_TRUE(file == gTerrainClass[56].shapeFile || file == gTerrainClass[433].shapeFile)
               << "mouth tile " << gTerrain[x][y] << " at " << x << "," << y;
         }
+        if (gPaved[x][y] == -2) {
+          // Under a house nothing grows.
+          EXPECT_EQ(gField[x][y], -1) << "a tree on a house at " << x << "," << y;
+          EXPECT_FALSE(h.flags & HEX_TREES) << "a tree on a house at " << x << "," << y;
+        }
         if (h.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) {
           ++buildings;
           // A waterside house may stand in the shore ring (shallows at -1,

@@ -90,6 +90,15 @@ void RoughVerge(int x, int y, int family) {
   hex.flags |= HEX_ROUGH;
 }
 
+// The rough of a slope: a lighter roughening than the verges' (+ 1 + d2).
+void RoughSlope(int x, int y, int family) {
+  PaintRough(x, y, family);
+  HexRecord& hex = gBlock[x][y];
+  hex.obstacle = static_cast<int16_t>(hex.obstacle + RollDie(2));
+  hex.sightCost = 20;
+  hex.flags |= HEX_ROUGH;
+}
+
 void EdgeTrees(int x, int y, int treeClass) {
   gField[x][y] = TreeTile(treeClass);
   HexRecord& hex = gBlock[x][y];
@@ -221,14 +230,14 @@ void RoughenSteepSlopes() {
         HexRecord& n = gBlock[nx][ny];
         const int diff = std::abs(n.height - height);
         if (diff <= 10 || n.height <= 0) continue;
-        RoughVerge(nx, ny, family);
+        RoughSlope(nx, ny, family);
         if (diff > 15 && n.height > 3) steep = true;
       }
       if (!steep) continue;
       if (y % 5 != 0 && RandomBelow(100) < 91 && y > 2 && y <= h - 3) {
         PaintImpassable(x, y);
       } else {
-        RoughVerge(x, y, family);
+        RoughSlope(x, y, family);
       }
     }
 }

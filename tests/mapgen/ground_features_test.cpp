@@ -274,6 +274,42 @@ TEST_F(GroundTest, SteepSlopes) {
   EXPECT_GT(impassable, 0);
 }
 
+// Each time a slope roughens a hex its obstacle rises by a die of two. A
+// tower 15 above its ring roughens each ring hex once and is roughened by
+// each of the six; a tower 25 above makes its ring steep as well, and ring
+// hexes on row 10 are roughened a second time instead of made impassable.
+TEST_F(GroundTest, SlopeRoughRaisesTheObstacleByADieOfTwo) {
+  struct Case {
+    int16_t tower;
+    int ringRolls;
+  };
+  for (const Case c : {Case{20, 1}, Case{30, 2}}) {
+    SCOPED_TRACE(c.tower);
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      NewMap(30, 30, 1);
+      RandomSeed(seed);
+      for (int x = 1; x < 29; ++x)
+        for (int y = 1; y < 29; ++y) gBlock[x][y].height = 5;
+      gBlock[15][11].height = c.tower;
+      RoughenSteepSlopes();
+      for (int d = 0; d < 6; ++d) {
+        int16_t nx, ny;
+        StepHex(d, 1, 15, 11, &nx, &ny);
+        if (ny != 10 && c.ringRolls == 2) continue;  // steep rows: mostly impassable
+        const int obstacle = gBlock[nx][ny].obstacle;
+        EXPECT_GE(obstacle, c.ringRolls) << nx << "," << ny;
+        EXPECT_LE(obstacle, 2 * c.ringRolls) << nx << "," << ny;
+        EXPECT_TRUE(gBlock[nx][ny].flags & HEX_ROUGH);
+        EXPECT_EQ(+gBlock[nx][ny].sightCost, 20);
+      }
+      const int tower = gBlock[15][11].obstacle;
+      EXPECT_GE(tower, 6);
+      EXPECT_LE(tower, 12);
+      EXPECT_EQ(+gBlock[20][20].obstacle, 0) << "level ground is left alone";
+    }
+  }
+}
+
 TEST_F(GroundTest, FeaturePassesThatChangeNothing) {
   NewMap(40, 40, 1);
   for (int x = 1; x < 39; ++x) {

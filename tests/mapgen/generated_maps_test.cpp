@@ -35,10 +35,14 @@ struct LocationCase {
 const LocationCase kLocations[] = {
     {"generated_desert", 130, 0, 0, 7, 0, 0},
     {"generated_summer_farmland", 0, 1, 2, 6, 0, 0},
-    {"generated_winter_forest", 127, 2, 2, 1, 0, 0},
     {"generated_jungle", 129, 1, 3, 5, 0, 0},
     {"generated_city", 131, 1, 2, 9, 0, 0},
     {"generated_coast_wide_river", 136, 1, 2, 8, 1, 1},
+};
+// Winter: frozen streams in January, thawed ones in December, and a beach
+// made after January's streams were laid.
+const LocationCase kWinterLocations[] = {
+    {"generated_winter_forest", 127, 2, 2, 1, 0, 0},
     {"generated_winter_december", 127, 2, 2, 12, 0, 0},
     {"generated_winter_coast", 136, 2, 2, 1, 0, 1},
 };
@@ -132,10 +136,9 @@ class GeneratedMapTest : public MapFixture {
     return (gBlock[x][y].flags & (HEX_ROAD | HEX_PAVED_ROAD | HEX_RAILWAY | HEX_TRAMLINE |
                                   HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) != 0;
   }
-};
 
-TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
-  for (const LocationCase& c : kLocations) {
+  // One generated map: its layers, lines, mouths and houses, and its pictures.
+  void CheckMap(const LocationCase& c) {
     SCOPED_TRACE(c.picture);
     Generate(c);
     int roads = 0, water = 0, buildings = 0, levels = 0, mouths = 0;
@@ -223,6 +226,14 @@ TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
     ASSERT_FALSE(miniMap.empty());
     EXPECT_NE(testenv::FileContents(miniMap), testenv::FileContents(frame));
   }
+};
+
+TEST_F(GeneratedMapTest, LocationsMakeSoundMaps) {
+  for (const LocationCase& c : kLocations) CheckMap(c);
+}
+
+TEST_F(GeneratedMapTest, WinterLocationsMakeSoundMaps) {
+  for (const LocationCase& c : kWinterLocations) CheckMap(c);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ int W() { return MapColumnsInUse(); }
 int H() { return MapRowsInUse(); }
 bool JungleGround() { return gScenario.groundType == 3; }
 
+// An overlay cell is empty only at -1: -2 marks a cell under another hex's
+// building, where nothing may grow.
 bool HasOverlay(int x, int y) {
-  return gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 || gPaved[x][y] >= 0;
+  return gField[x][y] != -1 || gRiver[x][y] != -1 || gRoad[x][y] != -1 || gPaved[x][y] != -1;
 }
 
 enum class TreeUse { kLine, kWood };
@@ -144,7 +146,7 @@ bool IsPatchSiteFree(int x, int y, int r) {
   for (int hx = std::max(x - r - 1, 1); hx <= std::min(x + r + 1, w - 1); ++hx)
     for (int hy = std::max(y - r - 1, 1); hy <= std::min(y + r + 1, h - 1); ++hy) {
       if (!InMapStorage(hx, hy)) continue;
-      if (gBlock[hx][hy].height < 0 || gCityArea[hx][hy] || gField[hx][hy] >= 0) return false;
+      if (gBlock[hx][hy].height < 0 || gCityArea[hx][hy] || gField[hx][hy] != -1) return false;
     }
   return true;
 }
@@ -223,7 +225,7 @@ void LayFieldsAndPatches(int16_t grass) {
         if (hex.height < 0) continue;
         if (grassPatch && MapDistance(hx, hy, cx, cy) + RandomBelow(2) > r) continue;
         if (hex.flags & (kBuiltOrWet | HEX_IMPASSABLE | HEX_ROUGH)) continue;
-        if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] >= 0 || gPaved[hx][hy] >= 0) continue;
+        if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] != -1 || gPaved[hx][hy] != -1) continue;
         if (grassPatch) {
           PaintHighGrass(hx, hy);
           PaintGrassland(hx, hy);
@@ -290,7 +292,7 @@ void PlantOrchards(int16_t orchards) {
         if (hex.height < 0) continue;
         if (MapDistance(hx, hy, cx, cy) + RandomBelow(2) > reach) continue;
         if (hex.flags & (kBuiltOrWet | HEX_FIELD | HEX_TREES)) continue;
-        if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] >= 0 || gPaved[hx][hy] >= 0) continue;
+        if (gTerId[hx][hy] == kIceClass || gRoad[hx][hy] != -1 || gPaved[hx][hy] != -1) continue;
         gField[hx][hy] = static_cast<int16_t>(file * 250);
         hex.obstacle = 4;
         hex.sightCost = 30;
@@ -332,7 +334,7 @@ void PlantWoods(int16_t trees) {
 
 void PaintWoodFloor(int x, int y) {
   HexRecord& hex = gBlock[x][y];
-  if (hex.height < 0 || gRiver[x][y] >= 0 || (hex.flags & (HEX_ROAD | HEX_PAVED_ROAD))) return;
+  if (hex.height < 0 || gRiver[x][y] != -1 || (hex.flags & (HEX_ROAD | HEX_PAVED_ROAD))) return;
   if (DesertBattle() || gArid) return;
   const int level = std::min(hex.height / 10, 15);
   const bool temperate = gScenario.groundType <= 2;

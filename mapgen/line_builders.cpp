@@ -446,6 +446,10 @@ int16_t LayRoad(const RoadKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y
       w.Cell(x, y) = PieceTile(k, k.vertical[y & 1]);
       gBlock[x][y].flags |= k.flag;
       ++y;
+      // The hex is cleared before its piece goes in: clearing a house or
+      // trees empties gRoad and gField, which would take the piece with them
+      // and leave two dead ends.
+      k.prepare(x, y);
       const int16_t piece = PieceTile(k, k.vertical[y & 1]);
       bool laid = true;
       if (k.paved) {
@@ -458,7 +462,6 @@ int16_t LayRoad(const RoadKind& k, int16_t x0, int16_t y0, int16_t x1, int16_t y
       } else {
         laid = false;
       }
-      k.prepare(x, y);
       if (laid) gBlock[x][y].flags |= k.flag;
       u = 0;
     } else if (k.paved && x == x1 && y < y1 - 2) {

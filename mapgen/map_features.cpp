@@ -30,10 +30,11 @@ bool IsFieldClass(int c) {
   return c == 9 || c == 31 || c == 55 || c == 26 || c == 301 || c == 317 || c == 415;
 }
 
-// Inside the border ring, no overlay and no water of any kind.
+// Inside the border ring, no overlay and no water of any kind. An overlay
+// cell is empty only at -1: -2 marks a cell under another hex's building.
 bool IsFreeHex(int x, int y) {
   if (!OnPlayableMap(x, y)) return false;
-  if (gRoad[x][y] >= 0 || gPaved[x][y] >= 0 || gRiver[x][y] >= 0) return false;
+  if (gRoad[x][y] != -1 || gPaved[x][y] != -1 || gRiver[x][y] != -1) return false;
   return !(gBlock[x][y].flags & (HEX_WATER | HEX_STREAM | HEX_SWAMP));
 }
 
@@ -85,6 +86,15 @@ void RoughVerge(int x, int y, int family) {
   PaintRough(x, y, family);
   HexRecord& hex = gBlock[x][y];
   hex.obstacle = static_cast<int16_t>(hex.obstacle + 1 + RollDie(2));
+  hex.sightCost = 20;
+  hex.flags |= HEX_ROUGH;
+}
+
+// The rough of a slope: a lighter roughening than the verges' (+ 1 + d2).
+void RoughSlope(int x, int y, int family) {
+  PaintRough(x, y, family);
+  HexRecord& hex = gBlock[x][y];
+  hex.obstacle = static_cast<int16_t>(hex.obstacle + RollDie(2));
   hex.sightCost = 20;
   hex.flags |= HEX_ROUGH;
 }
@@ -220,14 +230,14 @@ void RoughenSteepSlopes() {
         HexRecord& n = gBlock[nx][ny];
         const int diff = std::abs(n.height - height);
         if (diff <= 10 || n.height <= 0) continue;
-        RoughVerge(nx, ny, family);
+        RoughSlope(nx, ny, family);
         if (diff > 15 && n.height > 3) steep = true;
       }
       if (!steep) continue;
       if (y % 5 != 0 && RandomBelow(100) < 91 && y > 2 && y <= h - 3) {
         PaintImpassable(x, y);
       } else {
-        RoughVerge(x, y, family);
+        RoughSlope(x, y, family);
       }
     }
 }
@@ -359,8 +369,8 @@ void LayTreeLineStrip(int& x, int& y, int dir, int length) {
     MapStep(dir, x, y);
     if (!OnPlayableMap(x, y)) continue;
     HexRecord& hex = gBlock[x][y];
-    if (hex.height < 0 || gField[x][y] >= 0 || gRiver[x][y] >= 0 || gRoad[x][y] >= 0 ||
-        gPaved[x][y] >= 0)
+    if (hex.height < 0 || gField[x][y] != -1 || gRiver[x][y] != -1 || gRoad[x][y] != -1 ||
+        gPaved[x][y] != -1)
       continue;
     if (IsFieldClass(gTerId[x][y])) continue;
     if (hex.height < 10 && RandomBelow(20) < 18) RaiseBank(x, y);

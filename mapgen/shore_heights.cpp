@@ -134,10 +134,23 @@ int BeachClass() {
 }
 
 int16_t StreamMouthTile(int16_t tile) {
-  const bool frozen = gScenario.season == kWinter && gJungle == 0 && gBeach == 0 && gWideRiver == 0 && Midwinter();
-  const int from = frozen ? Shape(kFrozenStreamClass) : Shape(kStreamClass);
-  const int to = frozen ? Shape(kFrozenMouthClass) : Shape(kMouthClass);
-  return static_cast<int16_t>(tile - from * 250 + to * 250);
+  // The mouth is drawn from the file of the stream piece as it was laid: the
+  // season test of the pieces differs from this one (December streams are
+  // not frozen), and a beach made after the streams does not thaw them, so
+  // the season alone would pick a file that holds no such piece. Only a
+  // tile of neither stream file falls back on the season.
+  const int file = tile >= 0 ? tile / 250 : -1;
+  const int frame = tile >= 0 ? tile % 250 : 0;
+  int mouth;
+  if (file == Shape(kFrozenStreamClass)) {
+    mouth = Shape(kFrozenMouthClass);
+  } else if (file == Shape(kStreamClass)) {
+    mouth = Shape(kMouthClass);
+  } else {
+    const bool frozen = gScenario.season == kWinter && gJungle == 0 && gBeach == 0 && gWideRiver == 0 && Midwinter();
+    mouth = frozen ? Shape(kFrozenMouthClass) : Shape(kMouthClass);
+  }
+  return static_cast<int16_t>(mouth * 250 + frame);
 }
 
 void RecomputeHexHeights() {

@@ -353,7 +353,17 @@ void BuildTown() {
   const int H = gMaxY;
   const int n = gPresetUrban <= 0 ? RandomBelow(2) + 4 : RandomBelow(3) + gPresetUrban;
   if (gGenUrban == 0) return;
-  int d = gScenario.objectiveX[RandomBelow(21)];
+  // The town grows round a random objective. When the town is built only
+  // objective 0 is usually laid (the others are placed after the map is
+  // made); an objective that is unset or off the map gives way to the next
+  // one that lies on it, or to a random column when none does.
+  const int drawn = RandomBelow(kObjectiveCount);
+  int d = -1;
+  for (int k = 0; k < kObjectiveCount && d < 0; ++k) {
+    const int column = gScenario.objectiveX[(drawn + k) % kObjectiveCount];
+    if (column != kObjectiveUnset && column < gMaxX) d = column;
+  }
+  if (d < 0) d = RandomBelow(static_cast<int16_t>(gMaxX));
   if (gScenario.mission[0] == gScenario.mission[1] || RandomBelow(99) < 20) {
     const int more = RandomBelow(25);
     const int less = RandomBelow(25);

@@ -26,7 +26,9 @@ int EdgeKey(int id) { return gTerrainClass[id].edgePriority + 1000 * gTerrainCla
 void BuildHex(int x, int y) {
   EdgeRecord& edge = gEdge[x][y];
   HexRecord& hex = gBlock[x][y];
-  edge.count = 0;
+  // Unused slots hold 0, so a hex's record depends on its terrain alone and
+  // not on the map that came before.
+  edge = EdgeRecord{};
   const int own = gTerId[x][y];
   if (!TakesOverlays(own)) return;
   const int ownKey = EdgeKey(own);

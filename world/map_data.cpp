@@ -1,5 +1,7 @@
 #include "world/map_data.h"
 
+#include <cstring>
+
 #include "world/edge_overlays.h"
 #include "world/map_objects.h"
 #include "world/random.h"
@@ -66,7 +68,7 @@ void ClearOverlays(int x, int y) {
 
 void ResetBorderHex(int x, int y, int innerX, int innerY) {
   ClearOverlays(x, y);
-  gEdge[x][y].count = 0;
+  gEdge[x][y] = EdgeRecord{};
   gTerrain[x][y] = RandomBaseTile(kBorderClass);
   gTerId[x][y] = gTerId[innerX][innerY];
 }
@@ -87,6 +89,9 @@ void ClearMapTerrain() {
       h.flags = 0;
     }
   }
+  // Edge overlays are built for the map in use only: outside it they would
+  // keep the last map's tiles, and a saved map holds the whole layer.
+  std::memset(gEdge, 0, sizeof gEdge);
   ResetMapBorder();
   MarkMiniMapDirty();
 }
@@ -105,8 +110,8 @@ void ResetMapBorder() {
     ResetBorderHex(x, maxY - 1, x, maxY - 2);
   }
   BuildEdgeOverlays();
-  for (int x = 0; x < maxX; ++x) gEdge[x][0].count = gEdge[x][maxY - 1].count = 0;
-  for (int y = 0; y < maxY; ++y) gEdge[0][y].count = gEdge[maxX - 1][y].count = 0;
+  for (int x = 0; x < maxX; ++x) gEdge[x][0] = gEdge[x][maxY - 1] = EdgeRecord{};
+  for (int y = 0; y < maxY; ++y) gEdge[0][y] = gEdge[maxX - 1][y] = EdgeRecord{};
 }
 
 uint8_t gMiniMapDirty;

@@ -10,6 +10,7 @@
 
 #include "world/random.h"
 #include "save/save_blocks.h"
+#include "save/save_container.h"
 #include "world/scenario.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
@@ -54,15 +55,26 @@ class GeneratorTest : public MapgenFixture {
     GenerateRandomMap(3, 2, urban, trees, 3, 3, 50, 20);
   }
 
+  // A digest of every block a saved map holds, whole, as the file would.
   static uint64_t MapDigest() {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](const void* p, size_t n) {
       const uint8_t* b = static_cast<const uint8_t*>(p);
       for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
-    mix(gBlock, sizeof gBlock);
-    for (const auto* layer : {&gTerrain, &gRiver, &gRoad, &gPaved, &gField, &gTerId})
-      mix(layer, sizeof *layer);
+    int32_t chunks[kChunkListLength];
+    ChunkListForKind(SAVE_MAP, chunks);
+    int blocks = 0;
+    for (int32_t id : chunks) {
+      const int index = id > 0 ? SaveBlockIndex(id) : -1;
+      if (index < 0) continue;
+      const SaveBlockEntry& entry = gSaveBlocks[index];
+      const int32_t length = SaveBlockLength(entry);
+      if (!entry.data || length <= 0) continue;
+      mix(entry.data, static_cast<size_t>(length));
+      ++blocks;
+    }
+    EXPECT_GE(blocks, 12) << "the map's layers, records, edges, classes and size";
     return h;
   }
 
@@ -205,6 +217,15 @@ TEST_F(GeneratorTest, SameSeedSameMapAndAnotherSeedAnotherMap) {
   const uint64_t first = run(17);
   EXPECT_EQ(run(17), first);
   EXPECT_NE(run(18), first);
+
+  // Whatever map came before, down to the bytes of the saved file: a full
+  // size town with other edges and tiles in every hex, then the first map
+  // again.
+  Size(kMapColumns, kMapRows);
+  RandomSeed(5);
+  GenerateRandomMap(8, 6, 6, 6, 5, 4, 80, 40);
+  Size(120, 140);
+  EXPECT_EQ(run(17), first);
 }
 
 TEST_F(GeneratorTest, ALocationNumberOutsideTheTablesMakesAPlainMap) {

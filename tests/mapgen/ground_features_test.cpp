@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "world/hexgeom.h"
 #include "world/random.h"
@@ -122,6 +123,71 @@ TEST_F(GroundTest, WoodsKeepOffFieldsWaterAndOverlays) {
   EXPECT_GT(trees, 0);
 }
 
+// A house covers the hexes of its footprint with -2 in gPaved: they are not
+// empty, so no wood, tree line, roadside or field edge grows there, and no
+// bank is raised over them.
+TEST_F(GroundTest, NothingGrowsOnAHousesFootprint) {
+  struct Case {
+    const char* pass;
+    void (*run)();
+  };
+  const Case cases[] = {
+      {"woods", [] { PlantWoods(6); }},
+      {"tree line", [] { LayTreeLine(4, 20, DIR_EAST); }},
+      {"tree-line strip",
+       [] {
+         int x = 4, y = 20;
+         LayTreeLineStrip(x, y, DIR_EAST, 30);
+       }},
+      {"roadsides",
+       [] {
+         for (int x = 2; x < 38; ++x) {
+           gRoad[x][9] = 6000;
+           gBlock[x][9].flags = HEX_ROAD;
+         }
+         gRoadCode = 1;
+         LineRoadsides();
+       }},
+      {"field edges",
+       [] {
+         for (int x = 2; x < 38; ++x) SetGround(x, 9, 9, 0, HEX_FIELD);
+         LineFieldEdges(1);
+       }},
+  };
+  auto covered = [](int x, int y) { return x >= 8 && x <= 31 && y >= 10 && y <= 30; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass);
+    NewMap(40, 40, 1);
+    RandomSeed(5);
+    gGenUrban = 0;
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 40; ++y)
+        if (covered(x, y)) {
+          gPaved[x][y] = -2;
+          gBlock[x][y].flags = HEX_WOODEN_BUILDING;
+          gBlock[x][y].obstacle = 15;
+          gBlock[x][y].sightCost = 120;
+        }
+    c.run();
+    int grown = 0, changed = 0;
+    std::string first;
+    for (int x = 0; x < 40; ++x)
+      for (int y = 0; y < 40; ++y) {
+        if (!covered(x, y)) {
+          grown += (gBlock[x][y].flags & (HEX_TREES | HEX_ROUGH)) != 0;
+          continue;
+        }
+        const HexRecord h = gBlock[x][y];
+        if (gPaved[x][y] != -2 || gField[x][y] != -1 || h.flags != HEX_WOODEN_BUILDING || h.obstacle != 15 ||
+            h.height != 0 || gTerId[x][y] != 1) {
+          if (changed++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+    EXPECT_EQ(changed, 0) << "footprint hexes changed, the first at " << first;
+    EXPECT_GT(grown, 0) << "the pass grows elsewhere";
+  }
+}
+
 TEST_F(GroundTest, ATreeLineStopsAtAnOverlayAndBendsEveryTenHexes) {
   NewMap(80, 40, 1);
   gField[30][20] = 100;  // something in the way
@@ -206,6 +272,42 @@ TEST_F(GroundTest, SteepSlopes) {
     EXPECT_TRUE(gBlock[nx][ny].flags & (HEX_IMPASSABLE | HEX_ROUGH));
   }
   EXPECT_GT(impassable, 0);
+}
+
+// Each time a slope roughens a hex its obstacle rises by a die of two. A
+// tower 15 above its ring roughens each ring hex once and is roughened by
+// each of the six; a tower 25 above makes its ring steep as well, and ring
+// hexes on row 10 are roughened a second time instead of made impassable.
+TEST_F(GroundTest, SlopeRoughRaisesTheObstacleByADieOfTwo) {
+  struct Case {
+    int16_t tower;
+    int ringRolls;
+  };
+  for (const Case c : {Case{20, 1}, Case{30, 2}}) {
+    SCOPED_TRACE(c.tower);
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      NewMap(30, 30, 1);
+      RandomSeed(seed);
+      for (int x = 1; x < 29; ++x)
+        for (int y = 1; y < 29; ++y) gBlock[x][y].height = 5;
+      gBlock[15][11].height = c.tower;
+      RoughenSteepSlopes();
+      for (int d = 0; d < 6; ++d) {
+        int16_t nx, ny;
+        StepHex(d, 1, 15, 11, &nx, &ny);
+        if (ny != 10 && c.ringRolls == 2) continue;  // steep rows: mostly impassable
+        const int obstacle = gBlock[nx][ny].obstacle;
+        EXPECT_GE(obstacle, c.ringRolls) << nx << "," << ny;
+        EXPECT_LE(obstacle, 2 * c.ringRolls) << nx << "," << ny;
+        EXPECT_TRUE(gBlock[nx][ny].flags & HEX_ROUGH);
+        EXPECT_EQ(+gBlock[nx][ny].sightCost, 20);
+      }
+      const int tower = gBlock[15][11].obstacle;
+      EXPECT_GE(tower, 6);
+      EXPECT_LE(tower, 12);
+      EXPECT_EQ(+gBlock[20][20].obstacle, 0) << "level ground is left alone";
+    }
+  }
 }
 
 TEST_F(GroundTest, FeaturePassesThatChangeNothing) {

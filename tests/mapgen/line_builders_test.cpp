@@ -13,30 +13,11 @@
 
 #include "ui/line_pieces.h"
 #include "world/hexgeom.h"
+#include "tests/mapgen/line_piece_ends.h"
 #include "tests/mapgen/mapgen_fixture.h"
 
 namespace mapgentest {
 namespace {
-
-// The ends of each road piece code (an end d joins the neighbour in
-// direction (d + 3) mod 6), as the tile files draw them.
-const std::map<int, std::vector<int>> kRouteEnds = {
-    {936, {0, 3}},       {937, {2, 5}},       {952, {1, 4}},       {940, {0, 2}},       {941, {0, 4}},
-    {943, {1, 3}},       {945, {1, 5}},       {944, {2, 4}},       {942, {3, 5}},       {974, {0, 3}},
-    {975, {2, 5}},       {976, {1, 4}},       {955, {1, 5}},       {954, {2, 4}},       {979, {1, 5}},
-    {978, {2, 4}},       {946, {0, 1, 3}},    {947, {1, 2, 5}},    {948, {2, 3, 5}},    {949, {0, 3, 4}},
-    {950, {1, 3, 5}},    {951, {0, 2, 4}},    {963, {1, 3, 4}},    {964, {0, 2, 5}},    {965, {0, 1, 4}},
-    {966, {0, 3, 5}},    {967, {1, 2, 4}},    {968, {0, 2, 3}},    {969, {2, 4, 5}},    {985, {1, 4, 5}},
-    {938, {0, 2, 3, 5}}, {939, {1, 2, 4, 5}}, {953, {0, 1, 3, 4}}, {960, {0, 2, 3, 4}}, {961, {0, 1, 3, 5}},
-    {970, {1, 3, 4, 5}}, {971, {1, 2, 3, 5}}, {972, {0, 1, 2, 4}}, {973, {0, 2, 4, 5}}, {983, {0, 2, 3, 4}},
-    {984, {0, 1, 3, 5}},
-};
-// Stream, hedgerow and trench pieces by frame.
-const std::vector<std::vector<int>> kLineEnds = {
-    {0, 3}, {1, 4}, {2, 4}, {1, 5}, {3, 5}, {0, 4}, {1, 3}, {0, 2}, {1, 2}, {4, 5}, {2, 3}, {0, 1},
-    {3, 4}, {0, 5}, {2, 5}, {0, 3, 4}, {0, 2, 3}, {0, 1, 3}, {0, 3, 5}, {1, 4, 5}, {2, 4, 5}, {1, 2, 5}, {1, 2, 4}};
-
-enum class Kind { Road, Paved, Railway, Tramline, Stream, Hedgerow, Trench };
 
 using Builder = int16_t (*)(int16_t, int16_t, int16_t, int16_t, int16_t);
 
@@ -57,62 +38,6 @@ KindInfo Info(Kind k) {
     case Kind::Trench: return {"trench", LayTrenchLine, HEX_TRENCH};
   }
   return {};
-}
-
-uint8_t Mask(const std::vector<int>& ends) {
-  uint8_t m = 0;
-  for (int e : ends) m = static_cast<uint8_t>(m | (1 << e));
-  return m;
-}
-
-// The ends of a tile if it is a piece of the kind, else 0.
-uint8_t EndsOf(Kind k, int16_t tile) {
-  if (tile < 0) return 0;
-  if (k == Kind::Stream || k == Kind::Hedgerow || k == Kind::Trench) {
-    const int16_t first = k == Kind::Stream ? StreamPieceTile(133)
-                          : k == Kind::Hedgerow ? HedgerowPieceTile(133) : TrenchPieceTile(133);
-    const int frame = tile - first;
-    return frame >= 0 && frame < 23 ? Mask(kLineEnds[static_cast<size_t>(frame)]) : 0;
-  }
-  int frame = tile - RoutePieceTile(936);
-  const bool rail = k == Kind::Railway || k == Kind::Tramline;
-  if (rail) frame -= 8250;
-  if (frame < 0 || frame > 101) return 0;
-  const bool pavedHalf = frame >= 52;
-  // Railway bridges are drawn from the paved half of the rail file and
-  // tramline bridges from its road half.
-  const bool otherHalfBridge = (k == Kind::Tramline && frame >= 38 && frame <= 40) ||
-                               (k == Kind::Railway && frame >= 90 && frame <= 92);
-  if (!otherHalfBridge && pavedHalf != (k == Kind::Paved || k == Kind::Tramline)) return 0;
-  const auto it = kRouteEnds.find(936 + (pavedHalf ? frame - 52 : frame));
-  return it == kRouteEnds.end() ? 0 : Mask(it->second);
-}
-
-uint8_t HexEnds(Kind k, int x, int y) {
-  if (k == Kind::Stream || k == Kind::Hedgerow || k == Kind::Trench) return EndsOf(k, gRiver[x][y]);
-  return EndsOf(k, gRoad[x][y]) | EndsOf(k, gPaved[x][y]) | EndsOf(k, gField[x][y]);
-}
-
-// True when the pieces of the kind join the start to the target: each step
-// goes through an end of one hex into the matching end of the next.
-bool Joined(Kind k, int x0, int y0, int x1, int y1) {
-  std::set<std::pair<int, int>> seen{{x0, y0}};
-  std::queue<std::pair<int, int>> open;
-  open.push({x0, y0});
-  while (!open.empty()) {
-    const auto [x, y] = open.front();
-    open.pop();
-    if (x == x1 && y == y1) return true;
-    const uint8_t ends = HexEnds(k, x, y);
-    for (int d = 0; d < 6; ++d) {
-      int16_t nx, ny;
-      StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
-      if (!InMapStorage(nx, ny) || nx >= gMaxX || ny >= gMaxY) continue;
-      if (!(ends & (1 << ((d + 3) % 6))) || !(HexEnds(k, nx, ny) & (1 << d))) continue;
-      if (seen.insert({nx, ny}).second) open.push({nx, ny});
-    }
-  }
-  return false;
 }
 
 class LineBuilderTest : public MapgenFixture {
@@ -359,6 +284,36 @@ TEST_F(LineBuilderTest, LinesJoinTheirEnds) {
       }
     }
   }
+}
+
+// A line running down its target's column lays the vertical pieces two at a
+// time; the lower hex of a pair is cleared of its trees or house before its
+// piece goes in, or the clearing would take the piece with it.
+TEST_F(LineBuilderTest, AVerticalRunThroughWoodsAndHousesStaysJoined) {
+  const int16_t treeTile = static_cast<int16_t>(gTerrainClass[17].shapeFile * 250);
+  const int16_t houseTile = static_cast<int16_t>(gTerrainClass[46].shapeFile * 250 + 3);
+  for (Kind kind : {Kind::Road, Kind::Paved, Kind::Railway, Kind::Tramline})
+    for (bool houses : {false, true}) {
+      const std::string what = std::string(Info(kind).name) + (houses ? " through houses" : " through woods");
+      NewMap(60, 50, 1);
+      NoWandering();
+      for (int x = 25; x <= 35; ++x)
+        for (int y = 1; y < 49; ++y) {
+          if (houses) {
+            gPaved[x][y] = houseTile;
+            gBlock[x][y].flags = HEX_STONE_BUILDING;
+          } else {
+            gField[x][y] = treeTile;
+            gBlock[x][y].flags = HEX_TREES;
+          }
+        }
+      const int16_t result = Info(kind).lay(30, 3, 30, 44, -1);
+      EXPECT_GE(result, 0) << what;
+      int laid = 0;
+      for (int y = 3; y <= 44; ++y) laid += HexEnds(kind, 30, y) != 0;
+      EXPECT_GT(laid, 30) << what << ": the line runs down the column";
+      EXPECT_TRUE(Joined(kind, 30, 3, 30, 44)) << what;
+    }
 }
 
 TEST_F(LineBuilderTest, TwoRoadsCrossingInOneHexMergeIntoAJunction) {

@@ -227,6 +227,28 @@ TEST_F(ShoreTest, StreamsSlopesAndBuildingsAreNormalised) {
   }
 }
 
+// Streams laid in December, or in January before the beach strip is made,
+// end in mouths drawn from the file that holds their piece.
+TEST_F(ShoreTest, MouthsOfStreamsLaidInDecemberAndBeforeABeach) {
+  gScenario.season = 2;
+  gScenario.month = 12;
+  NewMap(kWidth, kHeight, 18);
+  BuildRiverLakeAndHill(false);
+  ASSERT_EQ(gRiver[21][9] / 250, 6) << "December streams are not frozen";
+  RecomputeHexHeights();
+  EXPECT_EQ(gTerId[21][9], 433);
+  EXPECT_EQ(gTerrain[21][9], 34 * 250 + 0);
+
+  gScenario.month = 1;
+  NewMap(kWidth, kHeight, 18);
+  BuildRiverLakeAndHill(false);
+  ASSERT_EQ(gRiver[21][9] / 250, 77);
+  gBeach = 1;
+  RecomputeHexHeights();
+  EXPECT_EQ(gTerId[21][9], 56);
+  EXPECT_EQ(gTerrain[21][9], 78 * 250 + 0);
+}
+
 TEST_F(ShoreTest, StreamMouthTiles) {
   struct Case {
     int season, month, jungle, beach, wideRiver;
@@ -238,6 +260,13 @@ TEST_F(ShoreTest, StreamMouthTiles) {
       {2, 2, 1, 0, 0, 6 * 250 + 4, 34 * 250 + 4},   {2, 2, 0, 1, 0, 6 * 250 + 4, 34 * 250 + 4},
       {2, 2, 0, 0, 1, 6 * 250 + 4, 34 * 250 + 4},   {2, 3, 0, 0, 0, 6 * 250 + 4, 34 * 250 + 4},
       {2, 11, 0, 0, 0, 6 * 250 + 0, 34 * 250 + 0},
+      // The mouth follows the stream piece as it was laid: December streams
+      // are not frozen, and a beach made after January streams leaves them
+      // frozen.
+      {2, 12, 0, 0, 0, 6 * 250 + 9, 34 * 250 + 9},  {2, 1, 0, 1, 0, 77 * 250 + 4, 78 * 250 + 4},
+      {2, 2, 0, 0, 1, 77 * 250 + 22, 78 * 250 + 22},
+      // Any other piece in the stream layer takes the season's mouth file.
+      {2, 1, 0, 0, 0, 51 * 250 + 3, 78 * 250 + 3},  {1, 6, 0, 0, 0, 50 * 250 + 3, 34 * 250 + 3},
   };
   for (const Case& c : cases) {
     gScenario.season = static_cast<uint8_t>(c.season);

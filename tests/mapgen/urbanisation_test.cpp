@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ui/line_pieces.h"
@@ -282,6 +284,55 @@ TEST_F(UrbanisationTest, ATownStandsOnTheRoad) {
   BuildTown();
   for (int x = 0; x < 60; ++x)
     for (int y = 0; y < 50; ++y) ASSERT_EQ(gCityArea[x][y], 0);
+}
+
+// While the map is made only objective 0 is laid: a town drawn to another
+// objective takes the column of one that is set, or a random column of the
+// map when none is, and a town always stands.
+TEST_F(UrbanisationTest, ATownGrowsWhereTheObjectivesAreUnset) {
+  struct Case {
+    const char* what;
+    int objective, column;  // the one objective set, -1 none
+  };
+  const Case cases[] = {
+      {"objective 0 only", 0, 110},
+      {"objective 9 only, objective 0 off the map", 9, 140},
+      {"no objective", -1, -1},
+  };
+  for (const Case& c : cases)
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+      SCOPED_TRACE(std::string(c.what) + " seed " + std::to_string(seed));
+      NewMap(kMapColumns, kMapRows, 1);
+      gHousePlacementMode = 0;
+      gGenUrban = 5;
+      gScenario.mission[0] = 0;
+      gScenario.mission[1] = 2;
+      UnsetObjectives();
+      if (c.objective > 0) gScenario.objectiveX[0] = 200;
+      if (c.objective >= 0) {
+        gScenario.objectiveX[c.objective] = static_cast<uint8_t>(c.column);
+        gScenario.objectiveY[c.objective] = 100;
+      }
+      RandomSeed(seed);
+      BuildTown();
+      int hexes = 0, left = kMapColumns, right = -1;
+      for (int x = 0; x < kMapColumns; ++x)
+        for (int y = 0; y < kMapRows; ++y)
+          if (gCityArea[x][y]) {
+            ++hexes;
+            left = std::min(left, x);
+            right = std::max(right, x);
+          }
+      EXPECT_GT(hexes, 300) << "a town";
+      // Its square lies round the objective's block, or round column 50
+      // when the town is drawn to the middle instead.
+      if (c.column >= 0) {
+        const int block = c.column / 10 * 10;
+        const bool atObjective = left <= block && right >= block;
+        const bool atTheMiddle = left <= 75 + 12 && right >= 25 - 12;
+        EXPECT_TRUE(atObjective || atTheMiddle) << left << ".." << right;
+      }
+    }
 }
 
 TEST_F(UrbanisationTest, HouseClustersGatherAlongRoads) {

@@ -169,6 +169,48 @@ TEST_F(MapTablesTest, AHigherNeighbourMakesASlope) {
   EXPECT_EQ(File(gEdge[30][20].tiles[0]), +gTerrainClass[5].shapeFile);
 }
 
+// A saved map holds the edge layer whole, so its bytes must follow from the
+// map alone: slots past the count and hexes outside the map hold zeros,
+// whatever the map before had there.
+TEST_F(MapTablesTest, EdgeRecordsHoldNothingBeyondTheMapAndTheirCount) {
+  auto unusedSlotsClear = [](int x, int y) {
+    const EdgeRecord e = gEdge[x][y];
+    for (int k = e.count; k < kEdgeTilesPerHex; ++k)
+      if (e.tiles[k] != 0) return false;
+    return true;
+  };
+  Ring(10, 10, kCrops, (1 << 0) | (1 << 1) | (1 << 3));
+  Ring(10, 10, kWheat, 1 << 4);
+  BuildEdgeOverlays();
+  ASSERT_EQ(+gEdge[10][10].count, 3);
+  Ring(10, 10, kGrass, (1 << 3) | (1 << 4));
+  BuildEdgeOverlays();
+  EXPECT_EQ(+gEdge[10][10].count, 1);
+  EXPECT_TRUE(unusedSlotsClear(10, 10));
+
+  // A full-size map with edges everywhere, then a smaller one.
+  gMaxX = kMapColumns;
+  gMaxY = kMapRows;
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) gTerId[x][y] = static_cast<int16_t>((x + 2 * y) % 3 ? kGrass : kCrops);
+  BuildEdgeOverlays();
+  int edged = 0;
+  for (int x = 50; x < 150; ++x) edged += gEdge[x][100].count > 0;
+  ASSERT_GT(edged, 0);
+  gMaxX = 40;
+  gMaxY = 30;
+  ClearMapTerrain();
+  Ring(10, 10, kCrops);
+  BuildEdgeOverlays();
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      ASSERT_TRUE(unusedSlotsClear(x, y)) << x << "," << y;
+      const bool border = x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
+      if (border || x >= gMaxX || y >= gMaxY) ASSERT_EQ(+gEdge[x][y].count, 0) << x << "," << y;
+    }
+  EXPECT_EQ(+gEdge[10][10].count, 1);
+}
+
 TEST_F(MapTablesTest, ClassIdsFromAMapFileOutsideTheTableLayNoOverlays) {
   gTerId[10][10] = 600;
   gTerId[12][10] = -3;

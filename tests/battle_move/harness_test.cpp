@@ -4,13 +4,19 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/sal.h"
+#include "platform/vfx.h"
 #include "ui/panes.h"
 #include "world/preferences.h"
 #include "world/random.h"
 #include "ui/text.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/battle_state.h"
+#include "tests/support/screen_harness.h"
 
 namespace battletest {
 namespace {
@@ -202,6 +208,134 @@ TEST(BattleHarnessReset, EachHarnessStartsFromTheSameState) {
   EXPECT_EQ(gSpottingSuspended, 0);
   EXPECT_EQ(gFiredThisAction, 0);
   EXPECT_EQ(gReactionFire, &DecideOpFire);
+}
+
+// What a harness starts from, tables and screen alike, to compare a reset
+// harness with a new one.
+struct StartState {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> tables;
+  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> palette;
+  std::vector<int16_t> draws;
+  std::vector<std::string> messages;
+  int frames = 0;
+  uint32_t ticks = 0;
+  int windows = 0;
+  bool ownFont = false;
+  TextHook textHook = nullptr;
+};
+
+template <typename T>
+void Keep(StartState& s, const char* name, const T& table) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&table);
+  s.tables.emplace_back(name, std::vector<uint8_t>(bytes, bytes + sizeof table));
+}
+#define KEEP(s, table) Keep(s, #table, table)
+
+StartState Capture(BattleHarness& h) {
+  StartState s;
+  KEEP(s, gUnit);
+  KEEP(s, gForm);
+  KEEP(s, gWeaponSlots);
+  KEEP(s, gLoc);
+  KEEP(s, gBlock);
+  KEEP(s, gTerrain);
+  KEEP(s, gTerId);
+  KEEP(s, gWire);
+  KEEP(s, gMine);
+  KEEP(s, gLosList);
+  KEEP(s, gOpFireFilter);
+  KEEP(s, gPref);
+  KEEP(s, gScenario);
+  KEEP(s, gSideBroken);
+  // The panes a harness lays out; others keep what their last user defined.
+  int16_t screenPanes[8][4];
+  std::memcpy(screenPanes, gPaneRect, sizeof screenPanes);
+  KEEP(s, screenPanes);
+  KEEP(s, gMaxX);
+  KEEP(s, gMaxY);
+  KEEP(s, gViewLeft);
+  KEEP(s, gLiveDisplay);
+  KEEP(s, gCurrentPane);
+  for (int window = 1; window <= 64; ++window) {
+    int width = 0, height = 0;
+    const uint8_t* pixels = VfxWindowPixels(window, &width, &height);
+    if (!pixels) continue;
+    ++s.windows;
+    s.pixels.insert(s.pixels.end(), pixels, pixels + static_cast<size_t>(width) * height);
+  }
+  s.palette.assign(VfxPalette(), VfxPalette() + 768);
+  s.messages = h.Messages();
+  s.frames = h.Screen().FramesPresented();
+  s.ticks = SalTickCount();
+  s.ownFont = gFont == h.Screen().font();
+  s.textHook = gTextHook;
+  for (int i = 0; i < 8; ++i) s.draws.push_back(RandomBelow(1000));
+  return s;
+}
+
+void ExpectSameStart(const StartState& reset, const StartState& fresh) {
+  ASSERT_EQ(reset.tables.size(), fresh.tables.size());
+  for (size_t i = 0; i < reset.tables.size(); ++i)
+    EXPECT_TRUE(reset.tables[i].second == fresh.tables[i].second) << reset.tables[i].first;
+  EXPECT_EQ(reset.windows, fresh.windows);
+  EXPECT_TRUE(reset.pixels == fresh.pixels) << "screen pixels differ";
+  EXPECT_EQ(reset.palette, fresh.palette);
+  EXPECT_EQ(reset.draws, fresh.draws);
+  EXPECT_EQ(reset.messages, fresh.messages);
+  EXPECT_EQ(reset.frames, fresh.frames);
+  EXPECT_EQ(reset.ticks, fresh.ticks);
+  EXPECT_TRUE(reset.ownFont);
+  EXPECT_TRUE(fresh.ownFont);
+  EXPECT_EQ(reset.textHook, fresh.textHook);
+}
+
+// A harness reset in place after a test has used tables and screen starts
+// exactly where a new harness of the same size and seed does.
+TEST(BattleHarnessReset, AResetHarnessStartsWhereANewOneDoes) {
+  struct Row {
+    int width, height;
+    uint32_t seed;
+  } rows[] = {{kDefaultMapWidth, kDefaultMapHeight, kDefaultSeed}, {10, 14, 7}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.width);
+    StartState fresh;
+    {
+      BattleHarness h(r.width, r.height, r.seed);
+      fresh = Capture(h);
+    }
+    BattleHarness h(30, 30, 99);
+    const int16_t u = h.AddUnit(0, kClassTank, 5, 5);
+    h.GiveWeapon(u, 0, h.AddWeapon("Gun", 1));
+    h.SetHex(6, 6, {HEX_TREES, 3, 4, 2});
+    h.SetWire(7, 7);
+    h.SetMines(8, 8, 3, true);
+    gLoc[u].altitude = 7;
+    gLosList[u][2] = 1;
+    std::memset(&gOpFireFilter[3], 0x5a, sizeof(OpFireFilter));
+    gPref[PREF_MORALE] = 0;
+    gSideBroken[1] = 1;
+    gScenario.turn = 9;
+    gViewLeft = 9;
+    gLiveDisplay = 1;
+    gCurrentPane = 2;
+    h.SaveUnits();
+    RandomBelow(50);
+    PrintAt(4, 4, "%s", "LEFT BEHIND");
+    DefinePane(12, 3, 3, 40, 40);
+    DefinePane(2, 1, 1, 20, 20);
+    VfxWipePane(gDrawPane, 7);
+    VfxCreateWindow(32, 32);
+    const uint8_t red[3] = {200, 0, 0};
+    VfxSetPaletteEntry(3, red, 0);
+    PumpAndPresent();
+    ASSERT_GT(h.Screen().FramesPresented(), 0);
+    ASSERT_TRUE(h.MessagesContain("LEFT BEHIND"));
+
+    h.Reset(r.width, r.height, r.seed);
+    ExpectSameStart(Capture(h), fresh);
+    EXPECT_EQ(h.AddUnit(0, kClassRifles, 3, 3), 0) << "the default formation is made again";
+  }
 }
 
 }  // namespace

@@ -411,8 +411,7 @@ TEST_F(MoraleTest, SurrenderRates) {
     int surrendered = 0;
     constexpr int kTries = 2000;
     for (int seed = 1; seed <= kTries; ++seed) {
-      battle.reset();  // the old harness lets go of the text capture first
-      SetUp();
+      SetUp();  // the fixture's start again, the harness reset in place
       gSideBroken[0] = 1;
       const int16_t u = Shaken(kClassRifles, kX, kY, 90);
       gUnit[u].experience = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "formats/font.h"
@@ -90,10 +91,16 @@ std::vector<std::string> FilesBelow(const fs::path& root) {
 TEST(SampleData, TwoRunsGiveIdenticalFiles) {
   testenv::TempDir a, b;
   const fs::path program = testenv::BinaryDir() / "sampledata" / "hexmarch_sampledata";
-  for (const auto* dir : {&a, &b}) {
-    const std::string command = "\"" + program.string() + "\" \"" + dir->path().string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  }
+  // The two runs write to folders of their own, so they run side by side.
+  const std::string commands[2] = {
+      "\"" + program.string() + "\" \"" + a.path().string() + "\"",
+      "\"" + program.string() + "\" \"" + b.path().string() + "\""};
+  int results[2] = {-1, -1};
+  std::thread second([&] { results[1] = std::system(commands[1].c_str()); });
+  results[0] = std::system(commands[0].c_str());
+  second.join();
+  ASSERT_EQ(results[0], 0) << commands[0];
+  ASSERT_EQ(results[1], 0) << commands[1];
   const std::vector<std::string> files = FilesBelow(a.path());
   ASSERT_EQ(files, FilesBelow(b.path()));
   ASSERT_GT(files.size(), 150u);

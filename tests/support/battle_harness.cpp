@@ -84,6 +84,18 @@ int ExpectedStatus(uint8_t morale, uint8_t suppression) {
 
 BattleHarness::BattleHarness(int width, int height, uint32_t seed)
     : screen_(std::make_unique<screentest::ScreenHarness>()) {
+  Prepare(width, height, seed);
+}
+
+void BattleHarness::Reset(int width, int height, uint32_t seed) {
+  screen_->Reset();
+  defaultFormation_[0] = defaultFormation_[1] = -1;
+  savedUnits_.clear();
+  savedObjects_.clear();
+  Prepare(width, height, seed);
+}
+
+void BattleHarness::Prepare(int width, int height, uint32_t seed) {
   if (width < 3) width = 3;
   if (height < 3) height = 3;
   if (width > kMapColumns) width = kMapColumns;

@@ -85,6 +85,12 @@ class BattleHarness {
   BattleHarness(const BattleHarness&) = delete;
   BattleHarness& operator=(const BattleHarness&) = delete;
 
+  // The state a new harness of this size and seed starts from, every table
+  // and global cleared as the constructor clears them, the screen harness
+  // reset in place: what a case of a table or a seeded trial starts from.
+  void Reset(int width = kDefaultMapWidth, int height = kDefaultMapHeight,
+             uint32_t seed = kDefaultSeed);
+
   // --- The map ---
   int Width() const;
   int Height() const;
@@ -155,6 +161,10 @@ class BattleHarness {
   std::string InvariantReport(StatusCheck status = StatusCheck::kFollowsSuppression) const;
 
  private:
+  // Everything but the screen harness: tables, map, scenario, preferences,
+  // quiet input and the random generator.
+  void Prepare(int width, int height, uint32_t seed);
+
   std::unique_ptr<screentest::ScreenHarness> screen_;
   int16_t defaultFormation_[2] = {-1, -1};
   std::vector<UnitRecord> savedUnits_;
@@ -176,13 +186,24 @@ int ExpectedStatus(uint8_t morale, uint8_t suppression);
 // A gtest fixture with a fresh harness per test.
 class BattleTest : public ::testing::Test {
  protected:
-  void SetUp() override { battle = std::make_unique<BattleHarness>(); }
+  // Starts the battle from scratch: a harness of the default size, made on
+  // the first call and reset in place after that. A fixture whose table or
+  // trial loop calls SetUp() again gets the same start each time, at the
+  // cost of a reset rather than of a new screen.
+  void SetUp() override {
+    if (battle)
+      battle->Reset();
+    else
+      battle = std::make_unique<BattleHarness>();
+  }
   void TearDown() override { battle.reset(); }
-  // A new harness for the next case of a table. The old one goes first, as
-  // it takes the screen hooks with it; a fixture's own SetUp is not rerun.
+  // The default harness again for the next case of a table; a fixture's own
+  // SetUp is not rerun.
   void Fresh() {
-    battle.reset();
-    battle = std::make_unique<BattleHarness>();
+    if (battle)
+      battle->Reset();
+    else
+      battle = std::make_unique<BattleHarness>();
   }
   std::unique_ptr<BattleHarness> battle;
 };

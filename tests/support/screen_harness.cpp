@@ -76,22 +76,92 @@ void SetTextTables() {
   gStateColours[4] = gTextColours[3];
 }
 
-}  // namespace
-
-ScreenHarness::ScreenHarness() : font_(MakeFont()) {
+void ConfigureSystemLayer() {
   SalResetForTests();
   SalConfig config;
   config.headless = true;
   config.virtualClock = true;
   SalConfigure(config);
-  VfxResetAll();
-  ResetToolkitForTests();
+}
 
+void RequestStandardScreen() {
   gRequestedWidth = 640;
   gRequestedHeight = 480;
   gFullScreen = 1;
   LayoutScreenPanes(0);
+}
+
+}  // namespace
+
+ScreenHarness::ScreenHarness() : font_(MakeFont()) {
+  ConfigureSystemLayer();
+  VfxResetAll();
+  ResetToolkitForTests();
+
+  RequestStandardScreen();
   CreateScreenPanes();
+  Attach();
+}
+
+void ScreenHarness::Reset() {
+  if (GetDisplayBackend() == this) SetDisplayBackend(nullptr);
+  ConfigureSystemLayer();
+  ResetToolkitForTests();
+  RequestStandardScreen();
+  const int screenWindows[3] = {gDrawWindow, gScreenWindow, gMiniMapWindow};
+  bool kept = true;
+  for (const int window : screenWindows) {
+    int width = 0, height = 0;
+    kept = kept && window != 0 && VfxWindowPixels(window, &width, &height) != nullptr &&
+           width == gScreenWidth && height == gScreenHeight;
+  }
+  if (!kept) {
+    // Someone replaced the screen: start over as a new harness does.
+    VfxResetAll();
+    CreateScreenPanes();
+  } else {
+    // What VfxResetAll and CreateScreenPanes leave, on the windows we have:
+    // every other window and pane gone, the panes laid out again, every
+    // pixel colour 0, no colour table, a black palette.
+    for (int window = 1; window <= 64; ++window) {
+      int width = 0, height = 0;
+      if (window != screenWindows[0] && window != screenWindows[1] && window != screenWindows[2] &&
+          VfxWindowPixels(window, &width, &height) != nullptr)
+        VfxDestroyWindow(window);
+    }
+    for (int i = 8; i < 30; ++i) {
+      if (gPane[i]) VfxDestroyPane(gPane[i]);
+      gPane[i] = nullptr;
+    }
+    for (int i = 0; i < 6; ++i)
+      DefinePane(i, gLayoutRect[i][0], gLayoutRect[i][1], gLayoutRect[i][2], gLayoutRect[i][3]);
+    DefinePane(6, 0, 0, 64, 480);
+    DefinePane(7, gMiniMapRect[0], gMiniMapRect[1], gMiniMapRect[2], gMiniMapRect[3]);
+    for (int i = 0; i < 30; ++i) gPaneRecord[i].window = gDrawWindow;
+    for (const int window : screenWindows) {
+      int width = 0, height = 0;
+      uint8_t* pixels = VfxWindowPixels(window, &width, &height);
+      std::memset(pixels, 0, static_cast<size_t>(width) * static_cast<size_t>(height));
+    }
+    VfxSetScreenWindow(gScreenWindow);
+    VfxSelectColourTable(nullptr);
+    static const uint8_t kBlack[3] = {0, 0, 0};
+    for (int i = 0; i < 256; ++i) VfxSetPaletteEntry(i, kBlack, 0);
+  }
+
+  script_.clear();
+  errors_.clear();
+  printed_.clear();
+  frame_.clear();
+  std::memset(framePalette_, 0, sizeof framePalette_);
+  frameWidth_ = frameHeight_ = 0;
+  frames_ = stalled_ = idle_ = 0;
+  gaveUp_ = false;
+  gFont = keptFont_;
+  Attach();
+}
+
+void ScreenHarness::Attach() {
   gCurrentPane = 5;
   gLiveDisplay = 1;
   SetTestPalette();  // before the harness shows frames: each change presents again

@@ -37,6 +37,13 @@ class ScreenHarness : public DisplayBackend {
   ScreenHarness(const ScreenHarness&) = delete;
   ScreenHarness& operator=(const ScreenHarness&) = delete;
 
+  // Back to the state a new harness starts from (system layer, toolkit,
+  // panes, blank windows, palette, text tables and font, no script, nothing
+  // printed or presented), keeping the three screen windows' pixel buffers:
+  // making them anew is what costs a harness its time, so a table of many
+  // cases resets instead of building a harness per case.
+  void Reset();
+
   // The harness's font: line height 10; "W" 8 pixels wide, "i" and "." 2,
   // every other character 6. Glyph pixels use value 9 (the ink).
   static constexpr int kLineHeight = 10;
@@ -92,6 +99,9 @@ class ScreenHarness : public DisplayBackend {
     Kind kind;
     int a, b;
   };
+  // Takes over the display, the palette, the text tables, the font and the
+  // text capture, as every new or reset harness does.
+  void Attach();
   void RunStep(const Step& step);
   bool ButtonCentre(int id, int* x, int* y) const;
   static void CaptureText(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text);

@@ -22,7 +22,6 @@ bool Bad(char* why, size_t size, const char* format, ...) {
 
 // -1 is "none"; anything else must be a record of the table.
 bool LinkOk(int value, int count) { return value >= -1 && value < count; }
-bool NationOk(int nation) { return nation >= 0 && nation < kNationCount; }
 bool IsHexOrder(int order) { return order >= ORDER_BOMBARD && order <= ORDER_CLUSTER_MISSION; }
 bool OrderOk(int order) { return LinkOk(order, kMaxUnits) || IsHexOrder(order); }
 
@@ -63,14 +62,14 @@ bool CheckUnit(const LoadedTables& t, int n, char* why, size_t size) {
   const int typeSlot = u.typeSlot;
   if (!LinkOk(typeSlot, kTypeSlotCount))
     return Bad(why, size, "unit %d: unit type slot %d is no slot", n, typeSlot);
-  if (!NationOk(u.nation) || u.oobEntry >= kOobUnitEntryCount)
+  if (!IsNation(u.nation) || u.oobEntry >= kOobUnitEntryCount)
     return Bad(why, size, "unit %d: order-of-battle entry %d of nation %d does not exist", n,
                u.oobEntry, u.nation);
   for (int w = 0; w < 4; ++w) {
     const int slot = u.weaponSlot[w];
     if (!LinkOk(slot, kWeaponSlotCount))
       return Bad(why, size, "unit %d: weapon %d's slot %d is no slot", n, w + 1, slot);
-    if (!NationOk(u.weaponNation[w]) || u.weaponEntry[w] >= kOobWeaponEntryCount)
+    if (!IsNation(u.weaponNation[w]) || u.weaponEntry[w] >= kOobWeaponEntryCount)
       return Bad(why, size, "unit %d: weapon %d's entry %d of nation %d does not exist", n, w + 1,
                  u.weaponEntry[w], u.weaponNation[w]);
   }
@@ -112,7 +111,7 @@ bool CheckFormation(const FormationRecord& f, int n, char* why, size_t size) {
 bool CheckLeader(const LeaderRecord& l, int n, char* why, size_t size) {
   const int unit = l.unit;
   if (!LinkOk(unit, kMaxUnits)) return Bad(why, size, "leader %d: unit %d is no unit", n, unit);
-  if (!NationOk(l.nation)) return Bad(why, size, "leader %d: nation %d is no nation", n, l.nation);
+  if (!IsNation(l.nation)) return Bad(why, size, "leader %d: nation %d is no nation", n, l.nation);
   if (l.rank > kLastRank)
     return Bad(why, size, "leader %d: rank %d lies outside 0..%d", n, l.rank, kLastRank);
   return true;
@@ -122,7 +121,7 @@ bool CheckLeader(const LeaderRecord& l, int n, char* why, size_t size) {
 
 bool CheckLoadedLinks(const LoadedTables& t, char* why, size_t size) {
   for (int side = 0; side < 2; ++side)
-    if (!NationOk(t.scenario->nation[side]))
+    if (!IsNation(t.scenario->nation[side]))
       return Bad(why, size, "scenario: nation %d of side %d is no nation", t.scenario->nation[side],
                  side);
   for (int n = 0; n < kMaxUnits; ++n)

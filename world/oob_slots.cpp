@@ -29,8 +29,6 @@ void SetLoadError(const std::string& text) {
   std::snprintf(gOobLoadError, sizeof gOobLoadError, "%s", text.c_str());
 }
 
-bool ValidNation(int nation) { return nation >= 0 && nation < kNationCount; }
-
 void CopyName(char* out, size_t column, int entry) {
   std::memset(out, 0, 16);
   std::memcpy(out, gOobBuffer + column + static_cast<size_t>(entry) * kOobNameLength,
@@ -117,7 +115,7 @@ void FillWeaponSlot(WeaponSlot& s, int32_t key, int e) {
 }  // namespace
 
 const uint8_t* LoadOobFile(int nation) {
-  if (!ValidNation(nation)) {
+  if (!IsNation(nation)) {
     SetLoadError("No order of battle for nation " + std::to_string(nation));
     return nullptr;
   }
@@ -180,7 +178,7 @@ int16_t AcquireUnitType(int16_t unit, int nation, int entry) {
   // The slot is filled only from the file of its own nation: a file that
   // cannot be read leaves it empty rather than copying another nation's
   // entry from the image still held.
-  if (ValidNation(nation) && entry >= 0 && entry < kOobUnitEntryCount && LoadOobFile(nation)) {
+  if (IsNation(nation) && entry >= 0 && entry < kOobUnitEntryCount && LoadOobFile(nation)) {
     const int32_t key = TypeKey(nation, entry);
     slot = FindUnitTypeSlot(key);
     if (slot >= 0) {
@@ -193,7 +191,7 @@ int16_t AcquireUnitType(int16_t unit, int nation, int entry) {
 }
 
 int16_t AcquireWeapon(int nation, int entry) {
-  if (!ValidNation(nation) || entry < 0 || entry >= kOobWeaponEntryCount) return -1;
+  if (!IsNation(nation) || entry < 0 || entry >= kOobWeaponEntryCount) return -1;
   if (!LoadOobFile(nation)) return -1;
   const int32_t key = TypeKey(nation, entry);
   const int16_t slot = FindWeaponSlot(key);

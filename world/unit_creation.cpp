@@ -14,7 +14,7 @@ int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
   const int nation = (side == 0 || side == 1) ? gScenario.nation[side] : -1;
   std::memset(&l, 0, sizeof l);
   // A nation outside the name tables gives a leader without a name.
-  const bool named = nation >= 0 && nation < kNationCount;
+  const bool named = IsNation(nation);
   if (named) std::memcpy(l.name, gLeaderNames[nation][RandomBelow(100)], 15);
   l.unit = unit;
   l.nation = static_cast<uint8_t>(named ? nation : 0);

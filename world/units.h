@@ -13,6 +13,9 @@ constexpr int kMaxFormationsPerSide = 200;
 constexpr int kTypeSlotCount = 300;
 constexpr int kWeaponSlotCount = 500;
 constexpr int kNationCount = 100;
+// Nation numbers come from files and settings: only these index the
+// nation tables.
+inline bool IsNation(int nation) { return nation >= 0 && nation < kNationCount; }
 constexpr int kOobUnitEntryCount = 1000;
 constexpr int kOobWeaponEntryCount = 250;
 

@@ -1,0 +1,25 @@
+// Where the computer's units go: a side's focus hex (the landing point of
+// its transport helicopters) and the victory objective a unit makes for.
+#pragma once
+#include <cstdint>
+
+// A side's focus hex; -1 until chosen.
+extern int16_t gFocusX[2];
+extern int16_t gFocusY[2];
+
+// Both sides without a focus hex. A focus hex belongs to one map: call this
+// whenever a new battle starts, so no battle inherits another map's hex.
+void ResetFocusHexes();
+// Chooses the side's focus hex: near an objective it does not hold, or near
+// a line close to the far side, on the best open ground away from enemy
+// units and air defence.
+void ChooseFocusHex(int side);
+// How fit the hex is as a landing point, from its terrain bits.
+int16_t HexTerrainValue(int x, int y);
+
+// Results of NearestEnemyObjective besides an objective number 0-20.
+constexpr int16_t kNoObjective = 222;   // head for the far side or along the AI goal row
+constexpr int16_t kHeadForAiGoal = 223; // head for the unit's AI goal hex (helicopters)
+// The objective the unit should make for, or one of the two results above.
+// It may clear the unit's AI goal hex, or shift a helicopter's.
+int16_t NearestEnemyObjective(int unit);

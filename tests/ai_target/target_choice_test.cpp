@@ -161,7 +161,7 @@ TEST_F(TargetChoiceTest, VehicleBonusesOnTheHitChance) {
     return ChooseComputerTarget(firer, pass);
   };
   const int plain = score(VehicleChange::kNone, 5);
-  ASSERT_GE(plain, 10) << "the fixture needs a real hit chance";
+  ASSERT_GT(plain, 40) << "the fixture needs a hit chance above the cap of a fleeing carrier";
   EXPECT_EQ(score(VehicleChange::kAtgm, 5), plain + 100);
   EXPECT_EQ(score(VehicleChange::kAmmoCarrier, 5), plain + 50);
   EXPECT_EQ(score(VehicleChange::kPassenger, 5), plain + 15);

@@ -182,8 +182,3 @@ int16_t NationPicture(int nation, int kind) {
     default: return -1;
   }
 }
-
-// stand-in: the full rule comes with the map state routines
-void UpdateDdTanks() {
-  // nothing to swap yet
-}

@@ -14,5 +14,3 @@ constexpr int16_t kUnitFlagIcons = 9700;
 // map icon of a unit's flag marker (kUnitFlagIcons + the kind-3 frame). -1
 // for any other kind, or a nation outside 0..kSharedNationFlag.
 int16_t NationPicture(int nation, int kind);
-// Swaps amphibious tanks between their swimming and driving icons.
-void UpdateDdTanks();

@@ -408,7 +408,8 @@ TEST_F(GroundTest, RemoveAllBridgesLeavesTheGroundUnderThem) {
   }
   RemoveAllBridges();
   for (const Case& c : cases) {
-    EXPECT_EQ(gBlock[c.x][c.y].flags, c.after) << c.x << "," << c.y;
+    const uint32_t flags = gBlock[c.x][c.y].flags;  // by value: the record is packed
+    EXPECT_EQ(flags, c.after) << c.x << "," << c.y;
     EXPECT_EQ(gRoad[c.x][c.y], c.tilesGo ? -1 : 6000) << c.x << "," << c.y;
     EXPECT_EQ(gPaved[c.x][c.y], c.tilesGo ? -1 : 6052) << c.x << "," << c.y;
   }

@@ -1,5 +1,6 @@
 #include "screens/mission_panel.h"
 
+#include "app/hooks.h"
 #include "battle/computer_side.h"
 #include "runtime/resources.h"
 #include "ui/panes.h"
@@ -89,6 +90,8 @@ class MissionPanelTest : public GameFolderTest {
 };
 
 TEST_F(MissionPanelTest, TheComputersTurnDrawsThePanel) {
+  // Other fixtures clear the hooks; install them as the shell does.
+  InstallGameHooks();
   EXPECT_EQ(gDrawMissionPanel, &DrawMissionPanel) << "installed with the game's hooks";
 }
 

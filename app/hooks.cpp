@@ -2,10 +2,12 @@
 
 #include "ai/computer_artillery.h"
 #include "ai/objectives.h"
+#include "battle/computer_side.h"
 #include "battle/fire.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
+#include "screens/mission_panel.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -18,4 +20,6 @@ void InstallGameHooks() {
   gComputerBombardHex = ComputerBombardHex;
   // mapgen → ai: a generated map gets its victory objectives.
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
+  // battle → screens: the computer's turn shows the side's mission panel.
+  gDrawMissionPanel = DrawMissionPanel;
 }

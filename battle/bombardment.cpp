@@ -19,6 +19,7 @@
 #include "world/unit_refs.h"
 #include "battle/weapon_choice.h"
 #include "world/hexgeom.h"
+#include "world/hex_units.h"
 #include "ui/map_draw.h"
 #include "world/map_markers.h"
 #include "world/map_objects.h"
@@ -110,11 +111,7 @@ void ExplodeAtHex(int x, int y, int effect, int count, int spread) {
   PlayExplosion(px, py, effect, count, spread, 1);
 }
 
-bool VisibleUnitOnHex(int x, int y) {
-  for (int u = 0; u < UnitLoopBound(); ++u)
-    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y && !gLoc[u].hidden) return true;
-  return false;
-}
+bool VisibleUnitOnHex(int x, int y) { return CountUnitsAtHex(x, y) > 0; }
 
 int ArtilleryEffect() { return gPref[PREF_ARTY_EFFECT] / 100; }
 

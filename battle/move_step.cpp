@@ -33,6 +33,7 @@
 #include "world/units.h"
 #include "world/unit_creation.h"
 #include "world/map_data.h"
+#include "world/map_state.h"
 #include "world/unit_pictures.h"
 #include "ui/map_resources.h"
 

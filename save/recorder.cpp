@@ -236,13 +236,6 @@ void ReplayOtherSide(int currentSide) {
   ResumeRecording(currentSide);
 }
 
-int PaneIndex(const VfxPane* pane) {
-  if (!pane) return -1;
-  for (int i = 0; i < 10; ++i)
-    if (gPane[i] == pane) return i;
-  return -1;
-}
-
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {
   const int index = PaneIndex(pane);
   if (index >= 1) RecordEvent(REC_TEXT, {index, x, y, table ? table[kTextInk] : 0}, text);

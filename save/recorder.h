@@ -28,5 +28,3 @@ void ReplayOtherSide(int currentSide);
 void SetDrawRecordHooks(bool on);
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text);
 void RecordPresentHook(int16_t pane);
-// Index of the pane among panes 0..9, -1 for another.
-int PaneIndex(const VfxPane* pane);

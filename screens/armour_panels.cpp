@@ -29,6 +29,8 @@ namespace {
 constexpr int kAircraftMoveKind = 7;
 constexpr int32_t kReducedScale = 40960;  // 0.625
 constexpr int kPortraitWidth = 160, kPortraitHeight = 80;
+// The quick-info box's picture box is larger than the picture itself.
+constexpr int kUnitPictureWidth = 180, kUnitPictureHeight = 100;
 constexpr int kFrameColour = 14;
 constexpr int kAdvancedCell = 11;
 
@@ -264,6 +266,12 @@ void ShowPortraitBox(int picture) { ShowPortraitAt(picture, gPortraitBoxX, gPort
 void ShowPortraitAt(int picture, int x, int y) {
   if (picture < 1) return;
   DefinePane(6, x, y, x + kPortraitWidth, y + kPortraitHeight);
+  ShowPictureOnPane6(picture);
+}
+
+void ShowUnitPicture(int picture, int x, int y) {
+  if (picture < 1) return;
+  DefinePane(6, x, y, x + kUnitPictureWidth, y + kUnitPictureHeight);
   ShowPictureOnPane6(picture);
 }
 

@@ -29,6 +29,10 @@ void DrawUnitArmourWide(int x, int y, int unit, int spritesFromMap, int kind);
 void ShowPortraitFramed(int picture, int x0, int y0, int x1, int y1);
 void ShowPortraitBox(int picture);
 void ShowPortraitAt(int picture, int x, int y);
+// A unit's picture (game data/pictures/pm<5 digits>.lbm) in a 180 x 100 box
+// whose top left is (x, y) on the screen; nothing for a number below 1 or a
+// missing or malformed file.
+void ShowUnitPicture(int picture, int x, int y);
 // Frame 0 of "game data/graphics/" + name at the top-left of pane 5.
 void ShowGraphicsFile(const char* name);
 

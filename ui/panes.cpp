@@ -91,8 +91,19 @@ void LayoutScreenPanes(int) {
     }
   }
   FillLayout();
+  DefineStandardPanes();
+}
+
+void DefineStandardPanes() {
   for (int pane : {5, 4, 3, 2, 1}) DefinePaneFromRect(pane, gLayoutRect[pane], 0, 0);
   DefinePaneFromRect(7, gMiniMapRect, 0, 0);
+}
+
+int PaneIndex(const VfxPane* pane) {
+  if (!pane) return -1;
+  for (int i = 0; i < 10; ++i)
+    if (gPane[i] == pane) return i;
+  return -1;
 }
 
 void ReleaseScreenPanes() {

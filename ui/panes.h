@@ -41,6 +41,12 @@ void SetStandardPanes(int* dx, int* dy);
 // Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
 // drawing window.
 void DefinePane(int pane, int x0, int y0, int x1, int y1);
+// Panes 5, 4, 3, 2, 1 and the mini-map (7) over the standard layout, in
+// that order: the battle screens' panes put back after a screen of its own.
+void DefineStandardPanes();
+// Which of panes 0..9 the handle is; -1 for none of them (or no handle).
+// The recorder records a draw's or a present's pane by it.
+int PaneIndex(const VfxPane* pane);
 
 // Wipes one of panes 0..29 and, while draws are recorded, records the wipe
 // of panes 0..9.

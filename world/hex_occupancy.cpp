@@ -4,6 +4,7 @@
 
 #include "world/hexgeom.h"
 #include "world/map_objects.h"
+#include "world/map_state.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -20,4 +21,5 @@ void RebuildHexUnitCount(int side) {
     if (count < 255) ++count;
     if (o.side == side && gUnit[u].status > STATUS_ROUTED && gGameMode == side && count < 255) ++count;
   }
+  UpdateDdTanks();
 }

@@ -3,6 +3,7 @@
 #include "world/battle_state.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
+#include "world/unit_pictures.h"
 #include "world/units.h"
 
 namespace {
@@ -39,7 +40,11 @@ void UpdateUnitFlagMarkers() {
     const bool shown = u < gUnitCount && unit.x > 0 && unit.y > 0 && r.inUse && r.carriedBy < 0 &&
                        r.offMap == 0;
     if (shown) {
-      SetMarker(gLoc[flag], gLoc[flag].icon, unit.side, gRevealAll ? 0 : 1);
+      // Side 1 flies the shared-nation flag when both sides are of one
+      // nation, so that the two sides' flags can be told apart.
+      const bool shared = unit.side == 1 && gScenario.nation[0] == gScenario.nation[1];
+      const int nation = shared ? kSharedNationFlag : r.nation;
+      SetMarker(gLoc[flag], NationPicture(nation, 2), unit.side, gRevealAll ? 0 : 1);
       PlaceObject(flag, unit.x, unit.y);
     } else {
       gLoc[flag].icon = gLoc[flag].turretIcon = -1;

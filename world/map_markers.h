@@ -12,7 +12,8 @@ enum : int16_t {
 
 // Each unit's flag marker (LOC_UNIT_FLAGS + unit) on its unit's hex while the
 // unit is in use, on the map, not carried and not off-map; the others off the
-// map. The flag picture is left as the caller set it.
+// map. A flag shows its unit's nation (NationPicture kind 2); side 1's flags
+// show the shared-nation flag when both sides are of one nation.
 void UpdateUnitFlagMarkers();
 // Markers on the target hexes of the current side's fire missions, and the
 // current side's reference points shown.

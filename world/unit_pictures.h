@@ -2,8 +2,15 @@
 #pragma once
 #include <cstdint>
 
-// Sprite of a nation's picture: kind 2 the unit flag, kind 3 the objective
-// flag; nation 100 the flag of side 1 when both sides share a nation.
+// The nation number a side-1 flag uses when both sides share a nation, so
+// that the two sides' flags differ.
+constexpr int kSharedNationFlag = 100;
+// Map icons of the unit flag markers: this plus the nation's flag frame.
+constexpr int16_t kUnitFlagIcons = 9700;
+
+// Picture of a nation's flag for the battle date: kind 1 the frame of its
+// button in the screens' interface buttons, kind 3 the frame of its flag in
+// the side flag shape (objective flags on the map use 9500 + it), kind 2 the
+// map icon of a unit's flag marker (kUnitFlagIcons + the kind-3 frame). -1
+// for any other kind, or a nation outside 0..kSharedNationFlag.
 int16_t NationPicture(int nation, int kind);
-// Swaps amphibious tanks between their swimming and driving icons.
-void UpdateDdTanks();

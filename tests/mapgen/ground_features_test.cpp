@@ -7,6 +7,7 @@
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"
+#include "mapgen/bridges.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/ground_cover.h"
 #include "mapgen/locations.h"
@@ -342,11 +343,10 @@ TEST_F(GroundTest, BattleDamageBeforeTheTwentiesTakesTheBridges) {
   SetGround(16, 20, gGroundSet, 0, HEX_ROAD);
   gRoad[16][20] = 6000;
   AddMapFeatures();
-  for (int x = 10; x < 16; ++x) {
+  // The damage pass brings the bridges down first (their ruins keep their
+  // tiles); whatever still stands the removal takes.
+  for (int x = 10; x < 16; ++x)
     EXPECT_FALSE(gBlock[x][20].flags & (HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE)) << x;
-    EXPECT_EQ(gRoad[x][20], -1) << x;
-    EXPECT_EQ(gPaved[x][20], -1) << x;
-  }
   EXPECT_EQ(gRoad[16][20], 6000) << "the road on land stays";
 }
 
@@ -377,6 +377,41 @@ TEST_F(GroundTest, ExtraTurns) {
       EXPECT_LE(e, c.atMost);
       EXPECT_LE(c.gameLength + e, 70);
     }
+  }
+}
+
+
+TEST_F(GroundTest, RemoveAllBridgesLeavesTheGroundUnderThem) {
+  NewMap(30, 30, 1);
+  struct Case {
+    int x, y, terrain;
+    uint32_t flags;
+    uint32_t after;
+    bool tilesGo;
+  };
+  const Case cases[] = {
+      {5, 5, 40, HEX_WATER | HEX_WOOD_BRIDGE | HEX_ROAD, HEX_WATER, true},
+      {6, 5, 40, HEX_WATER | HEX_STONE_BRIDGE | HEX_RAILWAY, HEX_WATER, true},
+      {7, 5, 431, HEX_STONE_BRIDGE | HEX_PAVED_ROAD, 0, true},  // on dry ground
+      {8, 5, 431, HEX_WOOD_BRIDGE, 0, true},
+      {9, 5, 40, HEX_WATER | HEX_ROAD, HEX_WATER | HEX_ROAD, false},  // no bridge
+      {10, 5, 1, HEX_WOOD_BRIDGE | HEX_ROAD, HEX_WOOD_BRIDGE | HEX_ROAD, false},
+      {0, 5, 40, HEX_WATER | HEX_WOOD_BRIDGE, HEX_WATER | HEX_WOOD_BRIDGE, false},  // column 0
+      {5, 0, 40, HEX_WATER | HEX_WOOD_BRIDGE, HEX_WATER | HEX_WOOD_BRIDGE, false},  // row 0
+      {29, 29, 40, HEX_WATER | HEX_STONE_BRIDGE, HEX_WATER, true},                  // last hex
+  };
+  for (const Case& c : cases) {
+    SetGround(c.x, c.y, c.terrain, 0, c.flags);
+    gTerId[c.x][c.y] = static_cast<int16_t>(c.terrain);
+    gRoad[c.x][c.y] = 6000;
+    gPaved[c.x][c.y] = 6052;
+  }
+  RemoveAllBridges();
+  for (const Case& c : cases) {
+    const uint32_t flags = gBlock[c.x][c.y].flags;  // by value: the record is packed
+    EXPECT_EQ(flags, c.after) << c.x << "," << c.y;
+    EXPECT_EQ(gRoad[c.x][c.y], c.tilesGo ? -1 : 6000) << c.x << "," << c.y;
+    EXPECT_EQ(gPaved[c.x][c.y], c.tilesGo ? -1 : 6052) << c.x << "," << c.y;
   }
 }
 

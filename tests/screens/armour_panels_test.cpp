@@ -339,6 +339,18 @@ TEST_F(PictureTest, NothingToShowLeavesEverythingAsItWas) {
   EXPECT_EQ(Window(), before);
 }
 
+TEST_F(PictureTest, UnitPictureBox) {
+  ShowUnitPicture(3, 20, 30);
+  EXPECT_TRUE(PictureAt(Window(), 20, 30));
+  const int16_t box[4] = {20, 30, 200, 130};  // 180 x 100
+  EXPECT_EQ(std::memcmp(box, gPaneRect[6], sizeof box), 0);
+
+  VfxWipePane(gPane[5], 60);
+  const std::vector<uint8_t> before = Window();
+  for (int picture : {0, -7, 99}) ShowUnitPicture(picture, 300, 300);  // none, none, missing
+  EXPECT_EQ(Window(), before);
+}
+
 TEST_F(PictureTest, PortraitBoxesAndGraphicsFiles) {
   gPortraitBoxX = 400;
   gPortraitBoxY = 20;

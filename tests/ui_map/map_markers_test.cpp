@@ -72,6 +72,35 @@ TEST_F(MapMarkersTest, FlagsFollowUnitsOnTheMap) {
   EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + carried].hidden, 0);
 }
 
+TEST_F(MapMarkersTest, FlagsShowTheUnitsNation) {
+  const uint8_t nations[2] = {gScenario.nation[0], gScenario.nation[1]};
+  const uint8_t month = gScenario.month, year = gScenario.year;
+  gScenario.month = 6;
+  gScenario.year = 85;
+  struct Case {
+    int nation0, nation1;
+    int16_t flag0, flag1;
+  };
+  // Side 1 shows the shared-nation flag only when both sides are of one nation.
+  const Case cases[] = {{11, 2, 9711, 9702}, {11, 11, 9711, 9805}, {44, 44, 9700, 9805}};
+  for (const Case& c : cases) {
+    SetUp();
+    gScenario.nation[0] = static_cast<uint8_t>(c.nation0);
+    gScenario.nation[1] = static_cast<uint8_t>(c.nation1);
+    const int a = Unit(0, 5, 5);
+    const int b = Unit(1, 7, 7);
+    gUnit[a].nation = static_cast<uint8_t>(c.nation0);
+    gUnit[b].nation = static_cast<uint8_t>(c.nation1);
+    UpdateUnitFlagMarkers();
+    EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + a].icon, c.flag0) << c.nation0 << " v " << c.nation1;
+    EXPECT_EQ(+gLoc[LOC_UNIT_FLAGS + b].icon, c.flag1) << c.nation0 << " v " << c.nation1;
+  }
+  gScenario.nation[0] = nations[0];
+  gScenario.nation[1] = nations[1];
+  gScenario.month = month;
+  gScenario.year = year;
+}
+
 TEST_F(MapMarkersTest, TargetMarkersOfTheCurrentSidesFireMissions) {
   struct Case {
     int unitClass;

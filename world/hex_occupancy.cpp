@@ -5,6 +5,7 @@
 #include "world/hexgeom.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
+#include "world/unit_pictures.h"
 #include "world/units.h"
 
 uint8_t gHexUnitCount[kMapColumns][kMapRows];
@@ -20,4 +21,7 @@ void RebuildHexUnitCount(int side) {
     if (count < 255) ++count;
     if (o.side == side && gUnit[u].status > STATUS_ROUTED && gGameMode == side && count < 255) ++count;
   }
+  // Whoever asks for the count next reads the map: amphibious tanks show
+  // whether they swim or drive.
+  UpdateDdTanks();
 }

@@ -11,5 +11,6 @@ extern uint8_t gHexUnitCount[kMapColumns][kMapRows];
 
 // Counts every unit on the map into its hex. A wreck (status above Routed)
 // of the named side counts twice while the computer plays that side, so the
-// computer steers around its own losses.
+// computer steers around its own losses. Then swaps amphibious tanks'
+// icons to match their hexes.
 void RebuildHexUnitCount(int side);

@@ -1,6 +1,7 @@
 #include "ai/path_finder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "battle/end_of_phase.h"
@@ -25,6 +26,63 @@ bool Searchable(int x, int y) {
   const int height = std::min<int>(gMaxY, kMapRows);
   return x >= 1 && x < width - 1 && y >= 1 && y < height - 1;
 }
+
+// What the unit pays to enter each hex, -1 not asked yet in this search.
+int16_t gStepCost[kMapColumns][kMapRows];
+
+// The open list of a search. Its order is that of a list kept sorted by key
+// with equal keys oldest first (InsertOpenNode's order): a queue per key,
+// filled at the back and taken from the front, the highest non-empty key
+// taken first. That takes the nodes in the same order without moving blocks
+// of a sorted list on every insertion; the node count and its limit are the
+// list's.
+struct QueuedNode {
+  int16_t x;
+  int16_t y;
+  int16_t tag;
+  int32_t next;  // the next node of the same key, -1 none
+};
+// Every expansion queues at most six nodes.
+constexpr int kQueuedNodeCount = kPathMaxTaken * 6 + 1;
+QueuedNode gQueued[kQueuedNodeCount];
+int32_t gKeyHead[32768];
+int32_t gKeyTail[32768];
+
+class OpenQueue {
+ public:
+  explicit OpenQueue(int16_t topKey) : top_(topKey) {
+    std::fill(gKeyHead, gKeyHead + topKey + 1, -1);
+  }
+  int Count() const { return count_; }
+  void Push(int16_t x, int16_t y, int16_t key, int16_t tag) {
+    const int32_t n = used_++;
+    gQueued[n] = QueuedNode{x, y, tag, -1};
+    if (key > top_) {  // only if a cost were negative
+      std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
+      top_ = key;
+    }
+    if (gKeyHead[key] < 0)
+      gKeyHead[key] = n;
+    else
+      gQueued[gKeyTail[key]].next = n;
+    gKeyTail[key] = n;
+    ++count_;
+  }
+  // The node with the highest key, the oldest of its key; count_ > 0.
+  QueuedNode Pop(int16_t* key) {
+    while (gKeyHead[top_] < 0) --top_;
+    const QueuedNode node = gQueued[gKeyHead[top_]];
+    gKeyHead[top_] = node.next;
+    --count_;
+    *key = top_;
+    return node;
+  }
+
+ private:
+  int16_t top_;
+  int count_ = 0;
+  int32_t used_ = 0;
+};
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
@@ -53,18 +111,21 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   }
 
   std::memset(gPathCost, 0xFF, sizeof gPathCost);
-  OpenNode open[kOpenListSize];
-  int16_t count = 0;
-  count = InsertOpenNode(fromX, fromY, 0, count, budget, open);
+  // Nothing moves during a search, so each hex's cost is asked once.
+  std::memset(gStepCost, 0xFF, sizeof gStepCost);
+  if (budget < 0) return -1;
+  OpenQueue open(budget);
+  open.Push(fromX, fromY, budget, 0);
   RebuildHexUnitCount(gCurrentSide);
 
   int taken = 0;
   bool reached = false;
-  while (count > 0 && taken < kPathMaxTaken) {
-    const OpenNode node = open[--count];
+  while (open.Count() > 0 && taken < kPathMaxTaken) {
+    int16_t nodeKey = 0;
+    const QueuedNode node = open.Pop(&nodeKey);
     ++taken;
-    if (node.key < gPathCost[node.x][node.y]) continue;  // bettered since it was queued
-    gPathCost[node.x][node.y] = node.key;
+    if (nodeKey < gPathCost[node.x][node.y]) continue;  // bettered since it was queued
+    gPathCost[node.x][node.y] = nodeKey;
     gPathFrom[node.x][node.y] = static_cast<uint8_t>(node.tag);
     if (node.x == toX && node.y == toY) {
       reached = true;
@@ -75,11 +136,13 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       int16_t ny = 0;
       StepHex(d, 1, node.x, node.y, &nx, &ny);
       if (!Searchable(nx, ny)) continue;
-      const int key = node.key - MoveCost(nx, ny, unit, 0);
-      if (key <= gPathCost[nx][ny]) continue;
+      int16_t& cost = gStepCost[nx][ny];
+      if (cost < 0) cost = MoveCost(nx, ny, unit, 0);
+      const int key = nodeKey - cost;
+      if (key <= gPathCost[nx][ny] || key > INT16_MAX) continue;
       gPathCost[nx][ny] = static_cast<int16_t>(key);
-      if (count > kOpenListSize - 1) return -1;
-      count = InsertOpenNode(nx, ny, static_cast<int16_t>(d), count, static_cast<int16_t>(key), open);
+      if (open.Count() > kOpenListSize - 1) return -1;
+      open.Push(nx, ny, static_cast<int16_t>(key), static_cast<int16_t>(d));
     }
   }
   if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;

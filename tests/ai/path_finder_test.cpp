@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <random>
@@ -86,6 +87,44 @@ int ReferenceCost(int16_t unit, Hex from, Hex to) {
     }
   }
   return INT_MAX;
+}
+
+// The search as a sorted open list taken from the top, written plainly with
+// InsertOpenNode: the order FindPath's own queue must keep. The result and
+// the stored path.
+std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to) {
+  static int16_t best[kMapColumns][kMapRows];
+  static uint8_t entered[kMapColumns][kMapRows];
+  std::memset(best, 0xFF, sizeof best);
+  std::vector<OpenNode> open(kOpenListSize + 1);
+  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
+  int taken = 0;
+  bool reached = false;
+  while (count > 0 && taken < kPathMaxTaken) {
+    const OpenNode node = open[--count];
+    ++taken;
+    if (node.key < best[node.x][node.y]) continue;
+    best[node.x][node.y] = node.key;
+    entered[node.x][node.y] = static_cast<uint8_t>(node.tag);
+    if (Hex{node.x, node.y} == to) {
+      reached = true;
+      break;
+    }
+    for (int d = 0; d < 6; ++d) {
+      const Hex n = Step({node.x, node.y}, d);
+      if (n.x < 1 || n.x >= gMaxX - 1 || n.y < 1 || n.y >= gMaxY - 1) continue;
+      const int key = node.key - MoveCost(n.x, n.y, unit, 0);
+      if (key <= best[n.x][n.y]) continue;
+      best[n.x][n.y] = static_cast<int16_t>(key);
+      if (count > kOpenListSize - 1) return {-1, {}};
+      count = InsertOpenNode(n.x, n.y, static_cast<int16_t>(d), count, static_cast<int16_t>(key), open.data());
+    }
+  }
+  if (!reached) return {-1, {}};
+  std::vector<Hex> path;
+  for (Hex h = to; !(h == from) && path.size() < kPathMaxSteps; h = Step(h, (entered[h.x][h.y] + 3) % 6))
+    path.push_back(h);
+  return {static_cast<int>(path.size()), path};
 }
 
 TEST(InsertOpenNode, KeepsKeysAscendingAndEqualKeysOldestOnTop) {
@@ -267,6 +306,36 @@ TEST(FindPathRandom, CostsMatchAPlainUniformCostSearch) {
     EXPECT_EQ(kPathBudget - gPathCost[to.x][to.y], reference) << "seed " << seed;
   }
   EXPECT_GE(reached, 20) << "most random maps must have a path to compare";
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST(FindPathRandom, TakesNodesInTheSortedListsOrder) {
+  // Roads and clear ground make many equal keys; the paths must be the very
+  // ones a sorted list taken from the top lays.
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_ROAD}, {HEX_TREES}, {HEX_WATER, -2, 40}};
+  BattleHarness battle(30, 24);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    battle.Reset(30, 24);
+    std::mt19937 rng(seed);
+    for (int x = 1; x < 29; ++x)
+      for (int y = 1; y < 23; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+    const Hex from{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
+    const Hex to{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
+    if (HexDistance(from.x, from.y, to.x, to.y) < 2) continue;
+    const int16_t u = battle.AddUnit(0, kClassTank, from.x, from.y);
+    for (int i = 0; i < 6; ++i)
+      battle.AddUnit(0, kClassRifles, static_cast<int>(1 + rng() % 28), static_cast<int>(1 + rng() % 22));
+    gGameMode = static_cast<uint16_t>(seed % 4);
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expected, path] = SortedListSearch(u, from, to);
+    ASSERT_EQ(n, expected) << "seed " << seed;
+    EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path) << "seed " << seed;
+  }
 }
 
 }  // namespace

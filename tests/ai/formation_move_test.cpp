@@ -32,6 +32,20 @@ TEST_F(BattleTest, FormationFormsUpOnItsHomeSide) {
   }
 }
 
+TEST_F(BattleTest, ARoadHexTakesTheWholeFormation) {
+  battle->FillHexes(1, 10, 22, 10, {HEX_ROAD});
+  const int16_t f = battle->AddFormation(0);
+  const int16_t hq = battle->AddUnit(0, kClassTank, 5, 5, f);
+  const int16_t second = battle->AddUnit(0, kClassTank, 5, 8, f);
+  battle->Unit(second).member = 4;
+  for (int16_t u : {hq, second}) battle->Unit(u).speed = 60;
+  MoveFormationTo(f, 12, 10);
+  for (int16_t u : {hq, second}) {
+    EXPECT_EQ(ByValue(gLoc[u].x), 12) << u;
+    EXPECT_EQ(ByValue(gLoc[u].y), 10) << u;
+  }
+}
+
 TEST_F(BattleTest, PinnedTankMovesWithItsFormationPinnedInfantryStays) {
   const int16_t f = battle->AddFormation(0);
   const int16_t tank = battle->AddUnit(0, kClassTank, 5, 5, f);

@@ -218,7 +218,7 @@ TEST_F(BattleTest, EqualCostsFollowTheDirectionOrder) {
     const Hex goal = Step(first, pair[1]);
     ASSERT_EQ(goal, Step(Step(start, pair[1]), pair[0]));
     ASSERT_EQ(FindPath(u, kPathBudget, start.x, start.y, goal.x, goal.y), 2);
-    EXPECT_EQ(Hex(gPath[1].x, gPath[1].y), first) << "directions " << pair[0] << " and " << pair[1];
+    EXPECT_EQ((Hex{gPath[1].x, gPath[1].y}), first) << "directions " << pair[0] << " and " << pair[1];
   }
 }
 

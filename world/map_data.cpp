@@ -117,3 +117,8 @@ void ResetMapBorder() {
 uint8_t gMiniMapDirty;
 
 void MarkMiniMapDirty() { gMiniMapDirty = 1; }
+
+void ClearHexMarks() {
+  for (auto& column : gBlock)
+    for (HexRecord& h : column) h.mark = 0;
+}

@@ -152,3 +152,6 @@ void ResetMapBorder();
 // redraws its terrain and clears it.
 extern uint8_t gMiniMapDirty;
 void MarkMiniMapDirty();
+
+// Every hex's display mark back to 0: no hex drawn shaded.
+void ClearHexMarks();

@@ -1,0 +1,342 @@
+// The path finder: its early answers, its limits, the order in which it
+// breaks ties, crowding, and its path costs against a plain uniform-cost
+// search on random maps.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <queue>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ai/path_finder.h"
+#include "battle/move_cost.h"
+#include "tests/support/battle_harness.h"
+#include "world/hex_occupancy.h"
+#include "world/hexgeom.h"
+#include "world/scenario.h"
+
+namespace battletest {
+namespace {
+
+struct Hex {
+  int16_t x;
+  int16_t y;
+  bool operator==(const Hex&) const = default;
+};
+
+Hex Step(Hex h, int direction) {
+  Hex out{};
+  StepHex(direction, 1, h.x, h.y, &out.x, &out.y);
+  return out;
+}
+
+// The hexes of the last path, start side last, as FindPath left them.
+std::vector<Hex> PathHexes(int16_t n) {
+  std::vector<Hex> path;
+  for (int i = 0; i < n; ++i) path.push_back({gPath[i].x, gPath[i].y});
+  return path;
+}
+
+// What the unit pays along the path (counts as the search saw them).
+int PathCost(int16_t unit, const std::vector<Hex>& path) {
+  int cost = 0;
+  for (const Hex& h : path) cost += MoveCost(h.x, h.y, unit, 0);
+  return cost;
+}
+
+// gPath[0] is the goal, each entry next to the one before and the last next
+// to the start.
+std::string PathShapeError(Hex from, Hex to, const std::vector<Hex>& path) {
+  if (path.empty()) return "empty";
+  if (!(path.front() == to)) return "does not end at the goal";
+  for (size_t i = 1; i < path.size(); ++i)
+    if (HexDistance(path[i - 1].x, path[i - 1].y, path[i].x, path[i].y) != 1)
+      return "entries " + std::to_string(i - 1) + " and " + std::to_string(i) + " not adjacent";
+  if (HexDistance(path.back().x, path.back().y, from.x, from.y) != 1) return "first step not next to start";
+  return "";
+}
+
+// The cheapest cost from one hex to another over the hexes strictly inside
+// the map, by a plain uniform-cost search; INT_MAX when unreachable.
+int ReferenceCost(int16_t unit, Hex from, Hex to) {
+  std::vector<int> best(kMapColumns * kMapRows, INT_MAX);
+  using Item = std::pair<int, int>;  // cost, x * kMapRows + y
+  std::priority_queue<Item, std::vector<Item>, std::greater<>> queue;
+  best[from.x * kMapRows + from.y] = 0;
+  queue.push({0, from.x * kMapRows + from.y});
+  while (!queue.empty()) {
+    const auto [cost, at] = queue.top();
+    queue.pop();
+    if (cost > best[at]) continue;
+    const Hex h{static_cast<int16_t>(at / kMapRows), static_cast<int16_t>(at % kMapRows)};
+    if (h == to) return cost;
+    for (int d = 0; d < 6; ++d) {
+      const Hex n = Step(h, d);
+      if (n.x < 1 || n.x >= gMaxX - 1 || n.y < 1 || n.y >= gMaxY - 1) continue;
+      const int step = MoveCost(n.x, n.y, unit, 0);
+      if (step >= kImpassable) continue;
+      const int index = n.x * kMapRows + n.y;
+      if (cost + step < best[index]) {
+        best[index] = cost + step;
+        queue.push({cost + step, index});
+      }
+    }
+  }
+  return INT_MAX;
+}
+
+// The search as a sorted open list taken from the top, written plainly with
+// InsertOpenNode: the order FindPath's own queue must keep. The result and
+// the stored path.
+std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to) {
+  static int16_t best[kMapColumns][kMapRows];
+  static uint8_t entered[kMapColumns][kMapRows];
+  std::memset(best, 0xFF, sizeof best);
+  std::vector<OpenNode> open(kOpenListSize + 1);
+  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
+  int taken = 0;
+  bool reached = false;
+  while (count > 0 && taken < kPathMaxTaken) {
+    const OpenNode node = open[--count];
+    ++taken;
+    if (node.key < best[node.x][node.y]) continue;
+    best[node.x][node.y] = node.key;
+    entered[node.x][node.y] = static_cast<uint8_t>(node.tag);
+    if (Hex{node.x, node.y} == to) {
+      reached = true;
+      break;
+    }
+    for (int d = 0; d < 6; ++d) {
+      const Hex n = Step({node.x, node.y}, d);
+      if (n.x < 1 || n.x >= gMaxX - 1 || n.y < 1 || n.y >= gMaxY - 1) continue;
+      const int key = node.key - MoveCost(n.x, n.y, unit, 0);
+      if (key <= best[n.x][n.y]) continue;
+      best[n.x][n.y] = static_cast<int16_t>(key);
+      if (count > kOpenListSize - 1) return {-1, {}};
+      count = InsertOpenNode(n.x, n.y, static_cast<int16_t>(d), count, static_cast<int16_t>(key), open.data());
+    }
+  }
+  if (!reached) return {-1, {}};
+  std::vector<Hex> path;
+  for (Hex h = to; !(h == from) && path.size() < kPathMaxSteps; h = Step(h, (entered[h.x][h.y] + 3) % 6))
+    path.push_back(h);
+  return {static_cast<int>(path.size()), path};
+}
+
+TEST(InsertOpenNode, KeepsKeysAscendingAndEqualKeysOldestOnTop) {
+  OpenNode list[8] = {};
+  int16_t count = 0;
+  const int16_t keys[] = {5, 9, 5, 1, 9, 5};
+  for (int16_t tag = 0; tag < 6; ++tag) count = InsertOpenNode(0, 0, tag, count, keys[tag], list);
+  ASSERT_EQ(count, 6);
+  // Taken from the top: 9 (older first), then the three 5s oldest first.
+  const int16_t expectedTags[] = {3, 5, 2, 0, 4, 1};
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(list[i].tag, expectedTags[i]) << "position " << i;
+    if (i > 0) {
+      EXPECT_LE(list[i - 1].key, list[i].key);
+    }
+  }
+}
+
+constexpr uint8_t kPathTank = kClassTank;  // 2 points a clear hex, 4 a tree hex
+
+TEST_F(BattleTest, FindPathEarlyAnswersAndLimits) {
+  struct Case {
+    const char* name;
+    Hex from, to;
+    int16_t budget;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"start is the goal", {8, 8}, {8, 8}, kPathBudget, 0},
+      {"adjacent", {8, 8}, {9, 8}, kPathBudget, 1},
+      {"goal on the west border", {5, 8}, {0, 8}, kPathBudget, -1},
+      {"goal on the east border", {20, 8}, {23, 8}, kPathBudget, -1},
+      {"goal on the north border", {8, 3}, {8, 0}, kPathBudget, -1},
+      {"goal on the south border", {8, 20}, {8, 23}, kPathBudget, -1},
+      {"start off the map", {-1, 8}, {8, 8}, kPathBudget, -1},
+      {"budget one short", {3, 8}, {13, 8}, 19, -1},
+      {"budget exactly the cost", {3, 8}, {13, 8}, 20, 10},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    const int16_t u = battle->AddUnit(0, kPathTank, c.from.x < 0 ? -1 : c.from.x, c.from.y);
+    gPath[0] = PathStep{-7, -7};
+    const int16_t n = FindPath(u, c.budget, c.from.x, c.from.y, c.to.x, c.to.y);
+    EXPECT_EQ(n, c.expected) << c.name;
+    if (n == 0 || n == -1) {
+      EXPECT_EQ(ByValue(gPath[0].x), -7) << c.name << ": path left alone";
+    } else {
+      EXPECT_EQ(PathShapeError(c.from, c.to, PathHexes(n)), "") << c.name;
+    }
+  }
+}
+
+TEST_F(BattleTest, FindPathNeverSearchesTheBorderRing) {
+  const int16_t u = battle->AddUnit(0, kPathTank, 2, 1);
+  ASSERT_EQ(FindPath(u, kPathBudget, 2, 1, 20, 1), 18);
+  for (int x = 0; x < battle->Width(); ++x) {
+    EXPECT_EQ(gPathCost[x][0], -1) << x;
+    EXPECT_EQ(gPathCost[x][battle->Height() - 1], -1) << x;
+  }
+  for (int y = 0; y < battle->Height(); ++y) {
+    EXPECT_EQ(gPathCost[0][y], -1) << y;
+    EXPECT_EQ(gPathCost[battle->Width() - 1][y], -1) << y;
+  }
+}
+
+TEST_F(BattleTest, AdjacentImpassableGoalFailsWithoutSearching) {
+  battle->SetHex(9, 8, {HEX_WATER, -2, 40});
+  const int16_t u = battle->AddUnit(0, kPathTank, 8, 8);
+  gPathCost[9][8] = 1234;
+  EXPECT_EQ(FindPath(u, kPathBudget, 8, 8, 9, 8), -1);
+  EXPECT_EQ(gPathCost[9][8], 1234) << "no search ran";
+}
+
+TEST_F(BattleTest, UnreachableGoalFails) {
+  // A lake wall across the whole map.
+  for (int y = 1; y < battle->Height() - 1; ++y) battle->SetHex(12, y, {HEX_WATER, -2, 40});
+  const int16_t u = battle->AddUnit(0, kPathTank, 5, 8);
+  EXPECT_EQ(FindPath(u, kPathBudget, 5, 8, 18, 8), -1);
+}
+
+TEST_F(BattleTest, EqualCostsFollowTheDirectionOrder) {
+  // Each goal two steps away is reached through two neighbours of the start
+  // at the same cost; the neighbour of the lower direction was queued first
+  // and is taken first, so its path wins.
+  const Hex start{10, 10};
+  const int pairs[][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {0, 5}};
+  for (const auto& pair : pairs) {
+    SetUp();
+    const int16_t u = battle->AddUnit(0, kPathTank, start.x, start.y);
+    const Hex first = Step(start, pair[0]);
+    const Hex goal = Step(first, pair[1]);
+    ASSERT_EQ(goal, Step(Step(start, pair[1]), pair[0]));
+    ASSERT_EQ(FindPath(u, kPathBudget, start.x, start.y, goal.x, goal.y), 2);
+    EXPECT_EQ((Hex{gPath[1].x, gPath[1].y}), first) << "directions " << pair[0] << " and " << pair[1];
+  }
+}
+
+TEST(FindPathLong, APathOver260StepsKeepsTheStepsNearestTheGoal) {
+  // Water walls every third column, open at the top and the bottom by
+  // turns: a serpent of about 300 steps.
+  BattleHarness battle(26, 44);
+  for (int x = 3; x < 24; x += 3) {
+    const int gapY = (x / 3) % 2 == 1 ? 42 : 1;
+    for (int y = 1; y < 43; ++y)
+      if (y != gapY) battle.SetHex(x, y, {HEX_WATER, -2, 40});
+  }
+  const Hex from{1, 1};
+  const Hex to{24, 42};
+  const int16_t u = battle.AddUnit(0, kPathTank, from.x, from.y);
+  const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+  ASSERT_EQ(n, 260);
+  const std::vector<Hex> path = PathHexes(n);
+  EXPECT_EQ(path.front(), to);
+  for (int i = 1; i < n; ++i) ASSERT_EQ(HexDistance(path[i - 1].x, path[i - 1].y, path[i].x, path[i].y), 1) << i;
+  EXPECT_GT(HexDistance(path.back().x, path.back().y, from.x, from.y), 1) << "the cut end is not next to the start";
+  EXPECT_GT(ReferenceCost(u, from, to), 2 * 260);
+}
+
+TEST_F(BattleTest, CrowdingBendsOnlyTheComputersPath) {
+  // Four units on the hex straight ahead; trees on both sides of it. The
+  // computer pays 4 x 4 + 6 = 22 on top and goes round through the trees;
+  // a human side pays 4 and goes straight.
+  const Hex from{4, 10}, to{8, 10}, crowded{6, 10};
+  struct Case {
+    uint16_t gameMode;
+    bool throughCrowd;
+  };
+  for (const Case c : {Case{0, false}, Case{3, false}, Case{1, true}, Case{2, true}}) {
+    SetUp();
+    for (int x = 4; x <= 8; ++x)
+      for (int y = 8; y <= 12; ++y)
+        if (y != 10) battle->SetHex(x, y, {HEX_TREES});
+    const int16_t u = battle->AddUnit(0, kPathTank, from.x, from.y);
+    for (int i = 0; i < 4; ++i) battle->AddUnit(0, kClassRifles, crowded.x, crowded.y);
+    gGameMode = c.gameMode;
+    gCurrentSide = 0;
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    ASSERT_GT(n, 0) << "game mode " << c.gameMode;
+    const std::vector<Hex> path = PathHexes(n);
+    bool through = false;
+    for (const Hex& h : path) through = through || h == crowded;
+    EXPECT_EQ(through, c.throughCrowd) << "game mode " << c.gameMode;
+    EXPECT_EQ(PathCost(u, path), ReferenceCost(u, from, to)) << "game mode " << c.gameMode;
+  }
+}
+
+TEST(FindPathRandom, CostsMatchAPlainUniformCostSearch) {
+  const HexSpec terrains[] = {{}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_WATER, -2, 40}, {HEX_SWAMP}};
+  BattleHarness battle(16, 14);
+  int reached = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    battle.Reset(16, 14);
+    std::mt19937 rng(seed);
+    for (int x = 1; x < 15; ++x)
+      for (int y = 1; y < 13; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+    Hex from{}, to{};
+    do {
+      from = {static_cast<int16_t>(1 + rng() % 14), static_cast<int16_t>(1 + rng() % 12)};
+      to = {static_cast<int16_t>(1 + rng() % 14), static_cast<int16_t>(1 + rng() % 12)};
+    } while (HexDistance(from.x, from.y, to.x, to.y) < 2);
+    battle.SetHex(from.x, from.y, {});
+    const uint8_t cls = seed % 2 ? kClassTank : kClassRifles;
+    const int16_t u = battle.AddUnit(0, cls, from.x, from.y);
+    // A few bystanders make some hexes crowded.
+    for (int i = 0; i < 3; ++i)
+      battle.AddUnit(1, kClassRifles, static_cast<int>(1 + rng() % 14), static_cast<int>(1 + rng() % 12));
+    gGameMode = static_cast<uint16_t>(seed % 4);
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const int reference = ReferenceCost(u, from, to);
+    if (reference == INT_MAX) {
+      EXPECT_EQ(n, -1) << "seed " << seed;
+      continue;
+    }
+    ASSERT_GT(n, 0) << "seed " << seed;
+    ++reached;
+    const std::vector<Hex> path = PathHexes(n);
+    EXPECT_EQ(PathShapeError(from, to, path), "") << "seed " << seed;
+    EXPECT_EQ(PathCost(u, path), reference) << "seed " << seed;
+    EXPECT_EQ(kPathBudget - gPathCost[to.x][to.y], reference) << "seed " << seed;
+  }
+  EXPECT_GE(reached, 20) << "most random maps must have a path to compare";
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+TEST(FindPathRandom, TakesNodesInTheSortedListsOrder) {
+  // Roads and clear ground make many equal keys; the paths must be the very
+  // ones a sorted list taken from the top lays.
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_ROAD}, {HEX_TREES}, {HEX_WATER, -2, 40}};
+  BattleHarness battle(30, 24);
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    battle.Reset(30, 24);
+    std::mt19937 rng(seed);
+    for (int x = 1; x < 29; ++x)
+      for (int y = 1; y < 23; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+    const Hex from{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
+    const Hex to{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
+    if (HexDistance(from.x, from.y, to.x, to.y) < 2) continue;
+    const int16_t u = battle.AddUnit(0, kClassTank, from.x, from.y);
+    for (int i = 0; i < 6; ++i)
+      battle.AddUnit(0, kClassRifles, static_cast<int>(1 + rng() % 28), static_cast<int>(1 + rng() % 22));
+    gGameMode = static_cast<uint16_t>(seed % 4);
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expected, path] = SortedListSearch(u, from, to);
+    ASSERT_EQ(n, expected) << "seed " << seed;
+    EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path) << "seed " << seed;
+  }
+}
+
+}  // namespace
+}  // namespace battletest

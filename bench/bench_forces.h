@@ -10,6 +10,7 @@
 
 #include "world/class_tables.h"
 #include "world/hexgeom.h"
+#include "world/map_data.h"
 #include "world/map_objects.h"
 #include "ui/panes.h"
 #include "world/preferences.h"
@@ -32,6 +33,29 @@ inline void QuietEmptyWorld() {
   std::memset(gUnit, 0, sizeof gUnit);
   std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
   ClearMapObjects();
+}
+
+// A map with no wire, teeth or mines, and one tracked tank (class 12, speed
+// 60) at x, y as the only unit: the mover of the movement benchmarks.
+inline void LoneTankOnClearMap(int tank, int16_t x, int16_t y) {
+  std::memset(gWire, 0, sizeof gWire);
+  std::memset(gDragon, 0, sizeof gDragon);
+  std::memset(gMine, 0, sizeof gMine);
+  std::memset(gMineDetect, 0, sizeof gMineDetect);
+  std::memset(gUnit, 0, sizeof gUnit);
+  ClearMapObjects();
+  UnitRecord& t = gUnit[tank];
+  t.inUse = 1;
+  t.unitClass = 12;
+  t.moveClass = 3;
+  t.motorised = 1;
+  t.speed = 60;
+  t.loadCost = 30;
+  t.passenger = -1;
+  t.carriedBy = -1;
+  gUnitCount = 1;
+  gLoc[tank].x = x;
+  gLoc[tank].y = y;
 }
 
 // Sixteen weapon slots of mixed classes; accuracy is drawn from

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "ai/path_finder.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
@@ -59,25 +60,7 @@ void PrepareMap() {
     gBlock[x][y].flags = HEX_WATER;
     gBlock[x][y].height = -2;
   }
-  std::memset(gWire, 0, sizeof gWire);
-  std::memset(gDragon, 0, sizeof gDragon);
-  std::memset(gMine, 0, sizeof gMine);
-  std::memset(gMineDetect, 0, sizeof gMineDetect);
-
-  std::memset(gUnit, 0, sizeof gUnit);
-  ClearMapObjects();
-  UnitRecord& t = gUnit[kTank];
-  t.inUse = 1;
-  t.unitClass = 12;
-  t.moveClass = 3;
-  t.motorised = 1;
-  t.speed = 60;
-  t.loadCost = 30;
-  t.passenger = -1;
-  t.carriedBy = -1;
-  gUnitCount = 1;
-  gLoc[kTank].x = kFromX;
-  gLoc[kTank].y = kFromY;
+  benchforces::LoneTankOnClearMap(kTank, kFromX, kFromY);
   gGameMode = 0;
   gCurrentSide = 0;
   gScenario.season = 1;

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "world/hex_occupancy.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "world/map_objects.h"
 #include "battle/move_cost.h"
@@ -52,25 +53,7 @@ void PrepareMap() {
   for (int x = 1; x < kMapColumns - 1; ++x)
     for (int y = 20; y < kMapRows; y += 20) gBlock[x][y].flags = HEX_ROAD;
   for (int y = 1; y < kMapRows - 1; ++y) gBlock[50][y].flags = HEX_WATER, gBlock[50][y].height = -2;
-  std::memset(gWire, 0, sizeof gWire);
-  std::memset(gDragon, 0, sizeof gDragon);
-  std::memset(gMine, 0, sizeof gMine);
-  std::memset(gMineDetect, 0, sizeof gMineDetect);
-
-  std::memset(gUnit, 0, sizeof gUnit);
-  ClearMapObjects();
-  UnitRecord& t = gUnit[kTank];
-  t.inUse = 1;
-  t.unitClass = 12;
-  t.moveClass = 3;
-  t.motorised = 1;
-  t.speed = 60;
-  t.loadCost = 30;
-  t.passenger = -1;
-  t.carriedBy = -1;
-  gUnitCount = 1;
-  gLoc[kTank].x = 80;
-  gLoc[kTank].y = 100;
+  benchforces::LoneTankOnClearMap(kTank, 80, 100);
   gGameMode = 2;
   gScenario.season = 1;
   gPref[PREF_MOVE_RADIUS] = 1;

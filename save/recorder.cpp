@@ -14,6 +14,7 @@
 #include "ui/sound.h"
 #include "ui/text.h"
 #include "world/units.h"
+#include "platform/sal.h"
 
 namespace {
 
@@ -264,3 +265,7 @@ void SetDrawRecordHooks(bool on) {
   }
 }
 
+
+uint32_t gRecorderTimeStamp = 0;
+
+void StampRecorderTime() { gRecorderTimeStamp = SalTickCount(); }

@@ -22,6 +22,9 @@ int ReplayChannel(int channel, int maximumEvents);
 void RecordSnapshot();
 void ClearUnitsAndLeaders();
 void StartRecording(int channel);
+// The time, in milliseconds, the recorder measures the turn's waits from.
+extern uint32_t gRecorderTimeStamp;
+void StampRecorderTime();
 // Shows the other side's recorded turn and restores the present state.
 void ReplayOtherSide(int currentSide);
 

@@ -1,0 +1,47 @@
+#include "ai/way_points.h"
+
+#include "world/class_tables.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
+#include "world/map_objects.h"
+#include "world/scenario.h"
+#include "world/battle_state.h"
+#include "world/units.h"
+
+namespace {
+
+bool WayPointSet(int f, int k) { return gWay[f][k][0] > 0 && gWay[f][k][1] > 0; }
+
+}  // namespace
+
+void AdvanceWayPoints(int f) {
+  if (f < 0 || f >= kMaxFormations || !WayPointSet(f, 0)) return;
+  // The turn's side only judges its own formations: a formation of the other
+  // side has no unit counted, and its route would shrink by one way-point
+  // every time the opponent ends a turn.
+  if (gForm[f].inUse && gForm[f].side != gCurrentSide) return;
+  const int16_t wx = gWay[f][0][0];
+  const int16_t wy = gWay[f][0][1];
+  int limit = 4;
+  int far = 0;
+  int onField = 0;
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    const UnitRecord& unit = gUnit[u];
+    if (!unit.inUse || unit.side != gCurrentSide || unit.formation != f) continue;
+    const MapObject& at = gLoc[u];
+    int bound = gClassMoveKind[unit.unitClass] == 0 ? 5 : 6;
+    if (at.x == -1 && unit.carriedBy >= 0) bound = 0;
+    if (!(unit.status < bound && unit.speed > 5)) continue;
+    const int d = HexDistance(wx, wy, at.x, at.y);
+    if (d < 5) limit += 4;
+    if (InMapStorage(at.x, at.y) && (gBlock[at.x][at.y].flags & HEX_FIELD)) ++onField;
+    if (d > far) far = d;
+  }
+  if (far > limit && onField == 0) return;
+  for (int k = 0; k + 1 < kWayPointsPerFormation; ++k) {
+    gWay[f][k][0] = gWay[f][k + 1][0];
+    gWay[f][k][1] = gWay[f][k + 1][1];
+  }
+  gWay[f][kWayPointsPerFormation - 1][0] = -1;
+  gWay[f][kWayPointsPerFormation - 1][1] = -1;
+}

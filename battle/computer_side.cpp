@@ -23,6 +23,7 @@
 #include "platform/sal.h"
 
 uint8_t gKeyPressed = 0;
+uint8_t gTakeOverRequest = 0;
 uint8_t gSmoothMove = 0;
 ScreenServiceFn gShowObjectiveFlags = nullptr;
 ScreenServiceFn gPreferencesScreen = nullptr;

@@ -7,6 +7,9 @@
 
 // Set by BattleHotkeys for a key it has no use for.
 extern uint8_t gKeyPressed;
+// A watcher's request to take over side 0 while the computer plays both
+// sides; every computer turn clears it.
+extern uint8_t gTakeOverRequest;
 // The smooth-move setting: shown by its key, read by no rule.
 extern uint8_t gSmoothMove;
 // Services of the battle screens the keys call; nothing while none is

@@ -149,8 +149,11 @@ TEST_F(MissionPanelTest, PanelSavedForALook) {
 }
 
 TEST_F(MissionPanelTest, PaneIndexOfTheFirstTenPanes) {
-  for (int i = 0; i < 10; ++i)
-    if (gPane[i]) EXPECT_EQ(PaneIndex(gPane[i]), i);
+  for (int i = 0; i < 10; ++i) {
+    if (gPane[i]) {
+      EXPECT_EQ(PaneIndex(gPane[i]), i);
+    }
+  }
   EXPECT_EQ(PaneIndex(nullptr), -1);
   const int popup = OpenPopupPane(10, 10, 50, 50);
   ASSERT_GE(popup, 10);

@@ -1,0 +1,13 @@
+// The computer's turn for one side: every formation the computer controls
+// holds, fires, moves and rallies by the computer's rules, unit by unit and
+// pass by pass, acting only through the battle rules.
+#pragma once
+#include <cstdint>
+
+void ComputerTurn(int side);
+
+// The parts of the turn a test can look at on their own.
+// The chance (0-100) that a held formation is released this turn.
+int ReleaseChance(int side);
+// The hold turn a formation of a Delay side gets on the first turn.
+int DelayHoldTurn(int length);

@@ -676,6 +676,8 @@ void FireSupport(const TurnContext& c) {
 
 }  // namespace
 
+int gComputerTurnPasses = 0;
+
 int DelayHoldTurn(int length) {
   if (RandomBelow(99) <= 70) return kHeldUntilReleased;
   // A Delay side holds most of its formations back for good; the rest wait
@@ -722,6 +724,7 @@ void ComputerTurn(int side) {
   c.effectiveLength = c.length == 0 ? 30 : c.length;
   c.turn = gScenario.turn;
   c.computerPlays = ComputerPlaysSide(side);
+  gComputerTurnPasses = 0;
 
   if (gFocusX[side] < 1 || gFocusY[side] < 1) ChooseFocusHex(side);
   PoolCheck();
@@ -789,6 +792,7 @@ void ComputerTurn(int side) {
     TurnStepHook(10);
     PanelRedraw(c);
   } while (p.actions > 0 && p.pass < kMaxPasses);
+  gComputerTurnPasses = p.pass;
 
   if (c.computerPlays) RallySide(side, 5);
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 
 void ComputerTurn(int side);
+// The movement passes the last computer turn ran (0 when it ended early).
+extern int gComputerTurnPasses;
 
 // The parts of the turn a test can look at on their own.
 // The chance (0-100) that a held formation is released this turn.

@@ -76,6 +76,9 @@ inline void ResetBattleGlobals() {
   ResetAllOpFireFilters();
   std::memset(gSideBroken, 0, sizeof gSideBroken);
   std::memset(gPlayerComputer, 0, sizeof gPlayerComputer);
+  std::memset(gFormCon, 0, sizeof gFormCon);
+  std::memset(gWay, -1, sizeof gWay);
+  gTakeOverRequest = 0;
 
   // View, cursor and what the map shows.
   gViewLeft = 0;

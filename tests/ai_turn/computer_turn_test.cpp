@@ -1,0 +1,225 @@
+// The computer's turn for a side: the release chance of held formations,
+// the hold turns of a first turn, the passes it always runs, and the rules
+// that keep a unit in place.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "ai/computer_turn.h"
+#include "ai/goal_hexes.h"
+#include "save/save_blocks.h"
+#include "tests/support/battle_harness.h"
+#include "world/battle_state.h"
+#include "world/random.h"
+#include "world/scenario.h"
+
+namespace battletest {
+namespace {
+
+constexpr uint8_t kEngineerClass = 20;
+constexpr uint8_t kAttackHelicopterClass = 203;
+
+class ComputerTurnTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    Prepare();
+  }
+  // No objectives, side 0 attacking from the west, side 1 defending in the
+  // east, a 20-turn generated battle with the computer on both sides.
+  static void Prepare() {
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+      gScenario.objectiveValue[i] = 0;
+      gScenario.objectiveOwner[i] = 2;
+    }
+    gScenario.homeEdge[0] = 0;
+    gScenario.homeEdge[1] = 1;
+    gScenario.mission[0] = 0;
+    gScenario.mission[1] = 3;
+    gScenario.scenarioBattle = 0;
+    gScenario.gameLength = 20;
+    gScenario.turn = 1;
+    gGameMode = 3;
+    gCampNum = 0;
+    ResetFocusHexes();
+  }
+  // Objectives 0..9 worth 10 each; the first `held` of them belong to side 0.
+  static void Objectives(int held) {
+    for (int i = 0; i < 10; ++i) {
+      gScenario.objectiveValue[i] = 10;
+      gScenario.objectiveOwner[i] = static_cast<uint8_t>(i < held ? 0 : 1);
+    }
+  }
+};
+
+// The release chance draws its numbers; each row lists every value it may
+// take, and how often the rarer one comes up over many draws.
+TEST_F(ComputerTurnTest, ReleaseChanceByObjectiveValueHeldAndTime) {
+  const struct {
+    int heldBySide0;  // of 10 objectives; -1: no objective is worth anything
+    int turn;
+    std::set<int> values;
+    int rare;        // the value that comes up seldom, -1 none
+    double low, high;  // its share
+  } cases[] = {
+      {-1, 5, {0}, -1, 0, 0},                 // worth nothing: total counts as 1
+      {6, 10, {40, 15}, 15, 0.05, 0.14},      // 40 % with others, a third gone
+      {6, 3, {0}, -1, 0, 0},                  // the same before a third is over
+      {0, 3, {33, 50}, 33, 0.02, 0.09},       // holds nothing, early
+      {2, 15, {0, 33, 100}, 100, 0.18, 0.35}, // holds a fifth, late
+      {10, 15, {0}, -1, 0, 0},                // holds everything
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "held " << c.heldBySide0 << " turn " << c.turn);
+    Prepare();
+    if (c.heldBySide0 >= 0) Objectives(c.heldBySide0);
+    gScenario.turn = static_cast<uint8_t>(c.turn);
+    RandomSeed(99);
+    int rare = 0;
+    constexpr int kDraws = 2000;
+    for (int i = 0; i < kDraws; ++i) {
+      const int m = ReleaseChance(0);
+      ASSERT_TRUE(c.values.count(m)) << m;
+      rare += m == c.rare;
+    }
+    if (c.rare >= 0) {
+      EXPECT_GE(rare, c.low * kDraws);
+      EXPECT_LE(rare, c.high * kDraws);
+    }
+  }
+}
+
+TEST_F(ComputerTurnTest, DelayHoldTurnsLieBelowTheCap) {
+  RandomSeed(5);
+  int early = 0;
+  constexpr int kDraws = 2000;
+  for (int i = 0; i < kDraws; ++i) {
+    const int h = DelayHoldTurn(30);
+    if (h == 99) continue;
+    ++early;
+    // 0.555 x 30 = 16.65, plus 0..3, less 0..1, truncated; the cap is 22.
+    EXPECT_GE(h, 15);
+    EXPECT_LE(h, 19);
+  }
+  EXPECT_NEAR(static_cast<double>(early) / kDraws, 28.0 / 99, 0.04);
+  // A short battle meets the cap: 0.75 x 4 = 3.
+  for (int i = 0; i < 200; ++i) {
+    const int h = DelayHoldTurn(4);
+    EXPECT_TRUE(h == 99 || h <= 3) << h;
+  }
+}
+
+TEST_F(ComputerTurnTest, FirstTurnHoldsByMissionUnlessAStoredScenarioKeepsItsOwn) {
+  const struct {
+    int mission;
+    uint8_t scenarioBattle;
+    uint8_t campaign;
+    std::set<int> holds;
+  } cases[] = {
+      {0, 0, 0, {0}},
+      {1, 0, 0, {0}},
+      {3, 0, 0, {99}},
+      {3, 1, 0, {0}},   // a stored scenario keeps the designer's hold turns
+      {3, 1, 4, {99}},  // ... except in a campaign
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mission " << c.mission << " stored " << int(c.scenarioBattle));
+    Fresh();
+    Prepare();
+    gScenario.mission[1] = static_cast<uint8_t>(c.mission);
+    gScenario.scenarioBattle = c.scenarioBattle;
+    gCampNum = c.campaign;
+    const int16_t f = battle->AddFormation(1);
+    battle->AddUnit(1, kClassRifles, 18, 12, f);
+    ComputerTurn(1);
+    EXPECT_TRUE(c.holds.count(gForm[f].holdTurn)) << int(gForm[f].holdTurn);
+    gCampNum = 0;
+  }
+}
+
+TEST_F(ComputerTurnTest, HeldForTheWholeBattleIsNeverReleased) {
+  gScenario.mission[0] = 1;
+  Objectives(0);  // side 0 holds nothing: it releases readily
+  gScenario.gameLength = 10;
+  const int16_t kept = battle->AddFormation(0);
+  const int16_t waiting = battle->AddFormation(0);
+  gForm[kept].holdTurn = 98;
+  gForm[waiting].holdTurn = 99;
+  for (int i = 0; i < 4; ++i) {
+    battle->AddUnit(0, kClassRifles, 3, 4 + i, kept);
+    battle->AddUnit(0, kClassRifles, 5, 4 + i, waiting);
+  }
+  for (int turn = 2; turn <= 9; ++turn) {
+    gScenario.turn = static_cast<uint8_t>(turn);
+    ComputerTurn(0);
+  }
+  EXPECT_EQ(gForm[kept].holdTurn, 98);
+  EXPECT_EQ(gForm[waiting].holdTurn, 0);
+}
+
+TEST_F(ComputerTurnTest, AfterTurn98NothingMoves) {
+  gScenario.turn = 99;
+  const int16_t u = battle->AddUnit(0, kClassTank, 4, 4);
+  battle->AddUnit(1, kClassTank, 6, 4);
+  battle->SaveUnits();
+  const UnitRecord before = gUnit[u];
+  ComputerTurn(0);
+  EXPECT_EQ(gComputerTurnPasses, 0);
+  EXPECT_EQ(ByValue(gLoc[u].x), 4);
+  EXPECT_EQ(std::memcmp(&before, &gUnit[u], sizeof before), 0);
+  EXPECT_EQ(gFormCon[gUnit[u].formation], 0) << "the turn ended before the formations were taken over";
+}
+
+TEST_F(ComputerTurnTest, SixPassesRunEvenWhenNothingActs) {
+  battle->AddUnit(0, kClassRifles, 3, 3);
+  ComputerTurn(0);
+  EXPECT_EQ(gComputerTurnPasses, 6);
+  EXPECT_EQ(gFormCon[battle->DefaultFormation(0)], 1);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(ComputerTurnTest, EngineersOnDragonsTeethStayToClearThemInAnAssault) {
+  for (const bool teeth : {false, true}) {
+    SCOPED_TRACE(teeth ? "on dragon's teeth" : "on open ground");
+    Fresh();
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kEngineerClass, 5, 5);
+    // Pinned: a Ready foot unit of an attacker takes a single movement
+    // decision instead of the general rule.
+    gUnit[u].status = STATUS_PINNED;
+    // Late in the battle: before 0.65 of it an attacker that spent fire
+    // (every movement decision charges a shot) holds as well.
+    gScenario.turn = 14;
+    if (teeth) battle->SetDragonsTeeth(5, 5);
+    ComputerTurn(0);
+    EXPECT_EQ(gUnit[u].stayThisTurn, teeth ? 1 : 0);
+  }
+}
+
+TEST_F(ComputerTurnTest, AttackHelicoptersPopUpOnlyFarFromTheEnemy) {
+  for (const int distance : {10, 18}) {
+    SCOPED_TRACE(testing::Message() << "enemy " << distance << " hexes away");
+    int popped = 0;
+    constexpr int kTrials = 60;
+    for (int trial = 0; trial < kTrials; ++trial) {
+      Fresh();
+      Prepare();
+      battle->Seed(1000 + trial);
+      const int16_t h = battle->AddUnit(0, kAttackHelicopterClass, 2, 10);
+      battle->AddUnit(1, kClassTank, 2 + distance, 10);
+      ComputerTurn(0);
+      popped += gUnit[h].flightState == 2;
+    }
+    if (distance <= 15) {
+      EXPECT_EQ(popped, 0);
+    } else {
+      EXPECT_GT(popped, 2);
+      EXPECT_LT(popped, 25);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1,0 +1,205 @@
+// One computer turn at full map size: 100, 200 and 500 units a side facing
+// each other across a 160 x 200 map, every display and wait off. Limits:
+// 100 ms, 250 ms and 1 s a turn. Each run starts from the same units, so
+// the figures compare like with like.
+#include "ai/computer_turn.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "ai/goal_hexes.h"
+#include "battle/line_of_sight.h"
+#include "bench/recording_reporter.h"
+#include "runtime/resources.h"
+#include "save/save_blocks.h"
+#include "tests/support/battle_state.h"
+#include "ui/panes.h"
+#include "world/battle_state.h"
+#include "world/hex_occupancy.h"
+#include "world/map_data.h"
+#include "world/map_objects.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr int kMapWidth = 160;
+constexpr int kMapHeight = 200;
+constexpr int kSizes[3] = {100, 200, 500};
+constexpr double kLimitMs[3] = {100.0, 250.0, 1000.0};
+
+struct Saved {
+  int perSide = 0;
+  std::vector<UnitRecord> units;
+  std::vector<MapObject> objects;
+  std::vector<FormationRecord> formations;
+  std::vector<uint8_t> sight;
+};
+
+Saved& Snapshot() {
+  static Saved saved;
+  return saved;
+}
+
+void ClearWorld() {
+  gLiveDisplay = 0;
+  gQuietEffects = 1;
+  gRecorderAvailable = 0;
+  gMaxX = kMapWidth;
+  gMaxY = kMapHeight;
+  std::memset(gBlock, 0, sizeof gBlock);
+  std::memset(gMine, 0, sizeof gMine);
+  std::memset(gMineDetect, 0, sizeof gMineDetect);
+  std::memset(gWire, 0, sizeof gWire);
+  std::memset(gDragon, 0, sizeof gDragon);
+  std::memset(gTerId, 0, sizeof gTerId);
+  battletest::ClearForceTables();
+  battletest::ResetBattleGlobals();
+  battletest::QuietDefaultPreferences();
+  std::memset(&gScenario, 0, sizeof gScenario);
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    gScenario.objectiveOwner[i] = 2;
+  }
+  gScenario.objectiveX[0] = 100;
+  gScenario.objectiveY[0] = 100;
+  gScenario.objectiveValue[0] = 20;
+  gScenario.objectiveOwner[0] = 1;
+  gScenario.visibility = 30;
+  gScenario.year = 80;
+  gScenario.season = 1;
+  gScenario.turn = 5;
+  gScenario.gameLength = 20;
+  gScenario.mission[0] = 0;
+  gScenario.mission[1] = 3;
+  gScenario.homeEdge[0] = 0;
+  gScenario.homeEdge[1] = 1;
+  gGameMode = 3;
+  ResetFocusHexes();
+}
+
+// perSide units a side, side 0 on the western half's eastern part and side 1
+// facing it, a few hexes of woods and houses, mixed classes with one weapon.
+void PrepareBattle(int perSide) {
+  Saved& saved = Snapshot();
+  if (saved.perSide == perSide) return;
+  ClearWorld();
+  std::mt19937 rng(2020);
+  for (int x = 1; x < kMapWidth - 1; ++x)
+    for (int y = 1; y < kMapHeight - 1; ++y) {
+      const uint32_t r = rng() % 12;
+      gBlock[x][y].flags = r == 0 ? uint32_t{HEX_TREES} : r == 1 ? uint32_t{HEX_STONE_BUILDING} : 0u;
+      gTerrain[x][y] = 1 * 250 + 31;
+    }
+  for (int w = 0; w < 8; ++w) {
+    WeaponSlot& s = gWeaponSlots[w];
+    s.inUse = 1;
+    s.weaponClass = static_cast<uint8_t>(1 + w % 6);
+    s.warhead = static_cast<uint8_t>(1 + w);
+    s.range = static_cast<uint8_t>(10 + 5 * w);
+    s.kill[AMMO_HE] = static_cast<uint8_t>(4 + w);
+    s.penetration[AMMO_AP] = static_cast<uint8_t>(10 + 4 * w);
+    s.accuracy = 20;
+  }
+  const uint8_t classes[] = {1, 1, 12, 24, 9, 4, 20, 56, 26, 63, 13, 2};
+  for (int side = 0; side < 2; ++side) {
+    int16_t f = -1;
+    for (int i = 0; i < perSide; ++i) {
+      if (i % 10 == 0) {
+        f = AllocFormationSlot(side);
+        gForm[f].inUse = 1;
+        gForm[f].side = static_cast<int16_t>(side);
+      }
+      const int16_t u = AllocUnitSlot(side);
+      UnitRecord& r = gUnit[u];
+      r.inUse = 1;
+      r.side = static_cast<uint8_t>(side);
+      r.unitClass = classes[rng() % 12];
+      r.formation = static_cast<uint16_t>(f);
+      r.men = 6;
+      r.speed = 12;
+      r.size = static_cast<uint8_t>(1 + rng() % 4);
+      r.experience = static_cast<uint8_t>(50 + rng() % 50);
+      r.morale = 70;
+      r.leader = -1;
+      r.spotter = -1;
+      r.order = ORDER_NONE;
+      r.typeSlot = -1;
+      r.crewVehicle = -1;
+      r.carrierPartner = -1;
+      r.passenger = -1;
+      r.carriedBy = -1;
+      r.vision = 20;
+      r.rateOfFire = 4;
+      r.fireControl = 3;
+      r.weaponSlot[0] = static_cast<int16_t>(rng() % 8);
+      r.weaponActive[0] = 1;
+      for (int k = 1; k < 4; ++k) r.weaponSlot[k] = -1;
+      r.ammo[0][AMMO_HE] = 30;
+      r.ammo[0][AMMO_AP] = 10;
+      r.motorised = r.unitClass == 12 || r.unitClass == 13 || r.unitClass == 24 ||
+                    r.unitClass == 26 || r.unitClass == 56;
+      r.moveClass = r.motorised ? 3 : 0;
+      r.lastMoveDir = 9;
+      if (gForm[f].hqUnit <= 0 && i % 10 == 0) gForm[f].hqUnit = u;
+      gLoc[u].side = static_cast<int16_t>(side);
+      gLoc[u].turretIcon = -1;
+      gLoc[u].facing = static_cast<int16_t>(side == 0 ? 0 : 3);
+      const int x = side == 0 ? 50 + rng() % 25 : 85 + rng() % 25;
+      PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(2 + rng() % (kMapHeight - 4)));
+    }
+  }
+  RecountUnits(-1);
+  RebuildHexUnitCount(-1);
+  for (int u = 0; u < gUnitCount; ++u) UpdateSpotting(u, 1, 1);
+  saved.perSide = perSide;
+  saved.units.assign(gUnit, gUnit + kMaxUnits);
+  saved.objects.assign(gLoc, gLoc + kMaxUnits);
+  saved.formations.assign(gForm, gForm + kMaxFormations);
+  saved.sight.assign(&gLosList[0][0], &gLosList[0][0] + sizeof gLosList);
+}
+
+void Restore() {
+  const Saved& saved = Snapshot();
+  std::memcpy(gUnit, saved.units.data(), sizeof gUnit);
+  std::memcpy(gLoc, saved.objects.data(), sizeof(MapObject) * kMaxUnits);
+  std::memcpy(gForm, saved.formations.data(), sizeof gForm);
+  std::memcpy(&gLosList[0][0], saved.sight.data(), sizeof gLosList);
+  RebuildHexUnitCount(-1);
+}
+
+void BM_ComputerTurn(benchmark::State& state) {
+  PrepareBattle(static_cast<int>(state.range(0)));
+  RandomSeed(7);
+  int side = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Restore();
+    state.ResumeTiming();
+    ComputerTurn(side);
+    side = 1 - side;
+  }
+}
+BENCHMARK(BM_ComputerTurn)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond)->Iterations(4);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (int i = 0; i < 3; ++i) {
+    const double ms =
+        reporter.Time("BM_ComputerTurn/" + std::to_string(kSizes[i]) + "/iterations:4");
+    if (ms <= 0) continue;
+    std::printf("one computer turn, %d against %d units on 160 x 200: %.1f ms against a limit of %.0f ms: %s\n",
+                kSizes[i], kSizes[i], ms, kLimitMs[i], ms <= kLimitMs[i] ? "within" : "OVER");
+  }
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,220 @@
+// A battle the computer plays against itself on a generated 60 x 40 map:
+// fifteen turns of each side's computer turn and end-of-phase pass, the
+// invariants after every step, units that move, fire and take losses, and
+// the same seed giving the same battle and the same recorded turns.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ai/computer_turn.h"
+#include "ai/goal_hexes.h"
+#include "ai/path_finder.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "platform/png_writer.h"
+#include "platform/vfx.h"
+#include "runtime/memory_pool.h"
+#include "runtime/resources.h"
+#include "save/recorder.h"
+#include "tests/support/battle_harness.h"
+#include "tests/support/scripted_battle.h"
+#include "tests/support/test_env.h"
+#include "ui/mini_map.h"
+#include "world/event_stream.h"
+#include "world/hex_occupancy.h"
+#include "world/random.h"
+
+namespace battletest {
+namespace {
+
+constexpr int kWidth = 60;
+constexpr int kHeight = 40;
+constexpr int kTurns = 15;
+constexpr int kPictureEvery = 5;
+constexpr int kPoolBytes = 2 * kRecBufferSize + 4000000;
+
+struct BattleRun {
+  bool built = false;
+  std::vector<uint64_t> digests;     // units after each turn
+  std::vector<uint64_t> recordings;  // each side's recorded turn
+  int moved[2] = {0, 0};             // units that left their first hex
+  int fired[2] = {0, 0};             // units that spent rounds
+  int losses[2] = {0, 0};            // units that lost men or were knocked out
+  std::vector<std::string> pictures;
+};
+
+uint64_t Fnv(const uint8_t* bytes, size_t n, uint64_t h = 1469598103934665603ull) {
+  for (size_t i = 0; i < n; ++i) {
+    h ^= bytes[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+uint64_t RecordingDigest(int side) {
+  const RecChannel& c = gRecChannel[side];
+  if (!c.allocated || !gRecBuffer[side] || c.writePos <= 0) return 0;
+  return Fnv(gRecBuffer[side], static_cast<size_t>(c.writePos));
+}
+
+int RoundsLeft(int u) {
+  int n = 0;
+  for (int w = 0; w < 4; ++w)
+    for (int k = 0; k < 4; ++k) n += gUnit[u].ammo[w][k];
+  return n;
+}
+
+// Palette entries the picture takes over for the units (red side 0, blue
+// side 1, black when knocked out).
+constexpr uint8_t kSide0 = 250, kSide1 = 251, kKnockedOut = 252;
+
+// The map as its mini-map colours, five pixels a hex, with each side's live
+// units as a dot of its own colour.
+std::string SaveMapPicture(const std::string& name) {
+  constexpr int kCell = 5;
+  const int w = gMaxX * kCell, h = gMaxY * kCell;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * h);
+  for (int y = 0; y < gMaxY; ++y)
+    for (int x = 0; x < gMaxX; ++x) {
+      const uint8_t colour = static_cast<uint8_t>(MiniMapColour(x, y));
+      for (int dy = 0; dy < kCell; ++dy)
+        std::memset(&pixels[static_cast<size_t>(y * kCell + dy) * w + x * kCell], colour, kCell);
+    }
+  for (int u = 0; u < gUnitCount; ++u) {
+    if (!gUnit[u].inUse || gLoc[u].x < 0 || gLoc[u].y < 0 || gLoc[u].x >= gMaxX || gLoc[u].y >= gMaxY)
+      continue;
+    const uint8_t colour = gUnit[u].status >= STATUS_ABANDONED ? kKnockedOut : (gUnit[u].side == 0 ? kSide0 : kSide1);
+    for (int dy = 1; dy < kCell - 1; ++dy)
+      std::memset(&pixels[static_cast<size_t>(gLoc[u].y * kCell + dy) * w + gLoc[u].x * kCell + 1], colour,
+                  kCell - 2);
+  }
+  uint8_t palette[768];
+  const uint8_t* game = VfxPalette();
+  for (int i = 0; i < 256; ++i)
+    for (int c = 0; c < 3; ++c) palette[i * 3 + c] = game ? game[i * 3 + c] : static_cast<uint8_t>(i);
+  const uint8_t marks[3][3] = {{230, 40, 40}, {40, 90, 255}, {0, 0, 0}};
+  for (int m = 0; m < 3; ++m) std::memcpy(&palette[(kSide0 + m) * 3], marks[m], 3);
+  const std::filesystem::path path = testenv::ArtefactsDir() / name;
+  return WriteIndexedPng(path.string(), pixels.data(), w, h, palette) ? path.string() : std::string();
+}
+
+void GenerateMap(uint32_t seed) {
+  gMaxX = kWidth;
+  gMaxY = kHeight;
+  gEditorMode = 0;
+  gCampNum = 0;
+  gRandomRiver = 0;
+  gWideRiver = gBeach = 0;
+  gPresetRiverWidth = 5;  // no prompt
+  gPresetWideRiver = 0;
+  gPresetBeach = 0;
+  gScenario.locationId = 0;
+  gScenario.season = 1;
+  gScenario.groundType = 2;
+  gScenario.month = 6;
+  gScenario.year = scriptedbattle::kYear;
+  gRailwayChance = 0;
+  RandomSeed(seed);
+  RegenerateLocationMap(0);
+}
+
+// One objective in the middle of the defender's ground, held by it.
+void PlaceObjective() {
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    gScenario.objectiveValue[i] = 0;
+    gScenario.objectiveOwner[i] = 2;
+  }
+  gScenario.objectiveX[0] = 24;
+  gScenario.objectiveY[0] = 14;
+  gScenario.objectiveValue[0] = 20;
+  gScenario.objectiveOwner[0] = 1;
+}
+
+BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
+  BattleRun run;
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(testenv::SampleDataDir());
+  const bool ownPool = PoolCreate(kPoolBytes);
+  {
+    BattleHarness battle(kWidth, kHeight, seed);
+    gOobBufferNation = -1;
+    gQuietEffects = 1;
+    GenerateMap(seed);
+    RandomSeed(seed);
+    run.built = scriptedbattle::BuildForces();
+    if (run.built) {
+      PlaceObjective();
+      gScenario.gameLength = 20;
+      gGameMode = 3;
+      ResetFocusHexes();
+      for (int side = 0; side < 2; ++side) {
+        MoveUnitsOffWater(side);
+        SpreadStackedUnits(side);
+      }
+      auto check = [&battle](const char* step) {
+        EXPECT_EQ(battle.InvariantReport(StatusCheck::kMayBeSetDirectly), "")
+            << "after " << step << " in turn " << int(gScenario.turn);
+      };
+      scriptedbattle::Deploy(check);
+      std::vector<std::pair<int16_t, int16_t>> start;
+      std::vector<int> rounds;
+      for (int u = 0; u < gUnitCount; ++u) {
+        start.emplace_back(gLoc[u].x, gLoc[u].y);
+        rounds.push_back(RoundsLeft(u));
+      }
+      gRecorderAvailable = 1;
+      for (int turn = 1; turn <= kTurns; ++turn) {
+        gScenario.turn = static_cast<uint8_t>(turn);
+        for (int side = 0; side < 2; ++side) {
+          ComputerTurn(side);
+          check("the computer turn");
+          run.recordings.push_back(RecordingDigest(side));
+          EndOfPhase(side);
+          check("the end of the phase");
+        }
+        run.digests.push_back(scriptedbattle::UnitDigest());
+        if (pictures && turn % kPictureEvery == 0)
+          run.pictures.push_back(SaveMapPicture("computer_battle_turn" + std::to_string(turn) + ".png"));
+      }
+      for (int u = 0; u < gUnitCount; ++u) {
+        const UnitRecord& r = gUnit[u];
+        if (!r.inUse) continue;
+        const int side = r.side & 1;
+        if (std::make_pair(int16_t{gLoc[u].x}, int16_t{gLoc[u].y}) != start[u]) ++run.moved[side];
+        if (r.menLost > 0 || r.status >= STATUS_ABANDONED) ++run.losses[side];
+        if (RoundsLeft(u) < rounds[u]) ++run.fired[side];
+      }
+    }
+    for (int channel = 0; channel < kRecChannelCount; ++channel) CloseRecChannel(channel);
+    gCurrentRecChannel = -1;
+    gRecorderAvailable = 0;
+    gOobBufferNation = -1;
+  }
+  if (ownPool) PoolDestroy();
+  std::filesystem::current_path(previous);
+  return run;
+}
+
+TEST(ComputerBattleTest, FifteenTurnsOfComputerAgainstComputerReplayTheSame) {
+  const BattleRun first = PlayComputerBattle(11, true);
+  ASSERT_TRUE(first.built) << "the sample order-of-battle files hold the forces";
+  ASSERT_EQ(first.digests.size(), static_cast<size_t>(kTurns));
+  EXPECT_GT(first.moved[0], 3) << "the attacker advances";
+  EXPECT_GT(first.fired[0], 0) << "the attacker fires";
+  EXPECT_GT(first.fired[1], 0) << "the defender fires";
+  EXPECT_GT(first.losses[0] + first.losses[1], 0) << "the sides fight";
+  for (const std::string& picture : first.pictures) EXPECT_FALSE(picture.empty());
+  EXPECT_NE(first.recordings.front(), 0u) << "each computer turn is recorded";
+
+  const BattleRun again = PlayComputerBattle(11, false);
+  EXPECT_EQ(again.digests, first.digests);
+  EXPECT_EQ(again.recordings, first.recordings);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -726,6 +726,9 @@ void ComputerTurn(int side) {
   c.computerPlays = ComputerPlaysSide(side);
   gComputerTurnPasses = 0;
 
+  // A focus hex belongs to one map: on a battle's first turn the side
+  // chooses it afresh, so no battle inherits the hex of the one before.
+  if (c.turn <= 1) gFocusX[side] = gFocusY[side] = -1;
   if (gFocusX[side] < 1 || gFocusY[side] < 1) ChooseFocusHex(side);
   PoolCheck();
   StartRecording(side);

@@ -172,6 +172,25 @@ TEST_F(ComputerTurnTest, AfterTurn98NothingMoves) {
   EXPECT_EQ(gFormCon[gUnit[u].formation], 0) << "the turn ended before the formations were taken over";
 }
 
+TEST_F(ComputerTurnTest, TheFirstTurnChoosesAFocusHexOnThisMap) {
+  battle->AddUnit(0, kClassRifles, 3, 3);
+  // Left over from a battle on a larger map.
+  gFocusX[0] = 150;
+  gFocusY[0] = 180;
+  gScenario.turn = 1;
+  ComputerTurn(0);
+  EXPECT_GT(gFocusX[0], 0);
+  EXPECT_LT(gFocusX[0], battle->Width());
+  EXPECT_LT(gFocusY[0], battle->Height());
+  // Later turns keep the side's choice.
+  gFocusX[0] = 7;
+  gFocusY[0] = 8;
+  gScenario.turn = 2;
+  ComputerTurn(0);
+  EXPECT_EQ(gFocusX[0], 7);
+  EXPECT_EQ(gFocusY[0], 8);
+}
+
 TEST_F(ComputerTurnTest, SixPassesRunEvenWhenNothingActs) {
   battle->AddUnit(0, kClassRifles, 3, 3);
   ComputerTurn(0);

@@ -16,10 +16,10 @@ bool WayPointSet(int f, int k) { return gWay[f][k][0] > 0 && gWay[f][k][1] > 0; 
 
 void AdvanceWayPoints(int f) {
   if (f < 0 || f >= kMaxFormations || !WayPointSet(f, 0)) return;
-  // The turn's side only judges its own formations: a formation of the other
-  // side has no unit counted, and its route would shrink by one way-point
-  // every time the opponent ends a turn.
-  if (gForm[f].inUse && gForm[f].side != gCurrentSide) return;
+  // Only routes the computer follows are advanced: a formation of the other
+  // side has no unit counted here, and a person's route would shrink by one
+  // way-point every time the computer ends a turn.
+  if (gForm[f].side != gCurrentSide || gFormCon[f] != 1) return;
   const int16_t wx = gWay[f][0][0];
   const int16_t wy = gWay[f][0][1];
   int limit = 4;

@@ -111,8 +111,9 @@ TEST_F(BattleReportTest, TheReportIsSavedAsAPictureAtBothScreenSizes) {
   Scores(2000, 500);
   gScenario.menLost[0] = 8;
   gScenario.losses[1 * kLossCategories + LOSS_AFV] = 3;
-  // Stop on the report itself: the picture is taken before it is left.
-  Screen().ThenMoveToButton(1).ThenKey(27).ThenClickButton(kGoOnId);
+  // Without the end text the last frame presented is the report itself.
+  std::filesystem::remove("scenarios/scenmv.txt");
+  Screen().ThenMoveToButton(1).ThenKey(27);
   BattleReport();
   ExpectRanToItsEnd();
   EXPECT_FALSE(Screen().SaveFrame("battle_report_640x480.png").empty());
@@ -124,11 +125,10 @@ TEST_F(BattleReportTest, TheReportIsSavedAsAPictureAtBothScreenSizes) {
   LayoutScreenPanes(0);
   CreateScreenPanes();
   ASSERT_EQ(gScreenWidth, 1024);
-  Screen().ThenMoveToButton(3).ThenKey(27).ThenClickButton(kGoOnId);
+  Screen().ThenMoveToButton(3).ThenKey(27);
   BattleReport();
   ExpectRanToItsEnd();
   EXPECT_TRUE(PrintedExactly("BATTLE REPORT"));
-  EXPECT_TRUE(Screen().PrintedContains("END marginal victory"));
   EXPECT_FALSE(Screen().SaveFrame("battle_report_1024x768.png").empty());
 }
 

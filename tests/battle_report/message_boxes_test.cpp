@@ -120,7 +120,9 @@ TEST_F(MessageBoxTest, AnImprovedUnitShowsItsExperienceBandAndBadge) {
     // The lines follow one another at the box's margin.
     for (const auto& p : Screen().Printed()) EXPECT_EQ(p.x, 168) << p.text;
     EXPECT_GE(Screen().FramesPresented(), 1);
-    if (c.experience == 100) EXPECT_FALSE(Screen().SaveFrame("unit_improved.png").empty());
+    if (c.experience == 100) {
+      EXPECT_FALSE(Screen().SaveFrame("unit_improved.png").empty());
+    }
   }
 }
 

@@ -5,14 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 
 #include "ai/move_decision.h"
 #include "ai/path_finder.h"
-#include "battle/computer_side.h"
+#include "battle/weapon_choice.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
-#include "world/class_tables.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/opfire_table.h"
@@ -230,6 +228,68 @@ TEST_F(MoveDecisionTest, HiddenHeadquartersNearTheEnemyStays) {
   EXPECT_EQ(ByValue(battle->Unit(hq).stayThisTurn), 1);
 }
 
+// --- Close fire ------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, AfterCloseFireOnlyABeatenNearestTargetIsClosedOn) {
+  // Infantry fires at infantry two hexes off, then closes in only when the
+  // target cannot fire back in good order and is the nearest enemy it sees.
+  struct Case {
+    const char* name;
+    bool targetArmed;
+    uint8_t targetSuppression;
+    bool nearerEnemySeen;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"unarmed nearest target", false, 0, false, true},
+      {"armed target in good order", true, 0, false, false},
+      {"armed but shaken target", true, 12, false, true},
+      {"a nearer enemy is in sight", false, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    gScenario.turn = 15;  // late enough that no random hold applies
+    const int16_t rifle = battle->AddWeapon("Rifle", 1);
+    // A weapon that fires but never harms, so the target's state after the
+    // fire is the state the case sets.
+    battle->Weapon(rifle).range = 10;
+    const int16_t u = battle->AddUnit(0, kClassRifles, 8, 12);
+    battle->GiveWeapon(u, 0, rifle);
+    battle->Unit(u).rateOfFire = 8;
+    battle->Unit(u).speed = 20;
+    const int16_t t = battle->AddUnit(1, kClassRifles, 10, 12);
+    if (c.targetArmed) {
+      // Its fire reaches only the next hex: it cannot answer u from two.
+      const int16_t pistol = battle->AddWeapon("Pistol", 1);
+      battle->Weapon(pistol).range = 1;
+      battle->GiveWeapon(t, 0, pistol);
+      battle->Unit(t).rateOfFire = 8;
+    }
+    battle->Unit(t).suppression = c.targetSuppression;
+    battle->Unit(t).status =
+        static_cast<uint8_t>(ExpectedStatus(battle->Unit(t).morale, c.targetSuppression));
+    battle->Unit(t).men = 200;  // survives the fire whatever it rolls
+    gLosList[u][t] = 1;
+    if (c.nearerEnemySeen) {
+      // Next to u, behind it.
+      const int16_t near = battle->AddUnit(1, kClassRifles, 7, 12);
+      battle->Unit(near).men = 200;
+      gLosList[u][near] = 1;
+    }
+    battle->Unit(u).order = t;
+    ASSERT_GE(ShotsAvailable(u, 0, 0), 2);
+    ASSERT_EQ(ShotsAvailable(t, 0, 0) > 0, c.targetArmed);
+    const uint8_t moved = UnitMoveDecision(u);
+    EXPECT_EQ(moved != 0, c.goesOn);
+    if (!c.goesOn) {
+      EXPECT_EQ(At(u).x, 8);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 // --- Crews -----------------------------------------------------------------
 
 TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {
@@ -277,17 +337,23 @@ TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {
 // --- Way-points ------------------------------------------------------------
 
 TEST_F(MoveDecisionTest, UnitWalksItsFormationRouteSeveralSteps) {
-  const int16_t f = battle->AddFormation(0);
-  const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
-  battle->Unit(u).speed = 30;
-  gWay[f][0][0] = 18;
-  gWay[f][0][1] = 12;
-  gScenario.turn = 10;  // even: ordinary steps
-  EXPECT_EQ(UnitMoveDecision(u), 1);
-  EXPECT_GT(At(u).x, 4);  // more than one step in one decision
-  EXPECT_EQ(At(u).y, 12);
-  EXPECT_LT(Distance(At(u), {18, 12}), 14);
-  EXPECT_BATTLE_INVARIANTS(*battle);
+  for (const int turn : {10, 11}) {  // odd turns take long strides
+    SCOPED_TRACE(turn);
+    Fresh();
+    Prepare();
+    const int16_t f = battle->AddFormation(0);
+    const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
+    battle->Unit(u).speed = 30;
+    gWay[f][0][0] = 18;
+    gWay[f][0][1] = 12;
+    gOpFireFilter[u].on = 1;
+    gScenario.turn = static_cast<uint8_t>(turn);
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_GT(At(u).x, 4);  // more than one step in one decision
+    EXPECT_EQ(At(u).y, 12);
+    EXPECT_EQ(ByValue(gOpFireFilter[u].on), 0);  // a unit on the move drops its reaction-fire filter
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
 }
 
 TEST_F(MoveDecisionTest, UnitNearItsWayPointTurnsToTheNextAndDropsIt) {

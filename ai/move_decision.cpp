@@ -120,7 +120,8 @@ uint8_t UnitMoveDecision(int unit) {
                                                                          : -1;
   const bool isHq = hq == unit;
 
-  // *1. Gates.*
+  // An expired AI goal is forgotten; a unit that cannot move or has a
+  // fire mission decides nothing; a target of its own side is no target.
   if (u.aiGoalTurn <= turn) {
     u.aiGoalTurn = 0;
     u.aiGoalX = 0;
@@ -152,7 +153,8 @@ uint8_t UnitMoveDecision(int unit) {
   int rT = kNoRange;
   if (t >= 0 && maxShots > 0 && !onWater && !ClassIn(cls, {41, 42, 48, 60})) rT = UnitRange(unit, t);
 
-  // *2. Holding.*
+  // Holding: a unit with an enemy close may stay put this turn; it still
+  // fires and faces, but takes no step at the end.
   if (maxShots < 2 && vd < 3 && RandomBelow(99) < 80) u.stayThisTurn = 1;
   if (IsWatchClass(cls) && vd < 6) {
     if (10 * turn <= 8 * length || RandomBelow(100) <= 50) u.stayThisTurn = 1;
@@ -162,7 +164,7 @@ uint8_t UnitMoveDecision(int unit) {
     u.stayThisTurn = 1;
   }
 
-  // *3. Engineers* clear obstacles where they find them.
+  // Engineers clear obstacles where they find them.
   if (IsEngineer(static_cast<int16_t>(unit))) {
     if (HasObstacle(gLoc[unit].x, gLoc[unit].y)) {
       u.stayThisTurn = 1;
@@ -184,13 +186,14 @@ uint8_t UnitMoveDecision(int unit) {
     }
   }
 
-  // *4. A hidden headquarters near the enemy keeps its cover.*
+  // A hidden headquarters near the enemy keeps its cover.
   if (cls == 55 && d < 21 && gLoc[unit].hidden) {
     u.stayThisTurn = 1;
     return 0;
   }
 
-  // *5. Engaging the target.*
+  // A usable target: smoke and fire on an armoured one that can be
+  // penetrated, close fire on soft ones.
   if (rT < kNoRange) {
     const UnitRecord& target = gUnit[t];
     const int tCat = gClassCategory[target.unitClass];
@@ -230,7 +233,7 @@ uint8_t UnitMoveDecision(int unit) {
     }
   }
 
-  // *6. Crews* walk back to the vehicle they left while it is still only
+  // Crews walk back to the vehicle they left while it is still only
   // abandoned; one whose vehicle is gone loses heart.
   int crewGoalX = -1;
   int crewGoalY = -1;
@@ -245,7 +248,7 @@ uint8_t UnitMoveDecision(int unit) {
     }
   }
 
-  // *7. Goal by situation.*
+  // The goal, by the first situation that applies.
   if (IsHelicopterClass(cls) && HasPassengers(u)) HelicopterTransportRun(unit);
   if (!InMapStorage(gLoc[unit].x, gLoc[unit].y)) return 0;
   const int ux = gLoc[unit].x;
@@ -397,7 +400,8 @@ uint8_t UnitMoveDecision(int unit) {
   }
   KeepInsideMap(&gx, &gy);
 
-  // *8. Path.*
+  // The goal is reached through the path finder where the ground allows,
+  // else by stepping straight at it.
   const bool usePathFinder = !straight && !onWater && moveKind != 4 && moveKind != 5 && cls != 48 &&
                              (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
   if (usePathFinder) {

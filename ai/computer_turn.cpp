@@ -126,11 +126,11 @@ bool EligibleForFire(int unit) {
 
 int16_t ShotsNow(int unit) { return ShotsAvailable(unit, 0, 0); }
 
-// A shot the rules resolve as fire on the target's hex.
+// The computer's shots in its movement passes are area fire.
 void AreaFire(int unit) {
-  gDirectHexAttack = 1;
+  gAreaFire = 1;
   FireAtTarget(unit, -1);
-  gDirectHexAttack = 0;
+  gAreaFire = 0;
 }
 
 void RallyWhile(int unit, int above) {

@@ -43,6 +43,7 @@ uint8_t gNoAtgmReaction = 0;
 uint8_t gFiredThisAction = 0;
 uint8_t gFireBookkept = 0;
 uint8_t gCombatOccurred = 0;
+uint8_t gAreaFire = 0;
 ComputerBombardHexFn gComputerBombardHex = nullptr;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
 

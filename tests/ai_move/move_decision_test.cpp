@@ -1,0 +1,544 @@
+// The computer's movement decision for one unit: the gates that keep a unit
+// still, holding and engineer behaviour, crews, formation routes laid and
+// walked, the goals of helicopters and boats on a narrow map, and how the
+// path is turned into a step.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ai/move_decision.h"
+#include "ai/path_finder.h"
+#include "battle/weapon_choice.h"
+#include "tests/support/battle_harness.h"
+#include "world/battle_state.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
+#include "world/opfire_table.h"
+#include "world/scenario.h"
+
+namespace battletest {
+namespace {
+
+constexpr uint8_t kMachinegun = 4;
+constexpr uint8_t kEngineer = 20;
+constexpr uint8_t kHeadquarters = 55;
+constexpr uint8_t kScout = 58;
+constexpr uint8_t kCrewClass = 54;
+
+// Open water a boat sails on and a tank cannot enter.
+const HexSpec kDeepWater{HEX_WATER, -3, 40, 0};
+
+struct Hex {
+  int x;
+  int y;
+};
+
+Hex At(int16_t unit) { return {gLoc[unit].x, gLoc[unit].y}; }
+
+int Distance(Hex a, Hex b) {
+  return HexDistance(static_cast<int16_t>(a.x), static_cast<int16_t>(a.y), static_cast<int16_t>(b.x),
+                     static_cast<int16_t>(b.y));
+}
+
+class MoveDecisionTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    Prepare();
+  }
+  // Side 0 at home on the west edge, side 1 on the east, both attacking in
+  // turn 10 of 20; no objectives, no way-points, the computer plays both.
+  void Prepare() {
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+      gScenario.objectiveValue[i] = 0;
+      gScenario.objectiveOwner[i] = 2;
+    }
+    gScenario.homeEdge[0] = 0;
+    gScenario.homeEdge[1] = 1;
+    gScenario.mission[0] = gScenario.mission[1] = 0;
+    gScenario.turn = 10;
+    gScenario.gameLength = 20;
+    gWideRiver = 0;
+    gBeach = 0;
+    gGameMode = 3;
+    gCurrentSide = 0;
+    std::memset(gWay, 0xff, sizeof gWay);  // every way-point -1
+  }
+  void SetObjective(int i, int x, int y, int owner = 1) {
+    gScenario.objectiveX[i] = static_cast<uint8_t>(x);
+    gScenario.objectiveY[i] = static_cast<uint8_t>(y);
+    gScenario.objectiveValue[i] = 50;
+    gScenario.objectiveOwner[i] = static_cast<uint8_t>(owner);
+  }
+  // How often out of `trials` the unit decides to stay, each trial from
+  // the same saved units and its own seed.
+  int CountStays(int16_t unit, int trials) {
+    battle->SaveUnits();
+    // A step spots what it passes; each trial starts from the same sight.
+    uint8_t seen[kMaxUnits];
+    std::memcpy(seen, gLosList[unit], sizeof seen);
+    int stays = 0;
+    for (int i = 0; i < trials; ++i) {
+      battle->RestoreUnits();
+      std::memcpy(gLosList[unit], seen, sizeof seen);
+      battle->Seed(1000 + i);
+      UnitMoveDecision(unit);
+      stays += battle->Unit(unit).stayThisTurn;
+    }
+    battle->RestoreUnits();
+    return stays;
+  }
+};
+
+// --- Gates -----------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, GatesKeepTheUnitWhereItIs) {
+  struct Case {
+    const char* name;
+    uint8_t speed;
+    uint8_t swim;
+    int16_t order;
+  };
+  const Case cases[] = {
+      {"cannot move and cannot swim", 0, 0, ORDER_NONE},
+      {"cannot move on dry land", 0, 5, ORDER_NONE},
+      {"fire mission", 10, 0, ORDER_BOMBARD},
+      {"cluster mission", 10, 0, ORDER_CLUSTER_MISSION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
+    battle->Unit(u).speed = c.speed;
+    battle->Unit(u).swim = c.swim;
+    battle->Unit(u).order = c.order;
+    EXPECT_EQ(UnitMoveDecision(u), 0);
+    EXPECT_EQ(At(u).x, 5);
+    EXPECT_EQ(At(u).y, 12);
+    EXPECT_EQ(ByValue(battle->Unit(u).order), c.order);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+TEST_F(MoveDecisionTest, TargetOfOwnSideIsDroppedAndTheUnitGoesOn) {
+  const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
+  const int16_t friendUnit = battle->AddUnit(0, kClassTank, 5, 18);
+  battle->Unit(u).order = friendUnit;
+  EXPECT_EQ(UnitMoveDecision(u), 1);
+  EXPECT_EQ(ByValue(battle->Unit(u).order), ORDER_NONE);
+  EXPECT_EQ(At(u).x, 6);  // towards the far side
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(MoveDecisionTest, ExpiredAiGoalIsCleared) {
+  const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
+  battle->Unit(u).aiGoalX = 9;
+  battle->Unit(u).aiGoalY = 9;
+  battle->Unit(u).aiGoalTurn = 10;  // the current turn
+  UnitMoveDecision(u);
+  EXPECT_EQ(ByValue(battle->Unit(u).aiGoalX), 0);
+  EXPECT_EQ(ByValue(battle->Unit(u).aiGoalTurn), 0);
+}
+
+// --- Holding ---------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, MachinegunHoldsUntilLateInTheBattleThenByEvenChance) {
+  const int16_t mg = battle->AddUnit(0, kMachinegun, 5, 12);
+  battle->AddUnit(1, kClassRifles, 10, 12);  // in sight, 5 hexes away
+  gScenario.turn = 16;                       // 0.8 of 20: still holding
+  EXPECT_EQ(CountStays(mg, 40), 40);
+  gScenario.turn = 17;
+  const int stays = CountStays(mg, 300);
+  EXPECT_GT(stays, 120);  // 51 % expected
+  EXPECT_LT(stays, 185);
+}
+
+TEST_F(MoveDecisionTest, ScoutHoldsWhenItSpotsAnEnemyElseMostlyWhenOneIsAdjacent) {
+  const int16_t scout = battle->AddUnit(0, kScout, 5, 12);
+  const int16_t enemy = battle->AddUnit(1, kClassRifles, 9, 12);
+  gLosList[scout][enemy] = 1;
+  EXPECT_EQ(CountStays(scout, 40), 40);
+
+  gLosList[scout][enemy] = 0;
+  battle->Place(enemy, 6, 12);
+  const int stays = CountStays(scout, 300);
+  // 79 % from the scout rule alone; the rule for units of little fire adds
+  // to it when the scout has no weapon, so only a floor is sure.
+  EXPECT_GT(stays, 210);
+
+  battle->Place(enemy, 9, 12);  // 4 hexes, unseen in the spotting table
+  gLosList[scout][enemy] = 0;
+  EXPECT_EQ(CountStays(scout, 40), 0);
+}
+
+// --- Engineers -------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, EngineerOnAnObstacleStays) {
+  const int16_t e = battle->AddUnit(0, kEngineer, 8, 12);
+  battle->SetWire(8, 12);
+  EXPECT_EQ(UnitMoveDecision(e), 0);
+  EXPECT_EQ(ByValue(battle->Unit(e).stayThisTurn), 1);
+  EXPECT_EQ(At(e).x, 8);
+}
+
+TEST_F(MoveDecisionTest, EngineerBesideDetectedMinefieldTurnsToItAndMostlyStays) {
+  const int16_t e = battle->AddUnit(0, kEngineer, 8, 12);
+  int16_t mx = 0;
+  int16_t my = 0;
+  StepHex(DIR_SOUTH_WEST, 1, 8, 12, &mx, &my);
+  battle->SetMines(mx, my, 5, true);
+  gLoc[e].facing = DIR_EAST;
+
+  battle->SaveUnits();
+  int stays = 0;
+  const int trials = 300;
+  for (int i = 0; i < trials; ++i) {
+    battle->RestoreUnits();
+    battle->Seed(2000 + i);
+    const uint8_t moved = UnitMoveDecision(e);
+    if (battle->Unit(e).stayThisTurn) {
+      ++stays;
+      EXPECT_EQ(moved, 0);
+      EXPECT_EQ(At(e).x, 8);
+      EXPECT_EQ(ByValue(gLoc[e].facing), DIR_SOUTH_WEST);
+      EXPECT_EQ(ByValue(battle->Unit(e).hullBearing), HexBearing(8, 12, mx, my));
+      EXPECT_EQ(ByValue(battle->Unit(e).turretBearing), HexBearing(8, 12, mx, my));
+    }
+  }
+  EXPECT_GT(stays, 255);  // 91 % of 300 expected
+  EXPECT_LT(stays, 292);
+
+  // A minefield nobody has found is not seen.
+  battle->RestoreUnits();
+  battle->SetMines(mx, my, 5, false);
+  gLoc[e].facing = DIR_EAST;
+  UnitMoveDecision(e);
+  EXPECT_EQ(ByValue(battle->Unit(e).stayThisTurn), 0);
+}
+
+// --- Hidden headquarters ---------------------------------------------------
+
+TEST_F(MoveDecisionTest, HiddenHeadquartersNearTheEnemyStays) {
+  const int16_t hq = battle->AddUnit(0, kHeadquarters, 5, 12);
+  battle->AddUnit(1, kClassRifles, 20, 12);  // 15 hexes
+  gLoc[hq].hidden = 1;
+  EXPECT_EQ(UnitMoveDecision(hq), 0);
+  EXPECT_EQ(ByValue(battle->Unit(hq).stayThisTurn), 1);
+}
+
+// --- Close fire ------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, AfterCloseFireOnlyABeatenNearestTargetIsClosedOn) {
+  // Infantry fires at infantry two hexes off, then closes in only when the
+  // target cannot fire back in good order and is the nearest enemy it sees.
+  struct Case {
+    const char* name;
+    bool targetArmed;
+    uint8_t targetSuppression;
+    bool nearerEnemySeen;
+    bool goesOn;
+  };
+  const Case cases[] = {
+      {"unarmed nearest target", false, 0, false, true},
+      {"armed target in good order", true, 0, false, false},
+      {"armed but shaken target", true, 12, false, true},
+      {"a nearer enemy is in sight", false, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    gScenario.turn = 15;  // late enough that no random hold applies
+    const int16_t rifle = battle->AddWeapon("Rifle", 1);
+    // A weapon that fires but never harms, so the target's state after the
+    // fire is the state the case sets.
+    battle->Weapon(rifle).range = 10;
+    const int16_t u = battle->AddUnit(0, kClassRifles, 8, 12);
+    battle->GiveWeapon(u, 0, rifle);
+    battle->Unit(u).rateOfFire = 8;
+    battle->Unit(u).speed = 20;
+    const int16_t t = battle->AddUnit(1, kClassRifles, 10, 12);
+    if (c.targetArmed) {
+      // Its fire reaches only the next hex: it cannot answer u from two.
+      const int16_t pistol = battle->AddWeapon("Pistol", 1);
+      battle->Weapon(pistol).range = 1;
+      battle->GiveWeapon(t, 0, pistol);
+      battle->Unit(t).rateOfFire = 8;
+    }
+    battle->Unit(t).suppression = c.targetSuppression;
+    battle->Unit(t).status =
+        static_cast<uint8_t>(ExpectedStatus(battle->Unit(t).morale, c.targetSuppression));
+    battle->Unit(t).men = 200;  // survives the fire whatever it rolls
+    gLosList[u][t] = 1;
+    if (c.nearerEnemySeen) {
+      // Next to u, behind it.
+      const int16_t near = battle->AddUnit(1, kClassRifles, 7, 12);
+      battle->Unit(near).men = 200;
+      gLosList[u][near] = 1;
+    }
+    battle->Unit(u).order = t;
+    ASSERT_GE(ShotsAvailable(u, 0, 0), 2);
+    ASSERT_EQ(ShotsAvailable(t, 0, 0) > 0, c.targetArmed);
+    const uint8_t moved = UnitMoveDecision(u);
+    EXPECT_EQ(moved != 0, c.goesOn);
+    if (!c.goesOn) {
+      EXPECT_EQ(At(u).x, 8);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// --- Crews -----------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {
+  struct Case {
+    const char* name;
+    int vehicle;  // 0: a vehicle record added by the test, else this number
+    uint8_t vehicleStatus;
+    bool walks;
+  };
+  const Case cases[] = {
+      {"abandoned vehicle", 0, STATUS_ABANDONED, true},
+      {"vehicle destroyed", 0, STATUS_DESTROYED, false},
+      {"no vehicle", -1, 0, false},
+      {"vehicle number outside the table", 30000, 0, false},
+      {"vehicle number of no unit", 900, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    const int16_t crewUnit = battle->AddUnit(0, kCrewClass, 5, 12);
+    int16_t vehicle = static_cast<int16_t>(c.vehicle);
+    if (c.vehicle == 0) {
+      vehicle = battle->AddUnit(0, kClassTank, 5, 18);
+      battle->Unit(vehicle).status = c.vehicleStatus;
+      battle->Unit(vehicle).men = 0;
+    }
+    battle->Unit(crewUnit).oobEntry = 249;
+    battle->Unit(crewUnit).crewVehicle = vehicle;
+    const Hex before = At(crewUnit);
+    const uint8_t moved = UnitMoveDecision(crewUnit);
+    if (c.walks) {
+      EXPECT_EQ(moved, 1);
+      EXPECT_EQ(Distance(At(crewUnit), {5, 18}), 5);
+      EXPECT_EQ(ByValue(battle->Unit(crewUnit).suppression), 0);
+    } else {
+      EXPECT_EQ(moved, 0);
+      EXPECT_EQ(At(crewUnit).x, before.x);
+      EXPECT_EQ(At(crewUnit).y, before.y);
+      EXPECT_GT(ByValue(battle->Unit(crewUnit).suppression), 0);
+    }
+  }
+}
+
+// --- Way-points ------------------------------------------------------------
+
+TEST_F(MoveDecisionTest, UnitWalksItsFormationRouteSeveralSteps) {
+  for (const int turn : {10, 11}) {  // odd turns take long strides
+    SCOPED_TRACE(turn);
+    Fresh();
+    Prepare();
+    const int16_t f = battle->AddFormation(0);
+    const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
+    battle->Unit(u).speed = 30;
+    gWay[f][0][0] = 18;
+    gWay[f][0][1] = 12;
+    gOpFireFilter[u].on = 1;
+    gScenario.turn = static_cast<uint8_t>(turn);
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_GT(At(u).x, 4);  // more than one step in one decision
+    EXPECT_EQ(At(u).y, 12);
+    EXPECT_EQ(ByValue(gOpFireFilter[u].on), 0);  // a unit on the move drops its reaction-fire filter
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+TEST_F(MoveDecisionTest, UnitNearItsWayPointTurnsToTheNextAndDropsIt) {
+  const int16_t f = battle->AddFormation(0);
+  const int16_t u = battle->AddUnit(0, kClassTank, 14, 12, f);
+  gWay[f][0][0] = 16;
+  gWay[f][0][1] = 12;
+  gWay[f][1][0] = 16;
+  gWay[f][1][1] = 20;
+  EXPECT_EQ(UnitMoveDecision(u), 0);
+  EXPECT_EQ(At(u).x, 14);
+  EXPECT_EQ(ByValue(gLoc[u].facing), HexDirection(14, 12, 16, 20));
+  EXPECT_EQ(ByValue(gWay[f][0][0]), 16);
+  EXPECT_EQ(ByValue(gWay[f][0][1]), 20);
+  EXPECT_EQ(ByValue(gWay[f][1][0]), -1);
+}
+
+TEST_F(MoveDecisionTest, WayPointWithoutAPathEndsTheDecision) {
+  const int16_t f = battle->AddFormation(0);
+  const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
+  // The way-point stands in deep water a tank cannot enter.
+  battle->SetHex(18, 12, kDeepWater);
+  gWay[f][0][0] = 18;
+  gWay[f][0][1] = 12;
+  EXPECT_EQ(UnitMoveDecision(u), 0);
+  EXPECT_EQ(At(u).x, 3);
+}
+
+// --- Headquarters laying the route ------------------------------------------
+
+class HeadquartersRouteTest : public MoveDecisionTest {
+ protected:
+  // An HQ in row 1 whose objective lies 20 rows south in its own column:
+  // close enough in columns to be taken whole, 20 hexes of path.
+  void Build() {
+    gScenario.mission[0] = 3;  // a defender makes for objectives from the start
+    f = battle->AddFormation(0);
+    hq = battle->AddUnit(0, kHeadquarters, 10, 1, f);
+    gForm[f].hqUnit = hq;
+    SetObjective(0, 10, 21);
+  }
+  int16_t f = -1;
+  int16_t hq = -1;
+};
+
+TEST_F(HeadquartersRouteTest, TwentyHexPathSetsOnlyTheFirstWayPoint) {
+  Build();
+  ASSERT_EQ(FindPath(hq, kPathBudget, 10, 1, 10, 21), 20);
+  gWay[f][1][0] = 7;  // an older route is replaced
+  gWay[f][1][1] = 7;
+  gScenario.turn = 4;
+  EXPECT_EQ(UnitMoveDecision(hq), 1);
+  EXPECT_EQ(Distance({ByValue(gWay[f][0][0]), ByValue(gWay[f][0][1])}, {10, 1}), 15);
+  EXPECT_EQ(Distance({ByValue(gWay[f][0][0]), ByValue(gWay[f][0][1])}, {10, 21}), 5);
+  EXPECT_EQ(ByValue(gWay[f][1][0]), -1);
+  EXPECT_EQ(ByValue(gWay[f][1][1]), -1);
+  EXPECT_EQ(Distance(At(hq), {10, 1}), 1);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(HeadquartersRouteTest, OnTurnsThreeAndFiveTheHeadquartersOnlyLaysTheRoute) {
+  for (const int turn : {3, 5}) {
+    SCOPED_TRACE(turn);
+    Fresh();
+    Prepare();
+    Build();
+    gScenario.turn = static_cast<uint8_t>(turn);
+    EXPECT_EQ(UnitMoveDecision(hq), 0);
+    EXPECT_EQ(At(hq).x, 10);
+    EXPECT_EQ(At(hq).y, 1);
+    EXPECT_GT(ByValue(gWay[f][0][0]), 0);
+  }
+}
+
+// --- From path to step ------------------------------------------------------
+
+TEST_F(MoveDecisionTest, FriendOnTheFirstPathHexMakesTheUnitAimAtTheSecond) {
+  // The way west bends at its first hex: south-west onto (7,13), then west
+  // to (6,13). The hex straight west, (7,12), is thick ice: dearer for the
+  // path finder even with a friend crowding (7,13), but a tank still enters
+  // it when it aims straight at the second hex.
+  struct Case {
+    const char* name;
+    bool friendOnFirst;
+    Hex expect;
+  };
+  const Case cases[] = {
+      {"first hex free", false, {7, 13}},
+      {"friend on the first hex", true, {7, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    battle->SetHex(7, 12, HexSpec{0, 0, 431, 0});
+    const int16_t u = battle->AddUnit(0, kClassTank, 8, 12);
+    if (c.friendOnFirst) battle->AddUnit(0, kClassRifles, 7, 13);
+    SetObjective(0, 2, 13);
+    const int m = FindPath(u, kPathBudget, 8, 12, 2, 13);
+    ASSERT_GE(m, 2);
+    ASSERT_EQ(gPath[m - 1].x, 7);
+    ASSERT_EQ(gPath[m - 1].y, 13);
+    ASSERT_EQ(gPath[m - 2].x, 6);
+    ASSERT_EQ(gPath[m - 2].y, 13);
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_EQ(At(u).x, c.expect.x);
+    EXPECT_EQ(At(u).y, c.expect.y);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+TEST_F(MoveDecisionTest, WithoutAPathTheUnitStillStepsStraightAtItsGoal) {
+  const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
+  battle->SetHex(12, 12, kDeepWater);
+  SetObjective(0, 12, 12);
+  ASSERT_EQ(FindPath(u, kPathBudget, 5, 12, 12, 12), -1);
+  EXPECT_EQ(UnitMoveDecision(u), 1);
+  EXPECT_EQ(At(u).x, 6);
+  EXPECT_EQ(At(u).y, 12);
+}
+
+TEST_F(MoveDecisionTest, FarObjectiveIsTakenInHalvesAlongTheUnitsRow) {
+  battle->Reset(40, 24);
+  Prepare();
+  const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+  SetObjective(0, 30, 4);  // 26 columns away: the goal is column 17 of row 12
+  EXPECT_EQ(UnitMoveDecision(u), 1);
+  EXPECT_EQ(At(u).x, 5);
+  EXPECT_EQ(At(u).y, 12);
+}
+
+// --- Goals that scale with the map's width -----------------------------------
+
+TEST_F(MoveDecisionTest, EdgeGoalsScaleToANarrowMap) {
+  // On a 30-column map the columns counted from the east edge are
+  // gMaxX - n; a rule written as column 90 must not send a boat east of
+  // column 20. Directions are read in doubled columns (2x + odd row), so a
+  // diagonal step counts.
+  struct Case {
+    const char* name;
+    uint8_t unitClass;
+    uint8_t homeEdge;
+    bool wideRiver;
+    bool beach;
+    bool water;
+    int startX;
+    int expectSign;  // -1 west, 0 stays, +1 east
+  };
+  const Case cases[] = {
+      {"empty helicopter, home west: column 5", kClassHelicopter, 0, false, false, false, 15, -1},
+      {"empty helicopter, home east: column 25", kClassHelicopter, 1, false, false, false, 15, 1},
+      {"empty boat on a wide river, home east: column 20", kClassLandingBarge, 1, true, false, true,
+       23, -1},
+      {"the same boat west of column 20", kClassLandingBarge, 1, true, false, true, 17, 1},
+      {"empty boat on a beach, home east: column 20", kClassLandingBarge, 1, false, true, true, 17,
+       1},
+      {"the same boat east of column 20", kClassLandingBarge, 1, false, true, true, 23, -1},
+      {"empty boat on a beach, home west: column 10", kClassLandingBarge, 0, false, true, true, 12,
+       -1},
+      {"far side without objective, home west: column 27", kClassTank, 0, false, false, false, 26,
+       1},
+      {"standing on column 27 already", kClassTank, 0, false, false, false, 27, 0},
+      {"far side without objective, home east: column 3", kClassTank, 1, false, false, false, 4,
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    battle->Reset(30, 24);
+    Prepare();
+    gWideRiver = c.wideRiver ? 1 : 0;
+    gBeach = c.beach ? 1 : 0;
+    gScenario.homeEdge[0] = c.homeEdge;
+    if (c.water) battle->FillHexes(1, 1, 28, 22, kDeepWater);
+    const int16_t u = battle->AddUnit(0, c.unitClass, c.startX, 12);
+    ASSERT_GE(u, 0);
+    battle->Unit(u).swim = 10;
+    const int before = 2 * c.startX;
+    const uint8_t moved = UnitMoveDecision(u);
+    const int after = 2 * At(u).x + (At(u).y & 1);
+    const int sign = after > before ? 1 : after < before ? -1 : 0;
+    EXPECT_EQ(sign, c.expectSign) << "at " << At(u).x << "," << At(u).y;
+    EXPECT_EQ(moved, c.expectSign != 0 ? 1 : 0);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+}  // namespace
+}  // namespace battletest

@@ -24,9 +24,9 @@ extern uint8_t gFireBookkept;
 // loops that move units stop when it is set.
 extern uint8_t gCombatOccurred;
 // Set by the computer opponent around a shot it means as fire on the
-// target's hex rather than at the unit. No fire routine reads it yet, so such
-// a shot is still resolved as ordinary fire at the unit; callers clear it
-// again after FireAtTarget.
+// target's hex rather than at the unit. The fire rules resolve such a shot
+// as ordinary fire at the unit; callers clear the flag again after
+// FireAtTarget.
 extern uint8_t gAreaFire;
 
 // The computer opponent's artillery answering noise on the map; every rule

@@ -363,6 +363,10 @@ TEST_F(MoveDecisionTest, UnitNearItsWayPointTurnsToTheNextAndDropsIt) {
   gWay[f][0][1] = 12;
   gWay[f][1][0] = 16;
   gWay[f][1][1] = 20;
+  // Only the routes of formations the computer plays in the side's turn
+  // are advanced.
+  gCurrentSide = 0;
+  gFormCon[f] = 1;
   EXPECT_EQ(UnitMoveDecision(u), 0);
   EXPECT_EQ(At(u).x, 14);
   EXPECT_EQ(ByValue(gLoc[u].facing), HexDirection(14, 12, 16, 20));

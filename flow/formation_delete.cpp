@@ -14,7 +14,7 @@ namespace {
 
 // The centred message box of the purchase screens; -1 when no pop-up pane
 // is free (the message is then not shown).
-int OpenMessageBox(const char* text) {
+int OpenMessageBox(const char* text, bool present) {
   int dx, dy;
   CentringOffsets(&dx, &dy);
   const int popup = OpenPopupPane(190 + dx, 41 + dy, 450 + dx, 55 + dy);
@@ -29,18 +29,19 @@ int OpenMessageBox(const char* text) {
   gCurrentPane = popup;
   PrintCentred(1, 1, 260, 12, "%s", text);
   gCurrentPane = kept;
-  PresentScreen();
+  if (present) PresentScreen();
   return popup;
 }
 
 void ShowForASecond(const char* text) {
-  const int popup = OpenMessageBox(text);
+  const int popup = OpenMessageBox(text, true);
   Delay(1000);
   if (popup >= 0) ClosePopupPane(popup);
 }
 
 bool AskYes(const char* question) {
-  const int popup = OpenMessageBox(question);
+  // The wait presents the box itself; a key pressed before it is not an answer.
+  const int popup = OpenMessageBox(question, false);
   WaitForInput();
   const int key = gPendingKey;
   gPendingKey = 0;

@@ -433,9 +433,11 @@ int16_t ListAnchorAfterDelete(int16_t firstShown, int16_t nextPageFirst, int16_t
   if (IsUnitIndex(nextPageFirst) && a.formation >= gUnit[nextPageFirst].formation) return -1;
   if (firstShown != deletedUnit && a.formation != gUnit[deletedUnit].formation) return firstShown;
   const int side = a.side;
+  // The deleted formation's records are free by now but keep their side and
+  // formation, so the place is counted over them too.
   int place = 0;
   for (int u = 0; u < firstShown; ++u) {
-    if (gUnit[u].inUse && gUnit[u].side == side && gUnit[u].formation == a.formation) ++place;
+    if (gUnit[u].side == side && gUnit[u].formation == a.formation) ++place;
   }
   const uint16_t gone = gUnit[deletedUnit].formation;
   int16_t u = NextUnitOfSide(side, deletedUnit, false);

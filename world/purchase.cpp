@@ -251,11 +251,17 @@ void BuyFormation(int side, int formationType) {
   gFormExpMod = static_cast<int8_t>(expMod);
   gFormMoraleMod = static_cast<int8_t>(moraleMod);
 
+  // Entries past the last one the expansion wrote are empty and buy nothing.
+  int end = kBuyListEntries;
+  while (end > 0 && gBuyList[end - 1].unit == 0 && gBuyList[end - 1].group == 0 &&
+         gBuyList[end - 1].formation == 0) {
+    --end;
+  }
   int member = 0, recordsTaken = 0;
   int16_t firstUnit = -1, firstFormation = -1, formation = -1, groupFirstUnit = -1;
   int groupOob = f;
   bool bought = false;
-  for (int i = 0; i < kBuyListEntries; ++i) {
+  for (int i = 0; i < end; ++i) {
     const BuyEntry e = gBuyList[i];
     const int16_t unit = AllocUnitSlot(side);
     if (unit < 0) break;

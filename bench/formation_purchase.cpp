@@ -133,21 +133,22 @@ BENCHMARK(BM_UnitColumnScanReference)->Unit(benchmark::kMillisecond);
 
 void BM_Buy400Formations(benchmark::State& state) {
   Prepare();
-  long bought = 0;
+  long units = 0;
   for (auto _ : state) {
     ClearForces();
     for (int i = 0; i < kPurchases; ++i) {
       if (CountFormationsOfSide(0) >= kMaxFormationsPerSide - 4 || RecountUnits(0) > 440 || gSpent > 60000) {
+        units += RecountUnits(0);
         ClearForces();
       }
       const int f = 1 + (i * 211) % 999;
       ExpandFormationType(f, 0);
       BuyFormation(0, f);
-      bought += RecountUnits(0) > 0;
     }
+    units += RecountUnits(0);
   }
   state.SetItemsProcessed(state.iterations());
-  benchmark::DoNotOptimize(bought);
+  state.counters["units_bought"] = static_cast<double>(units) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Buy400Formations)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/units.h"
+
 // Set by the orders and target screens while they ask for the figure they
 // show: the crew, guided-weapon and skill rolls then take fixed values.
 extern uint8_t gHitEstimate;
@@ -28,7 +30,6 @@ int SizeFactor(int size, int target);
 int VisibilityFactor(int chance);
 bool TargetInCover(int target, int firer);
 bool IsWaterHex(int x, int y);
-// 1 for hex orders and the foot, team, gun and aircraft classes, 0 for
-// fortifications, and for other vehicles by their side armour.
-int IsSoftTarget(int unit);
+// IsSoftTarget lives with the unit tables (world/units.h): unit creation
+// grades a new leader by it.
 bool WeaponCanEngage(int firer, int target, int slot);

@@ -148,6 +148,24 @@ int UnitPointValue(int16_t unit) {
   return value < 1 ? 1 : value;
 }
 
+int IsSoftTarget(int unit) {
+  if (unit >= kMaxUnits) return 1;  // a hex order
+  if (unit < 0) return 0;
+  const UnitRecord& u = gUnit[unit];
+  const int c = u.unitClass;
+  if (c == 0) return 0;
+  const auto between = [c](int lo, int hi) { return c >= lo && c <= hi; };
+  const bool soft = between(1, 9) || c == 16 || c == 20 || c == 29 || c == 40 || c == 44 ||
+                    c == 45 || c == 47 || between(49, 51) || between(53, 55) || c == 58 ||
+                    between(60, 101) || between(109, 119) || between(140, 147) ||
+                    between(149, 154) || c == 157 || c == 158 || between(160, 166) ||
+                    between(168, 174) || between(176, 179) || between(184, 196) ||
+                    between(200, 209) || between(212, 215) || c == 218 || between(221, 236) ||
+                    between(240, 244) || between(246, 250) || between(252, 255);
+  if (soft) return 1;
+  return u.armour[1][AMMO_AP] == 0 ? 1 : 0;
+}
+
 int16_t AllocFormationSlot(int side) {
   if (!ValidSide(side)) return -1;
   if (CountFormationsOfSide(side) >= kMaxFormationsPerSide) return -1;

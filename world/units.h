@@ -337,6 +337,9 @@ int16_t NextUnitOfSide(int side, int16_t start, bool wrap);
 int16_t UltimateCarrier(int16_t unit);
 bool MayCallArtillery(int16_t unit);
 int UnitPointValue(int16_t unit);
+// 1 for hex orders and the foot, team, gun and aircraft classes, 0 for
+// fortifications, and for other vehicles by their side armour.
+int IsSoftTarget(int unit);
 void SetUnitArmour(int16_t unit);
 
 // Formations and command.

@@ -164,7 +164,7 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
       std::vector<std::pair<int16_t, int16_t>> start;
       std::vector<int> rounds;
       for (int u = 0; u < gUnitCount; ++u) {
-        start.emplace_back(gLoc[u].x, gLoc[u].y);
+        start.emplace_back(int16_t{gLoc[u].x}, int16_t{gLoc[u].y});
         rounds.push_back(RoundsLeft(u));
       }
       gRecorderAvailable = 1;

@@ -1,8 +1,11 @@
 #include "app/hooks.h"
 
+#include "ai/air_approach.h"
 #include "ai/computer_artillery.h"
 #include "ai/objectives.h"
+#include "battle/air_support.h"
 #include "battle/computer_side.h"
+#include "battle/destruction.h"
 #include "battle/fire.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
@@ -18,6 +21,10 @@ void InstallGameHooks() {
   gLeaderChangeShown = ShowLeaderChange;
   // battle → ai: the computer's artillery answers noise on the map.
   gComputerBombardHex = ComputerBombardHex;
+  // battle → ai: the computer chooses its aircraft's entry and exit.
+  gSetAirEntryExit = ChooseAirEntryExit;
+  // battle → ai: the loss rules' blast circles on the map.
+  gDrawBlastCircle = DrawBlastCircle;
   // mapgen → ai: a generated map gets its victory objectives.
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
   // battle → screens: the computer's turn shows the side's mission panel.

@@ -48,14 +48,17 @@ void SetMarker(MapObject& o, int16_t icon, int16_t strength, uint8_t hidden) {
 }
 
 // One more minefield on the hex: its marker (or a free one) gains 10 of
-// strength, at most 40. False when no marker slot was left.
+// strength, at most 40. A wire marker on the hex is left to the wire, so
+// that a minefield laid into a wire belt does not take its marker away.
+// False when no marker slot was left.
 bool LayMinefield(int x, int y) {
   if (!InMapStorage(x, y)) return false;
   int slot = -1;
   int16_t strength = 0;
   for (int n = kMarkFirst; n <= kMarkLast; ++n) {
     const MapObject& o = gLoc[n];
-    if (StandsOn(o, x, y)) {
+    const int16_t icon = o.icon;
+    if (StandsOn(o, x, y) && icon != kWireIcon) {
       slot = n;
       const int16_t before = o.strength;
       strength = before < 30 ? before : 30;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/objectives.h"
 #include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
@@ -125,24 +127,25 @@ TEST_F(ObstacleTest, PointsBuyLinesAndEveryObstacleHasItsMarker) {
       int mines = 0, wires = 0;
       for (int i = LOC_MINE_MARKS; i < LOC_MINE_MARKS + 1000; ++i) {
         const MapObject& o = gLoc[i];
-        if (o.x < 1 && o.y < 1) continue;
-        ASSERT_TRUE(o.x >= 1 && o.x <= gMaxX - 2 && o.y >= 1 && o.y <= gMaxY - 2) << o.x << "," << o.y;
-        const int16_t icon = o.icon, strength = o.strength;
+        const int x = o.x, y = o.y;
+        if (x < 1 && y < 1) continue;
+        ASSERT_TRUE(x >= 1 && x <= gMaxX - 2 && y >= 1 && y <= gMaxY - 2) << x << "," << y;
+        const int icon = o.icon, strength = o.strength, hidden = o.hidden;
         if (icon == 1491) {
           ++wires;
-          EXPECT_EQ(gWire[o.x][o.y], 1);
+          EXPECT_EQ(gWire[x][y], 1);
           EXPECT_TRUE(strength == 1004 || strength == 1005);
-          EXPECT_EQ(o.hidden, 0);
+          EXPECT_EQ(hidden, 0);
         } else {
           ++mines;
-          EXPECT_EQ(gMine[o.x][o.y], 1);
+          EXPECT_EQ(gMine[x][y], 1);
           EXPECT_EQ(icon, 1426 + std::min(strength / 10 - 1, 3));
-          EXPECT_EQ(o.hidden, 1);
+          EXPECT_EQ(hidden, 1);
           EXPECT_GE(strength, 10);
           EXPECT_LE(strength, 40);
         }
-        EXPECT_EQ(o.side, 0);
-        EXPECT_EQ(o.facing, 5);
+        EXPECT_EQ(ByValue(o.side), 0);
+        EXPECT_EQ(ByValue(o.facing), 5);
       }
       EXPECT_EQ(mines, CountLayer(gMine));
       EXPECT_EQ(wires, CountLayer(gWire));

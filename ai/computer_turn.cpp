@@ -7,6 +7,7 @@
 #include "ai/fire_support.h"
 #include "ai/goal_hexes.h"
 #include "ai/move_decision.h"
+#include "ai/obstacle_lines.h"
 #include "ai/target_choice.h"
 #include "ai/unit_tactics.h"
 #include "ai/way_points.h"

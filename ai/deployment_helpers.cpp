@@ -1,6 +1,4 @@
 #include "ai/deployment_helpers.h"
 
-// stand-ins until the computer deployment and obstacle lines are built:
-// no pairing, and no minefield ahead.
+// stand-in until the computer deployment is built: no pairing.
 void PairCarrierWithInfantry(int, int) {}
-int16_t NearestMinefieldAhead(int) { return 999; }

@@ -28,6 +28,9 @@ extern uint16_t gAiAdjustPercent;
 extern uint8_t gShowBlastCircles;
 extern int gScrollSensitivity;
 extern int gScrollWait;
+// Chance in percent that a generated battle's objectives are scattered
+// singly over the defender's ground rather than laid in three clusters
+// (and that a meeting engagement spreads them rather than clustering).
 extern int16_t gShotgunPercent;
 extern int16_t gShowIdNumbers;
 extern int16_t gInterfaceClick;

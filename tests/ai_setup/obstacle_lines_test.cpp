@@ -1,0 +1,218 @@
+// Obstacle lines of a defending computer side: which hexes take an
+// obstacle, wire and minefield markers, the lines a side's points buy, and
+// how near a unit's way to its objective the nearest minefield lies.
+#include "ai/obstacle_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ai/objectives.h"
+#include "runtime/settings.h"
+#include "tests/support/battle_harness.h"
+#include "world/hex_occupancy.h"
+#include "world/map_objects.h"
+#include "world/random.h"
+#include "world/scenario.h"
+
+namespace {
+
+using battletest::BattleTest;
+using battletest::ByValue;
+using battletest::HexSpec;
+using battletest::kClassRifles;
+
+class ObstacleTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    ClearMapObjects();
+    gMineBuy2[0] = gMineBuy2[1] = 0;
+  }
+  void Prepare(int w, int h, uint32_t seed) {
+    battle->Reset(w, h, seed);
+    ClearMapObjects();
+    gMineBuy2[0] = gMineBuy2[1] = 0;
+    gScenario.mission[0] = 3;
+    gScenario.mission[1] = 0;
+    gShotgunPercent = 0;
+    PlaceVictoryObjectives();
+    gCurrentSide = 0;
+  }
+  static int CountMarkers(int16_t iconLow, int16_t iconHigh) {
+    int n = 0;
+    for (int i = LOC_MINE_MARKS; i < LOC_MINE_MARKS + 1000; ++i) {
+      const int16_t icon = gLoc[i].icon;
+      n += gLoc[i].x > 0 && icon >= iconLow && icon <= iconHigh;
+    }
+    return n;
+  }
+  static int CountLayer(uint8_t (*layer)[kMapRows]) {
+    int n = 0;
+    for (int x = 0; x < gMaxX; ++x)
+      for (int y = 0; y < gMaxY; ++y) n += layer[x][y] != 0;
+    return n;
+  }
+};
+
+TEST_F(ObstacleTest, WhichHexesMayTakeAnObstacle) {
+  Prepare(24, 24, 1);
+  battle->SetHex(5, 5, HexSpec{HEX_STONE_BUILDING});
+  battle->SetHex(6, 5, HexSpec{HEX_WOODEN_BUILDING});
+  battle->SetHex(7, 5, HexSpec{HEX_WATER, -2});
+  battle->SetHex(8, 5, HexSpec{HEX_WATER | HEX_WOOD_BRIDGE, -2});
+  battle->SetHex(9, 5, HexSpec{HEX_WATER | HEX_ROAD, -1});
+  battle->SetHex(10, 5, HexSpec{HEX_WATER | HEX_PAVED_ROAD, -1});
+  battle->SetHex(11, 5, HexSpec{HEX_WATER | HEX_STONE_BRIDGE, -2});
+  battle->SetWire(12, 5);
+  battle->SetMines(13, 5, 1, false);
+  battle->AddUnit(0, kClassRifles, 14, 5);
+  RebuildHexUnitCount(0);
+  const struct {
+    int x, y;
+    bool free;
+  } cases[] = {{4, 5, true},   {5, 5, false},  {6, 5, false},  {7, 5, false},  {8, 5, true},
+               {9, 5, true},   {10, 5, true},  {11, 5, true},  {12, 5, false}, {13, 5, false},
+               {14, 5, false}, {0, 5, false},  {22, 5, true},  {23, 5, false}, {5, 0, false},
+               {5, 23, false}, {1, 1, true},   {21, 21, true}, {-3, 5, false}, {500, 5, false}};
+  for (const auto& c : cases) EXPECT_EQ(HexFreeForObstacle(c.x, c.y), c.free) << c.x << "," << c.y;
+}
+
+TEST_F(ObstacleTest, WireTakesAMarkerAndAPointAndNeverGoesOnAMinefield) {
+  Prepare(24, 24, 1);
+  gMineBuy2[0] = 10;
+  ASSERT_TRUE(TryLayWire(6, 6));
+  EXPECT_EQ(gWire[6][6], 1);
+  EXPECT_EQ(ByValue(gMineBuy2[0]), 9);
+  EXPECT_EQ(CountMarkers(1491, 1491), 1);
+  EXPECT_FALSE(TryLayWire(6, 6)) << "wire there already";
+  EXPECT_FALSE(LayWireAt(6, 6)) << "its marker stands there";
+  EXPECT_EQ(ByValue(gMineBuy2[0]), 9);
+  // Every marker slot taken: no wire, and no point spent.
+  for (int i = LOC_MINE_MARKS; i < LOC_MINE_MARKS + 1000; ++i) {
+    gLoc[i].x = 20;
+    gLoc[i].y = 20;
+    gLoc[i].icon = 1;
+  }
+  EXPECT_FALSE(LayWireAt(8, 8));
+  EXPECT_EQ(ByValue(gMineBuy2[0]), 9);
+}
+
+TEST_F(ObstacleTest, PointsBuyLinesAndEveryObstacleHasItsMarker) {
+  struct Case {
+    int16_t points;
+    uint8_t beach;
+    bool minesExpected, teethExpected;
+  };
+  const Case cases[] = {
+      {0, 0, false, false}, {19, 0, true, false}, {60, 0, true, false}, {150, 0, true, false}, {60, 1, true, true},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      SCOPED_TRACE(std::to_string(c.points) + (c.beach ? " beach" : "") + " seed " + std::to_string(seed));
+      Prepare(80, 60, seed);
+      gBeach = c.beach;
+      battle->AddUnit(0, kClassRifles, 40, 30);
+      gMineBuy2[0] = c.points;
+      LayObstacleLines();
+      gBeach = 0;
+      EXPECT_LE(ByValue(gMineBuy2[0]), 0) << "the points are spent";
+      EXPECT_GE(ByValue(gMineBuy2[0]), -45);
+      EXPECT_EQ(CountLayer(gMine) > 0, c.minesExpected);
+      if (c.teethExpected) EXPECT_GT(CountLayer(gDragon), 0);
+      if (!c.beach) EXPECT_EQ(CountLayer(gDragon), 0) << "no bridges here";
+      if (c.points < 60) EXPECT_EQ(CountLayer(gWire), 0);
+      EXPECT_EQ(gMine[40][30], 0) << "not under a unit";
+      // Each minefield and wire hex has its marker, and each marker its hex.
+      int mines = 0, wires = 0;
+      for (int i = LOC_MINE_MARKS; i < LOC_MINE_MARKS + 1000; ++i) {
+        const MapObject& o = gLoc[i];
+        const int x = o.x, y = o.y;
+        if (x < 1 && y < 1) continue;
+        ASSERT_TRUE(x >= 1 && x <= gMaxX - 2 && y >= 1 && y <= gMaxY - 2) << x << "," << y;
+        const int icon = o.icon, strength = o.strength, hidden = o.hidden;
+        if (icon == 1491) {
+          ++wires;
+          EXPECT_EQ(gWire[x][y], 1);
+          EXPECT_TRUE(strength == 1004 || strength == 1005);
+          EXPECT_EQ(hidden, 0);
+        } else {
+          ++mines;
+          EXPECT_EQ(gMine[x][y], 1);
+          EXPECT_EQ(icon, 1426 + std::min(strength / 10 - 1, 3));
+          EXPECT_EQ(hidden, 1);
+          EXPECT_GE(strength, 10);
+          EXPECT_LE(strength, 40);
+        }
+        EXPECT_EQ(ByValue(o.side), 0);
+        EXPECT_EQ(ByValue(o.facing), 5);
+      }
+      EXPECT_EQ(mines, CountLayer(gMine));
+      EXPECT_EQ(wires, CountLayer(gWire));
+    }
+  }
+}
+
+TEST_F(ObstacleTest, AMapOfWaterEndsEveryLineWithNothingLaid) {
+  // Nothing can be laid on open water: each line runs off its columns, the
+  // southern one included, instead of sweeping the edge column for ever.
+  for (uint8_t homeEdge : {0, 1}) {
+    Prepare(40, 30, 2);
+    battle->FillHexes(0, 0, 39, 29, HexSpec{HEX_WATER, -3});
+    gScenario.homeEdge[0] = homeEdge;
+    gMineBuy2[0] = 60;
+    LayObstacleLines();
+    EXPECT_LE(ByValue(gMineBuy2[0]), 0);
+    EXPECT_EQ(CountLayer(gWire), 0);
+  }
+}
+
+TEST_F(ObstacleTest, TheScenarioEditorLaysNothing) {
+  Prepare(60, 60, 3);
+  gEditorMode = 1;
+  gMineBuy2[0] = 100;
+  LayObstacleLines();
+  gEditorMode = 0;
+  EXPECT_EQ(ByValue(gMineBuy2[0]), 100);
+  EXPECT_EQ(CountLayer(gMine) + CountLayer(gWire) + CountLayer(gDragon), 0);
+}
+
+TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnit) {
+  // A unit at (5, 10) of side 0 whose objectives all lie at (30, 10), held
+  // by side 1.
+  const struct {
+    const char* what;
+    int x, y;
+    uint8_t hidden;
+    int expected;  // -1: the unit's distance to the marker
+  } cases[] = {
+      {"none", 0, 0, 1, 999},
+      {"hidden, ahead", 15, 10, 1, -1},
+      {"seen, ahead: half the distance", 15, 10, 0, -2},
+      {"behind the unit", 2, 10, 1, 999},
+      {"aside: no nearer the objective", 5, 22, 1, 999},
+      {"off the map record", 0, 12, 1, 999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(40, 24, 1);
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = 30;
+      gScenario.objectiveY[i] = 10;
+      gScenario.objectiveOwner[i] = 1;
+    }
+    const int16_t unit = battle->AddUnit(0, kClassRifles, 5, 10);
+    if (c.x || c.y) {
+      MapObject& o = gLoc[LOC_MINE_MARKS + 3];
+      o.icon = 1426;
+      o.hidden = c.hidden;
+      o.x = static_cast<int16_t>(c.x);
+      o.y = static_cast<int16_t>(c.y);
+    }
+    const int d = PointDistance(5, 10, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
+    const int expected = c.expected == -1 ? d : (c.expected == -2 ? d / 2 : c.expected);
+    EXPECT_EQ(NearestMinefieldAhead(unit), expected);
+  }
+}
+
+}  // namespace

@@ -99,12 +99,15 @@ void Announce(int unit, int x, int y, const char* format, ...) {
   MessagePause();
 }
 
+bool StandsOn(int unit, int x, int y) { return gLoc[unit].x == x && gLoc[unit].y == y; }
+
 // MoveUnitStep repeated while the unit moves (and `more` allows); the steps
-// taken.
+// taken. A step asked of a unit already on its goal leads it off again, so
+// the walk ends on arrival.
 template <typename More>
 int StepWhileMoving(int x, int y, int unit, int ignoreHold, More more) {
   int steps = 0;
-  while (steps < kMaxRepeatedSteps && more(steps)) {
+  while (steps < kMaxRepeatedSteps && !StandsOn(unit, x, y) && more(steps)) {
     if (!MoveUnitStep(x, y, unit, 1, 1, ignoreHold, 0)) break;
     ++steps;
   }
@@ -243,7 +246,11 @@ void InfantryCharge(int u) {
   if (!IsUnitInPlay(u)) return;
   UnitRecord& r = gUnit[u];
   if (Category(u) != 4 || r.status != STATUS_READY || !CanMove(u) || Staying(u)) return;
-  if (IsFireMissionOrder(r.order) || ShotsAvailable(u, 0, 0) <= 98) return;
+  // Only a squad that has every shot of the turn still in hand charges: it
+  // fired nothing yet. (Shots are counted in units, never near 99, so a
+  // threshold on the count would stop every charge.)
+  if (IsFireMissionOrder(r.order) || r.shotsFired != 0 || r.firedMark != 0 || ShotsAvailable(u, 0, 0) <= 0)
+    return;
   const int d = NearestEnemyDistance(u);
   if (d >= 99 || CountSpottedEnemies(u) <= 0) return;
   const int e = gThreatUnit;
@@ -453,7 +460,7 @@ void CarrierWithdraw(int u, int mode) {
     UpdateSpotting(u, SPOT_MOVED);
   } else if (d < 21) {
     int steps = 0;
-    while (steps < allowed && r.status < STATUS_ABANDONED && MovesLeft(u)) {
+    while (steps < allowed && r.status < STATUS_ABANDONED && MovesLeft(u) && !StandsOn(u, gx, gy)) {
       if (!MoveUnitStep(gx, gy, u, 1, 1, 1, 0)) break;
       UpdateSpotting(u, SPOT_MOVED);
       ++steps;
@@ -504,7 +511,7 @@ void LoadInfantryIntoCarriers(int side, int mission) {
     if (p < 0) continue;
     StepWhileMoving(gLoc[p].x, gLoc[p].y, c, 1,
                     [c](int) { return gUnit[c].status < STATUS_ABANDONED && MovesLeft(c); });
-    if (gLoc[c].x != gLoc[p].x || gLoc[c].y != gLoc[p].y) continue;
+    if (!StandsOn(c, gLoc[p].x, gLoc[p].y)) continue;
     Stay(c);
     if (ReadyOrPinned(c) && ReadyOrPinned(p) &&
         LoadPassenger(static_cast<int16_t>(c), static_cast<int16_t>(p)) >= 0) {

@@ -529,7 +529,8 @@ TEST_F(TacticsTest, TheStraightRouteAlongTheRow) {
       {"open ground", kRifles, 20, false, 0, 1},
       {"no objective", kRifles, 0, false, 0, 0},
       {"fewer than five columns between", kRifles, 6, false, 0, 0},
-      {"an impassable hex on the row", kRifles, 20, true, 0, 0},
+      {"a hex on the row that tanks cannot enter", kTank, 20, true, 0, 0},
+      {"tanks on open ground", kTank, 20, false, 0, 1},
       {"tracks on a wide river", kTank, 20, false, 1, 0},
   };
   for (const Case& c : cases) {

@@ -98,11 +98,32 @@ void SetScreenHelpTexts() {
   SetHelpText(kReturn, "%s", "Return to the HQ Menu\n");
 }
 
+struct PendingInput {
+  int16_t key;
+  uint8_t left, right, middle, clickPending;
+  int clickX, clickY;
+  static PendingInput Take() {
+    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
+  }
+  void Restore() const {
+    gPendingKey = key;
+    gMouseLeft = left;
+    gMouseRight = right;
+    gMouseMiddle = middle;
+    gClickPending = clickPending;
+    gClickX = clickX;
+    gClickY = clickY;
+  }
+};
+
 class WayPointScreenState {
  public:
   explicit WayPointScreenState(int f) : f_(f) {}
 
   void Open() {
+    gPendingKey = 0;
+    gClickPending = 0;
+    ResetMouseButtons();
     LayoutScreenPanes(1);
     WipeScreen(0);
     ClearHexMarks();
@@ -147,7 +168,12 @@ class WayPointScreenState {
     gMinButtonWidth = 94;
     SetFont(gTqFont4);
     SetMessageInk(1);
+    // Opening a menu forgets the pending key and clicks; a rebuild keeps
+    // what was typed or clicked while the routes were redrawn. (The input
+    // that opened the screen was forgotten when it opened.)
+    const PendingInput input = PendingInput::Take();
     OpenMenu(&gWayPointMenu, 4, 1, -1, "   WAY-POINTS");
+    input.Restore();
     AddButton(kZoomIn, 4, 20, gScreenShape, 300, '+');
     AddButton(kZoomOut, 36, 20, gScreenShape, 305, '-');
     AddButton(kClearAll, 68, 20, gPzbutShape, 40, 'c');
@@ -173,7 +199,6 @@ class WayPointScreenState {
     Redraw();
     DrawHexLine(anchor_.x, anchor_.y, gCursorX, gCursorY);
     PresentMapPane();
-    gPendingKey = 0;
     rebuild_ = true;
   }
 
@@ -219,7 +244,8 @@ class WayPointScreenState {
   bool ActOnKey(bool* enter) {
     int key = gPendingKey;
     if (key >= 'A' && key <= 'Z') key += 32;
-    // A key that means nothing here is dropped, not left to block the next.
+    // The key is forgotten before it acts: a key pressed while the routes
+    // redraw belongs to the next pass.
     gPendingKey = 0;
     static constexpr char kDirectionKeys[6] = {'6', '3', '1', '4', '7', '9'};
     for (int d = 0; d < 6; ++d) {
@@ -257,7 +283,6 @@ class WayPointScreenState {
       case kEnterKey:
         gMouseLeft = 1;
         *enter = true;
-        gPendingKey = 0;
         break;
       default:
         break;
@@ -267,7 +292,6 @@ class WayPointScreenState {
 
   void JumpCursor() {
     Redraw();
-    gPendingKey = 0;
     rebuild_ = true;
   }
 

@@ -148,11 +148,10 @@ TEST_F(AdvanceWayPointsTest, OneWayPointPerCallAndNoneWhileTheFirstIsUnset) {
 
 TEST_F(AdvanceWayPointsTest, AUnitOnAFieldDropsTheWayPointWhereverTheOthersAre) {
   UnitAt(15);
-  const int16_t farmer = Unit(kTank, 5, 5);
+  Unit(kTank, 5, 5);
   battle->AddFlags(5, 5, HEX_FIELD);
   AdvanceWayPoints(f_);
   EXPECT_TRUE(Dropped());
-  (void)farmer;
 }
 
 TEST_F(AdvanceWayPointsTest, OnlyTheComputersOwnRoutesAdvance) {
@@ -201,11 +200,8 @@ class WayPointScreenTest : public maptest::MapFixture {
     Formation(200, enemy);
     gForm[200].side = 1;
     SetWay(200, 0, 44, 30);
-    // The zoomed tiles of the whole map are built before the screen opens,
-    // so that no key of a script waits through the building.
-    for (int cx = 0; cx < maptest::kMapWidth; cx += 16)
-      for (int cy = 0; cy < maptest::kMapHeight; cy += 16) ViewAt(2, cx, cy);
-    ViewAt(2, 20, 20);
+    // The natural zoom: no scaled tiles to build while a script waits.
+    ViewAt(4, 20, 20);
     harness->MoveMouse(gPaneRect[0][0] + 200, gPaneRect[0][1] + 200);
   }
   void TearDown() override {

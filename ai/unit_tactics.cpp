@@ -7,6 +7,7 @@
 
 #include "ai/deployment_helpers.h"
 #include "ai/goal_hexes.h"
+#include "ai/obstacle_lines.h"
 #include "battle/bombardment.h"
 #include "battle/computer_side.h"
 #include "battle/fire.h"
@@ -274,9 +275,9 @@ void InfantryCharge(int u) {
   Stay(u);
   if (ReadyOrPinned(u)) {
     r.order = static_cast<int16_t>(e);
-    gDirectHexAttack = 1;
+    gAreaFire = 1;
     FireAtTarget(u, -1);
-    gDirectHexAttack = 0;
+    gAreaFire = 0;
   }
 }
 

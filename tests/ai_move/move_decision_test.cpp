@@ -455,8 +455,9 @@ TEST_F(MoveDecisionTest, FriendOnTheFirstPathHexMakesTheUnitAimAtTheSecond) {
     battle->SetHex(7, 12, HexSpec{0, 0, 431, 0});
     const int16_t u = battle->AddUnit(0, kClassTank, 8, 12);
     if (c.friendOnFirst) battle->AddUnit(0, kClassRifles, 7, 13);
-    SetObjective(0, 2, 13);
-    const int m = FindPath(u, kPathBudget, 8, 12, 2, 13);
+    // Within five columns: the unit does not head straight along its row.
+    SetObjective(0, 4, 13);
+    const int m = FindPath(u, kPathBudget, 8, 12, 4, 13);
     ASSERT_GE(m, 2);
     ASSERT_EQ(gPath[m - 1].x, 7);
     ASSERT_EQ(gPath[m - 1].y, 13);

@@ -3,6 +3,10 @@
 #include "ai/computer_artillery.h"
 #include "ai/objectives.h"
 #include "battle/computer_side.h"
+#include "battle/destruction.h"
+#include "battle/direct_fire.h"
+#include "battle/experience_awards.h"
+#include "battle/facing_reactions.h"
 #include "battle/fire.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
@@ -22,4 +26,11 @@ void InstallGameHooks() {
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
   // battle → screens: the computer's turn shows the side's mission panel.
   gDrawMissionPanel = DrawMissionPanel;
+  // battle: a unit fired at may turn to face the firer.
+  gUnitFaceFirer = UnitFaceFirer;
+  gVehicleFaceFirer = VehicleFaceFirer;
+  // battle: firing, hitting and destroying earn experience points.
+  gAwardFireExperience = AwardFireExperience;
+  gAwardHitExperience = AwardHitExperience;
+  gAwardKillExperience = AwardKillExperience;
 }

@@ -21,3 +21,12 @@ void ResetOpFireFilter(int unit) {
 void ResetAllOpFireFilters() {
   for (int u = 0; u < kMaxUnits; ++u) ResetOpFireFilter(u);
 }
+
+void ResetEngagementRanges() {
+  for (int u = 0; u < kMaxUnits; ++u) {
+    UnitRecord& r = gUnit[u];
+    const int16_t slot = r.weaponSlot[0];
+    r.fireRangeLimit = IsWeaponIndex(slot) ? gWeaponSlots[slot].range : 0;
+  }
+  ResetAllOpFireFilters();
+}

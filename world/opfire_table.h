@@ -46,3 +46,6 @@ extern OpFireFilter (&gOpFireFilter)[kMaxUnits];
 // The reset state: off, no ranges, no overwatch hex; reserved bytes kept.
 void ResetOpFireFilter(int unit);
 void ResetAllOpFireFilters();
+// Every unit's engagement range back to its first weapon's range (0 without
+// one), and every reaction-fire filter reset.
+void ResetEngagementRanges();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "save/save_blocks.h"
 #include "save/save_container.h"
@@ -83,6 +85,35 @@ TEST_F(ExperienceSaveTest, AnOlderFileStillLoads) {
   EXPECT_EQ(gSaveBlocks[SaveBlockIndex(BLOCK_LEAD_EXP)].size, 4000);
   EXPECT_EQ(gSaveBlocks[SaveBlockIndex(BLOCK_UNIT_EXP_HIGH)].size, 1000);
   EXPECT_EQ(gSaveBlocks[SaveBlockIndex(BLOCK_LEAD_EXP_HIGH)].size, 4000);
+}
+
+// A new file cut short just before the later blocks is no older file: it
+// lacks the blocks after them too, and is refused by the first it lacks.
+TEST_F(ExperienceSaveTest, AFileCutBeforeTheLaterBlocksIsRefused) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  FillTables(8);
+  Clear(0);
+  Mark();
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 7, 0, list)) << gContainerError;
+  std::vector<uint8_t> bytes = savetest::ReadFile(Path(SAVE_GAME, 7));
+  // Walk the chunks to the start of the first later block.
+  size_t at = kContainerTagLength;
+  while (at + kChunkHeaderLength <= bytes.size()) {
+    int32_t id, length;
+    std::memcpy(&id, &bytes[at], 4);
+    std::memcpy(&length, &bytes[at + 4], 4);
+    if (id == BLOCK_LEAD_EXP_HIGH) break;
+    at += kChunkHeaderLength + static_cast<size_t>(length < 0 ? -length : length);
+  }
+  ASSERT_LT(at, bytes.size());
+  bytes.resize(at);
+  savetest::WriteFile(Path(SAVE_GAME, 7), bytes);
+  Clear(3);
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, 7, 0, list));
+  EXPECT_NE(std::string(gContainerError).find("no block 60 (gLeadExpHigh)"), std::string::npos)
+      << gContainerError;
+  EXPECT_EQ(gUnitExp[7], 3) << "a refused file changes nothing";
 }
 
 // A hand-made file with only the older unit block: the later block is not

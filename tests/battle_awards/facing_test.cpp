@@ -5,6 +5,7 @@
 
 #include "battle/facing_reactions.h"
 #include "battle/fire.h"
+#include "battle/missile_fire.h"
 #include "tests/support/battle_harness.h"
 #include "world/class_tables.h"
 #include "world/hexgeom.h"
@@ -260,6 +261,55 @@ TEST_F(FacingTest, StartUpInstallsTheFacingHooks) {
     if (ByValue(gLoc[gun].turretFacing) != 3) ++turned;
   }
   EXPECT_GT(turned, 0);
+}
+
+// Through the fire rules: a guided missile at a tank makes the tank turn
+// to the firer, and now and then answer with its dischargers.
+class MissileFacingTest : public battletest::FacingSidesTest {};
+
+TEST_F(MissileFacingTest, AVehicleShotAtTurnsAndSmokes) {
+  const int16_t weapon = battle->AddWeapon("ATGM", 13);
+  WeaponSlot& w = battle->Weapon(weapon);
+  w.warhead = 6;
+  w.range = 40;
+  w.range2 = 1;
+  w.accuracy = 70;
+  w.penetration[AMMO_HEAT] = 10;
+  w.kill[AMMO_HEAT] = 1;
+  const int16_t firer = battle->AddUnit(0, 206, 5, 12);  // infantry missile team
+  const int16_t tank = battle->AddUnit(1, kClassTank, 13, 12);
+  const int16_t dir = HexDirections(nullptr, 13, 12, 5, 12);
+  const UnitRecord keptFirer = gUnit[firer];
+  int turned = 0, smoked = 0;
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    gUnit[firer] = keptFirer;
+    battle->GiveWeapon(firer, 0, weapon, 50, 50);
+    gUnit[firer].ammo[0][AMMO_HEAT] = 50;
+    gUnit[firer].order = tank;
+    UnitRecord& t = gUnit[tank];
+    for (int loc = 0; loc < 9; ++loc) t.armour[loc][AMMO_AP] = t.armour[loc][AMMO_HEAT] = 250;
+    t.status = STATUS_READY;
+    t.suppression = 0;
+    t.morale = 99;
+    t.experience = 140;
+    t.damage = 0;
+    t.smokeDischargers = 2;
+    t.stayThisTurn = 0;
+    gLoc[tank].facing = 3;
+    gLoc[tank].turretFacing = 3;
+    gLoc[firer].hidden = 1;
+    gFiredThisAction = gFireBookkept = gCombatOccurred = 0;
+    battle->Seed(seed);
+    MissileFire(firer, 0, tank);
+    if (ByValue(gLoc[tank].turretFacing) == dir) ++turned;
+    if (gUnit[tank].smokeDischargers < 2) {
+      ++smoked;
+      EXPECT_EQ(gUnit[tank].stayThisTurn, 1);
+    }
+  }
+  EXPECT_GT(turned, 0);
+  EXPECT_GT(smoked, 0);
+  EXPECT_LE(smoked, turned) << "smoke only from a vehicle that turned";
 }
 
 }  // namespace

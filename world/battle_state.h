@@ -25,7 +25,8 @@ extern int16_t gWay[kMaxFormations][kWayPointsPerFormation][2];  // column, row;
 extern uint8_t gFormCon[kMaxFormations];  // 1: the computer controls the formation
 extern int16_t gMech;
 extern uint8_t gNameUsed[99 * 100];  // nation * 100 + name number
-// Experience counters; the saved blocks hold the entries of numbers 0..499.
+// Experience counters of units and leaders 0..999; the saved blocks of
+// 0..499 and of 500..999 are apart (save/save_blocks.h).
 extern int16_t gLeadExp[kMaxUnits][4];  // rally, infantry, artillery, armour command
 extern int16_t gUnitExp[kMaxUnits];
 extern char gMapName[100];

@@ -6,6 +6,9 @@
 #include "battle/air_support.h"
 #include "battle/computer_side.h"
 #include "battle/destruction.h"
+#include "battle/direct_fire.h"
+#include "battle/experience_awards.h"
+#include "battle/facing_reactions.h"
 #include "battle/fire.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
@@ -29,4 +32,11 @@ void InstallGameHooks() {
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
   // battle → screens: the computer's turn shows the side's mission panel.
   gDrawMissionPanel = DrawMissionPanel;
+  // battle: a unit fired at may turn to face the firer.
+  gUnitFaceFirer = UnitFaceFirer;
+  gVehicleFaceFirer = VehicleFaceFirer;
+  // battle: firing, hitting and destroying earn experience points.
+  gAwardFireExperience = AwardFireExperience;
+  gAwardHitExperience = AwardHitExperience;
+  gAwardKillExperience = AwardKillExperience;
 }

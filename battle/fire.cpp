@@ -46,6 +46,8 @@ uint8_t gCombatOccurred = 0;
 uint8_t gAreaFire = 0;
 ComputerBombardHexFn gComputerBombardHex = nullptr;
 UnitFaceFirerFn gUnitFaceFirer = nullptr;
+UnitFaceFirerFn gVehicleFaceFirer = nullptr;
+uint8_t gTargetSmoked = 0;
 
 void AnswerNoise(int x, int y, int chance, int side) {
   if (gComputerBombardHex) gComputerBombardHex(x, y, chance, side);
@@ -319,6 +321,7 @@ int16_t FireAtTarget(int firer, int shots) {
   SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
   gThreatUnit = static_cast<int16_t>(firer);
   gTargetGone = 0;
+  gTargetSmoked = 0;
   const int16_t result = FireAtTargetBody(firer, shots);
   PoolCheck();
   if (--gFireDepth == 0) SetDrawRecordHooks(false);

@@ -38,10 +38,15 @@ extern ComputerBombardHexFn gComputerBombardHex;
 // Calls it when installed.
 void AnswerNoise(int x, int y, int chance, int side);
 
-// Service of the battle screens that the fire rules call; the screens
-// install it at start-up, and nothing is done while none is installed.
+// The facing reactions of a unit fired at: gUnitFaceFirer after a direct-
+// fire shot, gVehicleFaceFirer after a heavy or guided missile-path shot.
+// Start-up installs them; nothing is done while none is installed.
 using UnitFaceFirerFn = void (*)(int target, int firer);
 extern UnitFaceFirerFn gUnitFaceFirer;
+extern UnitFaceFirerFn gVehicleFaceFirer;
+// Cleared by FireAtTarget; set when the unit fired at answered with its
+// smoke dischargers.
+extern uint8_t gTargetSmoked;
 
 // Result codes of FireAtTarget.
 enum FireResult : int16_t {

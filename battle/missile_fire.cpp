@@ -522,12 +522,12 @@ void MissileFire(int firer, int slot, int target) {
        (RandomBelow(50) < v && RandomBelow(5) + 6 < v)) &&
       FlightCheck(target))
     TakeEvasiveAction(target);
-  if (IsUnitRef(f.order) && gUnitFaceFirer && t.inUse && t.status < STATUS_DESTROYED) {
+  if (IsUnitRef(f.order) && gVehicleFaceFirer && t.inUse && t.status < STATUS_DESTROYED) {
     const bool turns = (wh == 3 && range < 20) || (wh > 3 && range < 10 * wh) ||
                        kind == AMMO_SABOT || kind == AMMO_HEAT || cls == 12 || cls == 13 ||
                        cls == 17 || cls == 20 || cls == 21 ||
                        (t.armour[0][AMMO_AP] < 5 && range < 40 && wh > 1);
-    if (turns) gUnitFaceFirer(target, firer);
+    if (turns) gVehicleFaceFirer(target, firer);
   }
   if (AirUnit(tc) && gLoc[target].altitude > 0) return;
   if (kind == AMMO_HE)

@@ -43,6 +43,10 @@ static_assert(sizeof gNameUsed == 9900 && sizeof gEdge == 416000 && sizeof gEmai
 static_assert(sizeof gLeader == 40000 && sizeof gForm == 24000 && sizeof gScenario == 594);
 static_assert(sizeof gMaxX == 4 && sizeof gPri == 120 && sizeof gPref == 200);
 static_assert(sizeof gRecChannel == 72 && sizeof gMapText == 6400 && sizeof gExtraBlock == 986002);
+// The experience blocks: the older ones hold numbers 0..499, the later
+// ones 500..999, two 16-bit values per unit and eight per leader.
+constexpr int kHalfUnits = kMaxUnits / 2;
+static_assert(sizeof gUnitExp == kHalfUnits * 2 * 2 && sizeof gLeadExp == kHalfUnits * 8 * 2);
 static_assert(sizeof gMoney == 4 && sizeof gPBEMMode == 4 && sizeof gCompDeploy == 2);
 
 }  // namespace
@@ -71,8 +75,8 @@ SaveBlockEntry gSaveBlocks[kSaveBlockCount] = {
     Whole(21, gCampNum, "gCampNum"),
     Whole(22, gMech, "gMech"),
     Whole(23, gNameUsed, "gNameUsed"),
-    Block(24, gLeadExp, 4000, "gLeadExp"),
-    Block(25, gUnitExp, 1000, "gUnitExp"),
+    Block(BLOCK_LEAD_EXP, gLeadExp, kHalfUnits * 8, "gLeadExp"),
+    Block(BLOCK_UNIT_EXP, gUnitExp, kHalfUnits * 2, "gUnitExp"),
     Whole(26, gMoney, "gMoney"),
     Whole(27, gSpecialBattle, "gSpecialBattle"),
     Whole(28, gEdge, "gEdge"),
@@ -103,7 +107,15 @@ SaveBlockEntry gSaveBlocks[kSaveBlockCount] = {
     Whole(57, gMineDetect, "gMineDetect"),
     Whole(BLOCK_PBEM_MODE, gPBEMMode, "gPBEMMode"),
     Whole(59, gExtraBlock, "gExtraBlock"),
+    Entry(BLOCK_LEAD_EXP_HIGH, &gLeadExp[kHalfUnits], kHalfUnits * 8, "gLeadExpHigh"),
+    Entry(BLOCK_UNIT_EXP_HIGH, &gUnitExp[kHalfUnits], kHalfUnits * 2, "gUnitExpHigh"),
 };
+
+int32_t HighHalfBlock(int32_t old) {
+  if (old == BLOCK_LEAD_EXP) return BLOCK_LEAD_EXP_HIGH;
+  if (old == BLOCK_UNIT_EXP) return BLOCK_UNIT_EXP_HIGH;
+  return 0;
+}
 
 int32_t SaveBlockLength(const SaveBlockEntry& entry) {
   if (entry.size > 0) return entry.size;

@@ -1,5 +1,5 @@
 // The save blocks: every global table a game file can carry, by identifier
-// 1..59, with where it lives and how long it is. Game files name blocks by
+// 1..61, with where it lives and how long it is. Game files name blocks by
 // identifier only; the names are for people reading a dump.
 //
 #pragma once
@@ -9,7 +9,7 @@
 #include "world/battle_state.h"
 #include "world/units.h"
 
-constexpr int kSaveBlockCount = 59;
+constexpr int kSaveBlockCount = 61;
 constexpr int kChunkListLength = 59;
 
 // Block identifiers that differ from their table's place in the list.
@@ -19,7 +19,17 @@ enum : int32_t {
   BLOCK_REC_BUFFER1 = 50,
   BLOCK_PBEM = 55,
   BLOCK_PBEM_MODE = 58,
+  BLOCK_LEAD_EXP = 24,       // leaders 0..499
+  BLOCK_UNIT_EXP = 25,       // units 0..499
+  BLOCK_LEAD_EXP_HIGH = 60,  // leaders 500..999
+  BLOCK_UNIT_EXP_HIGH = 61,  // units 500..999
 };
+
+// The experience counters of numbers 500..999 travel in blocks of their
+// own beside the older blocks of 0..499, so that files written before them
+// still load (their later half then reads as no points). high is the block
+// that completes old; 0 when old has none.
+int32_t HighHalfBlock(int32_t old);
 
 // A block's size: a positive value is its length in bytes; the others say
 // how to find it.

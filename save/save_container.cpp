@@ -27,10 +27,12 @@
 #include "formats/winpath.h"
 #include "world/map_data.h"
 
+// The later experience blocks follow the older ones at once: a file cut
+// short after them still lacks a block every file has, and is refused.
 int32_t gDefaultChunks[kChunkListLength] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                                            27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
-                                            40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59};
+                                            14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 60,
+                                            61, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37,
+                                            38, 39, 40, 41, 42, 43, 51, 52, 53, 54, 56, 57, 59};
 const int32_t kMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  16, 17,
                                               20, 28, 29, 38, 39, 47, 48, 54};
 const int32_t kCampaignMapChunks[kChunkListLength] = {2,  3,  4,  5,  6,  7,  8,  9,  16,
@@ -315,6 +317,10 @@ bool AlwaysWritten(int kind, int identifier) {
   if (kind == SAVE_CAMPAIGN_MAP && !HasChunkId(identifier, kCampaignMapChunks)) return false;
   const int index = SaveBlockIndex(identifier);
   return index >= 0 && gSaveBlocks[index].data && gSaveBlocks[index].size > 0;
+}
+
+bool IsLaterExperienceBlock(int identifier) {
+  return identifier == BLOCK_LEAD_EXP_HIGH || identifier == BLOCK_UNIT_EXP_HIGH;
 }
 
 // The name of a block for a message, without its line feed.
@@ -652,10 +658,32 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
 
   // A file that ends early at a chunk boundary reads cleanly; applied, it
   // would leave the running game's tables in place of the blocks it lacks.
+  // Files written before the later experience blocks lack only those; a
+  // file that lacks any other block too was cut short, and the first block
+  // it lacks is named.
+  bool olderLayout = true;
   for (int i = 0; i < kChunkListLength; ++i) {
     const int index = SaveBlockIndex(list[i]);
     if (index < 0 || staging->staged[index] || !AlwaysWritten(kind, list[i])) continue;
+    if (!IsLaterExperienceBlock(list[i])) olderLayout = false;
+  }
+  for (int i = 0; i < kChunkListLength; ++i) {
+    const int index = SaveBlockIndex(list[i]);
+    if (index < 0 || staging->staged[index] || !AlwaysWritten(kind, list[i])) continue;
+    if (olderLayout && IsLaterExperienceBlock(list[i])) continue;
     return Fail("the file has no block %d (%s)", list[i], BlockName(index).c_str());
+  }
+
+  // A file of the older layout brings the first half of an experience
+  // table only: the second half has no points in that battle, not the
+  // points the running game last held.
+  for (int32_t old : {BLOCK_LEAD_EXP, BLOCK_UNIT_EXP}) {
+    const int32_t high = HighHalfBlock(old);
+    const int oldIndex = SaveBlockIndex(old), highIndex = SaveBlockIndex(high);
+    if (!staging->staged[oldIndex] || staging->staged[highIndex] || !HasChunkId(high, list))
+      continue;
+    const int32_t capacity = LoadCapacity(highIndex);
+    std::memset(StageBlock(*staging, highIndex, capacity), 0, static_cast<size_t>(capacity));
   }
 
   if (!CheckStagedLinks(*staging)) return false;

@@ -33,7 +33,7 @@ constexpr int kChunkHeaderLength = 9;
 constexpr int kPackBufferSize = 6000000;
 constexpr int kSavePathSize = 300;
 
-// 1..43, 51..54, 56, 57 and 59; 0 marks an empty place.
+// 1..25, 60, 61, 26..43, 51..54, 56, 57 and 59; 0 marks an empty place.
 extern int32_t gDefaultChunks[kChunkListLength];
 extern const int32_t kMapChunks[kChunkListLength];
 extern const int32_t kCampaignMapChunks[kChunkListLength];

@@ -21,3 +21,4 @@ void ResetOpFireFilter(int unit) {
 void ResetAllOpFireFilters() {
   for (int u = 0; u < kMaxUnits; ++u) ResetOpFireFilter(u);
 }
+

@@ -17,6 +17,8 @@
 #include "battle/computer_side.h"
 #include "battle/destruction.h"
 #include "battle/direct_fire.h"
+#include "battle/experience_awards.h"
+#include "battle/facing_reactions.h"
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
@@ -144,10 +146,12 @@ inline void ResetBattleGlobals() {
   gReactionFire = DecideOpFire;
   gRetreatUnitTo = nullptr;
   gComputerBombardHex = ComputerBombardHex;
-  gUnitFaceFirer = nullptr;
-  gAwardFireExperience = nullptr;
-  gAwardHitExperience = nullptr;
-  gAwardKillExperience = nullptr;
+  gUnitFaceFirer = UnitFaceFirer;
+  gVehicleFaceFirer = VehicleFaceFirer;
+  gTargetSmoked = 0;
+  gAwardFireExperience = AwardFireExperience;
+  gAwardHitExperience = AwardHitExperience;
+  gAwardKillExperience = AwardKillExperience;
   gDrawBlastCircle = nullptr;
   gSetAirEntryExit = nullptr;
   gShowObjectiveFlags = nullptr;

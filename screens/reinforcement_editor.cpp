@@ -1,0 +1,105 @@
+#include "screens/reinforcement_editor.h"
+
+#include "battle/reinforcements.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/waits.h"
+#include "world/map_objects.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr int kMessagePane = 3;
+constexpr int kLastReinforcementTurn = 50;
+constexpr int kLowestArrivalChance = 10;
+constexpr int kFullArrivalChance = 100;
+
+// The map object's coordinates as the unit record stores them: low bytes.
+uint8_t LowByte(int16_t v) { return static_cast<uint8_t>(v & 0xFF); }
+
+}  // namespace
+
+const char* AuxiliaryUnitMessageText(int n) {
+  switch (n) {
+    case 1:
+      return "Loading/unloading is not available for 'Fixed Auxiliary' units in deployment";
+    case 2:
+      return "HQ option is not available for Auxiliary units";
+    case 3:
+      return "Cannot change deployment position of 'Fixed Auxiliary' units";
+    case 4:
+      return "Cannot change deployment facing of 'Fixed Auxiliary' units";
+    case 5:
+      return "The HQ unit will NOT form part of the auxiliary troops for the User Campaign "
+             "scenario - ignored";
+    case 6:
+      return "Auxiliary status is only valid for the Human player in User Campaign scenarios - "
+             "ignored";
+    default:
+      return "This option is not available for 'Fixed Auxiliary' units in deployment";
+  }
+}
+
+void AuxiliaryUnitMessage(int n) {
+  WipePaneRecorded(kMessagePane, 15);
+  gCurrentPane = kMessagePane;
+  PrintAt(3, 3, "%s", AuxiliaryUnitMessageText(n));
+  PumpAndPresent();
+  Delay(1000);
+}
+
+void ReinforcementDataPrompt(int16_t unit) {
+  if (!IsUnitIndex(unit)) return;
+  UnitRecord& u = gUnit[unit];
+  u.arrivalX = LowByte(gLoc[unit].x);
+  u.arrivalY = LowByte(gLoc[unit].y);
+  u.arrivalChance = kFullArrivalChance;
+  // Escape answers -9999, which clears like 0 does.
+  const int turn = InputNumber(kMessagePane, "Reinforcement turn (Max 50, 0 clears) : ");
+  if (turn <= 0) {
+    u.reinforceTurn = 0;
+    u.arrivalChance = 0;
+    u.arrivalX = 0;
+    u.arrivalY = 0;
+    SetChainReinforcementTurn(unit, 0);
+    return;
+  }
+  u.reinforceTurn = static_cast<uint8_t>(turn < kLastReinforcementTurn ? turn : kLastReinforcementTurn);
+  const int chance = InputNumber(kMessagePane, "Chance of arrival (10..100) : ");
+  if (chance >= kLowestArrivalChance)
+    u.arrivalChance = static_cast<uint8_t>(chance < kFullArrivalChance ? chance : kFullArrivalChance);
+  SetChainReinforcementTurn(unit, u.reinforceTurn);
+}
+
+void ToggleAuxiliaryStatus(int16_t unit) {
+  if (!IsUnitIndex(unit)) return;
+  UnitRecord& u = gUnit[unit];
+  if (u.side == 1) {
+    AuxiliaryUnitMessage(6);
+    u.auxiliary = 0;
+    return;
+  }
+  if (unit == FirstUnitOfSide(0)) {
+    AuxiliaryUnitMessage(5);
+    u.auxiliary = 0;
+    return;
+  }
+  if (u.auxiliary <= 2) u.auxiliary = static_cast<uint8_t>((u.auxiliary + 1) % 3);
+  // The stored hex shares the record's arrival hex: a reinforcement keeps
+  // the hex it arrives on.
+  if (u.reinforceTurn) {
+    // arrival hex kept
+  } else if (u.auxiliary == 2) {
+    u.arrivalX = LowByte(gLoc[unit].x);
+    u.arrivalY = LowByte(gLoc[unit].y);
+  } else {
+    u.arrivalX = 0;
+    u.arrivalY = 0;
+  }
+  // The passengers share the status, through the first and at most 12 more.
+  int16_t p = u.passenger;
+  for (int place = 0; place <= kChainExtraPassengers && IsUnitIndex(p) && p != unit; ++place) {
+    gUnit[p].auxiliary = u.auxiliary;
+    p = gUnit[p].passenger;
+  }
+}

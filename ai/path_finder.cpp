@@ -19,13 +19,11 @@ PathStep gPath[kPathMaxSteps];
 
 namespace {
 
-// Hexes the search may step onto: strictly inside the map, and inside the
-// storage whatever size a saved file claims.
-bool Searchable(int x, int y) {
-  const int width = std::min<int>(gMaxX, kMapColumns);
-  const int height = std::min<int>(gMaxY, kMapRows);
-  return x >= 1 && x < width - 1 && y >= 1 && y < height - 1;
-}
+// The neighbour in each direction (east, south-east, south-west, west,
+// north-west, north-east) by the row's parity: odd rows lie half a hex to
+// the east. The same steps as StepHex, without a call per neighbour.
+constexpr int8_t kNeighbourDx[2][6] = {{1, 0, -1, -1, -1, 0}, {1, 1, 0, -1, 0, 1}};
+constexpr int8_t kNeighbourDy[6] = {0, 1, 1, 0, -1, -1};
 
 // What the unit pays to enter each hex, -1 not asked yet in this search.
 int16_t gStepCost[kMapColumns][kMapRows];
@@ -118,6 +116,10 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   open.Push(fromX, fromY, budget, 0);
   RebuildHexUnitCount(gCurrentSide);
 
+  // The search stays strictly inside the map, and inside the storage
+  // whatever size a saved file claims.
+  const int lastColumn = std::min<int>(gMaxX, kMapColumns) - 1;
+  const int lastRow = std::min<int>(gMaxY, kMapRows) - 1;
   int taken = 0;
   bool reached = false;
   while (open.Count() > 0 && taken < kPathMaxTaken) {
@@ -131,18 +133,19 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       reached = true;
       break;
     }
+    const int parity = node.y & 1;
     for (int d = 0; d < 6; ++d) {
-      int16_t nx = 0;
-      int16_t ny = 0;
-      StepHex(d, 1, node.x, node.y, &nx, &ny);
-      if (!Searchable(nx, ny)) continue;
+      const int nx = node.x + kNeighbourDx[parity][d];
+      const int ny = node.y + kNeighbourDy[d];
+      if (nx < 1 || nx >= lastColumn || ny < 1 || ny >= lastRow) continue;
       int16_t& cost = gStepCost[nx][ny];
       if (cost < 0) cost = MoveCost(nx, ny, unit, 0);
       const int key = nodeKey - cost;
       if (key <= gPathCost[nx][ny] || key > INT16_MAX) continue;
       gPathCost[nx][ny] = static_cast<int16_t>(key);
       if (open.Count() > kOpenListSize - 1) return -1;
-      open.Push(nx, ny, static_cast<int16_t>(key), static_cast<int16_t>(d));
+      open.Push(static_cast<int16_t>(nx), static_cast<int16_t>(ny), static_cast<int16_t>(key),
+                static_cast<int16_t>(d));
     }
   }
   if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;

@@ -1,7 +1,9 @@
 // A battle the computer plays against itself on a generated 60 x 40 map:
-// fifteen turns of each side's computer turn and end-of-phase pass, the
-// invariants after every step, units that move, fire and take losses, and
-// the same seed giving the same battle and the same recorded turns.
+// the opening fire plans, then fifteen turns of each side's computer turn
+// and end-of-phase pass, the invariants after every step; units move, fire
+// and take losses, observers call fire missions, aircraft fly, trucks carry
+// infantry and headquarters lay routes; the same seed gives the same battle
+// and the same recorded turns.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "ai/opening_fire.h"
 #include "ai/path_finder.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
@@ -44,6 +47,10 @@ struct BattleRun {
   int moved[2] = {0, 0};             // units that left their first hex
   int fired[2] = {0, 0};             // units that spent rounds
   int losses[2] = {0, 0};            // units that lost men or were knocked out
+  int fireMissions = 0;              // missions ordered, counted after each turn
+  int wayPoints = 0;                 // formations with a route, after each turn
+  int carried = 0;                   // units riding a carrier, after each turn
+  int airOrders = 0;                 // aircraft with an order, after each turn
   std::vector<std::string> pictures;
 };
 
@@ -135,6 +142,29 @@ void PlaceObjective() {
   gScenario.objectiveOwner[0] = 1;
 }
 
+// Beside the scripted forces: the attacker gets a fighter-bomber waiting
+// off the map, and a truck beside a rifle squad far behind the line.
+void AddSupport() {
+  const int16_t formation = static_cast<int16_t>(gUnit[scriptedbattle::FirstOfClass(0, 55)].formation);
+  scriptedbattle::CreateFromOob(0, 44, formation, -1, -1);
+  scriptedbattle::CreateFromOob(0, 26, formation, 2, 36);
+  scriptedbattle::CreateFromOob(0, 1, formation, 3, 36);
+}
+
+// What the computer has set going: fire missions, routes and riders.
+void CountActivity(BattleRun& run) {
+  for (int u = 0; u < gUnitCount; ++u) {
+    if (!gUnit[u].inUse) continue;
+    const int16_t order = gUnit[u].order;
+    if (order == ORDER_BOMBARD || order == ORDER_SMOKE_MISSION || order == ORDER_CLUSTER_MISSION)
+      ++run.fireMissions;
+    if (gUnit[u].carriedBy >= 0) ++run.carried;
+    if (gUnit[u].unitClass == 44 && order != ORDER_NONE) ++run.airOrders;
+  }
+  for (int f = 0; f < kMaxFormations; ++f)
+    if (gForm[f].inUse && gWay[f][0][0] > 0 && gWay[f][0][1] > 0) ++run.wayPoints;
+}
+
 BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
   BattleRun run;
   const std::filesystem::path previous = std::filesystem::current_path();
@@ -148,6 +178,7 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
     RandomSeed(seed);
     run.built = scriptedbattle::BuildForces();
     if (run.built) {
+      AddSupport();
       PlaceObjective();
       gScenario.gameLength = 20;
       gGameMode = 3;
@@ -161,6 +192,10 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
             << "after " << step << " in turn " << int(gScenario.turn);
       };
       scriptedbattle::Deploy(check);
+      // The opening barrage is planned before the first turn.
+      PlanOpeningFireMissions(0);
+      PlanOpeningFireMissions(1);
+      check("the opening fire plans");
       std::vector<std::pair<int16_t, int16_t>> start;
       std::vector<int> rounds;
       for (int u = 0; u < gUnitCount; ++u) {
@@ -173,6 +208,7 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
         for (int side = 0; side < 2; ++side) {
           ComputerTurn(side);
           check("the computer turn");
+          CountActivity(run);
           run.recordings.push_back(RecordingDigest(side));
           EndOfPhase(side);
           check("the end of the phase");
@@ -208,6 +244,10 @@ TEST(ComputerBattleTest, FifteenTurnsOfComputerAgainstComputerReplayTheSame) {
   EXPECT_GT(first.fired[0], 0) << "the attacker fires";
   EXPECT_GT(first.fired[1], 0) << "the defender fires";
   EXPECT_GT(first.losses[0] + first.losses[1], 0) << "the sides fight";
+  EXPECT_GT(first.fireMissions, 0) << "the observers call fire missions";
+  EXPECT_GT(first.wayPoints, 0) << "headquarters lay routes";
+  EXPECT_GT(first.carried, 0) << "trucks carry infantry";
+  EXPECT_GT(first.airOrders, 0) << "the fighter-bomber is sent in";
   for (const std::string& picture : first.pictures) EXPECT_FALSE(picture.empty());
   EXPECT_NE(first.recordings.front(), 0u) << "each computer turn is recorded";
 

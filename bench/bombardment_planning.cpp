@@ -47,19 +47,7 @@ Saved& Snapshot() {
 void Prepare() {
   Saved& saved = Snapshot();
   if (saved.ready) return;
-  gLiveDisplay = 0;
-  gQuietEffects = 1;
-  gMaxX = kMapWidth;
-  gMaxY = kMapHeight;
-  std::memset(gBlock, 0, sizeof gBlock);
-  battletest::ClearForceTables();
-  battletest::ResetBattleGlobals();
-  battletest::QuietDefaultPreferences();
-  std::memset(&gScenario, 0, sizeof gScenario);
-  for (int i = 0; i < kObjectiveCount; ++i) {
-    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
-    gScenario.objectiveOwner[i] = 2;
-  }
+  battletest::QuietEmptyBattle(kMapWidth, kMapHeight);
   gScenario.year = 80;
   gScenario.turn = 5;
   gScenario.gameLength = 20;

@@ -47,25 +47,8 @@ Saved& Snapshot() {
 }
 
 void ClearWorld() {
-  gLiveDisplay = 0;
-  gQuietEffects = 1;
+  battletest::QuietEmptyBattle(kMapWidth, kMapHeight);
   gRecorderAvailable = 0;
-  gMaxX = kMapWidth;
-  gMaxY = kMapHeight;
-  std::memset(gBlock, 0, sizeof gBlock);
-  std::memset(gMine, 0, sizeof gMine);
-  std::memset(gMineDetect, 0, sizeof gMineDetect);
-  std::memset(gWire, 0, sizeof gWire);
-  std::memset(gDragon, 0, sizeof gDragon);
-  std::memset(gTerId, 0, sizeof gTerId);
-  battletest::ClearForceTables();
-  battletest::ResetBattleGlobals();
-  battletest::QuietDefaultPreferences();
-  std::memset(&gScenario, 0, sizeof gScenario);
-  for (int i = 0; i < kObjectiveCount; ++i) {
-    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
-    gScenario.objectiveOwner[i] = 2;
-  }
   gScenario.objectiveX[0] = 100;
   gScenario.objectiveY[0] = 100;
   gScenario.objectiveValue[0] = 20;

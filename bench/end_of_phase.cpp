@@ -35,19 +35,7 @@ constexpr int kPerSide = 500;
 constexpr double kPassLimitMs = 200.0;
 
 void ClearTables(int width, int height) {
-  gLiveDisplay = 0;
-  gQuietEffects = 1;
-  gMaxX = width;
-  gMaxY = height;
-  std::memset(gBlock, 0, sizeof gBlock);
-  std::memset(gMine, 0, sizeof gMine);
-  std::memset(gMineDetect, 0, sizeof gMineDetect);
-  std::memset(gWire, 0, sizeof gWire);
-  std::memset(gDragon, 0, sizeof gDragon);
-  std::memset(gTerId, 0, sizeof gTerId);
-  battletest::ClearForceTables();
-  battletest::QuietDefaultPreferences();
-  std::memset(&gScenario, 0, sizeof gScenario);
+  battletest::QuietEmptyBattle(width, height);
   gScenario.visibility = 30;
   gScenario.year = 80;
   gScenario.turn = 5;

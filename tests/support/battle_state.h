@@ -34,6 +34,7 @@
 #include "world/map_objects.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"
+#include "ui/panes.h"
 #include "battle/move_cost.h"
 #include "world/preferences.h"
 #include "save/recorder.h"
@@ -157,6 +158,31 @@ inline void ResetBattleGlobals() {
   gShowObjectiveFlags = nullptr;
   gRebuildBattleScreen = nullptr;
   gDrawMissionPanel = nullptr;
+}
+
+// A quiet, empty battle of the given size, as the benchmarks start theirs:
+// no display and quiet effects, every map layer and force table cleared,
+// the battle globals and preferences as at start-up, and a cleared scenario
+// without objectives.
+inline void QuietEmptyBattle(int width, int height) {
+  gLiveDisplay = 0;
+  gQuietEffects = 1;
+  gMaxX = width;
+  gMaxY = height;
+  std::memset(gBlock, 0, sizeof gBlock);
+  std::memset(gMine, 0, sizeof gMine);
+  std::memset(gMineDetect, 0, sizeof gMineDetect);
+  std::memset(gWire, 0, sizeof gWire);
+  std::memset(gDragon, 0, sizeof gDragon);
+  std::memset(gTerId, 0, sizeof gTerId);
+  ClearForceTables();
+  ResetBattleGlobals();
+  QuietDefaultPreferences();
+  std::memset(&gScenario, 0, sizeof gScenario);
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    gScenario.objectiveOwner[i] = 2;
+  }
 }
 
 }  // namespace battletest

@@ -15,6 +15,7 @@
 int8_t gFormExpMod;
 int8_t gFormMoraleMod;
 uint8_t gCompBuyTag;
+uint8_t gGarrisonBuy;
 
 namespace {
 
@@ -333,6 +334,7 @@ bool CreateUnit(int16_t unit, int16_t unitType, int side, int withLeader) {
   u.status = STATUS_READY;
   u.unitClass = gTypeSlots[slot].unitClass;
   u.purchaseMark = gCompBuyTag;
+  u.garrison = gGarrisonBuy;
   if (u.unitClass == 0) u.morale = static_cast<uint8_t>(u.morale + 30);
 
   InitUnitFromType(unit, 1, 1);

@@ -21,6 +21,10 @@ extern int8_t gFormExpMod;
 extern int8_t gFormMoraleMod;
 // Copied into each new unit; the computer purchase sets it while it buys.
 extern uint8_t gCompBuyTag;
+// Copied into each new unit's garrison field: the computer purchase sets it
+// while it buys formations meant to hold objectives, which the computer's
+// deployment then posts there and never loads into transports.
+extern uint8_t gGarrisonBuy;
 
 // Year class 0..12 of the battle year in the scenario header.
 int YearClass();

@@ -221,8 +221,10 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
         const UnitRecord& r = gUnit[u];
         if (!r.inUse) continue;
         const int side = r.side & 1;
-        if (std::make_pair(int16_t{gLoc[u].x}, int16_t{gLoc[u].y}) != start[u]) ++run.moved[side];
         if (r.menLost > 0 || r.status >= STATUS_ABANDONED) ++run.losses[side];
+        // Crews that bailed out during the battle have no start to compare.
+        if (static_cast<size_t>(u) >= start.size()) continue;
+        if (std::make_pair(int16_t{gLoc[u].x}, int16_t{gLoc[u].y}) != start[u]) ++run.moved[side];
         if (RoundsLeft(u) < rounds[u]) ++run.fired[side];
       }
     }

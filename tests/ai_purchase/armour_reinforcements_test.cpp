@@ -180,7 +180,9 @@ TEST_F(ArmourScheduleTest, ArrivalRowStaysOnALowMap) {
     RandomSeed(seed);
     ScheduleArmourReinforcements(1);
     for (const UnitRecord& u : gUnit) {
-      if (u.inUse && u.reinforceTurn > 0) EXPECT_LT(ByValue(u.arrivalY), 12) << seed;
+      if (u.inUse && u.reinforceTurn > 0) {
+        EXPECT_LT(ByValue(u.arrivalY), 12) << seed;
+      }
     }
   }
 }

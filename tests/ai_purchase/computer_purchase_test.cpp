@@ -92,14 +92,20 @@ class ComputerPurchaseTest : public PurchaseTest {
         EXPECT_LE(ChargedValue(side), ByValue(gSpent)) << label << ": every bought unit is charged";
         // Every pass charges a point, so gSpent reaches the allowance; the
         // units must take the better part of it.
-        if (garrisons && b.points >= 2000) EXPECT_GE(ChargedValue(side), b.points / 2) << label;
+        if (garrisons && b.points >= 2000) {
+          EXPECT_GE(ChargedValue(side), b.points / 2) << label;
+        }
         EXPECT_TRUE(HasCommandFormation(side)) << label;
         EXPECT_GT(FormationsOfSide(side), 2) << label << ": more than the command formation";
         EXPECT_LE(UnitsOfSide(side), 500) << label;
         EXPECT_EQ(UnitsOfSide(1 - side), 0) << label;
-        if (garrisons) EXPECT_GT(GarrisonUnits(side), 0) << label << ": the first infantry holds objectives";
+        if (garrisons) {
+          EXPECT_GT(GarrisonUnits(side), 0) << label << ": the first infantry holds objectives";
+        }
         EXPECT_EQ(ByValue(gGarrisonBuy), 0) << label;
-        if (b.mission != 3) EXPECT_EQ(ByValue(gMineBuy), 0) << label;
+        if (b.mission != 3) {
+          EXPECT_EQ(ByValue(gMineBuy), 0) << label;
+        }
         if (b.mission == 3) {
           EXPECT_GT(ByValue(gMineBuy), 0) << label;
           EXPECT_EQ(gMineBuy % 40, 0) << label;
@@ -138,7 +144,9 @@ TEST_F(ComputerPurchaseTest, CommandFormationIsFreeAndNeedsThePoints) {
     BuyCommandFormation(0);
     EXPECT_EQ(HasCommandFormation(0), c.bought) << c.points;
     const int32_t cost = ByValue(gSpent);
-    if (c.bought) EXPECT_GT(cost, 0);
+    if (c.bought) {
+      EXPECT_GT(cost, 0);
+    }
 
     ResetTables();
     Set(b, 0);

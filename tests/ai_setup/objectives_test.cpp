@@ -173,8 +173,9 @@ TEST_F(ObjectivesTest, ClusterNeighboursOnWaterWalkAwayFromTheAttacker) {
           int16_t nx, ny;
           StepHex(k - 1, 1, static_cast<int16_t>(cx), static_cast<int16_t>(cy), &nx, &ny);
           EXPECT_EQ(y, ny) << "the row is kept";
-          if (y % 2 == 1)
+          if (y % 2 == 1) {
             EXPECT_EQ(x, dry) << "walked along the row to the dry hex";
+          }
         }
       }
     }

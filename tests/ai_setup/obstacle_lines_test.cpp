@@ -119,9 +119,15 @@ TEST_F(ObstacleTest, PointsBuyLinesAndEveryObstacleHasItsMarker) {
       EXPECT_LE(ByValue(gMineBuy2[0]), 0) << "the points are spent";
       EXPECT_GE(ByValue(gMineBuy2[0]), -45);
       EXPECT_EQ(CountLayer(gMine) > 0, c.minesExpected);
-      if (c.teethExpected) EXPECT_GT(CountLayer(gDragon), 0);
-      if (!c.beach) EXPECT_EQ(CountLayer(gDragon), 0) << "no bridges here";
-      if (c.points < 60) EXPECT_EQ(CountLayer(gWire), 0);
+      if (c.teethExpected) {
+        EXPECT_GT(CountLayer(gDragon), 0);
+      }
+      if (!c.beach) {
+        EXPECT_EQ(CountLayer(gDragon), 0) << "no bridges here";
+      }
+      if (c.points < 60) {
+        EXPECT_EQ(CountLayer(gWire), 0);
+      }
       EXPECT_EQ(gMine[40][30], 0) << "not under a unit";
       // Each minefield and wire hex has its marker, and each marker its hex.
       int mines = 0, wires = 0;

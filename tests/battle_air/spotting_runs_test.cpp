@@ -92,7 +92,9 @@ TEST_F(SpottingRunTest, FirstCircuitHasSixLegsAndTheSecondSevenThreeHexesLonger)
     int leg;
   } cases[] = {{20, 4}, {50, 8}};
   const bool ownPool = !gPoolReady;
-  if (ownPool) ASSERT_TRUE(PoolCreate(4 << 20));
+  if (ownPool) {
+    ASSERT_TRUE(PoolCreate(4 << 20));
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     // Room for the wider circuit of the faster plane.

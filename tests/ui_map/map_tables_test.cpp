@@ -206,7 +206,9 @@ TEST_F(MapTablesTest, EdgeRecordsHoldNothingBeyondTheMapAndTheirCount) {
     for (int y = 0; y < kMapRows; ++y) {
       ASSERT_TRUE(unusedSlotsClear(x, y)) << x << "," << y;
       const bool border = x == 0 || y == 0 || x == gMaxX - 1 || y == gMaxY - 1;
-      if (border || x >= gMaxX || y >= gMaxY) ASSERT_EQ(+gEdge[x][y].count, 0) << x << "," << y;
+      if (border || x >= gMaxX || y >= gMaxY) {
+        ASSERT_EQ(+gEdge[x][y].count, 0) << x << "," << y;
+      }
     }
   EXPECT_EQ(+gEdge[10][10].count, 1);
 }

@@ -65,7 +65,9 @@ bool InMachinegunSet(int cls) {
   return ClassIn(static_cast<uint8_t>(cls), {0, 4, 38, 144, 149, 176, 177, 193, 194, 254});
 }
 
-bool IsMortarClass(int cls) { return ClassIn(static_cast<uint8_t>(cls), {5, 152, 200, 201, 202, 255}); }
+bool IsMortarClass(int cls) {
+  return ClassIn(static_cast<uint8_t>(cls), {5, 152, 200, 201, 202, 255});
+}
 
 // Units a defender posts right at the front.
 bool InDefenderFrontSet(int cls, int cat) {
@@ -74,8 +76,8 @@ bool InDefenderFrontSet(int cls, int cat) {
   if (ClassIn(static_cast<uint8_t>(cls), {157, 2, 45, 235, 242, 249, 143, 147, 4, 176, 177, 144}))
     return true;
   if (cat == 1 && D(2) == 1) return true;
-  return ClassIn(static_cast<uint8_t>(cls), {206, 207, 208, 209, 194, 254, 149, 63, 229, 243, 58,
-                                             11, 213, 193, 0, 212});
+  return ClassIn(static_cast<uint8_t>(cls),
+                 {206, 207, 208, 209, 194, 254, 149, 63, 229, 243, 58, 11, 213, 193, 0, 212});
 }
 
 // Of those, the ones that line the water's edge on a river or beach map.
@@ -84,8 +86,8 @@ bool InWaterFrontSet(int cls, int cat) {
   if (cls == 209 && D(3) > 1) return true;
   if (ClassIn(static_cast<uint8_t>(cls), {45, 235, 242, 249, 143, 147, 164, 144})) return true;
   if (cat == 1 && D(2) == 1) return true;
-  return ClassIn(static_cast<uint8_t>(cls), {0, 193, 4, 194, 254, 149, 176, 177, 63, 229, 243, 58,
-                                             11});
+  return ClassIn(static_cast<uint8_t>(cls),
+                 {0, 193, 4, 194, 254, 149, 176, 177, 63, 229, 243, 58, 11});
 }
 
 // How far behind the base line (towards the home edge) a formation goes.
@@ -101,7 +103,8 @@ int BackFromBaseLine(int cls, int cat, int n, bool attacker) {
       k = R(30) + R(10) + 8;
     }
   } else if (cat == 4 || cat == 5 ||
-             ClassIn(static_cast<uint8_t>(cls), {5, 153, 38, 200, 201, 202, 255, 152, 11, 32, 108})) {
+             ClassIn(static_cast<uint8_t>(cls),
+                     {5, 153, 38, 200, 201, 202, 255, 152, 11, 32, 108})) {
     k = R(4) + R(4);
   } else if (cat == 2 ||
              ClassIn(static_cast<uint8_t>(cls), {19, 22, 30, 63, 229, 243, 57, 204, 128, 129})) {
@@ -246,8 +249,8 @@ void PlaceFormationInRearZone(int formation, int notRearStrip) {
   const int W = gMaxX, H = gMaxY;
   const uint8_t cls = gUnit[hq].unitClass;
   int zone;
-  if (ClassIn(cls, {5, 9, 16, 21, 30, 31, 38, 130, 133, 137, 151, 152, 154, 181, 184, 196, 200, 201,
-                    202, 236, 245, 252, 255}) ||
+  if (ClassIn(cls, {5,   9,   16,  21,  30,  31,  38,  130, 133, 137, 151, 152,
+                    154, 181, 184, 196, 200, 201, 202, 236, 245, 252, 255}) ||
       (cls == 22 && attacker))
     zone = 1;
   else
@@ -273,8 +276,8 @@ void PlaceFormationInRearZone(int formation, int notRearStrip) {
     y1 = std::min(y1, H - 1);
   };
   limitBox();
-  const bool artillery = ClassIn(cls, {5, 9, 16, 21, 30, 31, 38, 39, 130, 133, 137, 151, 152, 184,
-                                       200, 201, 202, 236, 245, 255});
+  const bool artillery = ClassIn(cls, {5,   9,   16,  21,  30,  31,  38,  39,  130, 133,
+                                       137, 151, 152, 184, 200, 201, 202, 236, 245, 255});
   for (int u = 0; u < UnitLoopBound(); ++u) {
     const UnitRecord& r = gUnit[u];
     if (r.formation != formation || !r.inUse || r.men == 0 || r.offMap || r.offMapClass ||
@@ -318,10 +321,9 @@ void PlaceFormationInRearZone(int formation, int notRearStrip) {
       }
     }
   }
-  if (attacker &&
-      ClassIn(cls, {2, 11, 12, 29, 32, 45, 58, 63, 82, 88, 94, 101, 108, 131, 132, 143, 147, 150,
-                    164, 165, 168, 203, 204, 206, 207, 212, 213, 221, 222, 228, 229, 234, 235, 241,
-                    242, 243, 248, 249}))
+  if (attacker && ClassIn(cls, {2,   11,  12,  29,  32,  45,  58,  63,  82,  88,  94,  101, 108,
+                                131, 132, 143, 147, 150, 164, 165, 168, 203, 204, 206, 207, 212,
+                                213, 221, 222, 228, 229, 234, 235, 241, 242, 243, 248, 249}))
     gForm[formation].holdTurn = 0;
 }
 
@@ -454,9 +456,9 @@ void PlaceForwardOutpost() {
   const int16_t walker = FirstUnitOfSide(side);
   if (walker < 0) return;
   const int tx = edge == 0 ? W - 2 : 2;
-  const int16_t length = FindPath(walker, kPathBudget, static_cast<int16_t>(ox),
-                                  static_cast<int16_t>(oy), static_cast<int16_t>(tx),
-                                  static_cast<int16_t>(oy));
+  const int16_t length =
+      FindPath(walker, kPathBudget, static_cast<int16_t>(ox), static_cast<int16_t>(oy),
+               static_cast<int16_t>(tx), static_cast<int16_t>(oy));
   if (length <= 0) return;
   // gPath holds the goal first: the hex k steps out is gPath[length - k]. A
   // path shorter than the chosen distance starts from its far end.
@@ -540,8 +542,7 @@ void PlaceBattalionHqAndHoldLine(int side, int dir) {
     if (ux < 0 || uy < 0 || !InMapStorage(ux, uy)) continue;
     if (!IsOffMap(ux, uy) && (dir > 0 ? ux > line : ux < line)) continue;
     int nx = dir > 0 ? std::min(line + 1, W - 1) : std::max(line - 1, 1);
-    for (int step = 0; step < 50 && !CanDeployAt(nx, uy, u); ++step)
-      nx = Clamp(nx + dir, 1, W - 1);
+    for (int step = 0; step < 50 && !CanDeployAt(nx, uy, u); ++step) nx = Clamp(nx + dir, 1, W - 1);
     Place(u, nx, uy);
   }
 }
@@ -674,7 +675,8 @@ void DeployComputerSide(int side) {
       if (FormationTypeCode(static_cast<int16_t>(f)) == 2) x += dir * (R(3) + 3);
       if (cls == 55) x = HeadquartersColumn(edge);
       if (gWideRiver && attacker && pass >= 1 && !platoon) {
-        if (cls == 48 || cat == 4 || ClassIn(static_cast<uint8_t>(cls), {5, 200, 201, 202, 255, 153}))
+        if (cls == 48 || cat == 4 ||
+            ClassIn(static_cast<uint8_t>(cls), {5, 200, 201, 202, 255, 153}))
           x += 10 * dir;
         else
           x += 3 * dir;

@@ -13,9 +13,9 @@ constexpr int kFar = 9999;
 constexpr int kNearEnough = 999;
 
 bool IsTransportClass(uint8_t cls) {
-  return ClassIn(cls, {23, 24, 25, 26, 27, 28, 32, 33, 34, 41, 42, 47, 53, 60, 120, 121, 122, 123,
-                       124, 125, 126, 127, 136, 138, 167, 183, 204, 205, 217, 219, 220, 237, 238,
-                       239, 245, 251});
+  return ClassIn(cls, {23,  24,  25,  26,  27,  28,  32,  33,  34,  41,  42,  47,
+                       53,  60,  120, 121, 122, 123, 124, 125, 126, 127, 136, 138,
+                       167, 183, 204, 205, 217, 219, 220, 237, 238, 239, 245, 251});
 }
 
 // On a beach or wide-river map a carrier that cannot swim takes infantry

@@ -3,6 +3,8 @@
 // lines first), 500 units a side on a 160 x 200 map lined up at their home
 // edges. Limit: 2 s for the whole set-up. Each run starts from the same
 // line-up, so the figures compare like with like.
+#include "ai/computer_deploy.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <random>
 #include <vector>
 
-#include "ai/computer_deploy.h"
 #include "ai/goal_hexes.h"
 #include "ai/objectives.h"
 #include "ai/obstacle_lines.h"
@@ -84,7 +85,9 @@ void PrepareLineUp() {
   for (int x = 1; x < kMapWidth - 1; ++x)
     for (int y = 1; y < kMapHeight - 1; ++y) {
       const uint32_t r = rng() % 12;
-      gBlock[x][y].flags = r == 0 ? uint32_t{HEX_TREES} : r == 1 ? uint32_t{HEX_STONE_BUILDING} : 0u;
+      gBlock[x][y].flags = r == 0   ? uint32_t{HEX_TREES}
+                           : r == 1 ? uint32_t{HEX_STONE_BUILDING}
+                                    : 0u;
       if (x == 70) gBlock[x][y].flags |= HEX_STREAM;
       gTerrain[x][y] = 1 * 250 + 31;
     }

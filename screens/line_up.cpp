@@ -48,17 +48,29 @@ bool In(int n, std::initializer_list<int> list) {
 
 // Tried in order; the first whose key nation fights decides.
 const EdgeRule kEdgeRules[] = {
-    {44, {6, 7, 12, 13, 19, 20, 27, 28, 30, 31, 33, 34, 48, 53, 59, 73, 75, 82, 83, 84, 85, 86}, {}, {},
+    {44,
+     {6, 7, 12, 13, 19, 20, 27, 28, 30, 31, 33, 34, 48, 53, 59, 73, 75, 82, 83, 84, 85, 86},
+     {},
+     {},
      Otherwise::kWest},
     {17, {}, {}, {10}, Otherwise::kEast},
     {11, {}, {}, {5, 14, 19, 20}, Otherwise::kEast},
     {13, {}, {}, {}, Otherwise::kEast},
     {12, {}, {}, {}, Otherwise::kEast},
-    {4, {1, 6, 7, 19, 27, 28, 30, 33, 34, 40, 47, 48, 49, 59, 82, 83, 84, 85, 86, 90}, {8}, {},
+    {4,
+     {1, 6, 7, 19, 27, 28, 30, 33, 34, 40, 47, 48, 49, 59, 82, 83, 84, 85, 86, 90},
+     {8},
+     {},
      Otherwise::kWest},
-    {7, {1, 6, 14, 19, 20, 27, 28, 30, 33, 40, 48, 49, 59, 73, 75, 82, 83, 84, 85, 86},
-     {8, 22, 23, 26, 50, 72, 88}, {}, Otherwise::kWest},
-    {6, {30, 33, 45, 48, 59, 73, 82, 83, 84, 85, 86}, {8, 22, 23, 26, 50, 72, 88}, {},
+    {7,
+     {1, 6, 14, 19, 20, 27, 28, 30, 33, 40, 48, 49, 59, 73, 75, 82, 83, 84, 85, 86},
+     {8, 22, 23, 26, 50, 72, 88},
+     {},
+     Otherwise::kWest},
+    {6,
+     {30, 33, 45, 48, 59, 73, 82, 83, 84, 85, 86},
+     {8, 22, 23, 26, 50, 72, 88},
+     {},
      Otherwise::kWest},
     {2, {}, {}, {5, 14, 19, 20, 39, 43, 79, 87}, Otherwise::kEast},
     {36, {}, {}, {5, 14, 19, 38, 39, 43, 79, 87}, Otherwise::kEast},
@@ -150,7 +162,8 @@ void AssignHomeEdges() {
 void LineUpSides(int16_t side) {
   for (int s : {1, 0}) {
     const bool offered = !gEditorMode || side == -1 || side == s;
-    if (offered && gScenario.mission[s] == 0 && gBeach == 1) BuyLandingCraft(static_cast<int16_t>(s));
+    if (offered && gScenario.mission[s] == 0 && gBeach == 1)
+      BuyLandingCraft(static_cast<int16_t>(s));
   }
   const int m = gScenario.mission[0] == 0 ? 3 : gScenario.mission[0];
   const int e = gScenario.homeEdge[0] ? 1 : 0;
@@ -162,7 +175,8 @@ void LineUpSides(int16_t side) {
     UnitRecord& r = gUnit[u];
     if (!r.inUse || r.men == 0 || r.carriedBy >= 0 || r.status >= STATUS_ABANDONED) continue;
     r.contact = 2;
-    if (r.coreUnit == 1 && r.damage > 0 && r.motorised && !r.offMapClass && r.damage >= r.cost / 2) {
+    if (r.coreUnit == 1 && r.damage > 0 && r.motorised && !r.offMapClass &&
+        r.damage >= r.cost / 2) {
       r.speed = 0;
       r.swim = 0;
     }

@@ -226,9 +226,7 @@ TEST_F(DeployTest, BoatsTakeTheFirstFreeDeepWaterNearTheirEdge) {
     int x, y;  // expected hex; -1 stays
   };
   const Case kCases[] = {
-      {0, 10, 12, false, 10, 5},
-      {0, 10, 12, true, 10, 6},
-      {1, 47, 50, false, 47, 5},
+      {0, 10, 12, false, 10, 5},  {0, 10, 12, true, 10, 6}, {1, 47, 50, false, 47, 5},
       {0, 30, 32, false, -1, -1},  // water only beyond a quarter of the map
       {0, 5, 8, false, -1, -1},    // and none past the first eight columns
   };
@@ -255,7 +253,8 @@ TEST_F(DeployTest, CarriersPairWithInfantryThatFits) {
     bool paired;
   };
   const Case kCases[] = {
-      {"before the battle two squads of the formation board", kClassTruck, 0, false, false, false, 2, true},
+      {"before the battle two squads of the formation board", kClassTruck, 0, false, false, false,
+       2, true},
       {"a half-track too", kClassHalftrack, 0, false, false, false, 2, true},
       {"a tank carries nobody", kClassTank, 0, false, false, false, 0, false},
       {"a garrison is paired but walks", kClassTruck, 0, false, true, false, 0, true},
@@ -273,7 +272,8 @@ TEST_F(DeployTest, CarriersPairWithInfantryThatFits) {
     gUnit[carrier].swim = 0;
     std::vector<int16_t> squads;
     for (int i = 0; i < 3; ++i) {
-      squads.push_back(battle->AddUnit(0, kClassRifles, c.farApart ? 30 : 10, 10 + (c.farApart ? i : 0), f));
+      squads.push_back(
+          battle->AddUnit(0, kClassRifles, c.farApart ? 30 : 10, 10 + (c.farApart ? i : 0), f));
       gUnit[squads.back()].garrison = c.garrison ? 1 : 0;
     }
     PairCarrierWithInfantry(carrier, 0);

@@ -102,7 +102,8 @@ SetUpResult LineUpAndDeploy(uint32_t seed) {
           EXPECT_GT(x, kWidth / 2) << "the defender keeps behind the middle: unit " << u;
       }
       for (int side = 0; side < 2; ++side)
-        EXPECT_GT(2 * leftEdge[side], standing[side]) << "most of side " << side << " left the edge";
+        EXPECT_GT(2 * leftEdge[side], standing[side])
+            << "most of side " << side << " left the edge";
       result.digest = scriptedbattle::UnitDigest();
     }
     gOobBufferNation = -1;

@@ -28,18 +28,17 @@ TEST_F(LineUpTest, HomeEdgesFollowTheFirstRuleThatNamesANation) {
     int edge0, edge1;
   };
   const Case kCases[] = {
-      {44, 11, 1, 0, 1},  // West Germany against Russia: west
-      {11, 44, 0, 1, 0},
-      {44, 6, 0, 1, 0},   // against France: east
-      {11, 12, 0, 1, 0},  // the Russia rule comes before the U.S. one
-      {13, 4, 0, 1, 0},   // the U.S.M.C. rule before the Israel one
-      {2, 39, 1, 0, 1},   // Poland west, Romania east
-      {39, 41, 1, 0, 1},  // Romania west against anyone
-      {2, 2, 0, 1, 0},    // the same key nation: side 0 takes its edge
-      {17, 10, 1, 0, 1},  // Iraq against Iran
-      {66, 65, 1, 0, 1},  // Sweden against Finland
-      {5, 3, 0, 1, 0},    // Japan east against anyone
-      {3, 9, 1, 1, 0},    // no rule: side 0 keeps its edge
+      {44, 11, 1, 0, 1},                    // West Germany against Russia: west
+      {11, 44, 0, 1, 0}, {44, 6, 0, 1, 0},  // against France: east
+      {11, 12, 0, 1, 0},                    // the Russia rule comes before the U.S. one
+      {13, 4, 0, 1, 0},                     // the U.S.M.C. rule before the Israel one
+      {2, 39, 1, 0, 1},                     // Poland west, Romania east
+      {39, 41, 1, 0, 1},                    // Romania west against anyone
+      {2, 2, 0, 1, 0},                      // the same key nation: side 0 takes its edge
+      {17, 10, 1, 0, 1},                    // Iraq against Iran
+      {66, 65, 1, 0, 1},                    // Sweden against Finland
+      {5, 3, 0, 1, 0},                      // Japan east against anyone
+      {3, 9, 1, 1, 0},                      // no rule: side 0 keeps its edge
       {3, 9, 0, 0, 1},
   };
   for (const Case& c : kCases) {

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "ai/deployment_helpers.h"
+#include "ai/formation_deploy.h"
 #include "ai/opening_fire.h"
 #include "battle/transport.h"
 #include "tests/support/battle_harness.h"
@@ -29,6 +33,7 @@ using battletest::kClassRifles;
 using battletest::kClassTank;
 using battletest::kClassTruck;
 
+constexpr uint8_t kClassHeadquarters = 55;
 constexpr int kW = 60;
 constexpr int kH = 40;
 
@@ -136,6 +141,8 @@ TEST_F(DeployTest, SidesStayInsideTheirBandsAndBehindTheirLines) {
         for (int16_t u : Members(f)) infantry.push_back(u);
       }
       for (int i = 0; i < 2; ++i) Formation(c.side, kClassTank, 3, 20 + i * 3);
+      const int16_t staff = Formation(c.side, kClassHeadquarters, 2, 30);
+      const int16_t battalionHq = FirstUnitOfSide(c.side);
       DeployComputerSide(c.side);
       const bool attacker = c.mission <= 1;
       const int dir = c.side == 0 ? -1 : 1;
@@ -158,9 +165,28 @@ TEST_F(DeployTest, SidesStayInsideTheirBandsAndBehindTheirLines) {
         else
           EXPECT_GT(x, line) << at << " unit " << u;
       }
+      // The battalion HQ stands near the home edge; a staff formation goes
+      // near it, or now and then to a flank corner, both within the home
+      // 30 % of the map.
+      const int hqX = gLoc[battalionHq].x;
+      if (gUnit[battalionHq].carriedBy < 0) {
+        if (dir < 0)
+          EXPECT_LE(hqX, static_cast<int>(0.15 * kW)) << at;
+        else
+          EXPECT_GE(hqX, static_cast<int>(0.85 * kW)) << at;
+      }
+      if (!c.beach || c.mission != 3) {
+        for (int16_t u : Members(staff)) {
+          if (gUnit[u].carriedBy >= 0) continue;
+          if (dir < 0)
+            EXPECT_LE(ByValue(gLoc[u].x), static_cast<int>(0.3 * kW) + 3) << at << " staff " << u;
+          else
+            EXPECT_GE(ByValue(gLoc[u].x), static_cast<int>(0.7 * kW) - 3) << at << " staff " << u;
+        }
+      }
       if (attacker && !c.beach) {
         for (int16_t u : infantry) {
-          if (gUnit[u].carriedBy >= 0) continue;
+          if (gUnit[u].carriedBy >= 0 || u == battalionHq) continue;
           EXPECT_GE(ByValue(gLoc[u].y), first - 6) << at << " unit " << u;
           EXPECT_LE(ByValue(gLoc[u].y), last + 6) << at << " unit " << u;
         }
@@ -169,6 +195,37 @@ TEST_F(DeployTest, SidesStayInsideTheirBandsAndBehindTheirLines) {
     }
   }
   gBeach = 0;
+}
+
+TEST_F(DeployTest, AFormationAtTheCursorKeepsOffTheMapEdgesAndFacesAsItsHq) {
+  struct Case {
+    int cursorX, cursorY;
+  };
+  const Case kCases[] = {{0, 0}, {0, kH - 1}, {kW - 1, 5}, {30, 20}};
+  for (const Case& c : kCases) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      Start(0, 3, seed);
+      const int16_t f = Formation(1, kClassTank, 10, 1);
+      const int16_t hq = gForm[f].hqUnit;
+      gLoc[hq].facing = 4;
+      gUnit[hq].hullBearing = 243;
+      gCursorX = static_cast<int16_t>(c.cursorX);
+      gCursorY = static_cast<int16_t>(c.cursorY);
+      DeployFormationAtCursor(f);
+      for (int16_t u : Members(f)) {
+        const std::string at = "cursor " + std::to_string(c.cursorX) + "," +
+                               std::to_string(c.cursorY) + " unit " + std::to_string(u);
+        EXPECT_GE(ByValue(gLoc[u].x), 2) << at;
+        EXPECT_LE(ByValue(gLoc[u].x), kW - 3) << at;
+        EXPECT_GE(ByValue(gLoc[u].y), 2) << at;
+        EXPECT_LE(ByValue(gLoc[u].y), kH - 3) << at;
+        EXPECT_LE(std::abs(gLoc[u].x - std::clamp(c.cursorX, 2, kW - 3)), 4) << at;
+        EXPECT_EQ(ByValue(gLoc[u].facing), 4) << at;
+        EXPECT_EQ(ByValue(gLoc[u].turretFacing), 4) << at;
+        EXPECT_EQ(ByValue(gUnit[u].turretBearing), 243) << at;
+      }
+    }
+  }
 }
 
 TEST_F(DeployTest, GunsGoToTheRearStripAndAreMarked) {

@@ -18,6 +18,8 @@ uint8_t gCompBuy[2];
 uint8_t gAirControl[2];
 uint8_t gWideRiver;
 uint8_t gBeach;
+uint8_t gRiverAssault;
+uint8_t gMapSidesLocked;
 int32_t gPBEMMode;
 
 uint8_t gEditorMode;
@@ -46,3 +48,4 @@ int32_t gFromScenario;
 uint8_t gKeepRounds;
 uint8_t gRevealAll = 0;
 uint8_t gInEncyclopaedia = 0;
+uint8_t gDeployScreenOpen = 0;

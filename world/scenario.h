@@ -128,6 +128,11 @@ extern uint8_t gCompBuy[2];
 extern uint8_t gAirControl[2];
 extern uint8_t gWideRiver;
 extern uint8_t gBeach;
+// A river-assault battle: set together with gWideRiver, 1 or 0.
+extern uint8_t gRiverAssault;
+// 1 when the scenario's designer locked the map sides: the home edges stay
+// as stored.
+extern uint8_t gMapSidesLocked;
 extern int32_t gPBEMMode;  // 333 basic, anything else full
 
 // Flow globals that are not saved.
@@ -157,4 +162,6 @@ extern int32_t gFromScenario;  // the battle was started from a stored scenario
 extern uint8_t gKeepRounds;    // fire spends no rounds
 // The debug setting "FLAGCheatOn" is gDebugMode (runtime/settings.h).
 extern uint8_t gRevealAll;        // every map object drawn for both sides
-extern uint8_t gInEncyclopaedia;  // the unit pages show the encyclopaedia's entries
+extern uint8_t gInEncyclopaedia;
+// 1 exactly while the deployment screen runs.
+extern uint8_t gDeployScreenOpen;  // the unit pages show the encyclopaedia's entries

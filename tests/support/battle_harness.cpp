@@ -66,6 +66,9 @@ void ClearScenario() {
   gEditorMode = 0;
   gBeach = 0;
   gWideRiver = 0;
+  gRiverAssault = 0;
+  gMapSidesLocked = 0;
+  gDeployScreenOpen = 0;
   gRevealAll = 0;
   gQuietEffects = 0;
   gKeepRounds = 0;

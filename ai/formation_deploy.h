@@ -1,0 +1,11 @@
+// Sets a whole formation down around the cursor hex before the battle: the
+// deployment screen's "whole formation" order and the computer's compact
+// placement share it.
+#pragma once
+#include <cstdint>
+
+// Places every unit of the formation that may stand on the map at its place
+// of the formation pattern around gCursorX/gCursorY (or, one time in three,
+// at a random spot nearby), facing as the formation's HQ faces. Never fails:
+// a unit that finds no good hex in 50 retries takes its last target.
+void DeployFormationAtCursor(int formation);

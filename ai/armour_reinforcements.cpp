@@ -1,9 +1,12 @@
 // Armoured platoons held back as reinforcements by the computer.
 #include "ai/armour_reinforcements.h"
 
+#include "ai/computer_deploy.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "ai/computer_deploy.h"
 #include "world/class_tables.h"
 #include "world/map_data.h"
 #include "world/random.h"
@@ -17,14 +20,6 @@ constexpr int kDelay = 2, kDefend = 3, kAssault = 0, kAdvance = 1;
 
 bool ValidSide(int side) { return side == 0 || side == 1; }
 bool ValidFormation(int f) { return f >= 0 && f < kMaxFormations; }
-
-void SetReinforcementArrival(int unit, uint8_t x, uint8_t y, uint8_t turn) {
-  UnitRecord& u = gUnit[unit];
-  u.reinforceTurn = turn;
-  u.arrivalX = x;
-  u.arrivalY = y;
-  u.arrivalChance = 100;
-}
 
 // Turns run from 3 to ten before the end; a short battle still gets turn 3.
 uint8_t ClampTurn(int t, int length) { return static_cast<uint8_t>(std::max(std::min(t, length - 10), 3)); }

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "ai/purchase_stand_ins.h"
+#include "ai/armour_reinforcements.h"
+#include "ai/landing_craft.h"
 #include "battle/destruction.h"
 #include "battle/line_of_sight.h"
 #include "battle/move_cost.h"

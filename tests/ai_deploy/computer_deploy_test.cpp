@@ -153,8 +153,12 @@ TEST_F(DeployTest, SidesStayInsideTheirBandsAndBehindTheirLines) {
                              std::to_string(c.mission) + " seed " + std::to_string(seed);
       EXPECT_GE(first, 1) << at;
       EXPECT_LE(last, kH - 1) << at;
-      if (!attacker) EXPECT_EQ(last - first, kH - 2) << at;
-      if (c.beach && c.mission == 0) EXPECT_EQ(last - first, 25) << at;
+      if (!attacker) {
+        EXPECT_EQ(last - first, kH - 2) << at;
+      }
+      if (c.beach && c.mission == 0) {
+        EXPECT_EQ(last - first, 25) << at;
+      }
       EXPECT_EQ(ByValue(gCurrentSide), c.side);
       for (int16_t u = 0; u < gUnitCount; ++u) {
         if (!gUnit[u].inUse || gUnit[u].carriedBy >= 0) continue;
@@ -338,7 +342,9 @@ TEST_F(DeployTest, CarriersPairWithInfantryThatFits) {
     for (int16_t s : squads) aboard += TopCarrier(s) == carrier ? 1 : 0;
     EXPECT_EQ(aboard, c.loaded) << c.what;
     EXPECT_EQ(gUnit[carrier].carrierPartner >= 0, c.paired) << c.what;
-    if (c.paired) EXPECT_EQ(ByValue(gUnit[squads[0]].carrierPartner), carrier) << c.what;
+    if (c.paired) {
+      EXPECT_EQ(ByValue(gUnit[squads[0]].carrierPartner), carrier) << c.what;
+    }
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
   gBeach = 0;

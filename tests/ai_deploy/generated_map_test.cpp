@@ -62,6 +62,10 @@ SetUpResult LineUpAndDeploy(uint32_t seed) {
     RandomSeed(seed);
     result.built = scriptedbattle::BuildForces();
     if (result.built) {
+      // Each side's scripted force is one formation holding everything; as a
+      // battalion it is no armoured platoon for the computer to hold back.
+      for (int f = 0; f < kMaxFormations; ++f)
+        if (gForm[f].inUse) gForm[f].kind = 2;
       for (int i = 0; i < kObjectiveCount; ++i) {
         gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
         gScenario.objectiveOwner[i] = 2;

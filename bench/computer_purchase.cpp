@@ -15,9 +15,16 @@
 #include <memory>
 #include <string>
 
+#include "ai/computer_deploy.h"
 #include "ai/computer_purchase.h"
+#include "ai/goal_hexes.h"
+#include "ai/objectives.h"
+#include "ai/obstacle_lines.h"
 #include "bench/recording_reporter.h"
 #include "formats/oob.h"
+#include "screens/line_up.h"
+#include "world/hex_occupancy.h"
+#include "world/map_objects.h"
 #include "world/battle_state.h"
 #include "world/map_data.h"
 #include "world/preferences.h"
@@ -154,6 +161,54 @@ void BM_ComputerPurchaseBothSides(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputerPurchaseBothSides)->Unit(benchmark::kMillisecond);
 
+// The computer's whole set-up of a battle on a 160 x 200 map of woods,
+// houses and a stream: both sides' purchases, their line-up at the home
+// edges, the victory objectives, the defender's deployment with its
+// obstacle lines, then the attacker's. Limit: 2 s.
+void BM_WholeComputerSetUp(benchmark::State& state) {
+  Prepare();
+  gMaxX = 160;
+  gMaxY = 200;
+  for (int x = 1; x < gMaxX - 1; ++x)
+    for (int y = 1; y < gMaxY - 1; ++y) {
+      const int r = (x * 7 + y * 13) % 12;
+      gBlock[x][y].flags = r == 0 ? uint32_t{HEX_TREES} : r == 1 ? uint32_t{HEX_STONE_BUILDING} : 0u;
+      if (x == 70) gBlock[x][y].flags |= HEX_STREAM;
+      gTerrain[x][y] = 1 * 250 + 31;
+    }
+  gScenario.gameLength = 30;
+  gScenario.homeEdge[0] = 0;
+  gScenario.homeEdge[1] = 1;
+  gGameMode = 3;
+  long units = 0;
+  for (auto _ : state) {
+    ClearForces();
+    ClearMapObjects();
+    std::memset(gMine, 0, sizeof gMine);
+    std::memset(gWire, 0, sizeof gWire);
+    std::memset(gDragon, 0, sizeof gDragon);
+    ResetFocusHexes();
+    for (int side = 0; side < 2; ++side) {
+      gAllowed = 65000;
+      gSpent = 0;
+      gMineBuy = 0;
+      gAirControl[side] = 3;
+      ComputerPurchase(static_cast<int16_t>(side), static_cast<int16_t>(kNations[side]));
+      gMineBuy2[side] = gMineBuy;
+    }
+    LineUpSides(-1);
+    RebuildHexUnitCount(-1);
+    PlaceVictoryObjectives();
+    DeployComputerSide(1);
+    gCurrentSide = 0;
+    LayObstacleLines();
+    DeployComputerSide(0);
+    units += RecountUnits(0) + RecountUnits(1);
+  }
+  state.counters["units_per_side"] = static_cast<double>(units) / 2.0 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WholeComputerSetUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +222,12 @@ int main(int argc, char** argv) {
     std::printf("computer purchase, both sides: %.1f ms (limit %.0f ms: %s); reference scan %.1f ms, ratio %.1f\n",
                 seconds * 1000, kLimitSeconds * 1000, seconds <= kLimitSeconds ? "within" : "OVER",
                 1000.0 / reference, reference / buying);
+  }
+  const double setUp = reporter.Time("BM_WholeComputerSetUp/iterations:3");
+  if (setUp > 0) {
+    std::printf("the computer's whole set-up of both sides (purchase, line-up, objectives, obstacles, "
+                "deployment) on 160 x 200: %.1f ms against a limit of 2000 ms: %s\n",
+                setUp, setUp <= 2000.0 ? "within" : "OVER");
   }
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   std::filesystem::remove_all(gFolder);

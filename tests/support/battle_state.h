@@ -80,6 +80,7 @@ inline void ResetBattleGlobals() {
   std::memset(gSideBroken, 0, sizeof gSideBroken);
   std::memset(gPlayerComputer, 0, sizeof gPlayerComputer);
   std::memset(gFormCon, 0, sizeof gFormCon);
+  std::memset(gNameUsed, 0, sizeof gNameUsed);
   std::memset(gWay, -1, sizeof gWay);
   gTakeOverRequest = 0;
 

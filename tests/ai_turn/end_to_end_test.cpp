@@ -24,6 +24,7 @@
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "runtime/memory_pool.h"
+#include "runtime/resources.h"
 #include "screens/line_up.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/scripted_battle.h"
@@ -81,8 +82,12 @@ Outcome PlayWholeBattle(uint32_t seed) {
   Outcome out;
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(testenv::SampleDataDir());
-  // The screens the computer's turn loads its shapes into live in the pool.
+  // The screens the computer's turn loads its shapes into live in the pool;
+  // the turns are not recorded here (the battle test of the computer's turn
+  // compares recordings).
   const bool ownPool = PoolCreate(kPoolBytes);
+  const uint8_t recorder = gRecorderAvailable;
+  gRecorderAvailable = 0;
   {
     BattleHarness battle(kWidth, kHeight, seed);
     auto check = [&battle](const char* step) {
@@ -144,6 +149,7 @@ Outcome PlayWholeBattle(uint32_t seed) {
     out.score[1] = gScenario.score[1];
     gOobBufferNation = -1;
   }
+  gRecorderAvailable = recorder;
   if (ownPool) PoolDestroy();
   std::filesystem::current_path(previous);
   return out;

@@ -495,9 +495,10 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
     double srcY = refCY + (-sine * u0 + cosine * v) / sy;
     uint8_t* row = c.pixels + static_cast<size_t>(dy) * c.stride;
     for (int dx = dx0; dx <= dx1; ++dx, srcX += stepSx, srcY += stepSy) {
-      const double fx = std::floor(srcX), fy = std::floor(srcY);
-      if (fx < 0 || fy < 0 || fx >= w || fy >= hh) continue;
-      const uint16_t sample = samples[static_cast<size_t>(fy) * w + static_cast<size_t>(fx)];
+      // floor(s) lies in [0, n) exactly when s does, and for such an s the
+      // conversion truncates to its floor: no floor call per pixel.
+      if (!(srcX >= 0 && srcY >= 0 && srcX < w && srcY < hh)) continue;
+      const uint16_t sample = samples[static_cast<size_t>(srcY) * w + static_cast<size_t>(srcX)];
       if (sample == kTransparentSample) continue;
       row[dx] = table ? table[sample] : static_cast<uint8_t>(sample);
     }

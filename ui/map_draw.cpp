@@ -1,5 +1,7 @@
 #include "ui/map_draw.h"
 
+#include <algorithm>
+
 #include "world/class_tables.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -37,11 +39,27 @@ struct Cell {
   int16_t px, py;    // pixel of the cell's top-left in the pane
 };
 
-// The view cells with a hex, one cell of margin round the view.
+// The view cells with a hex, one cell of margin round the view, column by
+// column. Every pass walks them, so they are kept until the view moves: the
+// list depends only on the view's position and size, the zoom and the map's
+// size.
 Cell gCells[(kMapColumns + 3) * (kMapRows + 3)];
 int gCellCount;
 
+struct CellKey {
+  int left, top, cols, rows, maxX, maxY, zoom;
+  bool operator==(const CellKey&) const = default;
+};
+CellKey gCellKey;
+bool gCellsValid = false;
+
+int ZoomIndex();
+
 void CollectCells() {
+  const CellKey key{gViewLeft, gViewTop, gViewCols, gViewRows, gMaxX, gMaxY, ZoomIndex()};
+  if (gCellsValid && key == gCellKey) return;
+  gCellKey = key;
+  gCellsValid = true;
   gCellCount = 0;
   for (int col = -1; col <= gViewCols + 1; ++col) {
     for (int row = -1; row <= gViewRows + 1; ++row) {
@@ -53,6 +71,28 @@ void CollectCells() {
                                   static_cast<int16_t>(px), static_cast<int16_t>(py)};
     }
   }
+}
+
+// The edge pass draws the cells priority by priority, each priority in cell
+// order: the cells' indexes sorted (stably) by their class's level.
+constexpr int kEdgePriorities = 16;
+int gEdgeOrder[sizeof gCells / sizeof gCells[0]];
+int gEdgeStart[kEdgePriorities + 1];
+
+void SortCellsByEdgePriority() {
+  static int level[sizeof gCells / sizeof gCells[0]];
+  int count[kEdgePriorities] = {};
+  for (int i = 0; i < gCellCount; ++i) {
+    const int id = gTerId[gCells[i].x][gCells[i].y];
+    level[i] = IsTerrainClass(id) ? gTerrainClass[id].level : -1;
+    if (level[i] >= 0 && level[i] < kEdgePriorities) ++count[level[i]];
+  }
+  gEdgeStart[0] = 0;
+  for (int p = 0; p < kEdgePriorities; ++p) gEdgeStart[p + 1] = gEdgeStart[p] + count[p];
+  int next[kEdgePriorities];
+  std::copy(gEdgeStart, gEdgeStart + kEdgePriorities, next);
+  for (int i = 0; i < gCellCount; ++i)
+    if (level[i] >= 0 && level[i] < kEdgePriorities) gEdgeOrder[next[level[i]]++] = i;
 }
 
 int ZoomIndex() { return gZoom >= 0 && gZoom < kZoomLevels ? gZoom : 4; }
@@ -188,22 +228,19 @@ void DrawEdgeOverlayLayer() {
   const VfxPane* pane = MapPane();
   if (!pane) return;
   CollectCells();
-  for (int priority = 0; priority < 16; ++priority) {
-    for (int i = 0; i < gCellCount; ++i) {
-      const Cell& c = gCells[i];
-      const int id = gTerId[c.x][c.y];
-      if (!IsTerrainClass(id) || gTerrainClass[id].level != priority) continue;
-      const EdgeRecord& e = gEdge[c.x][c.y];
-      // The count comes with a loaded map.
-      const int count = e.count < kEdgeTilesPerHex ? e.count : kEdgeTilesPerHex;
-      const bool marked = gBlock[c.x][c.y].mark != 0;
-      for (int k = 0; k < count; ++k) {
-        const int code = e.tiles[k];
-        if (code < 0) continue;
-        const void* shape = TerrainTileShape(code / 250);
-        if (!shape || code % 250 >= VfxShapeFrameCount(shape)) break;
-        DrawTile(pane, code, c.px, c.py, marked);
-      }
+  SortCellsByEdgePriority();
+  for (int n = 0; n < gEdgeStart[kEdgePriorities]; ++n) {
+    const Cell& c = gCells[gEdgeOrder[n]];
+    const EdgeRecord& e = gEdge[c.x][c.y];
+    // The count comes with a loaded map.
+    const int count = e.count < kEdgeTilesPerHex ? e.count : kEdgeTilesPerHex;
+    const bool marked = gBlock[c.x][c.y].mark != 0;
+    for (int k = 0; k < count; ++k) {
+      const int code = e.tiles[k];
+      if (code < 0) continue;
+      const void* shape = TerrainTileShape(code / 250);
+      if (!shape || code % 250 >= VfxShapeFrameCount(shape)) break;
+      DrawTile(pane, code, c.px, c.py, marked);
     }
   }
 }

@@ -84,6 +84,28 @@ const ShapeFrameHeader* FrameOf(const void* shape, int frame) {
   return ShapeFrameAt(static_cast<const uint8_t*>(shape), frame);
 }
 
+// memcpy for the short runs of small tiles: a library call per run costs
+// more than the copy. Overlapping fixed-size moves write exactly count bytes.
+inline void CopyRun(uint8_t* dst, const uint8_t* src, size_t count) {
+  if (count >= 16) {
+    std::memcpy(dst, src, count);
+  } else if (count >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + count - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + count - 8, &b, 8);
+  } else if (count >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + count - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + count - 4, &b, 4);
+  } else {
+    for (size_t i = 0; i < count; ++i) dst[i] = src[i];
+  }
+}
+
 const uint8_t* SkipRow(const uint8_t* p) {
   for (;;) {
     const uint8_t b = *p++;
@@ -141,7 +163,7 @@ void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
           if (kTranslate) {
             for (size_t i = 0; i < count; ++i) dst[i] = table[src[i]];
           } else {
-            std::memcpy(dst, src, count);
+            CopyRun(dst, src, count);
           }
         }
       }

@@ -101,8 +101,11 @@ inline void CopyRun(uint8_t* dst, const uint8_t* src, size_t count) {
     std::memcpy(&b, src + count - 4, 4);
     std::memcpy(dst, &a, 4);
     std::memcpy(dst + count - 4, &b, 4);
-  } else {
-    for (size_t i = 0; i < count; ++i) dst[i] = src[i];
+  } else if (count > 0) {
+    // 1 to 3 bytes: first, middle and last cover them all.
+    dst[0] = src[0];
+    dst[count / 2] = src[count / 2];
+    dst[count - 1] = src[count - 1];
   }
 }
 

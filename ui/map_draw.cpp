@@ -53,7 +53,7 @@ struct CellKey {
 CellKey gCellKey;
 bool gCellsValid = false;
 
-int ZoomIndex();
+int ZoomIndex() { return gZoom >= 0 && gZoom < kZoomLevels ? gZoom : 4; }
 
 void CollectCells() {
   const CellKey key{gViewLeft, gViewTop, gViewCols, gViewRows, gMaxX, gMaxY, ZoomIndex()};
@@ -95,8 +95,6 @@ void SortCellsByEdgePriority() {
     if (level[i] >= 0 && level[i] < kEdgePriorities) gEdgeOrder[next[level[i]]++] = i;
 }
 
-int ZoomIndex() { return gZoom >= 0 && gZoom < kZoomLevels ? gZoom : 4; }
-
 const VfxPane* MapPane() {
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
   return gPane[pane];
@@ -107,17 +105,31 @@ bool HexSelected(const Cell& c, uint32_t mask) {
   return static_cast<int32_t>(gBlock[c.x][c.y].flags & mask) > 0;
 }
 
+// The tile file of the current zoom: the cached shape straight from the
+// table, TerrainTileShape (which may build it) only when it is missing.
+const void* TileFileShape(int file) {
+  if (file >= 0 && file < kTerrainTiles) {
+    if (const void* shape = gTerrainCells[ZoomIndex()][file]) return shape;
+  }
+  return TerrainTileShape(file);
+}
+
+// A frame known to exist; pane and shape are not null.
+void DrawTileFrame(const VfxPane* pane, const void* shape, int frame, int x, int y, bool translate) {
+  if (translate)
+    VfxDrawShapeTranslated(pane, shape, frame, x, y);
+  else
+    VfxDrawShape(pane, shape, frame, x, y);
+}
+
 // One tile at the cell: translated through the selected table when the hex
 // is marked (or always, for shadows).
 void DrawTile(const VfxPane* pane, int code, int x, int y, bool translate) {
   if (code < 0) return;
-  const void* shape = TerrainTileShape(code / 250);
+  const void* shape = TileFileShape(code / 250);
   const int frame = code % 250;
   if (!shape || frame >= VfxShapeFrameCount(shape)) return;
-  if (translate)
-    VfxDrawShapeTranslated(pane, shape, frame, x, y);
-  else
-    DrawShapeFrame(pane, shape, frame, x, y);
+  DrawTileFrame(pane, shape, frame, x, y, translate);
 }
 
 bool VisibleTo(const MapObject& o, int side) { return o.x != -1 && (!o.hidden || o.side == side); }
@@ -238,9 +250,9 @@ void DrawEdgeOverlayLayer() {
     for (int k = 0; k < count; ++k) {
       const int code = e.tiles[k];
       if (code < 0) continue;
-      const void* shape = TerrainTileShape(code / 250);
+      const void* shape = TileFileShape(code / 250);
       if (!shape || code % 250 >= VfxShapeFrameCount(shape)) break;
-      DrawTile(pane, code, c.px, c.py, marked);
+      DrawTileFrame(pane, shape, code % 250, c.px, c.py, marked);
     }
   }
 }

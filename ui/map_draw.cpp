@@ -229,10 +229,13 @@ void DrawTerrainLayer(const TileLayer& layer, uint32_t flagMask) {
   const VfxPane* pane = MapPane();
   if (!pane) return;
   CollectCells();
+  // Most layers are empty on most hexes: the layer is read before the hex
+  // record.
   for (int i = 0; i < gCellCount; ++i) {
     const Cell& c = gCells[i];
-    if (!HexSelected(c, flagMask)) continue;
-    DrawTile(pane, layer[c.x][c.y], c.px, c.py, gBlock[c.x][c.y].mark != 0);
+    const int code = layer[c.x][c.y];
+    if (code < 0 || !HexSelected(c, flagMask)) continue;
+    DrawTile(pane, code, c.px, c.py, gBlock[c.x][c.y].mark != 0);
   }
 }
 
@@ -264,7 +267,8 @@ void DrawShadowLayer(const TileLayer& layer, uint32_t flagMask) {
   CollectCells();
   for (int i = 0; i < gCellCount; ++i) {
     const Cell& c = gCells[i];
-    if (HexSelected(c, flagMask)) DrawTile(pane, layer[c.x][c.y], c.px + off[0], c.py + off[1], true);
+    const int code = layer[c.x][c.y];
+    if (code >= 0 && HexSelected(c, flagMask)) DrawTile(pane, code, c.px + off[0], c.py + off[1], true);
   }
 }
 

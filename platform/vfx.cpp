@@ -122,10 +122,49 @@ const uint8_t* SkipRow(const uint8_t* p) {
 
 // Decodes the row tokens straight onto the surface. bx, by: window position
 // of the frame box's top-left.
+// A frame whose drawn rows and columns all lie inside the clip, as the
+// small tiles of a map mostly do: the runs are written without cutting them.
+// A checked image keeps every run inside the frame's width.
+template <bool kTranslate>
+void DrawFrameInside(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by, const uint8_t* table) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(h + 1);
+  const int firstRow = h->firstRow, lastRow = h->lastRow;
+  uint8_t* row = c.pixels + static_cast<size_t>(by + firstRow) * c.stride + (bx + h->firstColumn);
+  for (int r = firstRow; r <= lastRow; ++r, row += c.stride) {
+    uint8_t* dst = row;
+    for (;;) {
+      const uint8_t b = *p++;
+      if (b == 0) break;
+      if (b == 1) {
+        dst += *p++;
+      } else if ((b & 1) == 0) {
+        const size_t n = b / 2;
+        const uint8_t value = *p++;
+        std::memset(dst, kTranslate ? table[value] : value, n);
+        dst += n;
+      } else {
+        const size_t n = (b - 1) / 2;
+        if (kTranslate) {
+          for (size_t i = 0; i < n; ++i) dst[i] = table[p[i]];
+        } else {
+          CopyRun(dst, p, n);
+        }
+        p += n;
+        dst += n;
+      }
+    }
+  }
+}
+
 template <bool kTranslate>
 void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by, const uint8_t* table) {
   if (h->lastRow < h->firstRow) return;
   if (bx + h->width <= c.x0 || bx > c.x1 || by + h->height <= c.y0 || by > c.y1) return;
+  if (bx + h->firstColumn >= c.x0 && bx + h->width - 1 <= c.x1 && by + h->firstRow >= c.y0 &&
+      by + h->lastRow <= c.y1) {
+    DrawFrameInside<kTranslate>(c, h, bx, by, table);
+    return;
+  }
   const uint8_t* p = reinterpret_cast<const uint8_t*>(h + 1);
   for (int r = h->firstRow; r <= h->lastRow; ++r) {
     const int64_t y = by + r;

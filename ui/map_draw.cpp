@@ -249,6 +249,7 @@ void DrawEdgeOverlayLayer() {
     const EdgeRecord& e = gEdge[c.x][c.y];
     // The count comes with a loaded map.
     const int count = e.count < kEdgeTilesPerHex ? e.count : kEdgeTilesPerHex;
+    if (count == 0) continue;
     const bool marked = gBlock[c.x][c.y].mark != 0;
     for (int k = 0; k < count; ++k) {
       const int code = e.tiles[k];

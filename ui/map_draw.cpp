@@ -74,7 +74,8 @@ void CollectCells() {
 }
 
 // The edge pass draws the cells priority by priority, each priority in cell
-// order: the cells' indexes sorted (stably) by their class's level.
+// order: the indexes of the cells with edge tiles sorted (stably) by their
+// class's level.
 constexpr int kEdgePriorities = 16;
 int gEdgeOrder[sizeof gCells / sizeof gCells[0]];
 int gEdgeStart[kEdgePriorities + 1];
@@ -83,7 +84,9 @@ void SortCellsByEdgePriority() {
   static int level[sizeof gCells / sizeof gCells[0]];
   int count[kEdgePriorities] = {};
   for (int i = 0; i < gCellCount; ++i) {
-    const int id = gTerId[gCells[i].x][gCells[i].y];
+    const Cell& c = gCells[i];
+    // A hex without edge tiles draws nothing at any priority.
+    const int id = gEdge[c.x][c.y].count != 0 ? gTerId[c.x][c.y] : -1;
     level[i] = IsTerrainClass(id) ? gTerrainClass[id].level : -1;
     if (level[i] >= 0 && level[i] < kEdgePriorities) ++count[level[i]];
   }

@@ -126,7 +126,8 @@ const uint8_t* SkipRow(const uint8_t* p) {
 // small tiles of a map mostly do: the runs are written without cutting them.
 // A checked image keeps every run inside the frame's width.
 template <bool kTranslate>
-void DrawFrameInside(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by, const uint8_t* table) {
+void DrawFrameInside(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
+                     const uint8_t* table) {
   const uint8_t* p = reinterpret_cast<const uint8_t*>(h + 1);
   const int firstRow = h->firstRow, lastRow = h->lastRow;
   uint8_t* row = c.pixels + static_cast<size_t>(by + firstRow) * c.stride + (bx + h->firstColumn);

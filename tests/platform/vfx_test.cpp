@@ -172,8 +172,8 @@ TEST_F(VfxTest, RunsOfEveryLengthDrawExactlyTheirPixels) {
             const uint8_t v = f.pixels[fy * f.width + fx];
             if (v != kClear) want = translated ? table[v] : v;
           }
-          ASSERT_EQ(At(wx, wy), want) << "cut " << cut.x0 << "," << cut.y0 << " translated " << translated
-                                      << " at " << wx << "," << wy;
+          ASSERT_EQ(At(wx, wy), want) << "cut " << cut.x0 << "," << cut.y0 << " translated "
+                                      << translated << " at " << wx << "," << wy;
         }
       }
     }

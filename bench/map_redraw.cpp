@@ -1,7 +1,7 @@
-// A full redraw of the map view on a 1600 by 1280 screen at zoom levels 0 and
-// 4, over a busy map: textured ground everywhere, edge overlays, a river, a
+// A full redraw of the map view on a 1600 by 1280 screen at every zoom level,
+// over a busy map: textured ground everywhere, edge overlays, a river, a
 // road, woods, houses and sixty units. The tiles are built in memory at the
-// size of each zoom. Target: at most 4 ms at zoom 4.
+// size of each zoom. Target: at most 4 ms at every zoom.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -165,8 +165,7 @@ void SetUpOnce() {
   DefinePane(0, 0, 18, kWidth - 106, kHeight - 42);
   gPref[PREF_HEX_SIDE] = 1;
   gPref[PREF_ID_TAG] = 1;
-  BuildTiles(0);
-  BuildTiles(4);
+  for (int zoom = 0; zoom < kZoomLevels; ++zoom) BuildTiles(zoom);
   BuildIcons();
   BuildMap();
 }
@@ -181,7 +180,7 @@ void BM_RedrawMap(benchmark::State& state) {
   }
   state.counters["cells"] = static_cast<double>(gViewCols) * gViewRows;
 }
-BENCHMARK(BM_RedrawMap)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawMap)->DenseRange(0, kZoomLevels - 1)->Unit(benchmark::kMillisecond);
 
 // The heaviest passes on their own at zoom 4, to see where a redraw goes.
 void BM_Pass(benchmark::State& state) {
@@ -209,12 +208,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double zoom0 = reporter.Time("BM_RedrawMap/0");
-  const double zoom4 = reporter.Time("BM_RedrawMap/4");
-  if (zoom4 > 0) {
-    std::printf("map redraw %dx%d: zoom 0 %.3f ms, zoom 4 %.3f ms (target <= %.1f ms at zoom 4): %s\n", kWidth,
-                kHeight, zoom0, zoom4, kTargetMs, zoom4 <= kTargetMs ? "met" : "NOT met");
+  bool allMet = true;
+  for (int zoom = 0; zoom < kZoomLevels; ++zoom) {
+    char name[32];
+    std::snprintf(name, sizeof name, "BM_RedrawMap/%d", zoom);
+    const double ms = reporter.Time(name);
+    if (ms <= 0) continue;  // filtered out
+    allMet = allMet && ms <= kTargetMs;
+    std::printf("map redraw %dx%d at zoom %d: %.3f ms (target <= %.1f ms): %s\n", kWidth, kHeight, zoom, ms,
+                kTargetMs, ms <= kTargetMs ? "met" : "NOT met");
   }
+  std::printf("map redraw: target %s at every zoom measured\n", allMet ? "met" : "NOT met");
   benchmark::Shutdown();
   return 0;
 }

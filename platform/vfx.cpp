@@ -84,6 +84,31 @@ const ShapeFrameHeader* FrameOf(const void* shape, int frame) {
   return ShapeFrameAt(static_cast<const uint8_t*>(shape), frame);
 }
 
+// memcpy for the short runs of small tiles: a library call per run costs
+// more than the copy. Overlapping fixed-size moves write exactly count bytes.
+inline void CopyRun(uint8_t* dst, const uint8_t* src, size_t count) {
+  if (count >= 16) {
+    std::memcpy(dst, src, count);
+  } else if (count >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, src, 8);
+    std::memcpy(&b, src + count - 8, 8);
+    std::memcpy(dst, &a, 8);
+    std::memcpy(dst + count - 8, &b, 8);
+  } else if (count >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, src, 4);
+    std::memcpy(&b, src + count - 4, 4);
+    std::memcpy(dst, &a, 4);
+    std::memcpy(dst + count - 4, &b, 4);
+  } else if (count > 0) {
+    // 1 to 3 bytes: first, middle and last cover them all.
+    dst[0] = src[0];
+    dst[count / 2] = src[count / 2];
+    dst[count - 1] = src[count - 1];
+  }
+}
+
 const uint8_t* SkipRow(const uint8_t* p) {
   for (;;) {
     const uint8_t b = *p++;
@@ -97,10 +122,50 @@ const uint8_t* SkipRow(const uint8_t* p) {
 
 // Decodes the row tokens straight onto the surface. bx, by: window position
 // of the frame box's top-left.
+// A frame whose drawn rows and columns all lie inside the clip, as the
+// small tiles of a map mostly do: the runs are written without cutting them.
+// A checked image keeps every run inside the frame's width.
+template <bool kTranslate>
+void DrawFrameInside(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
+                     const uint8_t* table) {
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(h + 1);
+  const int firstRow = h->firstRow, lastRow = h->lastRow;
+  uint8_t* row = c.pixels + static_cast<size_t>(by + firstRow) * c.stride + (bx + h->firstColumn);
+  for (int r = firstRow; r <= lastRow; ++r, row += c.stride) {
+    uint8_t* dst = row;
+    for (;;) {
+      const uint8_t b = *p++;
+      if (b == 0) break;
+      if (b == 1) {
+        dst += *p++;
+      } else if ((b & 1) == 0) {
+        const size_t n = b / 2;
+        const uint8_t value = *p++;
+        std::memset(dst, kTranslate ? table[value] : value, n);
+        dst += n;
+      } else {
+        const size_t n = (b - 1) / 2;
+        if (kTranslate) {
+          for (size_t i = 0; i < n; ++i) dst[i] = table[p[i]];
+        } else {
+          CopyRun(dst, p, n);
+        }
+        p += n;
+        dst += n;
+      }
+    }
+  }
+}
+
 template <bool kTranslate>
 void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by, const uint8_t* table) {
   if (h->lastRow < h->firstRow) return;
   if (bx + h->width <= c.x0 || bx > c.x1 || by + h->height <= c.y0 || by > c.y1) return;
+  if (bx + h->firstColumn >= c.x0 && bx + h->width - 1 <= c.x1 && by + h->firstRow >= c.y0 &&
+      by + h->lastRow <= c.y1) {
+    DrawFrameInside<kTranslate>(c, h, bx, by, table);
+    return;
+  }
   const uint8_t* p = reinterpret_cast<const uint8_t*>(h + 1);
   for (int r = h->firstRow; r <= h->lastRow; ++r) {
     const int64_t y = by + r;
@@ -141,7 +206,7 @@ void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
           if (kTranslate) {
             for (size_t i = 0; i < count; ++i) dst[i] = table[src[i]];
           } else {
-            std::memcpy(dst, src, count);
+            CopyRun(dst, src, count);
           }
         }
       }
@@ -495,9 +560,10 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
     double srcY = refCY + (-sine * u0 + cosine * v) / sy;
     uint8_t* row = c.pixels + static_cast<size_t>(dy) * c.stride;
     for (int dx = dx0; dx <= dx1; ++dx, srcX += stepSx, srcY += stepSy) {
-      const double fx = std::floor(srcX), fy = std::floor(srcY);
-      if (fx < 0 || fy < 0 || fx >= w || fy >= hh) continue;
-      const uint16_t sample = samples[static_cast<size_t>(fy) * w + static_cast<size_t>(fx)];
+      // floor(s) lies in [0, n) exactly when s does, and for such an s the
+      // conversion truncates to its floor: no floor call per pixel.
+      if (!(srcX >= 0 && srcY >= 0 && srcX < w && srcY < hh)) continue;
+      const uint16_t sample = samples[static_cast<size_t>(srcY) * w + static_cast<size_t>(srcX)];
       if (sample == kTransparentSample) continue;
       row[dx] = table ? table[sample] : static_cast<uint8_t>(sample);
     }

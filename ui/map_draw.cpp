@@ -1,5 +1,7 @@
 #include "ui/map_draw.h"
 
+#include <algorithm>
+
 #include "world/class_tables.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -37,11 +39,27 @@ struct Cell {
   int16_t px, py;    // pixel of the cell's top-left in the pane
 };
 
-// The view cells with a hex, one cell of margin round the view.
+// The view cells with a hex, one cell of margin round the view, column by
+// column. Every pass walks them, so they are kept until the view moves: the
+// list depends only on the view's position and size, the zoom and the map's
+// size.
 Cell gCells[(kMapColumns + 3) * (kMapRows + 3)];
 int gCellCount;
 
+struct CellKey {
+  int left, top, cols, rows, maxX, maxY, zoom;
+  bool operator==(const CellKey&) const = default;
+};
+CellKey gCellKey;
+bool gCellsValid = false;
+
+int ZoomIndex() { return gZoom >= 0 && gZoom < kZoomLevels ? gZoom : 4; }
+
 void CollectCells() {
+  const CellKey key{gViewLeft, gViewTop, gViewCols, gViewRows, gMaxX, gMaxY, ZoomIndex()};
+  if (gCellsValid && key == gCellKey) return;
+  gCellKey = key;
+  gCellsValid = true;
   gCellCount = 0;
   for (int col = -1; col <= gViewCols + 1; ++col) {
     for (int row = -1; row <= gViewRows + 1; ++row) {
@@ -55,7 +73,30 @@ void CollectCells() {
   }
 }
 
-int ZoomIndex() { return gZoom >= 0 && gZoom < kZoomLevels ? gZoom : 4; }
+// The edge pass draws the cells priority by priority, each priority in cell
+// order: the indexes of the cells with edge tiles sorted (stably) by their
+// class's level.
+constexpr int kEdgePriorities = 16;
+int gEdgeOrder[sizeof gCells / sizeof gCells[0]];
+int gEdgeStart[kEdgePriorities + 1];
+
+void SortCellsByEdgePriority() {
+  static int level[sizeof gCells / sizeof gCells[0]];
+  int count[kEdgePriorities] = {};
+  for (int i = 0; i < gCellCount; ++i) {
+    const Cell& c = gCells[i];
+    // A hex without edge tiles draws nothing at any priority.
+    const int id = gEdge[c.x][c.y].count != 0 ? gTerId[c.x][c.y] : -1;
+    level[i] = IsTerrainClass(id) ? gTerrainClass[id].level : -1;
+    if (level[i] >= 0 && level[i] < kEdgePriorities) ++count[level[i]];
+  }
+  gEdgeStart[0] = 0;
+  for (int p = 0; p < kEdgePriorities; ++p) gEdgeStart[p + 1] = gEdgeStart[p] + count[p];
+  int next[kEdgePriorities];
+  std::copy(gEdgeStart, gEdgeStart + kEdgePriorities, next);
+  for (int i = 0; i < gCellCount; ++i)
+    if (level[i] >= 0 && level[i] < kEdgePriorities) gEdgeOrder[next[level[i]]++] = i;
+}
 
 const VfxPane* MapPane() {
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;
@@ -67,17 +108,31 @@ bool HexSelected(const Cell& c, uint32_t mask) {
   return static_cast<int32_t>(gBlock[c.x][c.y].flags & mask) > 0;
 }
 
+// The tile file of the current zoom: the cached shape straight from the
+// table, TerrainTileShape (which may build it) only when it is missing.
+const void* TileFileShape(int file) {
+  if (file >= 0 && file < kTerrainTiles) {
+    if (const void* shape = gTerrainCells[ZoomIndex()][file]) return shape;
+  }
+  return TerrainTileShape(file);
+}
+
+// A frame known to exist; pane and shape are not null.
+void DrawTileFrame(const VfxPane* pane, const void* shape, int frame, int x, int y, bool translate) {
+  if (translate)
+    VfxDrawShapeTranslated(pane, shape, frame, x, y);
+  else
+    VfxDrawShape(pane, shape, frame, x, y);
+}
+
 // One tile at the cell: translated through the selected table when the hex
 // is marked (or always, for shadows).
 void DrawTile(const VfxPane* pane, int code, int x, int y, bool translate) {
   if (code < 0) return;
-  const void* shape = TerrainTileShape(code / 250);
+  const void* shape = TileFileShape(code / 250);
   const int frame = code % 250;
   if (!shape || frame >= VfxShapeFrameCount(shape)) return;
-  if (translate)
-    VfxDrawShapeTranslated(pane, shape, frame, x, y);
-  else
-    DrawShapeFrame(pane, shape, frame, x, y);
+  DrawTileFrame(pane, shape, frame, x, y, translate);
 }
 
 bool VisibleTo(const MapObject& o, int side) { return o.x != -1 && (!o.hidden || o.side == side); }
@@ -177,10 +232,13 @@ void DrawTerrainLayer(const TileLayer& layer, uint32_t flagMask) {
   const VfxPane* pane = MapPane();
   if (!pane) return;
   CollectCells();
+  // Most layers are empty on most hexes: the layer is read before the hex
+  // record.
   for (int i = 0; i < gCellCount; ++i) {
     const Cell& c = gCells[i];
-    if (!HexSelected(c, flagMask)) continue;
-    DrawTile(pane, layer[c.x][c.y], c.px, c.py, gBlock[c.x][c.y].mark != 0);
+    const int code = layer[c.x][c.y];
+    if (code < 0 || !HexSelected(c, flagMask)) continue;
+    DrawTile(pane, code, c.px, c.py, gBlock[c.x][c.y].mark != 0);
   }
 }
 
@@ -188,22 +246,20 @@ void DrawEdgeOverlayLayer() {
   const VfxPane* pane = MapPane();
   if (!pane) return;
   CollectCells();
-  for (int priority = 0; priority < 16; ++priority) {
-    for (int i = 0; i < gCellCount; ++i) {
-      const Cell& c = gCells[i];
-      const int id = gTerId[c.x][c.y];
-      if (!IsTerrainClass(id) || gTerrainClass[id].level != priority) continue;
-      const EdgeRecord& e = gEdge[c.x][c.y];
-      // The count comes with a loaded map.
-      const int count = e.count < kEdgeTilesPerHex ? e.count : kEdgeTilesPerHex;
-      const bool marked = gBlock[c.x][c.y].mark != 0;
-      for (int k = 0; k < count; ++k) {
-        const int code = e.tiles[k];
-        if (code < 0) continue;
-        const void* shape = TerrainTileShape(code / 250);
-        if (!shape || code % 250 >= VfxShapeFrameCount(shape)) break;
-        DrawTile(pane, code, c.px, c.py, marked);
-      }
+  SortCellsByEdgePriority();
+  for (int n = 0; n < gEdgeStart[kEdgePriorities]; ++n) {
+    const Cell& c = gCells[gEdgeOrder[n]];
+    const EdgeRecord& e = gEdge[c.x][c.y];
+    // The count comes with a loaded map.
+    const int count = e.count < kEdgeTilesPerHex ? e.count : kEdgeTilesPerHex;
+    if (count == 0) continue;
+    const bool marked = gBlock[c.x][c.y].mark != 0;
+    for (int k = 0; k < count; ++k) {
+      const int code = e.tiles[k];
+      if (code < 0) continue;
+      const void* shape = TileFileShape(code / 250);
+      if (!shape || code % 250 >= VfxShapeFrameCount(shape)) break;
+      DrawTileFrame(pane, shape, code % 250, c.px, c.py, marked);
     }
   }
 }
@@ -215,7 +271,8 @@ void DrawShadowLayer(const TileLayer& layer, uint32_t flagMask) {
   CollectCells();
   for (int i = 0; i < gCellCount; ++i) {
     const Cell& c = gCells[i];
-    if (HexSelected(c, flagMask)) DrawTile(pane, layer[c.x][c.y], c.px + off[0], c.py + off[1], true);
+    const int code = layer[c.x][c.y];
+    if (code >= 0 && HexSelected(c, flagMask)) DrawTile(pane, code, c.px + off[0], c.py + off[1], true);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,64 @@ TEST_F(VfxTest, DrawsAreClippedAtPaneAndWindowEdges) {
   EXPECT_EQ(At(10, 8), kPaper);  // pixel 0 is transparent
   EXPECT_EQ(At(11, 8), 8);
   EXPECT_EQ(At(19, 15), big.pixels[7 * 60 + 9] == kClear ? kPaper : big.pixels[7 * 60 + 9]);
+}
+
+// Runs of every length from 1 to 25 pixels and more, copied and filled, drawn whole
+// and cut by a pane on each side, plain and through a colour table: every
+// pixel is the frame's own (or its table entry) and nothing else changes.
+TEST_F(VfxTest, RunsOfEveryLengthDrawExactlyTheirPixels) {
+  ShapeFrame f;
+  f.width = 36;
+  f.height = 24;
+  f.pixels.assign(36 * 24, kClear);
+  uint32_t seed = 12345;
+  for (int r = 0; r < f.height; ++r) {
+    int x = r % 3;
+    for (int len = 1 + r; x < f.width; len = len % 33 + 1) {
+      const bool solid = (len + r) % 4 == 0;
+      const uint8_t value = static_cast<uint8_t>(1 + len % 30);
+      for (int i = 0; i < len && x < f.width; ++i, ++x) {
+        seed = seed * 1103515245u + 12345u;
+        f.pixels[r * 36 + x] = solid ? value : static_cast<uint8_t>(1 + (seed >> 16) % 30);
+      }
+      x += 1 + len % 3;  // a transparent gap
+    }
+  }
+  const std::vector<uint8_t> shape = EncodeShapeFile({f}, kClear);
+  ASSERT_TRUE(ValidateShapeFile(shape.data(), shape.size(), nullptr));
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(255 - i);
+  struct Cut {
+    int x0, y0, x1, y1;
+  };
+  const Cut cuts[] = {{0, 0, kW - 1, kH - 1}, {9, 0, kW - 1, kH - 1}, {0, 0, 20, kH - 1},
+                      {0, 7, kW - 1, 19},     {5, 4, 31, 22}};
+  for (const Cut& cut : cuts) {
+    for (const bool translated : {false, true}) {
+      VfxWipePane(whole_, kPaper);
+      VfxPane pane{window_, cut.x0, cut.y0, cut.x1, cut.y1};
+      const int left = 2 - cut.x0, top = 3 - cut.y0;  // the frame at window (2, 3)
+      VfxSelectColourTable(table);
+      if (translated)
+        VfxDrawShapeTranslated(&pane, shape.data(), 0, left, top);
+      else
+        VfxDrawShape(&pane, shape.data(), 0, left, top);
+      VfxSelectColourTable(nullptr);
+      for (int wy = 0; wy < kH; ++wy) {
+        for (int wx = 0; wx < kW; ++wx) {
+          const int fx = wx - 2, fy = wy - 3;
+          int want = kPaper;
+          const bool inPane = wx >= cut.x0 && wx <= cut.x1 && wy >= cut.y0 && wy <= cut.y1;
+          if (inPane && fx >= 0 && fx < f.width && fy >= 0 && fy < f.height) {
+            const uint8_t v = f.pixels[fy * f.width + fx];
+            if (v != kClear) want = translated ? table[v] : v;
+          }
+          ASSERT_EQ(At(wx, wy), want) << "cut " << cut.x0 << "," << cut.y0 << " translated "
+                                      << translated << " at " << wx << "," << wy;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(VfxTest, PixelsLinesAndWipesStayInsideThePane) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -70,6 +72,58 @@ TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
     std::snprintf(name, sizeof name, "map_zoom%d.png", zoom);
     EXPECT_FALSE(harness->SaveFrame(name).empty());
   }
+}
+
+// Every pixel of a redraw pinned down: the fixture map with units, flags, a
+// wreck, a target marker, a reference point, smoke, a label and some shaded
+// hexes, at every zoom, from the middle of the map, from its top-left corner
+// (cells off the map on two sides) and from its bottom-right corner, for
+// both sides. Speed work on the drawing must keep these digests. They were
+// recorded by running this test on the drawing code as it stood before that
+// work, with the expected values zeroed, and copying the printed digests.
+TEST_F(MapDrawTest, RedrawDigestsAtEveryZoomAndViewPosition) {
+  AddForces();
+  UpdateUnitFlagMarkers();
+  gPref[PREF_HEX_SIDE] = 1;
+  gPref[PREF_ID_TAG] = 1;
+  gPref[PREF_OBJ_FLAGS] = 1;
+  gSmokeDisplay = 1;
+  gSmoke[30][39] = 32 * 250 + 3;
+  gSmoke[2][2] = 32 * 250 + 5;
+  gSmoke[61][69] = 32 * 250 + 1;
+  std::memset(gPri, 0, sizeof gPri);
+  gPri[0][1] = PriorityPoint{1, 1, 31, 38};
+  for (int x = 28; x < 31; ++x)
+    for (int y = 41; y < 44; ++y) gBlock[x][y].mark = 1;
+  gBlock[1][1].mark = 1;
+  struct View {
+    int x, y, side;
+  };
+  const View views[] = {{32, 40, 0}, {0, 0, 1}, {kMapWidth - 1, kMapHeight - 1, 0}};
+  const uint64_t expected[6][3] = {
+      {0x64db54d6fc6dcc31ull, 0x5074b12f37ade7deull, 0xde9f77e67292571ull},
+      {0xd8a6bb6130c32321ull, 0x15b7adcdb46fe50cull, 0x23950b32a725a4ceull},
+      {0xed12e6bdc93f804eull, 0xae7c961869888ae6ull, 0x42a6773b216b8faeull},
+      {0x72f1624b8ecc869eull, 0x75d79841eb936a76ull, 0x95b967443c88fdfcull},
+      {0xe88f38871641972ull, 0xaa1f83d55ecbfd8bull, 0xd76a0cd4a04435baull},
+      {0x9280fdfcd559f23eull, 0xf3b62e937aff9254ull, 0x8c71c12160c71266ull},
+  };
+  for (int zoom = 0; zoom < 6; ++zoom) {
+    for (int v = 0; v < 3; ++v) {
+      SetZoomLevel(zoom);
+      gViewLeft = static_cast<int16_t>(views[v].x - gViewCols / 2);
+      gViewTop = static_cast<int16_t>(views[v].y - gViewRows / 2);
+      ClampView();
+      gCursorX = static_cast<int16_t>(views[v].x);
+      gCursorY = static_cast<int16_t>(views[v].y);
+      const std::vector<uint8_t> pixels = Redraw(views[v].side);
+      uint64_t digest = 1469598103934665603ull;  // 64-bit FNV-1a
+      for (uint8_t p : pixels) digest = (digest ^ p) * 1099511628211ull;
+      EXPECT_EQ(digest, expected[zoom][v])
+          << "zoom " << zoom << " view " << v << ": 0x" << std::hex << digest << "ull";
+    }
+  }
+  std::memset(gPri, 0, sizeof gPri);
 }
 
 TEST_F(MapDrawTest, HiddenEnemiesAreDrawnOnlyForTheirOwnSide) {

@@ -1,5 +1,7 @@
 #include "ui/map_view.h"
 
+#include <algorithm>
+
 #include "ui/animation.h"
 #include "ui/colour_cycle.h"
 #include "world/hexgeom.h"
@@ -195,7 +197,10 @@ bool ScreenToHex(int pane, int mx, int my, int* x, int* y, int* percent) {
   }
   *x = bestX;
   *y = bestY;
-  *percent = (ry - bestPy) * 100 / g.column;
+  // A point in the hex's pointed top or bottom lies outside its cell's rows;
+  // it counts as the top or the bottom of the hex, so that a click there
+  // still finds the top or bottom unit of the stack.
+  *percent = std::clamp((ry - bestPy) * 100 / g.column, 0, 99);
   return true;
 }
 

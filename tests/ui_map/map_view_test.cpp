@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/sal.h"
 #include "tests/ui_map/map_fixture.h"
 #include "ui/map_resources.h"
@@ -120,6 +122,27 @@ TEST_F(MapViewTest, StackedUnitsArePickedByTheirBandOfTheHex) {
       EXPECT_EQ(gLastClickHex[2] / 34, k.percent / 34) << "zoom " << zoom;
       EXPECT_EQ(gSelectedUnit, k.unit) << "zoom " << zoom << " at " << k.percent << "%";
     }
+  }
+}
+
+TEST_F(MapViewTest, EveryPointOfAHexFallsInABandOfItsStack) {
+  // The nearest hex centre decides the hex, so the pointed top and bottom
+  // of a hex lie outside its cell's rows: they still pick the top and the
+  // bottom unit.
+  for (int zoom = 0; zoom <= 5; ++zoom) {
+    SetZoomLevel(zoom);
+    CentreViewOn(30, 30, 0, 0);
+    int low = 100, high = -1;
+    for (int my = gPaneRect[0][1]; my < gPaneRect[0][3]; ++my)
+      for (int mx = gPaneRect[0][0]; mx < gPaneRect[0][2]; mx += 5) {
+        int x = -1, y = -1, percent = -1;
+        if (!ScreenToHex(0, mx, my, &x, &y, &percent)) continue;
+        low = std::min(low, percent);
+        high = std::max(high, percent);
+      }
+    EXPECT_EQ(low, 0) << "zoom " << zoom;
+    EXPECT_LE(high, 99) << "zoom " << zoom;
+    EXPECT_GT(high, 66) << "zoom " << zoom << ": the bottom band is reached";
   }
 }
 

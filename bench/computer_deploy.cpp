@@ -48,17 +48,8 @@ Saved& Snapshot() {
 }
 
 void ClearWorld() {
-  gLiveDisplay = 0;
-  gQuietEffects = 1;
+  battletest::QuietEmptyBattle(kMapWidth, kMapHeight);
   gRecorderAvailable = 0;
-  gMaxX = kMapWidth;
-  gMaxY = kMapHeight;
-  std::memset(gBlock, 0, sizeof gBlock);
-  std::memset(gTerId, 0, sizeof gTerId);
-  battletest::ClearForceTables();
-  battletest::ResetBattleGlobals();
-  battletest::QuietDefaultPreferences();
-  std::memset(&gScenario, 0, sizeof gScenario);
   gScenario.visibility = 30;
   gScenario.year = 80;
   gScenario.season = 1;

@@ -20,6 +20,7 @@
 #include "ai/goal_hexes.h"
 #include "ai/objectives.h"
 #include "ai/obstacle_lines.h"
+#include "bench/bench_oob.h"
 #include "bench/recording_reporter.h"
 #include "formats/oob.h"
 #include "screens/line_up.h"
@@ -37,59 +38,9 @@ namespace {
 
 constexpr double kLimitSeconds = 0.5;
 constexpr int kNations[2] = {7, 8};
-constexpr int kClasses = 40;
 constexpr int kReferenceScans = 1200;
 
 std::filesystem::path gFolder;
-
-uint8_t ClassOf(int n) {
-  static const uint8_t kUsable[kClasses] = {1,  2,  4,  5,  6,  9,  11, 12, 13, 14, 15, 16, 17, 18,
-                                            19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34,
-                                            35, 36, 37, 39, 40, 45, 49, 51, 52, 54, 56, 58};
-  return kUsable[n % kClasses];
-}
-
-std::unique_ptr<OobFileData> FullFile(int nation) {
-  auto d = std::make_unique<OobFileData>();
-  std::snprintf(d->comment, sizeof d->comment, "Computer purchase benchmark");
-  for (int w = 1; w < kOobWeaponEntries; ++w) {
-    std::snprintf(d->weapons[w].name, sizeof d->weapons[w].name, "Weapon %d", w);
-    d->weapons[w].weaponClass = static_cast<uint8_t>(1 + w % 9);
-  }
-  for (int n = 1; n < kOobUnitEntries; ++n) {
-    OobUnitRecord& u = d->units[n];
-    std::snprintf(u.name, sizeof u.name, "Unit %d", n);
-    u.unitClass = ClassOf(n);
-    u.nation = static_cast<uint8_t>(nation);
-    u.firstYear = static_cast<uint8_t>(46 + (n * 7) % 40);
-    u.lastYear = static_cast<uint8_t>(u.firstYear + 20 + n % 30);
-    u.firstMonth = 1;
-    u.lastMonth = 12;
-    u.cost = static_cast<uint16_t>(20 + (n * 37) % 160);
-    u.radio = static_cast<uint8_t>(60 + n % 3);
-    u.crew = 4;
-    u.speed = 10;
-    u.weapons[0] = static_cast<uint8_t>(1 + n % 200);
-  }
-  for (int f = 1; f < kOobFormationEntries; ++f) {
-    OobFormationRecord& r = d->formations[f];
-    std::snprintf(r.name, sizeof r.name, "Formation %d", f);
-    r.nation = static_cast<uint8_t>(nation);
-    r.fromYear = 46;
-    r.fromMonth = 1;
-    r.toYear = 120;
-    r.toMonth = 12;
-    if (f > 600 && f % 3 == 0) {
-      r.type = 2;
-      r.slots[0] = static_cast<uint16_t>(1 + f % 999);
-      for (int s = 1; s <= 3; ++s) r.slots[s] = static_cast<uint16_t>(1000 + 1 + (f + s) % 600);
-    } else {
-      r.type = f == 1 ? 5 : (f % 2 == 0 ? 0 : 1);
-      for (int s = 0; s < 4 + f % 3; ++s) r.slots[s] = static_cast<uint16_t>(1 + (f * 13 + s * 101) % 999);
-    }
-  }
-  return d;
-}
 
 void Prepare() {
   gFolder = std::filesystem::temp_directory_path() / "hexmarch_bench_computer_purchase";
@@ -97,7 +48,8 @@ void Prepare() {
   for (int nation : kNations) {
     std::string error;
     const auto path = gFolder / "game data" / "oobs" / OobFileName(nation);
-    if (!WriteOobFile(path.string(), *FullFile(nation), &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    const auto file = benchoob::FullOobFile(nation, "Computer purchase benchmark", 160, true);
+    if (!WriteOobFile(path.string(), *file, &error)) std::fprintf(stderr, "%s\n", error.c_str());
   }
   std::filesystem::current_path(gFolder);
   std::memset(&gScenario, 0, sizeof gScenario);
@@ -116,28 +68,13 @@ void Prepare() {
 }
 
 void ClearForces() {
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gForm, 0, sizeof gForm);
-  std::memset(gLeader, 0, sizeof gLeader);
-  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  std::memset(gNameUsed, 0, sizeof gNameUsed);
-  gUnitCount = 0;
+  benchoob::ClearPurchasedForces();
 }
 
 void BM_UnitColumnScanReference(benchmark::State& state) {
   Prepare();
   const uint8_t* image = LoadOobFile(kNations[0]);
-  for (auto _ : state) {
-    long sum = 0;
-    for (int i = 0; i < kReferenceScans; ++i) {
-      for (int k = 1; k < kOobUnitEntries; ++k) {
-        sum += OobByte({image, kOobFileSize}, kOobUnitClass, k) + OobWord({image, kOobFileSize}, kOobUnitCost, k) +
-               OobByte({image, kOobFileSize}, kOobUnitLastYear, k);
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(benchoob::ScanUnitColumns(image, kReferenceScans));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UnitColumnScanReference)->Unit(benchmark::kMillisecond);

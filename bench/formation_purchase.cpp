@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_oob.h"
 #include "bench/recording_reporter.h"
 #include "formats/oob.h"
 #include "world/battle_state.h"
@@ -29,66 +30,15 @@ namespace {
 constexpr double kLimitSeconds = 0.5;
 constexpr int kPurchases = 400;
 constexpr int kNation = 7;
-constexpr int kClasses = 40;
 
 std::filesystem::path gFolder;
-
-// Unit classes that buy plainly: infantry, teams, guns and vehicles.
-uint8_t ClassOf(int n) {
-  static const uint8_t kUsable[kClasses] = {1,  2,  4,  5,  6,  9,  11, 12, 13, 14, 15, 16, 17, 18,
-                                            19, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 32, 33, 34,
-                                            35, 36, 37, 39, 40, 45, 49, 51, 52, 54, 56, 58};
-  return kUsable[n % kClasses];
-}
-
-std::unique_ptr<OobFileData> FullFile() {
-  auto d = std::make_unique<OobFileData>();
-  std::snprintf(d->comment, sizeof d->comment, "Purchase benchmark");
-  for (int w = 1; w < kOobWeaponEntries; ++w) {
-    std::snprintf(d->weapons[w].name, sizeof d->weapons[w].name, "Weapon %d", w);
-    d->weapons[w].weaponClass = static_cast<uint8_t>(1 + w % 9);
-  }
-  for (int n = 1; n < kOobUnitEntries; ++n) {
-    OobUnitRecord& u = d->units[n];
-    std::snprintf(u.name, sizeof u.name, "Unit %d", n);
-    u.unitClass = ClassOf(n);
-    u.nation = kNation;
-    u.firstYear = static_cast<uint8_t>(46 + (n * 7) % 40);
-    u.lastYear = static_cast<uint8_t>(u.firstYear + 20 + n % 30);
-    u.firstMonth = 1;
-    u.lastMonth = 12;
-    u.cost = static_cast<uint16_t>(20 + (n * 37) % 400);
-    u.radio = static_cast<uint8_t>(60 + n % 3);  // plain, seldom and preferred types
-    u.crew = 4;
-    u.speed = 10;
-    u.weapons[0] = static_cast<uint8_t>(1 + n % 200);
-    u.steelArmour[1] = static_cast<uint8_t>(n % 5);
-  }
-  for (int f = 1; f < kOobFormationEntries; ++f) {
-    OobFormationRecord& r = d->formations[f];
-    std::snprintf(r.name, sizeof r.name, "Formation %d", f);
-    r.nation = kNation;
-    r.fromYear = 46;
-    r.fromMonth = 1;
-    r.toYear = 120;
-    r.toMonth = 12;
-    if (f > 600 && f % 3 == 0) {
-      r.type = 2;  // company: an HQ and three platoons
-      r.slots[0] = static_cast<uint16_t>(1 + f % 999);
-      for (int s = 1; s <= 3; ++s) r.slots[s] = static_cast<uint16_t>(1000 + 1 + (f + s) % 600);
-    } else {
-      r.type = f % 2 == 0 ? 0 : 1;
-      for (int s = 0; s < 4 + f % 3; ++s) r.slots[s] = static_cast<uint16_t>(1 + (f * 13 + s * 101) % 999);
-    }
-  }
-  return d;
-}
 
 void Prepare() {
   gFolder = std::filesystem::temp_directory_path() / "hexmarch_bench_purchase";
   std::filesystem::create_directories(gFolder / "game data" / "oobs");
   std::string error;
-  if (!WriteOobFile((gFolder / "game data" / "oobs" / OobFileName(kNation)).string(), *FullFile(), &error)) {
+  const auto file = benchoob::FullOobFile(kNation, "Purchase benchmark", 400, false);
+  if (!WriteOobFile((gFolder / "game data" / "oobs" / OobFileName(kNation)).string(), *file, &error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
   }
   std::filesystem::current_path(gFolder);
@@ -103,13 +53,7 @@ void Prepare() {
 }
 
 void ClearForces() {
-  std::memset(gUnit, 0, sizeof gUnit);
-  std::memset(gForm, 0, sizeof gForm);
-  std::memset(gLeader, 0, sizeof gLeader);
-  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
-  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
-  std::memset(gNameUsed, 0, sizeof gNameUsed);
-  gUnitCount = 0;
+  benchoob::ClearPurchasedForces();
   gSpent = 0;
   gAllowed = 65000;
 }
@@ -117,16 +61,7 @@ void ClearForces() {
 void BM_UnitColumnScanReference(benchmark::State& state) {
   Prepare();
   const uint8_t* image = LoadOobFile(kNation);
-  for (auto _ : state) {
-    long sum = 0;
-    for (int i = 0; i < kPurchases; ++i) {
-      for (int k = 1; k < kOobUnitEntries; ++k) {
-        sum += OobByte({image, kOobFileSize}, kOobUnitClass, k) + OobWord({image, kOobFileSize}, kOobUnitCost, k) +
-               OobByte({image, kOobFileSize}, kOobUnitLastYear, k);
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(benchoob::ScanUnitColumns(image, kPurchases));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UnitColumnScanReference)->Unit(benchmark::kMillisecond);

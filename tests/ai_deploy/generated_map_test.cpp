@@ -25,26 +25,6 @@ namespace {
 constexpr int kWidth = 60;
 constexpr int kHeight = 40;
 
-void GenerateMap(uint32_t seed) {
-  gMaxX = kWidth;
-  gMaxY = kHeight;
-  gEditorMode = 0;
-  gCampNum = 0;
-  gRandomRiver = 0;
-  gWideRiver = gBeach = 0;
-  gPresetRiverWidth = 5;  // no prompt
-  gPresetWideRiver = 0;
-  gPresetBeach = 0;
-  gScenario.locationId = 0;
-  gScenario.season = 1;
-  gScenario.groundType = 2;
-  gScenario.month = 6;
-  gScenario.year = scriptedbattle::kYear;
-  gRailwayChance = 0;
-  RandomSeed(seed);
-  RegenerateLocationMap(0);
-}
-
 struct SetUpResult {
   bool built = false;
   uint64_t digest = 0;
@@ -58,7 +38,7 @@ SetUpResult LineUpAndDeploy(uint32_t seed) {
     BattleHarness battle(kWidth, kHeight, seed);
     gOobBufferNation = -1;
     gQuietEffects = 1;
-    GenerateMap(seed);
+    scriptedbattle::GenerateFarmlandMap(kWidth, kHeight, seed);
     RandomSeed(seed);
     result.built = scriptedbattle::BuildForces();
     if (result.built) {

@@ -109,26 +109,6 @@ std::string SaveMapPicture(const std::string& name) {
   return WriteIndexedPng(path.string(), pixels.data(), w, h, palette) ? path.string() : std::string();
 }
 
-void GenerateMap(uint32_t seed) {
-  gMaxX = kWidth;
-  gMaxY = kHeight;
-  gEditorMode = 0;
-  gCampNum = 0;
-  gRandomRiver = 0;
-  gWideRiver = gBeach = 0;
-  gPresetRiverWidth = 5;  // no prompt
-  gPresetWideRiver = 0;
-  gPresetBeach = 0;
-  gScenario.locationId = 0;
-  gScenario.season = 1;
-  gScenario.groundType = 2;
-  gScenario.month = 6;
-  gScenario.year = scriptedbattle::kYear;
-  gRailwayChance = 0;
-  RandomSeed(seed);
-  RegenerateLocationMap(0);
-}
-
 // One objective in the middle of the defender's ground, held by it.
 void PlaceObjective() {
   for (int i = 0; i < kObjectiveCount; ++i) {
@@ -174,7 +154,7 @@ BattleRun PlayComputerBattle(uint32_t seed, bool pictures) {
     BattleHarness battle(kWidth, kHeight, seed);
     gOobBufferNation = -1;
     gQuietEffects = 1;
-    GenerateMap(seed);
+    scriptedbattle::GenerateFarmlandMap(kWidth, kHeight, seed);
     RandomSeed(seed);
     run.built = scriptedbattle::BuildForces();
     if (run.built) {

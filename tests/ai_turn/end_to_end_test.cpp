@@ -52,25 +52,6 @@ struct Outcome {
   uint32_t score[2] = {0, 0};
 };
 
-void GenerateMap(uint32_t seed) {
-  gMaxX = kWidth;
-  gMaxY = kHeight;
-  gEditorMode = 0;
-  gCampNum = 0;
-  gRandomRiver = 0;
-  gWideRiver = gBeach = 0;
-  gPresetRiverWidth = 5;  // no prompt
-  gPresetWideRiver = 0;
-  gPresetBeach = 0;
-  gScenario.locationId = 0;
-  gScenario.season = 1;
-  gScenario.groundType = 2;
-  gScenario.month = 6;
-  gRailwayChance = 0;
-  RandomSeed(seed);
-  RegenerateLocationMap(0);
-}
-
 int UnitsOnMap(int side) {
   int n = 0;
   for (int u = 0; u < gUnitCount; ++u)
@@ -106,7 +87,7 @@ Outcome PlayWholeBattle(uint32_t seed) {
     gScenario.gameLength = kLength;
     gScenario.turn = 0;
     gGameMode = 3;
-    GenerateMap(seed);
+    scriptedbattle::GenerateFarmlandMap(kWidth, kHeight, seed);
     ResetFocusHexes();
 
     for (int side = 0; side < 2; ++side) {

@@ -29,6 +29,10 @@
 #include "world/scenario.h"
 #include "world/units.h"
 #include "formats/oob.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "world/random.h"
 #include "world/map_data.h"
 
 namespace scriptedbattle {
@@ -41,6 +45,28 @@ constexpr uint8_t kYear = 70;
 
 // Called after every action with a short name of the action.
 using ActionCheck = std::function<void(const char* action)>;
+
+// A generated summer farmland map of the size from the seed (no river
+// prompt, no wide river, beach or railway), in the battle's year.
+inline void GenerateFarmlandMap(int width, int height, uint32_t seed) {
+  gMaxX = width;
+  gMaxY = height;
+  gEditorMode = 0;
+  gCampNum = 0;
+  gRandomRiver = 0;
+  gWideRiver = gBeach = 0;
+  gPresetRiverWidth = 5;  // no prompt
+  gPresetWideRiver = 0;
+  gPresetBeach = 0;
+  gScenario.locationId = 0;
+  gScenario.season = 1;
+  gScenario.groundType = 2;
+  gScenario.month = 6;
+  gScenario.year = kYear;
+  gRailwayChance = 0;
+  RandomSeed(seed);
+  RegenerateLocationMap(0);
+}
 
 // Woods, a stone village, a stream and fields, from the coordinates alone.
 inline void LayFixtureTerrain() {

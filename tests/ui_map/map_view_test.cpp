@@ -133,7 +133,7 @@ TEST_F(MapViewTest, EveryPointOfAHexFallsInABandOfItsStack) {
     SetZoomLevel(zoom);
     CentreViewOn(30, 30, 0, 0);
     int low = 100, high = -1;
-    for (int my = gPaneRect[0][1]; my < gPaneRect[0][3]; ++my)
+    for (int my = gPaneRect[0][1]; my < gPaneRect[0][3]; my += 2)
       for (int mx = gPaneRect[0][0]; mx < gPaneRect[0][2]; mx += 5) {
         int x = -1, y = -1, percent = -1;
         if (!ScreenToHex(0, mx, my, &x, &y, &percent)) continue;

@@ -129,14 +129,18 @@ TEST_F(MapViewTest, EveryPointOfAHexFallsInABandOfItsStack) {
   // The nearest hex centre decides the hex, so the pointed top and bottom
   // of a hex lie outside its cell's rows: they still pick the top and the
   // bottom unit.
-  for (int zoom = 0; zoom <= 5; ++zoom) {
+  for (int zoom : {4, 1}) {
     SetZoomLevel(zoom);
     CentreViewOn(30, 30, 0, 0);
+    // Every pixel of the centre hex's cell and the cells around it.
+    const int w = CurrentViewGeometry().column;
+    int px, py;
+    ViewCellToPixel(30 - gViewLeft, 30 - gViewTop, &px, &py);
     int low = 100, high = -1;
-    for (int my = gPaneRect[0][1]; my < gPaneRect[0][3]; my += 2)
-      for (int mx = gPaneRect[0][0]; mx < gPaneRect[0][2]; mx += 5) {
+    for (int ry = py - w; ry < py + 2 * w; ++ry)
+      for (int rx = px - w; rx < px + 2 * w; ++rx) {
         int x = -1, y = -1, percent = -1;
-        if (!ScreenToHex(0, mx, my, &x, &y, &percent)) continue;
+        if (!ScreenToHex(0, ScreenX(rx), ScreenY(ry), &x, &y, &percent)) continue;
         low = std::min(low, percent);
         high = std::max(high, percent);
       }

@@ -241,8 +241,18 @@ ReplayResult ReplayOtherSide(int currentSide) {
   ClearUnitsAndLeaders();
   PauseRecording(2);
   SeekRecChannel(other, -1, 0);
-  ReplayChannel(other, kRecBufferSize);
-  const bool whole = gRecChannel[other].readPos >= gRecChannel[other].writePos;
+  // An event that ends the data (or a deliberate end mark) leaves the read
+  // position where the event began; one that could not be played moves it.
+  bool whole = true;
+  gReplaying = 1;
+  for (int count = 0; count < kRecBufferSize && gRecChannel[other].readPos < gRecChannel[other].writePos; ++count) {
+    const int32_t before = gRecChannel[other].readPos;
+    if (!ReplayNextEvent(other)) {
+      whole = gRecChannel[other].readPos == before;
+      break;
+    }
+  }
+  gReplaying = 0;
   ReplayChannel(2, INT_MAX);
   CloseRecChannel(2);
   std::memcpy(gUnit, units.data(), sizeof gUnit);

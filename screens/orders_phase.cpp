@@ -192,6 +192,33 @@ bool IsMissionOccupyingGuns(int order) {
 
 int Category(int unit) { return gClassCategory[gUnit[unit].unitClass]; }
 
+// Input that arrives while the screen is drawn belongs to the next pass:
+// the routines that forget the mouse buttons or the key while drawing
+// (opening the menu, the unit panel) must not swallow it.
+struct PendingInput {
+  int16_t key;
+  uint8_t left, right, middle, clickPending;
+  int clickX, clickY;
+  static PendingInput Take() {
+    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
+  }
+  void Restore() const {
+    gPendingKey = key;
+    gMouseLeft = left;
+    gMouseRight = right;
+    gMouseMiddle = middle;
+    gClickPending = clickPending;
+    gClickX = clickX;
+    gClickY = clickY;
+  }
+};
+
+void PanelKeepingInput(int unit) {
+  const PendingInput input = PendingInput::Take();
+  UnitInfoPanel(unit, 0);
+  input.Restore();
+}
+
 void AddPanelButton(int id, int x, int y, int frame, int key) {
   const void* shape = gScreenShape;
   const int frames = shape ? VfxShapeFrameCount(shape) : 0;
@@ -260,12 +287,11 @@ class OrdersScreen {
 
   void Rebuild() {
     PoolCheck();
-    ResetMouseButtons();
+    // The click or key that asked for this rebuild was taken by its action
+    // already; what is pending now came later and is kept for the next pass.
+    const PendingInput input = PendingInput::Take();
     LayoutScreenPanes(1);
     if (unit_ < 0 || unit_ >= gUnitCount) PickFirstUnit();
-    // Opening a menu forgets the key and the clicks; a rebuild keeps what
-    // came in while the screen was drawn.
-    const int16_t key = gPendingKey;
     CloseMenu(&gOrdersMenu);
     ActivateMenu(&gOrdersMenu);
     gHoverInfoOn = 1;
@@ -294,10 +320,10 @@ class OrdersScreen {
     LoadScreenShape("newbut.shp");
     OpenMenu(&gOrdersMenu, 4, 7, -1, "");
     AddButtons();
-    gPendingKey = key;
+    input.Restore();
     DrawMiniMap(side_, 1);
     gCurrentPane = kRightPanel;
-    UnitInfoPanel(unit_, 0);
+    PanelKeepingInput(unit_);
     DrawBattleHeader();
     gCurrentPane = kRightPanel;
     SetHelpTexts();
@@ -307,7 +333,7 @@ class OrdersScreen {
       PbemSecurityBanner(0);
       ArriveReinforcements(side_);
       SetMessageInk(13);
-      UnitInfoPanel(unit_, 0);
+      PanelKeepingInput(unit_);
       DrawBattleHeader();
       DrawMiniMap(side_, 0);
       if (unit_ >= 0) CentreViewOn(gLoc[unit_].x, gLoc[unit_].y, 1, side_);
@@ -409,8 +435,12 @@ class OrdersScreen {
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);
     ShowHoverInfo(15, 1);
-    if (id > 1 && id != kEscapeId)
+    if (id > 1 && id != kEscapeId) {
+      // The click that chose the button acts once; one that comes while the
+      // action runs belongs to the next pass.
+      ResetMouseButtons();
       Act(id);
+    }
     else if (id == -1)
       ActOnKey();
     if (!redraw_ && EdgeScroll()) {
@@ -591,7 +621,6 @@ class OrdersScreen {
         }
         break;
     }
-    ResetMouseButtons();
   }
 
   void ActOnKey() {

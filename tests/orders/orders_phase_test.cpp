@@ -374,6 +374,8 @@ TEST_F(OrdersPhaseTest, AReplayThatStopsEarlyKeepsThePresentState) {
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {
   StartRecording(0);
+  // The map is drawn for a live display only; waits still take no time.
+  gLiveDisplay = 1;
   DrawOrdersScreen(0, tank_);
   EXPECT_TRUE(battle->MessagesContain("Able tank "));
   EXPECT_TRUE(battle->MessagesContain(" Visibility 20 "));
@@ -402,6 +404,7 @@ TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {
   gRequestedHeight = 480;
   LayoutScreenPanes(0);
   CreateScreenPanes();
+  gLiveDisplay = 0;
 }
 
 }  // namespace

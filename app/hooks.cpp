@@ -15,9 +15,11 @@
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
 #include "screens/hover_help.h"
+#include "screens/later_screens.h"
 #include "screens/mission_panel.h"
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"
+#include "screens/unit_stepping.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -47,4 +49,7 @@ void InstallGameHooks() {
   gRetreatUnitTo = RetreatUnitTo;
   // screens: the hover line shows the unit's status text.
   gUnitStatusText = UnitStatusText;
+  // battle → screens: the keys served during the computer's turn.
+  gShowObjectiveFlags = ToggleObjectiveFlags;
+  gPreferencesScreen = BattlePreferencesScreen;
 }

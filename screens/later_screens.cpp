@@ -24,6 +24,7 @@ void EncyclopaediaScreen() {
 void PreferencesScreen(uint8_t, uint8_t) {
   // nothing shown yet
 }
+void BattlePreferencesScreen() { PreferencesScreen(0, 0); }
 bool OpFireFilterScreen(int16_t) {
   // nothing shown yet
   return true;

@@ -16,5 +16,8 @@ int16_t HqMenu(int16_t formation);
 uint8_t UnitDetailScreen(int16_t unit);
 void EncyclopaediaScreen();
 void PreferencesScreen(uint8_t unlocked, uint8_t mapSize);
+// The preferences as the battle keys open them (no map size, two-player
+// lock on).
+void BattlePreferencesScreen();
 bool OpFireFilterScreen(int16_t unit);
 void FireRangeMenu(int16_t unit);

@@ -122,6 +122,8 @@ void ShowObjectiveFlags(uint8_t redraw, uint8_t toggle) {
   }
 }
 
+void ToggleObjectiveFlags() { ShowObjectiveFlags(1, 1); }
+
 void UnloadAllTransports(int side) {
   const int count = UnitLoopBound();
   for (int u = 0; u < count; ++u) {

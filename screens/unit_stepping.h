@@ -17,5 +17,9 @@ int16_t FindNextFormationUnit(int unit);
 // preference is off); toggle flips the preference first.
 void ShowObjectiveFlags(uint8_t redraw, uint8_t toggle);
 
+// The objective-flag key of the computer's turn: flips the preference and
+// shows or hides the flags.
+void ToggleObjectiveFlags();
+
 // Unloads every carrier of the side that stands on the map.
 void UnloadAllTransports(int side);

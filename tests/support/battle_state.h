@@ -28,10 +28,12 @@
 #include "battle/opfire_filters.h"
 #include "battle/penetration.h"
 #include "battle/smoke.h"
+#include "screens/later_screens.h"
 #include "screens/move_undo.h"
 #include "screens/orders_phase.h"
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"
+#include "screens/unit_stepping.h"
 #include "battle/weapon_choice.h"
 #include "screens/hover_help.h"
 #include "ui/map_draw.h"
@@ -166,7 +168,8 @@ inline void ResetBattleGlobals() {
   gAwardKillExperience = AwardKillExperience;
   gDrawBlastCircle = nullptr;
   gSetAirEntryExit = nullptr;
-  gShowObjectiveFlags = nullptr;
+  gShowObjectiveFlags = ToggleObjectiveFlags;
+  gPreferencesScreen = BattlePreferencesScreen;
   gRebuildBattleScreen = nullptr;
   gDrawMissionPanel = nullptr;
 }

@@ -260,7 +260,7 @@ TEST_F(OrdersPhaseTest, AScriptedTurnAgainstTheComputerAndItsReplay) {
   // The computer's turn, recorded on its channel.
   StartRecording(1);
   ComputerTurn(1);
-  ASSERT_GT(gRecChannel[1].writePos, 0);
+  ASSERT_GT(ByValue(gRecChannel[1].writePos), 0);
 
   // Side 0's next turn opens with the replay of the computer's turn.
   const Tables before = Tables::Take();

@@ -12,6 +12,7 @@
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
 #include "battle/line_of_sight.h"
+#include "battle/weapon_choice.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -370,6 +371,53 @@ TEST_F(OrdersPhaseTest, AReplayThatStopsEarlyKeepsThePresentState) {
   EXPECT_EQ(ReplayOtherSide(0), REPLAY_STOPPED_EARLY);
   EXPECT_TRUE(Tables::Take() == before);
   EXPECT_EQ(ByValue(gLoc[enemy_].x), 12);
+}
+
+TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
+  // A second enemy nearer than the first: the list is nearest first.
+  const int16_t nearer = Unit(1, kClassTank, 11, 12, gUnit[enemy_].formation, 1, "Near tank");
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  struct Case {
+    const char* what;
+    int16_t order;              // the unit's target on opening
+    std::vector<int> keys;
+    int16_t want;               // the unit's order afterwards
+    bool keepsCount;
+  };
+  const Case cases[] = {
+      {"opens on the current target and keeps its count", enemy_, {'t'}, enemy_, true},
+      {"opens on the nearest without a target", ORDER_NONE, {'t'}, nearer, false},
+      {"next past the last is the first", enemy_, {'n', 't'}, nearer, false},
+      {"previous from the first is the last", ORDER_NONE, {'p', 't'}, enemy_, false},
+      {"quit leaves the order", ORDER_NONE, {'q'}, ORDER_NONE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gUnit[tank_].order = c.order;
+    gUnit[tank_].targetFireCount = 3;
+    gUnit[tank_].fireRangeLimit = 2;
+    for (int key : c.keys) Key(key);
+    TargetScreen(tank_, c.order);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(ByValue(gUnit[tank_].order), c.want);
+    if (c.want >= 0) {
+      EXPECT_EQ(ByValue(gUnit[tank_].targetFireCount), c.keepsCount ? 3 : 0);
+      EXPECT_EQ(ByValue(gUnit[tank_].fireRangeLimit), UnitRange(tank_, c.want) + 1);
+    }
+  }
+  // Select-and-fire without shots left for the first weapon does nothing
+  // and keeps the screen open (the second weapon keeps the enemies listed).
+  battle->GiveWeapon(tank_, 1, gun_, 10, 10);
+  gUnit[tank_].weaponActive[1] = 1;
+  std::memset(gUnit[tank_].ammo[0], 0, sizeof gUnit[tank_].ammo[0]);
+  gUnit[tank_].smokeAmmo = 0;
+  ASSERT_EQ(ShotsAvailable(tank_, 0, 0), 0);
+  gUnit[tank_].order = ORDER_NONE;
+  Key('f');
+  Key('q');
+  TargetScreen(tank_, ORDER_NONE);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(ByValue(gUnit[tank_].order), ORDER_NONE);
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

@@ -72,7 +72,8 @@ ShapeFrame HexFrame(int seed, bool blob) {
     for (int x = 0; x < w; ++x) {
       const double dx = x - w / 2.0, dy = y - h / 2.0;
       if (blob && std::sqrt(dx * dx + dy * dy) > w * 0.3) continue;
-      f.pixels[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(16 + (x * 7 + y * 13 + seed) % 100);
+      f.pixels[static_cast<size_t>(y) * w + x] =
+          static_cast<uint8_t>(16 + (x * 7 + y * 13 + seed) % 100);
     }
   return f;
 }
@@ -106,7 +107,8 @@ void BuildGraphics() {
   for (const char* name : {"newbut.shp", "Icon0095.shp"}) {
     const std::vector<uint8_t> file = PlainShapes(920, 30, 24, 30);
     std::ofstream(folder / "game data" / "graphics" / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
   }
   fs::current_path(folder);
 }
@@ -194,7 +196,8 @@ void BuildBattle() {
       o.turretIcon = -1;
       // Side 0 around the mover, side 1 a screen further east: both in the
       // view and within sight of each other's edges.
-      const int x = side == 0 ? 30 + static_cast<int>(rng() % 25) : 70 + static_cast<int>(rng() % 25);
+      const int x =
+          side == 0 ? 30 + static_cast<int>(rng() % 25) : 70 + static_cast<int>(rng() % 25);
       const int y = 85 + static_cast<int>(rng() % 30);
       PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
@@ -224,7 +227,8 @@ void SetUpOnce() {
   LayoutScreenPanes(0);
   CreateScreenPanes();
   gLiveDisplay = 0;
-  for (int i = 0; i < 256; ++i) gShadeColours[i] = static_cast<uint8_t>(i >= 16 && i <= 127 ? i + 112 : i);
+  for (int i = 0; i < 256; ++i)
+    gShadeColours[i] = static_cast<uint8_t>(i >= 16 && i <= 127 ? i + 112 : i);
   std::memset(gShadowColours, 83, sizeof gShadowColours);
   BuildGraphics();
   BuildBattle();
@@ -274,7 +278,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double redraw = reporter.Time("BM_OrdersScreenRedraw");
   const double move = reporter.Time("BM_ClickToMove20");
-  if (redraw > 0) PrintRatio("orders screen redraw at 1024x768, 500 units, ms:", redraw, kRedrawTargetMs, 3);
+  if (redraw > 0)
+    PrintRatio("orders screen redraw at 1024x768, 500 units, ms:", redraw, kRedrawTargetMs, 3);
   if (move > 0) PrintRatio("click-to-move of 20 hexes, ms:", move, kMoveTargetMs, 3);
   benchmark::Shutdown();
   return 0;

@@ -13,8 +13,14 @@ UndoRecord gUndoRecord;
 void RememberUndoState(int unit) {
   if (!InUnitRange(unit)) return;
   const UnitRecord& u = gUnit[unit];
-  gUndoRecord = UndoRecord{static_cast<int16_t>(unit), gLoc[unit].x,  gLoc[unit].y,    u.movesUsed, u.status,
-                           u.hexesMoved,              u.hullBearing, u.turretBearing};
+  gUndoRecord = UndoRecord{static_cast<int16_t>(unit),
+                           gLoc[unit].x,
+                           gLoc[unit].y,
+                           u.movesUsed,
+                           u.status,
+                           u.hexesMoved,
+                           u.hullBearing,
+                           u.turretBearing};
   UpdateSpotting(unit, SPOT_REFRESH, 1);
   gMoveUndo.unit = static_cast<int16_t>(unit);
 }

@@ -200,7 +200,8 @@ struct PendingInput {
   uint8_t left, right, middle, clickPending;
   int clickX, clickY;
   static PendingInput Take() {
-    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
+    return PendingInput{gPendingKey,   gMouseLeft, gMouseRight, gMouseMiddle,
+                        gClickPending, gClickX,    gClickY};
   }
   void Restore() const {
     gPendingKey = key;
@@ -356,7 +357,8 @@ class OrdersScreen {
  private:
   void PickFirstUnit() {
     int u = FirstUnitOfSide(side_);
-    while (u >= 0 && gUnit[u].status > STATUS_ROUTED) u = NextUnitOfSide(side_, static_cast<int16_t>(u), false);
+    while (u >= 0 && gUnit[u].status > STATUS_ROUTED)
+      u = NextUnitOfSide(side_, static_cast<int16_t>(u), false);
     if (u < 0) {
       unit_ = -1;
       noUnits_ = true;
@@ -385,13 +387,17 @@ class OrdersScreen {
     const void* textShape = gMenuButtonShapes[0];
     int textX = 18;
     if (textShape && gPane[kRightPanel]) {
-      const int width = VfxShapeFrameCount(textShape) > 20 ? VfxShapeFrameSize(textShape, 20) >> 16 : 0;
+      const int width =
+          VfxShapeFrameCount(textShape) > 20 ? VfxShapeFrameSize(textShape, 20) >> 16 : 0;
       textX = (gPaneRect[kRightPanel][2] - gPaneRect[kRightPanel][0]) / 2 - width / 2 - 2;
     }
     const int textFrame = textShape && VfxShapeFrameCount(textShape) > 20 ? 20 : 0;
-    AddShapeButtonKeyText(&gOrdersMenu, kPreferences, textX, 355, textShape, textFrame, 'p', "%s", "Preferences");
-    AddShapeButtonKeyText(&gOrdersMenu, kUnitView, textX, 370, textShape, textFrame, '}', "%s", "Unit View");
-    AddShapeButtonKeyText(&gOrdersMenu, kRallyHex, textX, 385, textShape, textFrame, '^', "%s", "Rally Hex");
+    AddShapeButtonKeyText(&gOrdersMenu, kPreferences, textX, 355, textShape, textFrame, 'p', "%s",
+                          "Preferences");
+    AddShapeButtonKeyText(&gOrdersMenu, kUnitView, textX, 370, textShape, textFrame, '}', "%s",
+                          "Unit View");
+    AddShapeButtonKeyText(&gOrdersMenu, kRallyHex, textX, 385, textShape, textFrame, '^', "%s",
+                          "Rally Hex");
     AddPanelButton(kReplay, 69, 6, ReplayReady() ? 905 : (gRecorderAvailable ? 900 : 910), 'v');
     // Keys without a visible button.
     AddPanelButton(kBailOut, -200, -200, 275, '@');
@@ -421,7 +427,8 @@ class OrdersScreen {
         help = email ? "This button is to be used ONLY if you wish to complete your turn later."
                      : "End the Game and EXIT";
       if (b.id == kEndTurn)
-        help = email ? "Auto-Save to END YOUR MOVE then send the files to your opponent." : "Quit the Orders Phase\n";
+        help = email ? "Auto-Save to END YOUR MOVE then send the files to your opponent."
+                     : "Quit the Orders Phase\n";
       SetHelpText(b.id, "%s", help);
     }
     SetHelpText(kUnitView, "%s", "Show all hexes visible to unit (in all directions) [}]");
@@ -440,8 +447,7 @@ class OrdersScreen {
       // action runs belongs to the next pass.
       ResetMouseButtons();
       Act(id);
-    }
-    else if (id == -1)
+    } else if (id == -1)
       ActOnKey();
     if (!redraw_ && EdgeScroll()) {
       ResetMouseButtons();
@@ -606,8 +612,9 @@ class OrdersScreen {
       case kRemount:
         if (!HaveUnit()) break;
         {
-          const int16_t r = u->oobEntry == kCrewEntry ? RemountCrew(-1, static_cast<int16_t>(unit_), 0)
-                                                      : RemountCrew(static_cast<int16_t>(unit_), -1, 0);
+          const int16_t r = u->oobEntry == kCrewEntry
+                                ? RemountCrew(-1, static_cast<int16_t>(unit_), 0)
+                                : RemountCrew(static_cast<int16_t>(unit_), -1, 0);
           if (r >= 0 && InUnitRange(r)) unit_ = r;
           gSelectedFormation = static_cast<int16_t>(gUnit[unit_].formation);
         }
@@ -657,7 +664,9 @@ class OrdersScreen {
         ShowObjectiveFlags(0, 1);
         WipeMessageBar();
         gCurrentPane = kMessageBar;
-        PrintAt(5, 5, "%s", gPref[PREF_OBJ_FLAGS] ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
+        PrintAt(
+            5, 5, "%s",
+            gPref[PREF_OBJ_FLAGS] ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
         PumpAndPresent();
         Delay(1000);
         return;
@@ -838,7 +847,8 @@ class OrdersScreen {
     const int key = gPendingKey;
     gPendingKey = 0;
     gChosenWeapon = static_cast<uint8_t>(key - '0');
-    if (gChosenWeapon >= 1 && gChosenWeapon <= 4 && gUnit[unit_].weaponSlot[gChosenWeapon - 1] >= 0) {
+    if (gChosenWeapon >= 1 && gChosenWeapon <= 4 &&
+        gUnit[unit_].weaponSlot[gChosenWeapon - 1] >= 0) {
       gUnit[unit_].missionCountdown = 0;
       FireAtTarget(unit_, -1);
       UpdateSpotting(unit_, SPOT_FIRED, 0);
@@ -931,8 +941,7 @@ class OrdersScreen {
 
   void EndTurn() {
     if (gPane[kMessageBar]) {
-      if (gScreenWidth == 640)
-        ClearPaneToBackground(kMessageBar, 0, 0);
+      if (gScreenWidth == 640) ClearPaneToBackground(kMessageBar, 0, 0);
       VfxWipePane(gPane[kMessageBar], 0);
     }
     Notice("Do you want to end your turn now? Y/N");
@@ -950,12 +959,17 @@ class OrdersScreen {
   void EndGame() {
     const bool email = IsEmailGame();
     SetMessageInk(11);
-    Notice("%s", email ? "SAVE this turn now and finish it later? Y/N " : "Do you really want to end the game  Y/N ");
+    Notice("%s", email ? "SAVE this turn now and finish it later? Y/N "
+                       : "Do you really want to end the game  Y/N ");
     if (ReadKey() != 'y') return;
     if (email) {
       SetMessageInk(14);
-      PrintAt(16, 8, "REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM Opponent");
-      PrintAt(16, 17, "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
+      PrintAt(16, 8,
+              "REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM "
+              "Opponent");
+      PrintAt(
+          16, 17,
+          "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
       PumpAndPresent();
       Delay(2000);
       SetMessageInk(11);
@@ -1049,10 +1063,12 @@ class OrdersScreen {
     if (!ClickMapHex()) return;
     redraw_ = true;
     RebuildHexUnitCount(side_);
-    if (OnPlayableMap(gCursorX, gCursorY) && gHexUnitCount[gCursorX][gCursorY] == 0) gSelectedUnit = -1;
+    if (OnPlayableMap(gCursorX, gCursorY) && gHexUnitCount[gCursorX][gCursorY] == 0)
+      gSelectedUnit = -1;
     const int picked = gSelectedUnit;
     if (!HaveUnit()) {
-      if (InUnitRange(picked) && gUnit[picked].side == side_ && gUnit[picked].status <= STATUS_ROUTED) {
+      if (InUnitRange(picked) && gUnit[picked].side == side_ &&
+          gUnit[picked].status <= STATUS_ROUTED) {
         Select(picked);
         gHqMenuUnit = static_cast<int16_t>(picked);
       }
@@ -1060,16 +1076,19 @@ class OrdersScreen {
     }
     const UnitRecord& u = gUnit[unit_];
     if (picked == unit_) {
-      if (u.status <= STATUS_PINNED && gPref[PREF_MOVE_RADIUS] == 1) ReachableHexes(static_cast<int16_t>(unit_));
+      if (u.status <= STATUS_PINNED && gPref[PREF_MOVE_RADIUS] == 1)
+        ReachableHexes(static_cast<int16_t>(unit_));
       return;
     }
-    if (InUnitRange(picked) && gUnit[picked].side == side_ && gUnit[picked].status <= STATUS_ROUTED) {
+    if (InUnitRange(picked) && gUnit[picked].side == side_ &&
+        gUnit[picked].status <= STATUS_ROUTED) {
       Select(picked);
       gHqMenuUnit = static_cast<int16_t>(picked);
       return;
     }
     if (picked < 0) {
-      if (u.status == STATUS_READY || (u.status == STATUS_PINNED && gClassMoveKind[u.unitClass] != 0))
+      if (u.status == STATUS_READY ||
+          (u.status == STATUS_PINNED && gClassMoveKind[u.unitClass] != 0))
         MoveOrder(gCursorX, gCursorY);
       return;
     }
@@ -1094,7 +1113,8 @@ class OrdersScreen {
     gCombatOccurred = 0;
     RebuildHexUnitCount(side_);
     const int16_t fx = gLoc[unit_].x, fy = gLoc[unit_].y;
-    int n = FindPath(static_cast<int16_t>(unit_), kPathBudget, fx, fy, static_cast<int16_t>(tx), static_cast<int16_t>(ty));
+    int n = FindPath(static_cast<int16_t>(unit_), kPathBudget, fx, fy, static_cast<int16_t>(tx),
+                     static_cast<int16_t>(ty));
     const int d = HexDistance(fx, fy, static_cast<int16_t>(tx), static_cast<int16_t>(ty));
     if (n <= 0 && d >= 2) return 0;
     RememberUndoState(unit_);
@@ -1121,14 +1141,16 @@ class OrdersScreen {
         if (next >= 0) Select(next);
         r = 0;
       }
-      if (unit_ >= 0 && gUnit[unit_].status < STATUS_DESTROYED) KeepHexInView(gLoc[unit_].x, gLoc[unit_].y);
+      if (unit_ >= 0 && gUnit[unit_].status < STATUS_DESTROYED)
+        KeepHexInView(gLoc[unit_].x, gLoc[unit_].y);
       redraw_ = true;
       if (gCombatOccurred) r = 0;
       if (r != 1 || (gLoc[mover].x == tx && gLoc[mover].y == ty)) break;
     }
     const UnitRecord& m = gUnit[mover];
     const int category = gClassCategory[m.unitClass];
-    if ((category == 4 || category == 5 || m.unitClass == kAssaultBoatClass) && m.carriedBy >= 0) PlaySoundEffect(1);
+    if ((category == 4 || category == 5 || m.unitClass == kAssaultBoatClass) && m.carriedBy >= 0)
+      PlaySoundEffect(1);
     const int cx = gLoc[mover].x;
     if (m.inUse && m.carriedBy < 0 && !m.offMap && cx >= 0 && (cx <= 1 || cx >= gMaxX - 2) &&
         m.status >= STATUS_RETREATING) {
@@ -1176,7 +1198,8 @@ class OrdersScreen {
       if (o != enemy) {
         u.order = static_cast<int16_t>(enemy);
         u.targetFireCount = 0;
-        if (range > u.fireRangeLimit) u.fireRangeLimit = static_cast<uint8_t>(range + 1 > 255 ? 255 : range + 1);
+        if (range > u.fireRangeLimit)
+          u.fireRangeLimit = static_cast<uint8_t>(range + 1 > 255 ? 255 : range + 1);
       }
       FireAtTarget(unit_, -1);
       if (gFiredThisAction) UpdateSpotting(unit_, SPOT_FIRED, 0);

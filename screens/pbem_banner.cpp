@@ -24,10 +24,10 @@ void PbemSecurityBanner(uint8_t wait) {
   } else {
     const std::string first = NationName(gScenario.nation[0]);
     const std::string second = NationName(gScenario.nation[1]);
-    PrintAt(5, 5, "Player 1 (%s): Loads: %3.3d, Quits: %3.3d Fails: %3.3d", first.c_str(), gPbemWork.loads[0],
-            gPbemWork.quits[0], gPbemWork.fails[0]);
-    PrintAt(5, 25, "Player 2 (%s): : Loads: %3.3d, Quits: %3.3d Fails: %3.3d", second.c_str(), gPbemWork.loads[1],
-            gPbemWork.quits[1], gPbemWork.fails[1]);
+    PrintAt(5, 5, "Player 1 (%s): Loads: %3.3d, Quits: %3.3d Fails: %3.3d", first.c_str(),
+            gPbemWork.loads[0], gPbemWork.quits[0], gPbemWork.fails[0]);
+    PrintAt(5, 25, "Player 2 (%s): : Loads: %3.3d, Quits: %3.3d Fails: %3.3d", second.c_str(),
+            gPbemWork.loads[1], gPbemWork.quits[1], gPbemWork.fails[1]);
   }
   if (wait == 1) {
     PrintAt(320, 15, "Press any key to continue game...");

@@ -35,7 +35,15 @@ constexpr int kMessageBar = 3;
 constexpr int kMaxZoom = 5;
 constexpr int kNotSeen = 999;
 
-enum : int { kNext = 2, kPrevious = 3, kSelect = 4, kZoomIn = 5, kZoomOut = 6, kSelectFire = 7, kQuit = 8 };
+enum : int {
+  kNext = 2,
+  kPrevious = 3,
+  kSelect = 4,
+  kZoomIn = 5,
+  kZoomOut = 6,
+  kSelectFire = 7,
+  kQuit = 8
+};
 
 Menu gTargetMenu;
 
@@ -125,7 +133,8 @@ void PruneSightings(int unit) {
   const int count = UnitLoopBound();
   for (int i = 0; i < count; ++i) {
     if (gLosList[unit][i] != 1) continue;
-    if (!gUnit[i].inUse || gUnit[i].status > STATUS_ROUTED || gLoc[i].hidden || LosRange(unit, i) >= kNotSeen)
+    if (!gUnit[i].inUse || gUnit[i].status > STATUS_ROUTED || gLoc[i].hidden ||
+        LosRange(unit, i) >= kNotSeen)
       gLosList[unit][i] = 0;
   }
 }
@@ -140,7 +149,9 @@ void BuildTargetList(int unit) {
   for (int i = 0; i < count; ++i) {
     distance[i] = -1;
     const UnitRecord& c = gUnit[i];
-    if (!c.inUse || c.side != enemy || c.status > STATUS_ROUTED || gLoc[i].hidden || gLosList[unit][i] != 1) continue;
+    if (!c.inUse || c.side != enemy || c.status > STATUS_ROUTED || gLoc[i].hidden ||
+        gLosList[unit][i] != 1)
+      continue;
     const int r = BestHitChance(unit, i) == 0 ? kNotSeen : LosRange(unit, i);
     if (r < kNotSeen)
       distance[i] = r;
@@ -275,7 +286,8 @@ void WeaponChoiceBox(int unit) {
       name[15] = 0;
       PrintAt(8, y, "%d. %.15s ", w + 1, name);
       PrintAt(150, y, "he:%d", u.ammo[w][AMMO_HE]);
-      const int ap = w == 0 ? u.ammo[w][AMMO_AP] + u.ammo[w][AMMO_SABOT] + u.ammo[w][AMMO_HEAT] : u.ammo[w][AMMO_AP];
+      const int ap = w == 0 ? u.ammo[w][AMMO_AP] + u.ammo[w][AMMO_SABOT] + u.ammo[w][AMMO_HEAT]
+                            : u.ammo[w][AMMO_AP];
       PrintAt(200, y, "ap:%d", ap);
       PrintAt(250, y, "rg:%d\n", gWeaponSlots[slot].range);
     }

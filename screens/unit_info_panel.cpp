@@ -25,7 +25,8 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-const char* const gMoveKindNames[8] = {"Foot", "Wheel", "AT-Wheel", "Track", "Barge", "Boat", "Amphib", "Air"};
+const char* const gMoveKindNames[8] = {"Foot",  "Wheel", "AT-Wheel", "Track",
+                                       "Barge", "Boat",  "Amphib",   "Air"};
 
 // The orders screen's formation mode lives with the panel that shows it.
 uint8_t gFormationMode = 0;
@@ -37,7 +38,9 @@ constexpr int kMapPane = 0;
 // Walks up and down passenger chains stop after the first link and 12 more.
 constexpr int kChainWalkLimit = 13;
 
-bool IsHelicopterClass(int c) { return c == 53 || c == 203 || c == 204 || c == 205 || c == 221 || c == 222; }
+bool IsHelicopterClass(int c) {
+  return c == 53 || c == 203 || c == 204 || c == 205 || c == 221 || c == 222;
+}
 bool IsMotorcycleClass(int c) { return c == 49 || c == 187 || c == 188; }
 bool IsMissionOccupyingGuns(int order) {
   return order == 1001 || order == 1002 || order == 1005 || order == 1006 || order == 1100;
@@ -82,7 +85,8 @@ void OwnUnitPanel(int unit, uint8_t present) {
   if (u.carriedBy >= 0) {
     // The outermost carrier; a chain that loops ends the walk.
     int carrier = u.carriedBy;
-    for (int steps = 0; steps < kChainWalkLimit && InUnitRange(carrier) && gUnit[carrier].carriedBy >= 0; ++steps)
+    for (int steps = 0;
+         steps < kChainWalkLimit && InUnitRange(carrier) && gUnit[carrier].carriedBy >= 0; ++steps)
       carrier = gUnit[carrier].carriedBy;
     if (InUnitRange(carrier)) PrintAt(2, 24, "CARRIED BY: %.15s ", Name(carrier));
     PresentBar(present, true);
@@ -232,7 +236,8 @@ void UnitQuickInfo(int unit) {
       const char* label;
       int value;
     };
-    const Row rows[4] = {{"Speed ", u.speed}, {"Men ", u.men}, {"Size ", u.size}, {"Cost ", u.cost}};
+    const Row rows[4] = {
+        {"Speed ", u.speed}, {"Men ", u.men}, {"Size ", u.size}, {"Cost ", u.cost}};
     for (const Row& r : rows) {
       const int y = gTextY;
       PrintAtCursor("%s", r.label);

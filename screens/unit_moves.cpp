@@ -40,9 +40,7 @@ struct UnitName {
   }
 };
 
-bool HiddenComputerUnit(int unit) {
-  return gGameMode == gUnit[unit].side && gLoc[unit].hidden;
-}
+bool HiddenComputerUnit(int unit) { return gGameMode == gUnit[unit].side && gLoc[unit].hidden; }
 
 void ExitMap(int unit) {
   RemoveObject(static_cast<int16_t>(unit));
@@ -59,13 +57,14 @@ void ReverseUnit(int unit, int side, int show) {
   if (!InUnitRange(unit)) return;
   const UnitRecord& u = gUnit[unit];
   const int category = gClassCategory[u.unitClass];
-  if (u.aircraft || !u.motorised || u.status > STATUS_PINNED || u.speed == 0 || category == 3 || category == 4 ||
-      category == 5 || category == 7)
+  if (u.aircraft || !u.motorised || u.status > STATUS_PINNED || u.speed == 0 || category == 3 ||
+      category == 4 || category == 5 || category == 7)
     return;
   gCombatOccurred = 0;
   RebuildHexUnitCount(side);
   int16_t x = -1, y = -1;
-  StepHex(WrapDirection(static_cast<int16_t>(gLoc[unit].facing + 3)), 1, gLoc[unit].x, gLoc[unit].y, &x, &y);
+  StepHex(WrapDirection(static_cast<int16_t>(gLoc[unit].facing + 3)), 1, gLoc[unit].x, gLoc[unit].y,
+          &x, &y);
   if (x < 1 || x > gMaxX - 1 || y < 1 || y > gMaxY - 1) return;
   if (show) {
     WipeMessageBar();
@@ -100,10 +99,10 @@ void RetreatUnitTo(int unit, int x, int y) {
   gCombatOccurred = 0;
   RebuildHexUnitCount(u.side);
   const int fromX = gLoc[unit].x, fromY = gLoc[unit].y;
-  int n = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(fromX), static_cast<int16_t>(fromY),
-                   static_cast<int16_t>(x), static_cast<int16_t>(y));
-  const int d = HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY), static_cast<int16_t>(x),
-                            static_cast<int16_t>(y));
+  int n = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(fromX),
+                   static_cast<int16_t>(fromY), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  const int d = HexDistance(static_cast<int16_t>(fromX), static_cast<int16_t>(fromY),
+                            static_cast<int16_t>(x), static_cast<int16_t>(y));
   if (n <= 0 && d >= 2) return;
   RememberUndoState(unit);
   gMoveSteps = 0;
@@ -142,7 +141,8 @@ void RetreatUnitTo(int unit, int x, int y) {
   }
   const UnitRecord& after = gUnit[unit];
   const int category = gClassCategory[after.unitClass];
-  if (shown && (category == 4 || category == 5 || after.unitClass == kAssaultBoatClass) && after.carriedBy >= 0)
+  if (shown && (category == 4 || category == 5 || after.unitClass == kAssaultBoatClass) &&
+      after.carriedBy >= 0)
     PlaySoundEffect(1);
   const int cx = gLoc[unit].x;
   if (after.carriedBy < 0 && after.offMap == 0 && cx >= 0 && (cx <= 1 || cx >= gMaxX - 2) &&

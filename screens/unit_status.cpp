@@ -13,8 +13,9 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-const char* const gStatusWords[10] = {"Ready",     "Pinned",    "Retreating",  "Routed",   "Abandoned",
-                                      "Destroyed", "Destroyed-Burning", "Buttoned", "Immobilised", "Passenger"};
+const char* const gStatusWords[10] = {"Ready",       "Pinned",    "Retreating",        "Routed",
+                                      "Abandoned",   "Destroyed", "Destroyed-Burning", "Buttoned",
+                                      "Immobilised", "Passenger"};
 
 namespace {
 
@@ -34,7 +35,9 @@ void Append(const char* format, ...) {
   va_end(args);
 }
 
-const char* StatusWord(int status) { return status >= 0 && status <= 6 ? gStatusWords[status] : "?"; }
+const char* StatusWord(int status) {
+  return status >= 0 && status <= 6 ? gStatusWords[status] : "?";
+}
 
 }  // namespace
 
@@ -65,16 +68,20 @@ const char* UnitStatusText(int unit, int withSpeed) {
       Append("%s", gStatusWords[0]);
     }
   }
-  if (u.dugIn == 1 && u.carriedBy < 0 && status < STATUS_DESTROYED && u.offMap == 0) Append(",Dug In");
-  if (u.auxiliary != 0 && (gEditorMode == 1 || gScenario.turn == 0)) Append(u.auxiliary == 1 ? " [Aux]" : " [Fix]");
+  if (u.dugIn == 1 && u.carriedBy < 0 && status < STATUS_DESTROYED && u.offMap == 0)
+    Append(",Dug In");
+  if (u.auxiliary != 0 && (gEditorMode == 1 || gScenario.turn == 0))
+    Append(u.auxiliary == 1 ? " [Aux]" : " [Fix]");
   if (u.reinforceTurn != 0) {
     if (gEditorMode == 1) {
-      Append(",Reinforce turn %d at %d:%d %d%%", u.reinforceTurn, u.arrivalX, u.arrivalY, u.arrivalChance);
+      Append(",Reinforce turn %d at %d:%d %d%%", u.reinforceTurn, u.arrivalX, u.arrivalY,
+             u.arrivalChance);
     } else {
       std::snprintf(gStatusText, sizeof gStatusText, "Reinforce %d ", u.reinforceTurn);
     }
   }
-  if (withSpeed == 1 && u.hexesMoved != 0) Append(", moving at %d mph", (u.hexesMoved * 9800 + 2640) / 5280);
+  if (withSpeed == 1 && u.hexesMoved != 0)
+    Append(", moving at %d mph", (u.hexesMoved * 9800 + 2640) / 5280);
   return gStatusText;
 }
 

@@ -16,7 +16,8 @@ bool Qualifies(int u, int side, uint8_t all) {
   if (!r.inUse || r.side != side) return false;
   if (all == 1) return true;
   if (gEditorMode == 1) return r.carriedBy < 0;
-  return r.carriedBy < 0 && r.status <= STATUS_ROUTED && !r.offMap && !r.offMapClass && r.reinforceTurn == 0;
+  return r.carriedBy < 0 && r.status <= STATUS_ROUTED && !r.offMap && !r.offMapClass &&
+         r.reinforceTurn == 0;
 }
 
 struct Key {
@@ -28,7 +29,9 @@ Key KeyOf(int unit) {
   return Key{gUnit[unit].formation, gUnit[unit].member};
 }
 
-bool Less(Key a, Key b) { return a.formation < b.formation || (a.formation == b.formation && a.member < b.member); }
+bool Less(Key a, Key b) {
+  return a.formation < b.formation || (a.formation == b.formation && a.member < b.member);
+}
 
 // Direction +1: the lowest key among the candidates; -1: the highest.
 int Step(int unit, int side, uint8_t all, int direction) {
@@ -44,7 +47,8 @@ int Step(int unit, int side, uint8_t all, int direction) {
       const Key k = KeyOf(u);
       bool in;
       if (tier == 0)
-        in = k.formation == start.formation && (direction > 0 ? k.member > start.member : k.member < start.member);
+        in = k.formation == start.formation &&
+             (direction > 0 ? k.member > start.member : k.member < start.member);
       else if (tier == 1)
         in = direction > 0 ? k.formation > start.formation : k.formation < start.formation;
       else
@@ -62,7 +66,9 @@ int Step(int unit, int side, uint8_t all, int direction) {
 
 }  // namespace
 
-int16_t FindNextUnit(int unit, int side, uint8_t all) { return static_cast<int16_t>(Step(unit, side, all, 1)); }
+int16_t FindNextUnit(int unit, int side, uint8_t all) {
+  return static_cast<int16_t>(Step(unit, side, all, 1));
+}
 
 int16_t FindPreviousUnit(int unit) {
   if (unit < 0 || unit >= kMaxUnits) return static_cast<int16_t>(unit);
@@ -109,7 +115,8 @@ void ShowObjectiveFlags(uint8_t redraw, uint8_t toggle) {
       flag.side = 2;
       flag.turretFacing = 0;
       flag.hidden = 0;
-      PlaceObject(static_cast<int16_t>(LOC_OBJECTIVES + i), static_cast<int16_t>(x), static_cast<int16_t>(y));
+      PlaceObject(static_cast<int16_t>(LOC_OBJECTIVES + i), static_cast<int16_t>(x),
+                  static_cast<int16_t>(y));
     }
     CentreViewOn(gCursorX, gCursorY, redraw, gCurrentSide);
   } else {
@@ -128,9 +135,10 @@ void UnloadAllTransports(int side) {
   const int count = UnitLoopBound();
   for (int u = 0; u < count; ++u) {
     const UnitRecord& r = gUnit[u];
-    if (!r.inUse || r.side != side || r.carriedBy >= 0 || r.motorised != 1 || r.status >= STATUS_ABANDONED ||
-        r.offMap || gLoc[u].x < 0 || gLoc[u].x >= gMaxX || gLoc[u].y < 0 || gLoc[u].y >= gMaxY || r.passenger < 0 ||
-        r.reinforceTurn != 0 || r.auxiliary == 2)
+    if (!r.inUse || r.side != side || r.carriedBy >= 0 || r.motorised != 1 ||
+        r.status >= STATUS_ABANDONED || r.offMap || gLoc[u].x < 0 || gLoc[u].x >= gMaxX ||
+        gLoc[u].y < 0 || gLoc[u].y >= gMaxY || r.passenger < 0 || r.reinforceTurn != 0 ||
+        r.auxiliary == 2)
       continue;
     UnloadCarrier(static_cast<int16_t>(u), 0, 0, 0, 0);
   }

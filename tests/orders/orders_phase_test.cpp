@@ -1,6 +1,8 @@
 // The orders screen played by a script: a person's turn against the
 // computer, the computer's answer and its replay, the auto-save, the debug
 // keys in a turn-file game, and pictures of the screen at both sizes.
+#include "screens/orders_phase.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,7 +24,6 @@
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "screens/auto_save.h"
-#include "screens/orders_phase.h"
 #include "screens/target_screen.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
@@ -46,19 +47,21 @@ namespace fs = std::filesystem;
 // Button ids of the orders screen that have no key.
 constexpr int kUndoButton = 18;
 
-
 class OrdersPhaseTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
     if (!fs::exists(testenv::SampleDataDir() / "game data" / "graphics" / "newbut.shp"))
       GTEST_SKIP() << "sample data not generated";
-    if (!gPoolReady) ASSERT_TRUE(PoolCreate(64 * 1000 * 1000));
+    if (!gPoolReady) {
+      ASSERT_TRUE(PoolCreate(64 * 1000 * 1000));
+    }
     kept_ = fs::current_path();
     fs::current_path(folder_.path());
     fs::create_directories("game data");
     fs::create_directories("saved games");
-    fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "graphics", "game data/graphics");
+    fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "graphics",
+                                 "game data/graphics");
     gScreenShape = PoolFree(gScreenShape);
     gScreenShapeName[0] = 0;
     keptButtons_ = gMenuButtonShapes[0];
@@ -133,7 +136,8 @@ class OrdersPhaseTest : public BattleTest {
     SetZoomLevel(0);
     gViewLeft = gViewTop = 0;
   }
-  int16_t Unit(int side, uint8_t cls, int x, int y, int16_t formation, uint8_t member, const char* name) {
+  int16_t Unit(int side, uint8_t cls, int x, int y, int16_t formation, uint8_t member,
+               const char* name) {
     const int16_t u = battle->AddUnit(side, cls, x, y, formation);
     std::snprintf(gUnit[u].name, sizeof gUnit[u].name, "%s", name);
     gUnit[u].member = member;
@@ -200,7 +204,9 @@ class OrdersPhaseTest : public BattleTest {
     std::vector<LeaderRecord> leaders;
     int16_t count;
     static Tables Take() {
-      return Tables{{gUnit, gUnit + kMaxUnits}, {gLoc, gLoc + kMapObjectCount}, {gLeader, gLeader + kMaxUnits},
+      return Tables{{gUnit, gUnit + kMaxUnits},
+                    {gLoc, gLoc + kMapObjectCount},
+                    {gLeader, gLeader + kMaxUnits},
                     gUnitCount};
     }
     bool operator==(const Tables& o) const {
@@ -266,7 +272,8 @@ TEST_F(OrdersPhaseTest, AScriptedTurnAgainstTheComputerAndItsReplay) {
   // Side 0's next turn opens with the replay of the computer's turn.
   const Tables before = Tables::Take();
   ASSERT_EQ(ReplayOtherSide(0), REPLAY_PLAYED);
-  EXPECT_EQ(ByValue(gRecChannel[1].readPos), ByValue(gRecChannel[1].writePos)) << "the whole turn was played";
+  EXPECT_EQ(ByValue(gRecChannel[1].readPos), ByValue(gRecChannel[1].writePos))
+      << "the whole turn was played";
   EXPECT_TRUE(Tables::Take() == before) << "the replay leaves the state as it found it";
 
   battle->ClearMessages();
@@ -336,7 +343,8 @@ TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {
   // The container holds the recorder's channels and loads back.
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_GAME, list);
-  for (int id : {BLOCK_REC_CHANNELS, BLOCK_REC_BUFFER0, BLOCK_REC_BUFFER1}) EXPECT_TRUE(HasChunkId(id, list));
+  for (int id : {BLOCK_REC_CHANNELS, BLOCK_REC_BUFFER0, BLOCK_REC_BUFFER1})
+    EXPECT_TRUE(HasChunkId(id, list));
   const int32_t written = gRecChannel[0].writePos;
   gLoc[tank_].x = 3;
   gUnit[tank_].men = 1;
@@ -379,9 +387,9 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
   UpdateSpotting(tank_, SPOT_REFRESH, 1);
   struct Case {
     const char* what;
-    int16_t order;              // the unit's target on opening
+    int16_t order;  // the unit's target on opening
     std::vector<int> keys;
-    int16_t want;               // the unit's order afterwards
+    int16_t want;  // the unit's order afterwards
     bool keepsCount;
   };
   const Case cases[] = {

@@ -3,13 +3,14 @@
 // retreat moves, the target list and the weapon box.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "battle/line_of_sight.h"
 #include "battle/morale.h"
 #include "platform/sal.h"
+#include "runtime/settings.h"
 #include "save/pbem_verify.h"
 #include "screens/battle_header.h"
 #include "screens/hover_help.h"
@@ -19,13 +20,12 @@
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"
 #include "screens/unit_stepping.h"
-#include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "ui/toolkit.h"
-#include "world/opfire_table.h"
 #include "world/battle_state.h"
 #include "world/map_objects.h"
+#include "world/opfire_table.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -70,7 +70,8 @@ TEST_F(OrdersSupportTest, StatusTextByStateAndExtras) {
   };
   const Case cases[] = {
       {"a ready tank", kClassTank, 0, 10, 0, 0, 0, 0, 0, 0, false, 3, 0, "Ready"},
-      {"a passenger, whatever its state", kClassRifles, 1, 10, 0, 1, 0, 0, 0, 0, true, 3, 0, "Passenger"},
+      {"a passenger, whatever its state", kClassRifles, 1, 10, 0, 1, 0, 0, 0, 0, true, 3, 0,
+       "Passenger"},
       {"a pinned tank is buttoned", kClassTank, 1, 10, 0, 0, 0, 0, 0, 0, false, 3, 0, "Buttoned"},
       {"pinned infantry", kClassRifles, 1, 10, 0, 0, 0, 0, 0, 0, false, 3, 0, "Pinned"},
       {"a tank that cannot move", kClassTank, 0, 0, 0, 0, 0, 0, 0, 3, false, 3, 0, "Immobilised"},
@@ -78,13 +79,18 @@ TEST_F(OrdersSupportTest, StatusTextByStateAndExtras) {
       {"dug in", kClassRifles, 0, 10, 0, 1, 0, 0, 0, 0, false, 3, 0, "Ready,Dug In"},
       {"dug in but off the map", kClassRifles, 0, 10, 0, 1, 1, 0, 0, 0, false, 3, 0, "Ready"},
       {"destroyed and dug in", kClassRifles, 5, 10, 0, 1, 0, 0, 0, 0, false, 3, 0, "Destroyed"},
-      {"auxiliary before the battle", kClassRifles, 0, 10, 0, 0, 0, 1, 0, 0, false, 0, 0, "Ready [Aux]"},
-      {"fixed auxiliary in the editor", kClassRifles, 0, 10, 0, 0, 0, 2, 0, 0, false, 3, 1, "Ready [Fix]"},
+      {"auxiliary before the battle", kClassRifles, 0, 10, 0, 0, 0, 1, 0, 0, false, 0, 0,
+       "Ready [Aux]"},
+      {"fixed auxiliary in the editor", kClassRifles, 0, 10, 0, 0, 0, 2, 0, 0, false, 3, 1,
+       "Ready [Fix]"},
       {"auxiliary during the battle", kClassRifles, 0, 10, 0, 0, 0, 1, 0, 0, false, 3, 0, "Ready"},
-      {"a reinforcement replaces the text", kClassRifles, 1, 10, 0, 1, 0, 1, 5, 0, false, 0, 0, "Reinforce 5 "},
+      {"a reinforcement replaces the text", kClassRifles, 1, 10, 0, 1, 0, 1, 5, 0, false, 0, 0,
+       "Reinforce 5 "},
       {"moving 1 hex", kClassTank, 0, 10, 0, 0, 0, 0, 0, 1, false, 3, 0, "Ready, moving at 2 mph"},
-      {"moving 3 hexes", kClassTank, 0, 10, 0, 0, 0, 0, 0, 3, false, 3, 0, "Ready, moving at 6 mph"},
-      {"moving 10 hexes", kClassTank, 0, 10, 0, 0, 0, 0, 0, 10, false, 3, 0, "Ready, moving at 19 mph"},
+      {"moving 3 hexes", kClassTank, 0, 10, 0, 0, 0, 0, 0, 3, false, 3, 0,
+       "Ready, moving at 6 mph"},
+      {"moving 10 hexes", kClassTank, 0, 10, 0, 0, 0, 0, 0, 10, false, 3, 0,
+       "Ready, moving at 19 mph"},
       {"a reinforcement may still move", kClassTank, 0, 10, 0, 0, 0, 0, 5, 1, false, 3, 0,
        "Reinforce 5 , moving at 2 mph"},
   };

@@ -282,5 +282,7 @@ int main(int argc, char** argv) {
     PrintRatio("orders screen redraw at 1024x768, 500 units, ms:", redraw, kRedrawTargetMs, 3);
   if (move > 0) PrintRatio("click-to-move of 20 hexes, ms:", move, kMoveTargetMs, 3);
   benchmark::Shutdown();
+  fs::current_path(fs::temp_directory_path());
+  fs::remove_all(fs::temp_directory_path() / "hexmarch-bench-orders");
   return 0;
 }

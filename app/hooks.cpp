@@ -10,10 +10,16 @@
 #include "battle/experience_awards.h"
 #include "battle/facing_reactions.h"
 #include "battle/fire.h"
+#include "battle/morale.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
+#include "screens/hover_help.h"
+#include "screens/later_screens.h"
 #include "screens/mission_panel.h"
+#include "screens/unit_moves.h"
+#include "screens/unit_status.h"
+#include "screens/unit_stepping.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -39,4 +45,11 @@ void InstallGameHooks() {
   gAwardFireExperience = AwardFireExperience;
   gAwardHitExperience = AwardHitExperience;
   gAwardKillExperience = AwardKillExperience;
+  // battle → screens: broken units walk off along a path.
+  gRetreatUnitTo = RetreatUnitTo;
+  // screens: the hover line shows the unit's status text.
+  gUnitStatusText = UnitStatusText;
+  // battle → screens: the keys served during the computer's turn.
+  gShowObjectiveFlags = ToggleObjectiveFlags;
+  gPreferencesScreen = BattlePreferencesScreen;
 }

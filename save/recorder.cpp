@@ -1,5 +1,7 @@
 #include "save/recorder.h"
 
+#include <vector>
+
 #include <climits>
 #include <cstring>
 
@@ -218,11 +220,19 @@ void StartRecording(int channel) {
   gCurrentRecChannel = static_cast<int16_t>(channel);
 }
 
-void ReplayOtherSide(int currentSide) {
+ReplayResult ReplayOtherSide(int currentSide) {
   const int other = currentSide == 0 ? 1 : 0;
   const RecChannel& theirs = gRecChannel[other];
-  if (!theirs.allocated || theirs.writePos <= 0) return;
-  if (!OpenRecChannel(kRecBufferSize, 2, 0)) return;
+  if (!theirs.allocated || theirs.writePos <= 0) return REPLAY_NOT_STARTED;
+  if (!OpenRecChannel(kRecBufferSize, 2, 0)) return REPLAY_NOT_STARTED;
+  // The snapshot below brings back only the records in use; a replay that
+  // stops half way (or adds units of its own) would leave the rest of the
+  // tables as the recorded turn left them. A copy of the three tables puts
+  // them back exactly.
+  std::vector<UnitRecord> units(gUnit, gUnit + kMaxUnits);
+  std::vector<MapObject> objects(gLoc, gLoc + kMapObjectCount);
+  std::vector<LeaderRecord> leaders(gLeader, gLeader + kMaxUnits);
+  const int16_t unitCount = gUnitCount;
   PauseRecording(0);
   PauseRecording(1);
   SeekRecChannel(2, 0, 0);
@@ -231,10 +241,26 @@ void ReplayOtherSide(int currentSide) {
   ClearUnitsAndLeaders();
   PauseRecording(2);
   SeekRecChannel(other, -1, 0);
-  ReplayChannel(other, INT_MAX);
+  // An event that ends the data (or a deliberate end mark) leaves the read
+  // position where the event began; one that could not be played moves it.
+  bool whole = true;
+  gReplaying = 1;
+  for (int count = 0; count < kRecBufferSize && gRecChannel[other].readPos < gRecChannel[other].writePos; ++count) {
+    const int32_t before = gRecChannel[other].readPos;
+    if (!ReplayNextEvent(other)) {
+      whole = gRecChannel[other].readPos == before;
+      break;
+    }
+  }
+  gReplaying = 0;
   ReplayChannel(2, INT_MAX);
   CloseRecChannel(2);
+  std::memcpy(gUnit, units.data(), sizeof gUnit);
+  std::memcpy(gLoc, objects.data(), sizeof gLoc);
+  std::memcpy(gLeader, leaders.data(), sizeof gLeader);
+  gUnitCount = unitCount;
   ResumeRecording(currentSide);
+  return whole ? REPLAY_PLAYED : REPLAY_STOPPED_EARLY;
 }
 
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {

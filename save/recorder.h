@@ -25,8 +25,16 @@ void StartRecording(int channel);
 // The time, in milliseconds, the recorder measures the turn's waits from.
 extern uint32_t gRecorderTimeStamp;
 void StampRecorderTime();
-// Shows the other side's recorded turn and restores the present state.
-void ReplayOtherSide(int currentSide);
+// What ReplayOtherSide did.
+enum ReplayResult : int {
+  REPLAY_NOT_STARTED = 0,   // no recorded turn, or no room for the scratch channel
+  REPLAY_PLAYED = 1,        // the whole turn was shown
+  REPLAY_STOPPED_EARLY = -1 // an event could not be played; the rest was skipped
+};
+// Shows the other side's recorded turn and restores the present state; the
+// units, map objects and leaders are afterwards exactly as before, also when
+// the recorded turn stops at an event that cannot be played.
+ReplayResult ReplayOtherSide(int currentSide);
 
 void SetDrawRecordHooks(bool on);
 void RecordTextHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text);

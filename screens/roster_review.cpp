@@ -1,8 +1,9 @@
 #include "screens/roster_review.h"
 
 // stand-in: the roster and review screens come with the battle screens
-void UnitRosterScreen(int, int) {
+int16_t UnitRosterScreen(int, int) {
   // nothing shown yet: the caller draws its own screen again
+  return -1;
 }
 
 void ReviewMapScreen() {

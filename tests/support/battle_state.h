@@ -28,6 +28,12 @@
 #include "battle/opfire_filters.h"
 #include "battle/penetration.h"
 #include "battle/smoke.h"
+#include "screens/later_screens.h"
+#include "screens/move_undo.h"
+#include "screens/orders_phase.h"
+#include "screens/unit_moves.h"
+#include "screens/unit_status.h"
+#include "screens/unit_stepping.h"
 #include "battle/weapon_choice.h"
 #include "screens/hover_help.h"
 #include "ui/map_draw.h"
@@ -107,6 +113,13 @@ inline void ResetBattleGlobals() {
   std::memset(gReachPoints, 0, sizeof gReachPoints);
   gMoveSteps = 0;
   gMoveUndo = MoveUndoRecord{};
+  gUndoRecord = UndoRecord{};
+
+  // The orders screen's flags.
+  gOrdersDone = 0;
+  gHqMenuUnit = -1;
+  gUnitCanFire = 0;
+  gFormationMode = 0;
   gBogDivisor = 60;
 
   // Fire, impacts and spotting.
@@ -146,7 +159,8 @@ inline void ResetBattleGlobals() {
 
   // Hooks the rules call, as start-up installs them.
   gReactionFire = DecideOpFire;
-  gRetreatUnitTo = nullptr;
+  gRetreatUnitTo = RetreatUnitTo;
+  gUnitStatusText = UnitStatusText;
   gComputerBombardHex = ComputerBombardHex;
   gUnitFaceFirer = UnitFaceFirer;
   gVehicleFaceFirer = VehicleFaceFirer;
@@ -156,7 +170,8 @@ inline void ResetBattleGlobals() {
   gAwardKillExperience = AwardKillExperience;
   gDrawBlastCircle = nullptr;
   gSetAirEntryExit = nullptr;
-  gShowObjectiveFlags = nullptr;
+  gShowObjectiveFlags = ToggleObjectiveFlags;
+  gPreferencesScreen = BattlePreferencesScreen;
   gRebuildBattleScreen = nullptr;
   gDrawMissionPanel = nullptr;
 }

@@ -253,6 +253,15 @@ ScreenHarness& ScreenHarness::ThenClick(int x, int y) {
   script_.push_back({Kind::kClick, x, y});
   return *this;
 }
+ScreenHarness& ScreenHarness::ThenCall(std::function<void()> step) {
+  calls_.push_back(std::move(step));
+  script_.push_back({Kind::kCall, static_cast<int>(calls_.size() - 1), 0});
+  return *this;
+}
+ScreenHarness& ScreenHarness::ThenRightClick(int x, int y) {
+  script_.push_back({Kind::kRightClick, x, y});
+  return *this;
+}
 ScreenHarness& ScreenHarness::ThenClickButton(int id) {
   script_.push_back({Kind::kClickButton, id, 0});
   return *this;
@@ -281,6 +290,12 @@ void ScreenHarness::RunStep(const Step& step) {
     case Kind::kClick:
       Click(step.a, step.b);
       break;
+    case Kind::kRightClick:
+      RightClick(step.a, step.b);
+      break;
+    case Kind::kCall:
+      calls_[step.a]();
+      break;
     case Kind::kClickButton:
       if (!ClickButton(step.a)) errors_.push_back("no button " + std::to_string(step.a) + " to click");
       break;
@@ -305,7 +320,7 @@ void ScreenHarness::Present(const uint8_t* pixels, int width, int height, const 
   if (script_.empty()) {
     if (++idle_ > kIdleFrames) {
       gaveUp_ = true;
-      Key(27);
+      Key(giveUpKeys_.empty() ? 27 : giveUpKeys_[giveUpNext_++ % giveUpKeys_.size()]);
     }
     return;
   }

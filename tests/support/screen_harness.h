@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,12 +68,18 @@ class ScreenHarness : public DisplayBackend {
   ScreenHarness& ThenMove(int x, int y);
   ScreenHarness& ThenMoveToButton(int id);
   ScreenHarness& ThenClick(int x, int y);
+  ScreenHarness& ThenRightClick(int x, int y);
+  // Runs the code at that frame, for input that depends on what the screen
+  // did before it (a click on a hex wherever the view has moved).
+  ScreenHarness& ThenCall(std::function<void()> step);
   ScreenHarness& ThenClickButton(int id);
   ScreenHarness& ThenKey(int key);
   ScreenHarness& ThenType(std::string_view text);  // one key per character
   ScreenHarness& ThenVirtualKey(int key);
   bool ScriptDone() const { return script_.empty(); }
   bool GaveUp() const { return gaveUp_; }
+  // For a screen that Escape does not leave: the keys fed in turn instead.
+  void SetGiveUpKeys(std::string keys) { giveUpKeys_ = std::move(keys); }
   // Steps that named a button that was not there.
   const std::vector<std::string>& Errors() const { return errors_; }
 
@@ -94,7 +101,7 @@ class ScreenHarness : public DisplayBackend {
   void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override;
 
  private:
-  enum class Kind { kMove, kMoveToButton, kClick, kClickButton, kKey, kVirtualKey };
+  enum class Kind { kMove, kMoveToButton, kClick, kRightClick, kCall, kClickButton, kKey, kVirtualKey };
   struct Step {
     Kind kind;
     int a, b;
@@ -117,6 +124,9 @@ class ScreenHarness : public DisplayBackend {
   int stalled_ = 0;
   int idle_ = 0;
   bool gaveUp_ = false;
+  std::string giveUpKeys_;
+  std::vector<std::function<void()>> calls_;
+  size_t giveUpNext_ = 0;
   const void* keptFont_ = nullptr;
 };
 

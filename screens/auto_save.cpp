@@ -1,0 +1,58 @@
+#include "screens/auto_save.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "formats/winpath.h"
+#include "platform/vfx.h"
+#include "save/save_blocks.h"
+#include "save/save_container.h"
+#include "screens/pbem_banner.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+
+const char kAutoSaveTitle[] = ">> Auto-Saved Game";
+
+namespace {
+
+constexpr int kTitleBytes = 120;
+constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
+
+void ReportFailure(const char* what) {
+  constexpr int kMessageBar = 3;
+  if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
+  gTextBackground = -1;
+  gCurrentPane = kMessageBar;
+  PrintAt(16, 8, "AUTO-SAVE FAILED: %.100s", what);
+  PumpAndPresent();
+}
+
+}  // namespace
+
+bool AutoSave(int16_t side) {
+  (void)side;
+  if (IsEmailGame()) return false;
+  int32_t list[kChunkListLength];
+  std::memcpy(list, gDefaultChunks, sizeof list);
+  AddChunkId(BLOCK_REC_CHANNELS, list);
+  AddChunkId(BLOCK_REC_BUFFER0, list);
+  AddChunkId(BLOCK_REC_BUFFER1, list);
+  std::FILE* f = OpenResolved(kTitleFile, "wb");
+  if (!f) {
+    ReportFailure(kTitleFile);
+    return false;
+  }
+  char title[kTitleBytes] = {};
+  std::memcpy(title, kAutoSaveTitle, sizeof kAutoSaveTitle);
+  const bool titleWritten = std::fwrite(title, 1, sizeof title, f) == sizeof title;
+  const bool closed = std::fclose(f) == 0;
+  if (!titleWritten || !closed) {
+    ReportFailure(kTitleFile);
+    return false;
+  }
+  if (!SaveContainer(SAVE_GAME, 0, 0, list)) {
+    ReportFailure(gContainerError[0] ? gContainerError : "saved game 0");
+    return false;
+  }
+  return true;
+}

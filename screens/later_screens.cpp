@@ -1,0 +1,34 @@
+#include "screens/later_screens.h"
+
+int16_t SupportMissionMenu(int16_t, int16_t) {
+  // nothing shown yet: as if the player left with Escape
+  return 2000;
+}
+void HelpScreen(int16_t) {
+  // nothing shown yet
+}
+void RallyPointScreen(int16_t*) {
+  // nothing shown yet: the reference stays
+}
+int16_t HqMenu(int16_t formation) {
+  // nothing shown yet: the formation it opened on
+  return formation;
+}
+uint8_t UnitDetailScreen(int16_t) {
+  // nothing shown yet, nothing changed
+  return 0;
+}
+void EncyclopaediaScreen() {
+  // nothing shown yet
+}
+void PreferencesScreen(uint8_t, uint8_t) {
+  // nothing shown yet
+}
+void BattlePreferencesScreen() { PreferencesScreen(0, 0); }
+bool OpFireFilterScreen(int16_t) {
+  // nothing shown yet
+  return true;
+}
+void FireRangeMenu(int16_t) {
+  // nothing shown yet: the limit stays
+}

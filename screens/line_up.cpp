@@ -8,6 +8,7 @@
 #include "battle/destruction.h"
 #include "battle/line_of_sight.h"
 #include "battle/move_cost.h"
+#include "battle/move_step.h"
 #include "ui/map_resources.h"
 #include "ui/map_view.h"
 #include "world/battle_state.h"
@@ -277,11 +278,16 @@ void RememberUndoState(int unit) {
   gUndoRecord[7] = r.turretBearing;
   // The deployment screen shows no spotting: nothing to refresh there.
   if (!gDeployScreenOpen) UpdateSpotting(unit, 3, 1);
+  gMoveUndo.unit = static_cast<int16_t>(unit);
 }
 
 void UndoLastMove() {
   const int unit = gUndoRecord[0];
   if (unit < 0 || unit >= UnitLoopBound()) return;
+  // The rules clear the move record whenever a step reveals something (a
+  // hidden enemy seen, a shot fired, a wall collapsed), so an undo never
+  // takes back what the player has learnt.
+  if (gMoveUndo.unit != unit) return;
   const int16_t x = gUndoRecord[1], y = gUndoRecord[2];
   PlaceObject(static_cast<int16_t>(unit), x, y);
   UnitRecord& r = gUnit[unit];

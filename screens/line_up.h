@@ -19,5 +19,6 @@ void LineUpUserCampaignSides(int side);
 // Notes the unit's hex and movement state for UndoLastMove; a unit number
 // outside the unit count is ignored.
 void RememberUndoState(int unit);
-// Puts the recorded unit back where and as it was (its icon facings stay).
+// Puts the recorded unit back where and as it was (its icon facings stay);
+// nothing once the rules have revealed something since it was noted.
 void UndoLastMove();

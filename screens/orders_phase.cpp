@@ -31,7 +31,7 @@
 #include "screens/battle_header.h"
 #include "screens/hover_help.h"
 #include "screens/later_screens.h"
-#include "screens/move_undo.h"
+#include "screens/line_up.h"
 #include "screens/pbem_banner.h"
 #include "screens/roster_review.h"
 #include "screens/sight_shading.h"

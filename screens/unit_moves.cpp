@@ -7,7 +7,7 @@
 #include "battle/suppression.h"
 #include "platform/vfx.h"
 #include "runtime/resources.h"
-#include "screens/move_undo.h"
+#include "screens/line_up.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"
 #include "ui/sound.h"

@@ -7,6 +7,7 @@
 // Header-only so the benchmarks, which do not link the test harness, can
 // start a battle from the same state as the tests.
 #pragma once
+#include <algorithm>
 #include <cstring>
 
 #include "battle/air_support.h"
@@ -29,7 +30,7 @@
 #include "battle/penetration.h"
 #include "battle/smoke.h"
 #include "screens/later_screens.h"
-#include "screens/move_undo.h"
+#include "screens/line_up.h"
 #include "screens/orders_phase.h"
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"
@@ -113,7 +114,8 @@ inline void ResetBattleGlobals() {
   std::memset(gReachPoints, 0, sizeof gReachPoints);
   gMoveSteps = 0;
   gMoveUndo = MoveUndoRecord{};
-  gUndoRecord = UndoRecord{};
+  std::fill(gUndoRecord, gUndoRecord + 8, int16_t{0});
+  gUndoRecord[0] = -1;
 
   // The orders screen's flags.
   gOrdersDone = 0;

@@ -4,6 +4,7 @@
 #include "platform/sal.h"
 #include "platform/vfx.h"
 #include "runtime/resources.h"
+#include "screens/kept_input.h"
 #include "screens/opfire_filter_screen.h"
 #include "screens/orders_stand_ins.h"
 #include "ui/help_text.h"
@@ -105,7 +106,7 @@ class FireRangeMenuState {
     gTextLeft = 20;
     gTextBackground = -1;
     SetFont(gTqFont4);
-    OpenMenu(&gRangeMenu, 20, 30, -1, "   RANGE\n");
+    ReopenMenu(&gRangeMenu, 20, 30, -1, "   RANGE\n");
     static const char* const kCaptions[] = {"  0\n", "  1\n", "  2\n", "  3\n", "  4\n", "  5\n",
                                             "  6\n", "  7\n", "  8\n", "  9\n", "Q.1/4\n", "H.1/2\n",
                                             "T.3/4\n", "M.Max\n", "RANGE\n"};

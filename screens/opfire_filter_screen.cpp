@@ -9,6 +9,7 @@
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
+#include "screens/kept_input.h"
 #include "screens/orders_stand_ins.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_cursor.h"
@@ -117,7 +118,7 @@ class OpFireFilterScreenState {
     gCursorHidden = 0;
     gCursorX = static_cast<int16_t>(x);
     gCursorY = static_cast<int16_t>(y);
-    CentreViewOn(x, y, 1, side_);
+    CentreViewOn(x, y, 0, side_);
     ClearHexMarks();
     std::memcpy(&work_, &gOpFireFilter[unit_], sizeof work_);
   }
@@ -163,7 +164,7 @@ class OpFireFilterScreenState {
     SetMessageInk(10);
     gCurrentPane = kRightPanel;
     gTextLeft = 4;
-    OpenMenu(&gOpFireMenu, 14, 395, -1, "");
+    ReopenMenu(&gOpFireMenu, 14, 395, -1, "");
     PrintAt(228, 2, "OP FIRE FILTER");
 
     AddShape(kZoomIn, 14, 32, 300, '+');
@@ -499,6 +500,9 @@ class OpFireFilterScreenState {
     SetFont(gTqFont4);
     SetMessageInk(11);
     const int16_t id = PollButtons(1);
+    // A key no button took is forgotten now: one typed while this pass
+    // acts and redraws belongs to the next pass.
+    gPendingKey = 0;
     ShowHoverInfo(15, 1);
     if (id > 0) {
       Act(id);
@@ -522,7 +526,6 @@ class OpFireFilterScreenState {
       }
     }
     DrawOverwatchCircle();
-    gPendingKey = 0;
     PresentScreen();
   }
 

@@ -8,6 +8,7 @@
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
+#include "screens/kept_input.h"
 #include "screens/orders_stand_ins.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_cursor.h"
@@ -253,7 +254,7 @@ class RallyPointScreenState {
     gCurrentPane = kRightPanel;
     gTextBackground = -1;
     SetFont(gTqFont4);
-    OpenMenu(&gRallyMenu, 14, 395, -1, "");
+    ReopenMenu(&gRallyMenu, 14, 395, -1, "");
     SetMessageInk(10);
     PrintAt(12, 12, "SET RALLY POINT");
     AddShape(kZoomIn, 4, 32, 300, '+');
@@ -357,6 +358,9 @@ class RallyPointScreenState {
     SetFont(gTqFont4);
     SetMessageInk(11);
     const int16_t id = PollButtons(1);
+    // A key no button took is forgotten now: one typed while this pass
+    // acts and redraws belongs to the next pass.
+    gPendingKey = 0;
     ShowHoverInfo(15, 1);
     if (id > 0) {
       Act(id);
@@ -382,7 +386,6 @@ class RallyPointScreenState {
         }
       }
     }
-    gPendingKey = 0;
     PresentScreen();
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display.h"
 #include "runtime/resources.h"
 #include "runtime/shell_state.h"
 #include "screens/orders_stand_ins.h"
@@ -18,6 +19,34 @@
 namespace menutest {
 
 using battletest::ByValue;
+
+// Stands between the graphics library and the harness: the frame presented
+// when the script's last step runs is the screen as the player leaves it,
+// and is saved as a picture then (the screen wipes itself on leaving).
+class LastStepPicture : public DisplayBackend {
+ public:
+  LastStepPicture(screentest::ScreenHarness* harness, std::string fileName)
+      : harness_(harness), fileName_(std::move(fileName)), kept_(GetDisplayBackend()) {
+    SetDisplayBackend(this);
+  }
+  ~LastStepPicture() override { SetDisplayBackend(kept_); }
+  LastStepPicture(const LastStepPicture&) = delete;
+  LastStepPicture& operator=(const LastStepPicture&) = delete;
+  void SetMode(int width, int height, bool windowed) override { harness_->SetMode(width, height, windowed); }
+  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
+    const bool wasDone = harness_->ScriptDone();
+    harness_->Present(pixels, width, height, palette);
+    if (!wasDone && harness_->ScriptDone()) saved_ = harness_->SaveFrame(fileName_);
+  }
+  // Empty until the picture was saved.
+  const std::filesystem::path& Saved() const { return saved_; }
+
+ private:
+  screentest::ScreenHarness* harness_;
+  std::string fileName_;
+  DisplayBackend* kept_;
+  std::filesystem::path saved_;
+};
 
 class MenuFixture : public maptest::MapFixture {
  protected:

@@ -79,7 +79,9 @@ TEST_F(OpFireFilterScreenTest, EveryFieldIsEditedAndApplyWritesTheWorkingCopy) {
   Pause();
   harness->ThenKey('Y');
   harness->ThenKey('/').ThenKey(27);
+  LastStepPicture picture(harness.get(), "opfire_filter_640x480.png");
   EXPECT_TRUE(OpFireFilterScreen(static_cast<int16_t>(hq_)));
+  EXPECT_FALSE(picture.Saved().empty());
   ExpectRanToItsEnd();
 
   const OpFireFilter& f = gOpFireFilter[hq_];
@@ -104,7 +106,6 @@ TEST_F(OpFireFilterScreenTest, EveryFieldIsEditedAndApplyWritesTheWorkingCopy) {
   EXPECT_TRUE(harness->PrintedContains("OP FIRE FILTER"));
   EXPECT_TRUE(harness->PrintedContains("Hold AAA Fire [Y/N] : "));
   EXPECT_EQ(ByValue(gLoc[LOC_TARGET_MARKS + hq_].x), -1) << "the marker leaves with the screen";
-  EXPECT_FALSE(harness->SaveFrame("opfire_filter_640x480.png").empty());
 }
 
 TEST_F(OpFireFilterScreenTest, ArmourLimitsHoldEachOtherInPlace) {
@@ -307,9 +308,10 @@ TEST_F(OpFireFilterScreenTest, LeavingPutsThePanesAndTheHoverBack) {
   gOpFireFilter[hq_].overwatchRadius = 1;
   Pause();
   harness->ThenMoveToButton(31).ThenKey('}').ThenKey(27);
+  LastStepPicture picture(harness.get(), "opfire_filter_1024x768.png");
   OpFireFilterScreen(static_cast<int16_t>(hq_));
   ExpectRanToItsEnd();
-  EXPECT_FALSE(harness->SaveFrame("opfire_filter_1024x768.png").empty());
+  EXPECT_FALSE(picture.Saved().empty());
 }
 
 }  // namespace

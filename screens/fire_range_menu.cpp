@@ -88,7 +88,7 @@ class FireRangeMenuState {
   void Close() {
     // Leaving without a range changes nothing, in either scope.
     if (formationScope_ && limitSet_) HandToFormation();
-    if (gPane[kTitleBar]) VfxWipePane(gPane[kTitleBar], 15);
+    WipePaneRecorded(kTitleBar, 15);
     CloseMenu(&gRangeMenu);
     ResetMouseButtons();
     ClearHexMarks();

@@ -199,9 +199,9 @@ TEST_F(OpFireFilterScreenTest, TheStepKeysChooseTheUnitTheScreenEndsOn) {
     harness->ThenType(c.keys).ThenKey(27);
     OpFireFilterScreen(static_cast<int16_t>(hq_));
     ExpectRanToItsEnd();
-    EXPECT_EQ(gCursorX, gLoc[*c.expected].x);
-    EXPECT_EQ(gCursorY, gLoc[*c.expected].y);
-    EXPECT_EQ(gSelectedFormation, gUnit[*c.expected].formation);
+    EXPECT_EQ(gCursorX, ByValue(gLoc[*c.expected].x));
+    EXPECT_EQ(gCursorY, ByValue(gLoc[*c.expected].y));
+    EXPECT_EQ(gSelectedFormation, ByValue(gUnit[*c.expected].formation));
   }
 }
 

@@ -118,7 +118,9 @@ TEST_F(RallyPointScreenTest, TheBorderRingIsNoRallyHex) {
     RallyPointScreen(&ref);
     ExpectRanToItsEnd();
     EXPECT_EQ(RallyIs(1, c.x, c.y), c.set);
-    if (!c.set) EXPECT_TRUE(RallyIs(1, 0, 0));
+    if (!c.set) {
+      EXPECT_TRUE(RallyIs(1, 0, 0));
+    }
   }
 }
 
@@ -247,7 +249,7 @@ TEST_F(RallyPointScreenTest, ThePreviousFormationHqIsTheFirstOneThatCanBeShown) 
        &company_},
       {"from the lowest: the highest formation that can be shown", 0, nullptr, &cousin_},
       {"a formation whose HQ record names no unit, judged by its units", 2,
-       [](RallyPointScreenTest* t) { gForm[1].hqUnit = -1; }, &leader_},
+       [](RallyPointScreenTest*) { gForm[1].hqUnit = -1; }, &leader_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

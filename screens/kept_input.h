@@ -1,0 +1,32 @@
+// Opening a menu forgets the pending key and click. A screen that rebuilds
+// its menu while it runs keeps what was typed or clicked meanwhile, so that
+// no key is lost to a redraw.
+#pragma once
+#include <cstdint>
+
+#include "ui/toolkit.h"
+
+struct KeptInput {
+  int16_t key;
+  uint8_t left, right, middle, clickPending;
+  int clickX, clickY;
+  static KeptInput Take() {
+    return KeptInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
+  }
+  void Restore() const {
+    gPendingKey = key;
+    gMouseLeft = left;
+    gMouseRight = right;
+    gMouseMiddle = middle;
+    gClickPending = clickPending;
+    gClickX = clickX;
+    gClickY = clickY;
+  }
+};
+
+// OpenMenu with the pending input kept.
+inline void ReopenMenu(Menu* menu, int x, int y, int id, const char* title) {
+  const KeptInput input = KeptInput::Take();
+  OpenMenu(menu, x, y, id, title);
+  input.Restore();
+}

@@ -7,9 +7,6 @@ int16_t SupportMissionMenu(int16_t, int16_t) {
 void HelpScreen(int16_t) {
   // nothing shown yet
 }
-void RallyPointScreen(int16_t*) {
-  // nothing shown yet: the reference stays
-}
 int16_t HqMenu(int16_t formation) {
   // nothing shown yet: the formation it opened on
   return formation;
@@ -25,10 +22,3 @@ void PreferencesScreen(uint8_t, uint8_t) {
   // nothing shown yet
 }
 void BattlePreferencesScreen() { PreferencesScreen(0, 0); }
-bool OpFireFilterScreen(int16_t) {
-  // nothing shown yet
-  return true;
-}
-void FireRangeMenu(int16_t) {
-  // nothing shown yet: the limit stays
-}

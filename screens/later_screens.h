@@ -8,8 +8,6 @@
 // Escape); mode 1: the bombardment, airborne and spotter menu.
 int16_t SupportMissionMenu(int16_t unit, int16_t mode);
 void HelpScreen(int16_t topic);
-// May change the referenced unit to the HQ of the formation shown last.
-void RallyPointScreen(int16_t* unit);
 // Returns the formation shown last; a picked unit is left in gHqMenuUnit.
 int16_t HqMenu(int16_t formation);
 // 1 when the unit's flight level changed.
@@ -19,5 +17,3 @@ void PreferencesScreen(uint8_t unlocked, uint8_t mapSize);
 // The preferences as the battle keys open them (no map size, two-player
 // lock on).
 void BattlePreferencesScreen();
-bool OpFireFilterScreen(int16_t unit);
-void FireRangeMenu(int16_t unit);

@@ -10,7 +10,9 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
-#include "screens/orders_stand_ins.h"
+#include "screens/orders_phase.h"
+#include "screens/unit_info_panel.h"
+#include "screens/unit_stepping.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_cursor.h"
 #include "ui/help_text.h"
@@ -241,7 +243,13 @@ class OpFireFilterScreenState {
 
     DrawMiniMap(gCurrentSide, 0);
     ClearMessagePane();
-    UnitInfoPanel(unit_, 0);
+    {
+      // The panel forgets the mouse buttons; a click made before it drew is
+      // still the player's.
+      const KeptInput input = KeptInput::Take();
+      UnitInfoPanel(unit_, 0);
+      input.Restore();
+    }
     gCurrentPane = kRightPanel;
     PresentScreen();
     redraw_ = false;

@@ -9,7 +9,9 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
-#include "screens/orders_stand_ins.h"
+#include "screens/orders_phase.h"
+#include "screens/unit_info_panel.h"
+#include "screens/unit_stepping.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_cursor.h"
 #include "ui/help_text.h"
@@ -288,7 +290,14 @@ class RallyPointScreenState {
     SetMessageInk(13);
     DrawMiniMap(gCurrentSide, 1);
     ClearMessagePane();
-    UnitInfoPanel(shown_, 1);
+    {
+      // The panel forgets the mouse buttons; a click made before it drew is
+      // still the player's. It presents nothing itself: the screen is
+      // presented whole just after, so no input arrives while it draws.
+      const KeptInput input = KeptInput::Take();
+      UnitInfoPanel(shown_, 0);
+      input.Restore();
+    }
     PresentScreen();
     rebuild_ = false;
   }

@@ -14,6 +14,7 @@
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
 #include "screens/mission_panel.h"
+#include "screens/preferences_screen.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -32,6 +33,9 @@ void InstallGameHooks() {
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
   // battle → screens: the computer's turn shows the side's mission panel.
   gDrawMissionPanel = DrawMissionPanel;
+  // battle → screens: the battle keys open the preferences, which in a
+  // two-player battle keep the rules of play and the map size fixed.
+  gPreferencesScreen = [] { PreferencesScreen(0, 0); };
   // battle: a unit fired at may turn to face the firer.
   gUnitFaceFirer = UnitFaceFirer;
   gVehicleFaceFirer = VehicleFaceFirer;

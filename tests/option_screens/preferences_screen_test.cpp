@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/computer_side.h"
 #include "platform/sound_backend.h"
@@ -82,103 +83,136 @@ TEST_F(PreferencesScreenTest, BattlePointsOfZeroOnEitherSideLeaveTheGamesOwnFigu
   EXPECT_TRUE(PrintedExactly("5000"));
 }
 
+struct Press {
+  int id;
+  const char* typed;  // typed entries: the number, nullptr for Escape at the prompt
+  int index;
+  int expected;
+};
+// Rounds of presses on one opening of the screen, each round starting from
+// its own file.
+struct Round {
+  const char* what;
+  const char* file;
+  std::vector<Press> presses;
+};
+
 TEST_F(PreferencesScreenTest, PlusMinusAndTogglesStepWithinEachKindsRange) {
-  struct Case {
-    const char* what;
-    const char* file;
-    int id;
-    int index;
-    int expected;
-  };
-  const Case cases[] = {
-      {"points 300 minus: 50 is 99 or less, so 0", "PREF_POINT0=300\n", 36 + kDecrease, PREF_POINT0, 0},
-      {"points 600 minus", "PREF_POINT0=600\n", 36 + kDecrease, PREF_POINT0, 350},
-      {"points 200 minus", "PREF_POINT0=200\n", 36 + kDecrease, PREF_POINT0, 0},
-      {"points 64900 plus stops at 65000", "PREF_POINT0=64900\n", 36 + kIncrease, PREF_POINT0, 65000},
-      {"side 1 points 0 plus", "PREF_POINT1=0\n", 37 + kIncrease, PREF_POINT1, 250},
-      {"side 1 points 40000 plus", "PREF_POINT1=40000\n", 37 + kIncrease, PREF_POINT1, 40250},
-      {"searching 30 minus stays", "PREF_SPOT0=30\n", PREF_SPOT0 + kDecrease, PREF_SPOT0, 30},
-      {"searching 245 plus stops at 250", "PREF_SPOT1=245\n", PREF_SPOT1 + kIncrease, PREF_SPOT1, 250},
-      {"hitting 100 plus", "", PREF_HIT0 + kIncrease, PREF_HIT0, 110},
-      {"troop quality 118 plus", "PREF_COUNTRY_EXP=0\nPREF_TROOP_QUAL1=118\n", PREF_TROOP_QUAL1 + kIncrease,
-       PREF_TROOP_QUAL1, 120},
-      {"troop quality 70 minus", "PREF_COUNTRY_EXP=0\n", PREF_TROOP_QUAL0 + kDecrease, PREF_TROOP_QUAL0, 65},
-      {"artillery 995 plus", "PREF_ARTY_EFFECT=995\n", PREF_ARTY_EFFECT + kIncrease, PREF_ARTY_EFFECT, 1000},
-      {"artillery 10 minus stays", "PREF_ARTY_EFFECT=10\n", PREF_ARTY_EFFECT + kDecrease, PREF_ARTY_EFFECT, 10},
-      {"air sorties 0 minus: default", "PREF_AIR0=0\n", PREF_AIR0 + kDecrease, PREF_AIR0, -1},
-      {"air sorties default minus stays", "", PREF_AIR0 + kDecrease, PREF_AIR0, -1},
-      {"air sorties default plus", "", PREF_AIR1 + kIncrease, PREF_AIR1, 0},
-      {"air sorties 50 plus stays", "PREF_AIR1=50\n", PREF_AIR1 + kIncrease, PREF_AIR1, 50},
-      {"sound volume plus", "", PREF_SOUND_VOL + kIncrease, PREF_SOUND_VOL, 3},
-      {"animation level 4 plus stays", "", PREF_ANIM_LEVEL + kIncrease, PREF_ANIM_LEVEL, 4},
-      {"message delay 0 minus stays", "", PREF_DELAY + kDecrease, PREF_DELAY, 0},
+  const Round rounds[] = {
+      {"first",
+       "PREF_POINT0=300\nPREF_POINT1=0\nPREF_SPOT0=30\nPREF_SPOT1=245\nPREF_COUNTRY_EXP=0\n"
+       "PREF_TROOP_QUAL1=118\nPREF_ARTY_EFFECT=995\nPREF_AIR0=0\nPREF_AIR1=50\nPREF_SOUND=0\n",
+       {
+           {36 + kDecrease, nullptr, PREF_POINT0, 0},  // 50 is 99 or less
+           {37 + kIncrease, nullptr, PREF_POINT1, 250},
+           {PREF_SPOT0 + kDecrease, nullptr, PREF_SPOT0, 30},
+           {PREF_SPOT1 + kIncrease, nullptr, PREF_SPOT1, 250},
+           {PREF_HIT0 + kIncrease, nullptr, PREF_HIT0, 110},
+           {PREF_TROOP_QUAL1 + kIncrease, nullptr, PREF_TROOP_QUAL1, 120},
+           {PREF_TROOP_QUAL0 + kDecrease, nullptr, PREF_TROOP_QUAL0, 65},
+           {PREF_ARTY_EFFECT + kIncrease, nullptr, PREF_ARTY_EFFECT, 1000},
+           {PREF_AIR0 + kDecrease, nullptr, PREF_AIR0, -1},
+           {PREF_AIR1 + kIncrease, nullptr, PREF_AIR1, 50},
+           {PREF_SOUND_VOL + kIncrease, nullptr, PREF_SOUND_VOL, 3},
+           {PREF_ANIM_LEVEL + kIncrease, nullptr, PREF_ANIM_LEVEL, 4},
+           {PREF_DELAY + kDecrease, nullptr, PREF_DELAY, 0},
+           {PREF_SOUND + kToggle, nullptr, PREF_SOUND, 1},
+           {PREF_HIDDEN_FIRE + kToggle, nullptr, PREF_HIDDEN_FIRE, 0},
+           {PREF_AITKHVY + kToggle, nullptr, PREF_AITKHVY, 1},
+           {PREF_FAST_ART + kToggle, nullptr, PREF_FAST_ART, 1},
+           {PREF_BREAK + kToggle, nullptr, PREF_BREAK, 1},
+           {PREF_COUNTRY_EXP + kToggle, nullptr, PREF_COUNTRY_EXP, 1},
+       }},
       // Values the file's rules let through beyond the screen's range are
       // brought into it by the first step, whichever way.
-      {"sound volume 9 minus", "PREF_SOUND_VOL=9\n", PREF_SOUND_VOL + kDecrease, PREF_SOUND_VOL, 4},
-      {"searching 900 minus", "PREF_SPOT0=900\n", PREF_SPOT0 + kDecrease, PREF_SPOT0, 250},
-      {"searching 900 plus", "PREF_SPOT0=900\n", PREF_SPOT0 + kIncrease, PREF_SPOT0, 250},
-      {"searching 1 plus", "PREF_SPOT0=-5\n", PREF_SPOT0 + kIncrease, PREF_SPOT0, 30},
-      {"sound fx off: on", "PREF_SOUND=0\n", PREF_SOUND + kToggle, PREF_SOUND, 1},
-      {"hidden fire on: off", "", PREF_HIDDEN_FIRE + kToggle, PREF_HIDDEN_FIRE, 0},
-      {"ai tank heavy off: on", "", PREF_AITKHVY + kToggle, PREF_AITKHVY, 1},
-      {"fast artillery off: on", "", PREF_FAST_ART + kToggle, PREF_FAST_ART, 1},
-      {"training on: off", "", PREF_COUNTRY_EXP + kToggle, PREF_COUNTRY_EXP, 0},
-      {"breakdowns off: on", "", PREF_BREAK + kToggle, PREF_BREAK, 1},
+      {"second",
+       "PREF_POINT0=600\nPREF_POINT1=40000\nPREF_ARTY_EFFECT=10\nPREF_SOUND_VOL=9\nPREF_SPOT0=900\n",
+       {
+           {36 + kDecrease, nullptr, PREF_POINT0, 350},
+           {37 + kIncrease, nullptr, PREF_POINT1, 40250},
+           {PREF_ARTY_EFFECT + kDecrease, nullptr, PREF_ARTY_EFFECT, 10},
+           {PREF_SOUND_VOL + kDecrease, nullptr, PREF_SOUND_VOL, 4},
+           {PREF_SPOT0 + kDecrease, nullptr, PREF_SPOT0, 250},
+       }},
+      {"third",
+       "PREF_POINT0=200\nPREF_SPOT0=900\n",
+       {
+           {36 + kDecrease, nullptr, PREF_POINT0, 0},
+           {PREF_SPOT0 + kIncrease, nullptr, PREF_SPOT0, 250},
+           {PREF_AIR0 + kDecrease, nullptr, PREF_AIR0, -1},
+           {PREF_AIR1 + kIncrease, nullptr, PREF_AIR1, 0},
+       }},
+      {"fourth",
+       "PREF_POINT0=64900\nPREF_SPOT0=-5\n",
+       {
+           {36 + kIncrease, nullptr, PREF_POINT0, 65000},
+           {PREF_SPOT0 + kIncrease, nullptr, PREF_SPOT0, 30},
+       }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
     harness.Reset();
-    WritePreferenceFile(c.file);
-    Script().ThenClickButton(c.id).ThenKey(kEscape);
+    WritePreferenceFile(r.file);
+    screentest::ScreenHarness& script = Script();
+    for (const Press& p : r.presses) script.ThenClickButton(p.id);
+    script.ThenKey(kEscape);
     PreferencesScreen(1, 0);
     ExpectRanToItsEnd();
-    EXPECT_EQ(ValueOf(c.index), c.expected);
-    EXPECT_EQ(ValueInFile(c.index), c.expected);
+    for (const Press& p : r.presses) EXPECT_EQ(ValueOf(p.index), p.expected) << p.id;
+    for (const Press& p : r.presses) EXPECT_EQ(ValueInFile(p.index), p.expected) << p.id;
   }
 }
 
 TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeStoresTheMinimum) {
-  struct Case {
-    const char* what;
-    int id;
-    const char* typed;  // nullptr: Escape at the prompt
-    int index;
-    int expected;
+  const Round rounds[] = {
+      {"first",
+       "",
+       {
+           {PREF_SPOT0 + kEntry, "20", PREF_SPOT0, 30},
+           {PREF_SPOT1 + kEntry, "120", PREF_SPOT1, 120},
+           {PREF_ROUT1 + kEntry, "77", PREF_ROUT1, 77},
+           {PREF_INF_TOUGH0 + kEntry, "251", PREF_INF_TOUGH0, 250},
+           {PREF_ARTY_EFFECT + kEntry, "5", PREF_ARTY_EFFECT, 10},
+           {36 + kEntry, "50", PREF_POINT0, 0},  // below 100 is 0
+           {37 + kEntry, "70000", PREF_POINT1, 65000},
+           {PREF_AIR1 + kEntry, "99", PREF_AIR1, 50},
+           {PREF_AIR0 + kEntry, "-3", PREF_AIR0, -1},
+       }},
+      {"second",
+       "PREF_COUNTRY_EXP=0\nPREF_AIR0=9\n",
+       {
+           {PREF_SPOT0 + kEntry, "300", PREF_SPOT0, 250},
+           {PREF_TROOP_QUAL1 + kEntry, "130", PREF_TROOP_QUAL1, 120},
+           {PREF_ARTY_EFFECT + kEntry, "999", PREF_ARTY_EFFECT, 999},
+           {36 + kEntry, "100", PREF_POINT0, 100},
+           {37 + kEntry, "64999", PREF_POINT1, 64999},
+           {PREF_AIR0 + kEntry, nullptr, PREF_AIR0, -1},
+       }},
+      {"third",
+       "PREF_POINT0=5000\n",
+       {
+           {PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 30},
+           {36 + kEntry, nullptr, PREF_POINT0, 0},
+       }},
   };
-  const Case cases[] = {
-      {"search 20", PREF_SPOT0 + kEntry, "20", PREF_SPOT0, 30},
-      {"search 300", PREF_SPOT0 + kEntry, "300", PREF_SPOT0, 250},
-      {"search Escape", PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 30},
-      {"side 1 search 120", PREF_SPOT1 + kEntry, "120", PREF_SPOT1, 120},
-      {"rout/rally 77", PREF_ROUT1 + kEntry, "77", PREF_ROUT1, 77},
-      {"infantry toughness 251", PREF_INF_TOUGH0 + kEntry, "251", PREF_INF_TOUGH0, 250},
-      {"troop quality 130", PREF_TROOP_QUAL1 + kEntry, "130", PREF_TROOP_QUAL1, 120},
-      {"artillery 5", PREF_ARTY_EFFECT + kEntry, "5", PREF_ARTY_EFFECT, 10},
-      {"artillery 999", PREF_ARTY_EFFECT + kEntry, "999", PREF_ARTY_EFFECT, 999},
-      {"points 50: below 100 is 0", 36 + kEntry, "50", PREF_POINT0, 0},
-      {"points 100", 36 + kEntry, "100", PREF_POINT0, 100},
-      {"points 70000", 37 + kEntry, "70000", PREF_POINT1, 65000},
-      {"points 64999", 37 + kEntry, "64999", PREF_POINT1, 64999},
-      {"points Escape", 36 + kEntry, nullptr, PREF_POINT0, 0},
-      {"air sorties 99", PREF_AIR1 + kEntry, "99", PREF_AIR1, 50},
-      {"air sorties -3", PREF_AIR0 + kEntry, "-3", PREF_AIR0, -1},
-      {"air sorties Escape", PREF_AIR0 + kEntry, nullptr, PREF_AIR0, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.what);
     harness.Reset();
-    WritePreferenceFile("PREF_COUNTRY_EXP=0\nPREF_POINT0=5000\nPREF_POINT1=5000\nPREF_AIR0=9\n");
-    // The prompt forgets keys typed before it shows: the move waits for it.
-    Script().ThenClickButton(c.id).ThenMoveToButton(c.id);
-    if (c.typed)
-      harness.ThenType(c.typed).ThenKey(kEnter);
-    else
-      harness.ThenKey(kEscape);
-    harness.ThenKey(kEscape);
+    WritePreferenceFile(r.file);
+    screentest::ScreenHarness& script = Script();
+    for (const Press& p : r.presses) {
+      // The prompt forgets keys typed before it shows: the move waits for it.
+      script.ThenClickButton(p.id).ThenMoveToButton(p.id);
+      if (p.typed)
+        script.ThenType(p.typed).ThenKey(kEnter);
+      else
+        script.ThenKey(kEscape);
+    }
+    script.ThenKey(kEscape);
     PreferencesScreen(1, 0);
     ExpectRanToItsEnd();
-    EXPECT_EQ(ValueOf(c.index), c.expected);
-    EXPECT_EQ(ValueInFile(c.index), c.expected);
+    for (const Press& p : r.presses) EXPECT_EQ(ValueOf(p.index), p.expected) << p.id;
+    for (const Press& p : r.presses) EXPECT_EQ(ValueInFile(p.index), p.expected) << p.id;
   }
 }
 

@@ -100,8 +100,9 @@ class OptionScreenTest : public ::testing::Test {
   }
 
   // A screen serves the window messages, which presents a frame, before it
-  // first draws: the script's first step waits for that frame.
-  screentest::ScreenHarness& Script() { return harness.ThenMove(1, 1); }
+  // first draws, and the help screen refreshes the hover line before it
+  // makes its buttons: the script's first step waits for those frames.
+  screentest::ScreenHarness& Script() { return harness.ThenMove(1, 1).ThenMove(1, 1); }
 
   // The help text the last drawing gave a button id; empty when none.
   static std::string HelpTextOf(int id) {

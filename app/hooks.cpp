@@ -20,6 +20,7 @@
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"
 #include "screens/unit_stepping.h"
+#include "screens/preferences_screen.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -38,6 +39,9 @@ void InstallGameHooks() {
   gPlaceVictoryObjectives = PlaceVictoryObjectives;
   // battle → screens: the computer's turn shows the side's mission panel.
   gDrawMissionPanel = DrawMissionPanel;
+  // battle → screens: the battle keys open the preferences, which in a
+  // two-player battle keep the rules of play and the map size fixed.
+  gPreferencesScreen = BattlePreferencesScreen;
   // battle: a unit fired at may turn to face the firer.
   gUnitFaceFirer = UnitFaceFirer;
   gVehicleFaceFirer = VehicleFaceFirer;
@@ -51,5 +55,4 @@ void InstallGameHooks() {
   gUnitStatusText = UnitStatusText;
   // battle → screens: the keys served during the computer's turn.
   gShowObjectiveFlags = ToggleObjectiveFlags;
-  gPreferencesScreen = BattlePreferencesScreen;
 }

@@ -4,9 +4,6 @@ int16_t SupportMissionMenu(int16_t, int16_t) {
   // nothing shown yet: as if the player left with Escape
   return 2000;
 }
-void HelpScreen(int16_t) {
-  // nothing shown yet
-}
 int16_t HqMenu(int16_t formation) {
   // nothing shown yet: the formation it opened on
   return formation;
@@ -18,7 +15,3 @@ uint8_t UnitDetailScreen(int16_t) {
 void EncyclopaediaScreen() {
   // nothing shown yet
 }
-void PreferencesScreen(uint8_t, uint8_t) {
-  // nothing shown yet
-}
-void BattlePreferencesScreen() { PreferencesScreen(0, 0); }

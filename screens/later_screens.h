@@ -7,13 +7,8 @@
 // mode 0: pick a hex for a direct-fire order (its distance, 2000 for
 // Escape); mode 1: the bombardment, airborne and spotter menu.
 int16_t SupportMissionMenu(int16_t unit, int16_t mode);
-void HelpScreen(int16_t topic);
 // Returns the formation shown last; a picked unit is left in gHqMenuUnit.
 int16_t HqMenu(int16_t formation);
 // 1 when the unit's flight level changed.
 uint8_t UnitDetailScreen(int16_t unit);
 void EncyclopaediaScreen();
-void PreferencesScreen(uint8_t unlocked, uint8_t mapSize);
-// The preferences as the battle keys open them (no map size, two-player
-// lock on).
-void BattlePreferencesScreen();

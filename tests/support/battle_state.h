@@ -37,6 +37,7 @@
 #include "screens/unit_stepping.h"
 #include "battle/weapon_choice.h"
 #include "screens/hover_help.h"
+#include "screens/preferences_screen.h"
 #include "ui/map_draw.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -51,17 +52,41 @@ void ExpectGoldenText(const std::string& run, const std::filesystem::path& golde
   EXPECT_FALSE(std::getline(a, got)) << name << ": run goes on past line " << line;
 }
 
+namespace {
+
+// The folders alive in this process. A program that ends through exit()
+// (a death test's child, a start-up failure) skips the destructors of the
+// folders on its stack but not this static's: what is left goes with it.
+struct LiveFolders {
+  std::set<std::filesystem::path> paths;
+  ~LiveFolders() {
+    for (const auto& p : paths) {
+      std::error_code ec;
+      std::filesystem::remove_all(p, ec);
+    }
+  }
+};
+
+LiveFolders& Live() {
+  static LiveFolders live;
+  return live;
+}
+
+}  // namespace
+
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   path_ = std::filesystem::temp_directory_path() /
           ("hexmarch-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
+  Live().paths.insert(path_);
 }
 
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+  Live().paths.erase(path_);
 }
 
 std::filesystem::path TempDir::Write(const std::string& relative, const std::string& contents) const {

@@ -9,6 +9,7 @@
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
 #include "screens/preferences_screen.h"
+#include "screens/kept_input.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -66,27 +67,6 @@ constexpr HelpButton kButtons[] = {
 // than 64 KB still pages back to where its pages began.
 constexpr int kPageStack = 2000;
 
-// Opening a menu forgets the pending key and click. A rebuild keeps what
-// arrived while the window messages were served just before it, so no key
-// or click is lost to a redraw.
-struct PendingInput {
-  int16_t key;
-  uint8_t left, right, middle, clickPending;
-  int clickX, clickY;
-  static PendingInput Take() {
-    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
-  }
-  void Restore() const {
-    gPendingKey = key;
-    gMouseLeft = left;
-    gMouseRight = right;
-    gMouseMiddle = middle;
-    gClickPending = clickPending;
-    gClickX = clickX;
-    gClickY = clickY;
-  }
-};
-
 Menu gHelpMenu;
 
 class HelpScreenState {
@@ -130,7 +110,7 @@ class HelpScreenState {
     ClearHelpTexts();  // also makes the hover line start afresh
     SetTitleBarPane(ox_ + 66, oy_ + 4, ox_ + 572, oy_ + 20);
     gCurrentPane = 5;
-    const PendingInput input = PendingInput::Take();
+    const KeptInput input = KeptInput::Take();
     OpenMenu(&gHelpMenu, 110, 330, -1, "");
     input.Restore();
     ShowHoverInfo(0, 0);

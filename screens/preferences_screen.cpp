@@ -9,6 +9,7 @@
 #include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
+#include "screens/kept_input.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -144,27 +145,6 @@ int Held(int v, const KindRule& rule) {
   return v;
 }
 
-// Opening a menu forgets the pending key and click. A rebuild keeps what
-// arrived while the window messages were served just before it, so no key
-// or click is lost to a redraw.
-struct PendingInput {
-  int16_t key;
-  uint8_t left, right, middle, clickPending;
-  int clickX, clickY;
-  static PendingInput Take() {
-    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
-  }
-  void Restore() const {
-    gPendingKey = key;
-    gMouseLeft = left;
-    gMouseRight = right;
-    gMouseMiddle = middle;
-    gClickPending = clickPending;
-    gClickX = clickX;
-    gClickY = clickY;
-  }
-};
-
 Menu gPreferencesMenu;
 
 class PreferencesScreenState {
@@ -234,7 +214,7 @@ class PreferencesScreenState {
     ClearActiveMenus();
     ClearHelpTexts();
     SetTitleBarPane(ox_ + 66, oy_ + 4, ox_ + 572, oy_ + 20);
-    const PendingInput input = PendingInput::Take();
+    const KeptInput input = KeptInput::Take();
     OpenMenu(&gPreferencesMenu, 1, 1, -1, "");
     input.Restore();
     ActivateMenu(&gPreferencesMenu);

@@ -7,6 +7,7 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/unit_cursor.h"
+#include "screens/kept_input.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
 #include "ui/map_resources.h"
@@ -98,24 +99,6 @@ void SetScreenHelpTexts() {
   SetHelpText(kReturn, "%s", "Return to the HQ Menu\n");
 }
 
-struct PendingInput {
-  int16_t key;
-  uint8_t left, right, middle, clickPending;
-  int clickX, clickY;
-  static PendingInput Take() {
-    return PendingInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
-  }
-  void Restore() const {
-    gPendingKey = key;
-    gMouseLeft = left;
-    gMouseRight = right;
-    gMouseMiddle = middle;
-    gClickPending = clickPending;
-    gClickX = clickX;
-    gClickY = clickY;
-  }
-};
-
 class WayPointScreenState {
  public:
   explicit WayPointScreenState(int f) : f_(f) {}
@@ -171,7 +154,7 @@ class WayPointScreenState {
     // Opening a menu forgets the pending key and clicks; a rebuild keeps
     // what was typed or clicked while the routes were redrawn. (The input
     // that opened the screen was forgotten when it opened.)
-    const PendingInput input = PendingInput::Take();
+    const KeptInput input = KeptInput::Take();
     OpenMenu(&gWayPointMenu, 4, 1, -1, "   WAY-POINTS");
     input.Restore();
     AddButton(kZoomIn, 4, 20, gScreenShape, 300, '+');

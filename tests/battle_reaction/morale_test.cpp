@@ -410,17 +410,21 @@ TEST_F(MoraleTest, SurrenderRates) {
     SCOPED_TRACE(r.enemies);
     int surrendered = 0;
     constexpr int kTries = 2000;
+    // One field per row; each try starts from its units as they were laid.
+    SetUp();
+    const int16_t u = Shaken(kClassRifles, kX, kY, 90);
+    gUnit[u].experience = 0;
+    gUnit[u].morale = 0;
+    gUnit[u].damage = 5;
+    AddSuppression(u, 0);
+    ASSERT_EQ(gUnit[u].status, STATUS_ROUTED);
+    Shaken(kClassRifles, kX + 1, kY, 0, 1);
+    if (r.enemies == 2) Shaken(kClassRifles, kX - 1, kY, 0, 1);
+    battle->SaveUnits();
     for (int seed = 1; seed <= kTries; ++seed) {
-      SetUp();  // the fixture's start again, the harness reset in place
+      battle->RestoreUnits();
+      battle->ClearMessages();
       gSideBroken[0] = 1;
-      const int16_t u = Shaken(kClassRifles, kX, kY, 90);
-      gUnit[u].experience = 0;
-      gUnit[u].morale = 0;
-      gUnit[u].damage = 5;
-      AddSuppression(u, 0);
-      ASSERT_EQ(gUnit[u].status, STATUS_ROUTED);
-      Shaken(kClassRifles, kX + 1, kY, 0, 1);
-      if (r.enemies == 2) Shaken(kClassRifles, kX - 1, kY, 0, 1);
       battle->Seed(static_cast<uint32_t>(seed));
       SurrenderCheck(0);
       if (gUnit[u].status >= STATUS_DESTROYED) {

@@ -9,6 +9,7 @@
 #include "ai/move_decision.h"
 #include "ai/obstacle_lines.h"
 #include "ai/target_choice.h"
+#include "ai/unit_facts.h"
 #include "ai/unit_tactics.h"
 #include "ai/way_points.h"
 #include "battle/bombardment.h"
@@ -48,6 +49,8 @@
 
 namespace {
 
+using namespace aifacts;
+
 enum Mission { kAssault = 0, kAdvance = 1, kDelay = 2, kDefend = 3 };
 
 constexpr int kMapPane = 0;
@@ -78,39 +81,13 @@ struct TurnContext {
 
 bool IsAttacking(int mission) { return mission == kAssault || mission == kAdvance; }
 
-bool IsTargetUnit(int order) { return order >= 0 && order < 1000; }
 bool IsLiveTarget(int order) { return IsTargetUnit(order) && IsUnitInPlay(order); }
 
-bool IsFireMissionOrder(int order) {
-  return order == ORDER_BOMBARD || order == ORDER_SMOKE_MISSION || order == ORDER_CLUSTER_MISSION;
-}
-
-int Category(int unit) { return gClassCategory[gUnit[unit].unitClass]; }
-int MoveKind(int unit) { return gClassMoveKind[gUnit[unit].unitClass]; }
-bool ClassOf(int unit, std::initializer_list<int> classes) {
-  return ClassIn(gUnit[unit].unitClass, classes);
-}
-
-bool ReadyOrPinned(int unit) { return gUnit[unit].status <= STATUS_PINNED; }
-bool HasPassengers(int unit) { return gUnit[unit].passenger >= 0; }
-bool IsCarried(int unit) { return gUnit[unit].carriedBy >= 0; }
 bool IsHidden(int unit) { return gLoc[unit].hidden != 0; }
 bool OnMapHex(int unit) { return InMapStorage(gLoc[unit].x, gLoc[unit].y); }
 bool OnWater(int unit) {
   return OnMapHex(unit) && (gBlock[gLoc[unit].x][gLoc[unit].y].flags & HEX_WATER) != 0;
 }
-void Stay(int unit) { gUnit[unit].stayThisTurn = 1; }
-bool Staying(int unit) { return gUnit[unit].stayThisTurn != 0; }
-
-int FormationOf(int unit) {
-  const int f = gUnit[unit].formation;
-  return f < kMaxFormations ? f : -1;
-}
-bool ComputerControls(int unit) {
-  const int f = FormationOf(unit);
-  return f >= 0 && gFormCon[f] == 1;
-}
-
 // The units the computer fires and moves for this side: its own, in
 // formations it controls, standing on the map and not riding in a carrier.
 bool EligibleForMovement(int unit) {
@@ -126,13 +103,6 @@ bool EligibleForFire(int unit) {
 }
 
 int16_t ShotsNow(int unit) { return ShotsAvailable(unit, 0, 0); }
-
-// The computer's shots in its movement passes are area fire.
-void AreaFire(int unit) {
-  gAreaFire = 1;
-  FireAtTarget(unit, -1);
-  gAreaFire = 0;
-}
 
 void RallyWhile(int unit, int above) {
   for (int i = 0; i < kMaxRallies && gUnit[unit].suppression > above; ++i)
@@ -241,7 +211,7 @@ int SearchNearTarget(int unit, bool withHelicopters) {
       gUnit[unit].order = static_cast<int16_t>(e);
       return e;
     }
-    if (!withHelicopters || !IsHelicopterUnitClass(gUnit[e].unitClass)) continue;
+    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
     bool engages = false;
     for (int slot = 0; slot < 4; ++slot)
       if (WeaponCanEngage(unit, e, slot)) engages = true;
@@ -306,7 +276,7 @@ void OpeningSweep(const TurnContext& c) {
     int found = SearchNearTarget(u, true);
     if (found < 0 || shots <= 0) continue;
     const int16_t weapon = gUnit[u].weaponSlot[0];
-    const bool helicopter = IsHelicopterUnitClass(gUnit[found].unitClass);
+    const bool helicopter = IsHelicopterClass(gUnit[found].unitClass);
     const int16_t h = HitChance(u, weapon, found, DistanceTo(u, found), 0);
     const int r = UnitRange(u, found);
     const int best = (helicopter && h > 0) ? h : 0;
@@ -453,10 +423,6 @@ void CountMove(PassState& p, int u) {
   ++p.actions;
   ++p.moved;
   p.lastActor = u;
-}
-
-bool WayPointSet(int f, int k) {
-  return f >= 0 && gWay[f][k][0] > 0 && gWay[f][k][1] > 0;
 }
 
 // The general movement rule: whether this unit moves at all now, and then

@@ -9,6 +9,7 @@
 #include "ai/path_finder.h"
 #include "ai/unit_tactics.h"
 #include "ai/way_points.h"
+#include "ai/unit_facts.h"
 #include "battle/computer_side.h"
 #include "battle/end_of_phase.h"
 #include "battle/fire.h"
@@ -31,14 +32,13 @@
 
 namespace {
 
+using aifacts::AreaFire;
+using aifacts::WayPointSet;
+
 // A crew that has bailed out of its vehicle carries this entry number.
 constexpr int kCrewEntry = 249;
 // A range that stands for "no usable unit target".
 constexpr int kNoRange = 222;
-
-bool ClassIn(int cls, std::initializer_list<int> list) {
-  return std::find(list.begin(), list.end(), cls) != list.end();
-}
 
 // Classes that guard a spot and hold while an enemy is in sight: machine
 // guns, snipers, observers, headquarters and the soft vehicles behind them.
@@ -52,7 +52,8 @@ bool IsScoutClass(int cls) {
   return ClassIn(cls, {19, 32, 58, 80, 81, 82, 94, 101, 168, 203, 221, 222, 228, 234, 241, 248});
 }
 
-bool IsHelicopterClass(int cls) { return cls == 53 || cls == 204 || cls == 205; }
+// The helicopters that carry troops.
+bool IsTransportHelicopterClass(int cls) { return cls == 53 || cls == 204 || cls == 205; }
 
 bool HasPassengers(const UnitRecord& u) { return IsUnitInPlay(u.passenger); }
 
@@ -72,17 +73,6 @@ void FaceHex(int unit, int x, int y) {
   gUnit[unit].hullBearing = bearing;
   gUnit[unit].turretBearing = bearing;
   if (gClassCategory[gUnit[unit].unitClass] != 4) at.turretFacing = static_cast<int16_t>(dir);
-}
-
-// Fire at the unit's order with the shot meant as fire on the target's hex.
-void AreaFire(int unit) {
-  gAreaFire = 1;
-  FireAtTarget(unit, -1);
-  gAreaFire = 0;
-}
-
-bool WayPointSet(int formation, int k) {
-  return gWay[formation][k][0] > 0 && gWay[formation][k][1] > 0;
 }
 
 // Several rules were laid out for a map of 100 columns; they scale to the
@@ -249,7 +239,7 @@ uint8_t UnitMoveDecision(int unit) {
   }
 
   // The goal, by the first situation that applies.
-  if (IsHelicopterClass(cls) && HasPassengers(u)) HelicopterTransportRun(unit);
+  if (IsTransportHelicopterClass(cls) && HasPassengers(u)) HelicopterTransportRun(unit);
   if (!InMapStorage(gLoc[unit].x, gLoc[unit].y)) return 0;
   const int ux = gLoc[unit].x;
   const int uy = gLoc[unit].y;
@@ -263,7 +253,7 @@ uint8_t UnitMoveDecision(int unit) {
     return MoveUnitStep(x, y, unit, 1, 1, force, 0);
   };
 
-  if (IsHelicopterClass(cls) && !HasPassengers(u) && !IsAttackHelicopter(unit)) {
+  if (IsTransportHelicopterClass(cls) && !HasPassengers(u) && !IsAttackHelicopter(unit)) {
     gx = homeEdge == 0 ? 5 : EastColumn(5);
     gy = 5 + RandomBelow(static_cast<int16_t>(gMaxY - 10));
   } else if (gWideRiver == 1 && cls == 48 && u.boatCarried == 1) {

@@ -8,6 +8,7 @@
 #include "ai/deployment_helpers.h"
 #include "ai/goal_hexes.h"
 #include "ai/obstacle_lines.h"
+#include "ai/unit_facts.h"
 #include "battle/bombardment.h"
 #include "battle/computer_side.h"
 #include "battle/fire.h"
@@ -34,6 +35,8 @@
 
 namespace {
 
+using namespace aifacts;
+
 constexpr int kDefend = 3;
 constexpr int kNoRange = 999;
 // A move repeated "while it moves" ends when the unit runs out of points;
@@ -45,27 +48,9 @@ constexpr int kBargeCarrier = 48;
 // bargeLink is one byte.
 constexpr int kHighestLinkableBarge = 255;
 
-int Category(int unit) { return gClassCategory[gUnit[unit].unitClass]; }
-int MoveKind(int unit) { return gClassMoveKind[gUnit[unit].unitClass]; }
-bool ClassOf(int unit, std::initializer_list<int> classes) {
-  return ClassIn(gUnit[unit].unitClass, classes);
-}
-bool ReadyOrPinned(int unit) { return gUnit[unit].status <= STATUS_PINNED; }
-bool HasPassengers(int unit) { return gUnit[unit].passenger >= 0; }
-bool IsCarried(int unit) { return gUnit[unit].carriedBy >= 0; }
 bool OnMap(int unit) { return gLoc[unit].x >= 1 && gLoc[unit].y >= 1 && InMapStorage(gLoc[unit].x, gLoc[unit].y); }
 bool CanMove(int unit) { return gUnit[unit].speed > 0; }
 bool MovesLeft(int unit) { return gUnit[unit].movesUsed < gUnit[unit].speed; }
-void Stay(int unit) { gUnit[unit].stayThisTurn = 1; }
-bool Staying(int unit) { return gUnit[unit].stayThisTurn != 0; }
-bool IsTargetUnit(int order) { return order >= 0 && order < kMaxUnits; }
-bool IsFireMissionOrder(int order) {
-  return order == ORDER_BOMBARD || order == ORDER_SMOKE_MISSION || order == ORDER_CLUSTER_MISSION;
-}
-bool ComputerControls(int unit) {
-  const int f = gUnit[unit].formation;
-  return f < kMaxFormations && gFormCon[f] == 1;
-}
 int FormationHoldTurn(int unit) {
   const int f = gUnit[unit].formation;
   return f < kMaxFormations ? gForm[f].holdTurn : 0;
@@ -275,9 +260,7 @@ void InfantryCharge(int u) {
   Stay(u);
   if (ReadyOrPinned(u)) {
     r.order = static_cast<int16_t>(e);
-    gAreaFire = 1;
-    FireAtTarget(u, -1);
-    gAreaFire = 0;
+    AreaFire(u);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "ai/way_points.h"
 
+#include "ai/unit_facts.h"
 #include "world/class_tables.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
@@ -8,14 +9,8 @@
 #include "world/battle_state.h"
 #include "world/units.h"
 
-namespace {
-
-bool WayPointSet(int f, int k) { return gWay[f][k][0] > 0 && gWay[f][k][1] > 0; }
-
-}  // namespace
-
 void AdvanceWayPoints(int f) {
-  if (f < 0 || f >= kMaxFormations || !WayPointSet(f, 0)) return;
+  if (f < 0 || f >= kMaxFormations || !aifacts::WayPointSet(f, 0)) return;
   // Only routes the computer follows are advanced: a formation of the other
   // side has no unit counted here, and a person's route would shrink by one
   // way-point every time the computer ends a turn.

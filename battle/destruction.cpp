@@ -183,7 +183,7 @@ void DestroyUnit(int16_t unit, int16_t withCargo, int16_t killer) {
     const int x = gLoc[unit].x, y = gLoc[unit].y;
     if (u.unitClass == kAmmoCarrierClass && !IsOffMap(x, y) && u.status != STATUS_ABANDONED)
       AmmoCarrierExplodes(unit, x, y);
-    if (IsHelicopterUnitClass(u.unitClass) && gLoc[unit].x >= 0 && u.status < STATUS_DESTROYED)
+    if (IsHelicopterClass(u.unitClass) && gLoc[unit].x >= 0 && u.status < STATUS_DESTROYED)
       HelicopterCrashes(unit);
   }
   int16_t current = unit;

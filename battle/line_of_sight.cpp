@@ -405,7 +405,7 @@ int SpotValue(int s, int t) {
   if (gThermalSight && range < us.vision &&
       (us.hexesMoved <= 2 * us.stabiliser || IsAirborne(s)) && IsVehicle(t) && !IsAirborne(t))
     v = Scaled(v, 1.15);
-  if (IsHelicopterUnitClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
+  if (IsHelicopterClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
       us.hexesMoved < 11 && ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
   if (Visibility() >= 30 && IsVehicle(t) && range <= 10 && !IsVehicle(s) &&

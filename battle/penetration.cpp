@@ -510,7 +510,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
   const bool blast = range == 99;
   if (blast) {
     if (ClassIn(t.unitClass, {44, 223, 253, 50, 215, 62, 61, 214, 47, 60})) return;
-    if (IsHelicopterUnitClass(t.unitClass) && RollDie(100) > 33) return;
+    if (IsHelicopterClass(t.unitClass) && RollDie(100) > 33) return;
   }
   if (cls == 15) return;
   if (t.unitClass == 134 && t.specialMode == 4) {
@@ -662,7 +662,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
 
   // Penetration value.
   int pen;
-  if (range <= 5 && FirerIsAir(firer) && !IsHelicopterUnitClass(gUnit[firer].unitClass)) {
+  if (range <= 5 && FirerIsAir(firer) && !IsHelicopterClass(gUnit[firer].unitClass)) {
     pen = AircraftPenetration(weapon, range, kind);
   } else {
     pen = RollPenetration(weapon, range, kind);
@@ -759,7 +759,7 @@ void ResolvePenetration(int target, int weapon, int range, int kind, int firer, 
       return;
     }
   }
-  if (IsHelicopterUnitClass(t.unitClass) && code == HIT_RUNNING_GEAR) code = HIT_FRONT_HULL;
+  if (IsHelicopterClass(t.unitClass) && code == HIT_RUNNING_GEAR) code = HIT_FRONT_HULL;
   if (t.motorised && IsSoftTarget(target) && !t.aircraft) {
     if (RandomBelow(50) < 6 * w + 6 * pen + 26) {
       int n;

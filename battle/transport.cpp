@@ -48,12 +48,10 @@ constexpr uint32_t kBuilding = HEX_STONE_BUILDING | HEX_WOODEN_BUILDING;
 
 }  // namespace
 
-bool IsHelicopterUnitClass(uint8_t unitClass) { return ClassIn(unitClass, {53, 203, 204, 205, 221, 222}); }
-
 void SetHelicopterAltitude(int16_t unit, uint8_t takeOff) {
   if (!IsUnitIndex(unit)) return;
   UnitRecord& u = gUnit[unit];
-  if (!IsHelicopterUnitClass(u.unitClass)) return;
+  if (!IsHelicopterClass(u.unitClass)) return;
   const HexRecord* hex = HexUnder(unit);
   if (!hex) return;
   MapObject& o = gLoc[unit];
@@ -167,7 +165,7 @@ int16_t UnloadCarrier(int16_t carrier, uint8_t updateSpotting, int16_t strength,
   const HexRecord* hex = HexUnder(carrier);
   if (hex && gScenario.turn > 0 && !(hex->flags & kBridge)) {
     if (hex->height < -1) return UNLOAD_DEEP_WATER;
-    if (IsHelicopterUnitClass(c.unitClass) && (hex->flags & (HEX_TREES | HEX_WATER | kBuilding)))
+    if (IsHelicopterClass(c.unitClass) && (hex->flags & (HEX_TREES | HEX_WATER | kBuilding)))
       return UNLOAD_FORBIDDEN_GROUND;
   }
   if (c.aircraft) {

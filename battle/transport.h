@@ -9,6 +9,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/unit_creation.h"
+
 // LoadPassenger refusals.
 enum : int16_t {
   LOAD_INVALID = -1,
@@ -29,8 +31,6 @@ enum : int16_t {
 constexpr int kChainFullLength = 20;
 constexpr int kChainFullWeight = 9999;
 
-// Helicopter classes: 53, 203, 204, 205, 221, 222.
-bool IsHelicopterUnitClass(uint8_t unitClass);
 // For a helicopter standing on the map: its map object's altitude from its
 // flight level (landed: the higher of the hex's height and obstacle height
 // + 3, low + 9, high 250). With takeOff a landed helicopter rises to low

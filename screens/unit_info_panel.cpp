@@ -23,6 +23,7 @@
 #include "world/map_objects.h"
 #include "world/opfire_table.h"
 #include "world/scenario.h"
+#include "world/unit_creation.h"
 #include "world/units.h"
 
 const char* const gMoveKindNames[8] = {"Foot",  "Wheel", "AT-Wheel", "Track",
@@ -38,9 +39,6 @@ constexpr int kMapPane = 0;
 // Walks up and down passenger chains stop after the first link and 12 more.
 constexpr int kChainWalkLimit = 13;
 
-bool IsHelicopterClass(int c) {
-  return c == 53 || c == 203 || c == 204 || c == 205 || c == 221 || c == 222;
-}
 bool IsMotorcycleClass(int c) { return c == 49 || c == 187 || c == 188; }
 bool IsMissionOccupyingGuns(int order) {
   return order == 1001 || order == 1002 || order == 1005 || order == 1006 || order == 1100;

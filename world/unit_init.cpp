@@ -4,6 +4,7 @@
 #include "world/class_tables.h"
 #include "world/random.h"
 #include "world/scenario.h"
+#include "world/unit_creation.h"
 #include "world/units.h"
 
 const uint8_t kArmourLocationMap[9][4] = {
@@ -15,10 +16,6 @@ namespace {
 
 bool InRange(uint8_t unitClass, int first, int last) {
   return unitClass >= first && unitClass <= last;
-}
-
-bool IsAircraftClass(uint8_t c) {
-  return ClassIn(c, {44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
 }
 
 bool IsProtectedCarrierClass(uint8_t c) {

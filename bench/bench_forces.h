@@ -118,6 +118,47 @@ inline void MixedForceUnit(int i) {
   u.order = ORDER_NONE;
 }
 
+// Unit i of a side's force built in formations of ten: a new formation of
+// the side every tenth unit (kept in *formation, its first unit the HQ),
+// then a unit record in use of the class with nothing carried, no order,
+// leader, spotter, type slot, crew link or partner, no weapons, 6 men,
+// morale 70, and its map object on the side, facing the enemy (side 0
+// east, side 1 west), not yet placed. -1 when the tables are full.
+inline int16_t FormationOfTenUnit(int side, int i, uint8_t unitClass, int16_t* formation) {
+  if (i % 10 == 0) {
+    *formation = AllocFormationSlot(side);
+    if (*formation < 0) return -1;
+    gForm[*formation].inUse = 1;
+    gForm[*formation].side = static_cast<int16_t>(side);
+    gForm[*formation].hqUnit = -1;
+  }
+  const int16_t u = AllocUnitSlot(side);
+  if (u < 0) return -1;
+  UnitRecord& r = gUnit[u];
+  r.inUse = 1;
+  r.side = static_cast<uint8_t>(side);
+  r.unitClass = unitClass;
+  r.formation = static_cast<uint16_t>(*formation);
+  r.member = static_cast<uint8_t>(i % 10);
+  r.men = 6;
+  r.morale = 70;
+  r.leader = -1;
+  r.spotter = -1;
+  r.order = ORDER_NONE;
+  r.typeSlot = -1;
+  r.crewVehicle = -1;
+  r.carrierPartner = -1;
+  r.passenger = -1;
+  r.carriedBy = -1;
+  for (int k = 0; k < 4; ++k) r.weaponSlot[k] = -1;
+  r.lastMoveDir = 9;
+  if (gForm[*formation].hqUnit < 0) gForm[*formation].hqUnit = u;
+  gLoc[u].side = static_cast<int16_t>(side);
+  gLoc[u].turretIcon = -1;
+  gLoc[u].facing = static_cast<int16_t>(side == 0 ? 0 : 3);
+  return u;
+}
+
 // The reference a benchmark's ratio is measured against in the same run:
 // the hex distance from each firer to its target, over a list of 4096
 // records with .firer and .target.

@@ -15,6 +15,7 @@
 #include "ai/goal_hexes.h"
 #include "ai/objectives.h"
 #include "ai/obstacle_lines.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "runtime/resources.h"
 #include "save/save_blocks.h"
@@ -87,41 +88,17 @@ void PrepareLineUp() {
     int16_t f = -1;
     uint8_t cls = 1;
     for (int i = 0; i < kPerSide; ++i) {
-      if (i % 10 == 0) {
-        f = AllocFormationSlot(side);
-        gForm[f].inUse = 1;
-        gForm[f].side = static_cast<int16_t>(side);
-        gForm[f].hqUnit = -1;
-        cls = formationClasses[rng() % 12];
-      }
-      const int16_t u = AllocUnitSlot(side);
+      // One class a formation.
+      if (i % 10 == 0) cls = formationClasses[rng() % 12];
+      const int16_t u = benchforces::FormationOfTenUnit(side, i, cls, &f);
+      if (u < 0) break;  // the tables are full
       UnitRecord& r = gUnit[u];
-      r.inUse = 1;
-      r.side = static_cast<uint8_t>(side);
-      r.unitClass = cls;
-      r.formation = static_cast<uint16_t>(f);
-      r.member = static_cast<uint8_t>(i % 10);
       r.men = 8;
       r.speed = 12;
-      r.morale = 70;
       r.experience = 60;
-      r.leader = -1;
-      r.spotter = -1;
-      r.order = ORDER_NONE;
-      r.typeSlot = -1;
-      r.crewVehicle = -1;
-      r.carrierPartner = -1;
-      r.passenger = -1;
-      r.carriedBy = -1;
-      for (int k = 0; k < 4; ++k) r.weaponSlot[k] = -1;
       r.motorised = cls == 12 || cls == 24 || cls == 26;
       r.moveClass = r.motorised ? 3 : 0;
       r.liftCapacity = cls == 24 || cls == 26 ? 20 : 0;
-      r.lastMoveDir = 9;
-      if (gForm[f].hqUnit < 0) gForm[f].hqUnit = u;
-      gLoc[u].side = static_cast<int16_t>(side);
-      gLoc[u].turretIcon = -1;
-      gLoc[u].facing = static_cast<int16_t>(side == 0 ? 0 : 3);
       PlaceObject(u, static_cast<int16_t>(side == 0 ? 1 : kMapWidth - 2),
                   static_cast<int16_t>(1 + i % (kMapHeight - 2)));
     }

@@ -13,6 +13,7 @@
 
 #include "ai/goal_hexes.h"
 #include "battle/line_of_sight.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "runtime/resources.h"
 #include "save/save_blocks.h"
@@ -93,46 +94,22 @@ void PrepareBattle(int perSide) {
   for (int side = 0; side < 2; ++side) {
     int16_t f = -1;
     for (int i = 0; i < perSide; ++i) {
-      if (i % 10 == 0) {
-        f = AllocFormationSlot(side);
-        gForm[f].inUse = 1;
-        gForm[f].side = static_cast<int16_t>(side);
-      }
-      const int16_t u = AllocUnitSlot(side);
+      const int16_t u = benchforces::FormationOfTenUnit(side, i, classes[rng() % 12], &f);
+      if (u < 0) break;  // the tables are full
       UnitRecord& r = gUnit[u];
-      r.inUse = 1;
-      r.side = static_cast<uint8_t>(side);
-      r.unitClass = classes[rng() % 12];
-      r.formation = static_cast<uint16_t>(f);
-      r.men = 6;
       r.speed = 12;
       r.size = static_cast<uint8_t>(1 + rng() % 4);
       r.experience = static_cast<uint8_t>(50 + rng() % 50);
-      r.morale = 70;
-      r.leader = -1;
-      r.spotter = -1;
-      r.order = ORDER_NONE;
-      r.typeSlot = -1;
-      r.crewVehicle = -1;
-      r.carrierPartner = -1;
-      r.passenger = -1;
-      r.carriedBy = -1;
       r.vision = 20;
       r.rateOfFire = 4;
       r.fireControl = 3;
       r.weaponSlot[0] = static_cast<int16_t>(rng() % 8);
       r.weaponActive[0] = 1;
-      for (int k = 1; k < 4; ++k) r.weaponSlot[k] = -1;
       r.ammo[0][AMMO_HE] = 30;
       r.ammo[0][AMMO_AP] = 10;
       r.motorised = r.unitClass == 12 || r.unitClass == 13 || r.unitClass == 24 ||
                     r.unitClass == 26 || r.unitClass == 56;
       r.moveClass = r.motorised ? 3 : 0;
-      r.lastMoveDir = 9;
-      if (gForm[f].hqUnit <= 0 && i % 10 == 0) gForm[f].hqUnit = u;
-      gLoc[u].side = static_cast<int16_t>(side);
-      gLoc[u].turretIcon = -1;
-      gLoc[u].facing = static_cast<int16_t>(side == 0 ? 0 : 3);
       const int x = side == 0 ? 50 + rng() % 25 : 85 + rng() % 25;
       PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(2 + rng() % (kMapHeight - 4)));
     }

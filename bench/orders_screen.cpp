@@ -15,6 +15,7 @@
 
 #include "ai/goal_hexes.h"
 #include "battle/line_of_sight.h"
+#include "bench/bench_forces.h"
 #include "bench/recording_reporter.h"
 #include "formats/shape.h"
 #include "platform/sal.h"
@@ -158,42 +159,22 @@ void BuildBattle() {
   for (int side = 0; side < 2; ++side) {
     int16_t f = -1;
     for (int i = 0; i < kPerSide; ++i) {
-      if (i % 10 == 0) {
-        f = AllocFormationSlot(side);
-        gForm[f].inUse = 1;
-        gForm[f].side = static_cast<int16_t>(side);
-      }
-      const int16_t u = AllocUnitSlot(side);
+      const int16_t u =
+          benchforces::FormationOfTenUnit(side, i, i == 0 && side == 0 ? uint8_t{12} : classes[rng() % 8], &f);
+      if (u < 0) break;  // the tables are full
       UnitRecord& r = gUnit[u];
-      r.inUse = 1;
-      r.side = static_cast<uint8_t>(side);
-      r.unitClass = i == 0 && side == 0 ? uint8_t{12} : classes[rng() % 8];
       r.moveClass = gClassMoveKind[r.unitClass];
       r.motorised = r.moveClass != 0;
-      r.formation = static_cast<uint16_t>(f);
-      r.member = static_cast<uint8_t>(i % 10);
       std::snprintf(r.name, sizeof r.name, "Unit %d", u);
-      r.men = 6;
       r.speed = i == 0 && side == 0 ? uint8_t{90} : uint8_t{12};
       r.size = 2;
-      r.morale = 70;
       r.experience = 60;
-      r.order = ORDER_NONE;
-      r.typeSlot = -1;
-      r.crewVehicle = -1;
-      r.carrierPartner = -1;
-      r.passenger = -1;
-      r.carriedBy = -1;
       r.vision = 12;
       r.weaponSlot[0] = static_cast<int16_t>(rng() % 8);
-      r.weaponSlot[1] = r.weaponSlot[2] = r.weaponSlot[3] = -1;
       r.weaponActive[0] = 1;
       r.ammo[0][AMMO_HE] = 20;
       r.fireRangeLimit = 10;
-      MapObject& o = gLoc[u];
-      o.side = static_cast<int16_t>(side);
-      o.icon = static_cast<int16_t>(2000 + u % 50);
-      o.turretIcon = -1;
+      gLoc[u].icon = static_cast<int16_t>(2000 + u % 50);
       // Side 0 around the mover, side 1 a screen further east: both in the
       // view and within sight of each other's edges.
       const int x =

@@ -15,7 +15,6 @@
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
 #include "screens/hover_help.h"
-#include "screens/later_screens.h"
 #include "screens/mission_panel.h"
 #include "screens/unit_moves.h"
 #include "screens/unit_status.h"

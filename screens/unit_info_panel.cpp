@@ -12,6 +12,7 @@
 #include "screens/armour_panels.h"
 #include "screens/orders_phase.h"
 #include "screens/target_screen.h"
+#include "screens/unit_info_screen.h"
 #include "screens/unit_status.h"
 #include "ui/map_draw.h"
 #include "ui/map_view.h"
@@ -280,16 +281,10 @@ void UnitQuickInfo(int unit) {
       const int type = gTypeSlots[slot].key - u.nation * 1000;
       const int16_t kept = gOobBufferNation;
       LoadOobFile(u.nation);
-      ShowUnitInfoScreen(type, u.nation);
+      ShowUnitInfoScreen(static_cast<int16_t>(type), static_cast<int16_t>(u.nation));
       if (kept >= 0) LoadOobFile(kept);
     }
   }
   gTextBackground = 0;
   KeepCursorInViewMargin();
-}
-
-void ShowUnitInfoScreen(int typeNumber, int nation) {
-  // shown by later work
-  (void)typeNumber;
-  (void)nation;
 }

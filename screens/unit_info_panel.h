@@ -17,6 +17,3 @@ void UnitInfoPanel(int unit, uint8_t present);
 // type. An unseen enemy gets an empty box.
 void UnitQuickInfo(int unit);
 
-// Unit information screen of a unit type (later work shows it; for now it
-// shows nothing).
-void ShowUnitInfoScreen(int typeNumber, int nation);

@@ -85,6 +85,25 @@ const char* UnitStatusText(int unit, int withSpeed) {
   return gStatusText;
 }
 
+const char* UnitStatusWord(int16_t unit, uint8_t mark) {
+  gStatusText[0] = 0;
+  if (unit < 0 || unit >= kMaxUnits) return gStatusText;
+  UnitRecord& u = gUnit[unit];
+  const int status = u.status;
+  if (u.carriedBy >= 0) {
+    Append("%s", gStatusWords[9]);
+  } else if (status == STATUS_PINNED && u.motorised) {
+    Append("%s", gStatusWords[7]);
+  } else if (status < STATUS_RETREATING && u.motorised && u.speed == 0 && u.swim == 0) {
+    Append("%s", gStatusWords[8]);
+    u.hexesMoved = 0;
+  } else {
+    Append("%s", StatusWord(status));
+  }
+  if (mark == 1 && u.reinforceTurn > 0) Append(",R[%.2d]", u.reinforceTurn);
+  return gStatusText;
+}
+
 uint8_t IsSkiClass(int16_t unit) {
   if (unit < 0 || unit >= kMaxUnits) return 0;
   const int c = gUnit[unit].unitClass;

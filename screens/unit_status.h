@@ -11,6 +11,11 @@ extern const char* const gStatusWords[10];
 // hexesMoved of an immobilised unit to 0.
 const char* UnitStatusText(int unit, int withSpeed);
 
+// The short status word the formation screens list, with ",R[nn]" for a
+// reinforcement when mark is 1. Shares UnitStatusText's buffer. May set
+// hexesMoved of an immobilised unit to 0.
+const char* UnitStatusWord(int16_t unit, uint8_t mark);
+
 // 1 for the ski classes (162..169).
 uint8_t IsSkiClass(int16_t unit);
 

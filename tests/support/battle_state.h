@@ -29,7 +29,6 @@
 #include "battle/opfire_filters.h"
 #include "battle/penetration.h"
 #include "battle/smoke.h"
-#include "screens/later_screens.h"
 #include "screens/line_up.h"
 #include "screens/orders_phase.h"
 #include "screens/unit_moves.h"

@@ -1,0 +1,5 @@
+#include "screens/build_menu.h"
+
+void BuildMenu() {
+  // nothing shown yet
+}

@@ -1,0 +1,5 @@
+#include "screens/encyclopaedia.h"
+
+void EncyclopaediaScreen() {
+  // nothing shown yet
+}

@@ -1,0 +1,5 @@
+#include "screens/objective_editor.h"
+
+void ObjectiveEditorScreen() {
+  // nothing shown yet
+}

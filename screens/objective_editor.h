@@ -1,0 +1,6 @@
+// The editor's victory objective screen.
+// Stand-in until the screen is built.
+#pragma once
+#include <cstdint>
+
+void ObjectiveEditorScreen();

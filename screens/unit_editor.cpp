@@ -1,0 +1,5 @@
+#include "screens/unit_editor.h"
+
+void UnitEditorScreen(int16_t) {
+  // nothing shown yet
+}

@@ -116,6 +116,8 @@ void SalAdvanceVirtualClock(uint32_t milliseconds);
 int SalSystemMetric(int index);
 // Whether a key is down at this moment (Shift and Control; never headless).
 bool SalKeyHeld(int virtualKey);
+// Headless: holds a key down until released (tests of Shift-clicks).
+void SalSetHeadlessKeyHeld(int virtualKey, bool held);
 // The screen the headless layer reports (1920 by 1080 until set; tests).
 void SalSetHeadlessScreen(int width, int height);
 // Shows a modal box (standard error when headless); returns IDOK, IDYES...

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Keys a test holds down; the script itself only types.
+bool gHeadlessHeld[256] = {};
+
 // Height of a window's title bar, kept off the usable screen height.
 constexpr int kTitleBarHeight = 23;
 
@@ -58,8 +61,10 @@ class HeadlessBackend : public SalBackend {
  public:
 
   bool IsHeadless() const override { return true; }
-  // The script types keys; it never holds one down.
-  bool KeyHeld(int) override { return false; }
+  // The script types keys; only a test holds one down.
+  bool KeyHeld(int virtualKey) override {
+    return virtualKey >= 0 && virtualKey < 256 && gHeadlessHeld[virtualKey];
+  }
 
   bool Start() override {
     // The configuration as it stands at start-up, whenever the back end was made.
@@ -119,3 +124,7 @@ class HeadlessBackend : public SalBackend {
 }  // namespace
 
 std::unique_ptr<SalBackend> MakeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+void SalSetHeadlessKeyHeld(int virtualKey, bool held) {
+  if (virtualKey >= 0 && virtualKey < 256) gHeadlessHeld[virtualKey] = held;
+}

@@ -1,0 +1,429 @@
+// The deployment screen: units and whole formations set down behind the
+// deployment line and refused beyond it, Shift-placement, facing, stepping
+// through the units, the scenario editor's placement of both sides, the
+// map view and its prompts, the GET NEW HQ UNIT screen, and pictures of the
+// screen at both sizes.
+#include "screens/deploy_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/deploy_screen/deploy_fixture.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
+
+namespace deploytest {
+namespace {
+
+constexpr int kWater = 40;
+
+TEST_F(DeployTest, UnitsArePlacedBehindTheLineAndRefusedOnOrBeyondIt) {
+  Click(40, 5);  // the HQ tank, west of the line
+  Click(48, 7);  // the line column itself: refused, the rifles stay current
+  Click(60, 7);  // beyond the line: refused
+  Click(47, 7);  // the rifles, on the last own column
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(At(hq_, 40, 5));
+  EXPECT_TRUE(At(rifles1_, 47, 7));
+  EXPECT_TRUE(At(rifles2_, 2, 8)) << "the next unit waits its turn";
+  EXPECT_EQ(gDeployScreenOpen, 0);
+  EXPECT_EQ(gSpottingSuspended, 0);
+  for (int y = 0; y < kHeight; ++y) {
+    EXPECT_EQ(ByValue(gBlock[48][y].mark), 0) << "the line's marks leave with the screen";
+  }
+}
+
+TEST_F(DeployTest, TheLineFollowsTheHomeEdgeAndTheUserCampaignsStoredLine) {
+  struct Case {
+    const char* what;
+    int side;
+    int campaign, storedLine;
+    int x;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"east side on its first own column", 1, 0, 0, 113, true},
+      {"east side on its line", 1, 0, 0, 112, false},
+      {"user campaign line 60, column 59", 0, 3, 60, 59, true},
+      {"user campaign line 60, its own column", 0, 3, 60, 60, false},
+      {"a stored line is only used in a user campaign", 0, 0, 60, 50, false},
+      // A line read from a file that lies outside the map draws nothing and
+      // leaves the whole map on the side's own part.
+      {"a stored line beyond the map", 0, 3, 500, 150, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    gCampNum = static_cast<uint8_t>(c.campaign);
+    gScenario.deployLine[c.side] = static_cast<int16_t>(c.storedLine);
+    const int unit = c.side == 0 ? hq_ : enemy_;
+    const int fromX = gLoc[unit].x, fromY = gLoc[unit].y;
+    Click(c.x, 15);
+    Key('q');
+    DeployScreen(static_cast<int16_t>(c.side));
+    ExpectRanToItsEnd();
+    EXPECT_EQ(At(unit, c.x, 15), c.placed);
+    if (!c.placed) {
+      EXPECT_TRUE(At(unit, fromX, fromY));
+    }
+  }
+}
+
+TEST_F(DeployTest, AFormationIsDeployedAroundTheCursorOnlyOnTheSidesOwnPart) {
+  // Key n makes the rifles current; a right click puts the cursor (and
+  // turns them); a deploys their whole platoon there.
+  Key('n');
+  RightClick(30, 12);
+  Key('a');
+  // The second platoon: the cursor beyond the line refuses it.
+  Key('g');
+  RightClick(70, 12);
+  Key('a');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  for (int u : {hq_, rifles1_, rifles2_}) {
+    SCOPED_TRACE(u);
+    EXPECT_LE(HexDistance(gLoc[u].x, gLoc[u].y, 30, 12), 6);
+    EXPECT_LT(ByValue(gLoc[u].x), 48);
+    EXPECT_EQ(ByValue(gLoc[u].facing), ByValue(gLoc[hq_].facing)) << "all face as the HQ faces";
+  }
+  EXPECT_TRUE(At(tank1_, 2, 10));
+  EXPECT_TRUE(At(tank2_, 2, 12));
+  EXPECT_EQ(gSelectedFormation, second_);
+}
+
+TEST_F(DeployTest, AFormationAtTheMapsEdgeKeepsTwoHexesFromIt) {
+  // Unit 0 is the first unit of the table: its formation deploys like any.
+  ASSERT_EQ(hq_, 0);
+  RightClick(0, 1);
+  Key('a');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  for (int u : {hq_, rifles1_, rifles2_}) {
+    SCOPED_TRACE(u);
+    EXPECT_GE(ByValue(gLoc[u].x), 2);
+    EXPECT_GE(ByValue(gLoc[u].y), 2);
+    EXPECT_LE(ByValue(gLoc[u].y), kHeight - 3);
+  }
+}
+
+TEST_F(DeployTest, ShiftKeepsTheUnitCurrentAndPlacesItOnAnOccupiedHex) {
+  HoldShift(true);
+  Click(20, 5);
+  Click(22, 5);
+  Click(2, 6);  // the rifles' own hex: with Shift the tank joins them
+  HoldShift(false);
+  Click(30, 9);  // without Shift: the tank is placed once more, then the next
+  Click(31, 9);
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(At(hq_, 30, 9));
+  EXPECT_TRUE(At(rifles1_, 31, 9));
+}
+
+TEST_F(DeployTest, AnOccupiedHexSelectsItsUnitInsteadOfPlacingOnIt) {
+  Click(2, 12);  // Baker one, of the side: it becomes current
+  Click(20, 20);
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(At(tank2_, 20, 20));
+  EXPECT_TRUE(At(hq_, 2, 4));
+}
+
+TEST_F(DeployTest, RefusedHexesLeaveTheUnitWhereItWas) {
+  struct Case {
+    const char* what;
+    uint8_t cls;
+    uint32_t flags;
+    int16_t terrain;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"a tank on water", battletest::kClassTank, 0, kWater, false},
+      {"an amphibian on water", battletest::kClassAmphibian, 0, kWater, true},
+      {"a tank on a bridge over water", battletest::kClassTank, HEX_STONE_BRIDGE, kWater, true},
+      {"a tank in a building", battletest::kClassTank, HEX_STONE_BUILDING, 0, false},
+      {"rifles in a building", battletest::kClassRifles, HEX_WOODEN_BUILDING, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    gUnit[hq_].unitClass = c.cls;
+    gUnit[hq_].swim = 0;
+    battletest::HexSpec spec;
+    spec.flags = c.flags;
+    spec.terrainId = c.terrain;
+    battle->SetHex(20, 10, spec);
+    Click(20, 10);
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(At(hq_, 20, 10), c.placed);
+  }
+}
+
+TEST_F(DeployTest, ARightClickTurnsAnInfantryHullOnlyAndATanksHullAndTurret) {
+  gLoc[hq_].facing = gLoc[hq_].turretFacing = 3;
+  gLoc[rifles1_].facing = gLoc[rifles1_].turretFacing = 3;
+  RightClick(6, 4);  // the HQ tank faces east
+  Key('n');
+  RightClick(6, 6);  // the rifles face east
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  const int east = HexDirection(2, 4, 6, 4);
+  EXPECT_EQ(ByValue(gLoc[hq_].facing), east);
+  EXPECT_EQ(ByValue(gLoc[hq_].turretFacing), east);
+  EXPECT_EQ(ByValue(gUnit[hq_].hullBearing), HexBearing(2, 4, 6, 4));
+  EXPECT_EQ(ByValue(gLoc[rifles1_].facing), east);
+  EXPECT_EQ(ByValue(gLoc[rifles1_].turretFacing), 3) << "infantry has no turret to turn";
+  EXPECT_TRUE(At(hq_, 2, 4)) << "turning moves nothing";
+}
+
+TEST_F(DeployTest, SteppingWrapsAroundTheFormations) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int expected;  // the unit placed by the click that follows
+  };
+  const Case cases[] = {
+      {"previous from the first HQ wraps to the last member", "p", 4},
+      {"next four times reaches the last member", "nnnn", 4},
+      {"next five times wraps to the first", "nnnnn", 0},
+      {"next formation", "g", 3},
+      {"next formation twice wraps", "gg", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    for (char k : c.keys) Key(k);
+    Click(25, 15);
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_TRUE(At(c.expected, 25, 15));
+  }
+}
+
+TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {
+  gEditorMode = 1;
+  Click(70, 5);                       // side 0's HQ beyond its line
+  Click(kWidth - 3, 4);               // the enemy: the screen switches to side 1
+  Click(20, 20);                      // the enemy tank on the west side
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(At(hq_, 70, 5));
+  EXPECT_TRUE(At(enemy_, 20, 20));
+  EXPECT_EQ(gCurrentSide, 1);
+}
+
+TEST_F(DeployTest, GameLengthAnswersAreHeldWithinOneToNinety) {
+  struct Case {
+    const char* answer;  // typed, then Enter; empty: Escape
+    int length;
+  };
+  const Case cases[] = {{"0", 1}, {"95", 90}, {"300", 90}, {"45", 45}, {"", 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Prepare();
+    gEditorMode = 1;
+    Key('.');
+    if (*c.answer) {
+      Type(c.answer);
+      Key(13);
+    } else {
+      Key(27);
+    }
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gScenario.gameLength, c.length);
+  }
+}
+
+TEST_F(DeployTest, TheMapViewPlacesNothingAndClearsMinesWithTheirMarks) {
+  battle->SetMines(30, 10, 3, false);
+  MapObject& mark = gLoc[LOC_MINE_MARKS + 4];
+  mark.strength = 3;
+  mark.icon = 1426;
+  PlaceObject(LOC_MINE_MARKS + 4, 30, 10);
+  // Wire shares the marks' records; it stays.
+  battle->SetWire(31, 10, 1);
+  gLoc[LOC_MINE_MARKS + 5].strength = 1002;
+  PlaceObject(LOC_MINE_MARKS + 5, 31, 10);
+  Click(40, 5);
+  RightClick(41, 5);
+  Key(' ');
+  Key('+');
+  Key('q');
+  DeployScreen(2);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gMine[30][10], 0);
+  EXPECT_EQ(ByValue(gLoc[LOC_MINE_MARKS + 4].x), -1) << "no mark over a hex without mines";
+  EXPECT_EQ(ByValue(gLoc[LOC_MINE_MARKS + 5].x), 31);
+  for (int u : {hq_, rifles1_, tank1_, enemy_}) {
+    EXPECT_EQ(ByValue(gLoc[u].x), u == enemy_ ? kWidth - 3 : 2);
+  }
+  EXPECT_EQ(gZoom, 1);
+}
+
+TEST_F(DeployTest, TheMapToolsSetVisibilityAndSayWhatIsNotAvailableYet) {
+  gMapViewTools = 1;
+  Key('^');
+  Type("120");
+  Key(13);
+  Key(')');  // the map generator's screen
+  Key('q');
+  DeployScreen(2);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gScenario.visibility, 90);
+  EXPECT_TRUE(battle->MessagesContain("VIEW MAP"));
+  EXPECT_TRUE(battle->MessagesContain("Not available yet"));
+
+  // Without the tools (a user campaign) the view has three buttons.
+  Prepare();
+  gMapViewTools = 1;
+  gCampNum = 3;
+  battle->ClearMessages();
+  Key('^');
+  Key('q');
+  DeployScreen(2);
+  ExpectRanToItsEnd();
+  EXPECT_FALSE(battle->MessagesContain("VIEW MAP"));
+  EXPECT_FALSE(battle->MessagesContain("Set Visibility"));
+}
+
+TEST_F(DeployTest, LoadAllAndUnloadAll) {
+  const int16_t truck = Unit(0, battletest::kClassTruck, 10, 10, second_, 2, "Truck");
+  battle->Board(truck, rifles2_);
+  Key('d');
+  Key('u');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(battle->MessagesContain("[L]oad all or [U]nload all?"));
+  EXPECT_LT(ByValue(gUnit[rifles2_].carriedBy), 0);
+  EXPECT_TRUE(At(rifles2_, 10, 10)) << "set down on the truck's hex";
+}
+
+TEST_F(DeployTest, ATurnFileSaveWithoutTheFlowSaysSoInsteadOfClaimingIt) {
+  std::strcpy(gEmail.password[0], "secret");
+  Key('s');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(battle->MessagesContain("Not available yet"));
+  EXPECT_FALSE(battle->MessagesContain("PBEM Game saved"));
+}
+
+TEST_F(DeployTest, GetNewHqMovesTheUnitIntoTheClickedUnitsFormation) {
+  gLoc[tank1_].x = gLoc[tank1_].y = -1;
+  PlaceObject(tank1_, 10, 10);
+  Click(10, 10);
+  GetNewHqScreen(rifles2_);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(ByValue(gUnit[rifles2_].formation), second_);
+  EXPECT_EQ(ByValue(gUnit[rifles2_].member), 2) << "after the two units already there";
+  EXPECT_TRUE(battle->MessagesContain("GET NEW HQ UNIT"));
+  EXPECT_TRUE(battle->MessagesContain("UNIT ASSIGNED TO "));
+  EXPECT_EQ(gCursorX, 2);
+
+  // Escape leaves it unchanged.
+  Key(27);
+  GetNewHqScreen(rifles1_);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(ByValue(gUnit[rifles1_].formation), first_);
+}
+
+TEST_F(DeployTest, GetNewHqRefusesSupportUnitsAndHeadquarters) {
+  struct Case {
+    const char* what;
+    int core, kind;
+    bool hq;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"support", 2, 0, false, "Support units may not"},
+      {"platoon HQ", 0, 0, true, "Platoon HQ units may not"},
+      {"company HQ", 0, 1, true, "Company HQ units may not"},
+      {"battalion HQ", 0, 2, true, "A Batallion HQ unit may not"},
+      {"battle group HQ", 0, 3, true, "The Battle group HQ unit may not"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    battle->ClearMessages();
+    gForm[first_].core = static_cast<uint8_t>(c.core);
+    gForm[first_].kind = static_cast<uint8_t>(c.kind);
+    const int unit = c.hq ? hq_ : rifles1_;
+    GetNewHqScreen(static_cast<int16_t>(unit));
+    EXPECT_TRUE(battle->MessagesContain(c.message));
+    EXPECT_FALSE(battle->MessagesContain("GET NEW HQ UNIT"));
+    EXPECT_EQ(ByValue(gUnit[unit].formation), first_);
+  }
+}
+
+TEST_F(DeployTest, TheScreenAtBothSizes) {
+  gLiveDisplay = 1;
+  gEditorMode = 1;
+  {
+    Key('q');
+    LastStepPicture picture(&Screen(), "deploy_screen_editor_640x480.png");
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  gEditorMode = 0;
+  gRequestedWidth = 1024;
+  gRequestedHeight = 768;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+  ASSERT_EQ(gScreenWidth, 1024);
+  {
+    Key('q');
+    LastStepPicture picture(&Screen(), "deploy_screen_1024x768.png");
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  {
+    gMapViewTools = 1;
+    Key('q');
+    LastStepPicture picture(&Screen(), "deploy_map_view_1024x768.png");
+    DeployScreen(2);
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  gRequestedWidth = 640;
+  gRequestedHeight = 480;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+  {
+    Key('q');
+    LastStepPicture picture(&Screen(), "deploy_screen_640x480.png");
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  {
+    Idle();
+    Screen().ThenKey('q');
+    LastStepPicture picture(&Screen(), "get_new_hq_640x480.png");
+    GetNewHqScreen(rifles1_);
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  gLiveDisplay = 0;
+}
+
+}  // namespace
+}  // namespace deploytest

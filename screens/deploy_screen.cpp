@@ -395,8 +395,8 @@ class DeployScreenState {
     SetTitleBarPane(1, 2, 534, 16);
     UnitInfoPanel(unit_, 0);
     DrawBattleHeader();
-    OpenMenu(&gDeployMenu, 4, 7, -1, mapTools_ ? "    VIEW MAP" : "");
     gCurrentPane = kRightPanel;
+    OpenMenu(&gDeployMenu, 4, 7, -1, mapTools_ ? "    VIEW MAP" : "");
     gTextBackground = -1;
     SetFont(gTqFont4);
     SetMessageInk(13);
@@ -1018,8 +1018,8 @@ class NewHqScreen {
     WipeMessageBar();
     SetFont(gTqFont4);
     PrintAt(220, 2, "%s", "GET NEW HQ UNIT");
-    OpenMenu(&gNewHqMenu, 4, 7, -1, "");
     gCurrentPane = kRightPanel;
+    OpenMenu(&gNewHqMenu, 4, 7, -1, "");
     gTextBackground = -1;
     PrintAt(18, 4, "%s", "GET NEW HQ");
     AddShape(&gNewHqMenu, kHqZoomIn, 4, 20, 300, '+');

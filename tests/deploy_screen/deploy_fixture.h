@@ -19,6 +19,7 @@
 #include "battle/line_of_sight.h"
 #include "ui/map_resources.h"
 #include "screens/deploy_screen.h"
+#include "screens/orders_phase.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"

@@ -226,6 +226,21 @@ TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {
   EXPECT_EQ(gCurrentSide, 1);
 }
 
+TEST_F(DeployTest, AFireRangeInFormationModeReachesTheWholeFormationUnitZeroIncluded) {
+  gFormationMode = 1;
+  for (int u : {hq_, rifles1_, rifles2_, tank1_}) gUnit[u].fireRangeLimit = 30;
+  Key('n');  // the rifles: not the first unit of the table
+  Key('y');
+  Key('5');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(ByValue(gUnit[rifles1_].fireRangeLimit), 5);
+  EXPECT_EQ(ByValue(gUnit[hq_].fireRangeLimit), 5);
+  EXPECT_EQ(ByValue(gUnit[rifles2_].fireRangeLimit), 5);
+  EXPECT_EQ(ByValue(gUnit[tank1_].fireRangeLimit), 30) << "another platoon";
+}
+
 TEST_F(DeployTest, GameLengthAnswersAreHeldWithinOneToNinety) {
   struct Case {
     const char* answer;  // typed, then Enter; empty: Escape

@@ -232,6 +232,15 @@ void WipeMessageBar() {
   gTextBackground = -1;
 }
 
+constexpr int kTitleBar = 4;
+
+void ClearTitleBar() {
+  SetTitleBarPane(1, 2, 534, 16);
+  if (gPane[kTitleBar]) VfxWipePane(gPane[kTitleBar], 0);
+  gCurrentPane = kTitleBar;
+  gTextBackground = -1;
+}
+
 void MessageAt(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void MessageAt(int x, int y, const char* format, ...) {
   char text[256];
@@ -336,7 +345,6 @@ class DeployScreenState {
     if (unit_ >= 0) {
       gCursorX = gLoc[unit_].x;
       gCursorY = gLoc[unit_].y;
-      gSelectedFormation = static_cast<int16_t>(gUnit[unit_].formation);
     }
     if (gPane[kWholeScreen]) VfxWipePane(gPane[kWholeScreen], 0);
     CentreViewOn(gCursorX, gCursorY, 0, side_);
@@ -660,7 +668,7 @@ class DeployScreenState {
       }
       case kSaveMap:
         SaveMapScreen();
-        SetTitleBarPane(1, 2, 534, 16);
+        ClearTitleBar();
         KeepCursorInViewMargin();
         break;
       case kMapGenerator:
@@ -758,16 +766,13 @@ class DeployScreenState {
 
   void LoadOrUnloadAll() {
     if (!IsSide(side_)) return;
-    SetTitleBarPane(1, 2, 534, 16);
-    gCurrentPane = 4;
-    gTextBackground = -1;
+    ClearTitleBar();
     PrintAt(2, 2, "%s", "[L]oad all or [U]nload all? L/U      Press Esc to cancel");
     PumpAndPresent();
     const int key = ReadKeyLowered();
     if (key == 27) return;
     if (key == 'u') {
-      SetTitleBarPane(1, 2, 534, 16);
-      gCurrentPane = 4;
+      ClearTitleBar();
       PrintAt(2, 2, "%s", "Unloading all transports, please wait...");
       PumpAndPresent();
       UnloadAllTransports(side_);

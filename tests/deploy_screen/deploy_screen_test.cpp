@@ -12,6 +12,7 @@
 
 #include "tests/deploy_screen/deploy_fixture.h"
 #include "world/hexgeom.h"
+#include "mapgen/locations.h"
 #include "world/map_data.h"
 
 namespace deploytest {
@@ -293,14 +294,20 @@ TEST_F(DeployTest, TheMapViewPlacesNothingAndClearsMinesWithTheirMarks) {
 
 TEST_F(DeployTest, TheMapToolsSetVisibilityAndSayWhatIsNotAvailableYet) {
   gMapViewTools = 1;
+  gScenario.locationId = 5;
   Key('^');
   Type("120");
   Key(13);
   Key(')');  // the map generator's screen
+  Key('_');  // the objectives laid anew on the same map
+  Key(',');  // a new map region: Escape keeps the map
+  Key(27);
   Key('q');
   DeployScreen(2);
   ExpectRanToItsEnd();
   EXPECT_EQ(gScenario.visibility, 90);
+  EXPECT_NE(gScenario.objectiveX[0], kObjectiveUnset);
+  EXPECT_EQ(gScenario.locationId, 5);
   EXPECT_TRUE(battle->MessagesContain("VIEW MAP"));
   EXPECT_TRUE(battle->MessagesContain("Not available yet"));
 
@@ -315,6 +322,20 @@ TEST_F(DeployTest, TheMapToolsSetVisibilityAndSayWhatIsNotAvailableYet) {
   ExpectRanToItsEnd();
   EXPECT_FALSE(battle->MessagesContain("VIEW MAP"));
   EXPECT_FALSE(battle->MessagesContain("Set Visibility"));
+}
+
+TEST_F(DeployTest, ANewMapRegionRegeneratesTheMapAndTakesTheRegionsName) {
+  gMapViewTools = 1;
+  gScenario.locationId = 5;
+  Key(',');
+  Type("999");
+  Key(13);
+  Key('q');
+  DeployScreen(2);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gScenario.locationId, 250) << "held at the last region";
+  EXPECT_STREQ(gScenario.locationName, LocationName(250));
+  EXPECT_TRUE(battle->MessagesContain("using TQ Vosk map location ID 250"));
 }
 
 TEST_F(DeployTest, LoadAllAndUnloadAll) {

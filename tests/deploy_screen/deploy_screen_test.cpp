@@ -24,6 +24,7 @@ TEST_F(DeployTest, UnitsArePlacedBehindTheLineAndRefusedOnOrBeyondIt) {
   Click(40, 5);  // the HQ tank, west of the line
   Click(48, 7);  // the line column itself: refused, the rifles stay current
   Click(60, 7);  // beyond the line: refused
+  Key(27);       // Escape does not leave this screen
   Click(47, 7);  // the rifles, on the last own column
   Key('q');
   DeployScreen(0);

@@ -220,9 +220,11 @@ TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {
   Click(70, 5);                       // side 0's HQ beyond its line
   Click(kWidth - 3, 4);               // the enemy: the screen switches to side 1
   Click(20, 20);                      // the enemy tank on the west side
+  Key('d');  // the unit data editor, made before the load-all button
   Key('q');
   DeployScreen(0);
   ExpectRanToItsEnd();
+  EXPECT_FALSE(battle->MessagesContain("[L]oad all")) << "load-all answers only to its click";
   EXPECT_TRUE(At(hq_, 70, 5));
   EXPECT_TRUE(At(enemy_, 20, 20));
   EXPECT_EQ(gCurrentSide, 1);

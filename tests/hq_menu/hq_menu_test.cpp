@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/hq_menu/hq_menu_fixture.h"
+#include "screens/orders_phase.h"
 #include "world/purchase.h"
 
 namespace hqtest {
@@ -331,6 +332,47 @@ TEST_F(HqMenuTest, PicturesAtBothScreenSizes) {
     EXPECT_FALSE(saved.empty()) << name;
   }
   UseScreen(640, 480);
+}
+
+}  // namespace
+}  // namespace hqtest
+
+namespace hqtest {
+namespace {
+
+// The orders screen's HQ key opens the menu on the current unit's formation;
+// the unit picked there is the orders screen's unit afterwards.
+TEST_F(HqMenuTest, TheOrdersScreenSelectsTheUnitPickedInTheMenu) {
+  fs::create_directories("saved games");
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    gScenario.objectiveOwner[i] = 2;
+  }
+  gScenario.gameLength = 10;
+  gGameMode = 1;
+  const int16_t first = Formation(0, 0, 2, -1, battletest::kClassTank);
+  const int16_t second = Formation(0, 0, 2);
+  Formation(1, 0, 1);
+  for (int u = 0; u < UnitLoopBound(); ++u) gUnit[u].speed = 20;
+  const int16_t picked = static_cast<int16_t>(Hq(second) + 1);
+  int16_t shownFirst = -1;
+  Idle(24);
+  Screen().ThenKey('h');
+  Check([&] { shownFirst = gSelectedFormation; });
+  Screen().ThenClickButton(kUnitLine + picked);
+  Check([] {});
+  Screen().ThenKey(kEscape);
+  Idle(24);
+  Screen().ThenKey('q');
+  Idle(24);
+  Screen().ThenKey('y');
+  Screen().SetGiveUpKeys("qy");
+  OrdersPhase(0);
+  Screen().SetGiveUpKeys("");
+  ExpectRanToItsEnd();
+  EXPECT_EQ(shownFirst, first);
+  EXPECT_EQ(gHqMenuUnit, picked);
+  EXPECT_EQ(gSelectedFormation, second);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(HqMenuTest, DetailsOfAPlatoonNameItsCompanyLeaderControlAndUnits) {
 }
 
 // Company A and B have core HQ units, C a support HQ; platoon D (core) and
-// E (support) serve under A.
+// E (support) serve under A; company F has lost every unit.
 class CrossAttachTest : public HqMenuTest {
  protected:
   void SetUp() override {
@@ -167,8 +167,9 @@ class CrossAttachTest : public HqMenuTest {
     gUnit[Hq(core_)].coreUnit = 1;
     gUnit[Hq(core_) + 1].coreUnit = 1;
     gUnit[Hq(support_) + 1].auxiliary = 1;
+    empty_ = Formation(0, 1, 0);
   }
-  int16_t a_ = -1, b_ = -1, c_ = -1, core_ = -1, support_ = -1;
+  int16_t a_ = -1, b_ = -1, c_ = -1, core_ = -1, support_ = -1, empty_ = -1;
 };
 
 TEST_F(CrossAttachTest, ACompanyAssignedFromTheStructureScreenCommandsThePlatoon) {
@@ -224,8 +225,9 @@ TEST_F(CrossAttachTest, CancelEscapeAndAssignReturnWhatTheStructureScreenNeeds) 
   const Case cases[] = {
       {"cancel", core_, {kPageExit}, 1, -1, {" B Co"}, {" C Co", " A Co"}},
       {"escape", core_, {kEscape}, 0, -1, {}, {}},
+      // A company without an HQ unit has none for superiorHq to name.
       {"a support platoon to any other HQ", support_, {kListEntry + 1, kPageAction}, 0, Hq(c_),
-       {" B Co", " C Co"}, {" A Co"}},
+       {" B Co", " C Co"}, {" A Co", " F Co"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,6 +269,16 @@ TEST_F(CrossAttachTest, CancelEscapeAndAssignReturnWhatTheStructureScreenNeeds) 
   ExpectRanToItsEnd();
   EXPECT_EQ(kept, kButtonPressed);
   EXPECT_EQ(gForm[support_].superiorHq, Hq(a_));
+}
+
+TEST_F(CrossAttachTest, APlatoonThatNoCompanyCommandsShowsItselfAsItsCompany) {
+  gForm[support_].superiorHq = -1;
+  Script().ThenKey(kEscape);
+  CompanyStructureScreen(support_, 0);
+  ExpectRanToItsEnd();
+  EXPECT_TRUE(Printed("Company Name : Form 4\n"));
+  EXPECT_TRUE(Printed("E1x>"));
+  EXPECT_FALSE(PrintedContains("STRUCTURE OF"));
 }
 
 TEST_F(CrossAttachTest, CrossAttachingIsOfferedOnlyBeforeTheFirstTurnOrInTheEditor) {

@@ -572,11 +572,19 @@ class SupportMissionMenuState {
     SetStandingHelp();
     SetFont(gTqFont4);
     int16_t id = PollButtons(1);
-    if (id > 0 && IgnoredWhileShifting(id)) id = 0;
-    const int16_t key = gPendingKey;
+    if (id > 0 && IgnoredWhileShifting(id)) {
+      // The click is spent on the button: it must not reach the map.
+      ResetMouseButtons();
+      id = 0;
+    }
     // A key no button took is forgotten now: one typed while this pass
-    // acts and redraws belongs to the next pass.
-    gPendingKey = 0;
+    // acts and redraws belongs to the next pass. A key typed while a click
+    // waited stays for the next pass.
+    int16_t key = 0;
+    if (id == -1) {
+      key = gPendingKey;
+      gPendingKey = 0;
+    }
     ShowHoverInfo(15, 1);
     if (id > 0) {
       Act(id);

@@ -13,6 +13,7 @@
 #include "runtime/memory_pool.h"
 #include "runtime/settings.h"
 #include "screens/fire_mission_list.h"
+#include "screens/hover_help.h"
 #include "screens/support_mission_menu.h"
 #include "tests/battle_menus/menu_fixture.h"
 #include "ui/help_text.h"
@@ -62,6 +63,7 @@ class SupportMenuTest : public MenuFixture {
       gEditorMode = 0;
       gShowBlastCircles = 0;
       gSmokeDisplay = 0;
+      gHoverInfoOn = 0;
     }
     MenuFixture::TearDown();
   }
@@ -93,6 +95,8 @@ class SupportMenuTest : public MenuFixture {
     Formation(0, 0, spotter_);
     AimAt(spotter_, kTargetX, kTargetY);
     gCurrentSide = 0;
+    // As the orders screen leaves it: the hover line shows the units.
+    gHoverInfoOn = 1;
     // Wide enough a view that every hex a test clicks lies well inside the
     // narrowed map pane, away from its scrolling edges.
     ViewAt(1, 20, 20);
@@ -151,7 +155,9 @@ class SupportMenuTest : public MenuFixture {
       PickPoint(x, y, &sx, &sy);
       harness->Click(sx, sy);
     });
-    if (!leaves) Pause();
+    // The mouse stays on the hex: the menu reads the clicked hex where the
+    // mouse is once the hover line has been shown, a frame later.
+    if (!leaves) Idle();
   }
   void ClickButton(int id) {
     Idle();
@@ -558,6 +564,17 @@ TEST_F(SupportMenuTest, FiringUnitModeEndsOnAHexInReach) {
       EXPECT_EQ(gUnit[spotter_].targetX, 20 + c.dx);
     }
   }
+}
+
+TEST_F(SupportMenuTest, AUnitNumberThatNamesNoUnitOpensNothing) {
+  gUnit[enemy_].inUse = 0;
+  const int frames = harness->FramesPresented();
+  for (int unit : {-1, enemy_, kMaxUnits}) {
+    SCOPED_TRACE(unit);
+    EXPECT_EQ(SupportMissionMenu(static_cast<int16_t>(unit), 1), 2000);
+    EXPECT_EQ(SupportMissionMenu(static_cast<int16_t>(unit), 0), 2000);
+  }
+  EXPECT_EQ(harness->FramesPresented(), frames);
 }
 
 TEST_F(SupportMenuTest, TheMenuAtBothSizes) {

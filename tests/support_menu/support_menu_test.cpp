@@ -458,8 +458,9 @@ TEST_F(SupportMenuTest, CancelTakesTheMissionAndAnUnfiredTargetAway) {
     gUnit[gun].targetFireCount = static_cast<uint8_t>(c.fired);
     AimAt(gun, 30, 24);
     ClickButton(kPlanCancelId + gun);
-    harness->ThenKey(27);
-    RunMenu();
+    Idle();
+    harness->ThenClickButton(kEscapeId);  // EXIT
+    EXPECT_EQ(RunMenu(), 2000);
     EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
     EXPECT_EQ(gUnit[gun].targetX, c.targetX);
   }

@@ -418,6 +418,7 @@ TEST_F(SupportMenuTest, BeforeTheFirstTurnMissionsArePlannedForTheChosenTurns) {
   const int gun = Gun();
   gUnit[gun].rateOfFire = 1;
   const int glider = Member(0, kGlider, 10, 10, 9);
+  ClickButton(7);  // the target hex registered
   ClickButton(9000);  // bombardment turn 2
   ClickButton(9000);
   ClickButton(kPlanPickId + gun);
@@ -441,6 +442,10 @@ TEST_F(SupportMenuTest, BeforeTheFirstTurnMissionsArePlannedForTheChosenTurns) {
   EXPECT_EQ(gUnit[glider].targetX, kTargetX);
   EXPECT_EQ(ByValue(gUnit[glider].airEntry), 2);
   EXPECT_EQ(ByValue(gUnit[glider].airExit), 6);
+  EXPECT_EQ(IsPriorityTarget(0, kTargetX, kTargetY), 1);
+  EXPECT_TRUE(harness->PrintedContains("Priority tgt hex (1)"));
+  EXPECT_TRUE(harness->PrintedContains("Entry Turn: 3"));
+  EXPECT_TRUE(harness->PrintedContains("Bombardment Turn: 2"));
 }
 
 TEST_F(SupportMenuTest, CancelTakesTheMissionAndAnUnfiredTargetAway) {

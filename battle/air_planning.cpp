@@ -63,49 +63,6 @@ void ShowPressed(int id) {
 
 int ButtonRight(const Button* b, int fallback) { return b ? b->x1 : fallback; }
 
-void AddZoneButtons() {
-  const void* arrows = gMenuButtonShapes[2];
-  const int x0 = gMiniMapRect[0], y0 = gMiniMapRect[1], x1 = gMiniMapRect[2], y1 = gMiniMapRect[3];
-  const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
-  struct Zone {
-    int x, y, entryFrame, exitFrame;
-    bool offered;
-  };
-  const Zone zones[8] = {{midX, y0, 0, 0, false},      {x1, y0, 35, 45, true},
-                         {x1, midY - 7, 30, 20, true}, {x1, y1 - 15, 40, 25, true},
-                         {midX, y1 - 15, 0, 0, false}, {x0, y1 - 15, 45, 35, true},
-                         {x0, midY - 7, 20, 30, true}, {x0, y0, 25, 40, true}};
-  const int panelLeft = gLayoutRect[1][0];
-  for (int z = 0; z < 8; ++z) {
-    const Zone& zone = zones[z];
-    if (!zone.offered) continue;
-    const bool right = zone.x == x1, left = zone.x == x0, middle = zone.x == midX;
-    int ex = zone.x;
-    const int entryWidth = FrameWidth(arrows, zone.entryFrame);
-    if (middle || right) ex -= entryWidth;
-    AddShapeButton(&gSupportMenu, kPlanEntryZoneId + z, ex - panelLeft, zone.y, arrows,
-                   zone.entryFrame, 0);
-    int xx = zone.x;
-    const int exitWidth = FrameWidth(arrows, zone.exitFrame);
-    if (left) xx += exitWidth;
-    if (right) xx -= 2 * exitWidth;
-    AddShapeButton(&gSupportMenu, kPlanExitZoneId + z, xx - panelLeft, zone.y, arrows,
-                   zone.exitFrame, 0);
-    if (z == gAirEntryZone) {
-      SetHelpText(kPlanEntryZoneId + z, "Current air entry zone");
-      ShowPressed(kPlanEntryZoneId + z);
-    } else {
-      SetHelpText(kPlanEntryZoneId + z, "Choose this to be the air entry zone");
-    }
-    if (z == gAirExitZone) {
-      SetHelpText(kPlanExitZoneId + z, "Current air exit zone");
-      ShowPressed(kPlanExitZoneId + z);
-    } else {
-      SetHelpText(kPlanExitZoneId + z, "Choose this to be the air exit zone");
-    }
-  }
-}
-
 int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t showZones) {
   const void* rowShape = gMenuButtonShapes[0];
   const void* screenShape = gScreenShape;
@@ -183,7 +140,7 @@ int16_t LayOutPage(const PageTexts& texts, int shiftUnit, int skip, uint8_t show
                        kRowFrame, "First page");
     SetHelpText(kPlanFirstPageId, "Show the first page of units");
   }
-  if (showZones) AddZoneButtons();
+  if (showZones) AddAirZoneButtons();
   gButtonStyle.on = 0;
   return static_cast<int16_t>(rows);
 }
@@ -220,4 +177,49 @@ int16_t PlanObservationArea(int planner, uint8_t showZones, int shiftUnit, int s
     if (r.unitClass == 50 && r.carriedBy == -1 && Listable(r, side)) gCanBombard[u] = 1;
   }
   return LayOutPage(kObservationTexts, shiftUnit, skip, showZones);
+}
+
+void AddAirZoneButtons() {
+  const void* arrows = gMenuButtonShapes[2];
+  const int x0 = gMiniMapRect[0], y0 = gMiniMapRect[1], x1 = gMiniMapRect[2], y1 = gMiniMapRect[3];
+  const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+  struct Zone {
+    int x, y, entryFrame, exitFrame;
+    bool offered;
+  };
+  const Zone zones[8] = {{midX, y0, 0, 0, false},      {x1, y0, 35, 45, true},
+                         {x1, midY - 7, 30, 20, true}, {x1, y1 - 15, 40, 25, true},
+                         {midX, y1 - 15, 0, 0, false}, {x0, y1 - 15, 45, 35, true},
+                         {x0, midY - 7, 20, 30, true}, {x0, y0, 25, 40, true}};
+  // The panel may be wider than the standard layout's (the support-mission
+  // screen widens it): its pane's own left edge counts.
+  const int panelLeft = gPaneRect[1][0];
+  for (int z = 0; z < 8; ++z) {
+    const Zone& zone = zones[z];
+    if (!zone.offered) continue;
+    const bool right = zone.x == x1, left = zone.x == x0, middle = zone.x == midX;
+    int ex = zone.x;
+    const int entryWidth = FrameWidth(arrows, zone.entryFrame);
+    if (middle || right) ex -= entryWidth;
+    AddShapeButton(&gSupportMenu, kPlanEntryZoneId + z, ex - panelLeft, zone.y, arrows,
+                   zone.entryFrame, 0);
+    int xx = zone.x;
+    const int exitWidth = FrameWidth(arrows, zone.exitFrame);
+    if (left) xx += exitWidth;
+    if (right) xx -= 2 * exitWidth;
+    AddShapeButton(&gSupportMenu, kPlanExitZoneId + z, xx - panelLeft, zone.y, arrows,
+                   zone.exitFrame, 0);
+    if (z == gAirEntryZone) {
+      SetHelpText(kPlanEntryZoneId + z, "Current air entry zone");
+      ShowPressed(kPlanEntryZoneId + z);
+    } else {
+      SetHelpText(kPlanEntryZoneId + z, "Choose this to be the air entry zone");
+    }
+    if (z == gAirExitZone) {
+      SetHelpText(kPlanExitZoneId + z, "Current air exit zone");
+      ShowPressed(kPlanExitZoneId + z);
+    } else {
+      SetHelpText(kPlanExitZoneId + z, "Choose this to be the air exit zone");
+    }
+  }
 }

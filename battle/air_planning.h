@@ -44,3 +44,6 @@ extern Menu gSupportMenu;
 // mission is being shifted; skip: listed units passed over (paging).
 int16_t PlanLandingZone(int planner, uint8_t showZones, int shiftUnit, int skip);
 int16_t PlanObservationArea(int planner, uint8_t showZones, int shiftUnit, int skip);
+// The air entry and exit zone buttons round the mini-map (zones 1-3 and
+// 5-7), the current ones shown pressed; the fire-mission list adds them too.
+void AddAirZoneButtons();

@@ -134,6 +134,11 @@ class EditorFixture : public menutest::MenuFixture {
         Answer(a);
     }
   }
+  void ExpectScriptRan() const {
+    EXPECT_FALSE(harness->GaveUp());
+    for (const std::string& e : harness->Errors()) ADD_FAILURE() << e;
+    EXPECT_TRUE(harness->ScriptDone());
+  }
   int CountPrinted(const std::string& prefix) const {
     int n = 0;
     for (const auto& p : harness->Printed()) n += p.text.rfind(prefix, 0) == 0 ? 1 : 0;

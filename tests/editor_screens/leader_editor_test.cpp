@@ -31,7 +31,7 @@ class LeaderEditorTest : public EditorFixture {
   void Run(int leader, int16_t leaveKey = kEscape) {
     harness->ThenKey(leaveKey);
     LeaderEditorScreen(static_cast<uint16_t>(leader));
-    ExpectRanToItsEnd();
+    ExpectScriptRan();
     EXPECT_EQ(gActiveMenus, nullptr);
   }
 };
@@ -119,7 +119,7 @@ TEST_F(LeaderEditorTest, ExitAndEscapeBothLeaveAndAPageIsShownAtBothSizes) {
     menutest::LastStepPicture picture(harness.get(), "leader_editor_640x480.png");
     harness->ThenClickButton(kExit);
     LeaderEditorScreen(static_cast<uint16_t>(tank_));
-    ExpectRanToItsEnd();
+    ExpectScriptRan();
     EXPECT_FALSE(picture.Saved().empty());
   }
   EXPECT_EQ(gActiveMenus, nullptr);

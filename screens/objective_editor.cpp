@@ -259,12 +259,13 @@ class ObjectiveEditorState {
   }
 
   // The numeric-keypad keys step the cursor; Enter asks for a placement.
-  // Every key is taken here, so one press acts once.
-  bool StepCursor() {
-    const int key = std::tolower(gPendingKey & 0xFF);
-    gPendingKey = 0;
+  // The key is taken here, whether it does anything or not, so one press
+  // acts once.
+  bool StepCursor(int16_t pending) {
+    if (pending == 0) return false;
+    if (gPendingKey == pending) gPendingKey = 0;
     int direction = -1;
-    switch (key) {
+    switch (std::tolower(pending & 0xFF)) {
       case '6': direction = 0; break;
       case '3': direction = 1; break;
       case '1': direction = 2; break;
@@ -309,6 +310,9 @@ class ObjectiveEditorState {
     keyboard_ = false;
     if (redraw_) Draw();
     const int16_t id = PollButtons(1);
+    // The key no button took; one typed while the hover line is shown
+    // waits for the next pass.
+    const int16_t key = gPendingKey;
     ShowHoverInfo(15, 1);
     if (id == kQuit || id == kEscapeId) {
       leave_ = true;
@@ -320,7 +324,7 @@ class ObjectiveEditorState {
       // The click that chose the button is not one on the map.
       ResetMouseButtons();
     } else {
-      stepped = StepCursor();
+      stepped = StepCursor(key);
     }
     if (!stepped && !redraw_) {
       if (EdgeScroll()) {

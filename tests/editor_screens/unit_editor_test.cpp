@@ -17,6 +17,8 @@
 namespace editortest {
 namespace {
 
+using battletest::ByValue;
+
 enum : int {
   kName = 2,
   kSpeed = 7,
@@ -84,16 +86,16 @@ TEST_F(UnitEditorTest, EachValueTakesWhatItsReaderAllowsAndEscapeKeepsIt) {
       {"experience", kExperience, {"80"}, [](const UnitRecord& u) { EXPECT_EQ(u.experience, 80); }},
       {"experience kept on Escape", kExperience, {"ESC"}, [](const UnitRecord& u) { EXPECT_EQ(u.experience, 70); }},
       {"morale below 0", kMorale, {"-1"}, [](const UnitRecord& u) { EXPECT_EQ(u.morale, 0); }},
-      {"cost above 999", kCost, {"1500"}, [](const UnitRecord& u) { EXPECT_EQ(u.cost, 999); }},
-      {"cost far above 16 bits", kCost, {"65536"}, [](const UnitRecord& u) { EXPECT_EQ(u.cost, 999); }},
-      {"cost below 0", kCost, {"-4"}, [](const UnitRecord& u) { EXPECT_EQ(u.cost, 0); }},
-      {"cost kept on Escape", kCost, {"ESC"}, [](const UnitRecord& u) { EXPECT_EQ(u.cost, 120); }},
+      {"cost above 999", kCost, {"1500"}, [](const UnitRecord& u) { EXPECT_EQ(ByValue(u.cost), 999); }},
+      {"cost far above 16 bits", kCost, {"65536"}, [](const UnitRecord& u) { EXPECT_EQ(ByValue(u.cost), 999); }},
+      {"cost below 0", kCost, {"-4"}, [](const UnitRecord& u) { EXPECT_EQ(ByValue(u.cost), 0); }},
+      {"cost kept on Escape", kCost, {"ESC"}, [](const UnitRecord& u) { EXPECT_EQ(ByValue(u.cost), 120); }},
       {"miscellaneous", kMiscellaneous, {"3", "4", "5", "300", "1", "6", "2"},
        [](const UnitRecord& u) {
          EXPECT_EQ(u.ew, 3);
          EXPECT_EQ(u.loadCost, 4);
          EXPECT_EQ(u.liftCapacity, 5);
-         EXPECT_EQ(u.damage, 255);
+         EXPECT_EQ(ByValue(u.damage), 255);
          EXPECT_EQ(u.insideCarrier, 1);
          EXPECT_EQ(u.survivability, 6);
          EXPECT_EQ(u.radio, 1) << "any radio but 0 is 1";

@@ -15,6 +15,8 @@
 namespace editortest {
 namespace {
 
+using battletest::ByValue;
+
 enum : int { kFirstWeapon = 3, kClone = 30, kExit = 24 };
 
 const std::vector<OobWeapon> kWeapons = {
@@ -125,7 +127,7 @@ TEST_F(WeaponPickTest, APickFillsTheSlotAfterAPageChangeAndAsksItsAmmunition) {
   const UnitRecord& u = gUnit[tank_];
   const int slot = u.weaponSlot[1];
   ASSERT_GE(slot, 0);
-  EXPECT_EQ(gWeaponSlots[slot].key, kNation * 1000 + 5);
+  EXPECT_EQ(ByValue(gWeaponSlots[slot].key), kNation * 1000 + 5);
   EXPECT_STREQ(gWeaponSlots[slot].name, "Howitzer");
   EXPECT_EQ(u.weaponNation[1], kNation);
   EXPECT_EQ(u.weaponEntry[1], 5);
@@ -184,12 +186,12 @@ TEST_F(WeaponPickTest, NumbersPastTheOrderOfBattleAreAskedAgainAndNoneEmptiesThe
     Run(tank_);
     EXPECT_EQ(CountPrinted("Showing up to 120 weapons"), static_cast<int>(c.typed.size()));
     if (c.entry == 0) {
-      EXPECT_EQ(u.weaponSlot[2], -1);
+      EXPECT_EQ(ByValue(u.weaponSlot[2]), -1);
       EXPECT_EQ(u.weaponActive[2], 0);
     } else {
       EXPECT_EQ(u.weaponEntry[2], c.entry);
-      ASSERT_GE(u.weaponSlot[2], 0);
-      EXPECT_EQ(gWeaponSlots[u.weaponSlot[2]].key, kNation * 1000 + c.entry);
+      ASSERT_GE(ByValue(u.weaponSlot[2]), 0);
+      EXPECT_EQ(ByValue(gWeaponSlots[u.weaponSlot[2]].key), kNation * 1000 + c.entry);
     }
   }
 }
@@ -235,7 +237,7 @@ class SameTypeTest : public WeaponPickTest {
     EXPECT_EQ(t.speed, 33);
     EXPECT_EQ(t.men, 9);
     EXPECT_EQ(t.unitClass, 13);
-    EXPECT_EQ(t.weaponSlot[0], 12);
+    EXPECT_EQ(ByValue(t.weaponSlot[0]), 12);
     EXPECT_EQ(t.weaponEntry[0], 5);
     EXPECT_EQ(t.weaponActive[0], 1);
     EXPECT_EQ(t.ammo[0][0], 40);
@@ -244,9 +246,9 @@ class SameTypeTest : public WeaponPickTest {
     EXPECT_STREQ(t.name, "Old Tank");
     EXPECT_EQ(t.experience, 55);
     EXPECT_EQ(t.morale, 66);
-    EXPECT_EQ(t.damage, 7);
-    EXPECT_EQ(t.leader, u);
-    EXPECT_EQ(t.formation, 1);
+    EXPECT_EQ(ByValue(t.damage), 7);
+    EXPECT_EQ(ByValue(t.leader), u);
+    EXPECT_EQ(ByValue(t.formation), 1);
     EXPECT_EQ(t.member, 2);
   }
   int twin_ = -1, otherSide_ = -1, otherType_ = -1, unused_ = -1;

@@ -192,6 +192,7 @@ TEST_F(UnitDetailTest, HelicopterAltitudeCostsAndLandingRefusal) {
       {"9 points left: no take-off", 3, 14, 0, 20, 11, kRaise, 0, 11, 0, 1, false},
       {"12 points left: take-off costs half the speed", 3, 14, 0, 20, 8, kRaise, 1, 18, 1, 1, false},
       {"low to high costs 10", 3, 14, 1, 40, 5, kRaise, 2, 15, 1, 1, false},
+      {"a take-off never gives moves back", 3, 14, 0, 255, 240, kRaise, 1, 255, 1, 1, false},
       {"before the battle a take-off is free", 0, 14, 0, 20, 0, kRaise, 1, 0, 0, 1, false},
       {"high to low costs 1", 3, 14, 2, 40, 5, kLower, 1, 6, 1, 1, false},
       {"landing on trees is refused", 3, 12, 1, 40, 5, kLower, 1, 5, 0, 0, true},

@@ -81,6 +81,13 @@ TEST_F(UnitDetailTest, KillMarksShowHundredsTensAndUnitsInRows) {
 
   EXPECT_EQ(KillMarkLayout(65535, 0, 0, marks, 700), 655 + 3 + 5) << "the largest count fits the table";
   EXPECT_EQ(KillMarkLayout(123, 0, 0, marks, 4), 4) << "never past the caller's table";
+
+  // The marks of the largest count run off the bottom of the screen.
+  gLeader[tank_].kills = 65535;
+  Screen().ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(kEscapeId);
+  UnitDetailScreen(tank_);
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_TRUE(Screen().ScriptDone());
 }
 
 TEST_F(UnitDetailTest, TheSheetShowsTheUnitAndAWeaponSwitchedOffFiresNoMore) {

@@ -70,8 +70,10 @@ TEST_F(BattleReportTest, ShowsTheLossesAndScoresOfBothSides) {
   gScenario.lossesTotal[1 * kLossCategories + LOSS_COMBAT_AIRCRAFT] = 1;
   gScenario.lossesTotal[0 * kLossCategories + LOSS_AIR_TRANSPORT] = 4;
   // Player 1's roster and the map review are looked at; the report comes back
-  // after each.
-  Screen().ThenClickButton(1).ThenClickButton(3).ThenMoveToButton(2);
+  // after each. The roster draws itself (two frames) before its EXIT can be
+  // clicked.
+  Screen().ThenClickButton(1).ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(kEscapeId);
+  Screen().ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(3).ThenMoveToButton(2);
   ThenLeave();
   BattleReport();
   ExpectRanToItsEnd();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "formats/oob.h"
+#include "platform/display.h"
 #include "formats/oob_texts.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -61,6 +62,22 @@ struct TypeSpec {
   std::array<int, 7> steel{}, heatArmour{}, era{};
 };
 
+// Stands between the graphics library and the harness: a screen that only
+// its EXIT button leaves is sent there once the harness has given up on it,
+// so that a failing script ends the test instead of hanging it.
+class ExitWhenStuck : public DisplayBackend {
+ public:
+  explicit ExitWhenStuck(screentest::ScreenHarness* harness) : harness_(harness) {}
+  void SetMode(int width, int height, bool windowed) override { harness_->SetMode(width, height, windowed); }
+  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
+    harness_->Present(pixels, width, height, palette);
+    if (harness_->GaveUp()) harness_->ClickButton(199);
+  }
+
+ private:
+  screentest::ScreenHarness* harness_;
+};
+
 class EncyclopaediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,8 +122,10 @@ class EncyclopaediaTest : public ::testing::Test {
     gPickNationScreen = nullptr;
     ClearHelpTexts();
     WatchInks();
+    SetDisplayBackend(&guard_);
   }
   void TearDown() override {
+    if (GetDisplayBackend() == &guard_) SetDisplayBackend(&harness);
     gTextHook = chained_;
     gMenuButtonShapes[0] = keptButtons_;
     PoolFree(buttons_);
@@ -151,6 +170,7 @@ class EncyclopaediaTest : public ::testing::Test {
     harness.Reset();
     inked_.clear();
     WatchInks();
+    SetDisplayBackend(&guard_);
   }
 
   static void Put(OobImage& image, int entry, const TypeSpec& t) {
@@ -213,7 +233,12 @@ class EncyclopaediaTest : public ::testing::Test {
 
   // A screen serves the window messages, which presents a frame, before it
   // draws: a pause lets a screen just opened draw its buttons.
-  screentest::ScreenHarness& Pause() { return harness.ThenMove(1, 1).ThenMove(1, 1); }
+  // Coming back from another screen takes a few frames more before the
+  // screen has drawn again.
+  screentest::ScreenHarness& Pause() {
+    for (int i = 0; i < 5; ++i) harness.ThenMove(1, 1);
+    return harness;
+  }
 
   bool PrintedExactly(const std::string& text) const {
     for (const auto& p : harness.Printed())
@@ -252,6 +277,7 @@ class EncyclopaediaTest : public ::testing::Test {
   testenv::TempDir folder_;
   screentest::ScreenHarness harness;
   std::vector<Inked> inked_;
+  ExitWhenStuck guard_{&harness};
 
  private:
   static void InkHook(const VfxPane* pane, int x, int y, const uint8_t* table, const char* text) {

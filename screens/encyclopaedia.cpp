@@ -205,6 +205,7 @@ class Encyclopaedia {
     ClearActiveMenus();
     ResetMouseButtons();
     keptNation_ = gScenario.nation[0];
+    keptLeft_ = gTextLeft;
     shown_ = keptNation_;
     Load();
     ClearHelpTexts();
@@ -240,6 +241,8 @@ class Encyclopaedia {
     CloseMenu(&gEncyclopaediaMenu);
     ResetMouseButtons();
     ClearActiveMenus();
+    // The list's left margin is no business of the screen below.
+    gTextLeft = keptLeft_;
   }
 
  private:
@@ -423,6 +426,7 @@ class Encyclopaedia {
   int16_t end_ = 0;
   int shown_ = 0;
   uint8_t keptNation_ = 0;
+  int16_t keptLeft_ = 0;
   bool loaded_ = false;
   int ox_ = 0, oy_ = 0;
   bool redraw_ = true;

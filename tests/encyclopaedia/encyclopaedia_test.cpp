@@ -200,6 +200,7 @@ TEST_F(EncyclopaediaScreenTest, AnotherNationIsBrowsedAndSideZerosNationAndFileC
     return kRussia;
   };
   int loadedWhileShown = -1;
+  gTextLeft = 7;
   Press(kNation);
   Pause().ThenCall([&] { loadedWhileShown = gOobBufferNation; });
   Press(kExit);
@@ -223,6 +224,7 @@ TEST_F(EncyclopaediaScreenTest, AnotherNationIsBrowsedAndSideZerosNationAndFileC
   EXPECT_EQ(gPortraitBoxY, 40);
   EXPECT_EQ(gHoverPageX, 250);
   EXPECT_EQ(gHoverPageY, 180);
+  EXPECT_EQ(gTextLeft, 7);
 
   // With no picker installed the flag changes nothing.
   ResetHarness();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/encyclopaedia/encyclopaedia_fixture.h"
+#include "ui/toolkit.h"
 #include "world/unit_creation.h"
 
 namespace {
@@ -142,6 +143,45 @@ TEST_F(UnitPageTest, EntriesOutsideTheFilePrintNothing) {
     Draw(entry, false);
     EXPECT_TRUE(harness.Printed().empty()) << entry;
   }
+}
+
+// A list row of a purchase screen: resting on it shows the compact page of
+// its order-of-battle row beside the list, the box behind it wiped; a row
+// of no entry shows none.
+TEST_F(UnitPageTest, ARowOfAPurchaseListShowsItsCompactPageOnHover) {
+  Menu menu;
+  OpenMenu(&menu, 0, 0, -1, "");
+  ActivateMenu(&menu);
+  AddHotArea(&menu, 5, 400, 100, 500, 120);
+  AddHotArea(&menu, 6, 400, 130, 500, 150);
+  SetHelpText(5, "Walker");
+  SetHelpText(6, "Nothing");
+  gButtonUnitRow[5] = 2;
+  gHoverPictures = 1;
+  gHoverUnitPage = 1;
+  gHoverBoxX = 250;
+  gHoverBoxY = 180;
+  VfxWipePane(gPane[5], 7);
+  harness.ClearPrinted();
+  harness.MoveMouse(450, 110);
+  PollButtons(0);
+  ShowHoverInfo(15, 0);
+  bool page = false;
+  for (const auto& p : harness.Printed()) page = page || (p.text == "Walker     \n" && p.x == 252 && p.y == 193);
+  EXPECT_TRUE(page);
+  EXPECT_TRUE(PrintedExactly("ARENA Shots 1\n")) << "the compact layout";
+  EXPECT_EQ(harness.PixelAt(250 - 15 + 1, 180 + 13 + 200), 0) << "the page box wiped";
+  EXPECT_EQ(harness.PixelAt(250 - 20, 180 + 13 + 200), 7);
+
+  harness.ClearPrinted();
+  harness.MoveMouse(450, 140);
+  PollButtons(0);
+  ShowHoverInfo(15, 0);
+  EXPECT_TRUE(PrintedExactly("Nothing"));
+  EXPECT_FALSE(harness.PrintedContains("Walker"));
+  CloseMenu(&menu);
+  gButtonUnitRow[5] = 0;
+  gHoverPictures = gHoverUnitPage = 0;
 }
 
 TEST_F(EncyclopaediaTest, ClassNamesAreReadWithTheNationNames) {

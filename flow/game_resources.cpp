@@ -115,6 +115,7 @@ void InitGameResources() {
   ReadLeaderNames();
   ReadRankTitles();
   ReadNationNames();
+  ReadClassNames();
   AnimationStartupHook();
 }
 

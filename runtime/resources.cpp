@@ -138,6 +138,14 @@ void ReadNationNames() {
   }
 }
 
+void ReadClassNames() {
+  constexpr char kNamesFile[] = "rosterwright\\RWHXM.ini";
+  for (int c = 0; c < static_cast<int>(gUnitClassNames.size()); ++c) {
+    const std::string key = "UnitClass" + std::to_string(c);
+    gUnitClassNames[static_cast<size_t>(c)] = IniGetString("UnitClassNames", key.c_str(), "", kNamesFile);
+  }
+}
+
 void ReadRankTitles() {
   for (int nation = 0; nation < kRankNations; ++nation)
     for (int r = 0; r < kRankCount; ++r) std::snprintf(gRankTitles[nation][r], 9, "%s", kDefaultRanks[r]);

@@ -70,6 +70,9 @@ void ReadRankTitles();  // defaults first, then the files
 // keys obat1..obat99 of "rosterwright/RWHXM.ini". A name the file lacks,
 // or every name when there is no file, is empty.
 void ReadNationNames();
+// The unit class names the data sheets print (UnitClassName), from section
+// UnitClassNames, keys UnitClass0..UnitClass255, of the same file.
+void ReadClassNames();
 
 // Ends the program with the code, output flushed.
 [[noreturn]] void EndProgram(int code);

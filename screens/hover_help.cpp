@@ -9,6 +9,8 @@
 #include "battle/line_of_sight.h"
 #include "battle/weapon_choice.h"
 #include "screens/armour_panels.h"
+#include "screens/encyclopaedia_pages.h"
+#include "runtime/resources.h"
 #include "runtime/data_paths.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -107,9 +109,30 @@ void PrintHexLine(int x, int y) {
   PrintHexTerrain(x, y);
 }
 
+// The unit page of an order-of-battle row beside a list: pane 6 is wiped
+// behind it, and the page prints on pane 5 from the page origin. The
+// encyclopaedia's page box is taller than the purchase screens'.
+void ShowUnitPageBox(int row) {
+  int dx = 0, dy = 0;
+  CentringOffsets(&dx, &dy);
+  const int x = gHoverBoxX + dx, y = gHoverBoxY + dy;
+  if (gInEncyclopaedia) {
+    DefinePane(6, x, y, x + 220, y + 320);
+    SetFont(gFont1);
+    SetMessageInk(11);
+  } else {
+    DefinePane(6, x - 15, y + 13, x + 220, y + 236);
+    if (gHoverInkFlag) SetMessageInk(11);
+  }
+  if (gPane[6]) VfxWipePane(gPane[6], 0);
+  gTextBackground = -1;
+  gCurrentPane = 5;
+  EncyclopaediaUnitPage(static_cast<int16_t>(row), -1, 0);
+  SetFont(gDefaultFont);
+  SetMessageInk(10);
+}
+
 }  // namespace
-
-
 
 int16_t ShowHoverInfo(int16_t background, int overMap) {
   // Clearing the help texts starts the hover line afresh.
@@ -143,8 +166,10 @@ int16_t ShowHoverInfo(int16_t background, int overMap) {
           PresentScreen();
           gHover.shownHelp = help->id;
           if (gHoverPictures) {
-            if (help->id >= 2 && help->id <= 1000 && gButtonPicture[help->id] != 0)
-              ShowPortraitBox(gButtonPicture[help->id]);
+            if (help->id >= 2 && help->id <= 1000) {
+              if (gButtonPicture[help->id] != 0) ShowPortraitBox(gButtonPicture[help->id]);
+              if (gHoverUnitPage && gButtonUnitRow[help->id] != 0) ShowUnitPageBox(gButtonUnitRow[help->id]);
+            }
             PumpAndPresentPane(5);
           }
         }

@@ -20,6 +20,15 @@ extern uint8_t gHoverInkFlag;
 extern int16_t gButtonPicture[1001];  // by button id 2..1000; 0 none
 extern int16_t gButtonUnitRow[1001];
 extern int16_t gHoverBoxX, gHoverBoxY;
+// The same switches, tables and place under the names the encyclopaedia
+// uses: its tables count from button id 2 (999 entries), and the page
+// origin is where a unit page prints (pane 5 coordinates).
+inline uint8_t& gHoverShowsPicture = gHoverPictures;
+inline uint8_t& gHoverShowsPage = gHoverUnitPage;
+inline int16_t* const gHoverPicture = gButtonPicture + 2;
+inline int16_t* const gHoverUnitType = gButtonUnitRow + 2;
+inline int16_t& gHoverPageX = gHoverBoxX;
+inline int16_t& gHoverPageY = gHoverBoxY;
 
 // The status text of a unit (detail 1 for the hover line), from the unit
 // screens; the hover line prints none while no service is installed.

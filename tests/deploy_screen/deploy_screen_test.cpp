@@ -221,6 +221,7 @@ TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {
   Click(kWidth - 3, 4);               // the enemy: the screen switches to side 1
   Click(20, 20);                      // the enemy tank on the west side
   Key('d');  // the unit data editor, made before the load-all button
+  Key(27);   // leaves the unit data editor
   Key('q');
   DeployScreen(0);
   ExpectRanToItsEnd();

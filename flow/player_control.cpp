@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "flow/later_parts.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
@@ -137,8 +138,7 @@ bool PasswordPrompt(int16_t side) {
 void PbemSecurityScreen(int16_t side) {
   side &= 1;
   if (gScenario.player2MarkerB == kPlayer2MarkerUnset && side == 1) {
-    // The initial password of a tournament scenario's player 2 comes with
-    // the tournament screens.
+    if (!SetP2PasswordScreen(1)) return;
   } else {
     std::memset(gEmail.password[side], 0, sizeof gEmail.password[side]);
     gEmail.passwordEntered[side] = 0;

@@ -48,7 +48,8 @@ bool AskYes(const char* question) {
   gCurrentPane = slot;
   PrintAt(6, 4, "%s", question);
   gCurrentPane = kept;
-  PresentScreen();
+  // Shown by the wait itself: a key that came before the question counts
+  // for nothing.
   const bool yes = ReadAnswer() == 'y';
   ClosePopupPane(slot);
   return yes;

@@ -6,8 +6,10 @@
 
 #include <cstring>
 #include <filesystem>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -72,26 +74,127 @@ class FlowTest : public ::testing::Test {
 
   screentest::ScreenHarness& Screen() { return battle_->Screen(); }
 
-  // Each frame: when the button is in an active menu it is clicked and the
-  // wait ends; otherwise Escape is fed (it leaves the report and its text,
-  // and nothing else on the way).
-  void ClickWhenShown(int16_t id) {
-    auto& screen = Screen();
-    screen.ThenCall([this, id] {
-      if (observer_) observer_();
-      for (Menu* m = gActiveMenus; m; m = m->next) {
-        for (Button* b = m->first; b; b = b->next) {
-          if (b->id == id) {
-            Screen().ClickButton(id);
-            return;
-          }
-        }
-      }
-      if (gPendingKey == 0) Screen().Key(27);
-      ClickWhenShown(id);
-    });
+  // The plan is public: its steps chain through FlowTest&.
+ public:
+  static bool ButtonShown(int16_t id) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == id) return true;
+    return false;
   }
 
+  // A plan of steps run one a frame, each waiting as long as it must: a
+  // click on a button once it is shown (feeding Escape meanwhile when asked:
+  // Escape leaves the report and its closing text and nothing else on the
+  // way), a key, or a call.
+  struct Step {
+    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption } kind;
+    int16_t id = 0;
+    bool escapes = false;
+    std::function<void()> call;
+    std::string caption;
+  };
+  static bool CaptionShown(const std::string& caption) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (caption == b->caption) return true;
+    return false;
+  }
+  // Waits until a button with the caption is shown (ids repeat between
+  // screens; captions tell them apart).
+  FlowTest& WaitForCaption(const std::string& caption) {
+    plan_.push_back({Step::kWaitCaption, 0, false, {}, caption});
+    return *this;
+  }
+  FlowTest& Click(int16_t id, bool escapes = false) {
+    plan_.push_back({Step::kClick, id, escapes, {}});
+    return *this;
+  }
+  // Waits (without input) until the button is shown.
+  FlowTest& WaitFor(int16_t id) {
+    plan_.push_back({Step::kWait, id, false, {}});
+    return *this;
+  }
+  FlowTest& Press(int key) {
+    plan_.push_back({Step::kKey, static_cast<int16_t>(key), false, {}});
+    return *this;
+  }
+  FlowTest& Do(std::function<void()> call) {
+    plan_.push_back({Step::kCall, 0, false, std::move(call)});
+    return *this;
+  }
+  // Starts the plan on the next frame.
+  void RunPlan() {
+    Screen().ThenCall([this] { PlanFrame(); });
+  }
+  void PlanFrame() {
+    if (observer_) observer_();
+    if (gaveUp_) {
+      // Out of the battle (Escape) and out of the title (EXIT).
+      if (ButtonShown(999))
+        Screen().ClickButton(999);
+      else if (gPendingKey == 0)
+        Screen().Key(27);
+      Screen().ThenCall([this] { PlanFrame(); });
+      return;
+    }
+    if (plan_.empty()) return;
+    Step& step = plan_.front();
+    // A step that never comes gives up, so the screens are fed Escape and
+    // the test ends with the step named.
+    if (++waited_ > kPatienceFrames) {
+      std::string shown;
+      for (Menu* m = gActiveMenus; m; m = m->next)
+        for (Button* b = m->first; b; b = b->next) shown += " " + std::to_string(b->id) + ":" + b->caption;
+      ADD_FAILURE() << "plan step " << planDone_ << " (kind " << step.kind << ", id " << step.id
+                    << ") never came; shown:" << shown << "; phase " << int(gScenario.phase) << " turn "
+                    << int(gScenario.turn);
+      plan_.clear();
+      gaveUp_ = true;
+      Screen().ThenCall([this] { PlanFrame(); });
+      return;
+    }
+    bool done = true;
+    switch (step.kind) {
+      case Step::kClick:
+        if (ButtonShown(step.id)) {
+          Screen().ClickButton(step.id);
+        } else {
+          if (step.escapes && gPendingKey == 0) Screen().Key(27);
+          done = false;
+        }
+        break;
+      case Step::kWait:
+        done = ButtonShown(step.id);
+        break;
+      case Step::kWaitCaption:
+        done = CaptionShown(step.caption);
+        break;
+      case Step::kKey:
+        Screen().Key(step.id);
+        break;
+      case Step::kCall:
+        step.call();
+        break;
+    }
+    if (done) {
+      plan_.pop_front();
+      waited_ = 0;
+      ++planDone_;
+    }
+    if (!plan_.empty()) Screen().ThenCall([this] { PlanFrame(); });
+  }
+  // The older form: wait for the button, feeding Escape, then click it.
+  void ClickWhenShown(int16_t id) {
+    Click(id, true);
+    RunPlan();
+  }
+
+  static constexpr int kPatienceFrames = 20000;
+  std::deque<Step> plan_;
+  int waited_ = 0;
+  bool gaveUp_ = false;
+  int planDone_ = 0;
   // Called on every frame of ClickWhenShown's wait.
   std::function<void()> observer_;
   std::unique_ptr<battletest::BattleHarness> battle_;

@@ -193,17 +193,11 @@ bool SetUpNewBattle() {
   }
 
   gSpent = 0;
-  gAllowed = static_cast<uint16_t>(RandomBelow(2500) + (gScenario.year - 46) * 100 + 500);
-  if (Pref(PREF_POINT0) != 0) gAllowed = static_cast<uint16_t>(Pref(PREF_POINT0));
-  if (gScenario.mission[0] == 3 && gAllowed > 26000) gAllowed = 26000;
-  if (gScenario.mission[0] == 2 && gAllowed > 32500) gAllowed = 32500;
-
+  gAllowed = Side0Allowance();
   if ((gPurchaseMode == 1 && gCompBuy[0] == 0) || gPurchaseMode == 2) {
     if (!HumanPurchase(0)) return false;
   } else {
-    static constexpr uint16_t kLeast[4] = {300, 300, 150, 150};
-    const int mission = gScenario.mission[0] < 4 ? gScenario.mission[0] : 1;
-    if (gAllowed < kLeast[mission]) gAllowed = kLeast[mission];
+    gAllowed = ComputerSide0Allowance(gAllowed);
     ComputerPurchaseStep(0);
   }
 
@@ -225,14 +219,7 @@ bool SetUpNewBattle() {
 // Side 1's points and purchase; false when RunBattle is to return.
 bool PurchaseSide1() {
   if (gSpent > gAllowed) gSpent = gAllowed;
-  if (gScenario.mission[0] == 1 && gScenario.mission[1] == 1) {
-    gAllowed = gSpent;
-  } else {
-    static constexpr int32_t kFactor[4] = {25, 20, 5, 4};
-    const int mission = gScenario.mission[1] < 4 ? gScenario.mission[1] : 1;
-    gAllowed = static_cast<uint16_t>(static_cast<int32_t>(gSpent) * kFactor[mission] / 10);
-  }
-  if (Pref(PREF_POINT1) != 0) gAllowed = static_cast<uint16_t>(Pref(PREF_POINT1));
+  gAllowed = Side1Allowance(gSpent);
   gSpent = 0;
   if (!gLoadedForces) {
     if (gGameMode == 2 && !Player1HasPassword()) {
@@ -386,6 +373,34 @@ const uint8_t gNationFigureSet[100] = {
     1, 1, 2, 1, 0, 0, 0, 0, 0, 0, 2, 2, 1, 0, 0, 2, 1, 4, 1, 2,   // 40..59
     0, 1, 4, 4, 2, 2, 0, 0, 2, 2, 4, 2, 4, 0, 2, 4, 2, 2, 4, 1,   // 60..79
     0, 4, 0, 0, 4, 0, 0, 4, 1, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};  // 80..99
+
+uint16_t Side0Allowance() {
+  // 16-bit arithmetic as the header keeps it.
+  uint16_t allowed = static_cast<uint16_t>(RandomBelow(2500) + (gScenario.year - 46) * 100 + 500);
+  if (Pref(PREF_POINT0) != 0) allowed = static_cast<uint16_t>(Pref(PREF_POINT0));
+  if (gScenario.mission[0] == 3 && allowed > 26000) allowed = 26000;
+  if (gScenario.mission[0] == 2 && allowed > 32500) allowed = 32500;
+  return allowed;
+}
+
+uint16_t ComputerSide0Allowance(uint16_t allowed) {
+  static constexpr uint16_t kLeast[4] = {300, 300, 150, 150};
+  const int mission = gScenario.mission[0] < 4 ? gScenario.mission[0] : 1;
+  return allowed < kLeast[mission] ? kLeast[mission] : allowed;
+}
+
+uint16_t Side1Allowance(uint16_t spent) {
+  uint16_t allowed;
+  if (gScenario.mission[0] == 1 && gScenario.mission[1] == 1) {
+    allowed = spent;
+  } else {
+    static constexpr int32_t kFactor[4] = {25, 20, 5, 4};
+    const int mission = gScenario.mission[1] < 4 ? gScenario.mission[1] : 1;
+    allowed = static_cast<uint16_t>(static_cast<int32_t>(spent) * kFactor[mission] / 10);
+  }
+  if (Pref(PREF_POINT1) != 0) allowed = static_cast<uint16_t>(Pref(PREF_POINT1));
+  return allowed;
+}
 
 int AirYearClass(int year) {
   if (year < 39) return 0;

@@ -28,6 +28,13 @@ void ChooseBattleLocation();
 // The computer's purchase step for a side: spends gAllowed.
 void ComputerBuysForSide(int side);
 
+// Points of a new battle: side 0's allowance (date, preference, cap by
+// mission), the least a computer-bought side 0 gets, and side 1's
+// allowance from what side 0 spent.
+uint16_t Side0Allowance();
+uint16_t ComputerSide0Allowance(uint16_t allowed);
+uint16_t Side1Allowance(uint16_t spent);
+
 // The year class (0..12) of a battle year counted from 1900.
 int AirYearClass(int year);
 

@@ -214,7 +214,8 @@ TEST_F(BattleRulesTest, TheSetUpDateStaysInsideBothNationsServicePeriods) {
       {12, 51, 6, 92, 239, 12, 120},  // a year down before Slovakia: to the latest common date
       {12, 24, 6, 76, 240, 1, 48},    // after South Vietnam, up: the later first date
       {12, 24, 6, 76, 239, 4, 75},    // ... down: the earlier last date
-      {12, 36, 10, 90, 202, 10, 49},  // East Germany gone after September 1990: up, the later start
+      {12, 36, 10, 90, 202, 1, 90},   // month up past East Germany's last (9/90): the first month of that year
+      {12, 36, 10, 90, 240, 10, 49},  // a year up past it: the later first date
       {12, 36, 10, 90, 201, 9, 90},   // its last year: down to its last month
       {12, 24, 12, 75, 201, 4, 75},   // South Vietnam's last year, month down: its last month
       {12, 24, 1, 48, 202, 1, 48},    // its first year, month up: in service

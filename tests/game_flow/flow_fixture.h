@@ -107,20 +107,20 @@ class FlowTest : public ::testing::Test {
     return *this;
   }
   FlowTest& Click(int16_t id, bool escapes = false) {
-    plan_.push_back({Step::kClick, id, escapes, {}});
+    plan_.push_back({Step::kClick, id, escapes, {}, {}});
     return *this;
   }
   // Waits (without input) until the button is shown.
   FlowTest& WaitFor(int16_t id) {
-    plan_.push_back({Step::kWait, id, false, {}});
+    plan_.push_back({Step::kWait, id, false, {}, {}});
     return *this;
   }
   FlowTest& Press(int key) {
-    plan_.push_back({Step::kKey, static_cast<int16_t>(key), false, {}});
+    plan_.push_back({Step::kKey, static_cast<int16_t>(key), false, {}, {}});
     return *this;
   }
   FlowTest& Do(std::function<void()> call) {
-    plan_.push_back({Step::kCall, 0, false, std::move(call)});
+    plan_.push_back({Step::kCall, 0, false, std::move(call), {}});
     return *this;
   }
   // Starts the plan on the next frame.

@@ -53,13 +53,14 @@ TEST_F(FlowTest, TheComputerFightsBothSidesFromTheTitleToTheReportAndBackToExit)
   MainMenu();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  EXPECT_TRUE(screen.Errors().empty()) << screen.Errors().front();
+  EXPECT_TRUE(screen.Errors().empty());
   EXPECT_EQ(seen.mode, 3) << "the computer plays both sides";
   EXPECT_GT(gLastBattleTurns, 0) << "the battle was fought to its end";
   EXPECT_GE(seen.turn, 2) << "turns were played";
   for (int side = 0; side < 2; ++side) EXPECT_GT(seen.units[side], 3) << "side " << side << " bought a force";
-  EXPECT_GE(gScenario.result[0], -2);
-  EXPECT_LE(gScenario.result[0], 2);
+  const int result0 = gScenario.result[0];  // read by value: the header is packed
+  EXPECT_GE(result0, -2);
+  EXPECT_LE(result0, 2);
   RecordProperty("seconds", std::to_string(seconds));
 }
 

@@ -88,12 +88,20 @@ class FlowTest : public ::testing::Test {
   // Escape leaves the report and its closing text and nothing else on the
   // way), a key, or a call.
   struct Step {
-    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption } kind;
+    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption, kSettle, kUntil } kind;
     int16_t id = 0;
     bool escapes = false;
     std::function<void()> call;
     std::string caption;
+    std::function<bool()> until;
   };
+  // Calls the step each frame until it answers true.
+  FlowTest& Until(std::function<bool()> step) {
+    Step s{Step::kUntil, 0, false, {}, {}};
+    s.until = std::move(step);
+    plan_.push_back(std::move(s));
+    return *this;
+  }
   static bool CaptionShown(const std::string& caption) {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)
@@ -123,6 +131,14 @@ class FlowTest : public ::testing::Test {
     plan_.push_back({Step::kCall, 0, false, std::move(call), {}});
     return *this;
   }
+  // Types the text and Enter into the line editor that opens next.
+  // The screen that opened the editor draws itself again afterwards (and a
+  // new menu forgets a click that came before it): a few frames' pause.
+  FlowTest& Type(const std::string& text) {
+    Do([this, text] { Screen().ThenType(text).ThenKey(13); });
+    plan_.push_back({Step::kSettle, 3, false, {}, {}});
+    return *this;
+  }
   // Starts the plan on the next frame.
   void RunPlan() {
     Screen().ThenCall([this] { PlanFrame(); });
@@ -131,10 +147,11 @@ class FlowTest : public ::testing::Test {
     if (observer_) observer_();
     if (gaveUp_) {
       // Out of the battle (Escape) and out of the title (EXIT).
+      static const int kKeys[3] = {27, 'x', 'y'};  // out of the report, the orders screen
       if (ButtonShown(999))
         Screen().ClickButton(999);
       else if (gPendingKey == 0)
-        Screen().Key(27);
+        Screen().Key(kKeys[giveUpKey_++ % 3]);
       Screen().ThenCall([this] { PlanFrame(); });
       return;
     }
@@ -167,6 +184,12 @@ class FlowTest : public ::testing::Test {
       case Step::kWait:
         done = ButtonShown(step.id);
         break;
+      case Step::kUntil:
+        done = step.until();
+        break;
+      case Step::kSettle:
+        done = --step.id <= 0;
+        break;
       case Step::kWaitCaption:
         done = CaptionShown(step.caption);
         break;
@@ -194,6 +217,7 @@ class FlowTest : public ::testing::Test {
   std::deque<Step> plan_;
   int waited_ = 0;
   bool gaveUp_ = false;
+  int giveUpKey_ = 0;
   int planDone_ = 0;
   // Called on every frame of ClickWhenShown's wait.
   std::function<void()> observer_;

@@ -46,7 +46,7 @@ std::string FileBytes(const std::filesystem::path& path) {
 class TurnFileGameTest : public FlowTest {
  protected:
   // Opens the turn-file list and starts its first slot.
-  void LoadTurnFile() {
+  void LoadTurnFile(int16_t listSlot = kFirstListSlot) {
     WaitFor(kExit);
     // The list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS.
     Until([this] {
@@ -56,7 +56,7 @@ class TurnFileGameTest : public FlowTest {
       else if (ButtonShown(kTournaments)) Screen().ClickButton(kTournaments);
       return false;
     });
-    Click(kPbemGames).Click(kFirstListSlot).Click(kStart);
+    Click(kPbemGames).Click(listSlot).Click(kStart);
   }
 };
 
@@ -67,6 +67,8 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   uint8_t phaseAfter[3] = {0, 0, 0};
   int phaseInFileAfterRefusal = -1;
   int phaseAtEnd = -1;
+  bool refusedCopy = false;
+  int phaseAfterCopy = -1;
 
   // Player 1: both sides human, the computer buys side 0; a password, and
   // the turn file into the first slot.
@@ -116,7 +118,21 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
       Screen().Key('y');
     return false;
   });
-  WaitFor(kExit).Do([&] { phaseAtEnd = gScenario.phase; }).Click(kExit);
+  WaitFor(kExit).Do([&] { phaseAtEnd = gScenario.phase; });
+  // The same turn file copied into another slot does not load (a file
+  // belongs to its slot), and the title stays.
+  Do([&] {
+    char other[kSavePathSize];
+    SavePath(other, SAVE_TURN_FILE, 1, 0);
+    std::filesystem::copy_file(path, other, std::filesystem::copy_options::overwrite_existing);
+  });
+  LoadTurnFile(kFirstListSlot + 1);
+  Until([&] {
+    if (!Screen().PrintedContains("Save game failed to load !!!")) return false;
+    refusedCopy = true;
+    return true;
+  });
+  WaitFor(kExit).Do([&] { phaseAfterCopy = gScenario.phase; }).Click(kExit);
   RunPlan();
   MainMenu();
 
@@ -125,6 +141,8 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   EXPECT_EQ(phaseAfter[2], PHASE_DEPLOY_SIDE0) << "player 1 resumed at his deployment";
   EXPECT_EQ(phaseInFileAfterRefusal, PHASE_DEPLOY_SIDE0) << "a refused player saves nothing";
   EXPECT_EQ(phaseAtEnd, PHASE_TURN_SIDE1) << "player 1's turn ended and went to player 2";
+  EXPECT_TRUE(refusedCopy) << "a turn file moved to another slot is refused";
+  EXPECT_EQ(phaseAfterCopy, PHASE_TURN_SIDE1) << "and not played";
   const std::string bytes = FileBytes(path);
   for (const char* typed : {"Papa", "papa", "PAPA", "Quebec", "quebec"})
     EXPECT_EQ(bytes.find(typed), std::string::npos) << typed;

@@ -88,7 +88,7 @@ class FlowTest : public ::testing::Test {
   // Escape leaves the report and its closing text and nothing else on the
   // way), a key, or a call.
   struct Step {
-    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption, kSettle, kUntil } kind;
+    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption, kSettle, kUntil } kind = kCall;
     int16_t id = 0;
     bool escapes = false;
     std::function<void()> call;
@@ -97,10 +97,20 @@ class FlowTest : public ::testing::Test {
   };
   // Calls the step each frame until it answers true.
   FlowTest& Until(std::function<bool()> step) {
-    Step s{Step::kUntil, 0, false, {}, {}};
+    Step s = MakeStep(Step::kUntil, 0, false, {}, {});
     s.until = std::move(step);
     plan_.push_back(std::move(s));
     return *this;
+  }
+  static Step MakeStep(Step::Kind kind, int16_t id, bool escapes, std::function<void()> call,
+                       std::string caption) {
+    Step s;
+    s.kind = kind;
+    s.id = id;
+    s.escapes = escapes;
+    s.call = std::move(call);
+    s.caption = std::move(caption);
+    return s;
   }
   static bool CaptionShown(const std::string& caption) {
     for (Menu* m = gActiveMenus; m; m = m->next)
@@ -111,24 +121,24 @@ class FlowTest : public ::testing::Test {
   // Waits until a button with the caption is shown (ids repeat between
   // screens; captions tell them apart).
   FlowTest& WaitForCaption(const std::string& caption) {
-    plan_.push_back({Step::kWaitCaption, 0, false, {}, caption});
+    plan_.push_back(MakeStep(Step::kWaitCaption, 0, false, {}, caption));
     return *this;
   }
   FlowTest& Click(int16_t id, bool escapes = false) {
-    plan_.push_back({Step::kClick, id, escapes, {}, {}});
+    plan_.push_back(MakeStep(Step::kClick, id, escapes, {}, {}));
     return *this;
   }
   // Waits (without input) until the button is shown.
   FlowTest& WaitFor(int16_t id) {
-    plan_.push_back({Step::kWait, id, false, {}, {}});
+    plan_.push_back(MakeStep(Step::kWait, id, false, {}, {}));
     return *this;
   }
   FlowTest& Press(int key) {
-    plan_.push_back({Step::kKey, static_cast<int16_t>(key), false, {}, {}});
+    plan_.push_back(MakeStep(Step::kKey, static_cast<int16_t>(key), false, {}, {}));
     return *this;
   }
   FlowTest& Do(std::function<void()> call) {
-    plan_.push_back({Step::kCall, 0, false, std::move(call), {}});
+    plan_.push_back(MakeStep(Step::kCall, 0, false, std::move(call), {}));
     return *this;
   }
   // Types the text and Enter into the line editor that opens next.
@@ -136,7 +146,7 @@ class FlowTest : public ::testing::Test {
   // new menu forgets a click that came before it): a few frames' pause.
   FlowTest& Type(const std::string& text) {
     Do([this, text] { Screen().ThenType(text).ThenKey(13); });
-    plan_.push_back({Step::kSettle, 3, false, {}, {}});
+    plan_.push_back(MakeStep(Step::kSettle, 3, false, {}, {}));
     return *this;
   }
   // Starts the plan on the next frame.

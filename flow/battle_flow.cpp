@@ -457,7 +457,9 @@ void ComputerBuysForSide(int side) {
 }
 
 bool CheckBattleEnd() {
-  if (gDebugMode && gForcedResult > 0) {
+  // The debug switch counts for nothing in a turn-file game: the opponent
+  // could not see a result forced on his own machine.
+  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
     gScenario.turn = gScenario.gameLength;
     return false;
   }

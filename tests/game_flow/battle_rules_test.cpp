@@ -151,6 +151,21 @@ TEST_F(BattleRulesTest, TheBattleEndsWhenASideBreaksOrTheTurnsRunOut) {
   EXPECT_TRUE(CheckBattleEnd());
   gEmail.password[0][0] = 0;
 
+  // A result forced with the debug switch ends the battle, but not a
+  // turn-file game.
+  gDebugMode = 1;
+  gForcedResult = 3;
+  gScenario.turn = 5;
+  EXPECT_FALSE(CheckBattleEnd());
+  EXPECT_EQ(gScenario.turn, 10);
+  gScenario.turn = 5;
+  std::strcpy(gEmail.password[0], "x");
+  EXPECT_TRUE(CheckBattleEnd());
+  EXPECT_EQ(gScenario.turn, 5);
+  gEmail.password[0][0] = 0;
+  gDebugMode = 0;
+  gForcedResult = 0;
+
   // The last turn of a generated battle is lengthened 25 times in 99.
   int lengthened = 0;
   for (int i = 0; i < 400; ++i) {

@@ -402,6 +402,10 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
+bool IsBattlePhase(int phase) {
+  return (phase >= PHASE_NEW && phase <= PHASE_SIDE1_DEPLOYS) || phase == PHASE_LOADED_START;
+}
+
 int AirYearClass(int year) {
   if (year < 39) return 0;
   if (year <= 44) return year - 38;
@@ -678,6 +682,9 @@ void RunBattle() {
   std::memset(gScenario.menLostTotal, 0, sizeof gScenario.menLostTotal);
   std::memset(gScenario.lossesTotal, 0, sizeof gScenario.lossesTotal);
 
+  // The phase comes from a saved file: one the machine does not know would
+  // otherwise fall through to the end of the battle and score it.
+  if (!IsBattlePhase(gScenario.phase)) return;
   if (gScenario.phase == PHASE_OVER_SIDE0 || gScenario.phase == PHASE_OVER_SIDE1) {
     BattleReport();
     return;

@@ -28,6 +28,9 @@ void ChooseBattleLocation();
 // The computer's purchase step for a side: spends gAllowed.
 void ComputerBuysForSide(int side);
 
+// One of the phase values a header may hold.
+bool IsBattlePhase(int phase);
+
 // Points of a new battle: side 0's allowance (date, preference, cap by
 // mission), the least a computer-bought side 0 gets, and side 1's
 // allowance from what side 0 spent.

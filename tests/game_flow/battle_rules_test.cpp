@@ -185,6 +185,20 @@ TEST_F(BattleRulesTest, TheBattleEndsWhenASideBreaksOrTheTurnsRunOut) {
   EXPECT_FALSE(CheckBattleEnd());
 }
 
+TEST_F(BattleRulesTest, AHeaderWithAPhaseOfNoKindResumesNothing) {
+  for (int phase : {11, 77, 221, 255}) {
+    gScenario.phase = static_cast<uint8_t>(phase);
+    gScenario.turn = 7;
+    gScenario.score[0] = gScenario.score[1] = 12345;
+    RunBattle();
+    EXPECT_EQ(gScenario.phase, phase) << "left as it was";
+    EXPECT_EQ(gScenario.turn, 7);
+    const uint32_t score0 = gScenario.score[0];
+    EXPECT_EQ(score0, 12345u) << "nothing scored";
+  }
+  for (int phase : {0, 3, 6, 10, 222}) EXPECT_TRUE(IsBattlePhase(phase)) << phase;
+}
+
 TEST_F(BattleRulesTest, NoAirControlForNationsWithoutAirSupport) {
   gScenario.nation[0] = 70;  // no air support in any period
   gScenario.nation[1] = 70;

@@ -93,3 +93,35 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
 
 }  // namespace
 }  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) {
+  uint8_t phaseSaved = 0;
+  uint16_t modeResumed = 9;
+  bool askedForControl = false;
+  observer_ = [&] {
+    if (CaptionShown("SET PLAYER CONTROL")) askedForControl = true;
+  };
+  // Both sides human and deployed by hand; the computer buys side 0.
+  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  // Player 1's security screen (no password), then the hand-over save.
+  WaitForCaption("Password").Click(2);
+  WaitForCaption("-- Empty --").Do([&] { phaseSaved = gScenario.phase; }).Click(kFirstSaveSlot).Press(13);
+  Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
+  // Player 2 picks up at his purchase (not built yet) and deployment.
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    modeResumed = gGameMode;
+  });
+  Click(7).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_EQ(phaseSaved, PHASE_PURCHASE_SIDE1) << "handed over after player 1's purchase";
+  EXPECT_EQ(modeResumed, 2) << "two human players";
+  EXPECT_FALSE(askedForControl) << "without the player control screen";
+}
+
+}  // namespace
+}  // namespace flowtest

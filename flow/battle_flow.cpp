@@ -130,7 +130,6 @@ void DeploySide(int side) {
 
 void EndTheBattle() {
   gScenario.phase = PHASE_ENDED;
-  gLastBattleTurns = gScenario.turn >= 99 ? gScenario.gameLength : gScenario.turn;
   ScoreBattle();
 }
 
@@ -266,6 +265,7 @@ void TurnLoop() {
     const bool turnFile = Player2HasPassword();
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) BeforeFirstTurn();
+      if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
       if (SideGivesOrders(0) && !OrdersMenu(0)) return;
       if (gScenario.turn > 98) {
         EndTheBattle();

@@ -56,6 +56,6 @@ bool LinkAwaitTurn(int what);
 bool LinkSendTurnFirst();
 bool LinkSendTurnSecond();
 
-// The number of turns the last RunBattle played to its end (0 when it did
-// not reach the end), for the headless run's closing lines.
+// The last turn the last RunBattle began (0 when it began none), for the
+// headless run's closing lines.
 extern int gLastBattleTurns;

@@ -14,6 +14,8 @@
 #include "battle/transport.h"
 #include "mapgen/generator.h"
 #include "screens/leader_change.h"
+#include "screens/orders_phase.h"
+#include "world/scenario.h"
 #include "screens/hover_help.h"
 #include "screens/mission_panel.h"
 #include "screens/unit_moves.h"
@@ -22,6 +24,14 @@
 #include "screens/preferences_screen.h"
 #include "world/map_objects.h"
 #include "world/units.h"
+
+namespace {
+
+// After the preferences key in the computer's turn: the battle screen of the
+// side whose phase runs, drawn whole again with no unit picked.
+void RebuildBattleScreen() { DrawOrdersScreen(gCurrentSide, -1); }
+
+}  // namespace
 
 void InstallGameHooks() {
   // world → battle: placing a helicopter refreshes its altitude.
@@ -54,4 +64,5 @@ void InstallGameHooks() {
   gUnitStatusText = UnitStatusText;
   // battle → screens: the keys served during the computer's turn.
   gShowObjectiveFlags = ToggleObjectiveFlags;
+  gRebuildBattleScreen = RebuildBattleScreen;
 }

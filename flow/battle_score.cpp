@@ -112,7 +112,8 @@ bool TallyBattleScore() {
     }
   }
 
-  if (gDebugMode && gForcedResult > 0) {
+  // Never in a turn-file game, where the debug switch counts for nothing.
+  if (gDebugMode && gForcedResult > 0 && gEmail.password[0][0] == '\0') {
     if (gForcedResult <= 5) {
       gScenario.score[0] = kForcedScores[gForcedResult - 1][0];
       gScenario.score[1] = kForcedScores[gForcedResult - 1][1];

@@ -1,38 +1,372 @@
-// The least of the game flow that the foundation needs: the data start-up
-// of a run (as far as the tables it resets exist) and a title screen that
-// waits for the player to leave. The title menu proper, battle set-up and
-// campaigns complete both.
 #include "flow/game_flow.h"
 
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <string>
 
+#include "battle/destruction.h"
 #include "battle/opfire_filters.h"
-#include "ui/colour_cycle.h"
-#include "screens/hover_help.h"
-#include "ui/mini_map.h"
-#include "world/preferences.h"
-#include "world/scenario.h"
-#include "save/security_store.h"
-#include "world/units.h"
-#include "world/map_data.h"
+#include "battle/reinforcements.h"
+#include "flow/battle_flow.h"
+#include "flow/game_resources.h"
+#include "flow/later_parts.h"
+#include "flow/player_control.h"
+#include "formats/oob_texts.h"
+#include "mapgen/building_sites.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "mapgen/shore_heights.h"
+#include "platform/sal.h"
+#include "platform/vfx.h"
+#include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
-#include "ui/panes.h"
+#include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
-#include "ui/shell_services.h"
-#include "ui/text.h"
-#include "ui/toolkit.h"
-#include "platform/sal.h"
+#include "save/pbem_verify.h"
+#include "save/recorder.h"
+#include "save/security_store.h"
+#include "save/user_campaign.h"
+#include "screens/encyclopaedia.h"
+#include "screens/help_screen.h"
+#include "screens/hover_help.h"
+#include "screens/preferences_screen.h"
+#include "screens/slot_screens.h"
+#include "screens/standard_buttons.h"
+#include "ui/colour_cycle.h"
+#include "ui/help_text.h"
 #include "ui/map_resources.h"
-#include "flow/game_resources.h"
+#include "ui/mini_map.h"
+#include "ui/panes.h"
+#include "ui/shell_services.h"
+#include "ui/sound.h"
+#include "ui/text.h"
+#include "ui/text_file.h"
+#include "ui/toolkit.h"
+#include "ui/waits.h"
+#include "world/battle_state.h"
+#include "world/edge_overlays.h"
+#include "world/engagement_ranges.h"
+#include "world/map_data.h"
+#include "world/map_markers.h"
+#include "world/map_objects.h"
+#include "world/map_state.h"
+#include "world/opfire_table.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
 
+namespace {
+
+enum TitleId : int16_t {
+  kBattle = 4,
+  kEditor = 6,
+  kPbemGames = 8,
+  kTournaments = 9,
+  kPreferences = 100,
+  kStart = 101,
+  kSavedGames = 200,
+  kScenarios = 201,
+  kCampaigns = 202,
+  kEditCampaign = 203,
+  kEncyclopaedia = 204,
+  kCancel = 205,
+  kFirstSlot = 500,
+  kLastSlotButton = 549,
+  kPrevious = 600,
+  kNext = 601,
+  kBeginning = 700,
+  kMore = 701,
+  kGenerate = 801,
+  kPbemCampaigns = 802,
+  kHelp = 998,
+  kExit = 999,
+};
+
+constexpr int kButtonFrame = 8;
+
+bool IsAircraftToClear(uint8_t unitClass) {
+  return unitClass == 44 || unitClass == 62 || unitClass == 214 || unitClass == 215 || unitClass == 223 ||
+         unitClass == 253;
+}
+
+void ResetTurnFileCounters() {
+  // The six counters live in the PBEM block; a new start begins at zero.
+  for (int p = 0; p < 2; ++p) gPbemWork.loads[p] = gPbemWork.quits[p] = gPbemWork.fails[p] = 0;
+}
+
+void ClearPasswords() {
+  std::memset(gEmail.password, 0, sizeof gEmail.password);
+}
+
+// Everything of the battle in memory goes: each start from the title begins
+// clean, only files carry a game from one start to the next.
+void ResetFlowState() {
+  ResetEngagementRanges();
+  gQuitToMenu = 0;
+  ResetTurnFileCounters();
+  gMapSidesLocked = 0;
+  gScenario.scenarioBattle = 0;
+  gScenario.deployMark = 0;
+  gScenario.landingBattle = 0;
+  gCampNum = 0;
+  gCamp = 0;
+  gScenario.deployLine[0] = gScenario.deployLine[1] = 0;
+  ClearPasswords();
+  gLoadedForces = 0;
+  ClearMapTerrain();
+  ResetSideUnits(0);
+  ResetSideUnits(1);
+  std::memset(gUserCampaign, 0, sizeof gUserCampaign);
+  gUsrCampNum = 0;
+  CloseRecChannel(0);
+  CloseRecChannel(1);
+  DisableColourCycling();
+  ClearHelpTexts();
+  std::memset(&gEmail, 0, sizeof gEmail);
+  gScenario.turn = 0;
+  ClearNamesUsed();
+}
+
+struct TitleState {
+  int kind = 1;
+  int page = 0;
+  int selected = -1;
+  int32_t textOffset = 0;
+  int32_t continuation = 0;
+  bool campaignMode = false;
+  int cycle = 0;
+  bool redraw = true;
+  bool showMore = false;
+  bool showBeginning = false;
+};
+
+Menu gTitleMenu;
+
+void AddTitleButton(int16_t id, int x, int y, const char* caption, const char* help, int dx, int dy) {
+  AddShapeButtonText(&gTitleMenu, id, x + dx, y + dy, gMenuButtonShapes[0], kButtonFrame, "%s", caption);
+  SetHelpText(id, "%s", help);
+}
+
+void DrawTitle(TitleState& s) {
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
+  TileBackground(0);
+  gCurrentPane = 5;
+  if (void* frame = LoadGraphicsFile("BIGLCD2.SHP")) {
+    DrawShapeFrame(gPane[5], frame, 0, dx, dy);
+    PoolFree(frame);
+  }
+  if (void* picture = LoadGraphicsFile("hexmarchopen.shp")) {
+    DrawShapeFrame(gPane[5], picture, 0, dx, dy);
+    PoolFree(picture);
+  }
+  LoadListScreen(s.kind, s.page);
+  gCurrentPane = 5;
+  OpenMenu(&gTitleMenu, dx, dy, -1, "");
+  LinkMenu(&gTitleMenu);
+  const ButtonStyle keptStyle = gButtonStyle;
+  gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
+  if (!s.campaignMode) {
+    if (s.cycle == 0) AddTitleButton(kSavedGames, 58, 348, "SAVED GAMES", "Switch to saved games", dx, dy);
+    if (s.cycle == 1) AddTitleButton(kPbemGames, 58, 348, "PBEM GAMES", "Switch to Tournament Scenarios", dx, dy);
+    if (s.cycle == 2) AddTitleButton(kTournaments, 58, 348, "TOURNAMENTS", "Switch to saved games", dx, dy);
+    AddTitleButton(kScenarios, 190, 348, "SCENARIOS", "Switch to scenarios", dx, dy);
+    AddTitleButton(kCampaigns, 322, 348, "CAMPAIGNS", "Switch to campaigns", dx, dy);
+    AddTitleButton(kBattle, 58, 381, "BATTLE", "Build and play a battle", dx, dy);
+    AddTitleButton(kEditor, 454, 381, "EDITOR", "Build, Edit and Save Custom Scenarios", dx, dy);
+    AddTitleButton(kExit, 454, 413, "EXIT", "Exit the Game and Return to your Desktop", dx, dy);
+  } else {
+    AddTitleButton(kGenerate, 322, 348, "GENERATE", "Generate a campaign", dx, dy);
+    AddTitleButton(kEditCampaign, 58, 348, "EDIT CAMPAIGN", "Edit the selected User campaign", dx, dy);
+    AddTitleButton(kCancel, 454, 413, "CANCEL", "Cancel Campaign mode and return to main screen", dx, dy);
+  }
+  AddTitleButton(kHelp, 454, 348, "HELP", "Go to the help screen", dx, dy);
+  AddTitleButton(kPreferences, 190, 381, "PREFERENCES", "Set game preferences", dx, dy);
+  AddTitleButton(kEncyclopaedia, 322, 381, "ENCYCLOPAEDIA", "Go to the Encyclopaedia", dx, dy);
+  AddTitleButton(kStart, 58, 413, "START",
+                 s.campaignMode ? "Start the selected User Campaign" : "Start selection", dx, dy);
+  gButtonStyle = keptStyle;
+
+  s.showMore = s.showBeginning = false;
+  if (s.selected >= kFirstSlot && (s.kind == 1 || s.campaignMode)) {
+    const int slot = s.selected - kFirstSlot + s.page;
+    char path[64];
+    if (s.campaignMode)
+      std::snprintf(path, sizeof path, "campaigns/Ucamp%.3d.txt", slot);
+    else
+      std::snprintf(path, sizeof path, "scenarios\\tqscn%3.3d.txt", slot);
+    const int32_t next = ShowTextFile(path, 400 + dx, 60 + dy, 630 + dx, 320 + dy, 0, s.textOffset);
+    if (next >= 0 && next != kTextFileEnd) {
+      s.continuation = next;
+      s.showMore = true;
+    } else if (s.textOffset > 0) {
+      s.showBeginning = true;
+    }
+    if (s.showBeginning) {
+      AddTextButtonAt(kBeginning, 400 + dx, 325 + dy, &gTitleMenu, "BEGINNING");
+      SetHelpText(kBeginning, "Show text from the start");
+    }
+    if (s.showMore) {
+      AddTextButtonAt(kMore, 520 + dx, 325 + dy, &gTitleMenu, "MORE");
+      SetHelpText(kMore, "Show more text");
+    }
+  }
+  gCurrentPane = 5;
+  PrintAt(250 + dx, 442 + dy, "Hexmarch ");
+  if (s.selected >= kFirstSlot) SetButtonState(&gLoadListMenu, s.selected, 2);
+  PresentScreen();
+}
+
+void SwitchList(TitleState& s, int kind) {
+  s.kind = kind;
+  s.page = 0;
+  s.textOffset = 0;
+  s.campaignMode = kind == 2;
+  s.cycle = (s.cycle + 1) % 3;
+}
+
+// A popup with the turn-file check's message, until a key.
+void ShowCheckMessage(int result) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(120 + dx, 220 + dy, 520 + dx, 240 + dy);
+  if (slot < 0) return;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintCentred(1, 1, 398, 18, "%s", TurnFileCheckMessage(result));
+  gCurrentPane = kept;
+  PresentScreen();
+  WaitForInput();
+  ClosePopupPane(slot);
+}
+
+void ResumeLoadedGame(int slot) {
+  // A turn file from before passwords were kept hashed still loads; from
+  // here on only the hash is in memory, so the next save carries no text.
+  HashClearTextPasswords();
+  if (gScenario.campaignStarted == 0) {
+    gPbemSlot = static_cast<int16_t>(slot);
+    const bool twoHumans = (gEmail.password[0][0] == '\0' && !gCompDeploy[0] && !gCompDeploy[1]) ||
+                           gEmail.password[0][0] != '\0' || gEmail.password[1][0] != '\0';
+    if (twoHumans)
+      gGameMode = 2;
+    else
+      SetPlayerControlScreen(-1);
+    RefreshLoadedBattle();
+    AssignFigureSets();
+    RunBattle();
+    return;
+  }
+  gGameMode = 1;
+  SetPlayerControlScreen(-1);
+  RefreshLoadedBattle();
+  AssignFigureSets();
+  switch (gCampNum) {
+    case 1: CampaignLoop(); break;
+    case 4: LongCampaignLoop(); break;
+    case 3:
+      gUsrCampNum = gScenario.userCampaignNumber;
+      UserCampaignLoop(gUsrCampNum);
+      break;
+    default: break;
+  }
+}
+
+void StartSelection(const TitleState& s) {
+  const int slot = s.selected - kFirstSlot + s.page;
+  gGameRunning = 1;
+  switch (s.kind) {
+    case 0:
+      if (LoadSavedGame(slot, 0)) ResumeLoadedGame(slot);
+      break;
+    case 1:
+      if (LoadScenario(slot)) {
+        SetPlayerControlScreen(-11);
+        gScenario.scenarioBattle = 1;
+        RefreshLoadedBattle();
+        ApplyReinforcementSchedule();
+        RunBattle();
+        gScenario.scenarioBattle = 0;
+      }
+      break;
+    case 2:
+      gScenario.campaignStarted = 0;
+      gScenario.phase = PHASE_NEW;
+      UserCampaignLoop(slot);
+      gCamp = 0;
+      break;
+    case 3:
+      if (LoadSavedGame(slot, 1)) {
+        gPbemSlot = static_cast<int16_t>(slot);
+        if (gEmail.password[0][0] != '\0' && gPBEMMode != 333) {
+          const int r = VerifyPbemTurn(slot);
+          if (r > 1) {
+            ShowCheckMessage(r);
+            if (r != 10) break;
+          }
+        }
+        ResumeLoadedGame(slot);
+      }
+      break;
+    case 4:
+      if (LoadTournamentScenario(slot)) {
+        gScenario.scenarioBattle = 1;
+        gPlayerComputer[0] = gPlayerComputer[1] = 0;
+        gLoadedForces = 1;
+        gScenario.phase = PHASE_LOADED_START;
+        gEmail.gameMode = 2;
+        gEmail.playerComputer[0] = gEmail.playerComputer[1] = 0;
+        gEmail.controlValid = 1;
+        gGameMode = 2;
+        gScenario.player2MarkerA = kPlayer2MarkerUnset;
+        gScenario.player2MarkerB = kPlayer2MarkerUnset;
+        RecountUnits(-1);
+        RefreshLoadedBattle();
+        ApplyReinforcementSchedule();
+        do {
+          PbemSecurityScreen(0);
+        } while (gEmail.password[0][0] == '\0');
+        gPbemSlot = static_cast<int16_t>(slot);
+        (void)UpdatePbemCounters(slot, 0, 0, 0);
+        SaveGameScreen(1);
+        RunBattle();
+        gScenario.scenarioBattle = 0;
+      }
+      break;
+    default:
+      break;
+  }
+  gGameRunning = 0;
+}
+
+}  // namespace
+
+const char* TurnFileCheckMessage(int result) {
+  const char* text = PbemCheckMessage(result);
+  return text && text[0] ? text : "Security - Cause unknown\n";
+}
+
+void ClearNamesUsed() { std::memset(gNameUsed, 0, 18 * 100); }
 
 void InitGameData() {
+  std::memset(&gExtraBlock, 0, sizeof gExtraBlock);
+  gPBEMMode = 0;
+  gLastPlainGrass = gLastArid = gLastRiverFrozen = gLastUniformGrass = gLastSavannah = 0;
+  gArid = gSavannah = gRiverFrozen = gPlainGrass = gUniformGrass = 0;
+  gPresetClimate = gLastPresetClimate = 0;
+  gPresetUrban = gLastPresetUrban = 0;
+  gLastRoadsideMode = gRoadsideMode = -1;
+  std::memset(gLocationNameOverride, 0, sizeof gLocationNameOverride);
+  gPresetBeach = 0;
   if (gDebugFileOn) TruncateFile("debug.txt");
   TruncateFile("PBEMPaths.txt");
   gScenario.scenarioBattle = 0;
   gScenario.deployMark = 0;
+  gScenario.landingBattle = 0;
   InitGameResources();
   StartPaletteTimer();
   ApplySystemOptions();
@@ -42,37 +376,226 @@ void InitGameData() {
   // Start-up goes on without it; the reason is shown as for the other
   // start-up files.
   if (!LoadOobFile(12)) std::fprintf(stderr, "Order of battle: %s\n", gOobLoadError);
+  gWideRiver = 0;
+  gBeach = 0;
+  gRoadCode = 0;
+  gTerrainMod = 0;
   gEditorMode = 0;
-  gScenario.nation[0] = 12;
-  gScenario.nation[1] = 44;
-  gScenario.season = 1;
-  ClearMapTerrain();
-  ResetAllOpFireFilters();
-  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
-  CreateSecurityFile();
-  ReadIniGameSection();
-  LoadColourCycles();
   gMiniMapDisabled = 0;
   gRevealAll = 0;
   gInEncyclopaedia = 0;
   gHoverPictures = 0;
   gHoverUnitPage = 0;
   gHoverInkFlag = 0;
+  gScenario.nation[0] = 12;
+  gScenario.nation[1] = 44;
+  gGroundSet = 1;
+  gScenario.season = 1;
+  ResetTurnFileCounters();
+  ClearPasswords();
+  gLastHouseType = -1;
+  gLockedHouseType = -1;
+  gLoadedForces = 0;
+  std::memset(gScenario.locationName, 0, 30);
+  std::memset(gUserCampaign, 0, sizeof gUserCampaign);
+  gUsrCampNum = 0;
+  ClearMapTerrain();
+  ResetSideUnits(0);
+  ResetSideUnits(1);
+  ResetAllOpFireFilters();
+  gRandomRiver = 0;
+  gWaterChoice = 0;
+  gVisibilityChoice = 5;
+  gPresetUrban = 0;
+  CreateSecurityFile();
+  StampSecurityFileTime();
+  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+  ReadIniGameSection();
+  LoadColourCycles();
+}
+
+void RefreshLoadedBattle() {
+  ResetMapBorder();
+  RecomputeHexHeights();
+  BuildEdgeOverlays();
+  LevelLargeBuildingSites();
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    UnitRecord& r = gUnit[u];
+    if (!r.inUse) continue;
+    if (IsAircraftToClear(r.unitClass)) RemoveObject(static_cast<int16_t>(u));
+    const int16_t slot = r.typeSlot;
+    const bool typed = slot >= 0 && slot < kTypeSlotCount;
+    if (gScenario.turn == 0 && typed) {
+      const UnitTypeSlot& type = gTypeSlots[slot];
+      if (!r.edited) {
+        SetUnitArmour(static_cast<int16_t>(u));
+        r.icon = type.icon;
+        r.winterIcon = type.winterIcon;
+        r.desertIcon = type.desertIcon;
+      } else {
+        if (r.icon == 0) r.icon = type.icon;
+        if (r.winterIcon == 0) r.winterIcon = type.winterIcon;
+        if (r.desertIcon == 0) r.desertIcon = type.desertIcon;
+        if (r.winterIcon == 0) r.winterIcon = r.icon;
+        if (r.desertIcon == 0) r.desertIcon = r.icon;
+      }
+    }
+    AssignUnitIcon(r.side, u);
+    SetFootUnitIcon(static_cast<int16_t>(u));
+  }
+  for (int i = 0; i < 1000; ++i) {
+    MapObject& flag = gLoc[LOC_UNIT_FLAGS + i];
+    flag.icon = -1;
+    flag.turretIcon = -1;
+    RemoveObject(static_cast<int16_t>(LOC_UNIT_FLAGS + i));
+  }
+  for (int i = 0; i < 1000; ++i) {
+    MapObject& mark = gLoc[LOC_MINE_MARKS + i];
+    const int strength = mark.strength;
+    if (strength >= 1001) {
+      mark.icon = 1491;
+      mark.hidden = 0;
+    } else {
+      int step = strength / 10 - 1;
+      step = step < 0 ? 0 : (step > 3 ? 3 : step);
+      mark.icon = static_cast<int16_t>(1426 + step);
+    }
+  }
+  UpdateUnitFlagMarkers();
+  // A dug-in flag with no mark beside it would show a position nobody dug.
+  ClearOrphanDugInFlags();
+}
+
+void SeedRandomFromTime() { RandomSeed(static_cast<uint32_t>(std::time(nullptr))); }
+
+void ShowEndQuote(int quote, int dots) {
+  TileBackground(0);
+  char path[64];
+  std::snprintf(path, sizeof path, "game data/text/endquote%d.txt", quote);
+  ShowTextFile(path, 20, 20, 420, gScreenHeight - 120, 0, 0);
+  gCurrentPane = 5;
+  char line[24] = "Closing Down ";
+  for (int i = 0; i < dots && i < 8; ++i) std::strcat(line, ".");
+  PrintAt(20, gScreenHeight - 100, "%s", line);
+  PresentScreen();
+  Delay(500);
+}
+
+void ClosingDownScreen() {
+  SeedRandomFromTime();
+  const int quote = RollDie(100);
+  for (int d = 0; d < 5; ++d) ShowEndQuote(quote, d);
+  Delay(2000);
+}
+
+void PrintBattleResultLine() {
+  static const char* const kLevels[5] = {"decisive defeat", "marginal defeat", "draw", "marginal victory",
+                                         "decisive victory"};
+  const int level = gScenario.result[0];
+  const char* text = level >= -2 && level <= 2 ? kLevels[level + 2] : "no result";
+  std::printf("Battle over after %d turns (game length %d).\n", gLastBattleTurns, gScenario.gameLength);
+  std::printf("Score: %s %u, %s %u: %s for %s.\n", NationName(gScenario.nation[0]).c_str(),
+              static_cast<unsigned>(gScenario.score[0]), NationName(gScenario.nation[1]).c_str(),
+              static_cast<unsigned>(gScenario.score[1]), text, NationName(gScenario.nation[0]).c_str());
+  std::fflush(stdout);
 }
 
 void MainMenu() {
-  int dx = 0, dy = 0;
-  SetStandardPanes(&dx, &dy);
+  ApplyPalette();
+  StampSecurityFileTime();
   TileBackground(0);
-  gCurrentPane = 5;
-  PrintCentred(0, 200 + dy, gScreenWidth, 240 + dy, "Hexmarch");
-  PrintCentred(0, 260 + dy, gScreenWidth, 280 + dy, "Press Escape to leave");
-  PresentScreen();
-  // A key typed while start-up ran still counts. Nothing on this screen
-  // changes, so it is presented once; the palette timer presents again by
-  // itself when colours cycle.
-  while (gPendingKey != VK_ESCAPE) {
-    SalServeMessages();
-    SalSleep(15);
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
+  TitleState s;
+  for (;;) {
+    if (s.redraw) {
+      s.redraw = false;
+      ResetFlowState();
+      ClearActiveMenus();
+      DrawTitle(s);
+    }
+    const int16_t id = PollButtons(1);
+    if (id == -1) {
+      SalServeMessages();
+      PresentScreen();
+      SalSleep(5);
+      continue;
+    }
+    ResetMouseButtons();
+    if (id == kExit) break;
+    bool keepSelection = false;
+    switch (id) {
+      case kSavedGames: SwitchList(s, 0); break;
+      case kPbemGames: SwitchList(s, 3); break;
+      case kTournaments: SwitchList(s, 4); break;
+      case kScenarios: SwitchList(s, 1); break;
+      case kCampaigns: SwitchList(s, 2); break;
+      case kBattle:
+        ResetTurnFileCounters();
+        gScenario.phase = PHASE_NEW;
+        gGameRunning = 1;
+        RunBattle();
+        if (SalIsHeadless() && gScenario.phase == PHASE_ENDED) PrintBattleResultLine();
+        TileBackground(0);
+        gGameRunning = 0;
+        break;
+      case kEditor:
+        gEditorMode = 1;
+        ScenarioEditorSetup();
+        gEditorMode = 0;
+        break;
+      case kEncyclopaedia:
+        EncyclopaediaScreen();
+        LoadOobFile(gScenario.nation[0]);
+        break;
+      case kPreferences:
+        PreferencesScreen(1, 1);
+        TileBackground(0);
+        break;
+      case kGenerate:
+        gGameRunning = 1;
+        gCamp = 1;
+        gCampNum = 1;
+        gScenario.phase = PHASE_NEW;
+        gScenario.campaignStarted = 0;
+        ReadPreferences();
+        CampaignLoop();
+        StopMusic();
+        gGameRunning = 0;
+        break;
+      case kEditCampaign:
+        if (s.selected >= kFirstSlot) UserCampaignEditor(s.selected - kFirstSlot + s.page);
+        break;
+      case kCancel:
+        s.kind = 0;
+        s.page = 0;
+        s.textOffset = 0;
+        s.campaignMode = false;
+        break;
+      case kHelp: HelpScreen(0); break;
+      case kPbemCampaigns: PbemCampaignsMenu(); break;
+      case kStart:
+        if (s.selected >= kFirstSlot) StartSelection(s);
+        break;
+      case kPrevious:
+        if (s.page > 0) s.page -= 25;
+        break;
+      case kNext:
+        if (s.page <= (s.kind == 3 ? 224 : 974)) s.page += 25;
+        break;
+      case kBeginning: s.textOffset = 0; keepSelection = true; break;
+      case kMore: s.textOffset = s.continuation; keepSelection = true; break;
+      default:
+        break;
+    }
+    if (id >= kFirstSlot && id <= kLastSlotButton) {
+      s.selected = id;
+      s.textOffset = 0;
+    } else if (id < 700 && !keepSelection) {
+      s.selected = -1;
+    }
+    s.redraw = true;
   }
+  ClosingDownScreen();
+  ReleaseSoundChannels();
 }

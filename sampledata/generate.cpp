@@ -2,6 +2,7 @@
 
 #include "sampledata/costfiles.h"
 #include "sampledata/fonts.h"
+#include "sampledata/headless_script.h"
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
 #include "sampledata/launcher.h"
@@ -32,6 +33,7 @@ void GenerateAll(Output& out) {
   WriteIcons(out);
   WriteUnitPictures(out);
   WriteSettingsFiles(out);
+  WriteHeadlessScript(out);
   WriteNationTexts(out);
   WriteHelpTexts(out);
   WriteEndQuotes(out);

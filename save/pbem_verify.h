@@ -6,8 +6,8 @@
 // checks the two order-of-battle files and the game folders of both
 // players.
 //
-// The passwords of a turn-file game travel inside the turn file as typed;
-// nothing here writes them anywhere else.
+// The passwords of a turn-file game travel inside the turn file as salted
+// hashes (the game flow makes them); nothing here writes them anywhere else.
 #pragma once
 #include <cstdint>
 

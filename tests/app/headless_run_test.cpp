@@ -53,8 +53,9 @@ TEST_F(HeadlessRun, StartsPresentsAndEndsOnAScriptedClose) {
                 fs::copy_options::overwrite_existing);
 }
 
-TEST_F(HeadlessRun, EscapeLeavesTheTitleScreen) {
-  const RunResult run = RunGame(dir_.path(), "500 key Escape\n");
+TEST_F(HeadlessRun, ExitLeavesTheTitleMenu) {
+  // EXIT, at the bottom right of the title menu.
+  const RunResult run = RunGame(dir_.path(), "500 click 500 424\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   // Start-up prepares the turn-file security store in the game's folder.
   ASSERT_TRUE(fs::exists(dir_.path() / "DxScreens.dll"));
@@ -90,7 +91,7 @@ TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     fs::resize_file(oob, c.size);
-    const RunResult run = RunGame(dir_.path(), "500 key Escape\n");
+    const RunResult run = RunGame(dir_.path(), "500 click 500 424\n");
     EXPECT_EQ(run.exitCode, 0) << "start-up goes on without it";
     EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
   }

@@ -1,0 +1,84 @@
+// The whole battle of ./run without a display: the game program started
+// headless on the sample data's input script (the computer against itself
+// from the title menu through set-up, purchases, deployment and every turn
+// to the report and EXIT), with no frames written. Limit: 30 s. The length
+// of the battle in turns comes from the game's closing lines.
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "bench/recording_reporter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double kLimitSeconds = 30.0;
+int gTurns = -1;
+std::string gLastLines;
+
+fs::path BuildDir() {
+  char exe[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  return fs::path(exe).parent_path().parent_path();
+}
+
+// A fresh copy of the sample folder for each run: the script changes the
+// preferences file, and the next run must start from the same one.
+bool PlayOnce(const fs::path& build, const fs::path& folder) {
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::copy(build / "data", folder, fs::copy_options::recursive, ec);
+  if (ec) return false;
+  fs::remove_all(folder / "frames", ec);
+  const fs::path log = folder / "output.txt";
+  const std::string command = "cd '" + folder.string() + "' && '" + (build / "game" / "hexmarch").string() +
+                              "' --headless --fast --input 'headless battle.txt' > '" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  gLastLines = text.str();
+  const size_t at = gLastLines.rfind("Battle over after ");
+  gTurns = at == std::string::npos ? -1 : std::atoi(gLastLines.c_str() + at + 18);
+  return status == 0 && gTurns > 0;
+}
+
+void BM_HeadlessBattle(benchmark::State& state) {
+  const fs::path build = BuildDir();
+  const fs::path folder = fs::temp_directory_path() / ("hexmarch_bench_battle_" + std::to_string(getpid()));
+  for (auto _ : state) {
+    if (!PlayOnce(build, folder)) {
+      state.SkipWithError("the headless battle did not run to its end");
+      break;
+    }
+  }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_HeadlessBattle)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const double seconds = reporter.Time("BM_HeadlessBattle/iterations:1/real_time");
+  if (gTurns <= 0) {
+    std::printf("the headless battle did not run to its end; its output:\n%s\n", gLastLines.c_str());
+    return 1;
+  }
+  std::printf("the headless battle of ./run, %d turns: %.1f s against a limit of %.0f s: %s\n", gTurns, seconds,
+              kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER");
+  return 0;
+}

@@ -1,0 +1,751 @@
+#include "flow/battle_flow.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "ai/computer_deploy.h"
+#include "ai/computer_purchase.h"
+#include "ai/computer_turn.h"
+#include "ai/goal_hexes.h"
+#include "ai/objectives.h"
+#include "ai/opening_fire.h"
+#include "battle/end_of_phase.h"
+#include "battle/spotting_runs.h"
+#include "flow/battle_report.h"
+#include "flow/battle_score.h"
+#include "flow/battle_setup.h"
+#include "flow/later_parts.h"
+#include "flow/phase_menus.h"
+#include "flow/player_control.h"
+#include "formats/oob_texts.h"
+#include "mapgen/battle_location.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "mapgen/map_features.h"
+#include "platform/sal.h"
+#include "save/pbem_verify.h"
+#include "save/save_container.h"
+#include "screens/line_up.h"
+#include "screens/slot_screens.h"
+#include "ui/shell_services.h"
+#include "ui/toolkit.h"
+#include "world/battle_state.h"
+#include "world/hex_occupancy.h"
+#include "world/map_objects.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+#include "runtime/settings.h"
+
+int gLastBattleTurns = 0;
+
+namespace {
+
+constexpr int kCursorArrowKind = 0;
+constexpr int kCursorHourglassKind = 2;
+
+// A row for every nation the table below does not spell out: some air
+// support in every period, more from the jet age on.
+constexpr int16_t kTypicalAirRow[13] = {2, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4};
+
+struct AirRow {
+  int nation;
+  int16_t values[13];
+};
+constexpr AirRow kAirRows[] = {
+    {0, {3, 5, 6, 7, 6, 5, 4, 3, 0, 0, 0, 0, 0}},
+    {4, {3, 3, 4, 3, 3, 3, 3, 3, 2, 6, 12, 12, 12}},
+    {11, {4, 3, 3, 2, 3, 5, 6, 8, 6, 7, 7, 7, 6}},
+    {12, {3, 3, 4, 4, 5, 8, 10, 12, 9, 9, 9, 10, 14}},
+    {23, {3, 3, 4, 3, 3, 3, 3, 0, 0, 0, 1, 2, 2}},
+    {44, {0, 0, 0, 0, 0, 0, 0, 0, 4, 8, 8, 8, 8}},
+    {70, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {80, {0, 0, 0, 0, 0, 0, 0, 0, 10, 10, 10, 10, 10}},
+};
+
+struct AirTable {
+  int16_t rows[100][13];
+  constexpr AirTable() : rows() {
+    for (int n = 0; n < 100; ++n)
+      for (int c = 0; c < 13; ++c) rows[n][c] = kTypicalAirRow[c];
+    for (const AirRow& r : kAirRows)
+      for (int c = 0; c < 13; ++c) rows[r.nation][c] = r.values[c];
+  }
+};
+constexpr AirTable kAirTable;
+
+bool Player1HasPassword() { return gEmail.password[0][0] != '\0'; }
+bool Player2HasPassword() { return gEmail.password[1][0] != '\0'; }
+
+int16_t Pref(int index) { return gPref[index]; }
+
+// The turn file after a side's phase of a turn-file game: the counters
+// note one more exit of that player.
+void WriteTurnFile(int side) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  // A store that does not know this turn would refuse the file later.
+  if (!UpdatePbemCounters(gPbemSlot, side, 0, 1)) {
+    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
+    return;
+  }
+  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
+    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+}
+
+// The side's purchase by hand; false when it was abandoned.
+bool HumanPurchase(int side) {
+  BuyCommandFormation(side);
+  gMineBuy = 0;
+  if (!PurchaseScreen(static_cast<int16_t>(side))) {
+    gScenario.turn = 100;
+    return false;
+  }
+  gMineBuy2[side] = static_cast<int16_t>(gMineBuy);
+  return true;
+}
+
+void ComputerPurchaseStep(int side) {
+  gMineBuy = 0;
+  ComputerBuysForSide(side);
+  gMineBuy2[side] = static_cast<int16_t>(gMineBuy);
+}
+
+void LineUpWithHourglass() {
+  SetMouseCursor(kCursorHourglassKind);
+  LineUpSides(-1);
+  RebuildHexUnitCount(-1);
+  SetMouseCursor(kCursorArrowKind);
+}
+
+// Side's deployment, by the computer or through the side's menu.
+void DeploySide(int side) {
+  if (gCompDeploy[side])
+    DeployComputerSide(side);
+  else
+    DeployMenu(static_cast<int16_t>(side));
+}
+
+void EndTheBattle() {
+  gScenario.phase = PHASE_ENDED;
+  ScoreBattle();
+}
+
+// The map of a new battle, from the location's generator values.
+void GenerateBattleMap() {
+  gScenario.scenarioBattle = 0;
+  SetMouseCursor(kCursorHourglassKind);
+  const int location = gScenario.locationId;
+  const BattleLocationRecord& place = LocationRecord(location);
+  const LocationTerrainRecord& ground = LocationTerrain(location);
+  gRoadCode = place.roadCode;
+  gTerrainMod = place.terrainMod;
+  gGenFields = ground.fields;
+  gGenRiverTrees = place.riverTrees;
+  gGenRiverMarsh = place.riverMarsh;
+  gGenRiverMud = place.riverMud;
+  gGenRiverRough = place.riverRough;
+  gGenMud = place.mud;
+  gGenOrchards = place.orchards;
+  gGenLakes = place.lakes;
+  gGenMarsh = place.marsh;
+  GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
+                    ground.hillBase, ground.grass, ground.rough);
+  SetMouseCursor(kCursorArrowKind);
+}
+
+// Set-up of a new battle; false when the battle is not to go on (the set-up
+// screen was left, a purchase abandoned, or the game handed over).
+bool SetUpNewBattle() {
+  gSideBroken[0] = gSideBroken[1] = 0;
+  gWideRiver = 0;
+  gBeach = 0;
+  gMineBuy = 0;
+  ResetSideFormations(0);
+  ResetSideFormations(1);
+  ResetSideUnits(0);
+  ResetSideUnits(1);
+  // A focus hex belongs to the map it was chosen on.
+  ResetFocusHexes();
+  gScenario.gameLength = static_cast<uint8_t>(15 + RandomBelow(4) + RandomBelow(4));
+  gAbortFlag = 0;
+  BattleSetupScreen();
+  AssignFigureSets();
+  if (gAbortFlag == 1) return false;
+  AssignHomeEdges();
+  gVisibilityChoice = 5;
+  const uint8_t visibility = gScenario.visibility;
+  ChooseBattleLocation();
+  gScenario.visibility = visibility;
+  AllocateAirControl();
+  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
+  gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
+  std::memset(gLosList, 0, sizeof gLosList);
+  if (!gStoredMap) {
+    GenerateBattleMap();
+  } else {
+    LoadMapScreen();
+    gScenario.scenarioBattle = 0;
+    PlaceVictoryObjectives();
+  }
+
+  gSpent = 0;
+  gAllowed = Side0Allowance();
+  if ((gPurchaseMode == 1 && gCompBuy[0] == 0) || gPurchaseMode == 2) {
+    if (!HumanPurchase(0)) return false;
+  } else {
+    gAllowed = ComputerSide0Allowance(gAllowed);
+    ComputerPurchaseStep(0);
+  }
+
+  if (!gLoadedForces) {
+    gScenario.phase = PHASE_PURCHASE_SIDE1;
+    PbemSecurityScreen(0);
+    if (Player1HasPassword()) {
+      SaveGameScreen(1);
+      return false;
+    }
+    if (gGameMode == 2) {
+      SaveGameScreen(0);
+      return false;
+    }
+  }
+  return true;
+}
+
+// Side 1's points and purchase; false when RunBattle is to return.
+bool PurchaseSide1() {
+  if (gSpent > gAllowed) gSpent = gAllowed;
+  gAllowed = Side1Allowance(gSpent);
+  gSpent = 0;
+  if (!gLoadedForces) {
+    if (gGameMode == 2 && !Player1HasPassword()) {
+      if (!HumanPurchase(1)) return false;
+      gScenario.phase = PHASE_SIDE1_DEPLOYS;
+      LineUpWithHourglass();
+      DeployMenu(1);
+      if (gScenario.turn > 98) return false;
+      gScenario.phase = PHASE_LINE_UP;
+      SaveGameScreen(0);
+      return false;
+    }
+    if (gCompBuy[1] == 0) {
+      if (!HumanPurchase(1)) return false;
+    } else {
+      ComputerPurchaseStep(1);
+    }
+  }
+  gScenario.phase = PHASE_LINE_UP;
+  PbemSecurityScreen(1);
+  return gScenario.turn <= 98;
+}
+
+bool SideGivesOrders(int side) {
+  if (gGameMode == 3) return gPlayerInterrupt != 0;
+  return side == 0 ? (gGameMode == 1 || gGameMode == 2) : (gGameMode == 0 || gGameMode == 2);
+}
+
+void BeforeFirstTurn() {
+  gViewSide = gGameMode == 0 ? 1 : 0;
+  SendAirUnitsOffMap();
+  PlanOpeningFireMissions(0);
+  RunSpottingRuns(0);
+  PlanOpeningFireMissions(1);
+  RunSpottingRuns(1);
+  EndOfPhase(0);
+  EndOfPhase(1);
+  gScenario.turn = 1;
+}
+
+// The turns of both sides until the battle ends or is handed over.
+void TurnLoop() {
+  for (;;) {
+    const bool turnFile = Player2HasPassword();
+    if (gScenario.phase == PHASE_TURN_SIDE0) {
+      if (gScenario.turn == 0) BeforeFirstTurn();
+      if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
+      if (SideGivesOrders(0) && !OrdersMenu(0)) return;
+      if (gScenario.turn > 98) {
+        EndTheBattle();
+        return;
+      }
+      if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
+      const bool goesOn = CheckBattleEnd();
+      if (turnFile) {
+        if (goesOn) {
+          if (gTurnEnded == 1) {
+            EndOfPhase(0);
+            gScenario.phase = PHASE_TURN_SIDE1;
+          }
+          WriteTurnFile(0);
+          return;
+        }
+        EndOfPhase(0);
+        if (gScenario.turn > 98) {
+          gScenario.phase = PHASE_OVER_SIDE0;
+          ScoreBattle();
+          gScenario.phase = PHASE_OVER_SIDE1;
+        } else {
+          gScenario.phase = PHASE_TURN_SIDE1;
+        }
+        WriteTurnFile(0);
+      } else if (goesOn) {
+        EndOfPhase(0);
+        gScenario.phase = PHASE_TURN_SIDE1;
+      }
+      if (Player1HasPassword()) return;
+    }
+
+    bool side1Phase = gScenario.phase == PHASE_TURN_SIDE1;
+    if (gScenario.turn > 98) {
+      if (!turnFile) {
+        EndTheBattle();
+        return;
+      }
+      side1Phase = true;
+    }
+    if (side1Phase) {
+      const bool skipToTest = gScenario.turn > 98;
+      if (!skipToTest) {
+        if (SideGivesOrders(1) && !OrdersMenu(1)) return;
+        if (!turnFile || gTurnEnded == 1) ComputerTurn(1);
+      }
+      const bool goesOn = CheckBattleEnd();
+      if (turnFile) {
+        if (goesOn) {
+          if (gTurnEnded == 1) {
+            EndOfPhase(1);
+            gScenario.phase = PHASE_TURN_SIDE0;
+            ++gScenario.turn;
+          }
+        } else {
+          gScenario.phase = PHASE_OVER_SIDE1;
+          ScoreBattle();
+          gScenario.phase = PHASE_OVER_SIDE0;
+          gScenario.turn = 99;
+        }
+        WriteTurnFile(1);
+        return;
+      }
+      if (goesOn) {
+        EndOfPhase(1);
+        gScenario.phase = PHASE_TURN_SIDE0;
+      }
+    }
+    const bool goesOn = CheckBattleEnd();
+    if (gScenario.turn < 99) ++gScenario.turn;
+    if (!goesOn || gScenario.turn >= 99) {
+      EndTheBattle();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+const int16_t (&gAirControlTable)[100][13] = kAirTable.rows;
+
+int16_t AirControlEntry(int nation, int yearClass) {
+  if (nation < 0 || nation >= 100 || yearClass < 0 || yearClass > 12) return 0;
+  return gAirControlTable[nation][yearClass];
+}
+
+const int16_t gNationLocationStart[100] = {
+    0,   12,  1,   12,  58,  10,  63,  0,   12,  70,  12,  39,  0,   0,  13, 5,  71, 12, 177, 18,
+    18,  0,   12,  116, 116, 177, 59,  0,   0,   7,   84,  107, 67,  16, 2,  15, 9,  51, 55,  1,
+    3,   18,  3,   1,   9,   65,  231, 2,   65,  65,  155, 18,  77,  201, 116, 18, 77, 18, 6,  65,
+    18,  78,  72,  145, 69,  15,  17,  153, 12,  78,  156, 80,  116, 2,   76,  77, 75, 75, 198, 19,
+    77,  77,  65,  65,  65,  65,  77,  1,   197, 78,  78,  1,   1,   1,   1,   1,  1,  1,  1,   1};
+
+const int16_t gCampaignRegionLocations[3][5] = {
+    {126, 127, 128, 129, 130}, {131, 132, 133, 134, 135}, {136, 137, 138, 139, 140}};
+
+const int16_t gVisibilityBase[6] = {1, 2, 4, 8, 16, 32};
+
+// Infantry figure sets: 0 for the western armies, 1 for the eastern bloc,
+// 2 for the Asian armies, 4 for the irregular forces; 3 is the set a side
+// takes when both would look alike.
+const uint8_t gNationFigureSet[100] = {
+    0, 2, 1, 2, 0, 0, 2, 0, 0, 4, 2, 1, 0, 0, 2, 0, 2, 2, 2, 2,   // 0..19
+    2, 2, 2, 2, 2, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,   // 20..39
+    1, 1, 2, 1, 0, 0, 0, 0, 0, 0, 2, 2, 1, 0, 0, 2, 1, 4, 1, 2,   // 40..59
+    0, 1, 4, 4, 2, 2, 0, 0, 2, 2, 4, 2, 4, 0, 2, 4, 2, 2, 4, 1,   // 60..79
+    0, 4, 0, 0, 4, 0, 0, 4, 1, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};  // 80..99
+
+uint16_t Side0Allowance() {
+  // 16-bit arithmetic as the header keeps it.
+  uint16_t allowed = static_cast<uint16_t>(RandomBelow(2500) + (gScenario.year - 46) * 100 + 500);
+  if (Pref(PREF_POINT0) != 0) allowed = static_cast<uint16_t>(Pref(PREF_POINT0));
+  if (gScenario.mission[0] == 3 && allowed > 26000) allowed = 26000;
+  if (gScenario.mission[0] == 2 && allowed > 32500) allowed = 32500;
+  return allowed;
+}
+
+uint16_t ComputerSide0Allowance(uint16_t allowed) {
+  static constexpr uint16_t kLeast[4] = {300, 300, 150, 150};
+  const int mission = gScenario.mission[0] < 4 ? gScenario.mission[0] : 1;
+  return allowed < kLeast[mission] ? kLeast[mission] : allowed;
+}
+
+uint16_t Side1Allowance(uint16_t spent) {
+  uint16_t allowed;
+  if (gScenario.mission[0] == 1 && gScenario.mission[1] == 1) {
+    allowed = spent;
+  } else {
+    static constexpr int32_t kFactor[4] = {25, 20, 5, 4};
+    const int mission = gScenario.mission[1] < 4 ? gScenario.mission[1] : 1;
+    allowed = static_cast<uint16_t>(static_cast<int32_t>(spent) * kFactor[mission] / 10);
+  }
+  if (Pref(PREF_POINT1) != 0) allowed = static_cast<uint16_t>(Pref(PREF_POINT1));
+  return allowed;
+}
+
+bool IsBattlePhase(int phase) {
+  return (phase >= PHASE_NEW && phase <= PHASE_SIDE1_DEPLOYS) || phase == PHASE_LOADED_START;
+}
+
+int AirYearClass(int year) {
+  if (year < 39) return 0;
+  if (year <= 44) return year - 38;
+  if (year <= 49) return 7;
+  if (year <= 59) return 8;
+  if (year <= 69) return 9;
+  if (year <= 79) return 10;
+  if (year <= 89) return 11;
+  return 12;
+}
+
+bool LinkAwaitTurn(int) { return false; }
+bool LinkSendTurnFirst() { return false; }
+bool LinkSendTurnSecond() { return false; }
+
+void ResetSideUnits(int16_t side) {
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (gUnit[u].inUse && gUnit[u].side == side) FreeUnitSlot(static_cast<int16_t>(u));
+    MapObject& mark = gLoc[LOC_DUG_IN + u];
+    mark.x = -1;
+    mark.y = -1;
+  }
+}
+
+void ResetSideFormations(int16_t side) {
+  for (int f = 0; f < kMaxFormations; ++f)
+    if (gForm[f].inUse && gForm[f].side == side) FreeFormationSlot(static_cast<int16_t>(f));
+}
+
+void AssignFigureSets() {
+  for (int side = 0; side < 2; ++side) {
+    const int nation = gScenario.nation[side];
+    gFigureSet[side] = nation < 100 ? gNationFigureSet[nation] : 0;
+  }
+  if (gFigureSet[0] == gFigureSet[1]) gFigureSet[1] = 3;
+  if (gScenario.season == 0) {
+    if (gFigureSet[0] == 1 && gFigureSet[1] != 3) gFigureSet[0] = 3;
+    if (gFigureSet[1] == 1 && gFigureSet[0] != 3) gFigureSet[1] = 3;
+  }
+}
+
+void ComputerBuysForSide(int side) {
+  gCurrentSide = static_cast<int16_t>(side);
+  SetMouseCursor(kCursorHourglassKind);
+  gSideBroken[side & 1] = 0;
+  if (side == 1 && gCamp > 0 && gAiAdjustPercent != 0) {
+    const float scaled = static_cast<float>(gAllowed) * (static_cast<float>(gAiAdjustPercent) * 0.01f);
+    const int32_t points = static_cast<int32_t>(scaled);
+    gAllowed = static_cast<uint16_t>(points > 65000 ? 65000 : points);
+  }
+  ComputerPurchase(static_cast<int16_t>(side), static_cast<int16_t>(gScenario.nation[side & 1]));
+  SetMouseCursor(kCursorArrowKind);
+}
+
+bool CheckBattleEnd() {
+  // The debug switch counts for nothing in a turn-file game: the opponent
+  // could not see a result forced on his own machine.
+  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
+    gScenario.turn = gScenario.gameLength;
+    return false;
+  }
+  if (gScenario.turn > 98) return false;
+  gSideBroken[0] = gSideBroken[1] = 0;
+
+  int good[2] = {0, 0}, total[2] = {0, 0}, held[2] = {0, 0};
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    const UnitRecord& r = gUnit[u];
+    if (!r.inUse || r.side > 1 || r.offMap) continue;
+    ++total[r.side];
+    if (r.status < 2) ++good[r.side];
+  }
+  for (int o = 0; o < kObjectiveCount; ++o) {
+    const uint8_t owner = gScenario.objectiveOwner[o];
+    if (owner > 1) continue;
+    good[owner] += 9;
+    ++held[owner];
+  }
+
+  if (gScenario.turn < gScenario.gameLength) {
+    for (int u = 0; u < UnitLoopBound(); ++u) {
+      const UnitRecord& r = gUnit[u];
+      if ((r.unitClass == 47 || r.unitClass == 60 || r.unitClass == 61) && r.damage == 0) return true;
+    }
+    for (int u = 0; u < UnitLoopBound(); ++u) {
+      const uint8_t arrives = gUnit[u].reinforceTurn;
+      if (arrives > 0 && arrives >= gScenario.turn) return true;
+    }
+  }
+
+  if (good[0] == 0) return gScenario.turn <= gScenario.gameLength;
+  if (good[0] * 3 < total[0]) gSideBroken[0] = 1;
+  if (gSideBroken[0] && held[0] == 0) return false;
+  if (good[1] == 0) return false;
+  if (good[1] * 3 < total[1]) gSideBroken[1] = 1;
+  if (gSideBroken[1] && held[1] == 0) return false;
+
+  if (Player1HasPassword()) return gScenario.turn != gScenario.gameLength;
+  if (gScenario.scenarioBattle) return gScenario.turn < gScenario.gameLength;
+  if (gScenario.turn == gScenario.gameLength && gScenario.gameLength > 0 && RandomBelow(99) < 25)
+    ++gScenario.gameLength;
+  if (gScenario.gameLength > 0 && gScenario.turn > gScenario.gameLength) return false;
+  if (gScenario.gameLength == 0 && gScenario.turn + RandomBelow(10) > 30) return false;
+  return true;
+}
+
+void AllocateAirControl() {
+  gAirControl[0] = gAirControl[1] = 0;
+  int best = 0;
+  for (int value : {static_cast<int>(static_cast<uint16_t>(Pref(PREF_POINT0))),
+                    static_cast<int>(static_cast<uint16_t>(Pref(PREF_POINT1))), static_cast<int>(gAllowed)})
+    if (value != 0 && value > best) best = value;
+  const int bonus = best > 4000 ? (best - 4000) / 2000 : 0;
+  const int yearClass = AirYearClass(gScenario.year);
+  const bool forced = Pref(PREF_AIR0) >= 0 || Pref(PREF_AIR1) >= 0;
+  if (!forced) {
+    if (gScenario.year < 70) {
+      if (gScenario.season > 1) {
+        if (RandomBelow(50) < 20) return;
+      } else if (RandomBelow(99) < 2) {
+        return;
+      }
+    } else if (RandomBelow(99) < 2) {
+      return;
+    }
+    if (gScenario.visibility < 20 && gScenario.year < 80 && RandomBelow(15) > gScenario.visibility) return;
+  }
+  const int16_t entry0 = AirControlEntry(gScenario.nation[0], yearClass);
+  const int16_t entry1 = AirControlEntry(gScenario.nation[1], yearClass);
+  int a = RandomBelow(entry0);
+  int b = RandomBelow(entry1);
+  if (a > b) {
+    a -= b;
+    b = 0;
+    if (RandomBelow(5) > a) a *= 2;
+  } else if (b > a) {
+    b -= a;
+    a = 0;
+    if (RandomBelow(5) > b) b *= 2;
+  }
+  if (RandomBelow(100) > 85 && entry0 > 0 && entry1 > 0) {
+    a = RandomBelow(entry0);
+    b = RandomBelow(entry1);
+    a = a < 1 ? 1 : (a > 3 ? 3 : a);
+    b = b < 1 ? 1 : (b > 3 ? 3 : b);
+  } else {
+    if (a > 0) a += bonus;
+    if (b > 0) b += bonus;
+  }
+  const auto isUs = [](int n) { return n == 12 || n == 13; };
+  const auto isFoe = [](int n) { return n == 72 || n == 23 || n == 58; };
+  const int n0 = gScenario.nation[0], n1 = gScenario.nation[1];
+  if (InDateWindow(1, 60, 12, 73) && (isUs(n0) || isUs(n1)) && (isFoe(n0) || isFoe(n1)) &&
+      RandomBelow(99) > 80) {
+    if (isUs(n0)) {
+      if (a < 1) a = 1;
+    } else if (b < 1) {
+      b = 1;
+    }
+  }
+  if (!gScenario.campaignStarted) {
+    if (Pref(PREF_AIR0) >= 0) a = Pref(PREF_AIR0);
+    if (Pref(PREF_AIR1) >= 0) b = Pref(PREF_AIR1);
+  }
+  gAirControl[0] = static_cast<uint8_t>(a);
+  gAirControl[1] = static_cast<uint8_t>(b);
+}
+
+void ChooseBattleLocation() {
+  const auto startOf = [](int nation) { return nation >= 0 && nation < 100 ? gNationLocationStart[nation] : 0; };
+  int start = startOf(gScenario.nation[0]);
+  if (startOf(gScenario.nation[1]) > start) start = startOf(gScenario.nation[1]);
+  const bool campaign = gCamp > 0;
+  if (campaign && gCampNum == 1) {
+    int kind;
+    if (RandomBelow(100) < 60)
+      kind = 0;
+    else if (RandomBelow(100) < 60)
+      kind = 1;
+    else
+      kind = gScenario.mission[0] == 3 ? 2 : 0;
+    const int region = gScenario.campaignRegion;
+    if (region != 999 && region >= 0 && region < 5) gScenario.locationId = gCampaignRegionLocations[kind][region];
+  }
+  const bool fixedPlace = campaign && gScenario.campaignRegion != 999 && gScenario.locationId != 999;
+  if (fixedPlace) start = gScenario.locationId;
+
+  int best = start;
+  bool found = false;
+  for (int i = start + 1; i < kLocationRows; ++i) {
+    const BattleLocationRecord& row = LocationRecord(i);
+    const bool pair = (row.nationA == gScenario.nation[0] && row.nationB == gScenario.nation[1]) ||
+                      (row.nationA == gScenario.nation[1] && row.nationB == gScenario.nation[0]);
+    if (!pair || row.year != gScenario.year || (row.month != gScenario.month && row.month != 0)) continue;
+    if (!found) {
+      best = i;
+      found = true;
+    } else if (RandomBelow(99) < 15 && !campaign) {
+      best = i;
+    }
+  }
+  if (!fixedPlace) {
+    gPresetUrban = 0;
+    const int picked = PickBattleLocation(gScenario.year, gScenario.month, gScenario.nation[0], gScenario.nation[1]);
+    if (picked >= 0) best = picked;
+    gScenario.locationId = static_cast<int16_t>(best);
+  }
+
+  const BattleLocationRecord& place = LocationRecord(best);
+  int snow = place.climateCode;
+  if (snow >= 3) {
+    const int m = gScenario.month;
+    if (m == 12 || m == 1 || m == 2)
+      snow *= 3;
+    else if (m >= 4 && m <= 10)
+      snow = 0;
+  }
+  if (!gEditorMode) {
+    if (gArid) {
+      gScenario.season = 1;
+      snow = 0;
+    } else if (place.climateCode == 0) {
+      gScenario.season = 0;
+    } else {
+      gScenario.season = (RandomBelow(100) < snow && snow > 2) ? 2 : 1;
+    }
+  }
+  gScenario.groundType = place.climateCode == 1 ? 3 : (place.climateCode == 0 ? 0 : 2);
+  AssignFigureSets();
+  if (!gEditorMode) {
+    const int choice = gVisibilityChoice < 6 ? gVisibilityChoice : 5;
+    const int base = gVisibilityBase[choice];
+    int v = base + RandomBelow(static_cast<int16_t>(2 * base + 1));
+    if (RandomBelow(200) < snow + 50 && snow > 4) v /= 2;
+    gScenario.visibility = static_cast<uint8_t>(v);
+    gScenario.locationId = static_cast<int16_t>(best);
+    std::memset(gScenario.locationName, 0, sizeof gScenario.locationName);
+    const char* name = gLocationNameOverride[0] ? gLocationNameOverride : LocationName(best);
+    if (name) std::snprintf(gScenario.locationName, sizeof gScenario.locationName, "%s", name);
+    std::memset(gLocationNameOverride, 0, sizeof gLocationNameOverride);
+    MissionSummaryBox(0);
+  }
+  const bool assault = gScenario.mission[0] == 0 || gScenario.mission[1] == 0;
+  if (place.waterCode == 1 && assault) gWideRiver = 1;
+  if (place.waterCode == 2 && assault) gBeach = 1;
+  if (!fixedPlace) {
+    switch (gWaterChoice) {
+      case 1: gWideRiver = 1; gRandomRiver = 0; gBeach = 0; break;
+      case 2: gWideRiver = 0; gRandomRiver = 0; gBeach = 1; break;
+      case 3: gWideRiver = 1; gRandomRiver = 1; gBeach = 0; break;
+      default: break;
+    }
+  }
+}
+
+void SavePbemGame(int side, bool force) {
+  if (!force && !Player2HasPassword()) return;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  if (!UpdatePbemCounters(gPbemSlot, side, 0, 0)) {
+    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
+    return;
+  }
+  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
+    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+}
+
+void RunBattle() {
+  ClearActiveMenus();
+  gCamp = 0;
+  gQuitToMenu = 0;
+  gEditorMode = 0;
+  gScenario.campaignStarted = 0;
+  gLastBattleTurns = 0;
+  std::memset(gScenario.menLostTotal, 0, sizeof gScenario.menLostTotal);
+  std::memset(gScenario.lossesTotal, 0, sizeof gScenario.lossesTotal);
+
+  // The phase comes from a saved file: one the machine does not know would
+  // otherwise fall through to the end of the battle and score it.
+  if (!IsBattlePhase(gScenario.phase)) return;
+  if (gScenario.phase == PHASE_OVER_SIDE0 || gScenario.phase == PHASE_OVER_SIDE1) {
+    BattleReport();
+    return;
+  }
+  if (gScenario.phase != PHASE_TURN_SIDE0) {
+    if (gScenario.phase == PHASE_SIDE1_DEPLOYS) {
+      gScenario.turn = 0;
+      gScenario.deployMark = 0;
+      if (!gLoadedForces) DeploySide(1);
+      if (gScenario.turn > 98) return;
+      gScenario.phase = PHASE_DEPLOY_SIDE1;
+      DigInAtStart(0);
+      DigInAtStart(1);
+    }
+    if (gScenario.phase == PHASE_NEW && !LinkAwaitTurn(2)) {
+      if (!SetUpNewBattle()) return;
+    }
+    if (gScenario.phase == PHASE_LOADED_START) {
+      gScenario.phase = PHASE_PURCHASE_SIDE1;
+      SavePbemGame(0, true);
+      return;
+    }
+    if (!LinkSendTurnFirst()) {
+      if (gScenario.phase == PHASE_PURCHASE_SIDE1 && !PurchaseSide1()) return;
+      if (gScenario.phase == PHASE_LINE_UP) {
+        LineUpWithHourglass();
+        gScenario.phase = PHASE_DEPLOY_SIDE1;
+        if (Player2HasPassword()) SavePbemGame(1, false);
+      }
+      if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
+        gScenario.turn = 0;
+        if (gGameMode == 2 && !Player1HasPassword()) {
+          LineUpWithHourglass();
+          DeployMenu(0);
+          if (gScenario.turn > 98) return;
+          gScenario.phase = PHASE_TURN_SIDE0;
+          TurnLoop();
+          return;
+        }
+        if (!gLoadedForces) DeploySide(1);
+        if (gScenario.turn > 98) return;
+        gScenario.phase = PHASE_DEPLOY_SIDE0;
+        if (Player1HasPassword()) {
+          SavePbemGame(0, false);
+          return;
+        }
+      }
+    }
+    LinkAwaitTurn(1);
+    if (!LinkSendTurnSecond() && gScenario.phase == PHASE_DEPLOY_SIDE0) {
+      gScenario.turn = 0;
+      gScenario.deployMark = 0;
+      gCurrentSide = 0;
+      if (!gLoadedForces) DeploySide(0);
+      if (gScenario.turn > 98) return;
+      gScenario.phase = PHASE_TURN_SIDE0;
+      DigInAtStart(0);
+      DigInAtStart(1);
+      if (Player2HasPassword()) SavePbemGame(0, true);
+    }
+    gPlayerInterrupt = 0;
+  }
+  TurnLoop();
+}

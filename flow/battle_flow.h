@@ -1,0 +1,61 @@
+// A single battle from its set-up to its report: the state machine on the
+// phase byte of the scenario header, and the routines only the battle flow
+// and the campaign loops use (the end-of-battle test, air control, the turn
+// file, the battle's location and the figure sets).
+#pragma once
+#include <cstdint>
+
+// Runs the battle's phases from gScenario.phase until control goes back to
+// the title menu (the game was handed over, left, or is over).
+void RunBattle();
+
+// True while the battle goes on; false when it is over. May lengthen the
+// game by a turn and sets gSideBroken.
+bool CheckBattleEnd();
+// Both sides' air strikes for this battle (gAirControl).
+void AllocateAirControl();
+// Writes the turn file of the current turn-file slot when forced or when
+// player 2 has a password.
+void SavePbemGame(int side, bool force);
+// Frees every unit record (and its dug-in mark) of the side.
+void ResetSideUnits(int16_t side);
+// Frees every formation record of the side.
+void ResetSideFormations(int16_t side);
+// Infantry figure sets of both sides from their nations and the season.
+void AssignFigureSets();
+// The battle's location, season, ground, visibility, name and water.
+void ChooseBattleLocation();
+// The computer's purchase step for a side: spends gAllowed.
+void ComputerBuysForSide(int side);
+
+// One of the phase values a header may hold.
+bool IsBattlePhase(int phase);
+
+// Points of a new battle: side 0's allowance (date, preference, cap by
+// mission), the least a computer-bought side 0 gets, and side 1's
+// allowance from what side 0 spent.
+uint16_t Side0Allowance();
+uint16_t ComputerSide0Allowance(uint16_t allowed);
+uint16_t Side1Allowance(uint16_t spent);
+
+// The year class (0..12) of a battle year counted from 1900.
+int AirYearClass(int year);
+
+// Constant tables of the battle's set-up.
+// Air control: nation by year class, the exclusive bound of a side's roll.
+extern const int16_t (&gAirControlTable)[100][13];
+int16_t AirControlEntry(int nation, int yearClass);
+extern const int16_t gNationLocationStart[100];
+extern const int16_t gCampaignRegionLocations[3][5];
+extern const int16_t gVisibilityBase[6];
+extern const uint8_t gNationFigureSet[100];
+
+// Two machines linked for one battle are not supported: these report
+// "not linked", and the battle takes its ordinary path on one machine.
+bool LinkAwaitTurn(int what);
+bool LinkSendTurnFirst();
+bool LinkSendTurnSecond();
+
+// The last turn the last RunBattle began (0 when it began none), for the
+// headless run's closing lines.
+extern int gLastBattleTurns;

@@ -1,0 +1,20 @@
+// Entries of the title menu and of the battle flow whose screens come
+// later: each says so and returns, so the menu (or the battle) goes on.
+#pragma once
+#include <cstdint>
+
+// A box "<what> is not available yet" for a second or until a key or click.
+void NotAvailableYet(const char* what);
+
+// The purchase screen of a human side; true (the purchase stands) after the
+// notice: the side keeps what was bought for it before.
+bool PurchaseScreen(int16_t side);
+void ScenarioEditorSetup();
+void CampaignLoop();
+void LongCampaignLoop();
+void UserCampaignEditor(int slot);
+void UserCampaignLoop(int campaign);
+void PbemCampaignsMenu();
+// Player 2's initial password of a tournament scenario; false (nothing
+// proved or set) after the notice.
+bool SetP2PasswordScreen(int16_t proving);

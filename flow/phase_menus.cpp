@@ -1,0 +1,284 @@
+#include "flow/phase_menus.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ai/computer_deploy.h"
+#include "flow/battle_flow.h"
+#include "flow/player_control.h"
+#include "formats/oob_texts.h"
+#include "platform/sal.h"
+#include "platform/vfx.h"
+#include "save/pbem_verify.h"
+#include "screens/deploy_screen.h"
+#include "screens/orders_phase.h"
+#include "screens/slot_screens.h"
+#include "ui/help_text.h"
+#include "ui/panes.h"
+#include "ui/sound.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "ui/waits.h"
+#include "world/scenario.h"
+
+namespace {
+
+constexpr int kPasswordTries = 3;
+
+bool SideHasPassword(int side) { return gEmail.password[side & 1][0] != '\0'; }
+bool AnyPassword() { return SideHasPassword(0) || SideHasPassword(1); }
+
+int ReadAnswer() {
+  WaitForInput();
+  int key = gPendingKey;
+  gPendingKey = 0;
+  if (key >= 'A' && key <= 'Z') key += 32;
+  return key;
+}
+
+// The question in a popup; true on "y".
+bool AskYes(const char* question) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(150 + dx, 220 + dy, 490 + dx, 240 + dy);
+  if (slot < 0) return false;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "%s", question);
+  gCurrentPane = kept;
+  // Shown by the wait itself: a key that came before the question counts
+  // for nothing.
+  const bool yes = ReadAnswer() == 'y';
+  ClosePopupPane(slot);
+  return yes;
+}
+
+// Three tries at the side's password; false after the third wrong one.
+bool ProvePassword(int side) {
+  for (int i = 0; i < kPasswordTries; ++i)
+    if (PasswordPrompt(static_cast<int16_t>(side))) return true;
+  return false;
+}
+
+void OpenPhaseMenu(Menu* menu, int side) {
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
+  TileBackground(0);
+  ClearActiveMenus();
+  ClearHelpTexts();
+  gCurrentPane = 5;
+  OpenMenu(menu, 250 + dx, 120 + dy, -1, "");
+  ActivateMenu(menu);
+  AddTextButton(-1, menu, "%s Player", NationName(gScenario.nation[side]).c_str());
+}
+
+void ShowMaskedPassword(int side) {
+  if (!SideHasPassword(side)) return;
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  char masked[12];
+  MaskedPassword(gEmail.password[side], masked, sizeof masked);
+  gCurrentPane = 5;
+  PrintAt(250 + dx, 330 + dy, "PASSWORD: %s", masked);
+}
+
+int16_t NextId() {
+  for (;;) {
+    const int16_t id = PollButtons(1);
+    if (id != -1) {
+      ResetMouseButtons();
+      return id;
+    }
+    SalServeMessages();
+    PresentScreen();
+    SalSleep(5);
+  }
+}
+
+}  // namespace
+
+bool OrdersMenu(int16_t side) {
+  side &= 1;
+  gViewSide = static_cast<uint8_t>(side);
+  ClearActiveMenus();
+  UpdateMusic();
+  if ((gGameMode == 0 || gGameMode == 1) && gScenario.turn > 1) {
+    OrdersPhase(side);
+    return true;
+  }
+  enum : int16_t { kStart = 2, kSave = 3, kQuit = 4, kExit = 5 };
+  Menu menu;
+  bool result = true;
+  bool first = true;
+  for (bool done = false; !done;) {
+    OpenPhaseMenu(&menu, side);
+    AddTextButton(kStart, &menu, "START TURN");
+    SetHelpText(kStart, "Go to Map - Give Orders to Units\n");
+    if (!AnyPassword()) {
+      AddTextButton(kSave, &menu, "SAVE GAME");
+      AddTextButton(kQuit, &menu, "QUIT ORDERS");
+      AddTextButton(kExit, &menu, "EXIT GAME");
+      SetHelpText(kSave, "Save the Game in Progress\n");
+      SetHelpText(kQuit, "End the Orders Phase - Go to the Execution Phase\n");
+      SetHelpText(kExit, "Exit the Game and go to the Start Menu\n");
+    }
+    ShowMaskedPassword(side);
+    PresentScreen();
+    if (first) {
+      first = false;
+      if (SideHasPassword(side) && !ProvePassword(side)) {
+        result = false;
+        break;
+      }
+    }
+    switch (NextId()) {
+      case kStart:
+        if (AnyPassword()) {
+          CopyPbemBlockToSecurity(gPbemSlot);
+          (void)UpdatePbemCounters(gPbemSlot, side, 1, 0);
+          SavePbemGame(side, false);
+        }
+        CloseMenu(&menu);
+        OrdersPhase(side);
+        if (gOrdersDone) done = true;
+        break;
+      case kSave:
+        if (!AnyPassword()) SaveGameScreen(0);
+        break;
+      case kQuit:
+        if (!AnyPassword()) done = true;
+        break;
+      case kExit:
+        if (!AnyPassword() && AskYes("DO YOU REALLY WANT TO END THE GAME?  Y/N ")) {
+          gScenario.turn = 99;
+          gQuitToMenu = 1;
+          gSpecialBattle = 0;
+          done = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  CloseMenu(&menu);
+  WipeScreen(0);
+  StopMusic();
+  return result;
+}
+
+void DeployMenu(int16_t side) {
+  side &= 1;
+  gViewSide = static_cast<uint8_t>(side);
+  enum : int16_t { kAuto = 2, kHuman = 3, kSave = 5, kQuit = 6, kExit = 7, kMission = 11 };
+  Menu menu;
+  bool first = true;
+  for (bool done = false; !done;) {
+    OpenPhaseMenu(&menu, side);
+    if (gCampNum != 3) {
+      AddTextButton(kAuto, &menu, "AUTO DEPLOY");
+      SetHelpText(kAuto, "Your units will be deployed by the computer\n");
+    }
+    AddTextButton(kHuman, &menu, "HUMAN DEPLOY");
+    AddTextButton(kQuit, &menu, "QUIT DEPLOY");
+    SetHelpText(kHuman, "Go to Map - Deploy Your Units\n");
+    SetHelpText(kQuit, "Quit the Deploy Phase - Start the Game\n");
+    if (!AnyPassword()) {
+      AddTextButton(kSave, &menu, "SAVE GAME");
+      SetHelpText(kSave, "Save the Game in Progress\n");
+    }
+    AddTextButton(kMission, &menu, "Mission");
+    AddTextButton(kExit, &menu, "EXIT GAME");
+    SetHelpText(kMission, "Show Mission Data");
+    SetHelpText(kExit, "Exit the Game and go to the Start Menu\n");
+    ShowMaskedPassword(side);
+    PresentScreen();
+    if (first) {
+      first = false;
+      if (SideHasPassword(side) && !ProvePassword(side)) {
+        gScenario.turn = 99;
+        break;
+      }
+    }
+    switch (NextId()) {
+      case kAuto:
+        if (gCampNum == 3) break;
+        CloseMenu(&menu);
+        DeployComputerSide(side);
+        DeployScreen(side);
+        break;
+      case kHuman:
+        CloseMenu(&menu);
+        DeployScreen(side);
+        break;
+      case kSave:
+        if (!AnyPassword()) SaveGameScreen(0);
+        break;
+      case kMission:
+        MissionSummaryBox(side);
+        break;
+      case kQuit:
+        done = true;
+        break;
+      case kExit:
+        if (AskYes("DO YOU REALLY WANT TO END THE GAME ? Y/N ")) {
+          gSpecialBattle = 0;
+          gScenario.turn = 99;
+          gQuitToMenu = 1;
+          done = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  CloseMenu(&menu);
+  ClearActiveMenus();
+}
+
+const char* MissionSummaryText(int side) {
+  static const char* const kMissionNames[4] = {"Assault", "Advance", "Delay", "Defend"};
+  side &= 1;
+  const int mission = gScenario.mission[side];
+  const bool attacking = mission == 0 || mission == 1;
+  if (!gBeach && !gWideRiver) {
+    if (gScenario.mission[0] == gScenario.mission[1]) return "Meeting Engagement";
+    return mission < 4 ? kMissionNames[mission] : "";
+  }
+  if (gBeach && attacking) return "Amphibious Landing";
+  if (gWideRiver && attacking) return "River Crossing";
+  return "";
+}
+
+void MissionSummaryBox(int16_t side) {
+  side &= 1;
+  ClearActiveMenus();
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(190 + dx, 200 + dy, 450 + dx, 280 + dy);
+  if (slot < 0) return;
+  VfxWipePane(gPane[slot], 15);
+  VfxDrawLine(gPane[slot], 0, 0, 259, 0, 0, 14);
+  VfxDrawLine(gPane[slot], 259, 0, 259, 79, 0, 14);
+  VfxDrawLine(gPane[slot], 259, 79, 0, 79, 0, 14);
+  VfxDrawLine(gPane[slot], 0, 79, 0, 0, 0, 14);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(16, 16, "%s vs %s\n", NationName(gScenario.nation[side]).c_str(),
+          NationName(gScenario.nation[1 - side]).c_str());
+  if (gScenario.year < 100)
+    PrintAt(16, 26, "Date: %d/19%.2d\n", gScenario.month, gScenario.year);
+  else
+    PrintAt(16, 26, "Date: %d/20%.2d\n", gScenario.month, gScenario.year - 100);
+  PrintAt(16, 46, "Battle Location: %d", gScenario.locationId);
+  char name[sizeof gScenario.locationName + 1] = {};
+  std::memcpy(name, gScenario.locationName, sizeof gScenario.locationName);
+  PrintAt(120, 46, "%s ", name);
+  PrintAt(16, 56, "Mission:");
+  PrintAt(120, 56, "%s", MissionSummaryText(side));
+  gCurrentPane = kept;
+  PresentScreen();
+  Delay(3000);
+  ClosePopupPane(slot);
+}

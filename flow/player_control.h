@@ -1,0 +1,28 @@
+// Who plays each side, and the turn-file passwords that keep a player from
+// acting for the other side. A password is kept in gEmail as a salted hash,
+// never as the text the player typed.
+#pragma once
+#include <cstdint>
+
+// The control screen: -11 after a scenario was loaded from the title menu,
+// -1 after a saved game.
+void SetPlayerControlScreen(int16_t how);
+// The side's password (and, for player 1, the security mode).
+void PbemSecurityScreen(int16_t side);
+// True when the player typed the side's password.
+bool PasswordPrompt(int16_t side);
+
+// The stored form of a typed password (at most 9 characters; letter case
+// does not count) in a 10-byte field: a mark byte, a random salt and the
+// first bytes of the SHA-256 of salt and lower-case text, none of them zero,
+// then the terminating zero. An empty text stores an empty field.
+void StorePasswordHash(char field[10], const char* typed);
+// Whether the typed text is the password of the field, stored hashed or,
+// from a turn file written before, as typed.
+bool PasswordMatches(const char field[10], const char* typed);
+bool IsPasswordHashed(const char field[10]);
+// A field that still holds its text is hashed in place (a loaded older turn
+// file: the next save no longer carries the text).
+void HashClearTextPasswords();
+// The masked line shown for a side's password.
+void MaskedPassword(const char field[10], char* out, int size);

@@ -1,0 +1,242 @@
+// The title menu and the battle flow run whole, headless, in a throw-away
+// game folder that sees the sample data's "game data": a small generated map
+// and small forces so a whole battle takes well under a second or two.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "runtime/resources.h"
+#include "runtime/settings.h"
+#include "tests/support/battle_harness.h"
+#include "tests/support/screen_harness.h"
+#include "tests/support/test_env.h"
+#include "ui/toolkit.h"
+#include "world/preferences.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace flowtest {
+
+constexpr int kMapWidth = 30;
+constexpr int kMapHeight = 24;
+constexpr int kPoints = 300;
+
+class FlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    battle_ = std::make_unique<battletest::BattleHarness>(kMapWidth, kMapHeight, 4242);
+    if (!gPoolReady) PoolCreate(64 * 1000 * 1000);
+    kept_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    for (const char* d : {"saved games", "PBEM Games", "scenarios", "campaigns", "maps", "Tournaments"})
+      std::filesystem::create_directories(d);
+    std::filesystem::create_directory_symlink(testenv::SampleDataDir() / "game data", "game data");
+    gScreenShape = PoolFree(gScreenShape);
+    gScreenShapeName[0] = 0;
+    keptButtons_ = gMenuButtonShapes[0];
+    buttons_ = LoadGraphicsFile("menubut1.shp");
+    ASSERT_NE(buttons_, nullptr);
+    gMenuButtonShapes[0] = buttons_;
+    gOobBufferNation = -1;
+    gQuietEffects = 1;
+    gPref[PREF_MAP_WIDTH] = kMapWidth;
+    gPref[PREF_MAP_HEIGHT] = kMapHeight;
+    gPref[PREF_POINT0] = kPoints;
+    gPref[PREF_POINT1] = kPoints;
+    gPref[PREF_ANIMATION] = 0;
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.turn = 0;
+    gScenario.phase = 0;
+    gRecorderKept_ = gRecorderAvailable;
+    gRecorderAvailable = 0;
+  }
+  void TearDown() override {
+    gRecorderAvailable = gRecorderKept_;
+    ClearActiveMenus();
+    gMenuButtonShapes[0] = keptButtons_;
+    PoolFree(buttons_);
+    gScreenShape = PoolFree(gScreenShape);
+    gScreenShapeName[0] = 0;
+    gOobBufferNation = -1;
+    std::filesystem::current_path(kept_);
+    battle_.reset();
+  }
+
+  screentest::ScreenHarness& Screen() { return battle_->Screen(); }
+
+  // The plan is public: its steps chain through FlowTest&.
+ public:
+  static bool ButtonShown(int16_t id) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == id) return true;
+    return false;
+  }
+
+  // A plan of steps run one a frame, each waiting as long as it must: a
+  // click on a button once it is shown (feeding Escape meanwhile when asked:
+  // Escape leaves the report and its closing text and nothing else on the
+  // way), a key, or a call.
+  struct Step {
+    enum Kind { kClick, kWait, kKey, kCall, kWaitCaption, kSettle, kUntil } kind = kCall;
+    int16_t id = 0;
+    bool escapes = false;
+    std::function<void()> call;
+    std::string caption;
+    std::function<bool()> until;
+  };
+  // Calls the step each frame until it answers true.
+  FlowTest& Until(std::function<bool()> step) {
+    Step s = MakeStep(Step::kUntil, 0, false, {}, {});
+    s.until = std::move(step);
+    plan_.push_back(std::move(s));
+    return *this;
+  }
+  static Step MakeStep(Step::Kind kind, int16_t id, bool escapes, std::function<void()> call,
+                       std::string caption) {
+    Step s;
+    s.kind = kind;
+    s.id = id;
+    s.escapes = escapes;
+    s.call = std::move(call);
+    s.caption = std::move(caption);
+    return s;
+  }
+  static bool CaptionShown(const std::string& caption) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (caption == b->caption) return true;
+    return false;
+  }
+  // Waits until a button with the caption is shown (ids repeat between
+  // screens; captions tell them apart).
+  FlowTest& WaitForCaption(const std::string& caption) {
+    plan_.push_back(MakeStep(Step::kWaitCaption, 0, false, {}, caption));
+    return *this;
+  }
+  FlowTest& Click(int16_t id, bool escapes = false) {
+    plan_.push_back(MakeStep(Step::kClick, id, escapes, {}, {}));
+    return *this;
+  }
+  // Waits (without input) until the button is shown.
+  FlowTest& WaitFor(int16_t id) {
+    plan_.push_back(MakeStep(Step::kWait, id, false, {}, {}));
+    return *this;
+  }
+  FlowTest& Press(int key) {
+    plan_.push_back(MakeStep(Step::kKey, static_cast<int16_t>(key), false, {}, {}));
+    return *this;
+  }
+  FlowTest& Do(std::function<void()> call) {
+    plan_.push_back(MakeStep(Step::kCall, 0, false, std::move(call), {}));
+    return *this;
+  }
+  // Types the text and Enter into the line editor that opens next.
+  // The screen that opened the editor draws itself again afterwards (and a
+  // new menu forgets a click that came before it): a few frames' pause.
+  FlowTest& Type(const std::string& text) {
+    Do([this, text] { Screen().ThenType(text).ThenKey(13); });
+    plan_.push_back(MakeStep(Step::kSettle, 3, false, {}, {}));
+    return *this;
+  }
+  // Starts the plan on the next frame.
+  void RunPlan() {
+    Screen().ThenCall([this] { PlanFrame(); });
+  }
+  void PlanFrame() {
+    if (observer_) observer_();
+    if (gaveUp_) {
+      // Out of the battle (Escape) and out of the title (EXIT).
+      static const int kKeys[3] = {27, 'x', 'y'};  // out of the report, the orders screen
+      if (ButtonShown(999))
+        Screen().ClickButton(999);
+      else if (gPendingKey == 0)
+        Screen().Key(kKeys[giveUpKey_++ % 3]);
+      Screen().ThenCall([this] { PlanFrame(); });
+      return;
+    }
+    if (plan_.empty()) return;
+    Step& step = plan_.front();
+    // A step that never comes gives up, so the screens are fed Escape and
+    // the test ends with the step named.
+    if (++waited_ > kPatienceFrames) {
+      std::string shown;
+      for (Menu* m = gActiveMenus; m; m = m->next)
+        for (Button* b = m->first; b; b = b->next) shown += " " + std::to_string(b->id) + ":" + b->caption;
+      ADD_FAILURE() << "plan step " << planDone_ << " (kind " << step.kind << ", id " << step.id
+                    << ") never came; shown:" << shown << "; phase " << int(gScenario.phase) << " turn "
+                    << int(gScenario.turn);
+      plan_.clear();
+      gaveUp_ = true;
+      Screen().ThenCall([this] { PlanFrame(); });
+      return;
+    }
+    bool done = true;
+    switch (step.kind) {
+      case Step::kClick:
+        if (ButtonShown(step.id)) {
+          Screen().ClickButton(step.id);
+        } else {
+          if (step.escapes && gPendingKey == 0) Screen().Key(27);
+          done = false;
+        }
+        break;
+      case Step::kWait:
+        done = ButtonShown(step.id);
+        break;
+      case Step::kUntil:
+        done = step.until();
+        break;
+      case Step::kSettle:
+        done = --step.id <= 0;
+        break;
+      case Step::kWaitCaption:
+        done = CaptionShown(step.caption);
+        break;
+      case Step::kKey:
+        Screen().Key(step.id);
+        break;
+      case Step::kCall:
+        step.call();
+        break;
+    }
+    if (done) {
+      plan_.pop_front();
+      waited_ = 0;
+      ++planDone_;
+    }
+    if (!plan_.empty()) Screen().ThenCall([this] { PlanFrame(); });
+  }
+  // The older form: wait for the button, feeding Escape, then click it.
+  void ClickWhenShown(int16_t id) {
+    Click(id, true);
+    RunPlan();
+  }
+
+  static constexpr int kPatienceFrames = 20000;
+  std::deque<Step> plan_;
+  int waited_ = 0;
+  bool gaveUp_ = false;
+  int giveUpKey_ = 0;
+  int planDone_ = 0;
+  // Called on every frame of ClickWhenShown's wait.
+  std::function<void()> observer_;
+  std::unique_ptr<battletest::BattleHarness> battle_;
+  testenv::TempDir folder_;
+  std::filesystem::path kept_;
+  const void* keptButtons_ = nullptr;
+  void* buttons_ = nullptr;
+  uint8_t gRecorderKept_ = 0;
+};
+
+}  // namespace flowtest

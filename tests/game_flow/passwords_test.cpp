@@ -1,0 +1,130 @@
+// Turn-file passwords: kept as salted hashes (in memory and in the turn
+// file), proved in any letter case, three tries at the phase menus, and a
+// turn file of the older kind with its password as typed still plays.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "flow/battle_flow.h"
+#include "flow/game_flow.h"
+#include "flow/phase_menus.h"
+#include "flow/player_control.h"
+#include "save/save_container.h"
+#include "save/security_store.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "world/scenario.h"
+
+namespace flowtest {
+namespace {
+
+std::string FieldText(const char field[10]) { return std::string(field, strnlen(field, 10)); }
+
+TEST(PasswordTest, AStoredPasswordIsASaltedHashThatAcceptsAnyLetterCase) {
+  char field[10];
+  StorePasswordHash(field, "Secret9");
+  EXPECT_TRUE(IsPasswordHashed(field));
+  EXPECT_EQ(field[9], '\0') << "the field stays zero-terminated";
+  EXPECT_EQ(FieldText(field).size(), 9u) << "and never empty, so the game stays a turn-file game";
+  for (int i = 1; i < 9; ++i) EXPECT_NE(field[i], '\0');
+  EXPECT_EQ(FieldText(field).find("ecret"), std::string::npos) << "no text of the password";
+  EXPECT_TRUE(PasswordMatches(field, "Secret9"));
+  EXPECT_TRUE(PasswordMatches(field, "SECRET9"));
+  EXPECT_TRUE(PasswordMatches(field, "secret9"));
+  EXPECT_FALSE(PasswordMatches(field, "Secret"));
+  EXPECT_FALSE(PasswordMatches(field, ""));
+  // A tenth character never reaches the field (the editor stops at nine).
+  StorePasswordHash(field, "abcdefghiZ");
+  EXPECT_TRUE(PasswordMatches(field, "abcdefghi"));
+
+  char again[10];
+  StorePasswordHash(again, "Secret9");
+  EXPECT_NE(std::memcmp(again, field, 10), 0) << "each store has its own salt";
+
+  char empty[10];
+  StorePasswordHash(empty, "");
+  EXPECT_EQ(empty[0], '\0') << "no password stays no password";
+}
+
+TEST(PasswordTest, APasswordAsTypedInAnOlderTurnFileStillWorksAndIsHashedInMemory) {
+  std::memset(&gEmail, 0, sizeof gEmail);
+  std::strcpy(gEmail.password[0], "Alpha");
+  std::strcpy(gEmail.password[1], "bravo");
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "ALPHA"));
+  HashClearTextPasswords();
+  for (int side = 0; side < 2; ++side) EXPECT_TRUE(IsPasswordHashed(gEmail.password[side]));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "alpha"));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[1], "BRAVO"));
+  EXPECT_FALSE(PasswordMatches(gEmail.password[1], "alpha"));
+  char masked[12];
+  MaskedPassword(gEmail.password[0], masked, sizeof masked);
+  EXPECT_EQ(std::string(masked), "*****");
+  std::memset(&gEmail, 0, sizeof gEmail);
+}
+
+TEST(PasswordTest, TheTitleNamesEveryTurnFileCheckThatFails) {
+  EXPECT_STREQ(TurnFileCheckMessage(2), "Security - Executable corrupt - Reinstall Game\n");
+  EXPECT_STREQ(TurnFileCheckMessage(9), "Security - Wrong Savegame Slot!\n");
+  EXPECT_STREQ(TurnFileCheckMessage(10), "Security - Has opponent reloaded?\n");
+  EXPECT_STREQ(TurnFileCheckMessage(11), "Security - Cause unknown\n");
+  EXPECT_STREQ(TurnFileCheckMessage(999), "Security - Cause unknown\n");
+}
+
+class TurnFileTest : public FlowTest {};
+
+TEST_F(TurnFileTest, TheTurnFileCarriesOnlyTheHashAndLoadsBackToTheSamePassword) {
+  std::strcpy(gEmail.password[0], "");
+  StorePasswordHash(gEmail.password[0], "Kilo7");
+  StorePasswordHash(gEmail.password[1], "Lima8");
+  char kept[2][10];
+  std::memcpy(kept, gEmail.password, sizeof kept);
+  CreateSecurityFile();  // the store the turn file's counters go to
+  gPbemSlot = 3;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.turn = 4;
+  SavePbemGame(0, true);
+  char path[kSavePathSize];
+  SavePath(path, SAVE_TURN_FILE, 3, 0);
+  ASSERT_TRUE(std::filesystem::exists(path)) << path << ": " << gContainerError;
+
+  std::memset(&gEmail, 0, sizeof gEmail);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(LoadContainer(SAVE_TURN_FILE, 3, 0, list)) << gContainerError;
+  EXPECT_EQ(std::memcmp(gEmail.password, kept, sizeof kept), 0);
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "KILO7"));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[1], "lima8"));
+  EXPECT_FALSE(PasswordMatches(gEmail.password[0], "lima8"));
+}
+
+TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {
+  gGameMode = 2;
+  gScenario.turn = 1;
+  StorePasswordHash(gEmail.password[0], "Mike");
+  StorePasswordHash(gEmail.password[1], "Oscar");
+  Screen().ThenType("mikey").ThenKey(13).ThenType("oscar").ThenKey(13).ThenType("").ThenKey(13);
+  EXPECT_FALSE(OrdersMenu(0));
+  EXPECT_TRUE(Screen().PrintedContains("player wrong password"));
+}
+
+TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeWrongOnes) {
+  gGameMode = 2;
+  StorePasswordHash(gEmail.password[0], "Mike");
+  StorePasswordHash(gEmail.password[1], "Oscar");
+  // Right at the second try, then QUIT DEPLOY: the battle goes on.
+  gScenario.turn = 0;
+  Screen().ThenType("mike").ThenKey(13).ThenType("OSCAR").ThenKey(13);
+  Click(6);
+  RunPlan();
+  DeployMenu(1);
+  EXPECT_EQ(gScenario.turn, 0);
+  EXPECT_FALSE(CaptionShown("SAVE GAME")) << "a turn-file game offers no save at the menu";
+
+  // Three wrong: the turn becomes 99 and the caller leaves the battle.
+  Screen().ThenType("a").ThenKey(13).ThenType("b").ThenKey(13).ThenType("c").ThenKey(13);
+  DeployMenu(1);
+  EXPECT_EQ(gScenario.turn, 99);
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -1,0 +1,79 @@
+// The title menu's lists, pages and modes, and the entries whose screens
+// come later: each says so and the menu goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "flow/game_flow.h"
+#include "tests/game_flow/flow_fixture.h"
+
+namespace flowtest {
+namespace {
+
+enum : int16_t {
+  kEditor = 6,
+  kPbemGames = 8,
+  kTournaments = 9,
+  kSavedGames = 200,
+  kCampaigns = 202,
+  kEditCampaign = 203,
+  kCancel = 205,
+  kPrevious = 600,
+  kNext = 601,
+  kGenerate = 801,
+  kExit = 999,
+};
+
+TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
+  bool savedList = false, pbemList = false, secondPage = false, noPreviousOnFirst = false;
+  bool campaignMode = false, backFromCampaigns = false, editorNotice = false, campaignNotice = false;
+  Until([&] {
+    noPreviousOnFirst = ButtonShown(kNext) && !ButtonShown(kPrevious);
+    return true;
+  });
+  Click(kSavedGames).Until([&] {
+    savedList = Screen().PrintedContains("LOAD GAME LIST") && ButtonShown(kPbemGames);
+    return true;
+  });
+  Click(kNext).Until([&] {
+    secondPage = ButtonShown(kPrevious) && CaptionShown("-- Empty Save Game --");
+    return true;
+  });
+  Click(kPbemGames).Until([&] {
+    pbemList = Screen().PrintedContains("PBEM GAME LIST") && ButtonShown(kTournaments);
+    return true;
+  });
+  Click(kCampaigns).Until([&] {
+    campaignMode = ButtonShown(kGenerate) && ButtonShown(kEditCampaign) && ButtonShown(kCancel) &&
+                   !ButtonShown(kExit) && Screen().PrintedContains("CAMPAIGN LIST");
+    return true;
+  });
+  Click(kGenerate).Until([&] {
+    campaignNotice = Screen().PrintedContains("The generated campaign is not available yet");
+    return ButtonShown(kCancel);
+  });
+  Click(kCancel).Until([&] {
+    backFromCampaigns = ButtonShown(kExit) && !ButtonShown(kGenerate);
+    return true;
+  });
+  Click(kEditor).Until([&] {
+    editorNotice = Screen().PrintedContains("The scenario editor is not available yet");
+    return ButtonShown(kExit);
+  });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_TRUE(noPreviousOnFirst) << "the first page has NEXT and no PREVIOUS";
+  EXPECT_TRUE(savedList) << "SAVED GAMES shows the saved games, and the button turns to PBEM GAMES";
+  EXPECT_TRUE(secondPage) << "NEXT shows the next 25 slots, with PREVIOUS";
+  EXPECT_TRUE(pbemList) << "PBEM GAMES shows the turn files, and the button turns to TOURNAMENTS";
+  EXPECT_TRUE(campaignMode) << "CAMPAIGNS: GENERATE, EDIT CAMPAIGN and CANCEL in place of the others";
+  EXPECT_TRUE(campaignNotice);
+  EXPECT_TRUE(backFromCampaigns);
+  EXPECT_TRUE(editorNotice);
+  EXPECT_TRUE(Screen().PrintedContains("Closing Down ....")) << "the closing screen after EXIT";
+}
+
+}  // namespace
+}  // namespace flowtest

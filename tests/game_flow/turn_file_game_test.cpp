@@ -1,0 +1,160 @@
+// A turn-file game from the title menu: player 1 sets a password and saves
+// the turn file; player 2 loads it, buys, sets his own and hands it back;
+// player 1 loads it again, is refused three times with a wrong password
+// (nothing is saved), then proves it in other letter case and deploys. The
+// turn file never holds a password as typed.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "flow/game_flow.h"
+#include "flow/player_control.h"
+#include "save/save_container.h"
+#include "save/security_store.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "world/scenario.h"
+
+namespace flowtest {
+namespace {
+
+enum : int16_t {
+  kBattle = 4,
+  kSavedGames = 200,
+  kPbemGames = 8,
+  kTournaments = 9,
+  kFirstListSlot = 500,
+  kStart = 101,
+  kExit = 999,
+  kPlayer2Control = 182,
+  kPurchase0 = 380,
+  kContinue = 199,
+  kSecurityContinue = 2,
+  kSecurityPassword = 4,
+  kFirstSaveSlot = 2,
+  kQuitDeploy = 6,
+};
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TurnFileGameTest : public FlowTest {
+ protected:
+  // Opens the turn-file list and starts its first slot.
+  void LoadTurnFile(int16_t listSlot = kFirstListSlot) {
+    WaitFor(kExit);
+    // The list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS.
+    Until([this] {
+      if (gClickPending) return false;
+      if (ButtonShown(kPbemGames)) return true;
+      if (ButtonShown(kSavedGames)) Screen().ClickButton(kSavedGames);
+      else if (ButtonShown(kTournaments)) Screen().ClickButton(kTournaments);
+      return false;
+    });
+    Click(kPbemGames).Click(listSlot).Click(kStart);
+  }
+};
+
+TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
+  CreateSecurityFile();
+  char path[kSavePathSize];
+  SavePath(path, SAVE_TURN_FILE, 0, 0);
+  uint8_t phaseAfter[3] = {0, 0, 0};
+  int phaseInFileAfterRefusal = -1;
+  int phaseAtEnd = -1;
+  bool refusedCopy = false;
+  int phaseAfterCopy = -1;
+
+  // Player 1: both sides human, the computer buys side 0; a password, and
+  // the turn file into the first slot.
+  Click(kBattle).Click(kPlayer2Control).Click(kPurchase0).Click(kContinue);
+  WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+  // Player 2 loads it: his purchase (by the computer), his password.
+  LoadTurnFile();
+  WaitForCaption("Password").Do([&] { phaseAfter[0] = gScenario.phase; });
+  Click(kSecurityPassword).Type("Quebec").Click(kSecurityContinue);
+  // Player 1 again: three wrong passwords at the deployment menu.
+  WaitFor(kExit).Do([&] { phaseAfter[1] = gScenario.phase; });
+  LoadTurnFile();
+  Type("pap").Type("quebec").Type("");
+  // (Loading checks the file against the store and may write it again; the
+  // refused player's deployment is not in it.)
+  WaitFor(kExit).Do([&] {
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_TURN_FILE, list);
+    if (LoadContainer(SAVE_TURN_FILE, 0, 0, list)) phaseInFileAfterRefusal = gScenario.phase;
+  });
+  // And the right one, in capitals: the deployment menu opens.
+  LoadTurnFile();
+  Type("PAPA");
+  WaitForCaption("QUIT DEPLOY").Do([&] { phaseAfter[2] = gScenario.phase; });
+  Click(kQuitDeploy);
+  // The orders menu asks again before turn 1; START TURN writes the turn
+  // file, the orders screen ends the turn, and the file goes to player 2.
+  Type("papa");
+  WaitForCaption("START TURN").Click(2);
+  Until([this] {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->hotkey == 'q' && gPendingKey == 0) {
+          Screen().ClearPrinted();
+          Screen().Key('q');
+          return true;
+        }
+    return false;
+  });
+  // The answer counts only once the question waits for it: given on every
+  // frame the question stands, until the title is back.
+  Until([this] {
+    if (ButtonShown(kExit)) return true;
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos && gPendingKey == 0)
+      Screen().Key('y');
+    return false;
+  });
+  WaitFor(kExit).Do([&] { phaseAtEnd = gScenario.phase; });
+  // The same turn file copied into another slot does not load (a file
+  // belongs to its slot), and the title stays.
+  Do([&] {
+    char other[kSavePathSize];
+    SavePath(other, SAVE_TURN_FILE, 1, 0);
+    std::filesystem::copy_file(path, other, std::filesystem::copy_options::overwrite_existing);
+  });
+  LoadTurnFile(kFirstListSlot + 1);
+  Until([&] {
+    if (!Screen().PrintedContains("Save game failed to load !!!")) return false;
+    refusedCopy = true;
+    return true;
+  });
+  WaitFor(kExit).Do([&] { phaseAfterCopy = gScenario.phase; }).Click(kExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_EQ(phaseAfter[0], PHASE_LINE_UP) << "player 2 set his password after his purchase";
+  EXPECT_EQ(phaseAfter[1], PHASE_DEPLOY_SIDE0) << "player 2 handed the game back at player 1's deployment";
+  EXPECT_EQ(phaseAfter[2], PHASE_DEPLOY_SIDE0) << "player 1 resumed at his deployment";
+  EXPECT_EQ(phaseInFileAfterRefusal, PHASE_DEPLOY_SIDE0) << "a refused player saves nothing";
+  EXPECT_EQ(phaseAtEnd, PHASE_TURN_SIDE1) << "player 1's turn ended and went to player 2";
+  EXPECT_TRUE(refusedCopy) << "a turn file moved to another slot is refused";
+  EXPECT_EQ(phaseAfterCopy, PHASE_TURN_SIDE1) << "and not played";
+  const std::string bytes = FileBytes(path);
+  for (const char* typed : {"Papa", "papa", "PAPA", "Quebec", "quebec"})
+    EXPECT_EQ(bytes.find(typed), std::string::npos) << typed;
+  // Loaded raw, the file's passwords are hashes that accept the typed text.
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(LoadContainer(SAVE_TURN_FILE, 0, 0, list)) << gContainerError;
+  EXPECT_TRUE(IsPasswordHashed(gEmail.password[0]));
+  EXPECT_TRUE(IsPasswordHashed(gEmail.password[1]));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "papa"));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[1], "QUEBEC"));
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -12,7 +12,10 @@
 #include "battle/fire.h"
 #include "battle/morale.h"
 #include "battle/transport.h"
+#include "flow/battle_flow.h"
+#include "flow/player_control.h"
 #include "mapgen/generator.h"
+#include "screens/deploy_screen.h"
 #include "screens/leader_change.h"
 #include "screens/orders_phase.h"
 #include "world/scenario.h"
@@ -30,6 +33,10 @@ namespace {
 // After the preferences key in the computer's turn: the battle screen of the
 // side whose phase runs, drawn whole again with no unit picked.
 void RebuildBattleScreen() { DrawOrdersScreen(gCurrentSide, -1); }
+
+// The deployment screen's Save in a turn-file game writes the turn file
+// whether or not player 2 has a password yet.
+void DeploySavePbemGame(int16_t side, int16_t) { SavePbemGame(side, true); }
 
 }  // namespace
 
@@ -65,4 +72,9 @@ void InstallGameHooks() {
   // battle → screens: the keys served during the computer's turn.
   gShowObjectiveFlags = ToggleObjectiveFlags;
   gRebuildBattleScreen = RebuildBattleScreen;
+  // screens → flow: the deployment screen's player control, turn-file save
+  // and new battle location.
+  gSetPlayerControlScreen = SetPlayerControlScreen;
+  gSavePbemGame = DeploySavePbemGame;
+  gChooseBattleLocation = ChooseBattleLocation;
 }

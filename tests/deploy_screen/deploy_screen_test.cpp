@@ -355,14 +355,32 @@ TEST_F(DeployTest, LoadAllAndUnloadAll) {
   EXPECT_TRUE(At(rifles2_, 10, 10)) << "set down on the truck's hex";
 }
 
-TEST_F(DeployTest, ATurnFileSaveWithoutTheFlowSaysSoInsteadOfClaimingIt) {
+int gSavedSide = -1;
+void CountingPbemSave(int16_t side, int16_t) { gSavedSide = side; }
+
+TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
+  const DeployPbemSaveFn installed = gSavePbemGame;
   std::strcpy(gEmail.password[0], "secret");
+
+  gSavePbemGame = nullptr;
   Key('s');
   Key('q');
   DeployScreen(0);
   ExpectRanToItsEnd();
   EXPECT_TRUE(battle->MessagesContain("Not available yet"));
   EXPECT_FALSE(battle->MessagesContain("PBEM Game saved"));
+
+  Prepare();
+  std::strcpy(gEmail.password[0], "secret");
+  gSavePbemGame = CountingPbemSave;
+  gSavedSide = -1;
+  Key('s');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gSavedSide, 0);
+  EXPECT_TRUE(battle->MessagesContain("PBEM Game saved"));
+  gSavePbemGame = installed;
 }
 
 TEST_F(DeployTest, GetNewHqMovesTheUnitIntoTheClickedUnitsFormation) {

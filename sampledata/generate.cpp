@@ -2,7 +2,6 @@
 
 #include "sampledata/costfiles.h"
 #include "sampledata/fonts.h"
-#include "sampledata/formation_texts.h"
 #include "sampledata/icons.h"
 #include "sampledata/interface.h"
 #include "sampledata/launcher.h"
@@ -35,7 +34,6 @@ void GenerateAll(Output& out) {
   WriteSettingsFiles(out);
   WriteNationTexts(out);
   WriteHelpTexts(out);
-  WriteFormationTexts(out);
   WriteEndQuotes(out);
   WriteSounds(out);
   WriteWindowsIcons(out);

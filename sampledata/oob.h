@@ -13,8 +13,7 @@ std::vector<int> OobNations();
 // The records of one of them (null for any other nation).
 std::unique_ptr<OobFileData> BuildOob(int nation);
 // Number of the formation of that name in the files of every shipped
-// nation, for era 0 (1946-65), 1 (1960-89), 2 (1985-2020) or 3 (the
-// formations of every era); 0 when the era
+// nation, for era 0 (1946-65), 1 (1960-89) or 2 (1985-2020); 0 when the era
 // has none.
 int FormationNumber(const char* name, int era);
 // "game data/oobs/obatNNN.obf" for each.

@@ -144,6 +144,7 @@ class ReviewScreen {
     if (!IsUnitInPlay(unit)) unit = NextUnitInUse(-1, 1);
     unit_ = CarrierOf(unit);
     if (unit_ >= 0) {
+      viewSide_ = gLoc[unit_].side == 1 ? 1 : 0;
       gCursorX = gLoc[unit_].x;
       gCursorY = gLoc[unit_].y;
     }
@@ -408,8 +409,9 @@ void ClearCrewsAndLosses(int16_t side) {
 
 int16_t NextUnitInUse(int16_t unit, uint8_t wrap) {
   const int count = UnitLoopBound();
-  // A start outside the units counts as the place before the first one, so
-  // a full turn round always ends.
+  // A start past the units has reached the end already; one before the
+  // first starts from unit 0. A full turn round always ends.
+  if (unit >= count && !wrap) return -1;
   const int start = unit >= 0 && unit < count ? unit : -1;
   int i = start;
   for (int steps = 0; steps <= count; ++steps) {

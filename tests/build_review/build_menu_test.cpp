@@ -34,6 +34,9 @@ class BuildMenuTest : public ScreenFixture {
   void SetUp() override {
     ScreenFixture::SetUp();
     if (IsSkipped()) return;
+    // The deployment screen's button shape, which the menu draws its zoom
+    // and quit buttons with.
+    LoadScreenShape("newbut.shp");
     std::memcpy(keptBlock_, gBlock, sizeof keptBlock_);
     std::memcpy(keptRiver_, gRiver, sizeof keptRiver_);
     std::memcpy(keptPaved_, gPaved, sizeof keptPaved_);
@@ -88,7 +91,10 @@ class BuildMenuTest : public ScreenFixture {
     return *harness;
   }
   // Leaves once what was asked before has been done.
-  void Quit() { harness->ThenMove(1, 1).ThenKey('q'); }
+  void Quit() {
+    Pause();
+    harness->ThenKey('q');
+  }
   void Run() {
     Quit();
     BuildMenu();
@@ -129,14 +135,16 @@ class BuildMenuTest : public ScreenFixture {
 TEST_F(BuildMenuTest, AMinefieldGrowsByTenAPointAndGivesThePointsBack) {
   Mark full;
   int pointsWhenFull = -1;
-  ChooseThen(10, 20, "aaaaaa").ThenMove(1, 1).ThenCall([&] {
+  ChooseThen(10, 20, "aaaaaa").ThenMove(RestX(), RestY()).ThenCall([&] {
     full = MineMarkOn(10, 20);
     pointsWhenFull = gMineBuy2[0];
   });
   Keys("ss");
-  LastStepPicture picture(harness.get(), "build_menu_640x480.png");
-  Run();
-  EXPECT_FALSE(picture.Saved().empty());
+  {
+    LastStepPicture picture(harness.get(), "build_menu_640x480.png");
+    Run();
+    EXPECT_FALSE(picture.Saved().empty());
+  }
   // Five points, five steps of the one mark; the sixth press found none left.
   EXPECT_EQ(pointsWhenFull, 0);
   EXPECT_EQ(full.strength, 50);
@@ -168,7 +176,7 @@ TEST_F(BuildMenuTest, DragonsTeethOnAHouseTakeTheHouseAway) {
   gScenario.homeEdge[0] = 1;
   ASSERT_TRUE(gBlock[34][44].flags & HEX_WOODEN_BUILDING);
   Mark first;
-  ChooseThen(34, 44, "d").ThenMove(1, 1).ThenCall([&] { first = WorksMarkOn(34, 44); });
+  ChooseThen(34, 44, "d").ThenMove(RestX(), RestY()).ThenCall([&] { first = WorksMarkOn(34, 44); });
   Keys("d");
   Run();
   EXPECT_EQ(first.strength, 10);
@@ -193,7 +201,7 @@ TEST_F(BuildMenuTest, DragonsTeethOnAHouseTakeTheHouseAway) {
 
 TEST_F(BuildMenuTest, WireIsLaidAndTakenUpForItsPoint) {
   Mark laid;
-  ChooseThen(12, 22, "w").ThenMove(1, 1).ThenCall([&] { laid = MineMarkOn(12, 22); });
+  ChooseThen(12, 22, "w").ThenMove(RestX(), RestY()).ThenCall([&] { laid = MineMarkOn(12, 22); });
   Keys("wr");
   Run();
   EXPECT_EQ(laid.icon, 1491);
@@ -315,8 +323,8 @@ TEST_F(BuildMenuTest, ASecondChoiceOfTheStartHexLaysOnePiece) {
 
 TEST_F(BuildMenuTest, EightAndTwoMoveTheCursorButNotTheBuildHex) {
   int cursorY = -1, movedX = -1, movedY = -1;
-  ChooseThen(10, 20, "8").ThenMove(1, 1).ThenCall([&] { cursorY = gCursorY; });
-  Keys("a6").ThenMove(1, 1).ThenCall([&] {
+  ChooseThen(10, 20, "8").ThenMove(RestX(), RestY()).ThenCall([&] { cursorY = gCursorY; });
+  Keys("a6").ThenMove(RestX(), RestY()).ThenCall([&] {
     movedX = gCursorX;
     movedY = gCursorY;
   });

@@ -5,6 +5,7 @@
 
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
+#include "ui/panes.h"
 #include "tests/battle_menus/menu_fixture.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
@@ -41,6 +42,9 @@ class ScreenFixture : public menutest::MenuFixture {
     }
     MenuFixture::TearDown();
   }
+  // A point over the map away from its scrolling edges.
+  static int RestX() { return gPaneRect[0][0] + 150; }
+  static int RestY() { return gPaneRect[0][1] + 150; }
 
  private:
   void* pzbut_ = nullptr;

@@ -70,8 +70,9 @@ TEST_F(BattleReportTest, ShowsTheLossesAndScoresOfBothSides) {
   gScenario.lossesTotal[1 * kLossCategories + LOSS_COMBAT_AIRCRAFT] = 1;
   gScenario.lossesTotal[0 * kLossCategories + LOSS_AIR_TRANSPORT] = 4;
   // Player 1's roster and the map review are looked at; the report comes back
-  // after each.
-  Screen().ThenClickButton(1).ThenClickButton(3).ThenMoveToButton(2);
+  // after each. The review leaves by its exit key once it has drawn.
+  Screen().ThenClickButton(1).ThenClickButton(3).ThenMove(300, 200).ThenMove(300, 200).ThenKey('q');
+  Screen().ThenMove(300, 200).ThenMoveToButton(2);
   ThenLeave();
   BattleReport();
   ExpectRanToItsEnd();

@@ -411,7 +411,8 @@ class BuildMenuState {
       by_ = y;
     } else if (x == sx_ && y == sy_) {
       ApplyEditorTool(x, y, kTrenchTool);
-      gRiver[x][y] = TrenchTileFromNeighbours(x, y, &dir);
+      // With no points left the tool laid nothing: no trench tile either.
+      if (gBlock[x][y].flags & HEX_TRENCH) gRiver[x][y] = TrenchTileFromNeighbours(x, y, &dir);
       startSet_ = false;
       trenchTool_ = 0;
       AfterTerrainChange();

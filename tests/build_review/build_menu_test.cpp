@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/build_review/review_fixture.h"
+#include "mapgen/line_builders.h"
 #include "world/hex_occupancy.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
@@ -313,6 +314,20 @@ TEST_F(BuildMenuTest, ASecondChoiceOfTheStartHexLaysOnePiece) {
   EXPECT_TRUE(gBlock[15][15].flags & HEX_TRENCH);
   EXPECT_EQ(TrenchHexes(), 1);
   EXPECT_EQ(gMineBuy2[0], 4);
+  // A line that used the last point leaves the tool armed: a piece chosen
+  // then lays nothing, not even a trench tile.
+  Prepare();
+  // A trench beside it, so that the hex would have a piece to join.
+  gEditorMode = 1;
+  gCurrentSide = 0;
+  LayTrenchLine(17, 16, 19, 16, -1);
+  gEditorMode = 0;
+  const int before = TrenchHexes();
+  const int16_t tile = gRiver[16][16];
+  ChooseThen(16, 16, "t").ThenCall([] { gMineBuy2[0] = 0; }).ThenKey(kEnter).ThenKey(kEnter);
+  Run();
+  EXPECT_EQ(TrenchHexes(), before);
+  EXPECT_EQ(gRiver[16][16], tile);
   // Trenches are laid on the side's own half only.
   Prepare();
   ChooseThen(15, 15, "t").ThenCall([] { gCursorX = 40; }).ThenKey(kEnter).ThenKey(kEnter);

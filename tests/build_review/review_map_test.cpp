@@ -11,6 +11,7 @@
 #include "tests/build_review/review_fixture.h"
 #include "ui/map_view.h"
 #include "world/map_objects.h"
+#include "world/random.h"
 #include "world/units.h"
 
 namespace buildtest {
@@ -149,6 +150,20 @@ TEST_F(ReviewMapTest, ALeftClickChoosesAUnitARightClickElsewhereOnlyMovesTheCurs
   EXPECT_EQ(gCursorX, 25);
   EXPECT_EQ(gSelectedFormation, 201) << "the clicked enemy became the current unit";
   EXPECT_EQ(gCurrentSide, 1);
+}
+
+TEST_F(ReviewMapTest, TheReviewDrawsTheSameNumbersEachTime) {
+  // A scripted game looked over twice from the same point goes on alike.
+  TwoSides();
+  uint32_t after[2] = {};
+  for (uint32_t& state : after) {
+    RandomSeed(99);
+    Script().ThenKey('n').ThenKey('q');
+    ReviewMapScreen();
+    ExpectRanToItsEnd();
+    state = gRandomState;
+  }
+  EXPECT_EQ(after[0], after[1]);
 }
 
 TEST_F(ReviewMapTest, TheScreenAtTheLargerSize) {

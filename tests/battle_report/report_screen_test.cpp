@@ -71,9 +71,10 @@ TEST_F(BattleReportTest, ShowsTheLossesAndScoresOfBothSides) {
   gScenario.lossesTotal[0 * kLossCategories + LOSS_AIR_TRANSPORT] = 4;
   // Player 1's roster and the map review are looked at; the report comes back
   // after each. The roster draws itself (two frames) before its EXIT can be
-  // clicked.
+  // clicked; the review leaves by its exit key once it has drawn.
   Screen().ThenClickButton(1).ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(kEscapeId);
-  Screen().ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(3).ThenMoveToButton(2);
+  Screen().ThenMove(1, 1).ThenMove(1, 1).ThenClickButton(3).ThenMove(300, 200).ThenMove(300, 200).ThenKey('q');
+  Screen().ThenMove(300, 200).ThenMoveToButton(2);
   ThenLeave();
   BattleReport();
   ExpectRanToItsEnd();

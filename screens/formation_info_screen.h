@@ -1,5 +1,4 @@
 // The information text of a formation type.
-// Stand-in until the screen is built.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,4 @@
 // The review of the end-of-battle positions, and the end-of-battle clean-up.
-// Stand-in until the screen is built.
 #pragma once
 #include <cstdint>
 

@@ -13,9 +13,12 @@
 #include "battle/morale.h"
 #include "battle/transport.h"
 #include "flow/battle_flow.h"
+#include "flow/change_unit_screen.h"
+#include "flow/nation_picker.h"
 #include "flow/player_control.h"
 #include "mapgen/generator.h"
 #include "screens/deploy_screen.h"
+#include "screens/encyclopaedia.h"
 #include "screens/leader_change.h"
 #include "screens/orders_phase.h"
 #include "world/scenario.h"
@@ -77,4 +80,7 @@ void InstallGameHooks() {
   gSetPlayerControlScreen = SetPlayerControlScreen;
   gSavePbemGame = DeploySavePbemGame;
   gChooseBattleLocation = ChooseBattleLocation;
+  gChangeUnitScreen = ChangeUnitScreen;
+  // screens → flow: the encyclopaedia's nation flag.
+  gPickNationScreen = PickNationScreen;
 }

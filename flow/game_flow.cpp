@@ -11,6 +11,7 @@
 #include "flow/battle_flow.h"
 #include "flow/game_resources.h"
 #include "flow/later_parts.h"
+#include "flow/scenario_editor.h"
 #include "flow/player_control.h"
 #include "formats/oob_texts.h"
 #include "mapgen/building_sites.h"

@@ -22,12 +22,6 @@ void NotAvailableYet(const char* what) {
   ClosePopupPane(popup);
 }
 
-bool PurchaseScreen(int16_t) {
-  NotAvailableYet("The purchase screen");
-  return true;
-}
-
-void ScenarioEditorSetup() { NotAvailableYet("The scenario editor"); }
 void CampaignLoop() { NotAvailableYet("The generated campaign"); }
 void LongCampaignLoop() { NotAvailableYet("The long campaign"); }
 void UserCampaignEditor(int) { NotAvailableYet("The campaign editor"); }

@@ -6,10 +6,6 @@
 // A box "<what> is not available yet" for a second or until a key or click.
 void NotAvailableYet(const char* what);
 
-// The purchase screen of a human side; true (the purchase stands) after the
-// notice: the side keeps what was bought for it before.
-bool PurchaseScreen(int16_t side);
-void ScenarioEditorSetup();
 void CampaignLoop();
 void LongCampaignLoop();
 void UserCampaignEditor(int slot);

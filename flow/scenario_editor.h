@@ -1,0 +1,5 @@
+// The scenario editor's set-up screen.
+#pragma once
+#include <cstdint>
+
+void ScenarioEditorSetup();

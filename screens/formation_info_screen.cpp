@@ -9,6 +9,7 @@
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
 #include "screens/preferences_screen.h"
+#include "screens/text_pages.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -24,21 +25,20 @@ enum : int16_t {
   kExitId = 999,
 };
 
-enum class Shown { kAlways, kAfterFirstPage, kWhileMore };
 struct InfoButton {
   int16_t id;
   const char* caption;
   int16_t y;
   ButtonDrawHook hook;
   const char* help;
-  Shown shown;
+  PageButton shown;
 };
 // In the order they are made, all in one column at x 450.
 constexpr InfoButton kButtons[] = {
-    {kBeginningId, "BEGINNING", 110, UnitListTextColours, "Show text from the start", Shown::kAfterFirstPage},
-    {kPreviousId, "PREVIOUS", 145, TextColourScheme2, "Go back to the last page of text", Shown::kAfterFirstPage},
-    {kMoreId, "MORE", 75, TextColourScheme2, "Show more text", Shown::kWhileMore},
-    {kExitId, "EXIT", 40, TextColourScheme4, "Exit the formation information screen", Shown::kAlways},
+    {kBeginningId, "BEGINNING", 110, UnitListTextColours, "Show text from the start", PageButton::kAfterFirstPage},
+    {kPreviousId, "PREVIOUS", 145, TextColourScheme2, "Go back to the last page of text", PageButton::kAfterFirstPage},
+    {kMoreId, "MORE", 75, TextColourScheme2, "Show more text", PageButton::kWhileMore},
+    {kExitId, "EXIT", 40, TextColourScheme4, "Exit the formation information screen", PageButton::kAlways},
 };
 constexpr int16_t kButtonX = 450;
 constexpr int kButtonFrame = 8;
@@ -47,7 +47,6 @@ constexpr int kButtonFrame = 8;
 // still pages back to where its pages began. Past the last entry a page is
 // shown but not remembered, so PREVIOUS from there returns to the last page
 // that was.
-constexpr int kPageStack = 2000;
 
 Menu gFormationInfoMenu;
 
@@ -62,7 +61,6 @@ class FormationInfoState {
     ResetMouseButtons();
     ClearHelpTexts();
     ResetMouseButtons();
-    std::memset(stack_, 0, sizeof stack_);
   }
 
   void Run() {
@@ -101,15 +99,11 @@ class FormationInfoState {
 
     SetMessageInk(10);
     SetFont(gTqFont4);
-    if (start_ < 0) {
-      start_ = 0;
-      depth_ = 0;
-    }
-    reached_ = ShowTextFile(path_, ox + 40, oy + 40, ox + 430, oy + 430, 0, start_);
+    pages_.Show(path_, ox + 40, oy + 40, ox + 430, oy + 430);
 
     SetFont(gTqFont1);
     for (const InfoButton& b : kButtons) {
-      if (!IsShown(b.shown)) continue;
+      if (!pages_.Offers(b.shown)) continue;
       AddShapeButtonText(&gFormationInfoMenu, b.id, kButtonX, b.y, gScreenShape, kButtonFrame, "%s", b.caption);
       SetButtonDrawHook(&gFormationInfoMenu, b.id, b.hook);
       SetHelpText(b.id, "%s", b.help);
@@ -118,30 +112,16 @@ class FormationInfoState {
     redraw_ = false;
   }
 
-  bool IsShown(Shown shown) const {
-    switch (shown) {
-      case Shown::kAfterFirstPage:
-        return start_ > 0;
-      case Shown::kWhileMore:
-        return reached_ >= 0 && reached_ < kTextFileEnd;
-      default:
-        return true;
-    }
-  }
-
   void Act(int16_t id) {
     switch (id) {
       case kBeginningId:
-        start_ = 0;
-        depth_ = 0;
+        pages_.Beginning();
         break;
       case kMoreId:
-        if (depth_ < kPageStack) stack_[depth_++] = start_;
-        start_ = reached_;
+        pages_.More();
         break;
       case kPreviousId:
-        if (depth_ > 0) --depth_;
-        start_ = stack_[depth_];
+        pages_.Previous();
         break;
       case kExitId:
         done_ = true;
@@ -153,10 +133,7 @@ class FormationInfoState {
   }
 
   char path_[64] = {};
-  int32_t start_ = 0;
-  int32_t reached_ = 0;
-  int32_t stack_[kPageStack];
-  int depth_ = 1;
+  TextPages pages_{false};
   bool redraw_ = true;
   bool done_ = false;
 };

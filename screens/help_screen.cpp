@@ -9,6 +9,7 @@
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
 #include "screens/preferences_screen.h"
+#include "screens/text_pages.h"
 #include "screens/kept_input.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -36,7 +37,6 @@ enum : int16_t {
   kExitId = 999,
 };
 
-enum class Shown { kAlways, kAfterFirstPage, kWhileMore };
 struct HelpButton {
   int16_t id;
   const char* caption;
@@ -44,28 +44,27 @@ struct HelpButton {
   int16_t frame;
   ButtonDrawHook hook;
   const char* help;
-  Shown shown;
+  PageButton shown;
 };
 // In the order they are made; the topic buttons stand 40 apart from y 75.
 constexpr HelpButton kButtons[] = {
     {kBeginningId, "BEGINNING", 55, 420, 253, TextColourScheme1, "Show text from the start",
-     Shown::kAfterFirstPage},
+     PageButton::kAfterFirstPage},
     {kPreviousId, "PREVIOUS", 185, 420, 253, TextColourScheme1, "Go back to the last page of text",
-     Shown::kAfterFirstPage},
-    {kMoreId, "MORE", 315, 420, 253, TextColourScheme1, "Show more text", Shown::kWhileMore},
-    {100, "MAIN HELP", 450, 75, 8, TextColourScheme1, "Goto the main HEXMARCH help item", Shown::kAlways},
-    {102, "GAME HELP", 450, 115, 8, TextColourScheme1, "Read help on game play procedures", Shown::kAlways},
-    {103, "DEPLOY HELP", 450, 155, 8, TextColourScheme1, "Read help on deployment", Shown::kAlways},
-    {104, "EDITOR HELP", 450, 195, 8, TextColourScheme1, "Read help on scenario editor", Shown::kAlways},
-    {101, "PBEM HELP", 450, 235, 8, TextColourScheme1, "Read help on PBEM procedures", Shown::kAlways},
+     PageButton::kAfterFirstPage},
+    {kMoreId, "MORE", 315, 420, 253, TextColourScheme1, "Show more text", PageButton::kWhileMore},
+    {100, "MAIN HELP", 450, 75, 8, TextColourScheme1, "Goto the main HEXMARCH help item", PageButton::kAlways},
+    {102, "GAME HELP", 450, 115, 8, TextColourScheme1, "Read help on game play procedures", PageButton::kAlways},
+    {103, "DEPLOY HELP", 450, 155, 8, TextColourScheme1, "Read help on deployment", PageButton::kAlways},
+    {104, "EDITOR HELP", 450, 195, 8, TextColourScheme1, "Read help on scenario editor", PageButton::kAlways},
+    {101, "PBEM HELP", 450, 235, 8, TextColourScheme1, "Read help on PBEM procedures", PageButton::kAlways},
     {105, "MAPGEN HELP", 450, 275, 8, TextColourScheme1, "Read help on The Random Map generator",
-     Shown::kAlways},
-    {kExitId, "EXIT", 450, 420, 8, TextColourScheme4, "Exit the help screen", Shown::kAlways},
+     PageButton::kAlways},
+    {kExitId, "EXIT", 450, 420, 8, TextColourScheme4, "Exit the help screen", PageButton::kAlways},
 };
 
 // Page starts remembered for PREVIOUS. Full offsets are kept: a text longer
 // than 64 KB still pages back to where its pages began.
-constexpr int kPageStack = 2000;
 
 Menu gHelpMenu;
 
@@ -79,7 +78,6 @@ class HelpScreenState {
     ResetMouseButtons();
     ClearHelpTexts();
     ResetMouseButtons();
-    std::memset(stack_, 0, sizeof stack_);
   }
 
   void Run() {
@@ -123,15 +121,11 @@ class HelpScreenState {
     SetMessageInk(10);
     char path[64];
     std::snprintf(path, sizeof path, "game data/text/help%.3d.txt", topic_);
-    if (start_ < 0) {
-      start_ = 0;
-      depth_ = 0;
-    }
-    reached_ = ShowTextFile(path, ox_ + 40, oy_ + 40, ox_ + 430, oy_ + 420, 0, start_);
+    pages_.Show(path, ox_ + 40, oy_ + 40, ox_ + 430, oy_ + 420);
 
     SetFont(gTqFont1);
     for (const HelpButton& b : kButtons) {
-      if (!IsShown(b.shown)) continue;
+      if (!pages_.Offers(b.shown)) continue;
       AddShapeButtonText(&gHelpMenu, b.id, b.x, b.y, gScreenShape, b.frame, "%s", b.caption);
       SetButtonDrawHook(&gHelpMenu, b.id, b.hook);
       SetHelpText(b.id, "%s", b.help);
@@ -140,35 +134,16 @@ class HelpScreenState {
     redraw_ = false;
   }
 
-  bool IsShown(Shown shown) const {
-    switch (shown) {
-      case Shown::kAfterFirstPage:
-        return start_ > 0;
-      case Shown::kWhileMore:
-        return reached_ >= 0 && reached_ < kTextFileEnd;
-      default:
-        return true;
-    }
-  }
-
   void Act(int16_t id) {
     if (id >= kFirstTopicId && id < kFirstTopicId + kTopicCount) {
       topic_ = static_cast<int16_t>(id - kFirstTopicId);
-      start_ = 0;
+      pages_.Top();
     } else if (id == kBeginningId) {
-      start_ = 0;
-      depth_ = 0;
+      pages_.Beginning();
     } else if (id == kMoreId) {
-      if (depth_ >= kPageStack) {
-        // The oldest page start gives way; BEGINNING still reaches the top.
-        std::memmove(stack_, stack_ + 1, sizeof stack_ - sizeof stack_[0]);
-        depth_ = kPageStack - 1;
-      }
-      stack_[depth_++] = start_;
-      start_ = reached_;
+      pages_.More();
     } else if (id == kPreviousId) {
-      if (depth_ > 0) --depth_;
-      start_ = stack_[depth_];
+      pages_.Previous();
     } else if (id == kExitId) {
       done_ = true;
       return;
@@ -179,10 +154,7 @@ class HelpScreenState {
   }
 
   int16_t topic_;
-  int32_t start_ = 0;
-  int32_t reached_ = 0;
-  int32_t stack_[kPageStack];
-  int depth_ = 1;
+  TextPages pages_{true};
   int ox_ = 0, oy_ = 0;
   bool redraw_ = true;
   bool done_ = false;

@@ -1,7 +1,6 @@
 #include "screens/formation_info_screen.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/sal.h"
 #include "runtime/resources.h"

@@ -1,7 +1,6 @@
 #include "screens/help_screen.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/sal.h"
 #include "runtime/data_paths.h"

@@ -74,8 +74,6 @@ constexpr int kMaxZoom = 5;
 constexpr int kPanelGrowth = 200;
 constexpr int kArrowCursor = 0;
 constexpr int kGunsightCursor = 1;
-// Hex width in pixels by zoom level, for the overwatch circle.
-constexpr int kHexWidth[kMaxZoom + 1] = {11, 23, 35, 47, 52, 78};
 
 Menu gOpFireMenu;
 
@@ -494,11 +492,7 @@ class OpFireFilterScreenState {
 
   void DrawOverwatchCircle() {
     if (shownX_ < 1 || shownY_ < 1 || !gPane[kMapPane]) return;
-    const int w = kHexWidth[gZoom >= 0 && gZoom <= kMaxZoom ? gZoom : 4];
-    int px = 0, py = 0;
-    ViewCellToPixel(shownX_ - gViewLeft, shownY_ - gViewTop, &px, &py);
-    const int r = shownRadius_ * w + w / 2;
-    VfxDrawEllipse(gPane[kMapPane], px + (w + 1) / 2, py + (w + 1) / 2, r, r, 15);
+    DrawHexCircle(kMapPane, shownX_, shownY_, shownRadius_, 15);
     PumpAndPresentPane(kMapPane);
   }
 

@@ -65,8 +65,6 @@ constexpr int kArrowCursor = 0;
 constexpr int kGunsightCursor = 1;
 constexpr int kTextFrame = 20;  // menubut1.shp
 constexpr int kLastPlannedTurn = 42;
-// Hex width in pixels by zoom level, for the circle a shift may reach.
-constexpr int kHexWidth[kMaxZoom + 1] = {11, 23, 35, 47, 52, 78};
 // A hex beyond line of sight and attack range reads 99 or more.
 constexpr int kInReach = 98;
 
@@ -307,11 +305,7 @@ class SupportMissionMenuState {
   // The area a shifted mission may move to: two hexes round the current hex.
   void DrawShiftReach() const {
     if (shifting_ < 0 || !gPane[kMapPane]) return;
-    const int w = kHexWidth[gZoom >= 0 && gZoom <= kMaxZoom ? gZoom : 4];
-    int px = 0, py = 0;
-    ViewCellToPixel(currentX_ - gViewLeft, currentY_ - gViewTop, &px, &py);
-    const int r = 2 * w + w / 2;
-    VfxDrawEllipse(gPane[kMapPane], px + (w + 1) / 2, py + (w + 1) / 2, r, r, 15);
+    DrawHexCircle(kMapPane, currentX_, currentY_, 2, 15);
   }
 
   void SetStandingHelp() {

@@ -290,6 +290,18 @@ void CentreViewOn(int x, int y, int present, int side) {
   DrawMiniMap(side, 1);
 }
 
+void DrawHexCircle(int pane, int x, int y, int hexes, int colour) {
+  if (pane < 0 || !gPane[pane]) return;
+  // Hex width in pixels by zoom level.
+  constexpr int kHexWidth[] = {11, 23, 35, 47, 52, 78};
+  static_assert(sizeof kHexWidth / sizeof kHexWidth[0] == kZoomLevels);
+  const int w = kHexWidth[ZoomIndex()];
+  int px = 0, py = 0;
+  ViewCellToPixel(x - gViewLeft, y - gViewTop, &px, &py);
+  const int r = hexes * w + w / 2;
+  VfxDrawEllipse(gPane[pane], px + (w + 1) / 2, py + (w + 1) / 2, r, r, colour);
+}
+
 bool RedrawMap(int present, int side) {
   if (!gLiveDisplay) return false;
   const int pane = gMapPaneIndex >= 0 && gMapPaneIndex < 30 ? gMapPaneIndex : 0;

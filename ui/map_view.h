@@ -40,6 +40,9 @@ bool ViewCellToHex(int col, int row, int* x, int* y);
 void ViewCellToPixel(int col, int row, int* px, int* py);
 bool ViewCellInfo(int col, int row, int* x, int* y, int* px, int* py);
 void ViewCellCentre(int col, int row, int* px, int* py);
+// A circle of the given radius in hexes round hex (x, y) of the view, drawn
+// in the colour on the pane (the overwatch and fire-shift circles).
+void DrawHexCircle(int pane, int x, int y, int hexes, int colour);
 
 bool ScreenToHex(int pane, int mouseX, int mouseY, int* x, int* y, int* percent);
 bool ClickMapHex();

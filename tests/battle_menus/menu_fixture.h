@@ -15,6 +15,7 @@
 #include "screens/unit_info_panel.h"
 #include "screens/unit_stepping.h"
 #include "tests/support/battle_harness.h"
+#include "tests/support/last_step_picture.h"
 #include "tests/ui_map/map_fixture.h"
 #include "world/opfire_table.h"
 
@@ -22,33 +23,7 @@ namespace menutest {
 
 using battletest::ByValue;
 
-// Stands between the graphics library and the harness: the frame presented
-// when the script's last step runs is the screen as the player leaves it,
-// and is saved as a picture then (the screen wipes itself on leaving).
-class LastStepPicture : public DisplayBackend {
- public:
-  LastStepPicture(screentest::ScreenHarness* harness, std::string fileName)
-      : harness_(harness), fileName_(std::move(fileName)), kept_(GetDisplayBackend()) {
-    SetDisplayBackend(this);
-  }
-  ~LastStepPicture() override { SetDisplayBackend(kept_); }
-  LastStepPicture(const LastStepPicture&) = delete;
-  LastStepPicture& operator=(const LastStepPicture&) = delete;
-  void SetMode(int width, int height, bool windowed) override { harness_->SetMode(width, height, windowed); }
-  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
-    const bool wasDone = harness_->ScriptDone();
-    harness_->Present(pixels, width, height, palette);
-    if (!wasDone && harness_->ScriptDone()) saved_ = harness_->SaveFrame(fileName_);
-  }
-  // Empty until the picture was saved.
-  const std::filesystem::path& Saved() const { return saved_; }
-
- private:
-  screentest::ScreenHarness* harness_;
-  std::string fileName_;
-  DisplayBackend* kept_;
-  std::filesystem::path saved_;
-};
+using screentest::LastStepPicture;
 
 class MenuFixture : public maptest::MapFixture {
  protected:

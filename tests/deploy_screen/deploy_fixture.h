@@ -21,6 +21,7 @@
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
 #include "tests/support/battle_harness.h"
+#include "tests/support/last_step_picture.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 #include "ui/help_text.h"
@@ -37,31 +38,7 @@ namespace deploytest {
 namespace fs = std::filesystem;
 using battletest::ByValue;
 
-// Saves the frame presented when the script's last step runs: the screen
-// as the player leaves it.
-class LastStepPicture : public DisplayBackend {
- public:
-  LastStepPicture(screentest::ScreenHarness* harness, std::string fileName)
-      : harness_(harness), fileName_(std::move(fileName)), kept_(GetDisplayBackend()) {
-    SetDisplayBackend(this);
-  }
-  ~LastStepPicture() override { SetDisplayBackend(kept_); }
-  LastStepPicture(const LastStepPicture&) = delete;
-  LastStepPicture& operator=(const LastStepPicture&) = delete;
-  void SetMode(int width, int height, bool windowed) override { harness_->SetMode(width, height, windowed); }
-  void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
-    const bool wasDone = harness_->ScriptDone();
-    harness_->Present(pixels, width, height, palette);
-    if (!wasDone && harness_->ScriptDone()) saved_ = harness_->SaveFrame(fileName_);
-  }
-  const std::filesystem::path& Saved() const { return saved_; }
-
- private:
-  screentest::ScreenHarness* harness_;
-  std::string fileName_;
-  DisplayBackend* kept_;
-  std::filesystem::path saved_;
-};
+using screentest::LastStepPicture;
 
 class DeployTest : public battletest::BattleTest {
  protected:

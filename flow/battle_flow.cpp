@@ -138,22 +138,7 @@ void EndTheBattle() {
 void GenerateBattleMap() {
   gScenario.scenarioBattle = 0;
   SetMouseCursor(kCursorHourglassKind);
-  const int location = gScenario.locationId;
-  const BattleLocationRecord& place = LocationRecord(location);
-  const LocationTerrainRecord& ground = LocationTerrain(location);
-  gRoadCode = place.roadCode;
-  gTerrainMod = place.terrainMod;
-  gGenFields = ground.fields;
-  gGenRiverTrees = place.riverTrees;
-  gGenRiverMarsh = place.riverMarsh;
-  gGenRiverMud = place.riverMud;
-  gGenRiverRough = place.riverRough;
-  gGenMud = place.mud;
-  gGenOrchards = place.orchards;
-  gGenLakes = place.lakes;
-  gGenMarsh = place.marsh;
-  GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
-                    ground.hillBase, ground.grass, ground.rough);
+  GenerateLocationMap(gScenario.locationId);
   SetMouseCursor(kCursorArrowKind);
 }
 

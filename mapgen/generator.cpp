@@ -293,9 +293,7 @@ void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t tr
   gRoadsideMode = -1;
 }
 
-void RegenerateLocationMap(uint8_t centreView) {
-  gJungle = gScenario.groundType == 3 ? 1 : 0;
-  const int location = gScenario.locationId;
+void GenerateLocationMap(int location) {
   const BattleLocationRecord& place = LocationRecord(location);
   const LocationTerrainRecord& ground = LocationTerrain(location);
   gRoadCode = place.roadCode;
@@ -311,6 +309,11 @@ void RegenerateLocationMap(uint8_t centreView) {
   gGenFields = ground.fields;
   GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
                     ground.hillBase, ground.grass, ground.rough);
+}
+
+void RegenerateLocationMap(uint8_t centreView) {
+  gJungle = gScenario.groundType == 3 ? 1 : 0;
+  GenerateLocationMap(gScenario.locationId);
   if (centreView) CentreViewOn(gCursorX, gCursorY, 1, gCurrentSide);
   if (gEditorMode == 0 && gPlaceVictoryObjectives) gPlaceVictoryObjectives();
 }

@@ -7,6 +7,9 @@
 
 void GenerateRandomMap(int16_t streams, int16_t hills, int16_t urban, int16_t trees,
                        int16_t maxHillLevel, int16_t hillBase, int16_t grass, int16_t rough);
+// A new map from the generator values of the battle location (its roads,
+// rivers, fields and terrain mix).
+void GenerateLocationMap(int location);
 // The map of the scenario's battle location; centreView puts the cursor
 // hex in the middle of the view afterwards.
 void RegenerateLocationMap(uint8_t centreView);

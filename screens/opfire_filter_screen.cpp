@@ -304,7 +304,10 @@ class OpFireFilterScreenState {
       work_.overwatchY = 0;
       PlaceTargetMarker(unit_, 0, 0);
     } else {
-      work_.overwatchRadius = answer;
+      // No circle needs to reach past the map, and a larger one only costs
+      // a long outline every pass.
+      const int16_t widest = static_cast<int16_t>(gMaxX > gMaxY ? gMaxX : gMaxY);
+      work_.overwatchRadius = answer < widest ? answer : widest;
     }
     shownRadius_ = work_.overwatchRadius;
   }

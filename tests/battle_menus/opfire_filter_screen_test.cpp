@@ -140,6 +140,7 @@ TEST_F(OpFireFilterScreenTest, ArmourLimitsHoldEachOtherInPlace) {
 }
 
 TEST_F(OpFireFilterScreenTest, TheRadiusPromptKeepsOrClearsTheOverwatchHex) {
+  const int kMapSide = gMaxX > gMaxY ? gMaxX : gMaxY;
   struct Case {
     const char* what;
     const char* answer;
@@ -149,7 +150,8 @@ TEST_F(OpFireFilterScreenTest, TheRadiusPromptKeepsOrClearsTheOverwatchHex) {
   const Case cases[] = {
       {"-1 clears the hex", "-1", 0, 0, 0, "OVERWATCH HEX"},
       {"0 keeps the hex alone", "0", 24, 18, 0, "OVERWATCH HEX (ACTIVE)"},
-      {"no upper limit", "40", 24, 18, 40, "OVERWATCH HEX (ACTIVE)"},
+      {"a radius within the map", "40", 24, 18, 40, "OVERWATCH HEX (ACTIVE)"},
+      {"held to the map's size", "30000", 24, 18, kMapSide, "OVERWATCH HEX (ACTIVE)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,7 +13,9 @@
 #include "battle/morale.h"
 #include "battle/transport.h"
 #include "mapgen/generator.h"
+#include "screens/deploy_screen.h"
 #include "screens/leader_change.h"
+#include "screens/map_generator_screen.h"
 #include "screens/hover_help.h"
 #include "screens/mission_panel.h"
 #include "screens/unit_moves.h"
@@ -54,4 +56,6 @@ void InstallGameHooks() {
   gUnitStatusText = UnitStatusText;
   // battle → screens: the keys served during the computer's turn.
   gShowObjectiveFlags = ToggleObjectiveFlags;
+  // screens: the deployment screen's map view opens the map generator.
+  gMapGeneratorScreen = MapGeneratorScreen;
 }

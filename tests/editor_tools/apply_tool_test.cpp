@@ -292,11 +292,11 @@ TEST_F(ApplyToolTest, ClearAndWaterTakeMapObjectsOffTheHex) {
     PlaceObject(31999, kX, kY);
     PlaceObject(1300, kX + 1, kY);  // another hex
     ApplyEditorTool(kX, kY, static_cast<int16_t>(tool));
-    EXPECT_EQ(gLoc[5].x, kX);
-    EXPECT_EQ(gLoc[1200].x, kX);
-    EXPECT_EQ(gLoc[1201].x, -1);
-    EXPECT_EQ(gLoc[31999].x, -1);
-    EXPECT_EQ(gLoc[1300].x, kX + 1);
+    EXPECT_EQ(Val(gLoc[5].x), kX);
+    EXPECT_EQ(Val(gLoc[1200].x), kX);
+    EXPECT_EQ(Val(gLoc[1201].x), -1);
+    EXPECT_EQ(Val(gLoc[31999].x), -1);
+    EXPECT_EQ(Val(gLoc[1300].x), kX + 1);
   }
 }
 
@@ -357,9 +357,9 @@ TEST_F(ApplyToolTest, LinesOverWaterBecomeBridges) {
       gBlock[kX][kY].obstacle = 5;
       gBlock[kX][kY].sightCost = 15;
       ApplyEditorTool(kX, kY, static_cast<int16_t>(c.tool));
-      EXPECT_EQ(gBlock[kX][kY].flags, c.flags);
-      EXPECT_EQ(gBlock[kX][kY].obstacle, 5);  // a bridge keeps them
-      EXPECT_EQ(gBlock[kX][kY].sightCost, 15);
+      EXPECT_EQ(Val(gBlock[kX][kY].flags), c.flags);
+      EXPECT_EQ(Val(gBlock[kX][kY].obstacle), 5);  // a bridge keeps them
+      EXPECT_EQ(Val(gBlock[kX][kY].sightCost), 15);
     }
   }
 }
@@ -403,10 +403,10 @@ TEST_F(ApplyToolTest, SeasonalToolsFollowSeasonMonthAndPlace) {
     // Class 26 is soft sand: the field brush lays the season's grass.
     for (auto [x, cls] : {std::pair{kX + 2, c.wheat}, std::pair{kX + 3, c.crops}}) {
       if (cls == 26) {
-        EXPECT_EQ(gBlock[x][kY].flags, HEX_SOFT_SAND);
+        EXPECT_EQ(Val(gBlock[x][kY].flags), HEX_SOFT_SAND);
       } else {
         EXPECT_EQ(gTerId[x][kY], cls);
-        EXPECT_EQ(gBlock[x][kY].flags, HEX_FIELD);
+        EXPECT_EQ(Val(gBlock[x][kY].flags), HEX_FIELD);
       }
     }
   }
@@ -435,7 +435,7 @@ TEST_F(ApplyToolTest, BeachKeepsAStream) {
   gBlock[kX][kY].flags = HEX_STREAM | HEX_TREES;
   gRiver[kX][kY] = 6 * 250 + 2;
   ApplyEditorTool(kX, kY, 21);
-  EXPECT_EQ(gBlock[kX][kY].flags, HEX_STREAM | HEX_TREES);
+  EXPECT_EQ(Val(gBlock[kX][kY].flags), HEX_STREAM | HEX_TREES);
   EXPECT_EQ(gRiver[kX][kY], 6 * 250 + 2);
   EXPECT_EQ(gTerId[kX][kY], 466);
 }
@@ -446,11 +446,11 @@ TEST_F(ApplyToolTest, TrenchOutsideTheEditorSpendsFortificationPoints) {
   gMineBuy2[0] = 5;
   gMineBuy2[1] = 0;
   ApplyEditorTool(kX, kY, kTrenchTool);
-  EXPECT_EQ(gBlock[kX][kY].flags, 0u);  // no points: nothing
+  EXPECT_EQ(Val(gBlock[kX][kY].flags), 0u);  // no points: nothing
 
   gMineBuy2[1] = 2;
   ApplyEditorTool(kX, kY, kTrenchTool);
-  EXPECT_EQ(gBlock[kX][kY].flags, HEX_TRENCH);
+  EXPECT_EQ(Val(gBlock[kX][kY].flags), HEX_TRENCH);
   EXPECT_EQ(gMineBuy2[1], 1);
   ApplyEditorTool(kX, kY, kTrenchTool);  // already a trench: free
   EXPECT_EQ(gMineBuy2[1], 1);
@@ -460,7 +460,7 @@ TEST_F(ApplyToolTest, TrenchOutsideTheEditorSpendsFortificationPoints) {
 
   gEditorMode = 1;  // the editor pays nothing
   ApplyEditorTool(kX + 2, kY, kTrenchTool);
-  EXPECT_EQ(gBlock[kX + 2][kY].flags, HEX_TRENCH);
+  EXPECT_EQ(Val(gBlock[kX + 2][kY].flags), HEX_TRENCH);
   EXPECT_EQ(gMineBuy2[1], 0);
 }
 
@@ -487,11 +487,11 @@ TEST_F(ApplyToolTest, BuildingsNearTheEdgeAreRefused) {
     ApplyEditorTool(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.tool));
     EXPECT_EQ(gPaved[c.x][c.y] != -1, c.placed);
     for (int y = 0; y < kHeight; ++y) {
-      EXPECT_EQ(gBlock[kWidth - 1][y].flags, 0u);
+      EXPECT_EQ(Val(gBlock[kWidth - 1][y].flags), 0u);
       EXPECT_EQ(gPaved[kWidth - 1][y], -1);
     }
     for (int x = 0; x < kWidth; ++x) {
-      EXPECT_EQ(gBlock[x][kHeight - 1].flags, 0u);
+      EXPECT_EQ(Val(gBlock[x][kHeight - 1].flags), 0u);
       EXPECT_EQ(gPaved[x][kHeight - 1], -1);
     }
   }
@@ -530,8 +530,8 @@ TEST_F(ApplyToolTest, DamageToolsLeaveCraters) {
     ApplyEditorTool(kX, kY, static_cast<int16_t>(tool));
     const int n = FindCraterObject(kX, kY);
     ASSERT_GE(n, 0);
-    EXPECT_EQ(gLoc[n].x, kX);
-    EXPECT_EQ(gLoc[n].y, kY);
+    EXPECT_EQ(Val(gLoc[n].x), kX);
+    EXPECT_EQ(Val(gLoc[n].y), kY);
   }
   // Water takes no crater.
   NewMap(kWidth, kHeight, 1);
@@ -540,7 +540,7 @@ TEST_F(ApplyToolTest, DamageToolsLeaveCraters) {
   ApplyEditorTool(kX, kY, 23);
   const int n = FindCraterObject(kX, kY);
   ASSERT_GE(n, 0);
-  EXPECT_NE(gLoc[n].x, kX);
+  EXPECT_NE(Val(gLoc[n].x), kX);
 }
 
 TEST_F(ApplyToolTest, LockHouseTypeLocksTheLastPiece) {

@@ -52,19 +52,19 @@ TEST_F(AreaTest, FillAreaCoversTheHexesNearerThanTheRange) {
     FillArea(kX, kY, 12, c.range);
     EXPECT_EQ(CountWater(), c.hexes);
     if (c.range > 0) {
-      EXPECT_EQ(gBlock[kX][kY].flags, HEX_WATER);
+      EXPECT_EQ(Val(gBlock[kX][kY].flags), HEX_WATER);
     }
   }
   // Near a corner the border ring is never touched.
   NewMap(kWidth, kHeight, 1);
   FillArea(1, 1, 12, 4);
   for (int x = 0; x < kWidth; ++x) {
-    EXPECT_EQ(gBlock[x][0].flags, 0u);
+    EXPECT_EQ(Val(gBlock[x][0].flags), 0u);
   }
   for (int y = 0; y < kHeight; ++y) {
-    EXPECT_EQ(gBlock[0][y].flags, 0u);
+    EXPECT_EQ(Val(gBlock[0][y].flags), 0u);
   }
-  EXPECT_EQ(gBlock[1][1].flags, HEX_WATER);
+  EXPECT_EQ(Val(gBlock[1][1].flags), HEX_WATER);
 }
 
 TEST_F(AreaTest, FirstFreeMapLabelIsTheFirstEmptyText) {
@@ -83,26 +83,26 @@ TEST_F(AreaTest, MapTextToolLabelsTheHex) {
   std::strcpy(gMapText[1], "Hill");
   harness.ThenType("Old Mill\r");
   ApplyEditorTool(kX, kY, kMapTextTool);
-  EXPECT_EQ(gBlock[kX][kY].label, 2);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 2);
   EXPECT_STREQ(gMapText[2], "Old Mill");
   EXPECT_EQ(Prompts(), 1);
 
   // Typing over a labelled hex replaces its text.
   harness.ThenType("\b\b\b\bFarm\r");
   ApplyEditorTool(kX, kY, kMapTextTool);
-  EXPECT_EQ(gBlock[kX][kY].label, 2);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 2);
   EXPECT_STREQ(gMapText[2], "Farm");
 
   // Escape keeps the text and the label.
   harness.ThenType("Gone\x1b");
   ApplyEditorTool(kX, kY, kMapTextTool);
-  EXPECT_EQ(gBlock[kX][kY].label, 2);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 2);
   EXPECT_STREQ(gMapText[2], "Farm");
 
   // An empty text removes the label and frees its number.
   harness.ThenType("\r");
   ApplyEditorTool(kX, kY, kMapTextTool);
-  EXPECT_EQ(gBlock[kX][kY].label, 0);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 0);
   EXPECT_EQ(gMapText[2][0], 0);
   EXPECT_EQ(FirstFreeMapLabel(), 2);
 }
@@ -111,7 +111,7 @@ TEST_F(AreaTest, MapTextIsCutTo63Characters) {
   const std::string longText(80, 'a');
   harness.ThenType(longText + "\r");
   ApplyEditorTool(kX, kY, kMapTextTool);
-  ASSERT_EQ(gBlock[kX][kY].label, 1);
+  ASSERT_EQ(Val(gBlock[kX][kY].label), 1);
   EXPECT_EQ(std::strlen(gMapText[1]), 63u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(AreaTest, ALabelOf100OrMoreIsNoLabel) {
     gBlock[kX][kY].label = static_cast<uint8_t>(label);
     harness.ThenType("Bridge\r");
     ApplyEditorTool(kX, kY, kMapTextTool);
-    EXPECT_EQ(gBlock[kX][kY].label, 1);
+    EXPECT_EQ(Val(gBlock[kX][kY].label), 1);
     EXPECT_STREQ(gMapText[1], "Bridge");
   }
 }
@@ -133,7 +133,7 @@ TEST_F(AreaTest, NoFreeLabelMeansNoQuestion) {
   ApplyEditorTool(kX, kY, kMapTextTool);
   FillArea(kX, kY, kMapTextTool, 3);
   EXPECT_EQ(Prompts(), 0);
-  EXPECT_EQ(gBlock[kX][kY].label, 0);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 0);
   EXPECT_TRUE(harness.ScriptDone());
 }
 
@@ -165,7 +165,7 @@ TEST_F(AreaTest, FillAreaWithMapTextAsksOnce) {
   harness.ThenType("Lake\x1b");
   FillArea(kX, kY, kMapTextTool, 2);
   EXPECT_STREQ(gMapText[2], "Marsh");
-  EXPECT_EQ(gBlock[kX][kY].label, 2);
+  EXPECT_EQ(Val(gBlock[kX][kY].label), 2);
 }
 
 TEST_F(AreaTest, HeightPromptKeepsTheHeightOnEscapeAndOutOfRange) {
@@ -183,13 +183,13 @@ TEST_F(AreaTest, HeightPromptKeepsTheHeightOnEscapeAndOutOfRange) {
     SCOPED_TRACE(c.keys);
     harness.ThenType(c.keys);
     EXPECT_EQ(AskHexHeight(kX, kY), c.taken);
-    EXPECT_EQ(gBlock[kX][kY].height, c.height);
+    EXPECT_EQ(Val(gBlock[kX][kY].height), c.height);
   }
   EXPECT_TRUE(harness.PrintedContains("Set hex height > "));
   // The border ring is no hex of the map.
   harness.ThenType("20\r");
   EXPECT_FALSE(AskHexHeight(0, kY));
-  EXPECT_EQ(gBlock[0][kY].height, 0);
+  EXPECT_EQ(Val(gBlock[0][kY].height), 0);
 }
 
 TEST_F(AreaTest, FillRangePromptKeepsTheRangeOnEscapeAndOutOfRange) {

@@ -15,6 +15,12 @@
 namespace toolstest {
 
 constexpr int kWidth = 24, kHeight = 22;
+
+// A packed field read by value, so that no check binds a reference to it.
+template <typename T>
+T Val(T v) {
+  return v;
+}
 constexpr int kX = 10, kY = 10;  // the hex the tools are tried on
 
 // Everything of a hex a tool may change.

@@ -25,6 +25,11 @@ namespace {
 constexpr int kMapWidth = 64, kMapHeight = 50;  // the screen's cursor hex (50, 40) lies on it
 constexpr int kLocation = 5;
 
+template <typename T>
+T Val(T v) {
+  return v;
+}
+
 class GeneratorScreenTest : public DeployTest {
  protected:
   void SetUp() override {

@@ -282,6 +282,19 @@ TEST_F(ApplyToolTest, NumbersWithoutToolAndHexesOffTheMapChangeNothing) {
   }
 }
 
+TEST_F(ApplyToolTest, HighHillToolsRaiseTheHexToTheirLevel) {
+  for (int tool = 36; tool <= 47; ++tool) {
+    SCOPED_TRACE("tool " + std::to_string(tool));
+    Furnish(kX, kY);
+    ApplyEditorTool(kX, kY, static_cast<int16_t>(tool));
+    const int level = tool - 32;
+    EXPECT_EQ(Val(gBlock[kX][kY].height), level * 10);
+    EXPECT_EQ(Val(gTerrainClass[static_cast<size_t>(gTerId[kX][kY])].level), level);
+    EXPECT_EQ(Val(gBlock[kX][kY].flags), 0u);
+    EXPECT_TRUE(LayersCleared(kX, kY));
+  }
+}
+
 TEST_F(ApplyToolTest, ClearAndWaterTakeMapObjectsOffTheHex) {
   for (int tool : {7, 12, 74}) {
     SCOPED_TRACE("tool " + std::to_string(tool));

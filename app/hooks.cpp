@@ -20,6 +20,7 @@
 #include "screens/deploy_screen.h"
 #include "screens/encyclopaedia.h"
 #include "screens/leader_change.h"
+#include "screens/map_generator_screen.h"
 #include "screens/orders_phase.h"
 #include "world/scenario.h"
 #include "screens/hover_help.h"
@@ -83,4 +84,6 @@ void InstallGameHooks() {
   gChangeUnitScreen = ChangeUnitScreen;
   // screens → flow: the encyclopaedia's nation flag.
   gPickNationScreen = PickNationScreen;
+  // screens: the deployment screen's map view opens the map generator.
+  gMapGeneratorScreen = MapGeneratorScreen;
 }

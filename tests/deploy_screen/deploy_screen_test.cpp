@@ -302,7 +302,8 @@ TEST_F(DeployTest, TheMapToolsSetVisibilityAndSayWhatIsNotAvailableYet) {
   Key('^');
   Type("120");
   Key(13);
-  Key(')');  // the map generator's screen
+  Key(')');  // the map generator's screen, left by its quit key
+  Key('q');
   Key('_');  // the objectives laid anew on the same map
   Key(',');  // a new map region: Escape keeps the map
   Key(27);
@@ -313,7 +314,7 @@ TEST_F(DeployTest, TheMapToolsSetVisibilityAndSayWhatIsNotAvailableYet) {
   EXPECT_NE(gScenario.objectiveX[0], kObjectiveUnset);
   EXPECT_EQ(gScenario.locationId, 5);
   EXPECT_TRUE(battle->MessagesContain("VIEW MAP"));
-  EXPECT_TRUE(battle->MessagesContain("Not available yet"));
+  EXPECT_TRUE(battle->MessagesContain("MAP GENERATOR"));
 
   // Without the tools (a user campaign) the view has three buttons.
   Prepare();

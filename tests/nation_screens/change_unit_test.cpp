@@ -1,10 +1,11 @@
 // The change unit menu: which types a unit may become in a campaign and in
 // the scenario editor, what the change costs, and that the unit keeps its
 // slot, formation and hex.
-#include <set>
+#include <algorithm>
 
 #include "flow/change_unit_screen.h"
 #include "tests/nation_screens/nation_screens_fixture.h"
+#include "world/preferences.h"
 #include "world/unit_creation.h"
 
 namespace nationtest {
@@ -288,6 +289,30 @@ TEST_F(ChangeUnitTest, CandidateListAndUnitListPage) {
   ExpectRanToItsEnd();
   EXPECT_EQ(gUnit[tank_].oobEntry, kTankA);
   EXPECT_EQ(gUnit[units.back()].oobEntry, kTankB);
+}
+
+TEST_F(ChangeUnitTest, AUnitWithoutMenGetsANewLeaderWhoseRatingsDoNotWrapAtPoorQuality) {
+  gPref[PREF_COUNTRY_EXP] = 0;
+  gPref[PREF_TROOP_QUAL0] = 0;  // ratings start at -10 before the draws
+  int lowest = 255, highest = 0;
+  for (int round = 0; round < 12; ++round) {
+    ResetHarness();
+    gUnit[tank_].men = 0;
+    gMoney = 1000;
+    Pause();
+    ThenPickRow(round % 2 ? "Tank A" : "Tank B");
+    ThenLeave(kExit);
+    ChangeUnitScreen(tank_);
+    ExpectRanToItsEnd();
+    const LeaderRecord& l = gLeader[gUnit[tank_].leader];
+    for (int rating : {static_cast<int>(l.infantryCommand), static_cast<int>(l.artilleryCommand),
+                       static_cast<int>(l.armourCommand), static_cast<int>(l.rally)}) {
+      lowest = std::min(lowest, rating);
+      highest = std::max(highest, rating);
+    }
+  }
+  EXPECT_EQ(lowest, 0) << "some draws fall below zero and stay at zero";
+  EXPECT_LT(highest, 40) << "none wraps round to a high rating";
 }
 
 TEST_F(ChangeUnitTest, ScreensAsPictures) {

@@ -164,18 +164,18 @@ TEST_F(ChangeUnitTest, CampaignOffersCompatibleAffordableTypesAndBooksTheCost) {
   ExpectRanToItsEnd();
 
   const UnitRecord& u = gUnit[tank_];
-  EXPECT_EQ(u.oobEntry, kTankB);
-  EXPECT_EQ(u.inUse, 1);
-  EXPECT_EQ(u.experience, 76) << "95 % of 80";
-  EXPECT_EQ(u.morale, 70);
-  EXPECT_EQ(u.formation, 1);
-  EXPECT_EQ(u.member, 2);
-  EXPECT_EQ(gLoc[tank_].x, 5);
-  EXPECT_EQ(gLoc[tank_].y, 6);
-  EXPECT_EQ(u.cost, price);
+  EXPECT_EQ(static_cast<int>(u.oobEntry), kTankB);
+  EXPECT_EQ(static_cast<int>(u.inUse), 1);
+  EXPECT_EQ(static_cast<int>(u.experience), 76) << "95 % of 80";
+  EXPECT_EQ(static_cast<int>(u.morale), 70);
+  EXPECT_EQ(static_cast<int>(u.formation), 1);
+  EXPECT_EQ(static_cast<int>(u.member), 2);
+  EXPECT_EQ(static_cast<int>(gLoc[tank_].x), 5);
+  EXPECT_EQ(static_cast<int>(gLoc[tank_].y), 6);
+  EXPECT_EQ(static_cast<int>(u.cost), price);
   EXPECT_EQ(gMoney, 1000 - price);
   EXPECT_EQ(gSpent, price);
-  EXPECT_EQ(gUnit[hq_].oobEntry, kRifles) << "only the chosen unit changes";
+  EXPECT_EQ(static_cast<int>(gUnit[hq_].oobEntry), kRifles) << "only the chosen unit changes";
   EXPECT_TRUE(harness.PrintedContains("Spend: 1000"));
   EXPECT_TRUE(harness.PrintedContains("CHANGE UNIT MENU"));
 }
@@ -187,10 +187,10 @@ TEST_F(ChangeUnitTest, CampaignRefusesWhatTheMoneyCannotPayAndFollowsTheServiceM
   ThenLeave(kExit);
   ChangeUnitScreen(tank_);
   ExpectRanToItsEnd();
-  EXPECT_EQ(gUnit[tank_].oobEntry, kTankA);
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].oobEntry), kTankA);
   EXPECT_EQ(gMoney, PurchaseCost(50, 0, 0, 0) - 1);
   EXPECT_EQ(gSpent, 0);
-  EXPECT_EQ(gUnit[tank_].experience, 80);
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].experience), 80);
 
   // A type in service from June is offered in June, not in May.
   ResetHarness();
@@ -223,12 +223,12 @@ TEST_F(ChangeUnitTest, EditorChoosesByPageAndPaysNothing) {
   EXPECT_FALSE(harness.PrintedContains("Spend:"));
 
   const UnitRecord& u = gUnit[tank_];
-  EXPECT_EQ(u.oobEntry, kRifles);
-  EXPECT_EQ(u.unitClass, 1);
-  EXPECT_EQ(u.experience, 80) << "the editor keeps the experience";
-  EXPECT_EQ(u.formation, 1);
-  EXPECT_EQ(u.member, 2);
-  EXPECT_EQ(gLoc[tank_].x, 5);
+  EXPECT_EQ(static_cast<int>(u.oobEntry), kRifles);
+  EXPECT_EQ(static_cast<int>(u.unitClass), 1);
+  EXPECT_EQ(static_cast<int>(u.experience), 80) << "the editor keeps the experience";
+  EXPECT_EQ(static_cast<int>(u.formation), 1);
+  EXPECT_EQ(static_cast<int>(u.member), 2);
+  EXPECT_EQ(static_cast<int>(gLoc[tank_].x), 5);
   EXPECT_EQ(gMoney, 0);
   EXPECT_EQ(gSpent, 123);
 }
@@ -287,8 +287,8 @@ TEST_F(ChangeUnitTest, CandidateListAndUnitListPage) {
   ThenLeave(kExit);
   ChangeUnitScreen(tank_);
   ExpectRanToItsEnd();
-  EXPECT_EQ(gUnit[tank_].oobEntry, kTankA);
-  EXPECT_EQ(gUnit[units.back()].oobEntry, kTankB);
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].oobEntry), kTankA);
+  EXPECT_EQ(static_cast<int>(gUnit[units.back()].oobEntry), kTankB);
 }
 
 TEST_F(ChangeUnitTest, AUnitWithoutMenGetsANewLeaderWhoseRatingsDoNotWrapAtPoorQuality) {

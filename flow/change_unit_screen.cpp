@@ -335,11 +335,13 @@ class ChangeUnitMenu {
 
   void ChangeTo(int k) {
     UnitRecord& u = gUnit[unit_];
-    if (In(u.unitClass, {42, 54})) return;
+    if (gEditorMode && In(u.unitClass, {42, 54})) return;
     const int price = Price(k);
     // The list is built against the money; a stale row must not overspend.
     if (!gEditorMode && price > gMoney) return;
     const uint8_t experience = u.experience, morale = u.morale;
+    const int16_t oldEntry = static_cast<int16_t>(u.oobEntry);
+    const uint16_t oldCost = u.cost;
     u.damage = 0;
     const int16_t crew = u.crewVehicle;
     if (crew != unit_ && IsUnitInPlay(crew) && gUnit[crew].crewVehicle == unit_) RemountCrew(unit_, crew, 999);
@@ -349,7 +351,17 @@ class ChangeUnitMenu {
       u.weaponEntry[w] = 0;
     }
     const int withLeader = u.men > 0 ? 0 : 1;
-    if (!CreateUnit(unit_, static_cast<int16_t>(k), side_, withLeader)) return;
+    if (!CreateUnit(unit_, static_cast<int16_t>(k), side_, withLeader)) {
+      // The new type could not be had (no free type slot, the file gone):
+      // the unit goes back to its old type rather than stay an empty
+      // record in the force, and nothing is paid.
+      CreateUnit(unit_, oldEntry, side_, 0);
+      LoadOobFile(gScenario.nation[side_]);
+      u.experience = experience;
+      u.morale = morale;
+      u.cost = oldCost;
+      return;
+    }
     LoadOobFile(gScenario.nation[side_]);
     u.experience = static_cast<uint8_t>(gEditorMode ? experience : experience * 95 / 100);
     u.morale = morale;

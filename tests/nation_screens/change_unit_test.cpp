@@ -180,6 +180,27 @@ TEST_F(ChangeUnitTest, CampaignOffersCompatibleAffordableTypesAndBooksTheCost) {
   EXPECT_TRUE(harness.PrintedContains("CHANGE UNIT MENU"));
 }
 
+TEST_F(ChangeUnitTest, ATypeThatCannotBeHadLeavesTheUnitAsItWasAndUnpaid) {
+  // Every unit type slot taken by other types: the new type finds none.
+  for (auto& slot : gTypeSlots) {
+    if (!slot.inUse) {
+      slot.inUse = 1;
+      slot.key = -5;
+    }
+  }
+  Pause();
+  ThenPickRow("Tank B");
+  ThenLeave(kExit);
+  ChangeUnitScreen(tank_);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].oobEntry), kTankA);
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].unitClass), 12);
+  EXPECT_GE(static_cast<int>(gUnit[tank_].typeSlot), 0);
+  EXPECT_EQ(static_cast<int>(gUnit[tank_].experience), 80);
+  EXPECT_EQ(gMoney, 1000);
+  EXPECT_EQ(gSpent, 0);
+}
+
 TEST_F(ChangeUnitTest, CampaignRefusesWhatTheMoneyCannotPayAndFollowsTheServiceMonth) {
   // Not even the cheapest compatible type is affordable: the list is empty.
   gMoney = PurchaseCost(50, 0, 0, 0) - 1;

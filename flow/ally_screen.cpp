@@ -1,9 +1,128 @@
 #include "flow/ally_screen.h"
 
-#include "flow/later_parts.h"
+#include <string>
+
+#include "flow/battle_setup.h"
+#include "flow/nation_flags.h"
+#include "formats/oob_texts.h"
+#include "platform/sal.h"
+#include "runtime/data_paths.h"
+#include "runtime/resources.h"
+#include "screens/armour_panels.h"
+#include "screens/hover_help.h"
+#include "screens/kept_input.h"
+#include "screens/preferences_screen.h"
+#include "screens/standard_buttons.h"
+#include "ui/help_text.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
 #include "world/scenario.h"
+#include "world/unit_pictures.h"
+
+namespace {
+
+enum : int16_t { kFlagId = 1000, kPreferencesId = 197, kExitId = 198, kContinueId = 199, kModeId = 200 };
+constexpr int kButtonFrame = 8;
+constexpr int kButtonY = 390;
+
+Menu gAllyMenu;
+
+void AddButton(int16_t id, int x, const char* caption) {
+  AddShapeButtonText(&gAllyMenu, id, x, kButtonY, gScreenShape, kButtonFrame, "%s", caption);
+}
+
+void Draw(int side, int dx, int dy) {
+  LoadScreenShape("battle.shp");
+  ShowGraphicsFile("BIGLCD2.SHP");
+  ClearHelpTexts();
+  SetTitleBarPane(66 + dx, 4 + dy, 572 + dx, 20 + dy);
+  gCurrentPane = 5;
+  ReopenMenu(&gAllyMenu, 110, 330, -1, "");
+  ActivateMenu(&gAllyMenu);
+  AddNationFlagButtons(&gAllyMenu, true);
+
+  const int nation = gScenario.nation[side];
+  const std::string name = NationName(static_cast<int16_t>(nation));
+  const int flag = NationPicture(nation, 1);
+  if (flag >= 0) AddShapeButton(&gAllyMenu, kFlagId, 297, 325, gScreenShape, flag, 0);
+  SetHelpText(kFlagId, "Player %d nationality is %s", side + 1, name.c_str());
+
+  const uint8_t keptInk = gTextColours[0][kMessageInkGlyph];
+  SetMessageInk(14);
+  if (gCapturedMode)
+    PrintAt(284, 308, "CAPTURED");
+  else
+    PrintAt(296, 308, "ALLIED");
+  SetMessageInk(keptInk);
+
+  const ButtonStyle keptStyle = gButtonStyle;
+  gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
+  if (gCapturedMode) {
+    AddButton(kModeId, 50, "SET ALLIED");
+    SetHelpText(kModeId, "Set %s units to allied status", name.c_str());
+  } else {
+    AddButton(kModeId, 50, "SET CAPTURED");
+    SetHelpText(kModeId, "Use %s units as captured items", name.c_str());
+  }
+  AddButton(kPreferencesId, 185, "PREFERENCES");
+  SetHelpText(kPreferencesId, "Go to the Preference Menu");
+  AddButton(kExitId, 320, "EXIT");
+  SetHelpText(kExitId, "Cancel this selection");
+  AddButton(kContinueId, 455, "CONTINUE");
+  if (gCapturedMode)
+    SetHelpText(kContinueId, "Pick %s as captured units and return to purchase menu", name.c_str());
+  else
+    SetHelpText(kContinueId, "Pick %s as an ally and return to purchase menu", name.c_str());
+  gButtonStyle = keptStyle;
+  PumpAndPresentPane(5);
+}
+
+}  // namespace
 
 int16_t AllyScreen(int16_t side) {
-  NotAvailableYet("The ally screen");
-  return static_cast<int16_t>(gScenario.nation[side & 1]);
+  if (side != 0 && side != 1) return -1;
+  int dx = 0, dy = 0;
+  SetStandardPanes(&dx, &dy);
+  ClearActiveMenus();
+  gHoverPictures = 0;
+  gHoverUnitPage = 0;
+  const uint8_t atEntry = gScenario.nation[side];
+  ResetMouseButtons();
+
+  Draw(side, dx, dy);
+  for (bool done = false; !done;) {
+    SalServeMessages();
+    const int16_t id = PollButtons(1);
+    ShowHoverInfo(0, 0);
+    PresentScreen();
+    if (id == -1) {
+      SalSleep(5);
+      continue;
+    }
+    ResetMouseButtons();
+    const int nation = SetupFlagNation(id);
+    if (nation >= 0) {
+      gScenario.nation[side] = static_cast<uint8_t>(nation);
+      Draw(side, dx, dy);
+    } else if (id == kModeId) {
+      gCapturedMode = gCapturedMode ? 0 : 1;
+      Draw(side, dx, dy);
+    } else if (id == kPreferencesId) {
+      PreferencesScreen(1, 1);
+      SetStandardPanes(&dx, &dy);
+      Draw(side, dx, dy);
+    } else if (id == kExitId) {
+      gScenario.nation[side] = atEntry;
+      done = true;
+    } else if (id == kContinueId) {
+      done = true;
+    }
+  }
+
+  CloseMenu(&gAllyMenu);
+  ResetMouseButtons();
+  ClearActiveMenus();
+  gCurrentPane = 5;
+  return static_cast<int16_t>(gScenario.nation[side]);
 }

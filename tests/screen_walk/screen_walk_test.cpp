@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/line_of_sight.h"
 #include "flow/battle_report.h"
 #include "formats/oob_texts.h"
 #include "platform/display.h"
@@ -42,6 +43,7 @@
 #include "screens/hq_menu.h"
 #include "screens/leader_editor.h"
 #include "screens/objective_editor.h"
+#include "screens/oob_entry.h"
 #include "screens/opfire_filter_screen.h"
 #include "screens/orders_phase.h"
 #include "screens/preferences_screen.h"
@@ -62,6 +64,7 @@
 #include "ui/map_view.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
+#include "world/class_tables.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -113,7 +116,6 @@ class LastStepPicture : public DisplayBackend {
     const bool wasDone = harness_->ScriptDone();
     harness_->Present(pixels, width, height, palette);
     if (!wasDone && harness_->ScriptDone()) kept = true;
-    if (!kept) harness_->ClearPrinted();
   }
   // A frame was presented as the last step ran (the harness keeps it).
   bool kept = false;
@@ -345,13 +347,31 @@ std::function<void(Walk&)> DrawnOnce(std::function<void(Walk&)> draw) {
   };
 }
 
+// The first entry of side 0's order-of-battle file, loaded, whose class the
+// test accepts; 0 when there is none.
+int16_t FirstOobEntry(bool (*wanted)(int unitClass)) {
+  if (!LoadOobFile(kNation0)) return 0;
+  for (int16_t e = 1; e < kOobUnitEntries; ++e) {
+    const OobEntry entry{e};
+    if (!entry.Name().empty() && wanted(entry.Class())) return e;
+  }
+  return 0;
+}
+bool FixedWing(int unitClass) { return ClassIsFixedWing(static_cast<uint8_t>(unitClass)); }
+bool GroundUnit(int unitClass) { return unitClass != 0 && !FixedWing(unitClass); }
+
 const std::vector<ScreenEntry>& Registry() {
   static const std::vector<ScreenEntry> entries = {
       // The orders phase and what its buttons open.
       {"OrdersPhase", KeysLeave("qy", [](Walk&) { OrdersPhase(0); }), "qy"},
       {"DrawOrdersScreen", DrawnOnce([](Walk& w) { DrawOrdersScreen(0, w.b().hq); }), "", true},
-      // With no enemy in sight the target screen says so and returns at once.
-      {"TargetScreen", DrawnOnce([](Walk& w) { TargetScreen(w.b().hq, ORDER_NONE); }), "q", true},
+      {"TargetScreen", KeysLeave("q",
+                                 [](Walk& w) {
+                                   // The list holds only the enemies the unit sees.
+                                   UpdateSpotting(w.b().hq, SPOT_REFRESH, 1);
+                                   TargetScreen(w.b().hq, ORDER_NONE);
+                                 }),
+       "q"},
       {"WayPointScreen",
        [](Walk& w) {
          w.Screen().ThenKey('q');
@@ -398,8 +418,19 @@ const std::vector<ScreenEntry>& Registry() {
       {"ShowUnitInfoScreen", EscapeLeaves([](Walk&) { ShowUnitInfoScreen(1, kNation0); })},
       {"EncyclopaediaScreen", ButtonLeaves(199, [](Walk&) { EncyclopaediaScreen(); })},
       {"EncyclopaediaSortScreen", EscapeLeaves([](Walk&) { EncyclopaediaSortScreen(); })},
-      {"EncyclopaediaUnitPage", DrawnOnce([](Walk&) { EncyclopaediaUnitPage(1, -1, 0); }), "", true},
-      {"AircraftTypePage", DrawnOnce([](Walk&) { AircraftTypePage(1); }), "", true},
+      {"EncyclopaediaUnitPage", DrawnOnce([](Walk&) {
+         const int16_t entry = FirstOobEntry(GroundUnit);
+         ASSERT_NE(entry, 0) << "no ground unit in the sample file";
+         gEncyclopaediaMode = 1;  // the full page, as beside the list
+         EncyclopaediaUnitPage(entry, -1, 0);
+       }),
+       "", true},
+      {"AircraftTypePage", DrawnOnce([](Walk&) {
+         const int16_t entry = FirstOobEntry(FixedWing);
+         ASSERT_NE(entry, 0) << "no aircraft in the sample file";
+         AircraftTypePage(entry);
+       }),
+       "", true},
       // Editors.
       {"LeaderEditorScreen", ButtonLeaves(25, [](Walk& w) { LeaderEditorScreen(static_cast<uint16_t>(w.b().hq)); })},
       {"UnitEditorScreen", EscapeLeaves([](Walk& w) { UnitEditorScreen(w.b().hq); })},
@@ -432,7 +463,7 @@ TEST_P(ScreenWalkTest, OpensAndLeaves) {
     EXPECT_TRUE(picture.kept) << "no frame was presented as the exit ran";
   }
   EXPECT_EQ(gActiveMenus, nullptr) << entry.name << " left a menu open";
-  // The screen drew something: text (every screen here prints some).
+  EXPECT_FALSE(Screen().Printed().empty()) << entry.name << " printed nothing";
   fs::create_directories(testenv::ArtefactsDir() / "screen_walk");
   EXPECT_FALSE(Screen().SaveFrame("screen_walk/" + std::string(entry.name) + "_" + size + ".png").empty());
 }

@@ -49,6 +49,7 @@
 #include "screens/preferences_screen.h"
 #include "screens/rally_point_screen.h"
 #include "screens/review_map.h"
+#include "screens/slot_screens.h"
 #include "screens/support_mission_menu.h"
 #include "screens/target_screen.h"
 #include "screens/unit_detail_screen.h"
@@ -153,6 +154,7 @@ class Walk : public battletest::BattleTest {
     fs::create_directories("saved games");
     fs::create_directories("scenarios");
     fs::create_directories("campaigns");
+    fs::create_directories("maps");
     for (const char* d : {"graphics", "pictures", "oobs"}) fs::create_directory_symlink(sample / d, fs::path("game data") / d);
     gScreenShape = PoolFree(gScreenShape);  // the shape of another folder
     gScreenShapeName[0] = 0;
@@ -435,6 +437,24 @@ const std::vector<ScreenEntry>& Registry() {
       {"LeaderEditorScreen", ButtonLeaves(25, [](Walk& w) { LeaderEditorScreen(static_cast<uint16_t>(w.b().hq)); })},
       {"UnitEditorScreen", EscapeLeaves([](Walk& w) { UnitEditorScreen(w.b().hq); })},
       {"ObjectiveEditorScreen", EscapeLeaves([](Walk&) { ObjectiveEditorScreen(); })},
+      // The slots of saved games, maps and scenarios.
+      {"SaveGameScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveGameScreen(0); })},
+      {"SaveMapScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveMapScreen(); })},
+      {"SaveScenarioScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveScenarioScreen(); })},
+      {"TournamentSaveScreen", ButtonLeaves(kEscapeId, [](Walk&) { TournamentSaveScreen(); })},
+      {"LoadMapScreen", ButtonLeaves(kEscapeId, [](Walk&) { LoadMapScreen(); })},
+      {"ScenarioListScreen",
+       ButtonLeaves(kEscapeId,
+                    [](Walk&) {
+                      int slot = -1;
+                      ScenarioListScreen(&slot);
+                    })},
+      // Fills the menu its caller polls; the walk closes it as a caller would.
+      {"LoadListScreen", DrawnOnce([](Walk&) {
+         LoadListScreen(LIST_SAVED_GAMES, 0);
+         CloseMenu(&gLoadListMenu);
+       }),
+       "", true},
       // The end of the battle.
       {"BattleReport", EscapeLeaves([](Walk&) { BattleReport(); })},
   };
@@ -507,13 +527,6 @@ struct Exclusion {
 };
 constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
-    {"SaveGameScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
-    {"SaveMapScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
-    {"SaveScenarioScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
-    {"TournamentSaveScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
-    {"LoadMapScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
-    {"LoadListScreen", "fills a menu its caller polls and closes; it runs no loop to leave"},
-    {"ScenarioListScreen", "slot screen of the saved-game files, walked with its slot files by the save tests"},
 };
 
 // Declarations at the start of a line: a return type, then the name.

@@ -5,8 +5,10 @@
 // open, so a new screen cannot go unwalked.
 //
 // Adding a screen: one entry in Registry() (its name is the routine it
-// opens; `open` queues the exit and calls the routine) and, when it lives
-// in a header the scan does not read yet, that header in ScannedHeaders().
+// opens; `open` queues the exit and calls the routine, most often through
+// EscapeLeaves, KeysLeave or ButtonLeaves). The scan reads screens/*.h and
+// the battle report's header; screens of other floors join it by adding
+// their headers to ScannedHeaders().
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -343,10 +345,7 @@ std::function<void(Walk&)> ButtonLeaves(int id, std::function<void(Walk&)> run) 
 // A page drawn once with no loop of its own: the frame is presented as the
 // walk's last step.
 std::function<void(Walk&)> DrawnOnce(std::function<void(Walk&)> draw) {
-  return [draw](Walk& w) {
-    (void)w.Screen();
-    draw(w);
-  };
+  return [draw](Walk& w) { draw(w); };
 }
 
 // The first entry of side 0's order-of-battle file, loaded, whose class the
@@ -515,12 +514,12 @@ std::vector<fs::path> ScannedHeaders() {
   return headers;
 }
 
-// Screens whose names do not end in Screen or Menu.
+// Screens whose names do not end in Screen or Menu: a new one of those is
+// added here as well as to the registry.
 constexpr const char* kAlsoScreens[] = {"OrdersPhase", "BattleReport", "AircraftUnitPage", "EncyclopaediaUnitPage",
                                         "AircraftTypePage"};
 
-// Routines that match the pattern but open no screen of their own, or
-// screens walked elsewhere, each with why.
+// Routines the scan finds that open no screen of their own, each with why.
 struct Exclusion {
   const char* name;
   const char* why;

@@ -342,8 +342,8 @@ std::function<void(Walk&)> ButtonLeaves(int id, std::function<void(Walk&)> run) 
     run(w);
   };
 }
-// A page drawn once with no loop of its own: the frame is presented as the
-// walk's last step.
+// A page drawn once, with no loop and no input of its own (mark its entry
+// drawnOnce): its artefact is the drawing window as the page left it.
 std::function<void(Walk&)> DrawnOnce(std::function<void(Walk&)> draw) {
   return [draw](Walk& w) { draw(w); };
 }

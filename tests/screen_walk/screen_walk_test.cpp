@@ -25,7 +25,14 @@
 #include <vector>
 
 #include "battle/line_of_sight.h"
+#include "flow/ally_screen.h"
 #include "flow/battle_report.h"
+#include "flow/battle_setup.h"
+#include "flow/change_unit_screen.h"
+#include "flow/game_flow.h"
+#include "flow/nation_picker.h"
+#include "flow/phase_menus.h"
+#include "flow/player_control.h"
 #include "formats/oob_texts.h"
 #include "platform/display.h"
 #include "runtime/data_paths.h"
@@ -44,6 +51,7 @@
 #include "screens/help_screen.h"
 #include "screens/hq_menu.h"
 #include "screens/leader_editor.h"
+#include "screens/map_generator_screen.h"
 #include "screens/objective_editor.h"
 #include "screens/oob_entry.h"
 #include "screens/opfire_filter_screen.h"
@@ -51,6 +59,7 @@
 #include "screens/preferences_screen.h"
 #include "screens/rally_point_screen.h"
 #include "screens/review_map.h"
+#include "screens/season_menu.h"
 #include "screens/slot_screens.h"
 #include "screens/support_mission_menu.h"
 #include "screens/target_screen.h"
@@ -436,6 +445,8 @@ const std::vector<ScreenEntry>& Registry() {
       {"LeaderEditorScreen", ButtonLeaves(25, [](Walk& w) { LeaderEditorScreen(static_cast<uint16_t>(w.b().hq)); })},
       {"UnitEditorScreen", EscapeLeaves([](Walk& w) { UnitEditorScreen(w.b().hq); })},
       {"ObjectiveEditorScreen", EscapeLeaves([](Walk&) { ObjectiveEditorScreen(); })},
+      {"MapGeneratorScreen", KeysLeave("q", [](Walk&) { MapGeneratorScreen(); }), "q"},
+      {"SeasonMenu", ButtonLeaves(3, [](Walk&) { SeasonMenu(); })},
       // The slots of saved games, maps and scenarios.
       {"SaveGameScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveGameScreen(0); })},
       {"SaveMapScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveMapScreen(); })},
@@ -456,6 +467,29 @@ const std::vector<ScreenEntry>& Registry() {
        "", true},
       // The end of the battle.
       {"BattleReport", EscapeLeaves([](Walk&) { BattleReport(); })},
+      // The title, the battle's set-up and the menus between its phases.
+      {"MainMenu", ButtonLeaves(999, [](Walk&) {
+         MainMenu();
+         ClearActiveMenus();  // the game ends after its title menu
+       })},
+      {"ClosingDownScreen", EscapeLeaves([](Walk&) { ClosingDownScreen(); })},
+      {"BattleSetupScreen", ButtonLeaves(198, [](Walk&) { BattleSetupScreen(); })},
+      {"OrdersMenu", ButtonLeaves(4, [](Walk&) {
+         gScenario.turn = 1;
+         OrdersMenu(0);
+       })},
+      {"DeployMenu", ButtonLeaves(6, [](Walk&) { DeployMenu(0); })},
+      {"SetPlayerControlScreen", ButtonLeaves(199, [](Walk&) { SetPlayerControlScreen(-1); })},
+      {"PbemSecurityScreen", ButtonLeaves(2, [](Walk&) {
+         const uint16_t kept = gGameMode;
+         gGameMode = 2;
+         PbemSecurityScreen(0);
+         gGameMode = kept;
+       })},
+      // Forces and nations.
+      {"AllyScreen", ButtonLeaves(198, [](Walk&) { AllyScreen(0); })},
+      {"PickNationScreen", ButtonLeaves(198, [](Walk&) { PickNationScreen(0); })},
+      {"ChangeUnitScreen", ButtonLeaves(2099, [](Walk& w) { ChangeUnitScreen(w.b().tank); })},
   };
   return entries;
 }
@@ -507,9 +541,9 @@ INSTANTIATE_TEST_SUITE_P(Registry, ScreenWalkTest, ::testing::ValuesIn(AllCases(
 std::vector<fs::path> ScannedHeaders() {
   const fs::path root = HEXMARCH_SOURCE_ROOT;
   std::vector<fs::path> headers;
-  for (const auto& e : fs::directory_iterator(root / "screens"))
-    if (e.path().extension() == ".h") headers.push_back(e.path());
-  headers.push_back(root / "flow" / "battle_report.h");
+  for (const char* folder : {"screens", "flow"})
+    for (const auto& e : fs::directory_iterator(root / folder))
+      if (e.path().extension() == ".h") headers.push_back(e.path());
   std::sort(headers.begin(), headers.end());
   return headers;
 }
@@ -526,6 +560,9 @@ struct Exclusion {
 };
 constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
+    {"SetP2PasswordScreen", "not built yet: a notice says so and returns"},
+    {"PbemCampaignsMenu", "not built yet: a notice says so and returns"},
+    {"PurchaseScreen", "not built yet: a notice says so and returns"},
 };
 
 // Declarations at the start of a line: a return type, then the name.

@@ -6,9 +6,9 @@
 //
 // Adding a screen: one entry in Registry() (its name is the routine it
 // opens; `open` queues the exit and calls the routine, most often through
-// EscapeLeaves, KeysLeave or ButtonLeaves). The scan reads screens/*.h and
-// the battle report's header; screens of other floors join it by adding
-// their headers to ScannedHeaders().
+// EscapeLeaves, KeysLeave or ButtonLeaves). The scan reads the headers of
+// screens/ and flow/; screens of other floors join it by adding their
+// folders to ScannedHeaders().
 #include <gtest/gtest.h>
 
 #include <algorithm>

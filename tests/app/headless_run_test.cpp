@@ -32,6 +32,11 @@ RunResult RunGame(const fs::path& folder, const std::string& script) {
   return result;
 }
 
+// EXIT, at the bottom right of the title menu. A click that comes while a
+// slow start-up (a loaded machine, the sanitizer build) has not yet opened
+// the menu is lost, so it is clicked again later.
+constexpr const char* kClickExit = "500 click 500 424\n4000 click 500 424\n12000 click 500 424\n";
+
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,8 +59,7 @@ TEST_F(HeadlessRun, StartsPresentsAndEndsOnAScriptedClose) {
 }
 
 TEST_F(HeadlessRun, ExitLeavesTheTitleMenu) {
-  // EXIT, at the bottom right of the title menu.
-  const RunResult run = RunGame(dir_.path(), "500 click 500 424\n");
+  const RunResult run = RunGame(dir_.path(), kClickExit);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   // Start-up prepares the turn-file security store in the game's folder.
   ASSERT_TRUE(fs::exists(dir_.path() / "DxScreens.dll"));
@@ -91,7 +95,7 @@ TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
     fs::resize_file(oob, c.size);
-    const RunResult run = RunGame(dir_.path(), "500 click 500 424\n");
+    const RunResult run = RunGame(dir_.path(), kClickExit);
     EXPECT_EQ(run.exitCode, 0) << "start-up goes on without it";
     EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
   }

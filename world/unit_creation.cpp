@@ -148,6 +148,10 @@ void PickLeaderName(int side, int16_t leader) {
   if (flagged) gNameUsed[n * kLeaderNamesPerNation + k] = 1;
 }
 
+// A leader rating from a very low troop quality would go below 0 and come
+// back as a brilliant 250-odd: it stops at 0 instead (and at 255 above).
+static uint8_t ClampRating(int value) { return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value); }
+
 int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
   if (!IsUnitIndex(unit)) return -1;
   const int n = QualityNation(side);
@@ -162,7 +166,7 @@ int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
     const int a = RandomBelow(static_cast<int16_t>(m));
     const int plus = RandomBelow(6);
     const int minus = RandomBelow(6);
-    return static_cast<uint8_t>((a + 5) / 2 + (m + 5) / 2 + plus - minus);
+    return ClampRating((a + 5) / 2 + (m + 5) / 2 + plus - minus);
   };
   l.rally = drawRally(QualityValue(gBaseMorale, n, side));
   l.promotionPoints = 0;
@@ -183,13 +187,13 @@ int16_t CreateLeader(int side, int commandType, int rank, int16_t unit) {
     const int base = (commandType > 2 || commandType == type) ? primary : other;
     const int plus = RandomBelow(20);
     const int minus = RandomBelow(10);
-    return static_cast<uint8_t>(base + plus - minus);
+    return ClampRating(base + plus - minus);
   };
   l.infantryCommand = rating(COMMAND_INFANTRY);
   l.artilleryCommand = rating(COMMAND_ARTILLERY);
   l.armourCommand = rating(COMMAND_ARMOUR);
   if (gUnit[unit].unitClass == 55) {
-    l.artilleryCommand = static_cast<uint8_t>(l.artilleryCommand + 15 + RandomBelow(12));
+    l.artilleryCommand = ClampRating(l.artilleryCommand + 15 + RandomBelow(12));
   }
   return unit;
 }

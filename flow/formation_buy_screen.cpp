@@ -83,6 +83,7 @@ class FormationBuyState {
       if (id != -1) {
         ResetMouseButtons();
         Act(id);
+        if (done_) break;
       }
       ShowHoverInfo(0, 0);
       PresentScreen();

@@ -146,6 +146,7 @@ class PurchaseState {
       if (id != -1) {
         ResetMouseButtons();
         Act(id);
+        if (done_) break;
       }
       ShowHoverInfo(0, 0);
       PresentScreen();

@@ -147,6 +147,7 @@ class PurchaseState {
         ResetMouseButtons();
         Act(id);
         if (done_) break;
+        if (redraw_) continue;  // the next frame shows what the choice did
       }
       ShowHoverInfo(0, 0);
       PresentScreen();

@@ -4,6 +4,7 @@
 // whose only type is out of service, and an ally with its own rifles.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -110,6 +111,9 @@ class PurchaseScreenTest : public ::testing::Test {
     gScreenShape = PoolFree(gScreenShape);
     gScreenShapeName[0] = 0;
     gOobBufferNation = -1;
+    // The pages and the hover line switch fonts: all of them the harness's.
+    keptFonts_ = {gTqFont1, gTqFont4, gFont1, gDefaultFont};
+    gTqFont1 = gTqFont4 = gFont1 = gDefaultFont = Screen().font();
     gScenario.nation[0] = kHome;
     gScenario.nation[1] = kAlly;
     gScenario.month = 6;
@@ -132,6 +136,10 @@ class PurchaseScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!battle_) return;
+    gTqFont1 = keptFonts_[0];
+    gTqFont4 = keptFonts_[1];
+    gFont1 = keptFonts_[2];
+    gDefaultFont = keptFonts_[3];
     ClearActiveMenus();
     gScreenShape = PoolFree(gScreenShape);
     gScreenShapeName[0] = 0;
@@ -170,6 +178,7 @@ class PurchaseScreenTest : public ::testing::Test {
   int Price(uint16_t cost) { return PurchaseCost(cost, 0, 0, 0); }
 
   std::unique_ptr<battletest::BattleHarness> battle_;
+  std::array<const void*, 4> keptFonts_{};
   testenv::TempDir folder_;
   fs::path kept_;
 };

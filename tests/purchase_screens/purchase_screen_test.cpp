@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/battle_flow.h"
 #include "flow/formation_buy_screen.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob.h"
@@ -37,10 +38,10 @@ namespace fs = std::filesystem;
 
 constexpr int kHome = 7;
 constexpr int kAlly = 11;
-constexpr int kRifles = 1, kTankA = 2, kTankB = 3, kOldTank = 4, kAllyRifles = 5;
+constexpr int kRifles = 1, kTankA = 2, kTankB = 3, kOldTank = 4, kAllyRifles = 5, kGuards = 6;
 constexpr int kRifleSections = 30;
-constexpr int kTankPlatoon = 31, kOldPlatoon = 32, kAllyPlatoon = 40;
-constexpr uint16_t kRifleCost = 10, kTankCost = 100;
+constexpr int kTankPlatoon = 31, kOldPlatoon = 32, kGuardPlatoon = 33, kAllyPlatoon = 40;
+constexpr uint16_t kRifleCost = 10, kTankCost = 100, kGuardCost = 999;
 
 enum : int16_t {
   kBuy = 2, kExitFormation = 4, kFirstAlternative = 101,
@@ -63,7 +64,7 @@ void Unit(OobImage& img, int k, const char* name, uint8_t cls, uint8_t nation, u
 }
 
 void Formation(OobImage& img, int f, const std::string& name, uint8_t nation, uint8_t page, uint8_t type,
-               int unit) {
+               int unit, int members = 1) {
   img.Name(kOobFormationName, f, name);
   img.Byte(kOobFormationNation, f, nation);
   img.Byte(kOobFormationFromYear, f, 10);
@@ -72,9 +73,10 @@ void Formation(OobImage& img, int f, const std::string& name, uint8_t nation, ui
   img.Byte(kOobFormationToMonth, f, 12);
   img.Byte(kOobFormationPurchasePage, f, page);
   img.Byte(kOobFormationType, f, type);
-  // Slot 0 only: the word at index 0 of the slot column.
-  img.Byte(kOobFormationSlotsColumn, f, static_cast<uint8_t>(unit & 0xFF), 0);
-  img.Byte(kOobFormationSlotsColumn, f, static_cast<uint8_t>(unit >> 8), 1);
+  for (int m = 0; m < members; ++m) {  // 16-bit slots
+    img.Byte(kOobFormationSlotsColumn, f, static_cast<uint8_t>(unit & 0xFF), 2 * m);
+    img.Byte(kOobFormationSlotsColumn, f, static_cast<uint8_t>(unit >> 8), 2 * m + 1);
+  }
 }
 
 OobImage HomeOob() {
@@ -86,6 +88,9 @@ OobImage HomeOob() {
   for (int f = 1; f <= kRifleSections; ++f) Formation(img, f, "Rifles " + std::to_string(f), kHome, 3, 0, kRifles);
   Formation(img, kTankPlatoon, "Tank Platoon", kHome, 1, 0, kTankA);
   Formation(img, kOldPlatoon, "Old Guns", kHome, 2, 0, kOldTank);
+  // Ten dear squads, listed after the thirty rifle sections.
+  Unit(img, kGuards, "Guard Squad", 2, kHome, 10, 120, kGuardCost);
+  Formation(img, kGuardPlatoon, "Guard Platoon", kHome, 3, 1, kGuards, 10);
   return img;
 }
 
@@ -271,6 +276,25 @@ TEST_F(PurchaseScreenTest, MaxPointsOnlyBeforeBuyingAndAPurchaseBeyondThePointsI
   EXPECT_EQ(formationsAfterSecond, 1) << "a purchase with nothing bought takes no formation record";
   EXPECT_EQ(gSpent, Price(kTankCost));
   EXPECT_FALSE(maxOffered);
+}
+
+TEST_F(PurchaseScreenTest, WithMaxPointsSideZeroSpendsPast32767AndSideOnesAllowanceHoldsAtTheTop) {
+  gScenario.mission[0] = 1;
+  gScenario.mission[1] = 0;  // side 1 assaults: two and a half times what side 0 spent
+  gAllowed = 1000;
+  bool guards = false;
+  auto& s = Script().ThenClickButton(kMaxPoints).ThenClickButton(kInfantry).ThenClickButton(kNextPage);
+  s.ThenCall([&] { guards = ButtonCaption(7, "Guard Platoon"); }).ThenClickButton(7);
+  for (int i = 0; i < 4; ++i) s.ThenClickButton(kBuy);
+  s.ThenClickButton(kExitFormation).ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_TRUE(guards);
+  EXPECT_EQ(UnitsOfSide(0), 40);
+  EXPECT_EQ(gSpent, 40 * Price(kGuardCost));
+  EXPECT_GT(gSpent, 32767);
+  gPref[PREF_POINT1] = 0;
+  EXPECT_EQ(Side1Allowance(gSpent), 65535) << "not the wrapped remainder";
 }
 
 TEST_F(PurchaseScreenTest, AlliedAndCapturedTypesAndExitPutTheNationBack) {

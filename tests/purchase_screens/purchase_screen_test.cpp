@@ -327,7 +327,7 @@ TEST_F(PurchaseScreenTest, AlliedAndCapturedTypesAndExitPutTheNationBack) {
     for (int u = 0; u < kMaxUnits; ++u)
       if (gUnit[u].inUse && gUnit[u].side == 0) bought = u;
     ASSERT_GE(bought, 0);
-    EXPECT_EQ(gUnit[bought].oobEntry, kAllyRifles);
+    EXPECT_EQ(static_cast<int>(gUnit[bought].oobEntry), kAllyRifles);  // a packed field, by value
     EXPECT_EQ(gUnit[bought].flagNation, captured ? kHome : kAlly) << "captured types fly the home flag";
   }
   // EXIT abandons the purchase.

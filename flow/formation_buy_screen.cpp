@@ -185,6 +185,7 @@ class FormationBuyState {
     ActivateMenu(&menu_);
     gTextBackground = -1;
     gFormationScreenOpen = 1;
+    pages_.Check(side_);
     pages_.next = ShowUnitList(1, pages_.start, 1, 1, -1);
     gFormationScreenOpen = 0;
     gCurrentPane = kWholeScreen;

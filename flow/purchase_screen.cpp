@@ -289,6 +289,7 @@ class PurchaseState {
     std::memset(gButtonPicture, 0, sizeof gButtonPicture);
     std::memset(gButtonUnitRow, 0, sizeof gButtonUnitRow);
     gTextBackground = -1;
+    pages_.Check(side_);
     pages_.next = ShowUnitList(1, pages_.start, 1, 1, -1);
 
     gCurrentPane = kWholeScreen;
@@ -498,6 +499,10 @@ void UnitListPages::Reset(int side) {
   start = FirstUnitOfSide(side);
   next = start;
   count = 0;
+}
+
+void UnitListPages::Check(int side) {
+  if (!IsUnitIndex(start) || !gUnit[start].inUse || gUnit[start].side != side) Reset(side);
 }
 
 void UnitListPages::Forward() {

@@ -33,6 +33,9 @@ struct UnitListPages {
   int count = 0;
 
   void Reset(int side);
+  // Back to the side's first unit when the start names no unit of the side
+  // (nothing was bought yet when the page was set, or it was deleted).
+  void Check(int side);
   void Forward();
   void Back(int side);
   // After the formation of deletedUnit went.

@@ -41,6 +41,8 @@ constexpr int kAlly = 11;
 constexpr int kRifles = 1, kTankA = 2, kTankB = 3, kOldTank = 4, kAllyRifles = 5, kGuards = 6;
 constexpr int kRifleSections = 30;
 constexpr int kTankPlatoon = 31, kOldPlatoon = 32, kGuardPlatoon = 33, kAllyPlatoon = 40;
+constexpr int kTransportTypes = 100, kColumn = 34;
+constexpr uint8_t kTransportClasses[3] = {26, 27, 56};
 constexpr uint16_t kRifleCost = 10, kTankCost = 100, kGuardCost = 999;
 
 enum : int16_t {
@@ -91,6 +93,20 @@ OobImage HomeOob() {
   // Ten dear squads, listed after the thirty rifle sections.
   Unit(img, kGuards, "Guard Squad", 2, kHome, 10, 120, kGuardCost);
   Formation(img, kGuardPlatoon, "Guard Platoon", kHome, 3, 1, kGuards, 10);
+  // A column of three transport classes with twelve types each: more
+  // alternatives than one screen holds.
+  for (int c = 0; c < 3; ++c) {
+    for (int i = 0; i < 12; ++i) {
+      const int k = kTransportTypes + 12 * c + i;
+      Unit(img, k, ("Lorry " + std::to_string(c) + "-" + std::to_string(i)).c_str(), kTransportClasses[c], kHome,
+           10, 120, static_cast<uint16_t>(5 + i));
+    }
+  }
+  Formation(img, kColumn, "Column", kHome, 4, 0, kTransportTypes);
+  for (int c = 1; c < 3; ++c) {
+    const int k = kTransportTypes + 12 * c;
+    img.Byte(kOobFormationSlotsColumn, kColumn, static_cast<uint8_t>(k), 2 * c);
+  }
   return img;
 }
 
@@ -295,6 +311,43 @@ TEST_F(PurchaseScreenTest, WithMaxPointsSideZeroSpendsPast32767AndSideOnesAllowa
   EXPECT_GT(gSpent, 32767);
   gPref[PREF_POINT1] = 0;
   EXPECT_EQ(Side1Allowance(gSpent), 65535) << "not the wrapped remainder";
+}
+
+TEST_F(PurchaseScreenTest, AlternativesPageByClassAndTheUnitListDeletesAFormation) {
+  bool nextOnly = false, firstShown = false, backAtFirst = false;
+  int bought = 0, afterDelete = -1;
+  bool clicked = false;
+  auto& s = Script().ThenClickButton(1004).ThenClickButton(2);
+  s.ThenCall([&] {
+     nextOnly = Shown(1001) && !Shown(1000) && Shown(kFirstAlternative + 11) && !Shown(kFirstAlternative + 12);
+   })
+      .ThenClickButton(1001)
+      .ThenCall([&] { firstShown = Shown(1000) && ButtonCaption(kFirstAlternative, "  Lorry 1-0\n"); })
+      .ThenClickButton(1000)
+      .ThenCall([&] { backAtFirst = ButtonCaption(kFirstAlternative, "  Lorry 0-0\n") && !Shown(1000); })
+      .ThenClickButton(kBuy)
+      .ThenClickButton(kBuy)
+      .ThenCall([&] { bought = UnitsOfSide(0); })
+      .ThenCall([&] {
+        // The second column's first unit: the first column holds the side's
+        // first unit, which is never deleted.
+        int16_t u = FirstUnitOfSide(0);
+        while (gUnit[u].formation == gUnit[FirstUnitOfSide(0)].formation) u = NextUnitOfSide(0, u, false);
+        clicked = Screen().ClickButton(static_cast<int16_t>(5000 + u));
+      })
+      .ThenCall([] {})
+      .ThenCall([&] { afterDelete = UnitsOfSide(0); })
+      .ThenClickButton(kExitFormation)
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_TRUE(nextOnly) << "one class of twelve fits, the next waits for Next";
+  EXPECT_TRUE(firstShown);
+  EXPECT_TRUE(backAtFirst);
+  EXPECT_EQ(bought, 6);
+  EXPECT_TRUE(clicked) << "the unit is a button of the list";
+  EXPECT_EQ(afterDelete, 3) << "the whole formation of the clicked unit goes";
+  EXPECT_EQ(CountFormationsOfSide(0), 1);
 }
 
 TEST_F(PurchaseScreenTest, AlliedAndCapturedTypesAndExitPutTheNationBack) {

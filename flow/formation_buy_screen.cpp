@@ -183,6 +183,9 @@ class FormationBuyState {
     ClearActiveMenus();
     OpenMenu(&menu_, 33, 80, -1, "");
     ActivateMenu(&menu_);
+    // The purchase screen's list pictures belong to its ids, not to these.
+    std::memset(gButtonPicture, 0, sizeof gButtonPicture);
+    std::memset(gButtonUnitRow, 0, sizeof gButtonUnitRow);
     gTextBackground = -1;
     gFormationScreenOpen = 1;
     pages_.Check(side_);

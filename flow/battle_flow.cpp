@@ -382,7 +382,10 @@ uint16_t Side1Allowance(uint16_t spent) {
   } else {
     static constexpr int32_t kFactor[4] = {25, 20, 5, 4};
     const int mission = gScenario.mission[1] < 4 ? gScenario.mission[1] : 1;
-    allowed = static_cast<uint16_t>(static_cast<int32_t>(spent) * kFactor[mission] / 10);
+    // Two and a half times a large purchase does not fit the 16-bit
+    // allowance: it is held at the most the field can take, not wrapped.
+    const int32_t wide = static_cast<int32_t>(spent) * kFactor[mission] / 10;
+    allowed = static_cast<uint16_t>(wide > 65535 ? 65535 : wide);
   }
   if (Pref(PREF_POINT1) != 0) allowed = static_cast<uint16_t>(Pref(PREF_POINT1));
   return allowed;

@@ -97,11 +97,15 @@ TEST_F(BattleRulesTest, SideOnesPointsComeFromWhatSideZeroSpent) {
     gPref[PREF_POINT1] = c.pref1;
     EXPECT_EQ(Side1Allowance(1000), c.expected) << int(c.mission0) << " v " << int(c.mission1);
   }
-  // The 32-bit product is kept as 16 bits.
+  // Two and a half times what a side with Max Points spent is more than the
+  // 16-bit allowance holds: it stays at the most, never wraps to a pittance.
   gScenario.mission[0] = 3;
   gScenario.mission[1] = 0;
   gPref[PREF_POINT1] = 0;
-  EXPECT_EQ(Side1Allowance(30000), static_cast<uint16_t>(75000));
+  EXPECT_EQ(Side1Allowance(30000), 65535);
+  EXPECT_EQ(Side1Allowance(65000), 65535);
+  EXPECT_EQ(Side1Allowance(26214), 65535);
+  EXPECT_EQ(Side1Allowance(26000), 65000);
 }
 
 // Units in good order on the map for each side, with objectives held.

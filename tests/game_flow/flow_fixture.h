@@ -133,6 +133,11 @@ class FlowTest : public ::testing::Test {
     plan_.push_back(MakeStep(Step::kWait, id, false, {}, {}));
     return *this;
   }
+  // The purchase screen of a human side, left with DONE as it opens.
+  FlowTest& BuyNothingMore() {
+    WaitForCaption("ARMOUR");
+    return Click(999);
+  }
   FlowTest& Press(int key) {
     plan_.push_back(MakeStep(Step::kKey, static_cast<int16_t>(key), false, {}, {}));
     return *this;

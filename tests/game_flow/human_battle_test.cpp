@@ -1,6 +1,6 @@
 // A person plays side 0 against the computer from the title menu: the
-// set-up screen as it opens, the purchase (not built yet: the side keeps
-// its command formation), the deployment menu, the orders menu of the first
+// set-up screen as it opens, the purchase screen (DONE at once: the side
+// keeps its command formation), the deployment menu, the orders menu of the first
 // turn and the orders screen of every later turn, ending each turn, to the
 // report and back to the title, then EXIT.
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ bool HotkeyShown(int key) {
 }
 
 TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) {
-  int ordersMenus = 0, deployMenus = 0, turnsEnded = 0, frames = 0;
+  int ordersMenus = 0, deployMenus = 0, turnsEnded = 0, frames = 0, purchases = 0;
   bool battleOver = false;
   bool exited = false;
   // The person's side of the script, one answer a frame for whatever the
@@ -39,6 +39,9 @@ TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) 
         screen.Key('y');
         ++turnsEnded;
         screen.ClearPrinted();
+      } else if (CaptionShown("DONE") && CaptionShown("ARMOUR")) {
+        ++purchases;
+        screen.ClickButton(999);  // the purchase screen: the command formation will do
       } else if (ButtonShown(999)) {
         if (battleOver || gLastBattleTurns > 0) {
           screen.ClickButton(999);
@@ -67,6 +70,7 @@ TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) 
   MainMenu();
 
   EXPECT_TRUE(exited) << "back at the title and out by EXIT";
+  EXPECT_EQ(purchases, 1) << "side 0 buys on the purchase screen";
   EXPECT_EQ(deployMenus, 1) << "side 0 deploys through its menu";
   EXPECT_EQ(ordersMenus, 1) << "against the computer the orders menu shows only in turn 1";
   EXPECT_GT(gLastBattleTurns, 1);

@@ -110,7 +110,8 @@ TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) 
   WaitForCaption("Password").Click(2);
   WaitForCaption("-- Empty --").Do([&] { phaseSaved = gScenario.phase; }).Click(kFirstSaveSlot).Press(13);
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
-  // Player 2 picks up at his purchase (not built yet) and deployment.
+  // Player 2 picks up at his purchase and deployment.
+  BuyNothingMore();
   WaitForCaption("QUIT DEPLOY").Do([&] {
     modeResumed = gGameMode;
   });

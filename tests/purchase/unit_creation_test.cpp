@@ -1,4 +1,5 @@
 // Unit and leader creation, troop quality and prices.
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -165,6 +166,24 @@ TEST_F(PurchaseTest, LeaderRatingsFromTheQualityTables) {
   CreateLeader(0, 3, 2, 50);  // above 2: every rating primary
   EXPECT_GE(gLeader[50].infantryCommand, 61);
   EXPECT_GE(gLeader[50].artilleryCommand, 61);
+}
+
+TEST_F(PurchaseTest, LeaderRatingsOfPoorTroopsStopAtZero) {
+  // Troop quality 0 without the national tables: primary 0 - 10 and the
+  // others -2, moved by at most -9: every rating would wrap to 240 and more.
+  gPref[PREF_COUNTRY_EXP] = 0;
+  gPref[PREF_TROOP_QUAL0] = 0;
+  int lowest = 255;
+  for (int16_t u = 0; u < 60; ++u) {
+    CreateLeader(0, COMMAND_ARMOUR, 2, u);
+    const LeaderRecord& l = gLeader[u];
+    EXPECT_LE(l.armourCommand, 9) << u;
+    EXPECT_LE(l.infantryCommand, 17) << u;
+    EXPECT_LE(l.artilleryCommand, 17) << u;
+    EXPECT_LE(l.rally, 10) << u;
+    lowest = std::min<int>(lowest, l.armourCommand);
+  }
+  EXPECT_EQ(lowest, 0) << "some draws land below 0 and are held there";
 }
 
 TEST_F(PurchaseTest, CreatedUnitsTakeTypeQualityAndLeaderGrade) {

@@ -29,10 +29,12 @@
 #include "flow/battle_report.h"
 #include "flow/battle_setup.h"
 #include "flow/change_unit_screen.h"
+#include "flow/formation_buy_screen.h"
 #include "flow/game_flow.h"
 #include "flow/nation_picker.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
+#include "flow/purchase_screen.h"
 #include "formats/oob_texts.h"
 #include "platform/display.h"
 #include "runtime/data_paths.h"
@@ -487,6 +489,8 @@ const std::vector<ScreenEntry>& Registry() {
          gGameMode = kept;
        })},
       // Forces and nations.
+      {"PurchaseScreen", ButtonLeaves(999, [](Walk&) { PurchaseScreen(0); })},
+      {"FormationBuyScreen", ButtonLeaves(4, [](Walk&) { FormationBuyScreen(0, 1); })},
       {"AllyScreen", ButtonLeaves(198, [](Walk&) { AllyScreen(0); })},
       {"PickNationScreen", ButtonLeaves(198, [](Walk&) { PickNationScreen(0); })},
       {"ChangeUnitScreen", ButtonLeaves(2099, [](Walk& w) { ChangeUnitScreen(w.b().tank); })},
@@ -562,7 +566,6 @@ constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
     {"SetP2PasswordScreen", "not built yet: a notice says so and returns"},
     {"PbemCampaignsMenu", "not built yet: a notice says so and returns"},
-    {"PurchaseScreen", "not built yet: a notice says so and returns"},
 };
 
 // Declarations at the start of a line: a return type, then the name.

@@ -1,0 +1,10 @@
+// The formation screen of the purchase: what a formation type becomes at the
+// battle date, the other types in service for each class in it, and BUY.
+#pragma once
+#include <cstdint>
+
+// Runs until EXIT, or until a purchase leaves no room for another.
+void FormationBuyScreen(int16_t side, int16_t formationType);
+// The two-line notice of a formation type with nothing to buy at the date,
+// for two seconds or until a key or click.
+void NoUnitsMessage();

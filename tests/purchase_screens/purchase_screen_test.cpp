@@ -13,6 +13,7 @@
 
 #include "flow/battle_flow.h"
 #include "flow/formation_buy_screen.h"
+#include "flow/nation_flags.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob.h"
 #include "runtime/data_paths.h"
@@ -38,6 +39,9 @@ namespace fs = std::filesystem;
 
 constexpr int kHome = 7;
 constexpr int kAlly = 11;
+// The ally screen's buttons.
+constexpr int kSetCaptured = 200;
+constexpr int kAllyContinue = 199;
 constexpr int kRifles = 1, kTankA = 2, kTankB = 3, kOldTank = 4, kAllyRifles = 5, kGuards = 6;
 constexpr int kRifleSections = 30;
 constexpr int kTankPlatoon = 31, kOldPlatoon = 32, kGuardPlatoon = 33, kAllyPlatoon = 40;
@@ -194,7 +198,7 @@ class PurchaseScreenTest : public ::testing::Test {
   void ExpectScriptRan() {
     EXPECT_TRUE(Screen().ScriptDone());
     EXPECT_FALSE(Screen().GaveUp());
-    EXPECT_TRUE(Screen().Errors().empty()) << Screen().Errors().front();
+    for (const std::string& e : Screen().Errors()) ADD_FAILURE() << e;
   }
   int Price(uint16_t cost) { return PurchaseCost(cost, 0, 0, 0); }
 
@@ -356,15 +360,17 @@ TEST_F(PurchaseScreenTest, AlliedAndCapturedTypesAndExitPutTheNationBack) {
     RecountUnits(-1);
     gSpent = 0;
     bool allyListed = false;
-    // The ally screen is a stand-in: the nation and mode it would set are
-    // set before it is opened.
-    Script()
-        .ThenCall([&] {
-          gScenario.nation[0] = kAlly;
-          gCapturedMode = captured;
-        })
-        .ThenClickButton(kAllies)
-        .ThenKey(' ')  // past the stand-in's notice
+    // The ally screen: the ally's flag, captured or allied, CONTINUE. The
+    // sample flags overlap, so the flag is chosen by its id as a click on
+    // it would choose it.
+    auto& script = Script().ThenClickButton(kAllies).ThenMove(1, 1).ThenMove(1, 1).ThenCall(
+        [] { gChosenId = static_cast<int16_t>(NationFlagId(kAlly)); });
+    script.ThenMove(1, 1).ThenMove(1, 1);
+    if (captured) script.ThenClickButton(kSetCaptured);
+    script.ThenClickButton(kAllyContinue)
+        .ThenMove(300, 200)  // the purchase screen draws itself again
+        .ThenMove(300, 200)
+        .ThenMove(300, 200)
         .ThenClickButton(kInfantry)
         .ThenCall([&] { allyListed = ButtonCaption(2, "Ally Rifles") && Screen().PrintedContains("POINTS"); })
         .ThenClickButton(2)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle/end_of_phase.h"
+#include "flow/purchase_screen.h"
 #include "formats/oob.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
@@ -244,57 +245,22 @@ class ChangeUnitMenu {
     if (gEditorMode && id - kArmourId + 1 == page_) SetButtonState(&gChangeMenu, id, kButtonPressed);
   }
 
-  // The side's units from the panel's start in formation order; remembers
-  // where the next page starts.
+  // The side's units from the panel's start in formation order, through
+  // the purchase screen's unit list; remembers where the next page starts.
   void DrawUnitPanel() {
-    ShowGraphicsFile("BIGLCD4.SHP");
-    const uint8_t keptInk = gTextColours[0][kMessageInkGlyph];
-    SetMessageInk(118);
-    PrintAt(474, 35, "UNIT LIST  Cost %u\n", static_cast<unsigned>(gSpent));
-    SetMessageInk(keptInk);
     const int16_t first = FirstUnitOfSide(side_);
     if (!IsUnitInPlay(panelStart_) || gUnit[panelStart_].side != side_) panelStart_ = first;
-    const ButtonStyle keptStyle = gButtonStyle;
-    gButtonStyle = ButtonStyle{1, 0, 0, 0, 0, 0, UnitListTextColours};
-    int y = 47;
-    int16_t u = panelStart_;
-    int formation = -1;
-    bool wrapped = false;
-    panelNext_ = -1;
-    for (int guard = 0; IsUnitInPlay(u) && guard < kMaxUnits; ++guard) {
-      if (gUnit[u].formation != formation || formation == -1) y += 3;
-      formation = gUnit[u].formation;
-      const char* letter = FormationLetter(static_cast<int16_t>(gUnit[u].formation));
-      const std::string name(gUnit[u].name, strnlen(gUnit[u].name, sizeof gUnit[u].name));
-      const int id = kUnitButtonBase + u;
-      if (gCamp == 0 || gUnit[u].coreUnit)
-        AddTextButtonAt(id, 478, y, &gChangeMenu, "%s%s>  %.15s", letter, gCamp && gUnit[u].coreUnit ? "c" : "",
-                        name.c_str());
-      else
-        AddTextButtonAt(id, 478, y, &gChangeMenu, "%ss> %.15s", letter, name.c_str());
-      if (u == unit_) SetButtonState(&gChangeMenu, id, kButtonPressed);
-      y += 7;
-      const int16_t next = FindNextUnit(u, side_, 1);
-      if (next == first || next == u || next == panelStart_) {
-        wrapped = true;
-        break;
-      }
-      u = next;
-      if (y > 430) {
-        panelNext_ = u;
-        break;
-      }
-    }
-    gButtonStyle = ButtonStyle{1, 0, 0, 0, 0, 0, UnitListTextColours};
-    const bool previous = panelStart_ != first;
-    if (previous) AddTextButtonAt(kPanelPreviousId, 550, 440, &gChangeMenu, "Previous");
-    if (!wrapped && panelNext_ >= 0) {
-      AddTextButtonAt(kPanelNextId, 460, 440, &gChangeMenu, "Next");
-    } else if (previous) {
-      AddTextButtonAt(kPanelFirstId, 460, 440, &gChangeMenu, "First Unit");
-      SetHelpText(kPanelFirstId, "Go to first unit");
-    }
-    gButtonStyle = keptStyle;
+    const uint8_t keptInk = gTextColours[0][kMessageInkGlyph];
+    const uint8_t keptMode = gChangeUnitMode;
+    const auto keptSide = gCurrentSide;
+    gChangeUnitMode = 1;
+    gCurrentSide = static_cast<decltype(gCurrentSide)>(side_);
+    const int16_t last = ShowUnitList(1, panelStart_, 1, 1, unit_);
+    gChangeUnitMode = keptMode;
+    gCurrentSide = keptSide;
+    SetMessageInk(keptInk);
+    const int16_t next = IsUnitInPlay(last) ? FindNextUnit(last, side_, 1) : -1;
+    panelNext_ = (next < 0 || next == first || next == last || next == panelStart_) ? -1 : next;
     ResetTextColours();
   }
 

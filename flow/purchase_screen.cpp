@@ -584,10 +584,12 @@ int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickabl
         std::snprintf(letter, sizeof letter, "%s", FormationLetter(static_cast<int16_t>(formation)));
         const std::string name(r.name, strnlen(r.name, sizeof r.name));
         char line[64];
+        // In a campaign "s" marks the support units bought for this battle
+        // and "c" the core units carried over.
         if (gCamp == 1 && !r.coreUnit)
           std::snprintf(line, sizeof line, "%ss> %.15s", letter, name.c_str());
         else
-          std::snprintf(line, sizeof line, "%s>  %.15s", letter, name.c_str());
+          std::snprintf(line, sizeof line, "%s%s>  %.15s", letter, gCamp == 1 ? "c" : "", name.c_str());
         const bool asButton = clickable && menu && !(selected < 0 && formation == 0);
         if (asButton) {
           const int16_t id = static_cast<int16_t>(kUnitButtonBase + u);

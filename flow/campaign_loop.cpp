@@ -12,6 +12,7 @@
 #include "battle/spotting_runs.h"
 #include "flow/battle_flow.h"
 #include "flow/battle_score.h"
+#include "flow/campaign_repair.h"
 #include "flow/campaign_setup.h"
 #include "flow/phase_menus.h"
 #include "flow/purchase_screen.h"
@@ -167,10 +168,16 @@ bool SetUpCampaignBattle() {
     ChooseCampaignMissions();
     ChooseVisibility();
     ChooseBattleLocation();
-    if (gSpecialBattle != 0 && SpecialBattleScreen(gSpecialBattle) == 2) {
-      gSpecialBattle = 0;
-      gSpecialBattlePending = 0;
+    RepairCoreUnits();
+    bool refit = true;
+    if (gSpecialBattle != 0) {
+      refit = SpecialBattleScreen(gSpecialBattle) == 2;
+      if (refit) {
+        gSpecialBattle = 0;
+        gSpecialBattlePending = 0;
+      }
     }
+    if (refit) RebuildScreen();
   }
   AllocateAirControl();
   SetMouseCursor(kCursorHourglassKind);
@@ -210,7 +217,9 @@ void FightTurns() {
       ComputerTurn(0);
       EndOfPhase(0);
       gScenario.phase = PHASE_TURN_SIDE1;
-    } else if (gScenario.phase == PHASE_TURN_SIDE1) {
+    }
+    // Side 1 plays in the same pass as side 0: one pass is one turn.
+    if (gScenario.phase == PHASE_TURN_SIDE1) {
       ComputerTurn(1);
       EndOfPhase(1);
       gScenario.phase = PHASE_TURN_SIDE0;
@@ -221,9 +230,9 @@ void FightTurns() {
 
 void EndCampaign() { gScenario.year = kCampaignOverYear; }
 
-// The calendar after a battle: the date step, the end date and the battle
-// count.
-void AdvanceCalendar() {
+}  // namespace
+
+void AdvanceCampaignCalendar() {
   gScenario.dateRemainder = static_cast<int16_t>(gScenario.dateRemainder + gScenario.dateStep);
   while (gScenario.dateRemainder >= 100 && gScenario.year < kCampaignOverYear) {
     gScenario.dateRemainder = static_cast<int16_t>(gScenario.dateRemainder - 100);
@@ -239,8 +248,6 @@ void AdvanceCalendar() {
   }
   if (gScenario.battlesFought >= gScenario.campaignBattles) EndCampaign();
 }
-
-}  // namespace
 
 void ResetCampaignPresets() {
   gPresetBeach = 0;
@@ -563,9 +570,11 @@ void CampaignLoop() {
     }
     gScenario.phase = PHASE_NEW;
     EndBattleTidyUp();
+    ClearBattlefield();
     ApplyBattleExperience();
+    RepairCoreUnits();
     ++gScenario.battlesFought;
-    if (!ChooseSpecialBattle()) AdvanceCalendar();
+    if (!ChooseSpecialBattle()) AdvanceCampaignCalendar();
     CampaignSummaryScreen(0);
   } while (gScenario.year < kCampaignOverYear);
   CampaignSummaryScreen(1);

@@ -35,5 +35,9 @@ bool CampaignBattlePurchase(bool sideZeroOnly);
 uint16_t SupportAllowance(int32_t forceValue);
 uint16_t EnemyAllowance(int32_t forceValue);
 
+// The calendar after a battle: the date step, then the end date and the
+// battle count (the year becomes 121 when the campaign is over).
+void AdvanceCampaignCalendar();
+
 // A special battle is set whose screen is still to be shown.
 extern uint8_t gSpecialBattlePending;

@@ -29,6 +29,8 @@ bool HotkeyShown(int key) {
 struct Record {
   int setUps = 0, summaries = 0, finals = 0, deploys = 0, battlesAtSave = -1;
   int enemyUnits = 0;
+  int rebuilds = 0;
+  int32_t moneyAtRebuild = 0;
   bool savedAfterSecond = false;
   int saveScreens = 0;
 };
@@ -52,6 +54,10 @@ class CampaignLoopTest : public FlowTest {
         screen.ThenClickButton(199);
         screen.ThenCall([this, &record, saveAfterSecond] { Person(record, saveAfterSecond); });
         return;
+      } else if (CaptionShown("Fix All")) {
+        ++record.rebuilds;
+        record.moneyAtRebuild = gMoney;
+        screen.ClickButton(102);  // Continue
       } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
         if (screen.PrintedContains("THE CAMPAIGN IS FINISHED !!")) ++record.finals;
         else ++record.summaries;
@@ -115,6 +121,9 @@ TEST_F(CampaignLoopTest, AFiveBattleCampaignRunsToItsFinalSummaryAndResumesFromA
   EXPECT_EQ(first.finals, 1);
   EXPECT_EQ(first.summaries, 5) << "a summary after every battle";
   EXPECT_EQ(first.deploys, 5) << "the person deploys before every battle";
+  EXPECT_GE(first.rebuilds, 1) << "the rebuild screen before later battles (a special battle skips it)";
+  EXPECT_GE(first.moneyAtRebuild, 1000) << "the points paid on the rebuild screen";
+  EXPECT_LE(first.moneyAtRebuild, 10000);
   EXPECT_GT(first.enemyUnits, 0) << "the computer bought an enemy for the battles";
   int results = 0;
   for (int i = 0; i < 5; ++i) results += gScenario.resultCount[i][0];

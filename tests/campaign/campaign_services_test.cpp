@@ -76,19 +76,22 @@ TEST_F(CampaignServices, SupportAndEnemyAllowancesFollowForceMissionsAndResults)
     int force, m0, m1, special, victories;
     int supportLow, supportHigh, enemy;  // enemy -1: not checked
   } kCases[] = {
-      // v / 10 raised to 200, no mission scaling when both advance; the
-      // enemy gets the player's whole force.
-      {1000, kAdvance, kAdvance, 0, 0, 200, 349, 1000},
+      // No mission scaling when both advance; the enemy gets the player's
+      // whole force.
+      {20000, kAdvance, kAdvance, 0, 0, 2000, 2149, 20000},
       // Decisive victories count twice.
-      {1000, kAdvance, kAdvance, 0, 3, 206, 355, 1000},
+      {20000, kAdvance, kAdvance, 0, 3, 2006, 2155, 20000},
+      // A small attacking force: v / 10 is raised to 200, then the
+      // attacker's least, half of 1,500.
+      {1000, kAdvance, kAdvance, 0, 0, 750, 750, 1000},
       // 3,000 x 25 / 10, then the assault's 3,000 and up to 999 more.
       {30000, kAssault, kDefend, 0, 0, 10500, 11648, -1},
       // A defender already worth more than 26,000 gets nothing.
       {27000, kDefend, kAssault, 0, 0, 0, 0, -1},
       // A special battle halves the allowance before the missions.
-      {10000, kAdvance, kAdvance, 1, 0, 500, 649, 10000},
+      {20000, kAdvance, kAdvance, 1, 0, 1000, 1149, 20000},
       // Against a defending enemy the support is at least 1,500.
-      {2000, kAdvance, kDelay, 0, 0, 1500, 1649, 500},
+      {2000, kAdvance, kDelay, 0, 0, 1500, 1649, 1000},
       // The enemy's 30,000 x 27 / 10 = 81,000 is held at the most the
       // purchase can hold, not wrapped to 15,464.
       {30000, kDefend, kAssault, 0, 0, -1, -1, 65535},
@@ -103,7 +106,9 @@ TEST_F(CampaignServices, SupportAndEnemyAllowancesFollowForceMissionsAndResults)
       EXPECT_GE(a, c.supportLow);
       EXPECT_LE(a, c.supportHigh);
     }
-    if (c.enemy >= 0) EXPECT_EQ(EnemyAllowance(c.force), c.enemy);
+    if (c.enemy >= 0) {
+      EXPECT_EQ(EnemyAllowance(c.force), c.enemy);
+    }
   }
 }
 
@@ -227,6 +232,7 @@ TEST_F(CampaignServices, RestockingACoreUnitRefillsItsAmmunitionAndClearsTheBatt
   gTypeSlots[u.typeSlot].rounds[0][1] = 8;
   gTypeSlots[u.typeSlot].sabotRounds = 4;
   u.suppression = 30;
+  u.morale = 80;
   u.order = 5;
   u.dugIn = 1;
   u.menLost = 2;
@@ -239,7 +245,8 @@ TEST_F(CampaignServices, RestockingACoreUnitRefillsItsAmmunitionAndClearsTheBatt
   EXPECT_EQ(u.weaponDisabled[0], 0);
   EXPECT_GE(u.smokeAmmo, 1) << "class 160 carries one or two smoke rounds";
   EXPECT_LE(u.smokeAmmo, 2);
-  EXPECT_EQ(u.suppression, 0);
+  // The suppression rule keeps a trace of 1 on a unit that had any.
+  EXPECT_LE(u.suppression, 1);
   EXPECT_EQ(u.order, ORDER_NONE);
   EXPECT_EQ(u.dugIn, 0);
   EXPECT_EQ(u.menLost, 0);

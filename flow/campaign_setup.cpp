@@ -60,6 +60,16 @@ constexpr int16_t kGrid[8][12] = {
 };
 constexpr int kGridY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
 
+// The flag grid's name of a nation, for a caption when the nation table
+// has no name for it.
+std::string FlagName(int nation) {
+  const int id = nation == 44 ? 2 : (nation >= 1 && nation <= 43 ? nation + 2 : nation + 1);
+  const char* name = nullptr;
+  int16_t fm, fy, tm, ty;
+  if (SetupFlagNation(id) == nation && SetupFlagWindow(id, &name, fm, fy, tm, ty) && name) return name;
+  return "";
+}
+
 const char* RegionName(int region) { return LocationName(kRegionLocationRow + region); }
 
 class CampaignSetup {
@@ -176,7 +186,8 @@ class CampaignSetup {
       const std::string nation = NationName(gCampaignSetupNations[p]);
       PrintAt(kPlayerX[p] + dx_, kPlayerY[p] - 10 + dy_, "PLAYER %d", p + 1);
       const int16_t id = static_cast<int16_t>(kFirstPlayer + p);
-      AddTextButtonAt(id, kPlayerX[p] + dx_, kPlayerY[p] + dy_, &menu_, "%.6s", nation.c_str());
+      const std::string caption = nation.empty() ? FlagName(gCampaignSetupNations[p]) : nation;
+      AddTextButtonAt(id, kPlayerX[p] + dx_, kPlayerY[p] + dy_, &menu_, "%.6s", caption.c_str());
       SetHelpText(id, "Set player %d nationality (%s)", p + 1, nation.c_str());
       if (p == player_) {
         SetButtonState(&menu_, id, kButtonPressed);

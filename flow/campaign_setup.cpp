@@ -171,7 +171,7 @@ class CampaignSetup {
           if (!WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1])) continue;
           if (id == 13) name = "Soviet Union";
           if (id == 81) name = "United Nations 5";
-          AddTextButtonAt(id, 50 + 45 * col + dx_, kGridY[row] + dy_, &menu_, "%.6s", name);
+          AddTextButtonAt(id, 50 + 45 * col + dx_, kGridY[row] + dy_, &menu_, "%.5s", name);
           SetHelpText(id, "%s", name);
         }
       }
@@ -187,7 +187,7 @@ class CampaignSetup {
       PrintAt(kPlayerX[p] + dx_, kPlayerY[p] - 10 + dy_, "PLAYER %d", p + 1);
       const int16_t id = static_cast<int16_t>(kFirstPlayer + p);
       const std::string caption = nation.empty() ? FlagName(gCampaignSetupNations[p]) : nation;
-      AddTextButtonAt(id, kPlayerX[p] + dx_, kPlayerY[p] + dy_, &menu_, "%.6s", caption.c_str());
+      AddTextButtonAt(id, kPlayerX[p] + dx_, kPlayerY[p] + dy_, &menu_, "%.5s", caption.c_str());
       SetHelpText(id, "Set player %d nationality (%s)", p + 1, nation.c_str());
       if (p == player_) {
         SetButtonState(&menu_, id, kButtonPressed);

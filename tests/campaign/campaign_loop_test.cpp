@@ -117,7 +117,7 @@ TEST_F(CampaignLoopTest, AFiveBattleCampaignRunsToItsFinalSummaryAndResumesFromA
   EXPECT_EQ(campaignBattles, 5);
   const int fought = gScenario.battlesFought;
   EXPECT_EQ(fought, 5) << "the battle count ends the campaign (special battles count as battles)";
-  EXPECT_EQ(gScenario.year, 121) << "the campaign is marked over";
+  EXPECT_EQ(int(gScenario.year), 121) << "the campaign is marked over";
   EXPECT_EQ(first.finals, 1);
   EXPECT_EQ(first.summaries, 5) << "a summary after every battle";
   EXPECT_EQ(first.deploys, 5) << "the person deploys before every battle";
@@ -128,7 +128,7 @@ TEST_F(CampaignLoopTest, AFiveBattleCampaignRunsToItsFinalSummaryAndResumesFromA
   int results = 0;
   for (int i = 0; i < 5; ++i) results += gScenario.resultCount[i][0];
   EXPECT_EQ(results, 5) << "each battle's result was counted";
-  EXPECT_EQ(gScenario.resultCount[4][0], 5) << "five decisive victories";
+  EXPECT_EQ(int(gScenario.resultCount[4][0]), 5) << "five decisive victories";
   ASSERT_TRUE(first.savedAfterSecond);
 
   // Back at the save after battle two: the campaign goes on from there.
@@ -136,21 +136,21 @@ TEST_F(CampaignLoopTest, AFiveBattleCampaignRunsToItsFinalSummaryAndResumesFromA
   ChunkListForKind(SAVE_GAME, list);
   gScenario = ScenarioHeader{};
   ASSERT_TRUE(LoadContainer(SAVE_GAME, 7, 0, list));
-  EXPECT_EQ(gScenario.phase, PHASE_ENDED);
-  EXPECT_EQ(gScenario.battlesFought, 1);
-  EXPECT_EQ(gScenario.campaignStarted, 1);
+  EXPECT_EQ(int(gScenario.phase), PHASE_ENDED);
+  EXPECT_EQ(int(gScenario.battlesFought), 1);
+  EXPECT_EQ(int(gScenario.campaignStarted), 1);
   Record resumed;
   current_ = &resumed;
   frames_ = 0;
   Screen().ThenCall([this, &resumed] { Person(resumed, false); });
   CampaignLoop();
   EXPECT_EQ(resumed.setUps, 0) << "a resumed campaign skips its set-up";
-  EXPECT_EQ(gScenario.battlesFought, 5);
-  EXPECT_EQ(gScenario.year, 121);
+  EXPECT_EQ(int(gScenario.battlesFought), 5);
+  EXPECT_EQ(int(gScenario.year), 121);
   EXPECT_EQ(resumed.finals, 1);
   EXPECT_EQ(resumed.summaries, 4);
   EXPECT_EQ(resumed.deploys, 3);
-  EXPECT_EQ(gScenario.resultCount[4][0], 5) << "battle one counted before the save, battle two on the resume, then three more";
+  EXPECT_EQ(int(gScenario.resultCount[4][0]), 5) << "battle one counted before the save, battle two on the resume, then three more";
   gDebugMode = keptDebug;
   gForcedResult = 0;
 }

@@ -132,19 +132,19 @@ TEST_F(CampaignServices, FixCostsAndFixes) {
   gUnit[n].status = STATUS_PINNED;
   gMoney = 2;
   RebuildUnit(n);
-  EXPECT_EQ(gUnit[n].damage, 7);
+  EXPECT_EQ(int(gUnit[n].damage), 7);
   EXPECT_EQ(gMoney, 2);
   // Enough: repaired, paid for, ready, crewed and moving as its type.
   gMoney = 10;
   gUnit[n].men = 1;
   gUnit[n].speed = 0;
   RebuildUnit(n);
-  EXPECT_EQ(gUnit[n].damage, 0);
+  EXPECT_EQ(int(gUnit[n].damage), 0);
   EXPECT_EQ(gMoney, 7);
   EXPECT_EQ(gSpent, 3);
-  EXPECT_EQ(gUnit[n].status, STATUS_READY);
-  EXPECT_EQ(gUnit[n].men, 4);
-  EXPECT_EQ(gUnit[n].speed, 7);
+  EXPECT_EQ(int(gUnit[n].status), STATUS_READY);
+  EXPECT_EQ(int(gUnit[n].men), 4);
+  EXPECT_EQ(int(gUnit[n].speed), 7);
 }
 
 TEST_F(CampaignServices, PointsPaidOnTheRebuildScreen) {
@@ -207,19 +207,19 @@ TEST_F(CampaignServices, TheBattlefieldIsClearedOfWhatBelongedToTheBattle) {
 
   ClearBattlefield();
   EXPECT_TRUE(gUnit[destroyed].inUse) << "a destroyed core unit waits for the rebuild screen";
-  EXPECT_EQ(gUnit[destroyed].status, STATUS_DESTROYED);
-  EXPECT_EQ(gUnit[pinned].status, STATUS_READY);
-  EXPECT_EQ(gUnit[pinned].smokeAmmo, 0);
-  EXPECT_EQ(gUnit[pinned].order, ORDER_NONE);
-  EXPECT_EQ(gLoc[pinned].x, -1);
+  EXPECT_EQ(int(gUnit[destroyed].status), STATUS_DESTROYED);
+  EXPECT_EQ(int(gUnit[pinned].status), STATUS_READY);
+  EXPECT_EQ(int(gUnit[pinned].smokeAmmo), 0);
+  EXPECT_EQ(int(gUnit[pinned].order), ORDER_NONE);
+  EXPECT_EQ(int(gLoc[pinned].x), -1);
   EXPECT_FALSE(gUnit[support].inUse);
   EXPECT_FALSE(gUnit[enemy].inUse);
   EXPECT_FALSE(gUnit[crew].inUse) << "an abandoned bailed-out crew goes";
-  EXPECT_EQ(gUnit[vehicle].crewVehicle, -1);
+  EXPECT_EQ(int(gUnit[vehicle].crewVehicle), -1);
   EXPECT_FALSE(gForm[1].inUse);
   EXPECT_FALSE(gForm[2].inUse);
   EXPECT_TRUE(gForm[3].inUse);
-  EXPECT_EQ(gLoc[1500].x, -1) << "wrecks and marks leave the map";
+  EXPECT_EQ(int(gLoc[1500].x), -1) << "wrecks and marks leave the map";
   EXPECT_EQ(gSideBroken[0], 0);
 }
 
@@ -239,18 +239,18 @@ TEST_F(CampaignServices, RestockingACoreUnitRefillsItsAmmunitionAndClearsTheBatt
   const int16_t other = AddUnit(1, 100, false);
   gUnit[other].dugIn = 1;
   RepairCoreUnits();
-  EXPECT_EQ(u.ammo[0][AMMO_HE], 20);
-  EXPECT_EQ(u.ammo[0][AMMO_AP], 8);
-  EXPECT_EQ(u.ammo[0][AMMO_SABOT], 4);
-  EXPECT_EQ(u.weaponDisabled[0], 0);
-  EXPECT_GE(u.smokeAmmo, 1) << "class 160 carries one or two smoke rounds";
-  EXPECT_LE(u.smokeAmmo, 2);
+  EXPECT_EQ(int(u.ammo[0][AMMO_HE]), 20);
+  EXPECT_EQ(int(u.ammo[0][AMMO_AP]), 8);
+  EXPECT_EQ(int(u.ammo[0][AMMO_SABOT]), 4);
+  EXPECT_EQ(int(u.weaponDisabled[0]), 0);
+  EXPECT_GE(int(u.smokeAmmo), 1) << "class 160 carries one or two smoke rounds";
+  EXPECT_LE(int(u.smokeAmmo), 2);
   // The suppression rule keeps a trace of 1 on a unit that had any.
-  EXPECT_LE(u.suppression, 1);
-  EXPECT_EQ(u.order, ORDER_NONE);
-  EXPECT_EQ(u.dugIn, 0);
-  EXPECT_EQ(u.menLost, 0);
-  EXPECT_EQ(gUnit[other].dugIn, 1) << "only side 0's core";
+  EXPECT_LE(int(u.suppression), 1);
+  EXPECT_EQ(int(u.order), ORDER_NONE);
+  EXPECT_EQ(int(u.dugIn), 0);
+  EXPECT_EQ(int(u.menLost), 0);
+  EXPECT_EQ(int(gUnit[other].dugIn), 1) << "only side 0's core";
 }
 
 TEST_F(CampaignServices, TheCalendarMovesByItsStepAndEndsTheCampaign) {
@@ -276,9 +276,9 @@ TEST_F(CampaignServices, TheCalendarMovesByItsStepAndEndsTheCampaign) {
     gScenario.campaignEnd[0] = static_cast<int16_t>(c.endMonth);
     gScenario.campaignEnd[1] = static_cast<int16_t>(c.endYear);
     AdvanceCampaignCalendar();
-    EXPECT_EQ(gScenario.month, c.wantMonth);
-    EXPECT_EQ(gScenario.year, c.wantYear);
-    EXPECT_EQ(gScenario.dateRemainder, c.wantRemainder);
+    EXPECT_EQ(int(gScenario.month), c.wantMonth);
+    EXPECT_EQ(int(gScenario.year), c.wantYear);
+    EXPECT_EQ(int(gScenario.dateRemainder), c.wantRemainder);
   }
 }
 
@@ -313,7 +313,7 @@ TEST_F(CampaignServices, SpecialBattlesAndTheFirstBattlesMissions) {
     RandomSeed(seed);
     gSpecialBattle = 0;
     ChooseCampaignMissions();
-    ASSERT_LE(gScenario.mission[0], kAdvance) << "seed " << seed;
+    ASSERT_LE(int(gScenario.mission[0]), kAdvance) << "seed " << seed;
   }
   // A preset beach cancels the special battle and the river crossing.
   gPresetBeach = 1;

@@ -76,9 +76,9 @@ TEST_F(CampaignSetup, ContinueAtOnceWritesTheOpeningCampaign) {
   EXPECT_EQ(h.remainder, 0);
   EXPECT_EQ(h.difficulty, 0);
   EXPECT_EQ(h.region, 999);
-  EXPECT_EQ(gEmail.gameMode, 1);
-  EXPECT_EQ(gEmail.playerComputer[1], 1);
-  EXPECT_EQ(gEmail.controlValid, 1);
+  EXPECT_EQ(int(gEmail.gameMode), 1);
+  EXPECT_EQ(int(gEmail.playerComputer[1]), 1);
+  EXPECT_EQ(int(gEmail.controlValid), 1);
   EXPECT_EQ(gCompBuy[1], 1);
   EXPECT_EQ(gCompDeploy[0], 0);
 }
@@ -154,9 +154,9 @@ TEST_F(CampaignSetup, ExitWritesNoCampaignButStoresThePlayerControl) {
   gAbortFlag = 0;
   EXPECT_FALSE(CampaignSetupScreen());
   EXPECT_EQ(gAbortFlag, 1);
-  EXPECT_EQ(gScenario.campaignBattles, 42);
-  EXPECT_EQ(gEmail.controlValid, 1);
-  EXPECT_EQ(gEmail.gameMode, 1);
+  EXPECT_EQ(int(gScenario.campaignBattles), 42);
+  EXPECT_EQ(int(gEmail.controlValid), 1);
+  EXPECT_EQ(int(gEmail.gameMode), 1);
 }
 
 TEST_F(CampaignSetup, TheScreenIsSavedAsAPictureAtBothScreenSizes) {

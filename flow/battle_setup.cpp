@@ -341,6 +341,21 @@ int SetupFlagNation(int id) {
   return -1;
 }
 
+bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fromYear, int16_t& toMonth,
+                     int16_t& toYear) {
+  for (const FlagButton& f : kFlags) {
+    if (f.id != id) continue;
+    if (name) *name = f.name;
+    const bool always = f.from[0] == 0;
+    fromMonth = always ? 1 : f.from[0];
+    fromYear = always ? 46 : f.from[1];
+    toMonth = always ? 12 : f.to[0];
+    toYear = always ? 120 : f.to[1];
+    return true;
+  }
+  return false;
+}
+
 void ClampMonthToService(bool up) {
   if (BothInService()) return;
   int low = 1, high = 12;

@@ -1,6 +1,7 @@
 // The first screen of a new single battle: both nations, the missions, who
 // plays, buys and deploys each side, the map, water, visibility and date.
 #pragma once
+#include <cstdint>
 
 // Reads and writes gScenario and the flow globals; EXIT sets gAbortFlag.
 void BattleSetupScreen();
@@ -12,3 +13,9 @@ void ClampYearToService(bool up);
 
 // The nation a flag button of the grid sets; -1 for an id outside the grid.
 int SetupFlagNation(int id);
+
+// The hover name of a flag button and the date window it is offered in;
+// false for an id outside the grid. A flag without a window gets January
+// 1946 to December 2020.
+bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fromYear, int16_t& toMonth,
+                     int16_t& toYear);

@@ -10,6 +10,7 @@
 #include "battle/reinforcements.h"
 #include "flow/battle_flow.h"
 #include "flow/game_resources.h"
+#include "flow/campaign_loop.h"
 #include "flow/later_parts.h"
 #include "flow/scenario_editor.h"
 #include "flow/player_control.h"

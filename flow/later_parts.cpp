@@ -22,7 +22,6 @@ void NotAvailableYet(const char* what) {
   ClosePopupPane(popup);
 }
 
-void CampaignLoop() { NotAvailableYet("The generated campaign"); }
 void LongCampaignLoop() { NotAvailableYet("The long campaign"); }
 void UserCampaignEditor(int) { NotAvailableYet("The campaign editor"); }
 void UserCampaignLoop(int) { NotAvailableYet("The user campaign"); }

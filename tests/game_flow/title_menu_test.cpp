@@ -21,6 +21,7 @@ enum : int16_t {
   kPrevious = 600,
   kNext = 601,
   kGenerate = 801,
+  kSetUpExit = 198,
   kExit = 999,
 };
 
@@ -48,10 +49,12 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
                    !ButtonShown(kExit) && Screen().PrintedContains("CAMPAIGN LIST");
     return true;
   });
+  // GENERATE opens the campaign set-up; its EXIT comes back to the list.
   Click(kGenerate).Until([&] {
-    campaignNotice = Screen().PrintedContains("The generated campaign is not available yet");
-    return ButtonShown(kCancel);
+    campaignNotice = Screen().PrintedContains("CAMPAIGN SET UP") && CaptionShown("DEFAULT MAP");
+    return campaignNotice;
   });
+  Click(kSetUpExit).Until([&] { return ButtonShown(kCancel); });
   Click(kCancel).Until([&] {
     backFromCampaigns = ButtonShown(kExit) && !ButtonShown(kGenerate);
     return true;
@@ -69,7 +72,7 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   EXPECT_TRUE(secondPage) << "NEXT shows the next 25 slots, with PREVIOUS";
   EXPECT_TRUE(pbemList) << "PBEM GAMES shows the turn files, and the button turns to TOURNAMENTS";
   EXPECT_TRUE(campaignMode) << "CAMPAIGNS: GENERATE, EDIT CAMPAIGN and CANCEL in place of the others";
-  EXPECT_TRUE(campaignNotice);
+  EXPECT_TRUE(campaignNotice) << "GENERATE opens the campaign set-up";
   EXPECT_TRUE(backFromCampaigns);
   EXPECT_TRUE(editorNotice);
   EXPECT_TRUE(Screen().PrintedContains("Closing Down ....")) << "the closing screen after EXIT";

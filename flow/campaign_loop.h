@@ -1,0 +1,43 @@
+// The generated campaign: a chain of battles for side 0 against the
+// computer, from its set-up through the battles, the special battles and the
+// calendar to the final summary; and the pieces the other campaign loops
+// share with it.
+#pragma once
+#include <cstdint>
+
+// Runs a new generated campaign or resumes a saved one at its phase.
+void CampaignLoop();
+
+// The running record (final 0: between battles) or the final one (1).
+void CampaignSummaryScreen(int final);
+
+// True when the next battle is a special battle (the missions are set).
+bool ChooseSpecialBattle();
+
+// The screen of a special battle (1..9, 99): 1 "Continue" or "Attack",
+// 2 "Don't attack". Any other number shows nothing, clears the special
+// battle and returns 1.
+int SpecialBattleScreen(int number);
+
+// Both missions of the next battle; may set a special battle or a river
+// crossing.
+void ChooseCampaignMissions();
+void ResetCampaignPresets();
+void ClearCampaignMap();
+
+// The player's support allowance and purchase, then (sideZeroOnly false) the
+// enemy's allowance and the computer's purchase. False when the player
+// cancelled the purchase.
+bool CampaignBattlePurchase(bool sideZeroOnly);
+// The player's support allowance for a force value (drawing its random
+// parts) and the enemy's for the player's force after the purchase. Both
+// are reckoned wide and held at 65,535, the most the purchase can hold.
+uint16_t SupportAllowance(int32_t forceValue);
+uint16_t EnemyAllowance(int32_t forceValue);
+
+// The calendar after a battle: the date step, then the end date and the
+// battle count (the year becomes 121 when the campaign is over).
+void AdvanceCampaignCalendar();
+
+// A special battle is set whose screen is still to be shown.
+extern uint8_t gSpecialBattlePending;

@@ -450,7 +450,11 @@ class RebuildMenu {
     const int64_t allowed = force + (gMoney > 0 ? gMoney : 0);
     gSpent = static_cast<uint16_t>(force > kMaxStored ? kMaxStored : force);
     gAllowed = static_cast<uint16_t>(allowed > kMaxStored ? kMaxStored : allowed);
+    gRebuildPurchase = 1;
+    gHidePurchaseExit = 1;
     PurchaseScreen(0);
+    gRebuildPurchase = 0;
+    gHidePurchaseExit = 0;
     gMoney = static_cast<int32_t>(gAllowed) - static_cast<int32_t>(gSpent);
     gCamp = keptCamp;
     SetMouseCursor(0);

@@ -28,6 +28,9 @@
 #include "flow/ally_screen.h"
 #include "flow/battle_report.h"
 #include "flow/battle_setup.h"
+#include "flow/campaign_loop.h"
+#include "flow/campaign_repair.h"
+#include "flow/campaign_setup.h"
 #include "flow/change_unit_screen.h"
 #include "flow/formation_buy_screen.h"
 #include "flow/game_flow.h"
@@ -488,6 +491,11 @@ const std::vector<ScreenEntry>& Registry() {
          PbemSecurityScreen(0);
          gGameMode = kept;
        })},
+      // Generated campaigns.
+      {"CampaignSetupScreen", ButtonLeaves(198, [](Walk&) { CampaignSetupScreen(); })},
+      {"CampaignSummaryScreen", ButtonLeaves(1, [](Walk&) { CampaignSummaryScreen(0); })},
+      {"SpecialBattleScreen", ButtonLeaves(1, [](Walk&) { SpecialBattleScreen(1); })},
+      {"RebuildScreen", ButtonLeaves(102, [](Walk&) { RebuildScreen(); })},
       // Forces and nations.
       {"PurchaseScreen", ButtonLeaves(999, [](Walk&) { PurchaseScreen(0); })},
       {"FormationBuyScreen", ButtonLeaves(4, [](Walk&) { FormationBuyScreen(0, 1); })},

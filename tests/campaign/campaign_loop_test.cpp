@@ -30,6 +30,7 @@ struct Record {
   int setUps = 0, summaries = 0, finals = 0, deploys = 0, battlesAtSave = -1;
   int enemyUnits = 0;
   int rebuilds = 0;
+  int purchases = 0;
   int32_t moneyAtRebuild = 0;
   bool savedAfterSecond = false;
   int saveScreens = 0;
@@ -58,6 +59,9 @@ class CampaignLoopTest : public FlowTest {
         ++record.rebuilds;
         record.moneyAtRebuild = gMoney;
         screen.ClickButton(102);  // Continue
+      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
+        ++record.purchases;
+        screen.ClickButton(999);  // DONE: the force as it stands
       } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
         if (screen.PrintedContains("THE CAMPAIGN IS FINISHED !!")) ++record.finals;
         else ++record.summaries;
@@ -120,6 +124,7 @@ TEST_F(CampaignLoopTest, AFiveBattleCampaignRunsToItsFinalSummaryAndResumesFromA
   EXPECT_EQ(int(gScenario.year), 121) << "the campaign is marked over";
   EXPECT_EQ(first.finals, 1);
   EXPECT_EQ(first.summaries, 5) << "a summary after every battle";
+  EXPECT_GE(first.purchases, 1) << "the person buys the opening force on the purchase screen";
   EXPECT_EQ(first.deploys, 5) << "the person deploys before every battle";
   EXPECT_GE(first.rebuilds, 1) << "the rebuild screen before later battles (a special battle skips it)";
   EXPECT_GE(first.moneyAtRebuild, 1000) << "the points paid on the rebuild screen";

@@ -2,6 +2,8 @@
 // plays, buys and deploys each side, the map, water, visibility and date.
 #pragma once
 
+#include "ui/toolkit.h"
+
 // Reads and writes gScenario and the flow globals; EXIT sets gAbortFlag.
 void BattleSetupScreen();
 // After the month was stepped (up after Next Month): keeps the date inside
@@ -12,3 +14,13 @@ void ClampYearToService(bool up);
 
 // The nation a flag button of the grid sets; -1 for an id outside the grid.
 int SetupFlagNation(int id);
+
+// Shared with the scenario editor's set-up: the grid of nation flags (ids
+// 2..93, the hover text of button 81 given), the five mission buttons
+// (170..174) under the line of the chosen setting, and the battle date with
+// its six step buttons.
+void AddSetupFlagGrid(Menu* menu, int dx, int dy, const char* unitedNations);
+void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting);
+void AddSetupDateButtons(Menu* menu, int dx, int dy);
+// Both missions of a setting 0..4 (player 2 assaults .. player 1 assaults).
+void SetSetupMissions(int setting);

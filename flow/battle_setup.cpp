@@ -148,8 +148,7 @@ class SetupScreen {
 
   void SetMissions(int setting) {
     mission_ = setting;
-    gScenario.mission[0] = kMissions[setting].side0;
-    gScenario.mission[1] = kMissions[setting].side1;
+    SetSetupMissions(setting);
     if (setting >= 1 && setting <= 3) {
       water_ = 0;
       gWaterChoice = 0;
@@ -169,14 +168,7 @@ class SetupScreen {
     gCurrentPane = 5;
     OpenMenu(&menu_, dx_, dy_, -1, "");
     ActivateMenu(&menu_);
-    int cell = 0;
-    for (const FlagButton& f : kFlags) {
-      if (!FlagShown(f)) continue;
-      const int x = 8 + (cell % 8) * 78, y = 8 + (cell / 8) * 14;
-      ++cell;
-      AddTextButtonAt(f.id, x + dx_, y + dy_, &menu_, "%.11s", f.name);
-      SetHelpText(f.id, "%s", f.name);
-    }
+    AddSetupFlagGrid(&menu_, dx_, dy_, "United Nations 3");
     const std::string n0 = NationName(gScenario.nation[0]);
     const std::string n1 = NationName(gScenario.nation[1]);
     const char* who[2] = {"Human", "Computer"};
@@ -219,31 +211,8 @@ class SetupScreen {
     Toggle("-", 1901, 470, 288);
     SetHelpText(1900, "visibility is %d, press to increase", gScenario.visibility);
     SetHelpText(1901, "visibility is %d, press to decrease", gScenario.visibility);
-    const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
-    if (gScenario.year < 100)
-      PrintAt(8 + dx_, 314 + dy_, "BATTLE DATE %s 19%d", kMonthNames[month - 1], gScenario.year);
-    else
-      PrintAt(8 + dx_, 314 + dy_, "BATTLE DATE %s 20%.2d", kMonthNames[month - 1], gScenario.year - 100);
-    Toggle("Previous Month", 201, 8, 330);
-    Toggle("Next Month", 202, 120, 330);
-    Toggle("Previous Year", 239, 220, 330);
-    Toggle("Next Year", 240, 330, 330);
-    Toggle("Previous Decade", 237, 420, 330);
-    Toggle("Next Decade", 238, 540, 330);
-    PrintAt(8 + dx_, 356 + dy_, "%s", kMissions[mission_].line);
-    static const char* const kMissionCaptions[5] = {"P2 ASSAULTS", "P2 ADVANCES", "MEETING", "P1 ADVANCES",
-                                                    "P1 ASSAULTS"};
-    for (int m = 0; m < 5; ++m) {
-      Toggle(kMissionCaptions[m], static_cast<int16_t>(170 + m), 8 + m * 120, 372);
-      const std::string& a = m < 2 ? n1 : n0;
-      const std::string& b = m < 2 ? n0 : n1;
-      if (m == 0 || m == 4)
-        SetHelpText(170 + m, "%s Assaults %s", a.c_str(), b.c_str());
-      else if (m == 2)
-        SetHelpText(170 + m, "Meeting Engagement between %s and %s", n0.c_str(), n1.c_str());
-      else
-        SetHelpText(170 + m, "%s Advances vs %s", a.c_str(), b.c_str());
-    }
+    AddSetupDateButtons(&menu_, dx_, dy_);
+    AddSetupMissionButtons(&menu_, dx_, dy_, mission_);
     Toggle("PREFERENCES", 197, 8, 420);
     Toggle("EXIT", 198, 330, 420);
     Toggle("CONTINUE", 199, 500, 420);
@@ -333,6 +302,57 @@ class SetupScreen {
 };
 
 }  // namespace
+
+void AddSetupFlagGrid(Menu* menu, int dx, int dy, const char* unitedNations) {
+  int cell = 0;
+  for (const FlagButton& f : kFlags) {
+    if (!FlagShown(f)) continue;
+    const int x = 8 + (cell % 8) * 78, y = 8 + (cell / 8) * 14;
+    ++cell;
+    AddTextButtonAt(f.id, x + dx, y + dy, menu, "%.11s", f.name);
+    SetHelpText(f.id, "%s", f.id == 81 ? unitedNations : f.name);
+  }
+}
+
+void SetSetupMissions(int setting) {
+  if (setting < 0 || setting > 4) return;
+  gScenario.mission[0] = kMissions[setting].side0;
+  gScenario.mission[1] = kMissions[setting].side1;
+}
+
+void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting) {
+  const std::string n0 = NationName(gScenario.nation[0]);
+  const std::string n1 = NationName(gScenario.nation[1]);
+  if (setting >= 0 && setting <= 4) PrintAt(8 + dx, 356 + dy, "%s", kMissions[setting].line);
+  static const char* const kMissionCaptions[5] = {"P2 ASSAULTS", "P2 ADVANCES", "MEETING", "P1 ADVANCES",
+                                                  "P1 ASSAULTS"};
+  for (int m = 0; m < 5; ++m) {
+    AddTextButtonAt(static_cast<int16_t>(170 + m), 8 + m * 120 + dx, 372 + dy, menu, "%s", kMissionCaptions[m]);
+    const std::string& a = m < 2 ? n1 : n0;
+    const std::string& b = m < 2 ? n0 : n1;
+    if (m == 0 || m == 4)
+      SetHelpText(170 + m, "%s Assaults %s", a.c_str(), b.c_str());
+    else if (m == 2)
+      SetHelpText(170 + m, "Meeting Engagement between %s and %s", n0.c_str(), n1.c_str());
+    else
+      SetHelpText(170 + m, "%s Advances vs %s", a.c_str(), b.c_str());
+  }
+}
+
+void AddSetupDateButtons(Menu* menu, int dx, int dy) {
+  const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
+  if (gScenario.year < 100)
+    PrintAt(8 + dx, 314 + dy, "BATTLE DATE %s 19%d", kMonthNames[month - 1], gScenario.year);
+  else
+    PrintAt(8 + dx, 314 + dy, "BATTLE DATE %s 20%.2d", kMonthNames[month - 1], gScenario.year - 100);
+  const struct {
+    const char* caption;
+    int16_t id;
+    int x;
+  } kDates[6] = {{"Previous Month", 201, 8},  {"Next Month", 202, 120},      {"Previous Year", 239, 220},
+                 {"Next Year", 240, 330},     {"Previous Decade", 237, 420}, {"Next Decade", 238, 540}};
+  for (const auto& d : kDates) AddTextButtonAt(d.id, d.x + dx, 330 + dy, menu, "%s", d.caption);
+}
 
 int SetupFlagNation(int id) {
   if (id == 2) return 44;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/toolkit.h"
+
 // Reads and writes gScenario and the flow globals; EXIT sets gAbortFlag.
 void BattleSetupScreen();
 // After the month was stepped (up after Next Month): keeps the date inside
@@ -19,3 +21,13 @@ int SetupFlagNation(int id);
 // 1946 to December 2020.
 bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fromYear, int16_t& toMonth,
                      int16_t& toYear);
+
+// Shared with the scenario editor's set-up: the grid of nation flags (ids
+// 2..93, the hover text of button 81 given), the five mission buttons
+// (170..174) under the line of the chosen setting, and the battle date with
+// its six step buttons.
+void AddSetupFlagGrid(Menu* menu, int dx, int dy, const char* unitedNations);
+void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting);
+void AddSetupDateButtons(Menu* menu, int dx, int dy);
+// Both missions of a setting 0..4 (player 2 assaults .. player 1 assaults).
+void SetSetupMissions(int setting);

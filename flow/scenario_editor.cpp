@@ -1,5 +1,472 @@
 #include "flow/scenario_editor.h"
 
-#include "flow/later_parts.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
 
-void ScenarioEditorSetup() { NotAvailableYet("The scenario editor"); }
+#include "ai/computer_deploy.h"
+#include "ai/computer_purchase.h"
+#include "battle/destruction.h"
+#include "battle/suppression.h"
+#include "flow/battle_flow.h"
+#include "flow/battle_setup.h"
+#include "flow/game_flow.h"
+#include "flow/purchase_screen.h"
+#include "formats/oob_texts.h"
+#include "formats/winpath.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "platform/sal.h"
+#include "platform/vfx.h"
+#include "runtime/settings.h"
+#include "save/save_container.h"
+#include "screens/deploy_screen.h"
+#include "screens/editor_prompts.h"
+#include "screens/line_up.h"
+#include "screens/map_edit_screen.h"
+#include "screens/preferences_screen.h"
+#include "screens/slot_screens.h"
+#include "ui/help_text.h"
+#include "ui/map_resources.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "ui/waits.h"
+#include "world/map_data.h"
+#include "world/map_objects.h"
+#include "world/opfire_table.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr int kAutoSaveSlot = 999;
+constexpr int kControlToMode[4] = {2, 0, 1, 3};
+
+// Every unit's map object and dug-in mark hidden from the side that does
+// not own it (1), or shown to both sides (0).
+void SetMarksHidden(uint8_t hidden) {
+  for (int i = 0; i < kMaxUnits; ++i) {
+    gLoc[LOC_UNITS + i].hidden = hidden;
+    gLoc[LOC_DUG_IN + i].hidden = hidden;
+  }
+}
+
+// The header as a stored scenario holds it: ready to play at side 0's turn.
+void PrepareForSaving() {
+  SetMarksHidden(1);
+  gScenario.turn = 0;
+  gScenario.deployMark = 0;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.scenarioBattle = 1;
+}
+
+// A box in the middle of the screen, shown for a message pause; with `ask`
+// it waits for a key instead and returns it.
+int ShowBox(const char* text, bool ask) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int popup = OpenPopupPane(120 + dx, 220 + dy, 520 + dx, 240 + dy);
+  int key = 0;
+  if (popup >= 0) {
+    VfxWipePane(gPane[popup], 15);
+    const int kept = gCurrentPane;
+    gCurrentPane = popup;
+    gTextBackground = -1;
+    PrintCentred(1, 1, 398, 18, "%s", text);
+    gCurrentPane = kept;
+    PresentScreen();
+  }
+  if (ask) {
+    WaitForInput();
+    key = gPendingKey;
+    gPendingKey = 0;
+  } else {
+    MessagePause();
+  }
+  if (popup >= 0) ClosePopupPane(popup);
+  return key;
+}
+
+class ScenarioEditor {
+ public:
+  void Run() {
+    Start();
+    while (!finished_) {
+      Draw();
+      int16_t id;
+      while ((id = PollButtons(1)) == -1) {
+        SalServeMessages();
+        PresentScreen();
+        SalSleep(5);
+      }
+      ResetMouseButtons();
+      Act(id);
+    }
+    CloseMenu(&menu_);
+    ClearActiveMenus();
+    gEmail.gameMode = gGameMode;
+    gEmail.playerComputer[0] = gPlayerComputer[0];
+    gEmail.playerComputer[1] = gPlayerComputer[1];
+    gEmail.controlValid = 1;
+    gMapSidesLocked = 0;
+    gScenario.scenarioBattle = 0;
+    TileBackground(0);
+    gMaxY = 200;
+  }
+
+ private:
+  void Start() {
+    LayoutScreenPanes(1);
+    gMaxX = gPref[PREF_MAP_WIDTH];
+    gMaxY = gPref[PREF_MAP_HEIGHT];
+    ClearActiveMenus();
+    gMapSidesLocked = 0;
+    ReadIniGameSection();
+
+    gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
+    mission_ = 2;
+    SetSetupMissions(mission_);
+    gScenario.visibility = 50;
+    gStoredMap = 0;
+    gGameMode = 3;
+    gPlayerComputer[0] = 0;
+    gPlayerComputer[1] = 1;
+    gCompBuy[0] = gCompDeploy[0] = 0;
+    gCompBuy[1] = gCompDeploy[1] = 1;
+    gPurchaseMode = 1;
+    gRandomRiver = 0;
+    gWaterChoice = 0;
+    gVisibilityChoice = 5;
+
+    for (int16_t side = 0; side < 2; ++side) {
+      ResetSideFormations(side);
+      ResetSideUnits(side);
+    }
+    gMineBuy2[0] = gMineBuy2[1] = 0;
+    gScenario.scenarioBattle = 1;
+    for (int i = 0; i < kObjectiveCount; ++i) gScenario.objectiveX[i] = gScenario.objectiveY[i] = 0;
+
+    gGroundSet = 1;
+    gScenario.season = 1;
+    gScenario.gameLength = 27;
+    gPresetUrban = 0;
+    gArid = gSavannah = gLastSavannah = 0;
+    gRiverFrozen = 0;
+    ChooseBattleLocation();
+    AssignHomeEdges();
+    season_ = gScenario.season;
+    std::memset(gScenario.locationName, 0, 30);
+
+    ClearMapTerrain();
+    MarkMiniMapDirty();
+    gHomeNation[0] = gScenario.nation[0];
+    gHomeNation[1] = gScenario.nation[1];
+    gCapturedMode = 0;
+    ClampYearToService(false);
+    ResetAllOpFireFilters();
+  }
+
+  void Button(const char* caption, int16_t id, int x, int y, const char* help = nullptr) {
+    AddTextButtonAt(id, x + dx_, y + dy_, &menu_, "%s", caption);
+    if (help) SetHelpText(id, "%s", help);
+  }
+
+  void Draw() {
+    gGameMode = static_cast<uint16_t>(kControlToMode[control_]);
+    if (rechoose_) {
+      rechoose_ = false;
+      gPresetUrban = -1;
+      gArid = gSavannah = gLastSavannah = 0;
+      ChooseBattleLocation();
+      AssignHomeEdges();
+    }
+    SetStandardPanes(&dx_, &dy_);
+    TileBackground(0);
+    ClearActiveMenus();
+    ClearHelpTexts();
+    gCurrentPane = 5;
+    gTextBackground = -1;
+    OpenMenu(&menu_, dx_, dy_, -1, "");
+    ActivateMenu(&menu_);
+    AddSetupFlagGrid(&menu_, dx_, dy_, "United Nations 2");
+
+    const std::string n0 = NationName(gScenario.nation[0]);
+    const std::string n1 = NationName(gScenario.nation[1]);
+    Button(("PLAYER 1: " + n0).c_str(), 1000, 8, 184);
+    Button(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
+    SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
+    SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
+    PrintAt((player_ == 0 ? 8 : 330) + dx_, 196 + dy_, "^^^^");
+    const bool leftFirst = gScenario.homeEdge[0] == 0;
+    PrintAt(8 + dx_, 208 + dy_, "%s", leftFirst ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)");
+    PrintAt(330 + dx_, 208 + dy_, "%s", leftFirst ? "PLAYER 2 (RIGHT)" : "PLAYER 2 (LEFT)");
+    for (int side = 0; side < 2; ++side) {
+      const int x = side == 0 ? 8 : 330;
+      char help[64];
+      std::snprintf(help, sizeof help, "Buy Units for Player %d", side + 1);
+      Button("BUY", static_cast<int16_t>(1200 + side), x, 222, help);
+      std::snprintf(help, sizeof help, "Deploy Units for Player %d", side + 1);
+      Button("DEPLOY", static_cast<int16_t>(1302 + side), x + 50, 222, help);
+      std::snprintf(help, sizeof help, "Auto-Deploy Units for Player %d", side + 1);
+      Button("AUTO", static_cast<int16_t>(1300 + side), x + 120, 222, help);
+    }
+
+    PrintAt(8 + dx_, 248 + dy_, "TERRAIN TYPE");
+    if (season_ == 0)
+      Button("Desert", 1600, 110, 244,
+             "Use Desert Terrain for map Builds-- Press once for Winter, Press twice for Summert");
+    else if (season_ == 2)
+      Button("Winter", 1602, 110, 244,
+             "Use Winter Terrain for map Builds- Press once for Summer, Press twice for Desert");
+    else
+      Button("Summer", 1601, 110, 244,
+             "Use Summer Terrain for map Builds-- Press once for Desert, Press twice for Winter");
+    PrintAt(330 + dx_, 248 + dy_, "MAP");
+    Button("CUSTOM", 1401, 370, 244, "Load a saved Map");
+    Button("RANDOM", 1400, 440, 244, "Let the Computer Generate a Random Map");
+    Button("EDIT", 1402, 520, 244, "Go to the Map Editor and Build a Map");
+
+    PrintAt(8 + dx_, 270 + dy_, "MAP SIZE");
+    char size[24];
+    std::snprintf(size, sizeof size, "%dx%d", gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
+    Button(size, 209, 110, 266);
+    SetHelpText(209, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.",
+                gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
+    PrintAt(330 + dx_, 270 + dy_, "SCENARIO");
+    Button("Load", 1500, 410, 266, "Load a Scenario File");
+    Button("Save", 1501, 460, 266, "Save a Scenario File");
+    if (loadedSlot_ >= 0) {
+      PrintAt(8 + dx_, 400 + dy_, "Scenario Loaded: %3.3d", loadedSlot_);
+      PrintAt(200 + dx_, 400 + dy_, "%.30s", gScenarioTitle);
+    }
+
+    PrintAt(8 + dx_, 292 + dy_, "MAP SIDES");
+    if (gMapSidesLocked) {
+      Button("Locked", 1902, 110, 288, "Scenario Map Sides are LOCKED - press to allow exchange");
+      Button("Tourney", 1906, 180, 288, "Save this scenario as a Tournament Game Scenario");
+    } else {
+      Button("Free", 1902, 110, 288, "Scenario Map Sides are UNLOCKED - press to LOCK map sides");
+      Button("Swap", 1903, 180, 288, "Exchange player map sides for the scenario");
+    }
+    PrintAt(330 + dx_, 292 + dy_, "VISIBILITY %d", gScenario.visibility);
+    Button("+", 1900, 450, 288);
+    Button("-", 1901, 470, 288);
+    SetHelpText(1900, "visibility is %d, press to increase", gScenario.visibility);
+    SetHelpText(1901, "visibility is %d, press to decrease", gScenario.visibility);
+
+    AddSetupDateButtons(&menu_, dx_, dy_);
+    AddSetupMissionButtons(&menu_, dx_, dy_, mission_);
+
+    char name[64];
+    std::snprintf(name, sizeof name, "Name battle location (= %.30s)\n", gScenario.locationName);
+    Button("NAME", 199, 8, 420, name);
+    Button("PREFERENCES", 197, 200, 420, "Go to the Preference Menu");
+    Button("EXIT", 198, 500, 420, "Cancel this battle");
+    PresentScreen();
+  }
+
+  static void StepYear(int by) {
+    int year = gScenario.year + by;
+    if (year < 46) year = 120;
+    if (year > 120) year = 46;
+    gScenario.year = static_cast<uint8_t>(year);
+  }
+
+  void Act(int16_t id) {
+    const int nation = SetupFlagNation(id);
+    if (nation >= 0) {
+      gScenario.nation[player_] = static_cast<uint8_t>(nation);
+      // Israel and France keep the battle location.
+      if (id != 6 && id != 8) rechoose_ = true;
+      return;
+    }
+    switch (id) {
+      case 1000: case 1001: player_ = id - 1000; break;
+      case 170: case 171: case 172: case 173: case 174:
+        mission_ = id - 170;
+        SetSetupMissions(mission_);
+        break;
+      case 201:
+        gScenario.month = static_cast<uint8_t>(gScenario.month <= 1 ? 12 : gScenario.month - 1);
+        ClampMonthToService(false);
+        rechoose_ = true;
+        break;
+      case 202:
+        gScenario.month = static_cast<uint8_t>(gScenario.month >= 12 ? 1 : gScenario.month + 1);
+        ClampMonthToService(true);
+        rechoose_ = true;
+        break;
+      case 237: StepYear(-10); ClampYearToService(false); rechoose_ = true; break;
+      case 238: StepYear(10); ClampYearToService(true); rechoose_ = true; break;
+      case 239: StepYear(-1); ClampYearToService(false); rechoose_ = true; break;
+      case 240: StepYear(1); ClampYearToService(true); rechoose_ = true; break;
+      case 197:
+      case 209:
+        PreferencesScreen(1, 1);
+        TileBackground(0);
+        break;
+      case 1900: if (gScenario.visibility <= 89) ++gScenario.visibility; break;
+      case 1901: if (gScenario.visibility != 1) --gScenario.visibility; break;
+      case 1600: SetSeason(2); break;
+      case 1601: SetSeason(0); break;
+      case 1602: SetSeason(1); break;
+      case 1200: case 1201: Buy(id - 1200); break;
+      case 1300: case 1301: Deploy(id - 1300, true); break;
+      case 1302: case 1303: Deploy(id - 1302, false); break;
+      case 1400: RandomMap(); break;
+      case 1401:
+        gPresetUrban = 0;
+        LoadMapScreen();
+        MarkMiniMapDirty();
+        break;
+      case 1402:
+        if (season_ == 2) gArid = gSavannah = gLastSavannah = 0;
+        MapEditScreen();
+        break;
+      case 1500: Load(); break;
+      case 1501:
+        PrepareForSaving();
+        SaveScenarioScreen();
+        break;
+      case 1902: gMapSidesLocked = gMapSidesLocked ? 0 : 1; break;
+      case 1903: {
+        const uint8_t edge = gScenario.homeEdge[0];
+        gScenario.homeEdge[0] = gScenario.homeEdge[1];
+        gScenario.homeEdge[1] = edge;
+        gMapSidesLocked = 1;
+        break;
+      }
+      case 1906:
+        PrepareForSaving();
+        TournamentSaveScreen();
+        SetMarksHidden(0);
+        break;
+      case 199:
+        AskEditorText("Location Name >", 3, gScenario.locationName, 31);
+        break;
+      case 198: Exit(); break;
+      default: break;
+    }
+  }
+
+  void SetSeason(int season) {
+    season_ = season;
+    gScenario.season = static_cast<uint8_t>(season);
+    AssignFigureSets();
+  }
+
+  void Buy(int side) {
+    gSpent = 0;
+    gMineBuy = 0;
+    gAllowed = 65000;
+    if (RecountUnits(side) == 0) BuyCommandFormation(side);
+    gHomeNation[side] = gScenario.nation[side];
+    gCapturedMode = 0;
+    if (PurchaseScreen(static_cast<int16_t>(side))) {
+      LineUpSides(static_cast<int16_t>(side));
+      SetMarksHidden(0);
+      gMoney = 100;
+    }
+    gMineBuy2[side] = static_cast<int16_t>(gMineBuy2[side] + gMineBuy);
+  }
+
+  void Deploy(int side, bool computer) {
+    if (RecountUnits(side) == 0) {
+      ShowPlainMessage("You cannot deploy this player until you buy him some troops!");
+      return;
+    }
+    AssignFigureSets();
+    for (int u = 0; u < kMaxUnits; ++u) {
+      if (!gUnit[u].inUse) continue;
+      AssignUnitIcon(gUnit[u].side, u);
+      SetFootUnitIcon(static_cast<int16_t>(u));
+    }
+    if (computer) DeployComputerSide(side);
+    DeployScreen(static_cast<int16_t>(side));
+  }
+
+  static void ShowPlainMessage(const char* text) {
+    int dx, dy;
+    CentringOffsets(&dx, &dy);
+    const int popup = OpenPopupPane(120 + dx, 220 + dy, 520 + dx, 240 + dy);
+    if (popup < 0) return;
+    VfxWipePane(gPane[popup], 15);
+    const int kept = gCurrentPane;
+    gCurrentPane = popup;
+    gTextBackground = -1;
+    PrintCentred(1, 1, 398, 18, "%s", text);
+    gCurrentPane = kept;
+    PresentScreen();
+    Delay(1000);
+    ClosePopupPane(popup);
+  }
+
+  void RandomMap() {
+    gPresetUrban = 0;
+    gArid = gSavannah = gLastSavannah = 0;
+    ChooseBattleLocation();
+    AssignHomeEdges();
+    gWideRiver = gBeach = 0;
+    if (season_ == 2) gArid = gSavannah = gLastSavannah = 0;
+    gLastArid = gArid;
+    gLastSavannah = gSavannah;
+    RegenerateLocationMap(0);
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = kObjectiveUnset;
+      gScenario.objectiveY[i] = kObjectiveUnset;
+      gScenario.objectiveValue[i] = 0;
+      gScenario.objectiveOwner[i] = 2;
+      PlaceObject(static_cast<int16_t>(LOC_OBJECTIVES + i), 0, 0);
+    }
+  }
+
+  void Load() {
+    int slot = -1;
+    if (!ScenarioListScreen(&slot)) return;
+    loadedSlot_ = slot;
+    RefreshLoadedBattle();
+    MarkMiniMapDirty();
+    SetMarksHidden(0);
+    gMapSidesLocked = 1;
+    ResetMapBorder();
+    gScenario.scenarioBattle = 1;
+  }
+
+  // The scenario goes to the auto-save slot; a scenario already there is
+  // replaced only when the author says so.
+  void Exit() {
+    ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
+    finished_ = true;
+    char path[kSavePathSize];
+    SavePath(path, SAVE_SCENARIO, kAutoSaveSlot, 0);
+    if (ResolvedFileExists(path)) {
+      int key = ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true);
+      if (key >= 'A' && key <= 'Z') key += 32;
+      if (key != 'y') return;
+    }
+    PrepareForSaving();
+    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
+    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) WriteScenarioComment(kAutoSaveSlot);
+  }
+
+  Menu menu_{};
+  int dx_ = 0, dy_ = 0;
+  int player_ = 0;
+  int mission_ = 2;
+  int control_ = 2;  // player 1 human, player 2 computer
+  int season_ = 1;
+  int loadedSlot_ = -1;
+  bool rechoose_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+void ScenarioEditorSetup() {
+  ScenarioEditor editor;
+  editor.Run();
+}

@@ -59,10 +59,12 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
     backFromCampaigns = ButtonShown(kExit) && !ButtonShown(kGenerate);
     return true;
   });
+  // EDITOR opens the scenario editor's set-up; its EXIT comes back.
   Click(kEditor).Until([&] {
-    editorNotice = Screen().PrintedContains("The scenario editor is not available yet");
-    return ButtonShown(kExit);
+    editorNotice = ButtonShown(1402) && ButtonShown(198);
+    return editorNotice;
   });
+  Click(198);
   Click(kExit);
   RunPlan();
   MainMenu();
@@ -74,7 +76,7 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   EXPECT_TRUE(campaignMode) << "CAMPAIGNS: GENERATE, EDIT CAMPAIGN and CANCEL in place of the others";
   EXPECT_TRUE(campaignNotice) << "GENERATE opens the campaign set-up";
   EXPECT_TRUE(backFromCampaigns);
-  EXPECT_TRUE(editorNotice);
+  EXPECT_TRUE(editorNotice) << "the scenario editor opened";
   EXPECT_TRUE(Screen().PrintedContains("Closing Down ....")) << "the closing screen after EXIT";
 }
 

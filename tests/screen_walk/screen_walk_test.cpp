@@ -38,6 +38,7 @@
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "flow/purchase_screen.h"
+#include "flow/scenario_editor.h"
 #include "formats/oob_texts.h"
 #include "platform/display.h"
 #include "runtime/data_paths.h"
@@ -56,6 +57,7 @@
 #include "screens/help_screen.h"
 #include "screens/hq_menu.h"
 #include "screens/leader_editor.h"
+#include "screens/map_edit_screen.h"
 #include "screens/map_generator_screen.h"
 #include "screens/objective_editor.h"
 #include "screens/oob_entry.h"
@@ -450,6 +452,14 @@ const std::vector<ScreenEntry>& Registry() {
       {"LeaderEditorScreen", ButtonLeaves(25, [](Walk& w) { LeaderEditorScreen(static_cast<uint16_t>(w.b().hq)); })},
       {"UnitEditorScreen", EscapeLeaves([](Walk& w) { UnitEditorScreen(w.b().hq); })},
       {"ObjectiveEditorScreen", EscapeLeaves([](Walk&) { ObjectiveEditorScreen(); })},
+      {"MapEditScreen",
+       [](Walk& w) {
+         // Quit, then y once its question stands.
+         w.Idle().ThenClickButton(26);
+         w.Idle(8).ThenKey('y');
+         MapEditScreen();
+       },
+       "y"},
       {"MapGeneratorScreen", KeysLeave("q", [](Walk&) { MapGeneratorScreen(); }), "q"},
       {"SeasonMenu", ButtonLeaves(3, [](Walk&) { SeasonMenu(); })},
       // The slots of saved games, maps and scenarios.
@@ -491,6 +501,7 @@ const std::vector<ScreenEntry>& Registry() {
          PbemSecurityScreen(0);
          gGameMode = kept;
        })},
+      {"ScenarioEditorSetup", ButtonLeaves(198, [](Walk&) { ScenarioEditorSetup(); })},
       // Generated campaigns.
       {"CampaignSetupScreen", ButtonLeaves(198, [](Walk&) { CampaignSetupScreen(); })},
       {"CampaignSummaryScreen", ButtonLeaves(1, [](Walk&) { CampaignSummaryScreen(0); })},
@@ -563,7 +574,7 @@ std::vector<fs::path> ScannedHeaders() {
 // Screens whose names do not end in Screen or Menu: a new one of those is
 // added here as well as to the registry.
 constexpr const char* kAlsoScreens[] = {"OrdersPhase", "BattleReport", "AircraftUnitPage", "EncyclopaediaUnitPage",
-                                        "AircraftTypePage"};
+                                        "AircraftTypePage", "ScenarioEditorSetup"};
 
 // Routines the scan finds that open no screen of their own, each with why.
 struct Exclusion {

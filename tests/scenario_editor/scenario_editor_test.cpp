@@ -1,0 +1,215 @@
+// The scenario editor from the title menu: a map made and edited, both
+// sides bought and deployed, the scenario saved and played again from the
+// title's scenario list; its limits, and EXIT's auto-save to slot 999.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "flow/game_flow.h"
+#include "flow/scenario_editor.h"
+#include "formats/winpath.h"
+#include "screens/slot_screens.h"
+#include "tests/scenario_editor/editor_fixture.h"
+#include "world/map_objects.h"
+
+namespace editortest {
+namespace {
+
+struct Seen {
+  bool started = false;
+  int phase = -1, turn = -1;
+  int units[2] = {0, 0};
+  int visibility = 0;
+  uint32_t roadFlags = 0, trenchFlags = 0;
+  int16_t height = 0;
+};
+
+TEST_F(EditorTest, AScenarioBuiltInTheEditorIsSavedAndPlayedFromTheScenarioList) {
+  Seen saved, played;
+  Click(kTitleEditor);
+  Wait(kRandomMap);
+  Click(kRandomMap);
+  BuyAndLineUp(0);
+  BuyAndLineUp(1);
+  // Side 0 placed by the computer, then looked over on the deployment
+  // screen; side 1 the same.
+  Click(kAuto0);
+  Until([] { return gDeployScreenOpen == 1; });
+  Click(21);  // Quit
+  Until([] { return gDeployScreenOpen == 0; });
+  Wait(kAuto1);
+  Click(kAuto1);
+  Until([] { return gDeployScreenOpen == 1; });
+  Click(21);  // Quit
+  Until([] { return gDeployScreenOpen == 0; });
+  // The map: a paved road, a trench piece and a hex raised by hand.
+  Wait(kEditMap);
+  Click(kEditMap);
+  Wait(kNextPage);
+  Picture("map_edit_screen_640x480.png");
+  Click(kPavedRoad);
+  EnterAt(4, 12);
+  EnterAt(10, 12);
+  Click(kNextPage);
+  Click(kTrench);
+  EnterAt(15, 6);
+  EnterAt(15, 6);
+  EnterAt(16, 16);
+  Press('*');
+  Type("70");
+  Click(kQuitEdit);
+  Answer("Really exit", 'y');
+  Wait(kSaveScenario);
+  Click(kVisibilityUp);
+  Wait(kSaveScenario);
+  Picture("scenario_editor_640x480.png");
+  Click(kSaveScenario);
+  WaitForCaption("-- Empty --");
+  Do([&] {
+    saved.units[0] = RecountUnits(0);
+    saved.units[1] = RecountUnits(1);
+    saved.visibility = gScenario.visibility;
+    saved.roadFlags = gBlock[7][12].flags;
+    saved.trenchFlags = gBlock[15][6].flags;
+    saved.height = gBlock[16][16].height;
+  });
+  Click(kFirstSaveSlot);
+  Type("Editor test");
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  // Slot 999 is empty: the auto-save asks nothing. Played from the title menu's scenario list.
+  Wait(kTitleScenarios);
+  Click(kTitleScenarios);
+  Click(kTitleFirstSlot);
+  Click(kTitleStart);
+  WaitForCaption("Continue");
+  Click(199);
+  WaitForCaption("START TURN");
+  Do([&] {
+    played.started = true;
+    played.phase = gScenario.phase;
+    played.turn = gScenario.turn;
+    played.units[0] = RecountUnits(0);
+    played.units[1] = RecountUnits(1);
+    played.visibility = gScenario.visibility;
+    played.roadFlags = gBlock[7][12].flags;
+    played.trenchFlags = gBlock[15][6].flags;
+  });
+  WaitForCaption("EXIT GAME");
+  Click(5);
+  Press('y');
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+  ASSERT_GT(saved.units[0], 2) << "side 0 bought a force";
+  ASSERT_GT(saved.units[1], 2) << "side 1 bought a force";
+  EXPECT_NE(saved.roadFlags & HEX_PAVED_ROAD, 0u) << "the road runs through the middle hex";
+  EXPECT_NE(saved.trenchFlags & HEX_TRENCH, 0u) << "a one-hex trench piece";
+  EXPECT_EQ(saved.height, 70);
+  EXPECT_EQ(saved.visibility, 51);
+  ASSERT_TRUE(played.started) << "the stored scenario reached side 0's orders";
+  EXPECT_EQ(played.phase, PHASE_TURN_SIDE0);
+  EXPECT_GE(played.turn, 1);
+  EXPECT_EQ(played.units[0], saved.units[0]);
+  EXPECT_EQ(played.units[1], saved.units[1]);
+  EXPECT_EQ(played.visibility, saved.visibility);
+  EXPECT_EQ(played.roadFlags & HEX_PAVED_ROAD, saved.roadFlags & HEX_PAVED_ROAD);
+  EXPECT_EQ(played.trenchFlags & HEX_TRENCH, saved.trenchFlags & HEX_TRENCH);
+  char path[kSavePathSize];
+  EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0))) << "EXIT auto-saved the scenario";
+}
+
+TEST_F(EditorTest, TheSetUpKeepsItsLimitsAndRefusesToDeployNothing) {
+  int visibility = 0, year = 0, yearAfterDown = 0;
+  uint8_t locked = 9, lockedAfterSwap = 9, edges[2] = {9, 9};
+  Click(kTitleEditor);
+  Wait(kDeploy0);
+  Click(kDeploy0);
+  Do([&] { gScenario.visibility = 89; });
+  Click(kVisibilityUp);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kVisibilityUp);
+  Do([&] {
+    visibility = gScenario.visibility;
+    gScenario.nation[0] = 13;  // nations in service over the whole calendar
+    gScenario.nation[1] = 14;
+    gScenario.year = 120;
+  });
+  Click(240);
+  Wait(239);
+  Do([&] { year = gScenario.year; });
+  Click(239);
+  Wait(239);
+  Do([&] {
+    yearAfterDown = gScenario.year;
+    locked = gMapSidesLocked;
+    edges[0] = gScenario.homeEdge[0];
+    edges[1] = gScenario.homeEdge[1];
+  });
+  Click(kSwapSides);
+  Wait(kSidesLock);
+  Do([&] { lockedAfterSwap = gMapSidesLocked; });
+  Click(kEditorExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_TRUE(Screen().PrintedContains("You cannot deploy this player until you buy him some troops!"));
+  EXPECT_EQ(visibility, 90) << "the editor's visibility stops at 90";
+  EXPECT_EQ(year, 46) << "a year past 2020 wraps to 1946";
+  EXPECT_EQ(yearAfterDown, 120) << "and one before 1946 to 2020";
+  EXPECT_EQ(locked, 0);
+  EXPECT_EQ(lockedAfterSwap, 1) << "swapping the sides locks them";
+  EXPECT_EQ(gMapSidesLocked, 0) << "free again once the editor closes";
+}
+
+// Slot 999 already holds a scenario: EXIT asks before replacing it, and
+// only y replaces it.
+TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_SCENARIO, 999, 0);
+  struct Case {
+    int key;
+    int visibilityAfter;
+  };
+  // The first run leaves visibility 51 in slot 999; n keeps it, y stores 52.
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  for (const Case c : {Case{'n', 51}, Case{'y', 52}}) {
+    Wait(kTitleEditor);
+    Click(kTitleEditor);
+    Wait(kVisibilityUp);
+    Click(kVisibilityUp);
+    Wait(kVisibilityUp);
+    Click(kVisibilityUp);
+    Wait(kEditorExit);
+    Click(kEditorExit);
+    Answer("Scenario slot 999 is in use - overwrite it? Y/N", c.key);
+    Wait(kTitleEditor);
+    Do([c, this] {
+      ASSERT_TRUE(LoadScenario(999));
+      EXPECT_EQ(gScenario.visibility, c.visibilityAfter) << "answer " << char(c.key);
+      EXPECT_EQ(gScenario.phase, PHASE_TURN_SIDE0);
+      EXPECT_EQ(gScenario.turn, 0);
+      ReadScenarioComment(999);
+      EXPECT_STREQ(gScenarioTitle, "AUTOSAVED SCENARIO");
+    });
+  }
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+}
+
+}  // namespace
+}  // namespace editortest

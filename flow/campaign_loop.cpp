@@ -81,26 +81,11 @@ void ChooseVisibility() {
 }
 
 void GenerateCampaignMap() {
-  const int location = gScenario.locationId;
-  const BattleLocationRecord& place = LocationRecord(location);
-  const LocationTerrainRecord& ground = LocationTerrain(location);
-  gGenFields = ground.fields;
-  gRoadCode = place.roadCode;
-  gTerrainMod = place.terrainMod;
-  gGenRiverTrees = place.riverTrees;
-  gGenRiverMarsh = place.riverMarsh;
-  gGenRiverMud = place.riverMud;
-  gGenRiverRough = place.riverRough;
-  gGenMud = place.mud;
-  gGenOrchards = place.orchards;
-  gGenLakes = place.lakes;
-  gGenMarsh = place.marsh;
   gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
   AssignHomeEdges();
   ClearCampaignMap();
   gScenario.scenarioBattle = 0;
-  GenerateRandomMap(ground.streams, ground.hills, ground.urban, ground.trees, ground.maxHillLevel,
-                    ground.hillBase, ground.grass, ground.rough);
+  GenerateLocationMap(gScenario.locationId);
   SetMouseCursor(kCursorArrowKind);
 }
 

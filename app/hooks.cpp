@@ -22,6 +22,7 @@
 #include "screens/leader_change.h"
 #include "screens/map_generator_screen.h"
 #include "screens/orders_phase.h"
+#include "screens/slot_screens.h"
 #include "world/scenario.h"
 #include "screens/hover_help.h"
 #include "screens/mission_panel.h"
@@ -41,6 +42,9 @@ void RebuildBattleScreen() { DrawOrdersScreen(gCurrentSide, -1); }
 // The deployment screen's Save in a turn-file game writes the turn file
 // whether or not player 2 has a password yet.
 void DeploySavePbemGame(int16_t side, int16_t) { SavePbemGame(side, true); }
+
+// The tournament save asks its author for player 2's initial password.
+bool SetTournamentPassword() { return SetP2PasswordScreen(0); }
 
 }  // namespace
 
@@ -86,4 +90,6 @@ void InstallGameHooks() {
   gPickNationScreen = PickNationScreen;
   // screens: the deployment screen's map view opens the map generator.
   gMapGeneratorScreen = MapGeneratorScreen;
+  // screens → flow: the tournament save's password of player 2.
+  gSetP2PasswordHook = SetTournamentPassword;
 }

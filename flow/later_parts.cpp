@@ -26,8 +26,3 @@ void LongCampaignLoop() { NotAvailableYet("The long campaign"); }
 void UserCampaignEditor(int) { NotAvailableYet("The campaign editor"); }
 void UserCampaignLoop(int) { NotAvailableYet("The user campaign"); }
 void PbemCampaignsMenu() { NotAvailableYet("The PBEM campaign menu"); }
-
-bool SetP2PasswordScreen(int16_t) {
-  NotAvailableYet("The tournament password screen");
-  return false;
-}

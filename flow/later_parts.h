@@ -10,6 +10,3 @@ void LongCampaignLoop();
 void UserCampaignEditor(int slot);
 void UserCampaignLoop(int campaign);
 void PbemCampaignsMenu();
-// Player 2's initial password of a tournament scenario; false (nothing
-// proved or set) after the notice.
-bool SetP2PasswordScreen(int16_t proving);

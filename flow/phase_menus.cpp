@@ -29,32 +29,6 @@ constexpr int kPasswordTries = 3;
 bool SideHasPassword(int side) { return gEmail.password[side & 1][0] != '\0'; }
 bool AnyPassword() { return SideHasPassword(0) || SideHasPassword(1); }
 
-int ReadAnswer() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
-// The question in a popup; true on "y".
-bool AskYes(const char* question) {
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  const int slot = OpenPopupPane(150 + dx, 220 + dy, 490 + dx, 240 + dy);
-  if (slot < 0) return false;
-  VfxWipePane(gPane[slot], 15);
-  const int kept = gCurrentPane;
-  gCurrentPane = slot;
-  PrintAt(6, 4, "%s", question);
-  gCurrentPane = kept;
-  // Shown by the wait itself: a key that came before the question counts
-  // for nothing.
-  const bool yes = ReadAnswer() == 'y';
-  ClosePopupPane(slot);
-  return yes;
-}
-
 // Three tries at the side's password; false after the third wrong one.
 bool ProvePassword(int side) {
   for (int i = 0; i < kPasswordTries; ++i)
@@ -97,7 +71,33 @@ int16_t NextId() {
   }
 }
 
+int ReadAnswer() {
+  WaitForInput();
+  int key = gPendingKey;
+  gPendingKey = 0;
+  if (key >= 'A' && key <= 'Z') key += 32;
+  return key;
+}
+
 }  // namespace
+
+bool AskYes(const char* question) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(150 + dx, 220 + dy, 490 + dx, 240 + dy);
+  if (slot < 0) return false;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "%s", question);
+  gCurrentPane = kept;
+  // Shown by the wait itself: a key that came before the question counts
+  // for nothing.
+  const bool yes = ReadAnswer() == 'y';
+  ClosePopupPane(slot);
+  return yes;
+}
+
 
 bool OrdersMenu(int16_t side) {
   side &= 1;

@@ -9,3 +9,6 @@ void DeployMenu(int16_t side);
 void MissionSummaryBox(int16_t side);
 // The mission line of the summary box for the side; empty when none.
 const char* MissionSummaryText(int side);
+// A Y/N question in a pop-up; true on "y". A key pressed before the
+// question shows counts for nothing.
+bool AskYes(const char* question);

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "flow/later_parts.h"
+#include "flow/phase_menus.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
@@ -230,6 +230,96 @@ void PbemSecurityScreen(int16_t side) {
   }
   CloseMenu(&menu);
   ClearActiveMenus();
+}
+
+bool SetP2PasswordScreen(int16_t proving) {
+  gGameMode = 2;
+  if (proving == 1) {
+    gScenario.player2MarkerB = static_cast<int16_t>(RandomBelow(127));
+    gScenario.player2MarkerA = static_cast<int16_t>(RandomBelow(200));
+    int dx, dy;
+    SetStandardPanes(&dx, &dy);
+    TileBackground(0);
+    ClearActiveMenus();
+    gCurrentPane = 5;
+    PrintAt(220 + dx, 140 + dy, "PLAYER 2 INITIAL PASSWORD");
+    PresentScreen();
+    // Asked until it is right; closing the window ends the program.
+    while (!PasswordPrompt(1)) continue;
+    std::memset(gEmail.password[1], 0, sizeof gEmail.password[1]);
+    gEmail.passwordEntered[1] = 0;
+    return true;
+  }
+
+  std::memset(gEmail.password[1], 0, sizeof gEmail.password[1]);
+  gEmail.passwordEntered[1] = 0;
+  gScenario.player2MarkerA = kPlayer2MarkerUnset;
+  gScenario.player2MarkerB = kPlayer2MarkerUnset;
+  gQuitToMenu = 0;
+  enum : int16_t { kContinue = 2, kPassword = 4 };
+  Menu menu;
+  for (bool redraw = true;;) {
+    if (redraw) {
+      redraw = false;
+      int dx, dy;
+      SetStandardPanes(&dx, &dy);
+      TileBackground(0);
+      ClearActiveMenus();
+      ClearHelpTexts();
+      gCurrentPane = 5;
+      OpenMenu(&menu, 220 + dx, 140 + dy, -1, "SETTING P2 INITIAL PASSWORD");
+      ActivateMenu(&menu);
+      AddTextButton(kContinue, &menu, "Continue");
+      AddTextButton(kPassword, &menu, "Password");
+      SetHelpText(kContinue, "%s", "continue to next stage");
+      SetHelpText(kPassword, "%s",
+                  "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
+      char masked[12];
+      MaskedPassword(gEmail.password[1], masked, sizeof masked);
+      PrintAt(230 + dx, 300 + dy, "PASSWORD: %s", masked);
+      PresentScreen();
+    }
+    const int16_t id = PollButtons(1);
+    if (id == -1) {
+      SalServeMessages();
+      PresentScreen();
+      SalSleep(5);
+      continue;
+    }
+    ResetMouseButtons();
+    if (id == kContinue) {
+      if (gEmail.password[1][0]) break;
+    } else if (id == kPassword) {
+      if (!gEmail.passwordEntered[1]) {
+        int slot;
+        Popup(220, 230, 420, 270, &slot);
+        if (slot >= 0) {
+          const int kept = gCurrentPane;
+          gCurrentPane = slot;
+          PrintAt(8, 4, "Enter Tournament P2 Password Now");
+          PresentScreen();
+          char typed[kPasswordLimit] = {};
+          EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
+          StorePasswordHash(gEmail.password[1], typed);
+          std::memset(typed, 0, sizeof typed);
+          gEmail.passwordEntered[1] = 1;
+          gCurrentPane = kept;
+          ClosePopupPane(slot);
+        }
+      }
+    } else if (id == kEscapeId) {
+      gQuitToMenu = 0;
+      if (AskYes("Abort setting password ? [Y/N]")) {
+        gQuitToMenu = 1;
+        break;
+      }
+    }
+    redraw = true;
+  }
+  CloseMenu(&menu);
+  ClearActiveMenus();
+  if (gQuitToMenu) return false;
+  return gEmail.passwordEntered[1] != 0;
 }
 
 void SetPlayerControlScreen(int16_t how) {

@@ -11,6 +11,11 @@ void SetPlayerControlScreen(int16_t how);
 void PbemSecurityScreen(int16_t side);
 // True when the player typed the side's password.
 bool PasswordPrompt(int16_t side);
+// Player 2's initial password of a tournament scenario. Proving (1): player
+// 2 types it before his own security screen; true once he has. Setting (0):
+// the scenario's author sets it; true when one was entered, false when he
+// gave up.
+bool SetP2PasswordScreen(int16_t proving);
 
 // The stored form of a typed password (at most 9 characters; letter case
 // does not count) in a 10-byte field: a mark byte, a random salt and the

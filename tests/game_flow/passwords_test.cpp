@@ -126,5 +126,41 @@ TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeW
   EXPECT_EQ(gScenario.turn, 99);
 }
 
+TEST_F(TurnFileTest, PlayerTwosInitialPasswordIsSetByTheAuthorAndProvedBeforeHisOwn) {
+  // The author sets it: typed, then Continue. It is kept hashed, and the
+  // markers say it is still to be proved.
+  WaitForCaption("Password");
+  Click(4);
+  Do([this] { Screen().ThenType("Tango").ThenKey(13); });
+  WaitForCaption("Continue");
+  Click(2);
+  RunPlan();
+  EXPECT_TRUE(SetP2PasswordScreen(0));
+  EXPECT_TRUE(IsPasswordHashed(gEmail.password[1]));
+  EXPECT_TRUE(PasswordMatches(gEmail.password[1], "tango"));
+  EXPECT_EQ(gScenario.player2MarkerA, kPlayer2MarkerUnset);
+  EXPECT_EQ(gScenario.player2MarkerB, kPlayer2MarkerUnset);
+
+  // Player 2 proves it (after a wrong try) before he sets his own: the
+  // field is then empty and the markers are no longer the mark.
+  Screen().ThenType("whisky").ThenKey(13).ThenType("TANGO").ThenKey(13);
+  EXPECT_TRUE(SetP2PasswordScreen(1));
+  EXPECT_TRUE(Screen().PrintedContains("player wrong password"));
+  EXPECT_EQ(gEmail.password[1][0], '\0');
+  EXPECT_NE(gScenario.player2MarkerB, kPlayer2MarkerUnset);
+}
+
+TEST_F(TurnFileTest, TheAuthorWhoGivesUpSetsNoPasswordAndContinueWantsOne) {
+  // Continue with no password stays; Escape and y give up.
+  WaitForCaption("Continue");
+  Click(2);
+  Press(27);
+  Do([this] { Screen().ThenKey('y'); });
+  RunPlan();
+  EXPECT_FALSE(SetP2PasswordScreen(0));
+  EXPECT_EQ(gEmail.password[1][0], '\0');
+  gQuitToMenu = 0;
+}
+
 }  // namespace
 }  // namespace flowtest

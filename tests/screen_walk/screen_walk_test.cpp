@@ -495,6 +495,17 @@ const std::vector<ScreenEntry>& Registry() {
        })},
       {"DeployMenu", ButtonLeaves(6, [](Walk&) { DeployMenu(0); })},
       {"SetPlayerControlScreen", ButtonLeaves(199, [](Walk&) { SetPlayerControlScreen(-1); })},
+      {"SetP2PasswordScreen",
+       [](Walk& w) {
+         // Escape, then y once the question to give up stands.
+         w.Idle().ThenKey(kEscape);
+         w.Idle(8).ThenKey('y');
+         const uint16_t kept = gGameMode;
+         SetP2PasswordScreen(0);
+         gGameMode = kept;
+         gQuitToMenu = 0;
+       },
+       "y"},
       {"PbemSecurityScreen", ButtonLeaves(2, [](Walk&) {
          const uint16_t kept = gGameMode;
          gGameMode = 2;
@@ -583,7 +594,6 @@ struct Exclusion {
 };
 constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
-    {"SetP2PasswordScreen", "not built yet: a notice says so and returns"},
     {"PbemCampaignsMenu", "not built yet: a notice says so and returns"},
 };
 

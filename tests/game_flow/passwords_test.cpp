@@ -138,8 +138,8 @@ TEST_F(TurnFileTest, PlayerTwosInitialPasswordIsSetByTheAuthorAndProvedBeforeHis
   EXPECT_TRUE(SetP2PasswordScreen(0));
   EXPECT_TRUE(IsPasswordHashed(gEmail.password[1]));
   EXPECT_TRUE(PasswordMatches(gEmail.password[1], "tango"));
-  EXPECT_EQ(gScenario.player2MarkerA, kPlayer2MarkerUnset);
-  EXPECT_EQ(gScenario.player2MarkerB, kPlayer2MarkerUnset);
+  EXPECT_EQ(int{gScenario.player2MarkerA}, kPlayer2MarkerUnset);
+  EXPECT_EQ(int{gScenario.player2MarkerB}, kPlayer2MarkerUnset);
 
   // Player 2 proves it (after a wrong try) before he sets his own: the
   // field is then empty and the markers are no longer the mark.
@@ -147,7 +147,7 @@ TEST_F(TurnFileTest, PlayerTwosInitialPasswordIsSetByTheAuthorAndProvedBeforeHis
   EXPECT_TRUE(SetP2PasswordScreen(1));
   EXPECT_TRUE(Screen().PrintedContains("player wrong password"));
   EXPECT_EQ(gEmail.password[1][0], '\0');
-  EXPECT_NE(gScenario.player2MarkerB, kPlayer2MarkerUnset);
+  EXPECT_NE(int{gScenario.player2MarkerB}, kPlayer2MarkerUnset);
 }
 
 TEST_F(TurnFileTest, TheAuthorWhoGivesUpSetsNoPasswordAndContinueWantsOne) {

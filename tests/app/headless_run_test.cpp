@@ -23,7 +23,7 @@ RunResult RunGame(const fs::path& folder, const std::string& script) {
   const fs::path game = testenv::BinaryDir() / "game" / "hexmarch";
   const fs::path log = folder / "output.txt";
   const std::string command = "cd '" + folder.string() + "' && timeout 120 '" + game.string() +
-                              "' --headless --input input.txt --frames frames > '" + log.string() +
+                              "' --headless --fast --input input.txt --frames frames > '" + log.string() +
                               "' 2>&1";
   const int status = std::system(command.c_str());
   RunResult result;
@@ -32,10 +32,10 @@ RunResult RunGame(const fs::path& folder, const std::string& script) {
   return result;
 }
 
-// EXIT, at the bottom right of the title menu. A click that comes while a
-// slow start-up (a loaded machine, the sanitizer build) has not yet opened
-// the menu is lost, so it is clicked again later.
-constexpr const char* kClickExit = "500 click 500 424\n4000 click 500 424\n12000 click 500 424\n";
+// EXIT, at the bottom right of the title menu. The game runs on its
+// virtual clock (--fast), so the click comes at the same point of start-up
+// however loaded the machine is.
+constexpr const char* kClickExit = "500 click 500 424\n";
 
 class HeadlessRun : public ::testing::Test {
  protected:

@@ -65,6 +65,25 @@ void Popup(int x0, int y0, int x1, int y1, int* slot) {
   if (*slot >= 0) VfxWipePane(gPane[*slot], 15);
 }
 
+// The side's password typed into a pop-up under the prompt, and kept only
+// as its hash; the typed text is wiped at once.
+void EnterPassword(int side, const char* prompt) {
+  int slot;
+  Popup(220, 230, 420, 270, &slot);
+  if (slot < 0) return;
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(8, 4, "%s", prompt);
+  PresentScreen();
+  char typed[kPasswordLimit] = {};
+  EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
+  StorePasswordHash(gEmail.password[side & 1], typed);
+  std::memset(typed, 0, sizeof typed);
+  gEmail.passwordEntered[side & 1] = 1;
+  gCurrentPane = kept;
+  ClosePopupPane(slot);
+}
+
 }  // namespace
 
 bool IsPasswordHashed(const char field[10]) { return field[0] == kHashMark; }
@@ -210,21 +229,7 @@ void PbemSecurityScreen(int16_t side) {
     if (id == kMode) {
       gPBEMMode = gPBEMMode == 333 ? 0 : 333;
     } else if (id == kPassword) {
-      int slot;
-      Popup(220, 230, 420, 270, &slot);
-      if (slot >= 0) {
-        const int kept = gCurrentPane;
-        gCurrentPane = slot;
-        PrintAt(8, 4, "Enter Password Now");
-        PresentScreen();
-        char typed[kPasswordLimit] = {};
-        EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
-        StorePasswordHash(gEmail.password[side], typed);
-        std::memset(typed, 0, sizeof typed);
-        gEmail.passwordEntered[side] = 1;
-        gCurrentPane = kept;
-        ClosePopupPane(slot);
-      }
+      EnterPassword(side, "Enter Password Now");
     }
     redraw = true;
   }
@@ -291,21 +296,7 @@ bool SetP2PasswordScreen(int16_t proving) {
       if (gEmail.password[1][0]) break;
     } else if (id == kPassword) {
       if (!gEmail.passwordEntered[1]) {
-        int slot;
-        Popup(220, 230, 420, 270, &slot);
-        if (slot >= 0) {
-          const int kept = gCurrentPane;
-          gCurrentPane = slot;
-          PrintAt(8, 4, "Enter Tournament P2 Password Now");
-          PresentScreen();
-          char typed[kPasswordLimit] = {};
-          EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
-          StorePasswordHash(gEmail.password[1], typed);
-          std::memset(typed, 0, sizeof typed);
-          gEmail.passwordEntered[1] = 1;
-          gCurrentPane = kept;
-          ClosePopupPane(slot);
-        }
+        EnterPassword(1, "Enter Tournament P2 Password Now");
       }
     } else if (id == kEscapeId) {
       gQuitToMenu = 0;

@@ -82,47 +82,18 @@ void Draw(int side, int dx, int dy) {
 
 int16_t AllyScreen(int16_t side) {
   if (side != 0 && side != 1) return -1;
-  int dx = 0, dy = 0;
-  SetStandardPanes(&dx, &dy);
-  ClearActiveMenus();
-  gHoverPictures = 0;
-  gHoverUnitPage = 0;
-  const uint8_t atEntry = gScenario.nation[side];
-  ResetMouseButtons();
-
-  Draw(side, dx, dy);
-  for (bool done = false; !done;) {
-    SalServeMessages();
-    const int16_t id = PollButtons(1);
-    ShowHoverInfo(0, 0);
-    PresentScreen();
-    if (id == -1) {
-      SalSleep(5);
-      continue;
-    }
-    ResetMouseButtons();
-    const int nation = SetupFlagNation(id);
-    if (nation >= 0) {
-      gScenario.nation[side] = static_cast<uint8_t>(nation);
-      Draw(side, dx, dy);
-    } else if (id == kModeId) {
+  const auto draw = [side](int dx, int dy) { Draw(side, dx, dy); };
+  const auto other = [](int16_t id, int* dx, int* dy) {
+    if (id == kModeId) {
       gCapturedMode = gCapturedMode ? 0 : 1;
-      Draw(side, dx, dy);
-    } else if (id == kPreferencesId) {
-      PreferencesScreen(1, 1);
-      SetStandardPanes(&dx, &dy);
-      Draw(side, dx, dy);
-    } else if (id == kExitId) {
-      gScenario.nation[side] = atEntry;
-      done = true;
-    } else if (id == kContinueId) {
-      done = true;
+      return true;
     }
-  }
-
-  CloseMenu(&gAllyMenu);
-  ResetMouseButtons();
-  ClearActiveMenus();
-  gCurrentPane = 5;
-  return static_cast<int16_t>(gScenario.nation[side]);
+    if (id == kPreferencesId) {
+      PreferencesScreen(1, 1);
+      SetStandardPanes(dx, dy);
+      return true;
+    }
+    return false;
+  };
+  return static_cast<int16_t>(RunNationFlagScreen(side, &gAllyMenu, kExitId, kContinueId, draw, other));
 }

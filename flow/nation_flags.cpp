@@ -1,10 +1,15 @@
 #include "flow/nation_flags.h"
 
+#include "flow/battle_setup.h"
 #include "formats/oob_texts.h"
+#include "platform/sal.h"
 #include "runtime/data_paths.h"
+#include "screens/hover_help.h"
 #include "ui/help_text.h"
+#include "ui/panes.h"
 #include "ui/toolkit.h"
 #include "world/random.h"
+#include "world/scenario.h"
 #include "world/unit_pictures.h"
 
 namespace {
@@ -145,4 +150,48 @@ void AddNationFlagButtons(Menu* menu, bool allyNames) {
       SetHelpText(id, "%s", NationName(f.nation).c_str());
     }
   }
+}
+
+uint8_t RunNationFlagScreen(int side, Menu* menu, int16_t exitId, int16_t continueId,
+                            const std::function<void(int dx, int dy)>& draw,
+                            const std::function<bool(int16_t id, int* dx, int* dy)>& other) {
+  side &= 1;
+  ClearActiveMenus();
+  gHoverPictures = 0;
+  gHoverUnitPage = 0;
+  const uint8_t atEntry = gScenario.nation[side];
+  ResetMouseButtons();
+  int dx = 0, dy = 0;
+  SetStandardPanes(&dx, &dy);
+
+  draw(dx, dy);
+  for (bool done = false; !done;) {
+    SalServeMessages();
+    const int16_t id = PollButtons(1);
+    ShowHoverInfo(0, 0);
+    PresentScreen();
+    if (id == -1) {
+      SalSleep(5);
+      continue;
+    }
+    ResetMouseButtons();
+    const int nation = SetupFlagNation(id);
+    if (nation >= 0) {
+      gScenario.nation[side] = static_cast<uint8_t>(nation);
+      draw(dx, dy);
+    } else if (id == exitId) {
+      gScenario.nation[side] = atEntry;
+      done = true;
+    } else if (id == continueId) {
+      done = true;
+    } else if (other && other(id, &dx, &dy)) {
+      draw(dx, dy);
+    }
+  }
+
+  CloseMenu(menu);
+  ResetMouseButtons();
+  ClearActiveMenus();
+  gCurrentPane = 5;
+  return gScenario.nation[side];
 }

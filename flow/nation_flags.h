@@ -3,6 +3,7 @@
 // screen gives it and the dates between which the nation exists.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct NationFlag {
   int16_t nation;
@@ -23,3 +24,13 @@ bool NationFlagShown(const NationFlag& flag);
 // shape; help is the allied name or, when false, the nation's own name.
 struct Menu;
 void AddNationFlagButtons(Menu* menu, bool allyNames);
+
+// The loop both nation screens run until EXIT or CONTINUE, with their menu
+// open: a flag click sets the side's nation and draws the screen again,
+// EXIT puts back the nation the side had at entry, CONTINUE keeps the
+// choice. Any other button goes to `other`, which may move the screen's
+// offsets and returns true when the screen must be drawn again. The menu is
+// closed on leaving; the side's nation is returned.
+uint8_t RunNationFlagScreen(int side, Menu* menu, int16_t exitId, int16_t continueId,
+                            const std::function<void(int dx, int dy)>& draw,
+                            const std::function<bool(int16_t id, int* dx, int* dy)>& other);

@@ -70,40 +70,6 @@ void Draw(int side, int dx, int dy) {
 
 uint16_t PickNationScreen(int16_t side) {
   if (side != 0 && side != 1) return 0;
-  ClearActiveMenus();
-  gHoverPictures = 0;
-  gHoverUnitPage = 0;
-  const uint8_t atEntry = gScenario.nation[side];
-  ResetMouseButtons();
-  int dx = 0, dy = 0;
-  SetStandardPanes(&dx, &dy);
-
-  Draw(side, dx, dy);
-  for (bool done = false; !done;) {
-    SalServeMessages();
-    const int16_t id = PollButtons(1);
-    ShowHoverInfo(0, 0);
-    PresentScreen();
-    if (id == -1) {
-      SalSleep(5);
-      continue;
-    }
-    ResetMouseButtons();
-    const int nation = SetupFlagNation(id);
-    if (nation >= 0) {
-      gScenario.nation[side] = static_cast<uint8_t>(nation);
-      Draw(side, dx, dy);
-    } else if (id == kExitId) {
-      gScenario.nation[side] = atEntry;
-      done = true;
-    } else if (id == kContinueId) {
-      done = true;
-    }
-  }
-
-  CloseMenu(&gPickNationMenu);
-  ResetMouseButtons();
-  ClearActiveMenus();
-  gCurrentPane = 5;
-  return gScenario.nation[side];
+  const auto draw = [side](int dx, int dy) { Draw(side, dx, dy); };
+  return RunNationFlagScreen(side, &gPickNationMenu, kExitId, kContinueId, draw, nullptr);
 }

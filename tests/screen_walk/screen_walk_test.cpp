@@ -595,6 +595,7 @@ struct Exclusion {
 constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
     {"PbemCampaignsMenu", "not built yet: a notice says so and returns"},
+    {"RunNationFlagScreen", "the loop AllyScreen and PickNationScreen share; walked through them"},
 };
 
 // Declarations at the start of a line: a return type, then the name.

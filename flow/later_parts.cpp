@@ -21,8 +21,3 @@ void NotAvailableYet(const char* what) {
   DelayOrInput(1000);
   ClosePopupPane(popup);
 }
-
-void LongCampaignLoop() { NotAvailableYet("The long campaign"); }
-void UserCampaignEditor(int) { NotAvailableYet("The campaign editor"); }
-void UserCampaignLoop(int) { NotAvailableYet("The user campaign"); }
-void PbemCampaignsMenu() { NotAvailableYet("The PBEM campaign menu"); }

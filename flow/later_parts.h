@@ -5,8 +5,3 @@
 
 // A box "<what> is not available yet" for a second or until a key or click.
 void NotAvailableYet(const char* what);
-
-void LongCampaignLoop();
-void UserCampaignEditor(int slot);
-void UserCampaignLoop(int campaign);
-void PbemCampaignsMenu();

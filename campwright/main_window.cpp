@@ -1,0 +1,3 @@
+#include "campwright/main_window.h"
+
+TFormCampwrightMain::TFormCampwrightMain(QWidget* parent) : QMainWindow(parent) {}

@@ -1,0 +1,8 @@
+// Campwright's main window.
+#pragma once
+#include <QMainWindow>
+
+class TFormCampwrightMain : public QMainWindow {
+ public:
+  explicit TFormCampwrightMain(QWidget* parent = nullptr);
+};

@@ -1,0 +1,5 @@
+#include "flow/long_campaign.h"
+
+#include "flow/later_parts.h"
+
+void LongCampaignLoop() { NotAvailableYet("The long campaign"); }

@@ -1,0 +1,4 @@
+// The long campaign: a chain of generated battles for one player against the computer.
+#pragma once
+
+void LongCampaignLoop();

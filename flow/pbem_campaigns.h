@@ -1,0 +1,4 @@
+// The turn-file campaign menu and its set-up.
+#pragma once
+
+void PbemCampaignsMenu();

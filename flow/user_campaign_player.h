@@ -1,0 +1,4 @@
+// Playing a user campaign node by node.
+#pragma once
+
+void UserCampaignLoop(int campaign);

@@ -1,0 +1,34 @@
+// The state of one run of the map editor's MAP EDIT screen, shared by the
+// screen (layout, tool choice, map clicks, loop) and the commands its
+// buttons and keys run.
+#pragma once
+#include <cstdint>
+
+struct EditScreenState {
+  int16_t tool = 6;  // 6: no tool
+  int page = 0;      // of the tool palette
+  int topHill = 5;   // 5..15
+  int fillRange = 5;
+  int cityGridSize = 3;
+  // Line tools share one start hex and one piece value.
+  bool lineStarted[7] = {};
+  int16_t lineStartX = -1, lineStartY = -1, linePiece = -1;
+  bool rebuild = true;
+  bool wipePanel = false;
+  bool textPanel = false;
+  bool leave = false;  // Quit: leave after this pass
+  uint32_t lastAutoSave = 0;  // ms of the virtual clock
+  // The generator's last-used presets, taken at entry and kept by Map Gen
+  // and the map location commands.
+  struct Presets {
+    uint8_t plainGrass = 0, arid = 0, savannah = 0, riverFrozen = 0, uniformGrass = 0;
+    int16_t climate = 0, roadside = 0, urban = 0;
+  } presets;
+  uint8_t groundTypeAtEntry = 0;
+};
+
+// Global for the run: brush mode (0 random, 1 single, 2 multiple hex), the
+// palm-tree flag and whether anything was ever copied (shows Paste).
+extern int gBrushMode;
+extern bool gPalmTrees;
+extern bool gPasteAvailable;

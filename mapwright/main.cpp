@@ -1,0 +1,3 @@
+#include "mapwright/shell.h"
+
+int main(int argc, char** argv) { return EditorWinMain(argc, argv); }

@@ -1,0 +1,32 @@
+// The map editor's edit buffer: a rectangular selection of hexes on the
+// live map, a paste buffer holding one copied rectangle, and the hex-level
+// clearing that cut, paste, clear and damage removal are built from.
+#pragma once
+#include <cstdint>
+
+struct EditorSelection {
+  int16_t anchorX = -1, anchorY = -1;
+  int16_t cornerX = -1, cornerY = -1;
+  uint8_t marking = 0;   // the user started a selection
+  uint8_t complete = 0;  // anchor and corner set, different, rectangle marked
+};
+extern EditorSelection gSelection;
+
+void ResetSelection();
+void SetSelectionAnchor();
+void SetSelectionCorner();
+void SelectWholeMap();
+void ClearPasteBuffer();
+// True when a rectangle was copied; false (and nothing done) without a
+// complete selection. With `cut` the copied hexes are cleared.
+bool CopySelection(bool cut);
+// The buffer's top-left hex goes to (x, y), one row lower when the row
+// parity differs from the copied rectangle's.
+void PasteSelection(int x, int y);
+bool PasteBufferFull();
+void ClearHexTerrain(int x, int y);
+// True when at least one map object was removed from the hex.
+bool ClearHexDamage(int x, int y);
+void ClearSelectionDamage();
+void ClearSelectionTerrain();
+void ClearMapDamage();

@@ -90,6 +90,7 @@ void InstallGameHooks() {
   gPickNationScreen = PickNationScreen;
   // screens: the deployment screen's map view opens the map generator.
   gMapGeneratorScreen = MapGeneratorScreen;
+  gAssignFigureSetsHook = AssignFigureSets;
   // screens → flow: the tournament save's password of player 2.
   gSetP2PasswordHook = SetTournamentPassword;
 }

@@ -204,7 +204,7 @@ std::vector<uint8_t> TitlePicture() {
 
 // The battle screens' button set: runs of five state frames, 30 x 26, each
 // run with the label of the command it stands for (plain for runs no
-// screen names).
+// screen names). The map edit palette reaches frame 1075.
 std::vector<uint8_t> BattleButtons() {
   struct Label {
     int frame;
@@ -230,7 +230,7 @@ std::vector<uint8_t> BattleButtons() {
       {926, "", Symbol::ArrowUp},  {931, "", Symbol::ArrowDown},
   };
   std::vector<ShapeFrame> frames;
-  while (frames.size() < 950) {
+  while (frames.size() < 1080) {
     const int first = static_cast<int>(frames.size());
     const Label* label = nullptr;
     for (const Label& l : labels)
@@ -243,7 +243,7 @@ std::vector<uint8_t> BattleButtons() {
         label ? ButtonFrames(30, 26, label->symbol, label->text) : ButtonFrames(30, 26);
     Append(frames, run);
   }
-  frames.resize(950);
+  frames.resize(1080);
   return EncodeShapeFile(frames, kClear);
 }
 

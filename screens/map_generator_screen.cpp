@@ -27,6 +27,7 @@
 #include "ui/toolkit.h"
 #include "world/map_data.h"
 #include "world/scenario.h"
+#include "ui/map_draw.h"
 
 namespace {
 
@@ -284,6 +285,8 @@ class MapGeneratorState {
       gTextBackground = -1;
       PrintAt(2, y, "%s", r.label);
       AddTextButtonAt(r.id, 82, y, menu, "%3.3d", ShownValue(r.id));
+      SetButtonDrawHook(menu, r.id, ValueBoxDrawHook);
+      RedrawButton(menu, r.id, 0);
       SetHelpText(r.id, "%s", r.help);
       y += kRowStep;
     }
@@ -368,6 +371,7 @@ class MapGeneratorState {
     // place must still read its own climate.
     RestoreClimateRow();
     CentreViewOn(gCursorX, gCursorY, 0, kMapViewSide);
+    gShowMapLabels = 1;
     WipePane(kMessageBar, 0);
   }
 
@@ -421,10 +425,12 @@ class MapGeneratorState {
       winterChosen_ = false;
       gJungle = jungle == 1 ? 1 : 0;
       gScenario.groundType = jungle == 1 ? 3 : 2;
+      if (gAssignFigureSetsHook) gAssignFigureSetsHook();
     } else if (v == 2) {
       gScenario.season = 2;
       gScenario.groundType = 2;
       winterChosen_ = true;
+      if (gAssignFigureSetsHook) gAssignFigureSetsHook();
     }
   }
 
@@ -452,6 +458,8 @@ class MapGeneratorState {
   bool rebuild_ = true;
   bool done_ = false;
 };
+
+void (*gAssignFigureSetsHook)() = nullptr;
 
 void MapGeneratorScreen() {
   MapGeneratorState screen;

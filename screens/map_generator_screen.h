@@ -7,6 +7,11 @@
 
 void MapGeneratorScreen();
 
+// Chooses the infantry figure sets again after the season changed (the
+// figure sets belong to the battle flow, which installs it). None by
+// default.
+extern void (*gAssignFigureSetsHook)();
+
 // The ids of the setting buttons, for the screen's callers and tests.
 enum : int16_t {
   kGenZoomIn = 2,

@@ -15,6 +15,8 @@ Menu gSeasonMenu;
 
 }  // namespace
 
+void (*gSeasonHook)(int) = nullptr;
+
 void SeasonMenu() {
   ResetMouseButtons();
   ActivateMenu(&gSeasonMenu);
@@ -35,6 +37,7 @@ void SeasonMenu() {
     }
     PresentScreen();
   }
+  if (gSeasonHook) gSeasonHook(gScenario.season);
   ResetMouseButtons();
   CloseMenu(&gSeasonMenu);
 }

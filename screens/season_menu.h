@@ -4,3 +4,6 @@
 
 // Runs until one of the three seasons is chosen.
 void SeasonMenu();
+
+// Told the new season after every choice. None by default.
+extern void (*gSeasonHook)(int season);

@@ -407,6 +407,10 @@ void LayoutTextButton(Button* button, int x, int y, int id, const char* text) {
   gFont = keptFont;
 }
 
+// The pane of the button being drawn, for draw hooks that paint behind
+// the caption.
+static const VfxPane* gHookPane = nullptr;
+
 void DrawButton(Menu* menu, Button* button, int /*flag*/) {
   if (!menu || !button) return;
   const VfxPane* pane = MenuPane(menu);
@@ -422,7 +426,9 @@ void DrawButton(Menu* menu, Button* button, int /*flag*/) {
   const uint8_t* table = gStateColours[state] ? gStateColours[state] : gTextColours[0];
 
   const bool hooked = button->drawHook != nullptr;
+  gHookPane = pane;
   if (hooked) button->drawHook(button);
+  gHookPane = nullptr;
 
   const bool hasCaption = button->caption[0] != 0;
   auto drawCaption = [&](int x, int y) {
@@ -458,6 +464,19 @@ void DrawButton(Menu* menu, Button* button, int /*flag*/) {
   gTextY = keptY;
   gTextFixedWidth = keptFixed;
   gTextBackground = keptBackground;
+}
+
+void ValueBoxDrawHook(Button* button) {
+  if (!gHookPane || !button) return;
+  // A dark box a pixel wider than the number, framed brighter while the
+  // mouse is over it, so the value reads as something to click and type.
+  const int x0 = button->x0 - 1, y0 = button->y0 - 1, x1 = button->x1, y1 = button->y1;
+  for (int y = y0; y <= y1; ++y) VfxDrawLine(gHookPane, x0, y, x1, y, 0, 0);
+  const int frame = (button->state & kButtonHover) ? 14 : 13;
+  VfxDrawLine(gHookPane, x0, y0, x1, y0, 0, frame);
+  VfxDrawLine(gHookPane, x0, y1, x1, y1, 0, frame);
+  VfxDrawLine(gHookPane, x0, y0, x0, y1, 0, frame);
+  VfxDrawLine(gHookPane, x1, y0, x1, y1, 0, frame);
 }
 
 void DrawButtonBevel(Menu* menu, Button* button) {

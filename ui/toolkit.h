@@ -124,6 +124,9 @@ Button* FindButton(Menu* menu, int id);
 int SetButtonState(Menu* menu, int id, int32_t state);
 int SetButtonMark(Menu* menu, int id, uint8_t mark);
 int SetButtonDrawHook(Menu* menu, int id, ButtonDrawHook hook);
+// A draw hook for buttons that show a number the player may change: a
+// framed box behind the caption.
+void ValueBoxDrawHook(Button* button);
 int RedrawButton(Menu* menu, int id, int flag);
 void LayoutTextButton(Button* button, int x, int y, int id, const char* text);
 void DrawButton(Menu* menu, Button* button, int flag);

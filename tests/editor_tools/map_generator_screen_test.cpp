@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "flow/battle_flow.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "screens/deploy_screen.h"
 #include "tests/deploy_screen/deploy_fixture.h"
+#include "ui/map_draw.h"
 #include "ui/toolkit.h"
 #include "world/map_data.h"
 #include "world/random.h"
@@ -290,7 +292,27 @@ TEST_F(GeneratorScreenTest, WinterDropsTheAridRowsAndKeepsTheLocationsClimate) {
 
 // The map made on the screen is the one the generator makes from the
 // typed settings in their order.
+// A season typed on the screen chooses the infantry figure sets again (a
+// desert battle swaps the summer figures); a bad answer does not.
+TEST_F(GeneratorScreenTest, ASeasonChoiceChoosesTheFigureSetsAgain) {
+  static int calls;
+  calls = 0;
+  auto* const installed = gAssignFigureSetsHook;
+  gAssignFigureSetsHook = [] { ++calls; };
+  Set(kGenSeason, "2\r");
+  Set(kGenSeason, "1\r");
+  Type("0\r");
+  Set(kGenSeason, "7\r");
+  Quit();
+  MapGeneratorScreen();
+  ExpectRanToItsEnd();
+  gAssignFigureSetsHook = installed;
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(installed, &AssignFigureSets);
+}
+
 TEST_F(GeneratorScreenTest, GeneratesTheMapOfTheTypedSettings) {
+  gShowMapLabels = 0;
   Set(kGenStreams, "2\r");
   Set(kGenHillDensity, "3\r");
   Set(kGenUrbanisation, "1\r");
@@ -307,6 +329,7 @@ TEST_F(GeneratorScreenTest, GeneratesTheMapOfTheTypedSettings) {
   MapGeneratorScreen();
   ExpectRanToItsEnd();
   EXPECT_TRUE(battle->MessagesContain("Generating map"));
+  EXPECT_EQ(gShowMapLabels, 1) << "a new map shows its place labels";
   EXPECT_EQ(gGenStreams, 2);
   EXPECT_EQ(gGenHills, 3);
   EXPECT_EQ(gGenRough, 10);

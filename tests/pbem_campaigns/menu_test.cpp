@@ -181,7 +181,7 @@ TEST_F(PbemMenu, NewCampaignOpensTheSetUpForm) {
   RunPlan();
   PbemCampaignsMenu();
   EXPECT_FALSE(Screen().GaveUp());
-  EXPECT_EQ(gScenario.campaignNations[0], 7) << "the form wrote its campaign";
+  EXPECT_EQ(int(gScenario.campaignNations[0]), 7) << "the form wrote its campaign";
 }
 
 // The registry is read when the menu opens and written only for a changed

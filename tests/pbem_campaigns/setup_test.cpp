@@ -42,18 +42,18 @@ TEST_F(PbemSetup, ContinueAtOnceWritesTheDefaultCampaign) {
   EXPECT_EQ(regionHelp, "Battle location is : Default Map");
   EXPECT_EQ(player1Help, "Set player 1 nationality (" + NationName(7) + ")");
   const int nations[4] = {7, 11, 11, 11};
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(gScenario.campaignNations[p], nations[p]) << "player " << p + 1;
-  EXPECT_EQ(gScenario.campaignStart[0], 5);
-  EXPECT_EQ(gScenario.campaignStart[1], 74);
-  EXPECT_EQ(gScenario.campaignEnd[0], 6);
-  EXPECT_EQ(gScenario.campaignEnd[1], 74);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(int(gScenario.campaignNations[p]), nations[p]) << "player " << p + 1;
+  EXPECT_EQ(int(gScenario.campaignStart[0]), 5);
+  EXPECT_EQ(int(gScenario.campaignStart[1]), 74);
+  EXPECT_EQ(int(gScenario.campaignEnd[0]), 6);
+  EXPECT_EQ(int(gScenario.campaignEnd[1]), 74);
   EXPECT_EQ(int(gScenario.month), 5);
   EXPECT_EQ(int(gScenario.year), 74);
-  EXPECT_EQ(gScenario.campaignBattles, 10);
-  EXPECT_EQ(gScenario.dateStep, 10) << "one month over ten battles";
-  EXPECT_EQ(gScenario.dateRemainder, 0);
+  EXPECT_EQ(int(gScenario.campaignBattles), 10);
+  EXPECT_EQ(int(gScenario.dateStep), 10) << "one month over ten battles";
+  EXPECT_EQ(int(gScenario.dateRemainder), 0);
   EXPECT_EQ(int(gScenario.difficulty), 0);
-  EXPECT_EQ(gScenario.campaignRegion, 999);
+  EXPECT_EQ(int(gScenario.campaignRegion), 999);
   EXPECT_EQ(int(gGameMode), 1);
   EXPECT_EQ(int(gPlayerComputer[0]), 0);
   EXPECT_EQ(int(gPlayerComputer[1]), 1);
@@ -91,8 +91,8 @@ TEST_F(PbemSetup, ParaguayForPlayerTwoShowsItsFlagAndIsStored) {
   EXPECT_EQ(state2 & kButtonPressed, kButtonPressed) << "player 2 is the current player";
   EXPECT_EQ(state1 & kButtonPressed, 0);
   EXPECT_EQ(help, "Set player 2 nationality (" + NationName(92) + ")");
-  EXPECT_EQ(gScenario.campaignNations[0], 7);
-  EXPECT_EQ(gScenario.campaignNations[1], 92);
+  EXPECT_EQ(int(gScenario.campaignNations[0]), 7);
+  EXPECT_EQ(int(gScenario.campaignNations[1]), 92);
 }
 
 // East Germany (nation 36) existed from October 1949 to September 1990: its
@@ -144,17 +144,17 @@ TEST_F(PbemSetup, DateStepsWrapAndTheEndMonthStaysAfterTheStart) {
   ASSERT_TRUE(PbemCampaignSetup(-1, -1));
   EXPECT_TRUE(seen.may2020) << "Previous Year from 1946 gives 2020";
   EXPECT_TRUE(seen.jan1946);
-  EXPECT_EQ(gScenario.campaignStart[0], 1);
-  EXPECT_EQ(gScenario.campaignStart[1], 46) << "Next Decade from 2015 gives 1946";
+  EXPECT_EQ(int(gScenario.campaignStart[0]), 1);
+  EXPECT_EQ(int(gScenario.campaignStart[1]), 46) << "Next Decade from 2015 gives 1946";
 
   // In one year the end month does not step down past the start month.
   Click(kEndPrevMonth).Click(kEndPrevMonth).Click(kEndPrevMonth);
   Click(kContinue);
   RunPlan();
   ASSERT_TRUE(PbemCampaignSetup(-1, -1));
-  EXPECT_EQ(gScenario.campaignEnd[0], 5);
-  EXPECT_EQ(gScenario.campaignEnd[1], 74);
-  EXPECT_EQ(gScenario.dateStep, 0) << "no months from start to end";
+  EXPECT_EQ(int(gScenario.campaignEnd[0]), 5);
+  EXPECT_EQ(int(gScenario.campaignEnd[1]), 74);
+  EXPECT_EQ(int(gScenario.dateStep), 0) << "no months from start to end";
 
   // Start month down from January wraps to December of the same year.
   for (int i = 0; i < 4; ++i) Click(kStartPrevMonth);
@@ -162,8 +162,8 @@ TEST_F(PbemSetup, DateStepsWrapAndTheEndMonthStaysAfterTheStart) {
   Click(kContinue);
   RunPlan();
   ASSERT_TRUE(PbemCampaignSetup(-1, -1));
-  EXPECT_EQ(gScenario.campaignStart[0], 12);
-  EXPECT_EQ(gScenario.campaignStart[1], 74);
+  EXPECT_EQ(int(gScenario.campaignStart[0]), 12);
+  EXPECT_EQ(int(gScenario.campaignStart[1]), 74);
 }
 
 TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) {
@@ -183,8 +183,8 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
   Click(kContinue);
   RunPlan();
   ASSERT_TRUE(PbemCampaignSetup(-1, -1));
-  EXPECT_EQ(gScenario.campaignBattles, 200);
-  EXPECT_EQ(gScenario.dateStep, 0) << "1 month x 100 / 200";
+  EXPECT_EQ(int(gScenario.campaignBattles), 200);
+  EXPECT_EQ(int(gScenario.dateStep), 0) << "1 month x 100 / 200";
   EXPECT_EQ(int(gScenario.difficulty), -3);
   EXPECT_EQ(regions, (std::vector<int>{0, 1, 2, 3, 4, 999}));
   ASSERT_EQ(captions.size(), 6u);
@@ -197,8 +197,8 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
   Click(kContinue);
   RunPlan();
   ASSERT_TRUE(PbemCampaignSetup(-1, -1));
-  EXPECT_EQ(gScenario.campaignBattles, 5);
-  EXPECT_EQ(gScenario.dateStep, 20) << "1 month x 100 / 5";
+  EXPECT_EQ(int(gScenario.campaignBattles), 5);
+  EXPECT_EQ(int(gScenario.dateStep), 20) << "1 month x 100 / 5";
   EXPECT_EQ(int(gScenario.difficulty), 3);
 
   gScenario.campaignBattles = 42;
@@ -208,7 +208,7 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
   RunPlan();
   EXPECT_FALSE(PbemCampaignSetup(-1, -1));
   EXPECT_EQ(int(gAbortFlag), 1);
-  EXPECT_EQ(gScenario.campaignBattles, 42);
+  EXPECT_EQ(int(gScenario.campaignBattles), 42);
   EXPECT_EQ(int(gEmail.controlValid), 1);
   gAbortFlag = 0;
 }

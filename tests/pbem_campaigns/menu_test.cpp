@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_flow.h"
 #include "flow/pbem_campaigns.h"
 #include "runtime/resources.h"
 #include "runtime/shell_state.h"
@@ -229,6 +230,26 @@ TEST_F(PbemMenu, AVisitThatChangesNoSlotLeavesTheRegistryFileAsItWas) {
   EXPECT_EQ(testenv::FileBytes(RegistryFile()), damaged);
   EXPECT_FALSE(Screen().GaveUp());
   gAbortFlag = 0;
+}
+
+// The title menu opens the menu for its command 802 (no control of the
+// title carries it; the choice is made as the poll would make it) and is
+// back when the menu's EXIT is pressed.
+TEST_F(PbemMenu, TheTitleMenuOpensItForCommand802) {
+  constexpr int16_t kTitleExit = 999, kTitleBattle = 4;
+  bool opened = false, back = false;
+  WaitFor(kTitleBattle);
+  Do([] { gChosenId = 802; });
+  WaitFor(kNewCampaign);
+  Do([&] { opened = Caption(kRow) == "PBEM Campaign - 001 (empty)"; });
+  Click(kExit);
+  Until([&] { return back = ButtonShown(kTitleBattle) && !ButtonShown(kNewCampaign); });
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(back);
+  EXPECT_TRUE(fs::exists(RegistryFile()));
 }
 
 TEST_F(PbemMenu, TheMenuAndTheInformationAreSavedAsPicturesAtBothScreenSizes) {

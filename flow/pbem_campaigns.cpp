@@ -475,7 +475,7 @@ void PbemListRow(int slot, int row, bool highlighted) {
   ReadPbemCampaignComment(static_cast<int16_t>(slot));
   const int16_t id = static_cast<int16_t>(kFirstRow + row);
   const ButtonStyle kept = gButtonStyle;
-  gButtonStyle.drawHook = highlighted ? SelectedPbemRowColours : PbemRowColours;
+  gButtonStyle = ButtonStyle{1, 0, 0, 0, 0, 0, highlighted ? SelectedPbemRowColours : PbemRowColours};
   AddTextButtonAt(id, 74, y, &gPbemMenu, "%s", gSaveTitle);
   gButtonStyle = kept;
   if (highlighted) {

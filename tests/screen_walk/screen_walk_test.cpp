@@ -35,6 +35,7 @@
 #include "flow/formation_buy_screen.h"
 #include "flow/game_flow.h"
 #include "flow/nation_picker.h"
+#include "flow/pbem_campaigns.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "flow/purchase_screen.h"
@@ -518,6 +519,10 @@ const std::vector<ScreenEntry>& Registry() {
       {"CampaignSummaryScreen", ButtonLeaves(1, [](Walk&) { CampaignSummaryScreen(0); })},
       {"SpecialBattleScreen", ButtonLeaves(1, [](Walk&) { SpecialBattleScreen(1); })},
       {"RebuildScreen", ButtonLeaves(102, [](Walk&) { RebuildScreen(); })},
+      // Turn-file campaigns.
+      {"PbemCampaignsMenu", EscapeLeaves([](Walk&) { PbemCampaignsMenu(); })},
+      {"PbemSlotInfoScreen", EscapeLeaves([](Walk&) { PbemSlotInfoScreen(0, 0); })},
+      {"PbemCampaignSetup", ButtonLeaves(198, [](Walk&) { PbemCampaignSetup(-1, -1); })},
       // Forces and nations.
       {"PurchaseScreen", ButtonLeaves(999, [](Walk&) { PurchaseScreen(0); })},
       {"FormationBuyScreen", ButtonLeaves(4, [](Walk&) { FormationBuyScreen(0, 1); })},
@@ -585,7 +590,7 @@ std::vector<fs::path> ScannedHeaders() {
 // Screens whose names do not end in Screen or Menu: a new one of those is
 // added here as well as to the registry.
 constexpr const char* kAlsoScreens[] = {"OrdersPhase", "BattleReport", "AircraftUnitPage", "EncyclopaediaUnitPage",
-                                        "AircraftTypePage", "ScenarioEditorSetup"};
+                                        "AircraftTypePage", "ScenarioEditorSetup", "PbemCampaignSetup"};
 
 // Routines the scan finds that open no screen of their own, each with why.
 struct Exclusion {
@@ -594,7 +599,6 @@ struct Exclusion {
 };
 constexpr Exclusion kExclusions[] = {
     {"ReopenMenu", "reopens a toolkit menu keeping the pending input; not a screen"},
-    {"PbemCampaignsMenu", "not built yet: a notice says so and returns"},
     {"RunNationFlagScreen", "the loop AllyScreen and PickNationScreen share; walked through them"},
 };
 

@@ -187,6 +187,8 @@ void DrawTitle(TitleState& s) {
   } else {
     AddTitleButton(kGenerate, 322, 348, "GENERATE", "Generate a campaign", dx, dy);
     AddTitleButton(kEditCampaign, 58, 348, "EDIT CAMPAIGN", "Edit the selected User campaign", dx, dy);
+    // The campaigns played by exchanging turn files have no other way in.
+    AddTitleButton(kPbemCampaigns, 190, 348, "PBEM CAMPAIGNS", "Campaigns played by exchanging turn files", dx, dy);
     AddTitleButton(kCancel, 454, 413, "CANCEL", "Cancel Campaign mode and return to main screen", dx, dy);
   }
   AddTitleButton(kHelp, 454, 348, "HELP", "Go to the help screen", dx, dy);

@@ -235,15 +235,20 @@ TEST_F(PbemMenu, AVisitThatChangesNoSlotLeavesTheRegistryFileAsItWas) {
 // The title menu opens the menu for its command 802 (no control of the
 // title carries it; the choice is made as the poll would make it) and is
 // back when the menu's EXIT is pressed.
+// The campaign mode of the title menu shows the button of command 802.
 TEST_F(PbemMenu, TheTitleMenuOpensItForCommand802) {
-  constexpr int16_t kTitleExit = 999, kTitleBattle = 4;
+  constexpr int16_t kTitleExit = 999, kTitleBattle = 4, kTitleCampaigns = 202, kTitleCancel = 205;
   bool opened = false, back = false;
   WaitFor(kTitleBattle);
-  Do([] { gChosenId = 802; });
+  Click(kTitleCampaigns);
+  WaitFor(802);
+  Click(802);
   WaitFor(kNewCampaign);
   Do([&] { opened = Caption(kRow) == "PBEM Campaign - 001 (empty)"; });
   Click(kExit);
-  Until([&] { return back = ButtonShown(kTitleBattle) && !ButtonShown(kNewCampaign); });
+  Until([&] { return back = ButtonShown(802) && !ButtonShown(kNewCampaign); });
+  Click(kTitleCancel);
+  WaitFor(kTitleBattle);
   Click(kTitleExit);
   RunPlan();
   MainMenu();

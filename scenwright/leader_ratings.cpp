@@ -71,7 +71,7 @@ uint8_t Draw(const Setting& s, int limit) {
 
 }  // namespace
 
-TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main), main_(main) {
+TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
   setObjectName("FormLeaderRandom");
   setWindowTitle("Adjust Leader Ratings");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

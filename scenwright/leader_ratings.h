@@ -36,7 +36,4 @@ class TFormLeaderRandom : public QDialog {
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
   Row Rows[kRatings];
-
- private:
-  TFormScenutilMain* main_;
 };

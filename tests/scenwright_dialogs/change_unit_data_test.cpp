@@ -170,12 +170,12 @@ TEST_F(ChangeUnitData, ReplacesTickedUnitsAndBooksTheCost) {
   ASSERT_GT(cost, 0);
   const UnitRecord u = gUnit[1];
   EXPECT_STREQ(u.name, "Marder");
-  EXPECT_EQ(u.oobEntry, 2);
+  EXPECT_EQ(int{u.oobEntry}, 2);
   EXPECT_EQ(u.unitClass, 3);
   EXPECT_EQ(u.experience, 75);
   EXPECT_EQ(u.morale, 60);
-  EXPECT_EQ(u.damage, 0);
-  EXPECT_EQ(u.cost, cost);
+  EXPECT_EQ(int{u.damage}, 0);
+  EXPECT_EQ(int{u.cost}, cost);
   EXPECT_EQ(gSpent, 1000 + cost);
   EXPECT_EQ(gMoney, 5000 - cost);
   EXPECT_STREQ(gUnit[10].name, "Enemy Gun");
@@ -197,7 +197,7 @@ TEST_F(ChangeUnitData, ReplacesTickedUnitsAndBooksTheCost) {
   Tick(2);
   d_->BitBtnOKClick();
   EXPECT_STREQ(gUnit[2].name, "Tank Three");
-  EXPECT_EQ(gUnit[2].oobEntry, 1);
+  EXPECT_EQ(int{gUnit[2].oobEntry}, 1);
   EXPECT_EQ(gSpent, 65535);
   EXPECT_EQ(gMoney, 5000 - cost - PurchaseCost(120, 0, 0, 0));
   EXPECT_TRUE(desktop_.MessageTexts().isEmpty());

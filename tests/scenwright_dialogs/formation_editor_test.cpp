@@ -173,7 +173,7 @@ TEST_F(FormationEditor, EditedLeadersAndFormationSurviveSaveAndLoad) {
   EXPECT_EQ(l.infantryCommand, 61);
   EXPECT_EQ(l.armourCommand, 62);
   EXPECT_EQ(l.artilleryCommand, 63);
-  EXPECT_EQ(l.kills, 300);
+  EXPECT_EQ(int{l.kills}, 300);
 
   // The editor shows what was loaded.
   e.form->FormShow();
@@ -220,7 +220,7 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
   e.Cell(2, 2, "Fifteen chars a");
   EXPECT_TRUE(e.form->SpeedButtonSaveLeaderClick());
   EXPECT_EQ(gLeader[2].rank, 10);
-  EXPECT_EQ(gLeader[2].kills, 65535);
+  EXPECT_EQ(int{gLeader[2].kills}, 65535);
   EXPECT_STREQ(gLeader[2].name, "Fifteen chars a");
 }
 

@@ -77,8 +77,8 @@ TEST_F(IconSearch, ReplacesOnlyTheTickedKindsAndCountsChangedUnits) {
   EXPECT_EQ(desktop_.calls()[0].buttons, toolkit::kButtonOk | toolkit::kButtonCancel);
   EXPECT_EQ(Lines(d->Memo1), QStringList({"001 - Tank Two  - i8 d34 w7 -",
                                           "002 - Tank Three  - i3 d34 w12 -", "Changed 2"}));
-  EXPECT_EQ(gUnit[0].icon, 12);  // standard icon alone: neither changed nor listed
-  EXPECT_EQ(gUnit[2].winterIcon, 12);
+  EXPECT_EQ(int{gUnit[0].icon}, 12);  // standard icon alone: neither changed nor listed
+  EXPECT_EQ(int{gUnit[2].winterIcon}, 12);
   EXPECT_EQ(scendlg::CellText(Report(), 3, window_->ReportColumn("Desert Icon*")), "34");
   EXPECT_EQ(scendlg::CellText(Report(), 1, window_->ReportColumn("Icon*")), "");
 
@@ -101,7 +101,7 @@ TEST_F(IconSearch, ReplacesOnlyTheTickedKindsAndCountsChangedUnits) {
   d->BitBtnReplaceClick();
   EXPECT_EQ(d->EditTargetIcon->text(), "0");
   EXPECT_EQ(Lines(d->Memo1).last(), "Changed 2");
-  EXPECT_EQ(gUnit[3].icon, 0);
+  EXPECT_EQ(int{gUnit[3].icon}, 0);
   EXPECT_EQ(desktop_.calls().back().text, "Replace instances of 0\nwith 9 ?");
 
   // An icon number past 16 bits is refused before anything is asked.
@@ -109,7 +109,7 @@ TEST_F(IconSearch, ReplacesOnlyTheTickedKindsAndCountsChangedUnits) {
   d->EditNewIcon->setText("70000");
   d->BitBtnReplaceClick();
   EXPECT_EQ(desktop_.MessageTexts(), QStringList("Icon 70000 is out of range (0 to 65535)."));
-  EXPECT_EQ(gUnit[3].icon, 0);
+  EXPECT_EQ(int{gUnit[3].icon}, 0);
 }
 
 struct RatingRow {

@@ -13,6 +13,7 @@
 
 #include "save/save_container.h"
 #include "scenwright/leader_ratings.h"
+#include "scenwright/renationalise.h"
 #include "tests/scenwright_dialogs/dialog_fixture.h"
 #include "world/random.h"
 
@@ -291,6 +292,52 @@ TEST_F(FormationEditor, LeadersRenationalise) {
               QStringList(QString("Nation %1 is out of range (0 to 99). No leader was changed.").arg(to)));
     EXPECT_EQ(gLeader[0].nation, 14);
   }
+}
+
+// The dialog's control of that name, made when the dialog has none yet.
+template <typename T>
+T* ChildOf(QWidget* dialog, const char* name) {
+  T* w = dialog->findChild<T*>(name);
+  if (!w) {
+    w = new T(dialog);
+    w->setObjectName(name);
+  }
+  return w;
+}
+
+// "Renationalise" from the editor: the units' choices are greyed while the
+// dialog is up, and on OK the leaders of the first nation take the second.
+TEST_F(FormationEditor, RenationaliseDialogMovesLeaders) {
+  QDialog* renat = window_->FormRenationalise;
+  auto* idTag = ChildOf<QCheckBox>(renat, "CheckBoxIDTag");
+  auto* hexes = ChildOf<QCheckBox>(renat, "CheckBoxChangeVictoryHexes");
+  auto* from = ChildOf<QLineEdit>(renat, "EditNatOne");
+  auto* to = ChildOf<QLineEdit>(renat, "EditNatTwo");
+  Editor e(window_.get());
+  bool greyed = false;
+  QTimer::singleShot(0, renat, [&] {
+    greyed = !idTag->isEnabled() && !hexes->isEnabled();
+    from->setText(" 12 ");
+    to->setText("15");
+    renat->accept();
+  });
+  e.form->SpeedButtonRenatClick();
+  EXPECT_TRUE(greyed);
+  EXPECT_TRUE(idTag->isEnabled());
+  EXPECT_TRUE(hexes->isEnabled());
+  EXPECT_EQ(gLeader[0].nation, 15);
+  EXPECT_EQ(gLeader[10].nation, kEnemyNation);
+  EXPECT_EQ(e.Cell(0, 3), "15");
+
+  // Cancel changes nothing.
+  QTimer::singleShot(0, renat, [&] {
+    from->setText("15");
+    to->setText("20");
+    renat->reject();
+  });
+  e.form->SpeedButtonRenatClick();
+  EXPECT_EQ(gLeader[0].nation, 15);
+  EXPECT_TRUE(idTag->isEnabled());
 }
 
 // "Ratings" from the editor: after OK the grid and the report show the new

@@ -1,13 +1,81 @@
 // The formation editor: formations in a check list, sub-units, level and leaders.
 #pragma once
 #include <QDialog>
+#include <QStringList>
+#include <cstdint>
 
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QLabel;
 class TFormScenutilMain;
 
 class TFormFormeditor : public QDialog {
  public:
   explicit TFormFormeditor(TFormScenutilMain* main);
+  ~TFormFormeditor() override;
+
+  // Decimal leader number of each row of ListBoxSubUnits.
+  QStringList SubUnitLeaders;
+  // Leader at which the last "Find Leader" stopped.
+  int32_t LeaderSearchPos = 0;
+
+  void FillFormationList();
+  void ShowFormation(int n);
+  int FillSubUnitList(int n);
+  void FillLeaderGrid();
+
+  void FormShow();
+  void CheckListBoxformsClick();
+  void SpeedButtonSetFormationnameClick();
+  void BitBtnCheckedClick();
+  // Writes the grid back; false (after a message, nothing written) when a
+  // cell holds a number its field cannot take or a name is too long.
+  bool SpeedButtonSaveLeaderClick();
+  void SpeedButtoncancelleaderClick();
+  void ListBoxSubUnitsDblClick();
+  void SpeedButtonLeaderSearchClick();
+  void SpeedButtonRenatClick();
+  void SpeedButtonRandomLeadersClick();
+  // The leaders' renationalise once the dialog said OK: every leader in use
+  // of nation `from` takes `to`. False (after a message, nothing changed)
+  // for a `to` that is no nation number.
+  bool ApplyLeaderRenationalise(int from, int to);
+
+  QTabWidget* PageControl1 = nullptr;
+  QListWidget* CheckListBoxforms = nullptr;
+  QListWidget* ListBoxSubUnits = nullptr;
+  QLabel* PanelFormname = nullptr;
+  QLineEdit* EditShowleaderID = nullptr;
+  QLineEdit* EditShowleaderrank = nullptr;
+  QLineEdit* EditShowleaderrankString = nullptr;
+  QLineEdit* EditShowleadername = nullptr;
+  QLineEdit* EditFormName = nullptr;
+  QLineEdit* EditCmdUnitID = nullptr;
+  QLineEdit* EditCmdUnitName = nullptr;
+  QComboBox* ComboBoxFormLevel = nullptr;
+  QPushButton* SpeedButtonSetFormationname = nullptr;
+  QPushButton* BitBtnChecked = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* SpeedButtonSaveLeader = nullptr;
+  QPushButton* SpeedButtoncancelleader = nullptr;
+  QPushButton* SpeedButtonRenat = nullptr;
+  QPushButton* SpeedButtonRandomLeaders = nullptr;
+  QLineEdit* EditLeaderFind = nullptr;
+  QPushButton* SpeedButtonLeaderSearch = nullptr;
+  QTableWidget* StringGridLeaders = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // The level the combo box names: its entry's index, "2 = UNUSED!" as 1;
+  // -1 when no entry is chosen.
+  int ChosenLevel() const;
+
   TFormScenutilMain* main_;
 };

@@ -2,12 +2,38 @@
 #pragma once
 #include <QDialog>
 
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
 class TFormScenutilMain;
+namespace scendlg {
+class UpDown;
+}
 
 class TFormLeaderRandom : public QDialog {
  public:
   explicit TFormLeaderRandom(TFormScenutilMain* main);
 
- private:
-  TFormScenutilMain* main_;
+  // The six ratings in the order they are read and applied.
+  enum Rating { kMorale, kExperience, kRally, kInfCommand, kArmCommand, kArtCommand, kRatings };
+  struct Row {
+    QCheckBox* check = nullptr;
+    QLineEdit* low = nullptr;
+    QLineEdit* high = nullptr;
+    scendlg::UpDown* lowUpDown = nullptr;
+    scendlg::UpDown* highUpDown = nullptr;
+    QCheckBox* range = nullptr;
+  };
+
+  // OK: ApplyRatings, and the dialog closes with OK whatever happened.
+  void ButtonOKClick();
+  // False (after a message, no table changed) when a ticked rating's value
+  // is not a whole number or does not fit in its byte.
+  bool ApplyRatings();
+
+  QLineEdit* EditNatOne = nullptr;
+  scendlg::UpDown* UpDown2 = nullptr;
+  QPushButton* ButtonOK = nullptr;
+  QPushButton* ButtonCancel = nullptr;
+  Row Rows[kRatings];
 };

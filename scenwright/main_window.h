@@ -56,4 +56,9 @@ class TFormScenutilMain : public QMainWindow {
 
   // --- Used by the formation, icon, ratings, problem and change-unit
   // dialogs; declared and built with them. ---
+  // The caption of LabelLoaded: the loaded slot's row, or "None Loaded".
+  QString LoadedCaption() const;
+  // The report column whose header in row 0 is `header`; before row 0 holds
+  // the headers, the column the report is laid out with.
+  int ReportColumn(const QString& header) const;
 };

@@ -1,0 +1,93 @@
+// Small pieces the scenario utility's dialogs share: texts between the game
+// tables and the widgets, grid cells, and the arrow pair beside an edit.
+#pragma once
+#include <QLineEdit>
+#include <QString>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QWidget>
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace scendlg {
+
+// Names in the tables are bytes; they are shown as Latin-1 so every byte
+// survives a show and a store.
+inline QString Latin1(const char* bytes, size_t max) {
+  size_t n = 0;
+  while (n < max && bytes[n]) ++n;
+  return QString::fromLatin1(bytes, static_cast<qsizetype>(n));
+}
+inline QString Latin1(const std::string& bytes) {
+  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+// At most `max` characters, cut at the first line feed.
+inline QString NameToLineFeed(const char* bytes, size_t max) {
+  size_t n = 0;
+  while (n < max && bytes[n] && bytes[n] != '\n') ++n;
+  return QString::fromLatin1(bytes, static_cast<qsizetype>(n));
+}
+// Writes the first `max` characters of text into a field of max + 1 bytes,
+// terminated.
+inline void StoreName(char* field, size_t max, const QString& text) {
+  const QByteArray bytes = text.left(static_cast<qsizetype>(max)).toLatin1();
+  std::memset(field, 0, max + 1);
+  std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+inline QString CellText(const QTableWidget* grid, int row, int col) {
+  const QTableWidgetItem* item = grid ? grid->item(row, col) : nullptr;
+  return item ? item->text() : QString();
+}
+// Sets a cell, making its item when the grid has none there yet. Cells of
+// row 0 and column 0 are the fixed ones: shown, not edited.
+inline void SetCell(QTableWidget* grid, int row, int col, const QString& text) {
+  if (!grid || row < 0 || col < 0 || row >= grid->rowCount() || col >= grid->columnCount()) return;
+  if (QTableWidgetItem* item = grid->item(row, col)) {
+    item->setText(text);
+    return;
+  }
+  auto* item = new QTableWidgetItem(text);
+  if (row == 0 || col == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  grid->setItem(row, col, item);
+}
+
+// The up-down beside an edit: its arrows step the number in the edit within
+// [min, max]; the edit itself takes any text.
+class UpDown : public QWidget {
+ public:
+  UpDown(QWidget* parent, QLineEdit* edit, int min, int max, int position, const char* name)
+      : QWidget(parent), edit_(edit), min_(min), max_(max), position_(position) {
+    setObjectName(name);
+    auto* up = new QToolButton(this);
+    up->setArrowType(Qt::UpArrow);
+    up->setFixedSize(16, 11);
+    auto* down = new QToolButton(this);
+    down->setArrowType(Qt::DownArrow);
+    down->setFixedSize(16, 11);
+    down->move(0, 11);
+    setFixedSize(16, 22);
+    connect(up, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
+  }
+  void SetMax(int max) { max_ = max; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  // One click of an arrow: from the edit's number when it holds one.
+  void Step(int delta) {
+    bool ok = false;
+    const int typed = edit_->text().trimmed().toInt(&ok);
+    if (ok) position_ = typed;
+    position_ += delta;
+    if (position_ < min_) position_ = min_;
+    if (position_ > max_) position_ = max_;
+    edit_->setText(QString::number(position_));
+  }
+
+ private:
+  QLineEdit* edit_;
+  int min_, max_, position_;
+};
+
+}  // namespace scendlg

@@ -353,7 +353,7 @@ class EditScreen {
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
         PrintAt(320, 12, "%s", kBrushModes[gBrushMode >= 0 && gBrushMode <= 2 ? gBrushMode : 1]);
       // The automatic save overwrites this slot without asking.
-      PrintAt(480, 12, "%s", "Map slot 999 is the auto-save slot (every 5 minutes)");
+      PrintAt(16, 26, "%s", "Map slot 999 is the auto-save slot (every 5 minutes)");
       DrawBattleHeader();
       PumpAndPresentPane(kWholeScreen);
       RegisterPaletteHelp(s_);
@@ -439,6 +439,8 @@ class EditScreen {
     }
     DrawMiniMap(2, 0);
     PresentScreen();
+    // Idle passes give the machine (and a scripted run's clock) a moment.
+    if (!chosen) SalSleep(5);
   }
 
   void StorePiece(const LineTool& t, int16_t x, int16_t y) {

@@ -120,6 +120,8 @@ class MainMenu {
       Act(id);
     }
     PresentScreen();
+    // Idle passes give the machine (and a scripted run's clock) a moment.
+    if (id <= 0) SalSleep(5);
   }
 
   void MenuButton(int16_t id, int y, const char* caption, const char* help) {
@@ -153,7 +155,7 @@ class MainMenu {
 
     MenuButton(kPreferences, 120, "Preferences", "Enter Game Preferences Screen");
     const ButtonStyle keptStyle = gButtonStyle;
-    gButtonStyle = ButtonStyle{1, 0, 0, 0, 0, 0, SeasonButtonColours};
+    gButtonStyle = ButtonStyle{1, 0, 1, 0, 0, 0, SeasonButtonColours};
     switch (gScenario.season) {
       case 0:
         MenuButton(kDesert, 160, "Desert",

@@ -231,6 +231,14 @@ void MirrorToolGlobals() {
   gHousePlacementMode = static_cast<int16_t>(gBrushMode);
 }
 
+// The special-building tools place the kind their name says: the placer
+// reads the kind from the shared counter, which the button has already
+// moved on to the next kind.
+void ApplyTool(int16_t x, int16_t y, int16_t tool) {
+  if (tool >= 31 && tool <= 34) gSpecialBuildingKind = static_cast<int16_t>(tool - 31);
+  ApplyEditorTool(x, y, tool);
+}
+
 void WipeMessageBar(int colour = 0) {
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], colour);
   gCurrentPane = kMessageBar;
@@ -457,7 +465,7 @@ class EditScreen {
     MirrorToolGlobals();
     const int li = LineToolIndex(s_.tool);
     if (li < 0) {
-      ApplyEditorTool(x, y, s_.tool);
+      ApplyTool(x, y, s_.tool);
       if (s_.tool == kMapTextTool) s_.textPanel = true;
       Reshape();
       KeepCursorInViewMargin();
@@ -511,11 +519,11 @@ class EditScreen {
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    ApplyEditorTool(x, y, s_.tool);
+    ApplyTool(x, y, s_.tool);
     for (int d = 0; d < 6; ++d) {
       int16_t nx = 0, ny = 0;
       StepHex(d, 1, x, y, &nx, &ny);
-      ApplyEditorTool(nx, ny, s_.tool);
+      ApplyTool(nx, ny, s_.tool);
     }
     Reshape();
     KeepCursorInViewMargin();

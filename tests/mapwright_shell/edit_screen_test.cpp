@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "mapgen/editor_tools.h"
 #include "mapgen/generator_vars.h"
 #include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
@@ -197,6 +198,28 @@ TEST_F(EditScreenTest, ToolsGoOntoTheMapAndTheMessageBarNamesThem) {
   EXPECT_EQ(around, 7);
   EXPECT_TRUE(houseMode);
   EXPECT_EQ(gBrushMode, 2);
+}
+
+// The placer takes the kind from a counter the button has already moved on:
+// the building placed used to be the next one round, not the one named.
+TEST_F(EditScreenTest, ASpecialBuildingIsTheKindTheMessageBarNames) {
+  static const char* const kNames[4] = {"Government Building", "Factory", "Airfield Building", "Misc. Building"};
+  int named[2] = {-1, -1}, placed[2] = {-1, -1};
+  for (int i = 0; i < 2; ++i) {
+    Do([this] { Screen().ClearPrinted(); });
+    Click(31);
+    Until([&, i] {
+      for (int k = 0; k < 4; ++k)
+        if (Screen().PrintedContains(kNames[k])) named[i] = k;
+      return named[i] >= 0;
+    });
+    EnterAt(8 + 6 * i, 10);
+    Do([&, i] { placed[i] = gSpecialBuildingKind; });
+  }
+  RunScreen();
+  EXPECT_EQ(placed[0], named[0]);
+  EXPECT_EQ(placed[1], named[1]);
+  EXPECT_EQ(named[1], (named[0] + 1) % 4) << "each press names the next kind";
 }
 
 TEST_F(EditScreenTest, ARoadRunsFromTheFirstClickToTheSecondAndTheThirdStartsAnother) {

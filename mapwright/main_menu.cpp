@@ -256,8 +256,13 @@ class MainMenu {
         return;
       case kNation0:
       case kNation1: {
+        // The picker's hover previews as the game's set-up leaves them.
         gHoverPictures = 0;
         gHoverUnitPage = 0;
+        gHoverPageX = 250;
+        gHoverPageY = 180;
+        gPortraitBoxX = 240;
+        gPortraitBoxY = 40;
         const int side = id - kNation0;
         gScenario.nation[side] = static_cast<uint8_t>(PickNationScreen(static_cast<int16_t>(side)));
         ChooseBattleLocation();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flow/nation_flags.h"
 #include "mapwright/main_menu.h"
 #include "tests/scenario_editor/editor_fixture.h"
 #include "ui/panes.h"
@@ -138,6 +139,29 @@ TEST_F(MainMenuTest, SeasonButtonGoesRoundAndEachBuildShowsTwoDifferentPictureSe
   EXPECT_EQ(EditorMenuPicture(kEditorPictureSets - 1, 2), 11485);
   EXPECT_EQ(EditorMenuPicture(kEditorPictureSets, 0), 0);
   EXPECT_EQ(EditorMenuPicture(0, 3), 0);
+}
+
+TEST_F(MainMenuTest, ANationButtonOpensThePickerForItsSide) {
+  constexpr int16_t kPlayer2 = 21, kContinue = 199;
+  const int16_t kFlagOfNation7 = static_cast<int16_t>(NationFlagId(7));
+  gScenario.month = 5;
+  gScenario.year = 70;
+  int nation0 = -1, nation1 = -1;
+  Click(kPlayer2);
+  WaitFor(kContinue);
+  WaitFor(kFlagOfNation7);
+  // The flag chosen as a click on it would choose it.
+  Do([&] { gChosenId = kFlagOfNation7; });
+  Until([] { return gScenario.nation[1] == 7; });
+  Click(kContinue);
+  WaitFor(kNextMonth);
+  Do([&] {
+    nation0 = gScenario.nation[0];
+    nation1 = gScenario.nation[1];
+  });
+  RunMenu();
+  EXPECT_EQ(nation1, 7);
+  EXPECT_EQ(nation0, 12) << "the other side keeps its nation";
 }
 
 TEST_F(MainMenuTest, EscapeDoesNotEndTheMenuButExitDoes) {

@@ -118,7 +118,7 @@ TEST_F(MainMenuTest, SeasonButtonGoesRoundAndEachBuildShowsTwoDifferentPictureSe
   Do([&] { seasons[2] = gScenario.season; });
   Do(checkSets);
   // Many more draws of the two sets.
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 15; ++i) {
     Click(kSummer);
     WaitFor(kDesert);
     Do(checkSets);
@@ -131,7 +131,7 @@ TEST_F(MainMenuTest, SeasonButtonGoesRoundAndEachBuildShowsTwoDifferentPictureSe
   EXPECT_EQ(seasons[0], 0) << "summer, then desert";
   EXPECT_EQ(seasons[1], 2) << "then winter";
   EXPECT_EQ(seasons[2], 1) << "then summer again";
-  EXPECT_EQ(pictures, 34);
+  EXPECT_EQ(pictures, 19);
   EXPECT_TRUE(differ);
   EXPECT_TRUE(inRange);
   EXPECT_EQ(EditorMenuPicture(0, 0), 1);

@@ -1,15 +1,9 @@
 // Stand-ins until the map editor's parts are built.
 #include "mapwright/edit_commands.h"
-#include "mapwright/edit_screen.h"
-#include "mapwright/main_menu.h"
 #include "mapwright/selection.h"
-#include "mapwright/shell.h"
 #include "mapwright/undo_ring.h"
 
 EditorSelection gSelection;
-int gBrushMode = 1;
-bool gPalmTrees = false;
-bool gPasteAvailable = false;
 
 void ResetSelection() {}
 void SetSelectionAnchor() {}
@@ -36,11 +30,3 @@ void ResetUndoRing() {}
 bool RunEditCommand(EditScreenState&, int) { return false; }
 bool RunEditKey(EditScreenState&, int) { return false; }
 bool QuickSaveMap(EditScreenState&) { return false; }
-
-void EditorMapEditScreen() {}
-void EditorMainMenu() {}
-int EditorWinMain(int, char**) { return 0; }
-void EditorMainDriver() {}
-void EditorStartupReset() {}
-void EditorIniSettings() {}
-void EditorIniGameSection() {}

@@ -1,0 +1,320 @@
+#include "mapwright/main_menu.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "flow/battle_flow.h"
+#include "flow/nation_picker.h"
+#include "mapgen/building_sites.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "mapgen/shore_heights.h"
+#include "mapwright/edit_screen.h"
+#include "mapwright/selection.h"
+#include "platform/sal.h"
+#include "runtime/data_paths.h"
+#include "runtime/resources.h"
+#include "screens/armour_panels.h"
+#include "screens/hover_help.h"
+#include "screens/kept_input.h"
+#include "screens/preferences_screen.h"
+#include "screens/slot_screens.h"
+#include "ui/colour_cycle.h"
+#include "ui/help_text.h"
+#include "ui/map_draw.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "world/edge_overlays.h"
+#include "world/map_data.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/unit_pictures.h"
+
+namespace {
+
+enum : int16_t {
+  kEditMap = 1,
+  kExit = 2,
+  kPreferences = 3,
+  kDesert = 10,
+  kSummer = 11,
+  kWinter = 12,
+  kNation0 = 20,
+  kNation1 = 21,
+  kLoadMap = 22,
+  kPreviousMonth = 201,
+  kNextMonth = 202,
+  kPreviousDecade = 237,
+  kNextDecade = 238,
+  kPreviousYear = 239,
+  kNextYear = 240,
+};
+
+constexpr int kColumnX = 270;
+constexpr int kMenuButtonFrame = 5;
+constexpr int kFirstYear = 46, kLastYear = 120;
+
+const char kMonthNames[12][20] = {"January", "February", "March",     "April",   "May",      "June",
+                                  "July",    "August",   "September", "October", "November", "December"};
+
+// The first three sets are the vehicle pictures the game's other screens
+// open with; the rest walk the run of pictures up to the last, 11485.
+constexpr std::array<std::array<uint16_t, 3>, kEditorPictureSets> MakePictureSets() {
+  std::array<std::array<uint16_t, 3>, kEditorPictureSets> sets{};
+  sets[0] = {1, 11286, 11361};
+  sets[1] = {11362, 11211, 11287};
+  sets[2] = {11288, 11363, 11212};
+  for (int s = 3; s < kEditorPictureSets; ++s)
+    for (int k = 0; k < 3; ++k) sets[s][k] = static_cast<uint16_t>(11207 + 3 * s + k);
+  return sets;
+}
+constexpr auto kPictureSets = MakePictureSets();
+static_assert(kPictureSets[kEditorPictureSets - 1][2] == 11485);
+
+int gShownSets[2] = {-1, -1};
+
+// The season button's six text colour sets.
+void SeasonButtonColours(Button*) {
+  static constexpr uint8_t kInks[6] = {11, 10, 14, 15, 13, 118};
+  for (int t = 0; t < 6; ++t) gTextColours[t][kMessageInkGlyph] = kInks[t];
+}
+
+class MainMenu {
+ public:
+  void Run() {
+    Enter();
+    while (!done_) Pass();
+    CloseMenu(&menu_);
+    TileBackground(0);
+    PresentScreen();
+  }
+
+ private:
+  void Enter() {
+    DisableColourCycling();
+    RandomSeed(static_cast<uint32_t>(std::clock()));
+    gScenario.season = 1;
+    gGroundSet = 1;
+    gArid = 0;
+    gSavannah = 0;
+    gRiverFrozen = 0;
+    gPlainGrass = 0;
+    std::memset(gScenario.locationName, 0, 30);
+    ClearMapTerrain();
+    MarkMiniMapDirty();
+    gPresetUrban = 0;
+    ChooseBattleLocation();
+    ClearPasteBuffer();
+  }
+
+  void Pass() {
+    SalServeMessages();
+    if (rebuild_) Build();
+    const int16_t id = PollButtons(1);
+    ShowHoverInfo(0, 0);
+    if (id > 0 && id != kEscapeId) {
+      ResetMouseButtons();
+      Act(id);
+    }
+    PresentScreen();
+    // Idle passes give the machine (and a scripted run's clock) a moment.
+    if (id <= 0) SalSleep(5);
+  }
+
+  void MenuButton(int16_t id, int y, const char* caption, const char* help) {
+    AddShapeButtonText(&menu_, id, kColumnX, y, gMenuButtonShapes[0], kMenuButtonFrame, "%s", caption);
+    SetHelpText(id, "%s", help);
+  }
+
+  void ShapeButton(int16_t id, int x, int y, int frame, const char* help) {
+    if (gScreenShape && frame >= 0) AddShapeButton(&menu_, id, x, y, gScreenShape, frame, 0);
+    SetHelpText(id, "%s", help);
+  }
+
+  void Build() {
+    TileBackground(0);
+    SetStandardPanes(&ox_, &oy_);
+    CloseMenu(&menu_);
+    LoadScreenShape("battle.shp");
+    gCurrentPane = 5;
+    ReopenMenu(&menu_, 0, 0, -1, "");
+    ActivateMenu(&menu_);
+    if (gScreenShape) DrawShapeFrame(gPane[5], gScreenShape, 0, 0, 0);
+    SetMessageInk(13);
+    ClearHelpTexts();
+    SetTitleBarPane(ox_ + 66, oy_ + 4, ox_ + 572, oy_ + 20);
+
+    SetMessageInk(14);
+    SetFont(gTqFont1);
+    PrintAt(220, 50, "%s", "HEXMARCH VOSK MAP EDITOR V 1.11");
+    SetFont(gTqFont4);
+    SetMessageInk(11);
+
+    MenuButton(kPreferences, 120, "Preferences", "Enter Game Preferences Screen");
+    const ButtonStyle keptStyle = gButtonStyle;
+    gButtonStyle = ButtonStyle{1, 0, 1, 0, 0, 0, SeasonButtonColours};
+    switch (gScenario.season) {
+      case 0:
+        MenuButton(kDesert, 160, "Desert",
+                   "Use Desert Terrain for map Builds-- Press once for Winter, Press twice for Summert");
+        break;
+      case 2:
+        MenuButton(kWinter, 160, "Winter",
+                   "Use Winter Terrain for map Builds- Press once for Summer, Press twice for Desert");
+        break;
+      default:
+        MenuButton(kSummer, 160, "Summer",
+                   "Use Summer Terrain for map Builds-- Press once for Desert, Press twice for Winter");
+        break;
+    }
+    gButtonStyle = keptStyle;
+    MenuButton(kLoadMap, 250, "Load map", "Load an existing map for editing");
+    MenuButton(kEditMap, 290, "Edit map", "Enter Map Edit Screen");
+
+    SetMessageInk(13);
+    SetFont(gFont1);
+    if (gScreenShape) DrawShapeFrame(gPane[5], gScreenShape, 292, 263, 200);
+    const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
+    if (gScenario.year < 100)
+      PrintCentred(263, 205, 365, 223, "%s 19%d", kMonthNames[month - 1], gScenario.year);
+    else
+      PrintCentred(263, 205, 368, 223, "%s 20%.2d", kMonthNames[month - 1], gScenario.year - 100);
+    SetFont(gTqFont4);
+
+    ShapeButton(kNextMonth, 252, 202, 275, "Next Month");
+    ShapeButton(kPreviousMonth, 252, 214, 280, "Previous Month");
+    ShapeButton(kNextDecade, 371, 202, 275, "Next Decade");
+    ShapeButton(kPreviousDecade, 371, 214, 280, "Previous Decade");
+    ShapeButton(kNextYear, 383, 202, 275, "Next Year");
+    ShapeButton(kPreviousYear, 383, 214, 280, "Previous Year");
+    ShapeButton(kNation0, 270, 80, NationPicture(gScenario.nation[0], 1),
+                "Click here to select a different nation for Player 1");
+    ShapeButton(kNation1, 324, 80, NationPicture(gScenario.nation[1], 1),
+                "Click here to select a different nation for Player 2");
+
+    if (newPictures_) {
+      const int a = RandomBelow(kEditorPictureSets);
+      int b = RandomBelow(kEditorPictureSets);
+      while (b == a) b = RandomBelow(kEditorPictureSets);
+      gShownSets[0] = a;
+      gShownSets[1] = b;
+      newPictures_ = false;
+    }
+    for (int column = 0; column < 2; ++column) {
+      const int set = gShownSets[column];
+      if (set < 0) continue;
+      for (int k = 0; k < 3; ++k)
+        ShowPortraitAt(kPictureSets[set][k], ox_ + (column ? 430 : 50), oy_ + 95 + 100 * k);
+    }
+
+    MenuButton(kExit, 330, "EXIT", "Quit the Map Editor");
+    SetMessageInk(10);
+    rebuild_ = false;
+  }
+
+  static void StepYear(int by) {
+    int year = gScenario.year;
+    if (by == -1) {
+      // Before the first year (a loaded map may carry any byte) comes the last.
+      year = year <= kFirstYear ? kLastYear : year - 1;
+    } else {
+      year += by;
+      if (year > kLastYear) year = kFirstYear;
+      if (year < kFirstYear) year = kLastYear;
+    }
+    gScenario.year = static_cast<uint8_t>(year);
+  }
+
+  void Act(int16_t id) {
+    switch (id) {
+      case kEditMap:
+        EditorMapEditScreen();
+        DisableColourCycling();
+        rebuild_ = newPictures_ = true;
+        return;
+      case kExit:
+        done_ = true;
+        return;
+      case kPreferences:
+        PreferencesScreen(1, 1);
+        rebuild_ = true;
+        RecomputeHexHeights();
+        BuildEdgeOverlays();
+        ResetMapBorder();
+        LevelLargeBuildingSites();
+        newPictures_ = true;
+        return;
+      case kSummer:
+      case kDesert:
+      case kWinter:
+        // Summer, desert, winter and round again.
+        gScenario.season = static_cast<uint8_t>(id == kSummer ? 0 : id == kDesert ? 2 : 1);
+        rebuild_ = newPictures_ = true;
+        return;
+      case kNation0:
+      case kNation1: {
+        // The picker's hover previews as the game's set-up leaves them.
+        gHoverPictures = 0;
+        gHoverUnitPage = 0;
+        gHoverPageX = 250;
+        gHoverPageY = 180;
+        gPortraitBoxX = 240;
+        gPortraitBoxY = 40;
+        const int side = id - kNation0;
+        gScenario.nation[side] = static_cast<uint8_t>(PickNationScreen(static_cast<int16_t>(side)));
+        ChooseBattleLocation();
+        rebuild_ = newPictures_ = true;
+        return;
+      }
+      case kLoadMap:
+        gShowMapLabels = 1;
+        gPresetUrban = 0;
+        if (LoadMapScreen()) {
+          MarkMiniMapDirty();
+          EditorMapEditScreen();
+          DisableColourCycling();
+          newPictures_ = true;
+        }
+        rebuild_ = true;
+        return;
+      case kNextMonth:
+        gScenario.month = static_cast<uint8_t>(gScenario.month >= 12 ? 1 : gScenario.month + 1);
+        rebuild_ = true;
+        return;
+      case kPreviousMonth:
+        gScenario.month = static_cast<uint8_t>(gScenario.month <= 1 ? 12 : gScenario.month - 1);
+        rebuild_ = true;
+        return;
+      case kNextDecade: StepYear(10); rebuild_ = true; return;
+      case kPreviousDecade: StepYear(-10); rebuild_ = true; return;
+      case kNextYear: StepYear(1); rebuild_ = true; return;
+      case kPreviousYear: StepYear(-1); rebuild_ = true; return;
+      default:
+        return;
+    }
+  }
+
+  Menu menu_{};
+  int ox_ = 0, oy_ = 0;
+  bool rebuild_ = true;
+  bool newPictures_ = true;
+  bool done_ = false;
+};
+
+}  // namespace
+
+int EditorMenuPicture(int set, int index) {
+  if (set < 0 || set >= kEditorPictureSets || index < 0 || index > 2) return 0;
+  return kPictureSets[set][index];
+}
+
+int EditorMenuPictureSet(int column) { return column == 0 || column == 1 ? gShownSets[column] : -1; }
+
+void EditorMainMenu() {
+  gShownSets[0] = gShownSets[1] = -1;
+  MainMenu menu;
+  menu.Run();
+}

@@ -23,6 +23,7 @@ std::string Lower(std::string text) {
 
 FolderIndex::FolderIndex(std::string folder) : folder_(WithTrailingSlash(std::move(folder))) {
   std::error_code ec;
+  if (folder_.empty()) return;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
@@ -58,9 +59,10 @@ bool SameFolder(const std::string& a, const std::string& b) {
 }
 
 std::string WithTrailingSlash(std::string folder) {
+  if (folder.empty()) return folder;
   while (folder.size() > 1 && folder.back() == '/' && folder[folder.size() - 2] == '/')
     folder.pop_back();
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  if (folder.back() != '/') folder += '/';
   return folder;
 }
 

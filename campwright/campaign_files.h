@@ -9,7 +9,8 @@ namespace campwright {
 
 class FolderIndex {
  public:
-  // `folder` may end in '/'; a folder that does not exist has no files.
+  // `folder` may end in '/'; a folder that does not exist (or an empty
+  // folder text) has no files.
   explicit FolderIndex(std::string folder);
 
   // The path of the file as it is on disk, empty when there is none.
@@ -34,7 +35,7 @@ std::string NumberedName(const char* format, int a, int b = 0);
 std::string GameCampaignFolder();
 // True when both name one folder that exists.
 bool SameFolder(const std::string& a, const std::string& b);
-// A folder text ending in exactly one '/'.
+// A folder text ending in exactly one '/' (empty stays empty).
 std::string WithTrailingSlash(std::string folder);
 
 }  // namespace campwright

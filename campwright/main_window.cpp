@@ -250,7 +250,7 @@ void TFormcampUtils::FormShow() {
   }
   const QString gameFolder = QString::fromStdString(campwright::GameCampaignFolder());
   QString convert = ReadFolderKey(kConvertDirKey);
-  if (convert == QLatin1String(kDefaultFolder)) {
+  if (convert == QLatin1String(kDefaultFolder) || convert.isEmpty()) {
     convert = gameFolder;
     WriteFolderKey(kConvertDirKey, convert);
   }
@@ -258,7 +258,7 @@ void TFormcampUtils::FormShow() {
   FillConvertList();
 
   QString renumber = ReadFolderKey(kRenumberDirKey);
-  if (renumber == QLatin1String(kDefaultFolder)) renumber = gameFolder;
+  if (renumber == QLatin1String(kDefaultFolder) || renumber.isEmpty()) renumber = gameFolder;
   EditRenumberSourceDir->setText(renumber);
   WriteFolderKey(kRenumberDirKey, renumber);
   FillRenumberLists();

@@ -174,5 +174,27 @@ TEST_F(RenumberTest, AnotherFolderLosesNothingAndATakenNumberIsAskedFor) {
   EXPECT_TRUE(fs::exists(Outside() / "U012i000.txt")) << "texts move within the chosen folder";
 }
 
+TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
+  MakeCampaignSeven(Outside());
+  const auto twelve = MakeCampaign("Twelve", {});
+  WriteRecord(Campaigns() / "ucamp012.dat", twelve.get(), sizeof *twelve);
+  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_read);
+  const auto before = testenv::FileBytes(Campaigns() / "ucamp012.dat");
+  auto window = Open({}, Outside());
+  StoreBattle(7, 0, 11);
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_EQ(desktop_.MessageTexts().last(), "File header Write Error!");
+  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
+  EXPECT_TRUE(fs::exists(Outside() / "ucamp007.dat"));
+  EXPECT_TRUE(fs::exists(Outside() / "U007i000.txt")) << "texts stay under the old number";
+  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat")) << "battles stay under the old number";
+  EXPECT_FALSE(fs::exists(Campaigns() / "C012s000.dat"));
+  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_all);
+}
+
 }  // namespace
 }  // namespace campwrighttest

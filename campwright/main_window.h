@@ -113,7 +113,8 @@ class TFormcampUtils : public QWidget {
   QString ReadFolderKey(const char* key);
   void WriteFolderKey(const char* key, const QString& folder);
   void FillCampaignList(QListWidget* list);
-  // The campaign of the row (its index) and whether the row is free.
+  // A row is free when it reads "- UNUSED -" (or there is no such row);
+  // a row's index is its campaign number.
   static bool RowIsFree(const QListWidget* list, int row);
   QString RenumberFolder() const;
 

@@ -52,11 +52,10 @@ bool RemoveFile(const std::string& path) {
   return fs::remove(path, ec) && !ec;
 }
 
-// Reads the campaign record of the chosen folder into gUserCampaign and
-// *record after checking its size. On failure the box shows `failure`
-// and the reason.
-bool LoadCampaignRecord(QWidget* parent, const std::string& path, const QString& failure, CampaignHeader* record,
-                        QString* reason) {
+// Reads the campaign record of the chosen folder into *record and
+// gUserCampaign (cleared first) after checking its size; *reason names the
+// file and its size when it is refused.
+bool ReadCampaignRecord(const std::string& path, CampaignHeader* record, QString* reason) {
   std::memset(gUserCampaign, 0, sizeof gUserCampaign);
   std::string why;
   long long size = -1;
@@ -66,7 +65,6 @@ bool LoadCampaignRecord(QWidget* parent, const std::string& path, const QString&
                              .arg(Q(path))
                              .arg(size)
                              .arg(static_cast<qulonglong>(sizeof(CampaignHeader)));
-    toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Plain, failure + QLatin1Char('\n') + *reason);
     return false;
   }
   std::memcpy(gUserCampaign, record, sizeof gUserCampaign);
@@ -163,8 +161,9 @@ void TFormcampUtils::BitBtnRenumberClick() {
   if (oldPath.empty()) oldPath = folder.folder() + oldName;
   Log(MemoRenumber, QStringLiteral("Loading file header %1").arg(Q(oldPath)));
   QString reason;
-  if (!LoadCampaignRecord(this, oldPath, QStringLiteral("File Load Error!"), record.get(), &reason)) {
+  if (!ReadCampaignRecord(oldPath, record.get(), &reason)) {
     Log(MemoRenumber, reason);
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Load Error!\n") + reason);
     return;
   }
 
@@ -253,22 +252,11 @@ void TFormcampUtils::BitBtnExtractClick() {
   Log(MemoExtract, QStringLiteral("Loading file header %1").arg(Q(path)));
   auto record = std::make_unique<CampaignHeader>();
   QString reason;
-  {
-    std::memset(gUserCampaign, 0, sizeof gUserCampaign);
-    std::string why;
-    long long size = -1;
-    if (!campwright::ReadRecordFile(path, sizeof(CampaignHeader), record.get(), &why, &size)) {
-      reason = size < 0 ? QStringLiteral("%1 cannot be read.").arg(Q(path))
-                        : QStringLiteral("%1 is %2 bytes, but a campaign is %3 bytes.")
-                              .arg(Q(path))
-                              .arg(size)
-                              .arg(static_cast<qulonglong>(sizeof(CampaignHeader)));
-      Log(MemoExtract, QStringLiteral("File Header Load Error!"));
-      Log(MemoExtract, reason);
-      desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Header Load Error!\n") + reason);
-      return;
-    }
-    std::memcpy(gUserCampaign, record.get(), sizeof gUserCampaign);
+  if (!ReadCampaignRecord(path, record.get(), &reason)) {
+    Log(MemoExtract, QStringLiteral("File Header Load Error!"));
+    Log(MemoExtract, reason);
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Header Load Error!\n") + reason);
+    return;
   }
   const int start = UpDown1->value();
 

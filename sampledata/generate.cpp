@@ -7,6 +7,7 @@
 #include "sampledata/interface.h"
 #include "sampledata/launcher.h"
 #include "sampledata/oob.h"
+#include "sampledata/old_campaign.h"
 #include "sampledata/oobtexts.h"
 #include "sampledata/output.h"
 #include "sampledata/palette.h"
@@ -45,6 +46,7 @@ void GenerateAll(Output& out) {
   WriteOobTexts(out);
   WritePickLists(out);
   WriteLauncherFiles(out);
+  WriteOldCampaign(out);
 }
 
 }  // namespace sampledata

@@ -17,6 +17,7 @@
 #include "ui/text.h"
 #include "save/user_campaign.h"
 #include "formats/oob_texts.h"
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"
 
@@ -62,13 +63,12 @@ void ReadTitle(char* title, const char* pathFormat, int slot) {
   title[kSlotTitleSize - 1] = 0;  // a full file of text still ends
 }
 
+// Written beside the old title and renamed over it, so a failed write
+// keeps the title the slot had.
 void WriteTitle(const char* title, const char* pathFormat, int slot) {
   char path[kSavePathSize];
   std::snprintf(path, sizeof path, pathFormat, slot);
-  std::FILE* f = OpenResolved(path, "wb");
-  if (!f) return;
-  std::fwrite(title, 1, kSlotTitleSize, f);
-  std::fclose(f);
+  ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, nullptr);
 }
 
 // The save and list screens draw over the LCD backdrop.

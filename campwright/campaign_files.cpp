@@ -1,0 +1,69 @@
+#include "campwright/campaign_files.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "formats/winpath.h"
+
+namespace campwright {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+FolderIndex::FolderIndex(std::string folder) : folder_(WithTrailingSlash(std::move(folder))) {
+  std::error_code ec;
+  if (folder_.empty()) return;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    files_.emplace(Lower(name), name);  // of names that differ only in case, the first found
+  }
+}
+
+std::string FolderIndex::Find(const std::string& name) const {
+  const auto it = files_.find(Lower(name));
+  return it == files_.end() ? std::string() : folder_ + it->second;
+}
+
+void FolderIndex::Added(const std::string& name) { files_[Lower(name)] = name; }
+
+void FolderIndex::Removed(const std::string& name) { files_.erase(Lower(name)); }
+
+std::string NumberedName(const char* format, int a, int b) {
+  char name[64];
+  std::snprintf(name, sizeof name, format, a, b);
+  return name;
+}
+
+std::string GameCampaignFolder() {
+  std::error_code ec;
+  fs::path path = fs::absolute(ResolvePath("campaigns"), ec);
+  return WithTrailingSlash(path.lexically_normal().string());
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const bool same = fs::equivalent(a, b, ec);
+  return !ec && same;
+}
+
+std::string WithTrailingSlash(std::string folder) {
+  if (folder.empty()) return folder;
+  while (folder.size() > 1 && folder.back() == '/' && folder[folder.size() - 2] == '/')
+    folder.pop_back();
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace campwright

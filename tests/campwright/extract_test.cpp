@@ -1,0 +1,116 @@
+// "Extract Scenarios": the battles of a campaign become scenario slots from
+// the chosen start; stored scenarios are replaced only when the user agrees
+// and slots beyond 999 are refused.
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include "campwright/campaign_files.h"
+#include "save/save_container.h"
+#include "screens/slot_screens.h"
+#include "tests/campwright/campwright_fixture.h"
+#include "world/scenario.h"
+
+namespace campwrighttest {
+namespace {
+
+class ExtractTest : public CampwrightTest {
+ protected:
+  std::string Log(const TFormcampUtils& w) const { return w.MemoExtract->toPlainText().toStdString(); }
+  // Campaign 3 with battles at nodes 0, 1 and 5 (node 5 unnamed) and, when
+  // asked, at node 150.
+  std::unique_ptr<TFormcampUtils> OpenWithCampaignThree(bool farNode = false) {
+    std::vector<int> nodes = {0, 1, 5};
+    if (farNode) nodes.push_back(150);
+    const auto campaign = MakeCampaign("Three", nodes, {"Bridge at Dawn", "Night Raid", ""});
+    WriteRecord(Campaigns() / "ucamp003.dat", campaign.get(), sizeof *campaign);
+    auto window = Open();
+    for (int k : nodes) StoreBattle(3, k, 20 + k % 100);
+    SelectRow(window->ListBoxCampsToExtract, 3);
+    return window;
+  }
+};
+
+int LoadScenarioSlot(int slot) {
+  int32_t chunks[kChunkListLength];
+  ChunkListForKind(SAVE_SCENARIO, chunks);
+  if (!LoadContainer(SAVE_SCENARIO, slot, 0, chunks)) return -1;
+  return gScenario.visibility;
+}
+
+TEST_F(ExtractTest, BattlesBecomeScenarioSlotsWithTheirTitles) {
+  auto window = OpenWithCampaignThree();
+  window->BitBtnExtractClick();
+  EXPECT_TRUE(desktop_.calls().empty());
+  for (int slot : {800, 801, 805}) EXPECT_TRUE(fs::exists(Scenarios() / campwright::NumberedName("tqscn%3.3d.dat", slot)));
+  EXPECT_FALSE(fs::exists(Scenarios() / "tqscn802.dat"));
+
+  EXPECT_EQ(LoadScenarioSlot(805), 25) << gContainerError;
+  ReadScenarioComment(805);
+  EXPECT_STREQ(gScenarioTitle, "SCEN 5 FROM CAMP 3");
+  ReadScenarioComment(800);
+  EXPECT_STREQ(gScenarioTitle, "Bridge at Dawn");
+  EXPECT_EQ(LoadScenarioSlot(801), 21);
+  const std::string log = Log(*window);
+  EXPECT_NE(log.find("Extracted scenario 0 Bridge at Dawn To Slot 800\nExtracted scenario 1 Night Raid To Slot 801\n"
+                     "Extracted scenario 5 SCEN 5 FROM CAMP 3 To Slot 805"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(fs::exists(Campaigns() / "C003s005.dat")) << "the campaign keeps its battles";
+}
+
+TEST_F(ExtractTest, StoredScenariosAreReplacedOnlyWhenTheUserAgrees) {
+  auto window = OpenWithCampaignThree();
+  StoreScenario(801, 99);
+  const auto before = testenv::FileBytes(Scenarios() / "tqscn801.dat");
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  window->BitBtnExtractClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].text, "Scenario slot(s) 801 already hold scenarios.\nReplace them?");
+  EXPECT_EQ(desktop_.calls()[0].caption, "Proceed?");
+  EXPECT_EQ(testenv::FileBytes(Scenarios() / "tqscn801.dat"), before);
+  EXPECT_FALSE(fs::exists(Scenarios() / "tqscn800.dat"));
+
+  desktop_.ClearCalls();
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnExtractClick();
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+  EXPECT_EQ(LoadScenarioSlot(801), 21);
+  EXPECT_TRUE(fs::exists(Scenarios() / "tqscn800.dat"));
+}
+
+TEST_F(ExtractTest, SlotsBeyond999AreRefused) {
+  auto window = OpenWithCampaignThree(true);
+  window->UpDown1->setValue(900);
+  window->BitBtnExtractClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].text,
+            "Scenario slots end at 999: the battles of 1 node(s) from node 150 on are not extracted.");
+  EXPECT_NE(Log(*window).find("NOT extracting scenario 150: slot 1050 is beyond 999"), std::string::npos) << Log(*window);
+  EXPECT_TRUE(fs::exists(Scenarios() / "tqscn905.dat"));
+  for (const auto& entry : fs::directory_iterator(Scenarios()))
+    EXPECT_EQ(entry.path().filename().string().size(), std::string("tqscn905.dat").size()) << entry.path();
+}
+
+TEST_F(ExtractTest, RefusalsOfTheCampaign) {
+  WriteRecord(Campaigns() / "ucamp004.dat", "short", 5);
+  auto window = Open();
+  window->BitBtnExtractClick();  // nothing selected
+  SelectRow(window->ListBoxCampsToExtract, 9);  // a free row
+  window->BitBtnExtractClick();
+  SelectRow(window->ListBoxCampsToExtract, 4);
+  window->BitBtnExtractClick();
+  const QStringList texts = desktop_.MessageTexts();
+  ASSERT_EQ(texts.size(), 3);
+  EXPECT_EQ(texts[0], "Please select a user campaign to extract scenarios from!");
+  EXPECT_EQ(texts[1], "Please select a user campaign to extract scenarios from!");
+  const std::string path = (fs::current_path() / "campaigns" / "ucamp004.dat").string();
+  EXPECT_EQ(texts[2].toStdString(), "File Header Load Error!\n" + path + " is 5 bytes, but a campaign is 140905 bytes.");
+  EXPECT_NE(Log(*window).find("File Header Load Error!"), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(Scenarios()));
+}
+
+}  // namespace
+}  // namespace campwrighttest

@@ -1,0 +1,200 @@
+// "Renumber Campaigns": a campaign moves to a free number with its texts and
+// battles; every refusal and question.
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <cstring>
+
+#include "save/save_container.h"
+#include "tests/campwright/campwright_fixture.h"
+#include "world/scenario.h"
+
+namespace campwrighttest {
+namespace {
+
+class RenumberTest : public CampwrightTest {
+ protected:
+  // Campaign 7 in `folder` with battles at nodes 0 and 5 (stored in the
+  // game folder) and some of its texts.
+  void MakeCampaignSeven(const fs::path& folder) {
+    const auto campaign = MakeCampaign("Seven", {0, 5}, {"First", "Fifth"});
+    WriteRecord(folder / "ucamp007.dat", campaign.get(), sizeof *campaign);
+    WriteText(folder / "ucamp007.txt", "campaign text");
+    WriteText(folder / "U007i000.txt", "before node 0");
+    WriteText(folder / "U007e005.txt", "after node 5, decisive victory");
+    WriteText(folder / "U012i000.txt", "stale text of 12");
+    WriteText(folder / "U008i000.txt", "another campaign's text");
+  }
+  static void WriteText(const fs::path& path, const std::string& text) { WriteRecord(path, text.data(), text.size()); }
+  std::string Log(const TFormcampUtils& w) const { return w.MemoRenumber->toPlainText().toStdString(); }
+};
+
+TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].text, "Renumber Campaign \n007 UCAMP007.DAT\nto slot 12 ? ");
+  EXPECT_EQ(desktop_.calls()[0].caption, "Proceed?");
+  EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), "007  - UNUSED -");
+  EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012 UCAMP012.DAT");
+  EXPECT_EQ(window->ListBoxCampsToExtract->item(12)->text(), "012 UCAMP012.DAT");
+  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp007.dat"));
+  EXPECT_EQ(fs::file_size(Campaigns() / "ucamp012.dat"), 140905u);
+  EXPECT_EQ(testenv::FileContents(Campaigns() / "ucamp012.txt"), "campaign text");
+  EXPECT_EQ(testenv::FileContents(Campaigns() / "U012i000.txt"), "before node 0") << "the stale text is replaced";
+  EXPECT_EQ(testenv::FileContents(Campaigns() / "U012e005.txt"), "after node 5, decisive victory");
+  EXPECT_FALSE(fs::exists(Campaigns() / "U007i000.txt"));
+  EXPECT_TRUE(fs::exists(Campaigns() / "U008i000.txt"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "C007s000.dat"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "C007s005.dat"));
+
+  int32_t chunks[kChunkListLength];
+  ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
+  ASSERT_TRUE(LoadContainer(SAVE_CAMPAIGN_BATTLE, 12, 5, chunks)) << gContainerError;
+  EXPECT_EQ(+gScenario.userCampaignNumber, 12);
+  EXPECT_EQ(+gScenario.visibility, 15);
+
+  const std::string log = Log(*window);
+  const std::string folder = (fs::current_path() / "campaigns").string() + "/";
+  for (const std::string& line :
+       {"Loading file header " + folder + "ucamp007.dat", std::string("Saving new file header to slot 12"),
+        "Deleting OLD file header " + folder + "ucamp007.dat", std::string("\nMoving text files\n"),
+        "MOVED text file " + folder + "ucamp007.txt to " + folder + "ucamp012.txt",
+        "MOVED text file " + folder + "U007i000.txt to " + folder + "U012i000.txt", std::string("Moved scenario 0"),
+        std::string("Moved scenario 5")}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\nlog:\n" << log;
+  }
+}
+
+TEST_F(RenumberTest, AMissingBattleIsLoggedAndTheRestGoesOn) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 5, 15);  // node 0's battle is missing
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_NE(Log(*window).find("UNABLE to find scenario 0\nMoved scenario 5"), std::string::npos) << Log(*window);
+  EXPECT_TRUE(fs::exists(Campaigns() / "C012s005.dat"));
+}
+
+TEST_F(RenumberTest, RefusalsAndCancelChangeNothing) {
+  MakeCampaignSeven(Campaigns());
+  const auto other = MakeCampaign("Twelve", {});
+  WriteRecord(Campaigns() / "ucamp012.dat", other.get(), sizeof *other);
+  auto window = Open();
+  const struct {
+    int source, target;
+    const char* box;
+  } cases[] = {
+      {-1, 20, "Please select a user campaign to renumber!"},
+      {3, 20, "Please select a user campaign to renumber!"},  // a free row
+      {7, -1, "Please select a target slot!"},
+      {7, 12, "Please select a target slot!"},  // a used row
+  };
+  for (const auto& c : cases) {
+    window->FillRenumberLists();
+    if (c.source >= 0) SelectRow(window->ListBoxRenumberSource, c.source);
+    if (c.target >= 0) SelectRow(window->ListBoxTarget, c.target);
+    desktop_.ClearCalls();
+    window->BitBtnRenumberClick();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{c.box}) << c.source << " -> " << c.target;
+  }
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 20);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  window->BitBtnRenumberClick();
+  EXPECT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_TRUE(window->ListBoxRenumberSource->selectedItems().isEmpty()) << "the lists are filled again";
+  EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp020.dat"));
+  EXPECT_TRUE(fs::exists(Campaigns() / "U007i000.txt"));
+}
+
+TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
+  WriteRecord(Campaigns() / "ucamp007.dat", "not a campaign", 14);
+  auto window = Open();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  const QStringList texts = desktop_.MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[1].toStdString(), "File Load Error!\n" + (fs::current_path() / "campaigns" / "ucamp007.dat").string() +
+                                        " is 14 bytes, but a campaign is 140905 bytes.");
+  EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat"));
+}
+
+TEST_F(RenumberTest, AnotherFolderLosesNothingAndATakenNumberIsAskedFor) {
+  // Campaign 7 lives in a folder of its own; the game's folder already has
+  // a campaign 12 and the battles of campaign 7.
+  MakeCampaignSeven(Outside());
+  const auto twelve = MakeCampaign("Twelve", {});
+  WriteRecord(Campaigns() / "ucamp012.dat", twelve.get(), sizeof *twelve);
+  const auto before = testenv::FileBytes(Campaigns() / "ucamp012.dat");
+  auto window = Open({}, Outside());
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 2u);
+  EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaign 012 already has files in the game's campaign folder"))
+      << desktop_.calls()[1].text.toStdString();
+  EXPECT_EQ(desktop_.calls()[1].caption, "Proceed?");
+  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
+  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat"));
+  EXPECT_TRUE(fs::exists(Outside() / "U007i000.txt"));
+
+  desktop_.ClearCalls();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+  EXPECT_TRUE(fs::exists(Outside() / "ucamp007.dat")) << "nothing is deleted outside the game's campaign folder";
+  ASSERT_EQ(fs::file_size(Campaigns() / "ucamp012.dat"), 140905u);
+  EXPECT_NE(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
+  EXPECT_TRUE(fs::exists(Campaigns() / "C012s000.dat"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "C007s000.dat")) << "moved within the game's folder";
+  EXPECT_TRUE(fs::exists(Outside() / "U012i000.txt")) << "texts move within the chosen folder";
+}
+
+TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
+  MakeCampaignSeven(Outside());
+  const auto twelve = MakeCampaign("Twelve", {});
+  WriteRecord(Campaigns() / "ucamp012.dat", twelve.get(), sizeof *twelve);
+  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_read);
+  const auto before = testenv::FileBytes(Campaigns() / "ucamp012.dat");
+  auto window = Open({}, Outside());
+  StoreBattle(7, 0, 11);
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_EQ(desktop_.MessageTexts().last(), "File header Write Error!");
+  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
+  EXPECT_TRUE(fs::exists(Outside() / "ucamp007.dat"));
+  EXPECT_TRUE(fs::exists(Outside() / "U007i000.txt")) << "texts stay under the old number";
+  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat")) << "battles stay under the old number";
+  EXPECT_FALSE(fs::exists(Campaigns() / "C012s000.dat"));
+  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_all);
+}
+
+}  // namespace
+}  // namespace campwrighttest

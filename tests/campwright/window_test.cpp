@@ -1,0 +1,184 @@
+// The window at its first showing, its settings file and the folder picker.
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <cstdlib>
+
+#include "campwright/campaign_files.h"
+#include "campwright/select_dir.h"
+#include "formats/ini_profile.h"
+#include "tests/campwright/campwright_fixture.h"
+
+namespace campwrighttest {
+namespace {
+
+std::string Key(const fs::path& ini, const char* key) {
+  return IniGetString("Form", key, "(missing)", ini.string().c_str());
+}
+
+std::string GameFolderText() { return (fs::current_path() / "campaigns").string() + "/"; }
+
+TEST_F(CampwrightTest, FirstStartUsesTheGameCampaignFolderAndWritesBothKeys) {
+  ASSERT_FALSE(fs::exists(SettingsPath().parent_path()));
+  TFormcampUtils window(Q(SettingsPath()));
+  window.FormShow();
+  EXPECT_EQ(window.windowTitle(), "Campwright (Hexmarch) v1.01");
+  EXPECT_EQ(window.EditSourceDir->text().toStdString(), GameFolderText());
+  EXPECT_EQ(window.EditRenumberSourceDir->text().toStdString(), GameFolderText());
+  EXPECT_TRUE(window.EditSourceDir->isReadOnly());
+  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), GameFolderText());
+  EXPECT_EQ(Key(SettingsPath(), kRenumberDirKey), GameFolderText());
+  EXPECT_EQ(window.PageControl1->currentWidget(), window.TabSheetRenumber);
+  EXPECT_EQ(window.PageControl1->tabText(0), "Convert DOS Campaigns");
+  EXPECT_EQ(window.PageControl1->tabText(1), "Renumber Campaigns");
+  EXPECT_EQ(window.PageControl1->tabText(2), "Extract Scenarios");
+  EXPECT_EQ(window.CheckListBoxCampsToConvert->count(), 0);
+  for (QListWidget* list : {window.ListBoxRenumberSource, window.ListBoxTarget, window.ListBoxCampsToExtract}) {
+    ASSERT_EQ(list->count(), 1000);
+    EXPECT_EQ(list->item(8)->text(), "008  - UNUSED -");
+    EXPECT_TRUE(list->selectedItems().isEmpty());
+  }
+  EXPECT_EQ(window.UpDown1->value(), 800);
+  EXPECT_EQ(window.UpDown1->minimum(), 500);
+  EXPECT_EQ(window.UpDown1->maximum(), 900);
+  EXPECT_EQ(window.UpDown1->singleStep(), 10);
+  EXPECT_FALSE(window.UpDown1->wrapping());
+  EXPECT_TRUE(window.Edit1->isReadOnly());
+  EXPECT_TRUE(desktop_.calls().empty());
+}
+
+TEST_F(CampwrightTest, SettingsLiveInTheUsersSettingsFolder) {
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = old ? old : "";
+  setenv("XDG_CONFIG_HOME", (dir_.path() / "xdg").c_str(), 1);
+  const QString path = CampwrightSettingsPath();
+  if (old) {
+    setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+  EXPECT_EQ(path.toStdString(), (dir_.path() / "xdg" / "hexmarch" / "campwright.INI").string());
+}
+
+TEST_F(CampwrightTest, StoredFoldersAreShownAndListed) {
+  const auto campaign = MakeCampaign("Kept", {0});
+  WriteRecord(Outside() / "UCAMP004.DAT", campaign.get(), sizeof *campaign);
+  WriteRecord(Outside() / "ucamp021.dat", campaign.get(), sizeof *campaign);
+  auto window = Open(Outside(), Outside());
+  EXPECT_EQ(window->EditSourceDir->text().toStdString(), Outside().string() + "/");
+  ASSERT_EQ(window->CheckListBoxCampsToConvert->count(), 2);
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->item(0)->text(), "UCAMP004.DAT");
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->item(1)->text(), "UCAMP021.DAT");
+  EXPECT_EQ(gConvertSlots[0], 4);
+  EXPECT_EQ(gConvertSlots[1], 21);
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(window->ListBoxRenumberSource->item(4)->text(), "004 UCAMP004.DAT");
+  EXPECT_EQ(window->ListBoxTarget->item(21)->text(), "021 UCAMP021.DAT");
+  EXPECT_EQ(window->ListBoxCampsToExtract->item(22)->text(), "022  - UNUSED -");
+}
+
+TEST_F(CampwrightTest, FolderPickerWalksTheTreeAndReturnsTheChosenFolder) {
+  fs::create_directories(Outside() / "old" / "deeper");
+  TFormSelectDir picker;
+  EXPECT_EQ(picker.windowTitle(), "Select Directory");
+  EXPECT_EQ(picker.SpeedButtonOK->toolTip(), "OK");
+  EXPECT_EQ(picker.SpeedButtoncancel->toolTip(), "Cancel");
+  EXPECT_TRUE(picker.ChosenDir.isEmpty());
+  picker.SetDirectory(Q(Outside()));
+  ASSERT_EQ(picker.DirectoryListBox1->count(), 2);  // ".." and "old"
+  picker.DirectoryListBox1Click(picker.DirectoryListBox1->item(1));
+  EXPECT_EQ(picker.Directory().toStdString(), (Outside() / "old").string());
+  EXPECT_EQ(picker.Labeldir->text().toStdString(), (Outside() / "old").string());
+  picker.DirectoryListBox1Click(picker.DirectoryListBox1->item(0));
+  EXPECT_EQ(picker.Directory().toStdString(), Outside().string());
+  picker.SetDirectory(Q(Outside() / "gone" / "away"));
+  EXPECT_EQ(picker.Directory().toStdString(), Outside().string()) << "the nearest folder that exists";
+  picker.SpeedButtonOKClick();
+  EXPECT_EQ(picker.ChosenDir.toStdString(), Outside().string());
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  picker.SpeedButtoncancelClick();
+  EXPECT_TRUE(picker.ChosenDir.isEmpty());
+  EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+TEST_F(CampwrightTest, ChoosingAFolderUpdatesEditSettingsAndLists) {
+  const auto campaign = MakeCampaign("Moved", {0});
+  WriteRecord(Outside() / "old" / "ucamp003.dat", campaign.get(), sizeof *campaign);
+  WriteRecord(Outside() / "old" / "UCAMP009.DAT", campaign.get(), sizeof *campaign);
+  auto window = Open();
+  const std::string chosen = (Outside() / "old").string() + "/";
+
+  modal_.Then([&](QDialog& d) {
+    auto& picker = static_cast<TFormSelectDir&>(d);
+    EXPECT_EQ(picker.Directory().toStdString() + "/", GameFolderText()) << "starts at the tab's folder";
+    picker.SetDirectory(Q(Outside()));
+    for (int i = 0; i < picker.DirectoryListBox1->count(); ++i)
+      if (picker.DirectoryListBox1->item(i)->text() == "old") picker.DirectoryListBox1Click(picker.DirectoryListBox1->item(i));
+    picker.SpeedButtonOKClick();
+    return picker.result();
+  });
+  window->BitBtnSelectSourceDirClick();
+  EXPECT_EQ(window->EditSourceDir->text().toStdString(), chosen);
+  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), chosen);
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->count(), 2);
+  EXPECT_EQ(window->EditRenumberSourceDir->text().toStdString(), GameFolderText()) << "the other tab keeps its own";
+
+  // Cancel changes nothing.
+  modal_.Then([](QDialog& d) {
+    auto& picker = static_cast<TFormSelectDir&>(d);
+    picker.SetDirectory("/");
+    picker.SpeedButtoncancelClick();
+    return picker.result();
+  });
+  window->BitBtnSelectSourceDirClick();
+  EXPECT_EQ(window->EditSourceDir->text().toStdString(), chosen);
+  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), chosen);
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->count(), 2);
+
+  // The Renumber folder fills the Renumber and Extract lists.
+  modal_.Then([&](QDialog& d) {
+    auto& picker = static_cast<TFormSelectDir&>(d);
+    picker.SetDirectory(Q(Outside() / "old"));
+    picker.SpeedButtonOKClick();
+    return picker.result();
+  });
+  window->BitBtnConvertSourceDirClick();
+  EXPECT_EQ(Key(SettingsPath(), kRenumberDirKey), chosen);
+  EXPECT_EQ(window->ListBoxRenumberSource->item(3)->text(), "003 UCAMP003.DAT");
+  EXPECT_EQ(window->ListBoxTarget->item(9)->text(), "009 UCAMP009.DAT");
+  EXPECT_EQ(window->ListBoxCampsToExtract->item(9)->text(), "009 UCAMP009.DAT");
+
+  // The root is "/", not "//".
+  modal_.Then([](QDialog& d) {
+    auto& picker = static_cast<TFormSelectDir&>(d);
+    picker.SetDirectory("/");
+    picker.SpeedButtonOKClick();
+    return picker.result();
+  });
+  window->BitBtnConvertSourceDirClick();
+  EXPECT_EQ(window->EditRenumberSourceDir->text(), "/");
+  EXPECT_EQ(Key(SettingsPath(), kRenumberDirKey), "/");
+  EXPECT_TRUE(modal_.UsedUp());
+  EXPECT_EQ(modal_.shown(), 4);
+}
+
+TEST_F(CampwrightTest, CloseButtonClosesTheWindow) {
+  auto window = Open();
+  window->show();
+  window->SpeedButtonCloseClick();
+  EXPECT_TRUE(window->Closed());
+}
+
+TEST(CampaignFiles, TrailingSlashIsNeverDoubled) {
+  EXPECT_EQ(campwright::WithTrailingSlash("/"), "/");
+  EXPECT_EQ(campwright::WithTrailingSlash("//"), "/");
+  EXPECT_EQ(campwright::WithTrailingSlash("/a/b"), "/a/b/");
+  EXPECT_EQ(campwright::WithTrailingSlash("/a/b//"), "/a/b/");
+  EXPECT_EQ(campwright::WithTrailingSlash(""), "");
+}
+
+}  // namespace
+}  // namespace campwrighttest

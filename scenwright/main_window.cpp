@@ -68,7 +68,9 @@ const ColumnSpec kColumns[kReportColumns] = {
 };
 
 // The numbers a column writes back, and the range of the field it goes to:
-// a number outside it is refused rather than cut to the field's width.
+// a number outside it is refused rather than cut to the field's width. An
+// order-of-battle index names one of the file's 1000 unit entries; the
+// game refuses to load a scenario with a unit beyond them.
 struct NumberField {
   int column;
   int low, high;
@@ -77,7 +79,7 @@ struct NumberField {
 const NumberField kNumberFields[] = {
     {kColOob, 0, 255},          {kColIdTag, 0, 255},         {kColIcon, -32768, 32767},
     {kColDesertIcon, -32768, 32767}, {kColWinterIcon, -32768, 32767}, {kColMorale, 0, 255},
-    {kColExperience, 0, 255},   {kColMen, 0, 255},           {kColOobIndex, 0, 65535},
+    {kColExperience, 0, 255},   {kColMen, 0, 255},           {kColOobIndex, 0, kOobUnitEntries - 1},
 };
 
 QString UnitName(const UnitRecord& unit) {

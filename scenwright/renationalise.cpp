@@ -12,6 +12,7 @@
 #include "scenwright/up_down.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "world/units.h"
 
 namespace {
 
@@ -83,11 +84,12 @@ TFormRenationalise::TFormRenationalise(TFormScenutilMain* main) : QDialog(main),
 
 void TFormRenationalise::ButtonOKClick() {
   const int to = toolkit::WholeNumberOr(EditNatTwo->text().trimmed(), 0);
-  // The new nation goes into byte fields: a number they cannot hold would
-  // arrive cut to another nation, so it is refused.
-  if (to < 0 || to > 255) {
+  // The new nation goes into byte fields that the game reads as nations
+  // 0 to 99: a larger number would arrive cut to another nation, or as a
+  // side nation that makes the game refuse the scenario.
+  if (to < 0 || to >= kNationCount) {
     toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Warning,
-                                      "The new nation number must be from 0 to 255!",
+                                      "The new nation number must be from 0 to 99!",
                                       toolkit::kButtonOk);
     return;
   }

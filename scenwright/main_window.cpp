@@ -251,6 +251,8 @@ void TFormScenutilMain::BuildFixerTab(QWidget* page) {
   StringGridReport->setObjectName("StringGridReport");
   StringGridReport->horizontalHeader()->setVisible(false);
   StringGridReport->verticalHeader()->setVisible(false);
+  StringGridReport->verticalHeader()->setDefaultSectionSize(20);
+  StringGridReport->setWordWrap(false);
   StringGridReport->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   StringGridReport->setEditTriggers(QAbstractItemView::AllEditTriggers);
   StringGridReport->setSelectionMode(QAbstractItemView::ContiguousSelection);

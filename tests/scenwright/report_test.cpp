@@ -59,6 +59,7 @@ TEST_F(ScenwrightTest, LoadFillsTheReportAndTheScenarioLabels) {
   EXPECT_EQ(w.LoadedSlot, 3);
   EXPECT_EQ(w.LabelLoaded->text(), "Ridge Fight");
   EXPECT_EQ(w.EditScenarioName->text(), "Ridge Fight");
+  ASSERT_FALSE(Nation(12).isEmpty());
   EXPECT_EQ(w.LabelNat1Name->text(), Nation(12));
   EXPECT_EQ(w.LabelNat2Name->text(), Nation(44));
   EXPECT_EQ(w.LabelBattleDate->text(), "06/1985");

@@ -43,6 +43,10 @@ ModalScript::~ModalScript() {
 
 ScenwrightTest::ScenwrightTest() {
   fs::copy(testenv::SampleDataDir() / "game data", Game() / "game data", fs::copy_options::recursive);
+  // The editor's settings file holds the nation names the game shows.
+  fs::create_directories(Game() / "rosterwright");
+  fs::copy_file(testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini",
+                Game() / "rosterwright" / "RWHXM.ini");
   fs::create_directories(Scenarios());
   previous_ = fs::current_path();
   fs::current_path(Game());

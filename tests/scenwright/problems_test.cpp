@@ -28,11 +28,11 @@ TEST_F(ScenwrightTest, SeededDefectsAreFlaggedInTheReport) {
   EXPECT_EQ(w.Cell(kRifles + 1, kColProblem), "Yes - Ammo ");
   EXPECT_EQ(w.BadAmmo[kRifles][2][AMMO_AP], 1);
   EXPECT_EQ(w.Cell(kTank + 1, kColProblem), "Yes - Wpn ");
-  EXPECT_EQ(w.BadWeapon[kTank][1], gUnit[kTank].weaponSlot[1]);
+  EXPECT_EQ(w.BadWeapon[kTank][1], int{gUnit[kTank].weaponSlot[1]});  // packed: by value
   EXPECT_EQ(w.BadWeapon[kTank][0], -1);
   EXPECT_EQ(w.Cell(kFighter + 1, kColProblem), "Yes - Wpn + Ammo");
   EXPECT_EQ(w.BadAmmo[kFighter][0][AMMO_SABOT], 1);
-  EXPECT_EQ(w.BadWeapon[kFighter][2], gUnit[kFighter].weaponSlot[2]);
+  EXPECT_EQ(w.BadWeapon[kFighter][2], int{gUnit[kFighter].weaponSlot[2]});
   EXPECT_EQ(w.Cell(kEnemyTank + 1, kColProblem), "No");
   EXPECT_TRUE(w.ProblemFound);
   EXPECT_TRUE(w.LabelProblem->isVisibleTo(&w));

@@ -189,10 +189,10 @@ TEST_F(ScenwrightTest, SaveWritesTheGridBackAndTheGameLoadsIt) {
   EXPECT_EQ(tank.men, 7);
   EXPECT_EQ(tank.morale, oldMorale);
   EXPECT_EQ(tank.experience, 77);
-  EXPECT_EQ(tank.desertIcon, desert + 3);
+  EXPECT_EQ(int{tank.desertIcon}, desert + 3);  // packed: read by value
   EXPECT_EQ(tank.flagNation, 16);
   EXPECT_EQ(tank.edited, 1);
-  EXPECT_EQ(gUnit[kEnemyTank].oobEntry, 900);
+  EXPECT_EQ(int{gUnit[kEnemyTank].oobEntry}, 900);
   EXPECT_EQ(gScenario.scenarioBattle, 1);
   ReadScenarioComment(3);
   EXPECT_STREQ(gScenarioTitle, "Ridge Fight Fixed");
@@ -282,8 +282,8 @@ TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
   w.SetCell(2, kColIcon, "-32768");
   EXPECT_TRUE(w.StoreReportAndSave(3));
   EXPECT_EQ(gUnit[kTank].men, 255);
-  EXPECT_EQ(gUnit[kTank].icon, -32768);
-  EXPECT_EQ(gUnit[kTank].oobEntry, 999);
+  EXPECT_EQ(int{gUnit[kTank].icon}, -32768);  // packed: read by value
+  EXPECT_EQ(int{gUnit[kTank].oobEntry}, 999);
 }
 
 // The game refuses files with such a unit; one can only arise in memory.

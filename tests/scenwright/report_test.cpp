@@ -4,7 +4,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QValidator>
 #include <cstring>
 
 #include "formats/oob_texts.h"
@@ -352,6 +356,65 @@ TEST_F(ScenwrightTest, NameSearchStepsOnFromWhereItStopped) {
   w.EditNameSearch->setText("");
   w.SpeedButton1->click();
   EXPECT_EQ(w.StringGridReport->currentRow(), 1);
+}
+
+}  // namespace
+}  // namespace scentest
+
+namespace scentest {
+namespace {
+
+// The grid's editors take what the columns' masks allow: 15 characters of
+// a name, two digits of a nation.
+TEST_F(ScenwrightTest, GridEditorsLimitNamesAndNations) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  QTableWidget* grid = w.StringGridReport;
+  auto editor = [grid](int column) {
+    QStyleOptionViewItem option;
+    QWidget* e = grid->itemDelegate()->createEditor(grid->viewport(), option,
+                                                    grid->model()->index(2, column));
+    return qobject_cast<QLineEdit*>(e);
+  };
+  QLineEdit* name = editor(kColName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->maxLength(), 15);
+  for (int column : {kColOob, kColIdTag}) {
+    QLineEdit* nation = editor(column);
+    ASSERT_NE(nation, nullptr);
+    ASSERT_NE(nation->validator(), nullptr);
+    QString text = "123";
+    int pos = 0;
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Invalid);
+    text = "12";
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Acceptable);
+    text = "-1";
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Invalid);
+  }
+  QLineEdit* men = editor(kColMen);
+  ASSERT_NE(men, nullptr);
+  EXPECT_EQ(men->validator(), nullptr);
+  EXPECT_FALSE(grid->item(0, kColName)->flags() & Qt::ItemIsEditable) << "headers are fixed";
+  EXPECT_FALSE(grid->item(1, kColUnit)->flags() & Qt::ItemIsEditable) << "unit numbers are fixed";
+  EXPECT_TRUE(grid->item(1, kColMen)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(ScenwrightTest, DoubleClickAndAltALoadTheSelectedRow) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  w.ListBoxScennames->setCurrentRow(3);
+  Q_EMIT w.ListBoxScennames->itemDoubleClicked(w.ListBoxScennames->item(3));
+  EXPECT_EQ(w.LoadedSlot, 3);
+  w.ListBoxScennames->setCurrentRow(9);  // a free slot: tried all the same
+  QShortcut* altA = w.findChild<QShortcut*>();
+  ASSERT_NE(altA, nullptr);
+  EXPECT_EQ(altA->key(), QKeySequence(Qt::ALT | Qt::Key_A));
+  Q_EMIT altA->activated();
+  EXPECT_EQ(w.LoadedSlot, -1);
+  EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
 }
 
 }  // namespace

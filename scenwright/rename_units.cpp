@@ -19,7 +19,7 @@ void Bold(QWidget* w) {
 
 }  // namespace
 
-TFormScenRenameUnits::TFormScenRenameUnits(TFormScenutilMain* main) : QDialog(main), main_(main) {
+TFormScenRenameUnits::TFormScenRenameUnits(TFormScenutilMain* main) : QDialog(main) {
   setObjectName("FormScenRenameUnits");
   setWindowTitle("Rename Units");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

@@ -15,7 +15,4 @@ class TFormScenRenameUnits : public QDialog {
   QLineEdit* EditNewName = nullptr;
   QPushButton* BitBtnOK = nullptr;
   QPushButton* BitBtnCancel = nullptr;
-
- private:
-  TFormScenutilMain* main_;
 };

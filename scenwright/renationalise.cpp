@@ -37,7 +37,7 @@ QPushButton* BoldButton(const QString& text, const char* name, QWidget* parent) 
 
 }  // namespace
 
-TFormRenationalise::TFormRenationalise(TFormScenutilMain* main) : QDialog(main), main_(main) {
+TFormRenationalise::TFormRenationalise(TFormScenutilMain* main) : QDialog(main) {
   setObjectName("FormRenationalise");
   setWindowTitle("Change Nation Number");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

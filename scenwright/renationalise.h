@@ -32,7 +32,4 @@ class TFormRenationalise : public QDialog {
   QCheckBox* CheckBoxChangeVictoryHexes = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
-
- private:
-  TFormScenutilMain* main_;
 };

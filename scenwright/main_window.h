@@ -3,9 +3,16 @@
 // and the Renumber tab.
 #pragma once
 #include <QMainWindow>
+#include <QString>
 #include <cstdint>
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
 class QTableWidget;
+class QTreeWidget;
 class TFormRenationalise;
 class TFormScenRenameUnits;
 class TFormScenarioData;
@@ -18,6 +25,30 @@ class TFormCUD;
 // The standard, desert and winter icon of each unit as written into the
 // report; the save compares against them.
 extern uint16_t gSavedIcons[3][1000];
+
+// Columns of the report grid; row u + 1 shows unit u.
+enum ReportColumn : int {
+  kColUnit = 0,
+  kColName = 1,
+  kColPlayer = 2,
+  kColOob = 3,
+  kColNation = 4,
+  kColChanged = 5,
+  kColAuxiliary = 6,
+  kColIdTag = 7,
+  kColIcon = 8,
+  kColDesertIcon = 9,
+  kColWinterIcon = 10,
+  kColFormation = 11,
+  kColFormLeader = 12,
+  kColExperience = 13,
+  kColMorale = 14,
+  kColMen = 15,
+  kColOobIndex = 16,
+  kColProblem = 17,
+  kReportColumns = 18,
+};
+constexpr int kReportRows = 1001;
 
 class TFormScenutilMain : public QMainWindow {
  public:
@@ -54,6 +85,88 @@ class TFormScenutilMain : public QMainWindow {
   void ApplyRenationalise();
   bool StoreReportAndSave(int slot);
 
+  // The grid's text of a cell, empty when the cell has none.
+  QString Cell(int row, int column) const;
+  void SetCell(int row, int column, const QString& text);
+  // The input limit of a cell, by its column header: "ccccccccccccccc;0; "
+  // under "Name*", "99;0; " under "OOB*" and "id tag*", else empty.
+  QString StringGridReportGetEditMask(int column, int row) const;
+  // The first cell of a unit in use that holds a whole number its field
+  // cannot take; false when every number fits. The message names it.
+  bool FindOutOfRangeCell(int* row, int* column, QString* message) const;
+
+  // Scenario Fixer handlers.
+  void FormCreate();
+  void ListBoxScennamesClick();
+  void ListBoxScennamesDblClick();
+  void ButtonTestClick();
+  void SpeedButtonEditClick();
+  void SpeedButtonRenameClick();
+  void SpeedButtonScenariodataClick();
+  void SpeedButtonScenFormationEditClick();
+  void SpeedButtonIconSearchClick();
+  void SpeedButtonRandomLeadersClick();
+  void SpeedButtonCUDClick();
+  void SpeedButtonproblemListClick();
+  void SpeedButton1Click();
+  void SpeedButtonSaveClick();
+  void BitBtnCloseClick();
+  // The rename of units after the rename dialog's OK.
+  void ApplyRename();
+
+  // Renumber tab.
+  void FillSlotLists();
+  bool DeleteScenarioFiles(int slot);
+  bool MoveScenarioFiles(int from, int to);
+  bool CopyScenarioFiles(int from, int to);
+  void ListViewMoveSourceClick();
+  void ListViewMoveTargetClick();
+  void SpeedButtonDeleteScenarioClick();
+  void SpeedButtonMoveScenClick();
+  void SpeedButtonCopyScenClick();
+
+  // Controls, for the dialogs and the tests.
+  QTabWidget* PageControl1 = nullptr;
+  QListWidget* ListBoxScennames = nullptr;
+  QLabel* LabelSelected = nullptr;
+  QLabel* LabelLoaded = nullptr;
+  QLabel* LabelNat1Name = nullptr;
+  QLabel* LabelNat2Name = nullptr;
+  QLabel* LabelBattleDate = nullptr;
+  QLabel* LabelLength = nullptr;
+  QLabel* LabelProblem = nullptr;
+  QPushButton* ButtonTest = nullptr;
+  QPushButton* SpeedButtonEdit = nullptr;
+  QPushButton* SpeedButtonRename = nullptr;
+  QPushButton* SpeedButtonScenariodata = nullptr;
+  QPushButton* SpeedButtonScenFormationEdit = nullptr;
+  QPushButton* SpeedButtonIconSearch = nullptr;
+  QPushButton* SpeedButtonRandomLeaders = nullptr;
+  QPushButton* SpeedButtonCUD = nullptr;
+  QPushButton* SpeedButtonSave = nullptr;
+  QPushButton* SpeedButtonproblemList = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QLineEdit* EditNameSearch = nullptr;
+  QLineEdit* EditScenarioName = nullptr;
+  QPushButton* BitBtnClose = nullptr;
+  QTreeWidget* ListViewMoveSource = nullptr;
+  QTreeWidget* ListViewMoveTarget = nullptr;
+  QLabel* PanelSourceScenario = nullptr;
+  QLabel* PaneltargetSlot = nullptr;
+  QPushButton* SpeedButtonDeleteScenario = nullptr;
+  QPushButton* SpeedButtonMoveScen = nullptr;
+  QPushButton* SpeedButtonCopyScen = nullptr;
+
+ private:
+  void BuildFixerTab(QWidget* page);
+  void BuildRenumberTab(QWidget* page);
+  void EnableLoadedButtons(bool loaded);
+  QString SlotItemCaption(const QTreeWidget* list, int slot) const;
+  // Copies the slot's files to the other slot's canonical names; on a
+  // failure whatever was already copied is removed again.
+  bool CopySlotFileSet(int from, int to);
+
+ public:
   // --- Used by the formation, icon, ratings, problem and change-unit
   // dialogs; declared and built with them. ---
   // The caption of LabelLoaded: the loaded slot's row, or "None Loaded".

@@ -1,0 +1,26 @@
+#include "scenwright/modal_runner.h"
+
+#include <QDialog>
+#include <utility>
+
+namespace scenwright {
+
+namespace {
+
+ModalRunner& Installed() {
+  static ModalRunner runner;
+  return runner;
+}
+
+}  // namespace
+
+int RunModal(QDialog& dialog) {
+  if (Installed()) return Installed()(dialog);
+  return dialog.exec();
+}
+
+ModalRunner InstallModalRunner(ModalRunner runner) {
+  return std::exchange(Installed(), std::move(runner));
+}
+
+}  // namespace scenwright

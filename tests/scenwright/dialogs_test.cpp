@@ -1,0 +1,306 @@
+// The nation, rename and scenario data dialogs, and how the main window's
+// buttons open the others.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstring>
+
+#include "scenwright/change_unit_data.h"
+#include "scenwright/formation_editor.h"
+#include "scenwright/icon_search.h"
+#include "scenwright/leader_ratings.h"
+#include "scenwright/problem_units.h"
+#include "scenwright/renationalise.h"
+#include "scenwright/rename_units.h"
+#include "scenwright/scenario_data.h"
+#include "scenwright/up_down.h"
+#include "tests/scenwright/scen_fixture.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace scentest {
+namespace {
+
+using toolkit::kButtonOk;
+
+class DialogsTest : public ScenwrightTest {
+ protected:
+  TFormScenutilMain& Loaded() {
+    MakeScenario(3, "Ridge Fight");
+    TFormScenutilMain& w = Window();
+    w.FillScenarioList();
+    LoadSlot(3);
+    return w;
+  }
+};
+
+TEST_F(DialogsTest, RenationaliseAppliesTheAnswerToUnitsSidesAndObjectives) {
+  TFormScenutilMain& w = Loaded();
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    bool idTag, hexes;
+    int rifles, riflesTag, enemy, side0, owner3;
+  } const cases[] = {
+      {"12 to 16 with both choices", "12", " 16 ", true, true, 16, 16, 0, 16, 16},
+      {"12 to 16 alone", " 12", "16", false, false, 16, 12, 0, 12, 12},
+      {"letters are nation 0", "abc", "16", true, true, 12, 12, 16, 12, 12},
+      {"from 300 matches nothing", "300", "16", true, true, 12, 12, 0, 12, 12},
+      {"from -1 matches nothing", "-1", "16", true, true, 12, 12, 0, 12, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int u = 0; u < kMadeUnits; ++u) gUnit[u].flagNation = 12;
+    gUnit[kRifles].nation = gUnit[kTank].nation = 12;
+    gUnit[kEnemyTank].nation = 0;
+    gScenario.nation[0] = 12;
+    gScenario.objectiveOwner[3] = 12;
+    modal_.Then([&c](QDialog& d) {
+      auto& r = static_cast<TFormRenationalise&>(d);
+      r.EditNatOne->setText(c.from);
+      r.EditNatTwo->setText(c.to);
+      r.CheckBoxIDTag->setChecked(c.idTag);
+      r.CheckBoxChangeVictoryHexes->setChecked(c.hexes);
+      r.ButtonOK->click();
+    });
+    w.SpeedButtonEdit->click();
+    EXPECT_EQ(gUnit[kRifles].nation, c.rifles);
+    EXPECT_EQ(gUnit[kTank].nation, c.rifles);
+    EXPECT_EQ(gUnit[kRifles].flagNation, c.riflesTag);
+    EXPECT_EQ(gUnit[kEnemyTank].nation, c.enemy);
+    EXPECT_EQ(gScenario.nation[0], c.side0);
+    EXPECT_EQ(gScenario.nation[1], 44);
+    EXPECT_EQ(gScenario.objectiveOwner[3], c.owner3);
+    EXPECT_EQ(w.Cell(kRifles + 1, kColOob), QString::number(c.rifles)) << "the report is rebuilt";
+  }
+}
+
+// A new nation the tables cannot take (a side nation above 99 makes the
+// game refuse the scenario; 300 would arrive as 44) is refused.
+TEST_F(DialogsTest, RenationaliseRefusesANationBeyond99AndCancelKeepsTheLastAnswer) {
+  TFormScenutilMain& w = Loaded();
+  TFormRenationalise& r = *w.FormRenationalise;
+  modal_.Then([](QDialog& d) {
+    auto& r = static_cast<TFormRenationalise&>(d);
+    r.EditNatOne->setText("12");
+    r.EditNatTwo->setText("20");
+    r.ButtonOK->click();
+  });
+  w.SpeedButtonEdit->click();
+  ASSERT_EQ(r.ToNation, 20);
+  for (const char* to : {"150", "300", "-2"}) {
+    SCOPED_TRACE(to);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonOk);
+    modal_.Then([to](QDialog& d) {
+      auto& r = static_cast<TFormRenationalise&>(d);
+      r.EditNatOne->setText("20");
+      r.EditNatTwo->setText(to);
+      r.ButtonOK->click();
+      EXPECT_TRUE(r.isVisible()) << "the dialog stays open";
+      r.ButtonCancel->click();
+    });
+    w.SpeedButtonEdit->click();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{"The new nation number must be from 0 to 99!"});
+    EXPECT_EQ(gUnit[kRifles].nation, 20);
+    EXPECT_EQ(gScenario.nation[0], 20);
+    EXPECT_EQ(r.FromNation, 12);
+    EXPECT_EQ(r.ToNation, 20);
+    EXPECT_EQ(r.EditNatTwo->text(), to) << "the typed text stays for the next opening";
+  }
+  // The arrows stay within 0 to 99.
+  r.EditNatTwo->setText("99");
+  r.UpDown1->StepUp();
+  EXPECT_EQ(r.EditNatTwo->text(), "99");
+  r.EditNatOne->setText("0");
+  r.UpDown2->StepDown();
+  EXPECT_EQ(r.EditNatOne->text(), "0");
+  EXPECT_TRUE(r.CheckBoxIDTag->isChecked());
+}
+
+TEST_F(DialogsTest, RenameTrimsTheTextsAndIgnoresCase) {
+  TFormScenutilMain& w = Loaded();
+  std::strcpy(gUnit[700].name, "RIFLE SQUAD");  // a record not in use
+  TFormScenRenameUnits& d = *w.FormScenRenameUnits;
+  EXPECT_EQ(d.windowTitle(), "Rename Units");
+  EXPECT_EQ(d.EditTargetName->maxLength(), 15);
+
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+    d.EditTargetName->setText("  rifle SQUAD ");
+    d.EditNewName->setText(" Grenadiers  ");
+    d.BitBtnCancel->click();
+  });
+  w.SpeedButtonRename->click();
+  EXPECT_STREQ(gUnit[kRifles].name, "Rifle Squad");
+  EXPECT_EQ(d.EditTargetName->text(), "  rifle SQUAD ") << "kept as typed after Cancel";
+
+  modal_.Then([](QDialog& dialog) { static_cast<TFormScenRenameUnits&>(dialog).BitBtnOK->click(); });
+  w.SpeedButtonRename->click();
+  EXPECT_STREQ(gUnit[kRifles].name, "Grenadiers");
+  EXPECT_STREQ(gUnit[700].name, "Grenadiers");
+  EXPECT_STREQ(gUnit[kTank].name, "Medium Tank");
+  EXPECT_EQ(d.EditTargetName->text(), "rifle SQUAD");
+  EXPECT_EQ(d.EditNewName->text(), "Grenadiers");
+  EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Grenadiers");
+
+  // An empty "Change any" names every record without a name.
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+    d.EditTargetName->setText("   ");
+    d.EditNewName->setText("Nameless");
+    d.BitBtnOK->click();
+  });
+  w.SpeedButtonRename->click();
+  EXPECT_STREQ(gUnit[900].name, "Nameless");
+  EXPECT_STREQ(gUnit[kTank].name, "Medium Tank");
+}
+
+TEST_F(DialogsTest, ScenarioDataShowsAndStoresTheHeader) {
+  TFormScenutilMain& w = Loaded();
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.windowTitle(), "Scenario Data");
+    EXPECT_EQ(d.EditScenLocName->text(), "Hill 112");
+    EXPECT_EQ(d.EditEndTurn->text(), "20");
+    EXPECT_EQ(d.EditP1MapSide->text(), "0");
+    EXPECT_EQ(d.EditP2MapSide->text(), "1");
+    EXPECT_EQ(d.EditScenMonth->text(), "6");
+    EXPECT_EQ(d.EditscenYear->text(), "85");
+    EXPECT_EQ(d.EditScenVis->text(), "12");
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "") << "no briefing file";
+    d.EditScenLocName->setText("Abcdefghijklmnopqrst");
+    d.EditEndTurn->setText("120");
+    d.UpDownEditScenVis1->StepUp();
+    d.UpDownScenYear->StepUp();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_STREQ(gScenario.locationName, "Abcdefghijklmno");
+  EXPECT_EQ(gScenario.gameLength, 90);
+  EXPECT_EQ(gScenario.visibility, 13);
+  EXPECT_EQ(gScenario.year, 86);
+  EXPECT_EQ(gScenario.month, 6);
+  EXPECT_EQ(gScenario.homeEdge[0], 0);
+  EXPECT_EQ(gScenario.homeEdge[1], 1);
+
+  // Stored in memory only; the main window's save writes it.
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSave->click();
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_STREQ(gScenario.locationName, "Abcdefghijklmno");
+  EXPECT_EQ(gScenario.gameLength, 90);
+  EXPECT_EQ(gScenario.visibility, 13);
+  EXPECT_EQ(gScenario.year, 86);
+}
+
+TEST_F(DialogsTest, ScenarioDataEndTurnAndCancel) {
+  TFormScenutilMain& w = Loaded();
+  struct Case {
+    const char* text;
+    int length;
+  } const cases[] = {{"45", 45}, {"4x", 45}, {" 7 ", 7}, {"0", 1}, {"-20", 1}, {"", 1}, {"90", 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    modal_.Then([&c](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.EditEndTurn->setText(c.text);
+      d.UpDownEditScenVis1->StepDown();
+      d.ButtonCancel->click();  // Cancel stores as OK does
+    });
+    const int visibility = gScenario.visibility;
+    w.SpeedButtonScenariodata->click();
+    EXPECT_EQ(gScenario.gameLength, c.length);
+    EXPECT_EQ(gScenario.visibility, visibility - 1);
+  }
+}
+
+TEST_F(DialogsTest, ScenarioDataWillNotCloseWithBothSidesOnOneEdge) {
+  TFormScenutilMain& w = Loaded();
+  modal_.Then([this](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.UpDownp1mapSide->StepUp();
+    d.UpDownp1mapSide->StepUp();  // no wrapping past 1
+    EXPECT_EQ(d.EditP1MapSide->text(), "1");
+    d.EditEndTurn->setText("33");
+    desktop_.AnswerMessage(kButtonOk);
+    desktop_.AnswerMessage(kButtonOk);
+    d.ButtonOK->click();
+    EXPECT_TRUE(d.isVisible());
+    d.reject();  // the window's close button and Escape end the same way
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(gScenario.gameLength, 20) << "nothing stored";
+    d.UpDownp2mapSide->StepDown();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Map sides are the same - cannot close!",
+                                                  "Map sides are the same - cannot close!"}));
+  EXPECT_EQ(desktop_.calls()[0].caption, "Error");
+  EXPECT_EQ(gScenario.homeEdge[0], 1);
+  EXPECT_EQ(gScenario.homeEdge[1], 0);
+  EXPECT_EQ(gScenario.gameLength, 33);
+}
+
+TEST_F(DialogsTest, TheBriefingIsReadAndWrittenUnderTheSlotsName) {
+  TFormScenutilMain& w = Loaded();
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.MemoScenText->setPlainText("Hold the ridge.\nUntil dusk.");
+    d.BitBtnsaveScenText->click();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the ridge.\r\nUntil dusk.\r\n");
+
+  // A briefing under another case is read, and replaced by one file.
+  fs::remove(Scenarios() / "tqscn003.txt");
+  Put("scenarios/TQSCN003.TXT", "Old line one\r\nOld line two\r\n");
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "Old line one\nOld line two");
+    d.MemoScenText->appendPlainText("New line");
+    d.BitBtnsaveScenText->click();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_FALSE(Exists("scenarios/TQSCN003.TXT"));
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Old line one\r\nOld line two\r\nNew line\r\n");
+}
+
+TEST_F(DialogsTest, TheOtherDialogsOpenAsTheirButtonsSay) {
+  TFormScenutilMain& w = Loaded();
+  // Modal: the formation editor, and the ratings with the columns
+  // refreshed after OK.
+  modal_.Then([](QDialog& d) { d.reject(); });
+  w.SpeedButtonScenFormationEdit->click();
+  modal_.Then([](QDialog& d) {
+    gUnit[kTank].experience = 99;
+    gUnit[kTank].morale = 98;
+    d.accept();
+  });
+  w.SpeedButtonRandomLeaders->click();
+  EXPECT_EQ(w.Cell(kTank + 1, kColExperience), "99");
+  EXPECT_EQ(w.Cell(kTank + 1, kColMorale), "98");
+  EXPECT_EQ(w.Cell(10, kColMorale), "") << "units not in use show nothing";
+
+  // Not modal.
+  w.SpeedButtonIconSearch->click();
+  EXPECT_TRUE(w.FormSearchIcon->isVisible());
+  w.SpeedButtonCUD->click();
+  w.SpeedButtonCUD->click();
+  EXPECT_TRUE(w.FormCUD->isVisible());
+  w.SpeedButtonproblemListClick();
+  EXPECT_TRUE(w.FormListProblemUnits->isVisible());
+  w.FormSearchIcon->hide();
+  w.FormListProblemUnits->hide();
+  w.show();
+  w.BitBtnClose->click();
+  EXPECT_FALSE(w.FormCUD->isVisible());
+  EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace scentest

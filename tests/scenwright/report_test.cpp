@@ -1,0 +1,421 @@
+// Loading a scenario slot into the report, the report's columns, and the
+// save that writes the grid back into the slot the game then loads.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QValidator>
+#include <cstring>
+
+#include "formats/oob_texts.h"
+#include "screens/slot_screens.h"
+#include "tests/scenwright/scen_fixture.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace scentest {
+namespace {
+
+using toolkit::kButtonCancel;
+using toolkit::kButtonOk;
+
+QString Nation(int n) { return QString::fromStdString(NationName(static_cast<int16_t>(n))); }
+
+TEST_F(ScenwrightTest, TheListShowsTitlesUpToTheirFirstLineAndFreeSlots) {
+  MakeScenario(3, "Ridge Fight\r\nA second line");
+  Put("scenarios/tqscn008.cmt", std::string(200, '\0'));  // a title that begins with a terminator
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  ASSERT_EQ(w.ListBoxScennames->count(), 1000);
+  EXPECT_EQ(w.ListBoxScennames->item(3)->text(), "Ridge Fight");
+  EXPECT_EQ(w.ListBoxScennames->item(8)->text(), "8 - UNUSED - ");
+  EXPECT_EQ(w.ListBoxScennames->item(0)->text(), "0 - UNUSED - ");
+  EXPECT_EQ(w.ListBoxScennames->item(999)->text(), "999 - UNUSED - ");
+
+  EXPECT_FALSE(w.ButtonTest->isEnabled());
+  w.ListBoxScennames->setCurrentRow(8);
+  EXPECT_EQ(w.LabelSelected->text(), "8 - UNUSED - ");
+  EXPECT_FALSE(w.ButtonTest->isEnabled());
+  w.ListBoxScennames->setCurrentRow(3);
+  EXPECT_EQ(w.LabelSelected->text(), "Ridge Fight");
+  EXPECT_TRUE(w.ButtonTest->isEnabled());
+  w.ListBoxScennames->clearSelection();
+  EXPECT_EQ(w.LabelSelected->text(), "None Selected");
+  EXPECT_FALSE(w.ButtonTest->isEnabled());
+}
+
+TEST_F(ScenwrightTest, LoadFillsTheReportAndTheScenarioLabels) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  EXPECT_EQ(w.windowTitle(), "Scenwright Scenario Utility for Hexmarch V1.02");
+  EXPECT_EQ(w.LoadedSlot, -1);
+  for (QPushButton* b : {w.SpeedButtonEdit, w.SpeedButtonSave, w.SpeedButtonRename,
+                         w.SpeedButtonScenariodata, w.SpeedButtonScenFormationEdit,
+                         w.SpeedButtonIconSearch, w.SpeedButtonRandomLeaders, w.SpeedButtonCUD})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  w.FillScenarioList();
+  LoadSlot(3);
+
+  EXPECT_EQ(w.LoadedSlot, 3);
+  EXPECT_EQ(w.LabelLoaded->text(), "Ridge Fight");
+  EXPECT_EQ(w.EditScenarioName->text(), "Ridge Fight");
+  ASSERT_FALSE(Nation(12).isEmpty());
+  EXPECT_EQ(w.LabelNat1Name->text(), Nation(12));
+  EXPECT_EQ(w.LabelNat2Name->text(), Nation(44));
+  EXPECT_EQ(w.LabelBattleDate->text(), "06/1985");
+  EXPECT_EQ(w.LabelLength->text(), "Length: 20");
+  for (QPushButton* b : {w.SpeedButtonEdit, w.SpeedButtonSave, w.SpeedButtonRename,
+                         w.SpeedButtonScenariodata, w.SpeedButtonScenFormationEdit,
+                         w.SpeedButtonIconSearch, w.SpeedButtonRandomLeaders, w.SpeedButtonCUD})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  const QStringList headers = {"Unit",         "Name*",        "Player",       "OOB*",
+                               "Nation",       "Changed?*",    "Auxiliary?",   "id tag*",
+                               "Icon*",        "Desert Icon*", "Winter Icon*", "Formation",
+                               "Form Leader? ", "Experience*", "Morale*",      "Men*",
+                               "OOB Index*",   "Problem?"};
+  for (int c = 0; c < kReportColumns; ++c) EXPECT_EQ(w.Cell(0, c), headers[c]) << c;
+  EXPECT_EQ(w.StringGridReport->columnWidth(kColName), 142);
+
+  const UnitRecord& rifles = gUnit[kRifles];
+  EXPECT_EQ(w.Cell(1, kColUnit), "0");
+  EXPECT_EQ(w.Cell(1, kColName), "Rifle Squad");
+  EXPECT_EQ(w.Cell(1, kColPlayer), "0");
+  EXPECT_EQ(w.Cell(1, kColOob), "12");
+  EXPECT_EQ(w.Cell(1, kColNation), Nation(12));
+  EXPECT_EQ(w.Cell(1, kColChanged), "No");
+  EXPECT_EQ(w.Cell(1, kColAuxiliary), "No");
+  EXPECT_EQ(w.Cell(1, kColIcon), QString::number(rifles.icon));
+  EXPECT_EQ(w.Cell(1, kColFormation), "0 - A [A0]");
+  EXPECT_EQ(w.Cell(1, kColFormLeader), "Yes [0 - A]");
+  EXPECT_EQ(w.Cell(2, kColFormation), "0 - A [A1]");
+  EXPECT_EQ(w.Cell(2, kColFormLeader), "No");
+  EXPECT_EQ(w.Cell(1, kColMen), QString::number(rifles.men));
+  EXPECT_EQ(w.Cell(1, kColOobIndex), "1");
+  EXPECT_EQ(w.Cell(1, kColProblem), "No");
+  EXPECT_EQ(w.Cell(4, kColName), "Battle Tank");
+  EXPECT_EQ(w.Cell(4, kColPlayer), "1");
+  EXPECT_EQ(w.Cell(4, kColNation), Nation(44));
+  EXPECT_EQ(w.Cell(5, kColUnit), "4");
+  EXPECT_EQ(w.Cell(5, kColName), " - INACTIVE - ");
+  EXPECT_EQ(w.Cell(5, kColMen), "");
+  EXPECT_EQ(w.Cell(1000, kColUnit), "999");
+  EXPECT_FALSE(w.ProblemFound);
+  EXPECT_FALSE(w.LabelProblem->isVisibleTo(&w));
+
+  EXPECT_EQ(w.StringGridReportGetEditMask(kColName, 1), "ccccccccccccccc;0; ");
+  EXPECT_EQ(w.StringGridReportGetEditMask(kColOob, 1), "99;0; ");
+  EXPECT_EQ(w.StringGridReportGetEditMask(kColIdTag, 1), "99;0; ");
+  EXPECT_EQ(w.StringGridReportGetEditMask(kColMen, 1), "");
+}
+
+TEST_F(ScenwrightTest, ASlotThatCannotBeLoadedLeavesNothingLoaded) {
+  MakeScenario(3, "Ridge Fight");
+  Put("scenarios/tqscn004.cmt", "Title only");
+  Put("scenarios/tqscn005.dat", "TQVTS_SAVE_V100 but damaged");
+  Put("scenarios/tqscn005.cmt", "Damaged");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  ASSERT_EQ(w.LoadedSlot, 3);
+  for (int slot : {4, 5, 6}) {
+    SCOPED_TRACE(slot);
+    w.ListBoxScennames->setCurrentRow(slot);
+    w.ButtonTestClick();  // as Alt+A, also on a free slot
+    EXPECT_EQ(w.LoadedSlot, -1);
+    EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
+    EXPECT_EQ(w.EditScenarioName->text(), "None Loaded");
+    EXPECT_EQ(w.LabelNat1Name->text(), "");
+    EXPECT_EQ(w.LabelBattleDate->text(), "");
+    EXPECT_EQ(w.LabelLength->text(), "Length: ");
+    EXPECT_FALSE(w.SpeedButtonSave->isEnabled());
+    EXPECT_FALSE(w.SpeedButtonCUD->isEnabled());
+    EXPECT_EQ(w.Cell(1, kColName), "");
+    EXPECT_EQ(w.Cell(0, kColName), "Name*");
+  }
+  EXPECT_TRUE(desktop_.calls().empty()) << "no box for a failed load";
+}
+
+TEST_F(ScenwrightTest, TheBattleDateShowsBothCenturies) {
+  struct Case {
+    int month, year;
+    const char* shown;
+  } const cases[] = {{6, 85, "06/1985"}, {3, 105, "03/2005"}, {12, 99, "12/1999"}, {1, 100, "01/2000"}};
+  TFormScenutilMain& w = Window();
+  for (const Case& c : cases) {
+    MakeScenario(2, "Dated", [&] {
+      gScenario.month = static_cast<uint8_t>(c.month);
+      gScenario.year = static_cast<uint8_t>(c.year);
+    });
+    w.FillScenarioList();
+    LoadSlot(2);
+    EXPECT_EQ(w.LabelBattleDate->text(), c.shown);
+  }
+}
+
+TEST_F(ScenwrightTest, SaveWritesTheGridBackAndTheGameLoadsIt) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const int oldMorale = gUnit[kTank].morale;
+  const int desert = gUnit[kTank].desertIcon;
+  w.SetCell(2, kColName, "Panzer Meyer With A Long Name");
+  w.SetCell(2, kColMen, "7");
+  w.SetCell(2, kColMorale, "brave");  // not a number: the morale stays
+  w.SetCell(2, kColExperience, "77");
+  w.SetCell(2, kColDesertIcon, QString::number(desert + 3));
+  w.SetCell(2, kColIdTag, "16");
+  w.SetCell(4, kColOobIndex, "900");
+  w.EditScenarioName->setText("Ridge Fight Fixed");
+
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSave->click();
+  ASSERT_EQ(desktop_.MessageTexts(), QStringList{"Save these edits?"});
+  EXPECT_EQ(desktop_.calls()[0].caption, "Save Scenario");
+  EXPECT_EQ(desktop_.calls()[0].buttons, unsigned(kButtonOk | kButtonCancel));
+
+  // The list and the report show what was saved.
+  EXPECT_EQ(w.ListBoxScennames->item(3)->text(), "Ridge Fight Fixed");
+  EXPECT_EQ(w.ListBoxScennames->currentRow(), 3);
+  EXPECT_EQ(w.LabelLoaded->text(), "Ridge Fight Fixed");
+  EXPECT_EQ(w.Cell(2, kColName), "Panzer Meyer Wi");
+  EXPECT_EQ(w.Cell(2, kColChanged), "Yes") << "a changed icon marks the unit changed";
+  EXPECT_EQ(w.Cell(4, kColProblem), "Yes") << "entry 900 of the order of battle is empty";
+
+  ASSERT_TRUE(GameLoads(3));
+  const UnitRecord& tank = gUnit[kTank];
+  EXPECT_STREQ(tank.name, "Panzer Meyer Wi");
+  EXPECT_EQ(tank.men, 7);
+  EXPECT_EQ(tank.morale, oldMorale);
+  EXPECT_EQ(tank.experience, 77);
+  EXPECT_EQ(int{tank.desertIcon}, desert + 3);  // packed: read by value
+  EXPECT_EQ(tank.flagNation, 16);
+  EXPECT_EQ(tank.edited, 1);
+  EXPECT_EQ(int{gUnit[kEnemyTank].oobEntry}, 900);
+  EXPECT_EQ(gScenario.scenarioBattle, 1);
+  ReadScenarioComment(3);
+  EXPECT_STREQ(gScenarioTitle, "Ridge Fight Fixed");
+}
+
+TEST_F(ScenwrightTest, CancelledSaveWritesNothing) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const std::string before = Read("scenarios/tqscn003.dat");
+  w.SetCell(2, kColMen, "3");
+  desktop_.AnswerMessage(kButtonCancel);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(Read("scenarios/tqscn003.dat"), before);
+  EXPECT_EQ(w.Cell(2, kColMen), "3");
+}
+
+// The changed flag: an icon that changed sets it whatever the column
+// says; otherwise a text with a y sets it, other text clears it and an
+// empty cell leaves it.
+TEST_F(ScenwrightTest, TheChangedFlagFollowsIconsAndTheChangedColumn) {
+  struct Case {
+    int before;
+    const char* text;
+    bool changeIcon;
+    int after;
+  } const cases[] = {
+      {0, "No", true, 1},   {0, "Yes", false, 1}, {0, "maYbe", false, 1}, {1, "No", false, 0},
+      {1, "nope", false, 0}, {1, "", false, 1},   {0, "", false, 0},      {1, "no", true, 1},
+  };
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.changeIcon ? " icon" : ""));
+    w.ResetReportGrid();
+    gUnit[kTank].edited = static_cast<uint8_t>(c.before);
+    w.FillReport();
+    w.SetCell(2, kColChanged, c.text);
+    if (c.changeIcon) w.SetCell(2, kColWinterIcon, QString::number(gUnit[kTank].winterIcon + 1));
+    ASSERT_TRUE(w.StoreReportAndSave(3));
+    EXPECT_EQ(gUnit[kTank].edited, c.after);
+  }
+}
+
+// A typed number the field cannot hold is refused with a message: nothing
+// is stored or written ("300 men" would otherwise arrive as 44).
+TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
+  struct Case {
+    int column;
+    const char* text;
+  } const cases[] = {{kColMen, "300"},       {kColMorale, "-1"},   {kColExperience, "256"},
+                     {kColIcon, "40000"},    {kColOob, "300"},     {kColIdTag, "-3"},
+                     {kColOobIndex, "1000"}, {kColWinterIcon, "-40000"}};
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const std::string file = Read("scenarios/tqscn003.dat");
+  const UnitRecord kept = gUnit[kTank];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    w.ResetReportGrid();
+    w.FillReport();
+    w.SetCell(2, kColName, "Changed Name");
+    w.SetCell(2, c.column, c.text);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+    desktop_.AnswerMessage(kButtonOk);  // the refusal
+    w.SpeedButtonSaveClick();
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_TRUE(desktop_.MessageTexts()[1].startsWith("Unit 1: ")) << desktop_.MessageTexts()[1].toStdString();
+    EXPECT_TRUE(desktop_.MessageTexts()[1].contains(c.text));
+    EXPECT_EQ(w.StringGridReport->currentRow(), 2);
+    EXPECT_EQ(w.StringGridReport->currentColumn(), c.column);
+    EXPECT_EQ(std::memcmp(&gUnit[kTank], &kept, sizeof kept), 0) << "nothing stored";
+    EXPECT_EQ(Read("scenarios/tqscn003.dat"), file) << "nothing written";
+    EXPECT_FALSE(w.StoreReportAndSave(3));
+  }
+  // The largest numbers that fit are taken.
+  w.ResetReportGrid();
+  w.FillReport();
+  w.SetCell(2, kColOobIndex, "999");
+  w.SetCell(2, kColMen, "255");
+  w.SetCell(2, kColIcon, "-32768");
+  EXPECT_TRUE(w.StoreReportAndSave(3));
+  EXPECT_EQ(gUnit[kTank].men, 255);
+  EXPECT_EQ(int{gUnit[kTank].icon}, -32768);  // packed: read by value
+  EXPECT_EQ(int{gUnit[kTank].oobEntry}, 999);
+}
+
+// The game refuses files with such a unit; one can only arise in memory.
+TEST_F(ScenwrightTest, ANationAbove99IsShownThenRepairedToNation0) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  gUnit[kTank].nation = 120;
+  w.ResetReportGrid();
+  w.FillReport();
+  EXPECT_EQ(w.Cell(2, kColOob), "120");
+  EXPECT_EQ(w.Cell(2, kColNation), Nation(0));
+  EXPECT_EQ(gUnit[kTank].nation, 0);
+  // Saved back, the cell's 120 is a nation the tables do not have: 0.
+  ASSERT_TRUE(w.StoreReportAndSave(3));
+  EXPECT_EQ(gUnit[kTank].nation, 0);
+  EXPECT_TRUE(GameLoads(3));
+}
+
+TEST_F(ScenwrightTest, AFailedSaveSaysSoAndLeavesTheTitle) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  // The slot's file name is taken by a folder: the container cannot be written.
+  fs::remove(Scenarios() / "tqscn003.dat");
+  fs::create_directories(Scenarios() / "tqscn003.dat" / "blocked");
+  w.SetCell(2, kColMen, "9");
+  w.EditScenarioName->setText("Never Written");
+  desktop_.AnswerMessage(kButtonOk);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Save these edits?", "Save FAILED!"}));
+  EXPECT_EQ(gUnit[kTank].men, 9) << "the table keeps what the grid held";
+  ReadScenarioComment(3);
+  EXPECT_STREQ(gScenarioTitle, "Ridge Fight");
+}
+
+TEST_F(ScenwrightTest, NameSearchStepsOnFromWhereItStopped) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  w.EditNameSearch->setText("  TANK ");
+  w.SpeedButton1->click();
+  EXPECT_EQ(w.NameSearchPos, kTank);
+  EXPECT_EQ(w.StringGridReport->currentRow(), kTank + 1);
+  EXPECT_EQ(w.StringGridReport->currentColumn(), kColName);
+  w.SpeedButton1->click();
+  EXPECT_EQ(w.NameSearchPos, kEnemyTank);
+  w.SpeedButton1->click();  // wraps round
+  EXPECT_EQ(w.NameSearchPos, kTank);
+
+  // Unit 0 is not examined by the first search, nor a single match twice
+  // running.
+  w.NameSearchPos = 0;
+  w.EditNameSearch->setText("rifle");
+  w.StringGridReport->setCurrentCell(50, 3);
+  w.SpeedButton1->click();
+  EXPECT_EQ(w.NameSearchPos, 999);
+  EXPECT_EQ(w.StringGridReport->currentRow(), 50) << "nothing found: the grid stays";
+  w.SpeedButton1->click();
+  EXPECT_EQ(w.NameSearchPos, 0);
+  EXPECT_EQ(w.StringGridReport->currentRow(), 1);
+  w.EditNameSearch->setText("");
+  w.SpeedButton1->click();
+  EXPECT_EQ(w.StringGridReport->currentRow(), 1);
+}
+
+}  // namespace
+}  // namespace scentest
+
+namespace scentest {
+namespace {
+
+// The grid's editors take what the columns' masks allow: 15 characters of
+// a name, two digits of a nation.
+TEST_F(ScenwrightTest, GridEditorsLimitNamesAndNations) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  QTableWidget* grid = w.StringGridReport;
+  auto editor = [grid](int column) {
+    QStyleOptionViewItem option;
+    QWidget* e = grid->itemDelegate()->createEditor(grid->viewport(), option,
+                                                    grid->model()->index(2, column));
+    return qobject_cast<QLineEdit*>(e);
+  };
+  QLineEdit* name = editor(kColName);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->maxLength(), 15);
+  for (int column : {kColOob, kColIdTag}) {
+    QLineEdit* nation = editor(column);
+    ASSERT_NE(nation, nullptr);
+    ASSERT_NE(nation->validator(), nullptr);
+    QString text = "123";
+    int pos = 0;
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Invalid);
+    text = "12";
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Acceptable);
+    text = "-1";
+    EXPECT_EQ(nation->validator()->validate(text, pos), QValidator::Invalid);
+  }
+  QLineEdit* men = editor(kColMen);
+  ASSERT_NE(men, nullptr);
+  EXPECT_EQ(men->validator(), nullptr);
+  EXPECT_FALSE(grid->item(0, kColName)->flags() & Qt::ItemIsEditable) << "headers are fixed";
+  EXPECT_FALSE(grid->item(1, kColUnit)->flags() & Qt::ItemIsEditable) << "unit numbers are fixed";
+  EXPECT_TRUE(grid->item(1, kColMen)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(ScenwrightTest, DoubleClickAndAltALoadTheSelectedRow) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  w.ListBoxScennames->setCurrentRow(3);
+  Q_EMIT w.ListBoxScennames->itemDoubleClicked(w.ListBoxScennames->item(3));
+  EXPECT_EQ(w.LoadedSlot, 3);
+  w.ListBoxScennames->setCurrentRow(9);  // a free slot: tried all the same
+  QShortcut* altA = w.findChild<QShortcut*>();
+  ASSERT_NE(altA, nullptr);
+  EXPECT_EQ(altA->key(), QKeySequence(Qt::ALT | Qt::Key_A));
+  Q_EMIT altA->activated();
+  EXPECT_EQ(w.LoadedSlot, -1);
+  EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
+}
+
+}  // namespace
+}  // namespace scentest

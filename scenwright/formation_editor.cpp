@@ -21,6 +21,7 @@
 #include "scenwright/dialog_cells.h"
 #include "scenwright/leader_ratings.h"
 #include "scenwright/main_window.h"
+#include "scenwright/modal_runner.h"
 #include "scenwright/renationalise.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
@@ -489,19 +490,17 @@ bool TFormFormeditor::ApplyLeaderRenationalise(int from, int to) {
 }
 
 void TFormFormeditor::SpeedButtonRenatClick() {
-  QDialog* dialog = main_->FormRenationalise;
+  TFormRenationalise* dialog = main_->FormRenationalise;
   if (!dialog) return;
   // This caller renames leaders only: the units' choices are greyed.
-  const QList<QCheckBox*> choices = {dialog->findChild<QCheckBox*>("CheckBoxIDTag"),
-                                     dialog->findChild<QCheckBox*>("CheckBoxChangeVictoryHexes")};
+  const QList<QCheckBox*> choices = {dialog->CheckBoxIDTag, dialog->CheckBoxChangeVictoryHexes};
   for (QCheckBox* box : choices)
     if (box) box->setEnabled(false);
-  if (dialog->exec() == QDialog::Accepted) {
-    const auto nation = [dialog](const char* name) {
-      const auto* edit = dialog->findChild<QLineEdit*>(name);
+  if (scenwright::RunModal(*dialog) == QDialog::Accepted) {
+    const auto nation = [](const QLineEdit* edit) {
       return edit ? toolkit::WholeNumberOr(edit->text().trimmed(), 0) : 0;
     };
-    if (ApplyLeaderRenationalise(nation("EditNatOne"), nation("EditNatTwo"))) FillLeaderGrid();
+    if (ApplyLeaderRenationalise(nation(dialog->EditNatOne), nation(dialog->EditNatTwo))) FillLeaderGrid();
   }
   for (QCheckBox* box : choices)
     if (box) box->setEnabled(true);
@@ -510,7 +509,7 @@ void TFormFormeditor::SpeedButtonRenatClick() {
 void TFormFormeditor::SpeedButtonRandomLeadersClick() {
   QDialog* dialog = main_->FormLeaderRandom;
   if (!dialog) return;
-  if (dialog->exec() != QDialog::Accepted) return;
+  if (scenwright::RunModal(*dialog) != QDialog::Accepted) return;
   FillLeaderGrid();
   main_->RefreshRatingColumns();
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "flow/game_resources.h"
+
 #include <QApplication>
 #include <QTableWidget>
 #include <array>
@@ -81,8 +83,12 @@ class DialogTest : public ::testing::Test {
     if (!gPoolReady) PoolCreate(64 * 1000 * 1000);
     kept_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.path());
+    // The window starts the game's data as the program does, so it needs
+    // the data folder; the tables below are laid after that start-up.
+    std::filesystem::copy(testenv::SampleDataDir() / "game data", "game data",
+                          std::filesystem::copy_options::recursive);
     std::filesystem::create_directories("scenarios");
-    std::filesystem::create_directories("game data/oobs");
+    window_ = std::make_unique<TFormScenutilMain>();
     std::memset(gUnit, 0, sizeof gUnit);
     std::memset(gForm, 0, sizeof gForm);
     std::memset(gLeader, 0, sizeof gLeader);
@@ -112,10 +118,10 @@ class DialogTest : public ::testing::Test {
     MakeUnit(2, 0, 0, "Tank Three");
     MakeUnit(3, 0, 1, "Command");
     MakeUnit(10, 1, 2, "Enemy Gun");
-    window_ = std::make_unique<TFormScenutilMain>();
   }
   void TearDown() override {
     window_.reset();
+    ShutdownResources();
     gEditorMode = keptEditorMode_;
     gOobBufferNation = -1;
     gIniNationNames[kNation] = keptNames_[0];

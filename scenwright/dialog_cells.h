@@ -1,10 +1,9 @@
 // Small pieces the scenario utility's dialogs share: texts between the game
-// tables and the widgets, grid cells, and the arrow pair beside an edit.
+// tables and the widgets, and grid cells.
 #pragma once
 #include <QLineEdit>
 #include <QString>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QWidget>
 #include <cstddef>
 #include <cstring>
@@ -52,42 +51,5 @@ inline void SetCell(QTableWidget* grid, int row, int col, const QString& text) {
   if (row == 0 || col == 0) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
   grid->setItem(row, col, item);
 }
-
-// The up-down beside an edit: its arrows step the number in the edit within
-// [min, max]; the edit itself takes any text.
-class UpDown : public QWidget {
- public:
-  UpDown(QWidget* parent, QLineEdit* edit, int min, int max, int position, const char* name)
-      : QWidget(parent), edit_(edit), min_(min), max_(max), position_(position) {
-    setObjectName(name);
-    auto* up = new QToolButton(this);
-    up->setArrowType(Qt::UpArrow);
-    up->setFixedSize(16, 11);
-    auto* down = new QToolButton(this);
-    down->setArrowType(Qt::DownArrow);
-    down->setFixedSize(16, 11);
-    down->move(0, 11);
-    setFixedSize(16, 22);
-    connect(up, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(down, &QToolButton::clicked, this, [this] { Step(-1); });
-  }
-  void SetMax(int max) { max_ = max; }
-  int Max() const { return max_; }
-  int Position() const { return position_; }
-  // One click of an arrow: from the edit's number when it holds one.
-  void Step(int delta) {
-    bool ok = false;
-    const int typed = edit_->text().trimmed().toInt(&ok);
-    if (ok) position_ = typed;
-    position_ += delta;
-    if (position_ < min_) position_ = min_;
-    if (position_ > max_) position_ = max_;
-    edit_->setText(QString::number(position_));
-  }
-
- private:
-  QLineEdit* edit_;
-  int min_, max_, position_;
-};
 
 }  // namespace scendlg

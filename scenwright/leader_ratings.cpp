@@ -13,6 +13,7 @@
 #include "battle/weapon_choice.h"
 #include "scenwright/dialog_cells.h"
 #include "scenwright/main_window.h"
+#include "scenwright/up_down.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
 #include "world/units.h"
@@ -86,7 +87,8 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
   EditNatOne->setObjectName("EditNatOne");
   EditNatOne->setFixedWidth(40);
   top->addWidget(EditNatOne);
-  UpDown2 = new scendlg::UpDown(this, EditNatOne, 0, 99, 0, "UpDown2");
+  UpDown2 = new UpDown(EditNatOne, 0, 99, 0, this);
+  UpDown2->setObjectName("UpDown2");
   top->addWidget(UpDown2);
   top->addStretch();
 
@@ -109,16 +111,16 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
     row.low->setObjectName(s.low);
     row.low->setFixedWidth(40);
     grid->addWidget(row.low, line, 2);
-    row.lowUpDown = new scendlg::UpDown(this, row.low, 0, s.upDownMax, 50,
-                                        (QByteArray("UpDown") + s.low).constData());
+    row.lowUpDown = new UpDown(row.low, 0, s.upDownMax, 50, this);
+    row.lowUpDown->setObjectName(QByteArray("UpDown") + s.low);
     grid->addWidget(row.lowUpDown, line, 3);
     grid->addWidget(new QLabel("high", this), line, 4);
     row.high = new QLineEdit("65", this);
     row.high->setObjectName(s.high);
     row.high->setFixedWidth(40);
     grid->addWidget(row.high, line, 5);
-    row.highUpDown = new scendlg::UpDown(this, row.high, 0, s.upDownMax, 65,
-                                         (QByteArray("UpDown") + s.high).constData());
+    row.highUpDown = new UpDown(row.high, 0, s.upDownMax, 65, this);
+    row.highUpDown->setObjectName(QByteArray("UpDown") + s.high);
     grid->addWidget(row.highUpDown, line, 6);
     row.range = new QCheckBox(s.rangeCaption, this);
     row.range->setObjectName(s.range);

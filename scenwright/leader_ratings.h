@@ -6,9 +6,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class TFormScenutilMain;
-namespace scendlg {
 class UpDown;
-}
 
 class TFormLeaderRandom : public QDialog {
  public:
@@ -20,8 +18,8 @@ class TFormLeaderRandom : public QDialog {
     QCheckBox* check = nullptr;
     QLineEdit* low = nullptr;
     QLineEdit* high = nullptr;
-    scendlg::UpDown* lowUpDown = nullptr;
-    scendlg::UpDown* highUpDown = nullptr;
+    UpDown* lowUpDown = nullptr;
+    UpDown* highUpDown = nullptr;
     QCheckBox* range = nullptr;
   };
 
@@ -32,7 +30,7 @@ class TFormLeaderRandom : public QDialog {
   bool ApplyRatings();
 
   QLineEdit* EditNatOne = nullptr;
-  scendlg::UpDown* UpDown2 = nullptr;
+  UpDown* UpDown2 = nullptr;
   QPushButton* ButtonOK = nullptr;
   QPushButton* ButtonCancel = nullptr;
   Row Rows[kRatings];

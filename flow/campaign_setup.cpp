@@ -125,16 +125,16 @@ class CampaignSetup {
 
  private:
   void Button(int16_t id, int x, int y, const char* caption, const char* help) {
-    AddTextButtonAt(id, x + dx_, y + dy_, &menu_, "%s", caption);
+    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
     if (help) SetHelpText(id, "%s", help);
   }
 
   void PrintDate(int x, int y, int month, int year) {
     const char* name = kMonthNames[(month >= 1 && month <= 12 ? month : 1) - 1];
     if (year < 100)
-      PrintAt(x + dx_, y + dy_, "%s 19%d", name, year);
+      PrintAt(x, y, "%s 19%d", name, year);
     else
-      PrintAt(x + dx_, y + dy_, "%s 20%.2d", name, year - 100);
+      PrintAt(x, y, "%s 20%.2d", name, year - 100);
   }
 
   void DateButtons(int y, int16_t nextMonth, int16_t prevMonth, int16_t nextDecade, int16_t prevDecade,
@@ -171,23 +171,23 @@ class CampaignSetup {
           if (!WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1])) continue;
           if (id == 13) name = "Soviet Union";
           if (id == 81) name = "United Nations 5";
-          AddTextButtonAt(id, 50 + 45 * col + dx_, kGridY[row] + dy_, &menu_, "%.5s", name);
+          AddTextButtonAt(id, 50 + 45 * col, kGridY[row], &menu_, "%.5s", name);
           SetHelpText(id, "%s", name);
         }
       }
     }
 
     SetMessageInk(14);
-    PrintAt(250 + dx_, 280 + dy_, "CAMPAIGN SET UP");
+    PrintAt(250, 280, "CAMPAIGN SET UP");
     static const int kPlayerX[4] = {40, 90, 90, 90};
     static const int kPlayerY[4] = {320, 320, 360, 400};
     SetMessageInk(10);
     for (int p = 0; p < 4; ++p) {
       const std::string nation = NationName(gCampaignSetupNations[p]);
-      PrintAt(kPlayerX[p] + dx_, kPlayerY[p] - 10 + dy_, "PLAYER %d", p + 1);
+      PrintAt(kPlayerX[p], kPlayerY[p] - 10, "PLAYER %d", p + 1);
       const int16_t id = static_cast<int16_t>(kFirstPlayer + p);
       const std::string caption = nation.empty() ? FlagName(gCampaignSetupNations[p]) : nation;
-      AddTextButtonAt(id, kPlayerX[p] + dx_, kPlayerY[p] + dy_, &menu_, "%.5s", caption.c_str());
+      AddTextButtonAt(id, kPlayerX[p], kPlayerY[p], &menu_, "%.5s", caption.c_str());
       SetHelpText(id, "Set player %d nationality (%s)", p + 1, nation.c_str());
       if (p == player_) {
         SetButtonState(&menu_, id, kButtonPressed);
@@ -199,7 +199,7 @@ class CampaignSetup {
     gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
     const int region = gScenario.campaignRegion;
     const bool regional = region >= 0 && region <= 4;
-    AddTextButtonAt(kRegion, 477 + dx_, 310 + dy_, &menu_, "%s", regional ? RegionName(region) : "DEFAULT MAP");
+    AddTextButtonAt(kRegion, 477, 310, &menu_, "%s", regional ? RegionName(region) : "DEFAULT MAP");
     SetHelpText(kRegion, "Battle location is : %s", regional ? RegionName(region) : "Default Map");
     Button(kPreferences, 477, 345, "PREFERENCES", "Go to the Preference Menu");
     Button(kExit, 477, 380, "EXIT", "Cancel this campaign");
@@ -207,20 +207,20 @@ class CampaignSetup {
     gButtonStyle = keptStyle;
 
     SetMessageInk(10);
-    PrintAt(335 + dx_, 310 + dy_, "START DATE");
+    PrintAt(335, 310, "START DATE");
     PrintDate(335, 330, start_[0], start_[1]);
     DateButtons(326, kStartNextMonth, kStartPrevMonth, kStartNextDecade, kStartPrevDecade, kStartNextYear,
                 kStartPrevYear);
-    PrintAt(337 + dx_, 370 + dy_, "END DATE");
+    PrintAt(337, 370, "END DATE");
     PrintDate(335, 390, end_[0], end_[1]);
     DateButtons(386, kEndNextMonth, kEndPrevMonth, kEndNextDecade, kEndPrevDecade, kEndNextYear, kEndPrevYear);
 
-    PrintAt(175 + dx_, 370 + dy_, "BATTLES");
-    PrintAt(180 + dx_, 390 + dy_, "%d", battles_);
+    PrintAt(175, 370, "BATTLES");
+    PrintAt(180, 390, "%d", battles_);
     Button(kBattlesUp, 220, 386, "^", "Increase number of battles.");
     Button(kBattlesDown, 220, 397, "v", "Decrease number of battles.");
 
-    PrintAt(164 + dx_, 310 + dy_, "DIFFICULTY LEVEL");
+    PrintAt(164, 310, "DIFFICULTY LEVEL");
     Button(kDifficultyUp, 257, 326, "^", "Increase campaign difficulty level");
     Button(kDifficultyDown, 257, 337, "v", "Decrease campaign difficulty level");
     if (difficulty_ < -3 || difficulty_ > 3) difficulty_ = 0;
@@ -230,7 +230,7 @@ class CampaignSetup {
       if (c[0] == '%' && c[1] == '%') ++c;
       shown += *c;
     }
-    PrintAt(140 + dx_, 330 + dy_, "%s", shown.c_str());
+    PrintAt(140, 330, "%s", shown.c_str());
     PresentScreen();
   }
 

@@ -151,8 +151,9 @@ struct TitleState {
 
 Menu gTitleMenu;
 
-void AddTitleButton(int16_t id, int x, int y, const char* caption, const char* help, int dx, int dy) {
-  AddShapeButtonText(&gTitleMenu, id, x + dx, y + dy, gMenuButtonShapes[0], kButtonFrame, "%s", caption);
+// Positions are of the centred 640 x 480 screen, which pane 5 already is.
+void AddTitleButton(int16_t id, int x, int y, const char* caption, const char* help) {
+  AddShapeButtonText(&gTitleMenu, id, x, y, gMenuButtonShapes[0], kButtonFrame, "%s", caption);
   SetHelpText(id, "%s", help);
 }
 
@@ -162,40 +163,40 @@ void DrawTitle(TitleState& s) {
   TileBackground(0);
   gCurrentPane = 5;
   if (void* frame = LoadGraphicsFile("BIGLCD2.SHP")) {
-    DrawShapeFrame(gPane[5], frame, 0, dx, dy);
+    DrawShapeFrame(gPane[5], frame, 0, 0, 0);
     PoolFree(frame);
   }
   if (void* picture = LoadGraphicsFile("hexmarchopen.shp")) {
-    DrawShapeFrame(gPane[5], picture, 0, dx, dy);
+    DrawShapeFrame(gPane[5], picture, 0, 0, 0);
     PoolFree(picture);
   }
   LoadListScreen(s.kind, s.page);
   gCurrentPane = 5;
-  OpenMenu(&gTitleMenu, dx, dy, -1, "");
+  OpenMenu(&gTitleMenu, 0, 0, -1, "");
   LinkMenu(&gTitleMenu);
   const ButtonStyle keptStyle = gButtonStyle;
   gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
   if (!s.campaignMode) {
-    if (s.cycle == 0) AddTitleButton(kSavedGames, 58, 348, "SAVED GAMES", "Switch to saved games", dx, dy);
-    if (s.cycle == 1) AddTitleButton(kPbemGames, 58, 348, "PBEM GAMES", "Switch to Tournament Scenarios", dx, dy);
-    if (s.cycle == 2) AddTitleButton(kTournaments, 58, 348, "TOURNAMENTS", "Switch to saved games", dx, dy);
-    AddTitleButton(kScenarios, 190, 348, "SCENARIOS", "Switch to scenarios", dx, dy);
-    AddTitleButton(kCampaigns, 322, 348, "CAMPAIGNS", "Switch to campaigns", dx, dy);
-    AddTitleButton(kBattle, 58, 381, "BATTLE", "Build and play a battle", dx, dy);
-    AddTitleButton(kEditor, 454, 381, "EDITOR", "Build, Edit and Save Custom Scenarios", dx, dy);
-    AddTitleButton(kExit, 454, 413, "EXIT", "Exit the Game and Return to your Desktop", dx, dy);
+    if (s.cycle == 0) AddTitleButton(kSavedGames, 58, 348, "SAVED GAMES", "Switch to saved games");
+    if (s.cycle == 1) AddTitleButton(kPbemGames, 58, 348, "PBEM GAMES", "Switch to Tournament Scenarios");
+    if (s.cycle == 2) AddTitleButton(kTournaments, 58, 348, "TOURNAMENTS", "Switch to saved games");
+    AddTitleButton(kScenarios, 190, 348, "SCENARIOS", "Switch to scenarios");
+    AddTitleButton(kCampaigns, 322, 348, "CAMPAIGNS", "Switch to campaigns");
+    AddTitleButton(kBattle, 58, 381, "BATTLE", "Build and play a battle");
+    AddTitleButton(kEditor, 454, 381, "EDITOR", "Build, Edit and Save Custom Scenarios");
+    AddTitleButton(kExit, 454, 413, "EXIT", "Exit the Game and Return to your Desktop");
   } else {
-    AddTitleButton(kGenerate, 322, 348, "GENERATE", "Generate a campaign", dx, dy);
-    AddTitleButton(kEditCampaign, 58, 348, "EDIT CAMPAIGN", "Edit the selected User campaign", dx, dy);
+    AddTitleButton(kGenerate, 322, 348, "GENERATE", "Generate a campaign");
+    AddTitleButton(kEditCampaign, 58, 348, "EDIT CAMPAIGN", "Edit the selected User campaign");
     // The campaigns played by exchanging turn files have no other way in.
-    AddTitleButton(kPbemCampaigns, 190, 348, "PBEM CAMPAIGNS", "Campaigns played by exchanging turn files", dx, dy);
-    AddTitleButton(kCancel, 454, 413, "CANCEL", "Cancel Campaign mode and return to main screen", dx, dy);
+    AddTitleButton(kPbemCampaigns, 190, 348, "PBEM CAMPAIGNS", "Campaigns played by exchanging turn files");
+    AddTitleButton(kCancel, 454, 413, "CANCEL", "Cancel Campaign mode and return to main screen");
   }
-  AddTitleButton(kHelp, 454, 348, "HELP", "Go to the help screen", dx, dy);
-  AddTitleButton(kPreferences, 190, 381, "PREFERENCES", "Set game preferences", dx, dy);
-  AddTitleButton(kEncyclopaedia, 322, 381, "ENCYCLOPAEDIA", "Go to the Encyclopaedia", dx, dy);
+  AddTitleButton(kHelp, 454, 348, "HELP", "Go to the help screen");
+  AddTitleButton(kPreferences, 190, 381, "PREFERENCES", "Set game preferences");
+  AddTitleButton(kEncyclopaedia, 322, 381, "ENCYCLOPAEDIA", "Go to the Encyclopaedia");
   AddTitleButton(kStart, 58, 413, "START",
-                 s.campaignMode ? "Start the selected User Campaign" : "Start selection", dx, dy);
+                 s.campaignMode ? "Start the selected User Campaign" : "Start selection");
   gButtonStyle = keptStyle;
 
   s.showMore = s.showBeginning = false;
@@ -214,16 +215,16 @@ void DrawTitle(TitleState& s) {
       s.showBeginning = true;
     }
     if (s.showBeginning) {
-      AddTextButtonAt(kBeginning, 400 + dx, 325 + dy, &gTitleMenu, "BEGINNING");
+      AddTextButtonAt(kBeginning, 400, 325, &gTitleMenu, "BEGINNING");
       SetHelpText(kBeginning, "Show text from the start");
     }
     if (s.showMore) {
-      AddTextButtonAt(kMore, 520 + dx, 325 + dy, &gTitleMenu, "MORE");
+      AddTextButtonAt(kMore, 520, 325, &gTitleMenu, "MORE");
       SetHelpText(kMore, "Show more text");
     }
   }
   gCurrentPane = 5;
-  PrintAt(250 + dx, 442 + dy, "Hexmarch ");
+  PrintAt(250, 442, "Hexmarch ");
   if (s.selected >= kFirstSlot) SetButtonState(&gLoadListMenu, s.selected, 2);
   PresentScreen();
 }

@@ -13,6 +13,8 @@
 #include "world/map_objects.h"
 
 EditorSelection gSelection;
+// A whole map's worth of hexes, whatever was copied: about 1.3 MB.
+static_assert(sizeof(PasteBuffer) == 1344006);
 PasteBuffer gPasteBuffer;
 
 namespace {

@@ -9,6 +9,10 @@
 #include "world/map_data.h"
 #include "world/map_objects.h"
 
+// 1.9 MB a copy: the ring takes about 22.7 MB of static storage, the
+// snapshot another 1.9 MB.
+static_assert(sizeof(MapCopy) == 1888004);
+
 UndoRingTable UndoRing;
 UserSnapshot gUserSnapshot;
 

@@ -304,7 +304,17 @@ TEST_F(QuickSaveTest, QuickSaveWritesSlot999AndTheMapLoaderReadsItBack) {
   EXPECT_TRUE(harness.PrintedContains(" *** AUTO Save to map save slot 999 - FAILED !! *** "));
   EXPECT_FALSE(std::filesystem::exists("maps/tqmap999.cmt"));
 
-  std::filesystem::create_directory("maps");
+  // A slot that cannot be replaced keeps its map and so its title.
+  std::filesystem::create_directories("maps/tqmap999.dat");
+  std::string title = "Hill country";
+  title.resize(kSlotTitleSize, '\0');
+  folder_.Write("maps/tqmap999.cmt", title);
+  harness.ClearPrinted();
+  EXPECT_FALSE(QuickSaveMap(state_));
+  EXPECT_TRUE(harness.PrintedContains(" *** AUTO Save to map save slot 999 - FAILED !! *** "));
+  EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()), "Hill country");
+  std::filesystem::remove("maps/tqmap999.dat");
+
   Furnish(7, 8, 44);
   gRiver[9][9] = 17 * 250 + 3;
   harness.ClearPrinted();

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "world/map_data.h"
+
 struct EditorSelection {
   int16_t anchorX = -1, anchorY = -1;
   int16_t cornerX = -1, cornerY = -1;
@@ -11,6 +13,24 @@ struct EditorSelection {
   uint8_t complete = 0;  // anchor and corner set, different, rectangle marked
 };
 extern EditorSelection gSelection;
+
+// One copied rectangle, laid out like a full map: column 0 and row 0 are
+// its top-left hex.
+struct PasteBuffer {
+  int16_t terrain[kMapColumns][kMapRows];
+  int16_t terId[kMapColumns][kMapRows];
+  int16_t river[kMapColumns][kMapRows];
+  int16_t road[kMapColumns][kMapRows];
+  int16_t paved[kMapColumns][kMapRows];
+  int16_t field[kMapColumns][kMapRows];
+  int16_t smoke[kMapColumns][kMapRows];
+  HexRecord block[kMapColumns][kMapRows];
+  EdgeRecord edge[kMapColumns][kMapRows];
+  int16_t columns = -1, rows = -1;
+  uint8_t full = 0;
+  uint8_t topRowOdd = 0;  // rows keep their parity: alternate rows are offset
+};
+extern PasteBuffer gPasteBuffer;
 
 void ResetSelection();
 void SetSelectionAnchor();

@@ -26,6 +26,7 @@
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "screens/map_edit_shared.h"
 #include "screens/map_generator_screen.h"
 #include "screens/season_menu.h"
 #include "screens/slot_screens.h"
@@ -51,7 +52,6 @@ namespace {
 constexpr int kMapPane = 0;
 constexpr int kRightPanel = 1;
 constexpr int kMessageBar = 3;
-constexpr int kTitleBar = 4;
 constexpr int kWholeScreen = 5;
 constexpr int kNoTool = 6;
 constexpr int kMapTextTool = 54;
@@ -107,40 +107,6 @@ int LineToolIndex(int tool) {
   return -1;
 }
 
-int ReadKeyLowered() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
-void WipeMessageBar() {
-  if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
-  gCurrentPane = kMessageBar;
-  gTextBackground = -1;
-}
-
-void MessageAt(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
-void MessageAt(int x, int y, const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  gCurrentPane = kMessageBar;
-  gTextBackground = -1;
-  PrintAt(x, y, "%s", text);
-  PumpAndPresent();
-}
-
-// A question on the cleared message bar; true when the answer is `yes`.
-bool Ask(int x, int y, const char* question, int yes = 'y') {
-  WipeMessageBar();
-  MessageAt(x, y, "%s", question);
-  return ReadKeyLowered() == yes;
-}
-
 const char* CurrentLocationName() {
   const char* name = LocationName(gScenario.locationId);
   return name ? name : "";
@@ -151,11 +117,6 @@ void RetileAndOverlay() {
   RecomputeHexHeights();
   BuildEdgeOverlays();
 }
-
-struct Presets {
-  uint8_t plainGrass, arid, savannah, riverFrozen, uniformGrass;
-  int16_t climate, roadside, urban;
-};
 
 class MapEditState {
  public:
@@ -178,8 +139,7 @@ class MapEditState {
   }
 
   void Enter() {
-    presets_ = {gLastPlainGrass, gLastArid,          gLastSavannah,      gLastRiverFrozen,
-                gLastUniformGrass, gLastPresetClimate, gLastRoadsideMode, gLastPresetUrban};
+    presets_ = LastUsedGeneratorPresets();
     groundType_ = gScenario.groundType;
     gJungle = groundType_ == 3 ? 1 : 0;
     gHousePlacementMode = 1;
@@ -201,24 +161,12 @@ class MapEditState {
     RedrawMap(0, 2);
     gHoverInfoOn = 1;
     page_ = 0;
-    ChooseGroundSet();
+    ChooseGroundSetForSeason();
     gShowMapLabels = 1;
   }
 
-  void ChooseGroundSet() {
-    if (Summer()) {
-      gGroundSet = 1;
-      ChooseSummerGroundSet();
-    } else if (Winter()) {
-      gGroundSet = 18;
-    } else if (Desert()) {
-      gGroundSet = 36;
-      ChooseDesertGroundSet();
-    }
-  }
-
   void Leave() {
-    WipeMessageBar();
+    MapEditWipeMessageBar();
     ResetMouseButtons();
     ClearHexMarks();
     CloseMenu(&menu_);
@@ -386,7 +334,7 @@ class MapEditState {
     SetHelpText(333, "%s", "Goto the Help Screen\n");
     input.Restore();
     DrawMiniMap(2, 1);
-    WipeMessageBar();
+    MapEditWipeMessageBar();
     if (tool_ > kNoTool || forceRebuild_) PrintAt(16, 12, "%s", MapEditToolName(tool_));
     if (tool_ == 17 || tool_ == 18 || (tool_ >= 31 && tool_ <= 34)) {
       const int mode = gHousePlacementMode >= 0 && gHousePlacementMode <= 2 ? gHousePlacementMode : 1;
@@ -499,24 +447,16 @@ class MapEditState {
         return;
       case 20: WidenRivers(); return;
       case 21: {
-        WipeMessageBar();
-        MessageAt(2, 2, "%s", "Make a beach on the Left or the Right? L/R");
-        const int key = ReadKeyLowered();
-        if (key == 'l') MakeBeachStrip(0);
-        if (key == 'r') MakeBeachStrip(1);
+        const int side = AskBeachSide();
+        if (side >= 0) MakeBeachStrip(static_cast<int16_t>(side));
         return;
       }
       case 23: CityGrid(); return;
       case 26:
-        if (Ask(2, 2, "Really exit (have you saved your edits?) Y/N ")) done_ = true;
+        if (MapEditAsk(2, 2, "Really exit (have you saved your edits?) Y/N ")) done_ = true;
         return;
       case 27:
-        if (Ask(2, 2, "Erase the Map  Y/N ")) {
-          ClearMapTerrain();
-          gWideRiver = 0;
-          gBeach = 0;
-          gShowMapLabels = 1;
-        }
+        if (MapEditAsk(2, 2, "Erase the Map  Y/N ")) EraseMapTerrain();
         return;
       case 33:
         DisableColourCycling();
@@ -526,12 +466,8 @@ class MapEditState {
         EnableColourCycling();
         return;
       case 111:
-        if (tool_ == 14 || tool_ == 15 || tool_ == 16) return;
-        FillArea(gCursorX, gCursorY, static_cast<int16_t>(tool_), static_cast<int16_t>(fillRange_));
-        RecomputeHexHeights();
-        BuildEdgeOverlays();
-        CentreViewOn(gCursorX, gCursorY, 0, 2);
-        MarkMiniMapDirty();
+        if (!FillsWithTool(tool_)) return;
+        FillAroundCursor(tool_, fillRange_);
         return;
       case 112: {
         // Escape, or a range no map needs, leaves the range as it was: a
@@ -542,7 +478,7 @@ class MapEditState {
       case 121:
         gJungle = Jungle() ? 0 : 1;
         gScenario.groundType = static_cast<uint8_t>(Jungle() ? 3 : groundType_);
-        ChooseGroundSet();
+        ChooseGroundSetForSeason();
         return;
       case 300: page_ = 1 - page_; return;
       case 312: GeneratorScreen(); return;
@@ -558,13 +494,9 @@ class MapEditState {
   }
 
   void WidenRivers() {
-    if (!Ask(2, 2, "Are you sure you wish to convert all streams to rivers? Y/N")) return;
-    MessageAt(2, 12, "%s", "How wide do you want to make it? ( range is 0 - 9 ):   ");
-    MessageAt(2, 22, "%s",
-              "NOTE: Rivers will be twice as wide as the number entered. Entering 0 will convert the stream "
-              "to swampland.");
-    const int key = ReadKeyLowered();
-    WidenRiver(static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' + 1 : 2));
+    int16_t width = 2;
+    if (!AskStreamWidth(&width)) return;
+    WidenRiver(width);
     BuildEdgeOverlays();
     KeepCursorInViewMargin();
     MarkMiniMapDirty();
@@ -573,32 +505,16 @@ class MapEditState {
   void CityGrid() {
     const int16_t mode = gHousePlacementMode;
     gHousePlacementMode = 0;
-    int size = InputNumber(kTitleBar, "Enter how large a city grid you want to place: ");
-    if (size < 1) size = 1;
-    if (size > 99) size = 99;
-    BuildCityGrid(gCursorX, gCursorY, static_cast<int16_t>(size));
+    const int16_t size = AskCityGridSize();
+    BuildCityGrid(gCursorX, gCursorY, size);
     gHousePlacementMode = mode;
     RecomputeHexHeights();
     BuildEdgeOverlays();
     tool_ = 0;
   }
 
-  void PutPresetsBack() const {
-    gPlainGrass = presets_.plainGrass;
-    gArid = presets_.arid;
-    gSavannah = presets_.savannah;
-    gRiverFrozen = presets_.riverFrozen;
-    gUniformGrass = presets_.uniformGrass;
-    gPresetClimate = presets_.climate;
-    gRoadsideMode = presets_.roadside;
-    gPresetUrban = presets_.urban;
-  }
-
   void GeneratorScreen() {
-    PutPresetsBack();
-    MapGeneratorScreen();
-    presets_ = {gPlainGrass, gArid, gSavannah, gRiverFrozen, gUniformGrass, gPresetClimate, gRoadsideMode,
-                gPresetUrban};
+    GeneratorScreenWithPresets(&presets_);
     WipeScreen(0);
   }
 
@@ -613,8 +529,7 @@ class MapEditState {
     long answer = 0;
     if (!AskEditorNumberOnPane(kMessageBar, prompt, &answer) || answer < 0) return;
     UseLocation(answer);
-    WipeMessageBar();
-    MessageAt(3, 3, "using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId, CurrentLocationName());
+    ShowMapLocationLine(0);
     RegenerateLocationMap(1);
     gShowMapLabels = 1;
     Delay(2000);
@@ -632,11 +547,7 @@ class MapEditState {
         return;
       case '#':
         rebuild_ = true;
-        if (Ask(2, 2, "Clear all map text strings? Y/N")) {
-          std::memset(gMapText, 0, sizeof gMapText);
-          for (int x = 0; x < kMapColumns; ++x)
-            for (int y = 0; y < kMapRows; ++y) gBlock[x][y].label = 0;
-        }
+        if (MapEditAsk(2, 2, "Clear all map text strings? Y/N")) ClearMapTextStrings();
         gShowMapLabels = 1;
         return;
       case '$':
@@ -665,72 +576,42 @@ class MapEditState {
           return;
         }
         UseLocation(answer);
-        WipeMessageBar();
-        MessageAt(3, 3, "using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId, CurrentLocationName());
+        ShowMapLocationLine(0);
         Delay(1000);
-        MessageAt(16, 2, "%s", "Do you want to generate a new random map?  Y/N ");
-        if (ReadKeyLowered() == 'n') return;
-        WipeMessageBar();
-        MessageAt(3, 3, "using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId, CurrentLocationName());
+        MapEditMessage(16, 2, "%s", "Do you want to generate a new random map?  Y/N ");
+        if (MapEditReadKey() == 'n') return;
+        ShowMapLocationLine(0);
         RegenerateLocationMap(1);
         gShowMapLabels = 1;
         Delay(1000);
         return;
       }
       case '.':
-        gPref[PREF_HEX_SIDE] = static_cast<int16_t>(1 - gPref[PREF_HEX_SIDE]);
-        CentreViewOn(gCursorX, gCursorY, 1, 2);
+        ToggleHexSides();
         return;
       case ';':
         rebuild_ = true;
-        WipeMessageBar();
-        if (gLockedHouseType < 0 && gLastHouseType >= 0) {
-          LockHouseType();
-          MessageAt(5, 5, "Locked house to type %d", gLockedHouseType);
-        } else {
-          gLockedHouseType = -1;
-          MessageAt(5, 5, "%s", "Houses UNLOCKED ");
-        }
-        Delay(333);
+        ToggleHouseLock();
         return;
       case '=':
         rebuild_ = true;
-        WipeMessageBar();
-        MessageAt(3, 3, "using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId, CurrentLocationName());
-        PutPresetsBack();
-        RegenerateLocationMap(1);
-        presets_.plainGrass = gLastPlainGrass;
-        presets_.arid = gLastArid;
-        presets_.savannah = gLastSavannah;
-        for (int i = 0; i < kObjectiveCount; ++i) {
-          gScenario.objectiveX[i] = kObjectiveUnset;
-          gScenario.objectiveY[i] = kObjectiveUnset;
-          gScenario.objectiveValue[i] = 50;
-          gScenario.objectiveOwner[i] = 2;
-          PlaceObject(static_cast<int16_t>(LOC_OBJECTIVES + i), 0, 0);
-        }
+        ShowMapLocationLine(0);
+        RandomMapWithPresets(&presets_);
         gShowMapLabels = 1;
         Delay(1000);
         return;
       case '\\':
         rebuild_ = true;
-        gPref[PREF_OBJ_FLAGS] = static_cast<int16_t>(gPref[PREF_OBJ_FLAGS] ? 0 : 1);
-        WipeMessageBar();
-        MessageAt(5, 5, "%s",
-                  gPref[PREF_OBJ_FLAGS] ? "Victory hex display ENABLED" : "DISABLED Victory hex display");
-        Delay(1000);
+        ToggleVictoryHexDisplay();
         return;
       case 'm':
         rebuild_ = true;
-        gShowMapLabels = static_cast<uint8_t>(gShowMapLabels ? 0 : 1);
-        WipeMessageBar();
-        MessageAt(5, 5, "%s", gShowMapLabels ? "Map text ENABLED" : "Map text OFF");
-        Delay(1000);
+        ToggleMapTextDisplay();
         return;
       case '|':
         rebuild_ = true;
-        WipeMessageBar();
-        MessageAt(3, 3, "Currently using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId,
+        MapEditWipeMessageBar();
+        MapEditMessage(3, 3, "Currently using TQ Vosk map location ID #%d -> %s \n", gScenario.locationId,
                   CurrentLocationName());
         Delay(2000);
         return;
@@ -743,20 +624,20 @@ class MapEditState {
   void ChooseAssault(const char* mapKind, const char* assaultKind, const char* nobody) {
     if (gScenario.mission[0] == 0 || gScenario.mission[1] == 0) return;
     const std::string n0 = NationName(gScenario.nation[0]), n1 = NationName(gScenario.nation[1]);
-    WipeMessageBar();
-    MessageAt(5, 5, "NEITHER side is assigned the assault, and this is a %s map!", mapKind);
-    MessageAt(5, 15, "Please choose a side to assault 0 for %s or 1 for %s [0 or 1]", n0.c_str(), n1.c_str());
-    const int key = ReadKeyLowered();
-    WipeMessageBar();
+    MapEditWipeMessageBar();
+    MapEditMessage(5, 5, "NEITHER side is assigned the assault, and this is a %s map!", mapKind);
+    MapEditMessage(5, 15, "Please choose a side to assault 0 for %s or 1 for %s [0 or 1]", n0.c_str(), n1.c_str());
+    const int key = MapEditReadKey();
+    MapEditWipeMessageBar();
     if (key == '0' || key == '1') {
       const int attacker = key - '0';
       gScenario.mission[attacker] = 0;
       gScenario.mission[1 - attacker] = 3;
-      MessageAt(5, 5, "%s will conduct %s against %s", (attacker ? n1 : n0).c_str(), assaultKind,
+      MapEditMessage(5, 5, "%s will conduct %s against %s", (attacker ? n1 : n0).c_str(), assaultKind,
                 (attacker ? n0 : n1).c_str());
     } else {
-      MessageAt(5, 5, "%s", nobody);
-      MessageAt(5, 15, "%s", "This MAY cause problems with your scenario design!");
+      MapEditMessage(5, 5, "%s", nobody);
+      MapEditMessage(5, 15, "%s", "This MAY cause problems with your scenario design!");
     }
     Delay(1000);
   }
@@ -764,7 +645,7 @@ class MapEditState {
   void SwitchBeach() {
     const char* q = gBeach == 1 ? "This is a BEACH LANDING map - change to a normal map (Y/N)?"
                                 : "This is a normal map - change to a BEACH LANDING map (Y/N)?";
-    if (Ask(5, 5, q)) {
+    if (MapEditAsk(5, 5, q)) {
       gBeach = gBeach ? 0 : 1;
       if (gBeach == 1) gWideRiver = 0;
     }
@@ -776,7 +657,7 @@ class MapEditState {
   void SwitchRiver() {
     const char* q = gWideRiver == 1 ? "This is a RIVER CROSSING ASSAULT map - change to a normal map (Y/N)?"
                                     : "This is a normal map - change to a RIVER CROSSING ASSAULT map (Y/N)?";
-    if (Ask(5, 5, q)) {
+    if (MapEditAsk(5, 5, q)) {
       gWideRiver = gWideRiver ? 0 : 1;
       if (gWideRiver == 1) gBeach = 0;
     }
@@ -848,7 +729,7 @@ class MapEditState {
   }
 
   Menu menu_{};
-  Presets presets_{};
+  GeneratorPresets presets_{};
   uint8_t groundType_ = 0;
   int tool_ = kNoTool;
   int page_ = 0;

@@ -1,0 +1,425 @@
+#include "mapwright/edit_commands.h"
+
+#include <cstdio>
+
+#include "mapgen/editor_tools.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/hills_rivers.h"
+#include "mapgen/locations.h"
+#include "mapgen/shore_heights.h"
+#include "mapgen/urbanisation.h"
+#include "mapwright/selection.h"
+#include "mapwright/undo_ring.h"
+#include "runtime/resources.h"
+#include "save/save_container.h"
+#include "screens/help_screen.h"
+#include "screens/map_edit_shared.h"
+#include "screens/slot_screens.h"
+#include "ui/colour_cycle.h"
+#include "ui/map_draw.h"
+#include "ui/map_resources.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "ui/shell_services.h"
+#include "ui/text.h"
+#include "ui/waits.h"
+#include "world/edge_overlays.h"
+#include "world/map_data.h"
+#include "world/scenario.h"
+
+namespace {
+
+constexpr int kMessageBar = 3;
+constexpr int kMessageColour = 12;
+constexpr int kNoTool = 6;
+constexpr int kAutoSaveSlot = 999;
+constexpr int kGeneratorAnswer = 500;
+
+GeneratorPresets SharedPresets(const EditScreenState::Presets& p) {
+  GeneratorPresets g;
+  g.plainGrass = p.plainGrass;
+  g.arid = p.arid;
+  g.savannah = p.savannah;
+  g.riverFrozen = p.riverFrozen;
+  g.uniformGrass = p.uniformGrass;
+  g.climate = p.climate;
+  g.roadside = p.roadside;
+  g.urban = p.urban;
+  return g;
+}
+
+void KeepPresets(const GeneratorPresets& g, EditScreenState::Presets* p) {
+  p->plainGrass = g.plainGrass;
+  p->arid = g.arid;
+  p->savannah = g.savannah;
+  p->riverFrozen = g.riverFrozen;
+  p->uniformGrass = g.uniformGrass;
+  p->climate = g.climate;
+  p->roadside = g.roadside;
+  p->urban = g.urban;
+}
+
+void MapGenerator(EditScreenState& s) {
+  GeneratorPresets g = SharedPresets(s.presets);
+  GeneratorScreenWithPresets(&g);
+  KeepPresets(g, &s.presets);
+  s.rebuild = true;
+}
+
+void Zoom(int step) {
+  const int level = gZoom + step;
+  if (level >= 0 && level <= 5) SetZoomLevel(level);
+  CentreViewOn(gCursorX, gCursorY, 0, 2);
+  RedrawMap(1, 2);
+}
+
+void StreamsToRivers(EditScreenState& s) {
+  int16_t width = 2;
+  if (AskStreamWidth(&width)) {
+    PushUndoSlot();
+    WidenRiver(width);
+    BuildEdgeOverlays();
+    s.rebuild = true;
+    KeepCursorInViewMargin();
+    MarkMiniMapDirty();
+  }
+  MapEditWipeMessageBar();
+}
+
+void BeachStrip(EditScreenState& s) {
+  const int side = AskBeachSide();
+  if (side >= 0) {
+    PushUndoSlot();
+    MakeBeachStrip(static_cast<int16_t>(side));
+    KeepCursorInViewMargin();
+    MarkMiniMapDirty();
+    s.rebuild = true;
+  }
+  MapEditWipeMessageBar();
+}
+
+void CityGrid(EditScreenState& s) {
+  const int keptBrush = gBrushMode;
+  const int16_t keptPlacement = gHousePlacementMode;
+  gBrushMode = 0;
+  gHousePlacementMode = 0;
+  const int16_t size = AskCityGridSize();
+  s.cityGridSize = size;
+  PushUndoSlot();
+  BuildCityGrid(gCursorX, gCursorY, size);
+  gBrushMode = keptBrush;
+  gHousePlacementMode = keptPlacement;
+  RecomputeHexHeights();
+  BuildEdgeOverlays();
+  KeepCursorInViewMargin();
+  MarkMiniMapDirty();
+  s.tool = 0;
+  s.rebuild = true;
+}
+
+void EraseMap(EditScreenState& s) {
+  if (MapEditAsk(2, 2, "Erase the Map  Y/N ")) {
+    PushUndoSlot();
+    EraseMapTerrain();
+    KeepCursorInViewMargin();
+  }
+  MapEditWipeMessageBar();
+  s.rebuild = true;
+}
+
+void Fill(EditScreenState& s) {
+  if (!FillsWithTool(s.tool)) return;
+  PushUndoSlot();
+  FillAroundCursor(s.tool, static_cast<int16_t>(s.fillRange));
+  s.rebuild = true;
+}
+
+// Escape, or a range past the limits, keeps the range as it was.
+void FillRange(EditScreenState& s) {
+  int16_t range = static_cast<int16_t>(s.fillRange);
+  if (AskFillRange(&range)) s.fillRange = range;
+  s.rebuild = true;
+}
+
+void PalmTrees(EditScreenState& s) {
+  gPalmTrees = !gPalmTrees;
+  gJungle = gPalmTrees ? 1 : 0;
+  gScenario.groundType = gPalmTrees ? 3 : s.groundTypeAtEntry;
+  ChooseGroundSetForSeason();
+  s.rebuild = true;
+}
+
+// The question on the message bar wiped to colour 12, as the damage and
+// clearing commands ask it.
+bool AskOnRed(const char* question) { return MapEditAsk(3, 3, question, 'y', kMessageColour); }
+
+void MapLocation(EditScreenState& s) {
+  gPendingKey = 0;
+  PushUndoSlot();
+  char prompt[96];
+  std::snprintf(prompt, sizeof prompt, "Enter map region (0..%d) or 500 for the Map Generator: ",
+                kLastLocationWithData);
+  const int n = InputNumber(kMessageBar, prompt);
+  if (n == kGeneratorAnswer) {
+    MapGenerator(s);
+    return;
+  }
+  if (n < 0) {
+    s.rebuild = true;
+    MapEditWipeMessageBar();
+    return;
+  }
+  gScenario.locationId = static_cast<int16_t>(n > kLastLocationWithData ? kLastLocationWithData : n);
+  gPresetUrban = 0;
+  ShowMapLocationLine(kMessageColour);
+  RegenerateLocationMap(1);
+  gShowMapLabels = 1;
+  s.rebuild = true;
+  Delay(2000);
+  MapEditWipeMessageBar();
+}
+
+void RandomMap(EditScreenState& s) {
+  PushUndoSlot();
+  ShowMapLocationLine(kMessageColour);
+  gPresetUrban = 0;
+  GeneratorPresets g = SharedPresets(s.presets);
+  RandomMapWithPresets(&g);
+  KeepPresets(g, &s.presets);
+  gShowMapLabels = 1;
+  s.rebuild = true;
+  Delay(1000);
+  MapEditWipeMessageBar();
+}
+
+void Paste(EditScreenState& s) {
+  s.tool = kNoTool;
+  ClearHexMarks();
+  if (InMapStorage(gCursorX, gCursorY)) gBlock[gCursorX][gCursorY].mark = 1;
+  CentreViewOn(gCursorX, gCursorY, 1, 2);
+  if (MapEditAsk(2, 2, "Paste here? [Y/N]")) {
+    PushUndoSlot();
+    PasteSelection(gCursorX, gCursorY);
+    KeepCursorInViewMargin();
+    MarkMiniMapDirty();
+  }
+  MapEditWipeMessageBar();
+  ClearHexMarks();
+  s.rebuild = true;
+}
+
+void CopyOrCut(EditScreenState& s, bool cut) {
+  s.tool = kNoTool;
+  if (CopySelection(cut)) gPasteAvailable = true;
+  ResetSelection();
+  s.wipePanel = true;
+  s.rebuild = true;
+}
+
+void LoadMap(EditScreenState& s) {
+  DisableColourCycling();
+  if (LoadMapScreen()) {
+    MarkMiniMapDirty();
+    gShowMapLabels = 1;
+    gPresetUrban = 0;
+  }
+  s.rebuild = true;
+}
+
+}  // namespace
+
+bool QuickSaveMap(EditScreenState& s) {
+  SetMouseCursor(2);
+  MapEditWipeMessageBar(kMessageColour);
+  PrintAt(2, 2, "%s", "AUTO Saved Map to save slot 999...");
+  // Every quick and automatic save replaces what the slot held.
+  PrintAt(2, 12, "%s", "Slot 999 is the autosave slot: each autosave overwrites it.");
+  PumpAndPresent();
+  Delay(1000);
+  std::snprintf(gMapTitle, sizeof gMapTitle, "AUTO-SAVE MAP %d", kAutoSaveSlot);
+  const bool saved = SaveContainer(SAVE_MAP, kAutoSaveSlot, 0, kMapChunks);
+  // The title goes with the map: a failed save keeps the slot's old map and
+  // so its old title.
+  if (saved) {
+    WriteMapComment(kAutoSaveSlot);
+  } else {
+    MapEditWipeMessageBar(15);
+    PrintAt(2, 2, "%s", " *** AUTO Save to map save slot 999 - FAILED !! *** ");
+    PumpAndPresent();
+    Delay(5000);
+  }
+  s.rebuild = true;
+  SetMouseCursor(0);
+  return saved;
+}
+
+bool RunEditCommand(EditScreenState& s, int id) {
+  switch (id) {
+    // Zoom: the panel stays as it is.
+    case 2: Zoom(1); return true;
+    case 3: Zoom(-1); return true;
+    // The palette's commands.
+    case 20: StreamsToRivers(s); return true;
+    case 21: BeachStrip(s); return true;
+    case 23: CityGrid(s); return true;
+    case 26: s.leave = true; return true;
+    case 27: EraseMap(s); return true;
+    case 33:
+      SaveMapScreen();
+      KeepCursorInViewMargin();
+      s.rebuild = true;
+      return true;
+    case 111: Fill(s); return true;
+    case 112: FillRange(s); return true;
+    case 121: PalmTrees(s); return true;
+    case 300:
+      s.page = s.page == 0 ? 1 : 0;
+      s.rebuild = true;
+      return true;
+    // The command column.
+    case 333:
+      DisableColourCycling();
+      HelpScreen(4);
+      WipeScreen(0);
+      EnableColourCycling();
+      s.rebuild = true;
+      return true;
+    case 334:
+      SaveUserSnapshot();
+      s.rebuild = true;
+      return true;
+    case 335:
+      UndoStep();
+      s.rebuild = true;
+      return true;
+    case 336:
+      RedoStep();
+      s.rebuild = true;
+      return true;
+    case 337:
+      RestoreUserSnapshot();
+      s.rebuild = true;
+      return true;
+    case 338: LoadMap(s); return true;
+    case 345:
+      s.tool = kNoTool;
+      ResetSelection();
+      gSelection.marking = 1;
+      gSelection.complete = 0;
+      s.wipePanel = true;
+      s.rebuild = true;
+      return true;
+    case 346: QuickSaveMap(s); return true;
+    case 347: MapLocation(s); return true;
+    case 348: RandomMap(s); return true;
+    case 349: Paste(s); return true;
+    case 350:
+      s.tool = kNoTool;
+      MapEditWipeMessageBar(kMessageColour);
+      MapEditMessage(3, 3, "%s", "Cleared Mouse Terrain Placement");
+      Delay(333);
+      s.rebuild = true;
+      return true;
+    case 351:
+      if (AskOnRed("Remove ALL damage from the Map [Y/N]?\n")) {
+        PushUndoSlot();
+        ClearMapDamage();
+        ClearHexMarks();
+        ResetSelection();
+        s.wipePanel = true;
+        s.rebuild = true;
+      }
+      return true;
+    case 354: MapGenerator(s); return true;
+    // The selection column.
+    case 339:
+      s.tool = kNoTool;
+      ResetSelection();
+      SetSelectionAnchor();
+      s.rebuild = true;
+      return true;
+    case 340:
+      s.tool = kNoTool;
+      SetSelectionCorner();
+      s.rebuild = true;
+      return true;
+    case 341:
+      s.tool = kNoTool;
+      ResetSelection();
+      s.wipePanel = true;
+      s.rebuild = true;
+      return true;
+    // A cut pushes no undo slot: undo after it goes back past the change
+    // before it.
+    case 342: CopyOrCut(s, false); return true;
+    case 343: CopyOrCut(s, true); return true;
+    case 344:
+      s.tool = kNoTool;
+      SelectWholeMap();
+      s.rebuild = true;
+      return true;
+    case 352:
+      if (AskOnRed("CLEAR All terrain from the selection [Y/N]?\n")) {
+        PushUndoSlot();
+        ClearSelectionTerrain();
+        ClearHexMarks();
+        ResetSelection();
+        s.wipePanel = true;
+        s.rebuild = true;
+      }
+      return true;
+    case 353:
+      if (AskOnRed("Remove ALL damage from the Selection [Y/N]?\n")) {
+        PushUndoSlot();
+        ClearSelectionDamage();
+        ClearHexMarks();
+        ResetSelection();
+        // The panel goes back to the palette.
+        s.wipePanel = true;
+        s.rebuild = true;
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool RunEditKey(EditScreenState& s, int key) {
+  switch (key) {
+    case '#':
+      if (MapEditAsk(2, 2, "Clear all map text strings? Y/N")) {
+        PushUndoSlot();
+        ClearMapTextStrings();
+      }
+      gShowMapLabels = 1;
+      s.rebuild = true;
+      return true;
+    case '*':
+      // The slot holds the map before the new height either way. Escape, or
+      // a height no hex can have, keeps the height.
+      PushUndoSlot();
+      AskHexHeight(gCursorX, gCursorY);
+      MapEditWipeMessageBar();
+      s.rebuild = true;
+      return true;
+    case '.':
+      ToggleHexSides();
+      s.rebuild = true;
+      return true;
+    case '/':
+      ToggleVictoryHexDisplay();
+      s.rebuild = true;
+      return true;
+    case ';':
+      ToggleHouseLock();
+      s.rebuild = true;
+      return true;
+    case 'm':
+      ToggleMapTextDisplay();
+      s.rebuild = true;
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,301 @@
+#include "mapwright/selection.h"
+
+#include <algorithm>
+
+#include "mapgen/building_sites.h"
+#include "mapgen/line_builders.h"
+#include "ui/map_view.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/waits.h"
+#include "world/edge_overlays.h"
+#include "world/map_data.h"
+#include "world/map_objects.h"
+
+EditorSelection gSelection;
+// A whole map's worth of hexes, whatever was copied: about 1.3 MB.
+static_assert(sizeof(PasteBuffer) == 1344006);
+PasteBuffer gPasteBuffer;
+
+namespace {
+
+constexpr int kMessageBar = 3;
+constexpr int kMessageColour = 12;
+// Map objects above the units, wreck marks and objective flags' block
+// that damage removal takes off a hex.
+constexpr int kFirstDamageObject = 1201;
+constexpr int kFirstMarkerObject = 1000;
+// Wreck and building-rubble markers, among others, leave the hex rough.
+constexpr int16_t kFirstRoughMarkerIcon = 1448;
+constexpr int16_t kLastRoughMarkerIcon = 1464;
+
+void MessageBarWipe() {
+  if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], kMessageColour);
+  gCurrentPane = kMessageBar;
+  gTextBackground = -1;
+}
+
+void ShowMessage(const char* text, uint32_t wait) {
+  MessageBarWipe();
+  PrintAt(3, 3, "%s", text);
+  PumpAndPresent();
+  Delay(wait);
+}
+
+void Mark(int x, int y) {
+  if (InMapStorage(x, y)) gBlock[x][y].mark = 1;
+}
+
+// The rectangle written back with the anchor at its smaller column and
+// row, held to the map in use.
+bool NormaliseSelection(int* x0, int* y0, int* x1, int* y1) {
+  const int16_t ax = gSelection.anchorX, ay = gSelection.anchorY;
+  const int16_t cx = gSelection.cornerX, cy = gSelection.cornerY;
+  gSelection.anchorX = std::min(ax, cx);
+  gSelection.anchorY = std::min(ay, cy);
+  gSelection.cornerX = std::max(ax, cx);
+  gSelection.cornerY = std::max(ay, cy);
+  *x0 = std::max<int>(gSelection.anchorX, 0);
+  *y0 = std::max<int>(gSelection.anchorY, 0);
+  *x1 = std::min<int>(gSelection.cornerX, MapColumnsInUse() - 1);
+  *y1 = std::min<int>(gSelection.cornerY, MapRowsInUse() - 1);
+  return *x0 <= *x1 && *y0 <= *y1;
+}
+
+void LevelGround(int16_t* terrain, int16_t* terId) {
+  *terrain = RandomBaseTile(gGroundSet);
+  *terId = gGroundSet;
+}
+
+void RedoMapPasses() {
+  BuildEdgeOverlays();
+  ResetMapBorder();
+  LevelLargeBuildingSites();
+}
+
+}  // namespace
+
+void ResetSelection() {
+  gSelection.anchorX = gSelection.anchorY = -1;
+  gSelection.cornerX = gSelection.cornerY = -1;
+  ClearHexMarks();
+  gSelection.marking = 0;
+  gSelection.complete = 0;
+}
+
+void SetSelectionAnchor() {
+  gSelection.anchorX = gCursorX;
+  gSelection.anchorY = gCursorY;
+  gSelection.cornerX = gSelection.cornerY = -1;
+  ClearHexMarks();
+  Mark(gCursorX, gCursorY);
+  gSelection.marking = 1;
+  gSelection.complete = 0;
+}
+
+void SetSelectionCorner() {
+  gSelection.complete = 0;
+  if (gSelection.anchorX < 0 || gSelection.anchorY < 0 || !gSelection.marking) return;
+  gSelection.cornerX = gCursorX;
+  gSelection.cornerY = gCursorY;
+  ClearHexMarks();
+  const int ax = gSelection.anchorX, ay = gSelection.anchorY;
+  const int cx = gSelection.cornerX, cy = gSelection.cornerY;
+  Mark(ax, ay);
+  Mark(cx, cy);
+  if (ax == cx && ay == cy) return;
+  for (int x = std::min(ax, cx); x <= std::max(ax, cx); ++x)
+    for (int y = std::min(ay, cy); y <= std::max(ay, cy); ++y) Mark(x, y);
+  gSelection.marking = 1;
+  gSelection.complete = 1;
+}
+
+void SelectWholeMap() {
+  gSelection.anchorX = 0;
+  gSelection.anchorY = 0;
+  gCursorX = static_cast<int16_t>(gMaxX - 1);
+  gCursorY = static_cast<int16_t>(gMaxY - 1);
+  SetSelectionCorner();
+}
+
+void ClearPasteBuffer() {
+  for (int x = 0; x < kMapColumns; ++x) {
+    for (int y = 0; y < kMapRows; ++y) {
+      LevelGround(&gPasteBuffer.terrain[x][y], &gPasteBuffer.terId[x][y]);
+      gPasteBuffer.river[x][y] = gPasteBuffer.road[x][y] = gPasteBuffer.paved[x][y] = -1;
+      gPasteBuffer.field[x][y] = gPasteBuffer.smoke[x][y] = -1;
+      HexRecord& h = gPasteBuffer.block[x][y];
+      h.height = 0;
+      h.obstacle = 0;
+      h.sightCost = 0;
+      h.mark = 0;
+      h.flags = 0;
+      h.smoke = 0;
+      h.label = 0;
+    }
+  }
+  gPasteBuffer.columns = gPasteBuffer.rows = -1;
+  gPasteBuffer.full = 0;
+  gPasteBuffer.topRowOdd = 0;
+}
+
+bool PasteBufferFull() { return gPasteBuffer.full != 0; }
+
+bool CopySelection(bool cut) {
+  if (!gSelection.complete) return false;
+  ClearPasteBuffer();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const bool onMap = NormaliseSelection(&x0, &y0, &x1, &y1);
+  const int ax = gSelection.anchorX, ay = gSelection.anchorY;
+  if (onMap) {
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        const int bx = x - ax, by = y - ay;
+        if (!InMapStorage(bx, by)) continue;
+        gPasteBuffer.terrain[bx][by] = gTerrain[x][y];
+        gPasteBuffer.terId[bx][by] = gTerId[x][y];
+        gPasteBuffer.river[bx][by] = gRiver[x][y];
+        gPasteBuffer.road[bx][by] = gRoad[x][y];
+        gPasteBuffer.paved[bx][by] = gPaved[x][y];
+        gPasteBuffer.field[bx][by] = gField[x][y];
+        gPasteBuffer.smoke[bx][by] = gSmoke[x][y];
+        gPasteBuffer.block[bx][by] = gBlock[x][y];
+        gPasteBuffer.edge[bx][by] = gEdge[x][y];
+        if (cut) ClearHexTerrain(x, y);
+      }
+    }
+  }
+  gPasteBuffer.columns = static_cast<int16_t>(gSelection.cornerX - gSelection.anchorX + 1);
+  gPasteBuffer.rows = static_cast<int16_t>(gSelection.cornerY - gSelection.anchorY + 1);
+  gPasteBuffer.full = 1;
+  RedoMapPasses();
+  gPasteBuffer.topRowOdd = (ay & 1) != 0;
+  ShowMessage(gPasteBuffer.topRowOdd ? "Y hex was ODD - can only paste to an ODD Y hex\n"
+                                     : "Y hex was EVEN - can only paste to an EVEN Y hex\n",
+              2000);
+  return true;
+}
+
+void PasteSelection(int x, int y) {
+  if (!gPasteBuffer.full) return;
+  const bool odd = (y & 1) != 0;
+  if (odd != (gPasteBuffer.topRowOdd != 0)) {
+    ++y;
+    ShowMessage("Y hex was out of synch - Target Y incremented\n", 2000);
+  }
+  const int columns = std::min<int>(gPasteBuffer.columns, kMapColumns);
+  const int rows = std::min<int>(gPasteBuffer.rows, kMapRows);
+  for (int bx = 0; bx < columns; ++bx) {
+    for (int by = 0; by < rows; ++by) {
+      const int tx = x + bx, ty = y + by;
+      if (InMapInUse(tx, ty)) {
+        gTerrain[tx][ty] = gPasteBuffer.terrain[bx][by];
+        gTerId[tx][ty] = gPasteBuffer.terId[bx][by];
+        gRiver[tx][ty] = gPasteBuffer.river[bx][by];
+        gRoad[tx][ty] = gPasteBuffer.road[bx][by];
+        gPaved[tx][ty] = gPasteBuffer.paved[bx][by];
+        gField[tx][ty] = gPasteBuffer.field[bx][by];
+        gSmoke[tx][ty] = gPasteBuffer.smoke[bx][by];
+        gBlock[tx][ty] = gPasteBuffer.block[bx][by];
+        gEdge[tx][ty] = gPasteBuffer.edge[bx][by];
+      }
+      ClearHexDamage(tx, ty);
+    }
+  }
+  RedoMapPasses();
+  RetilePavedRoads();
+}
+
+void ClearHexTerrain(int x, int y) {
+  if (!InMapInUse(x, y)) return;
+  LevelGround(&gTerrain[x][y], &gTerId[x][y]);
+  gRiver[x][y] = gRoad[x][y] = gPaved[x][y] = gField[x][y] = gSmoke[x][y] = -1;
+  HexRecord& h = gBlock[x][y];
+  h.height = 0;
+  h.sightCost = 0;
+  h.obstacle = 0;
+  h.smoke = 0;
+  h.mark = 0;
+  h.flags = 0;
+  h.label = 0;
+  ClearHexDamage(x, y);
+}
+
+bool ClearHexDamage(int x, int y) {
+  if (!InMapInUse(x, y)) return false;
+  HexRecord& h = gBlock[x][y];
+  h.flags = h.flags & ~HEX_HOLE;
+  bool removed = false;
+  for (int n = kFirstDamageObject; n < kMapObjectCount; ++n) {
+    MapObject& o = gLoc[n];
+    if (o.x != x || o.y != y) continue;
+    o.x = -1;
+    o.y = -1;
+    removed = true;
+    gSmoke[x][y] = -1;
+    h.smoke = 0;
+    const int16_t icon = o.icon;
+    if (icon >= kFirstRoughMarkerIcon && icon <= kLastRoughMarkerIcon) h.flags = h.flags & ~HEX_ROUGH;
+  }
+  return removed;
+}
+
+void ClearSelectionDamage() {
+  if (!gSelection.complete) return;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (NormaliseSelection(&x0, &y0, &x1, &y1))
+    for (int x = x0; x <= x1; ++x)
+      for (int y = y0; y <= y1; ++y) ClearHexDamage(x, y);
+  LevelLargeBuildingSites();
+}
+
+void ClearSelectionTerrain() {
+  if (!gSelection.complete) return;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (NormaliseSelection(&x0, &y0, &x1, &y1)) {
+    for (int x = x0; x <= x1; ++x) {
+      for (int y = y0; y <= y1; ++y) {
+        HexRecord& h = gBlock[x][y];
+        h.flags = 0;
+        h.height = 0;
+        h.obstacle = 0;
+        h.smoke = 0;
+        gSmoke[x][y] = gRoad[x][y] = gRiver[x][y] = gPaved[x][y] = gField[x][y] = -1;
+        LevelGround(&gTerrain[x][y], &gTerId[x][y]);
+        for (int n = kFirstDamageObject; n < kMapObjectCount; ++n)
+          if (gLoc[n].x == x && gLoc[n].y == y) gLoc[n].x = -1;
+      }
+    }
+  }
+  RedoMapPasses();
+}
+
+void ClearMapDamage() {
+  for (int x = 0; x < MapColumnsInUse(); ++x) {
+    for (int y = 0; y < MapRowsInUse(); ++y) {
+      MessageBarWipe();
+      PrintAt(2, 2, "Checking hex %3.3d,%3.3d", x, y);
+      PumpAndPresent();
+      ClearHexDamage(x, y);
+    }
+  }
+  for (int n = kFirstMarkerObject; n < kMapObjectCount; ++n) {
+    if (n % 10 == 0) {
+      MessageBarWipe();
+      PrintAt(2, 2, "Checking for surplus trenches %5.5d of %5.5d", n - kFirstMarkerObject,
+              kMapObjectCount - kFirstMarkerObject);
+      PumpAndPresent();
+    }
+    gLoc[n].x = -1;
+    gLoc[n].stackPosition = 0;
+    gLoc[n].stackCount = 1;
+  }
+  BuildEdgeOverlays();
+  ResetMapBorder();
+  LevelLargeBuildingSites();
+  RetilePavedRoads();
+  MessageBarWipe();
+  PrintAt(2, 2, "%s", "Task completed!");
+  PumpAndPresent();
+  Delay(2000);
+}

@@ -1,0 +1,345 @@
+// The MAP EDIT screen's commands and keys: which of them push an undo slot,
+// the selection column, the map location prompt, fills, the height and
+// fill-range prompts, the palm-tree switch and the quick save to slot 999.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "mapwright/edit_commands.h"
+#include "runtime/memory_pool.h"
+#include "save/save_container.h"
+#include "screens/slot_screens.h"
+#include "tests/mapwright_edit/edit_fixture.h"
+#include "tests/support/test_env.h"
+#include "ui/map_draw.h"
+#include "world/scenario.h"
+
+namespace mwedittest {
+namespace {
+
+class CommandTest : public EditTest {
+ protected:
+  void SetUp() override {
+    EditTest::SetUp();
+    keptEditorMode_ = gEditorMode;
+    keptRiverWidth_ = gPresetRiverWidth;
+    gEditorMode = 1;
+    gPresetRiverWidth = 5;  // the generator asks for no width
+    state_ = EditScreenState{};
+    state_.groundTypeAtEntry = gScenario.groundType;
+  }
+  void TearDown() override {
+    gEditorMode = keptEditorMode_;
+    gPresetRiverWidth = keptRiverWidth_;
+    EditTest::TearDown();
+  }
+  // Pushes made while the call ran.
+  static int Pushes(const std::function<void()>& run) {
+    const int before = UndoRing.write;
+    run();
+    return (UndoRing.write - before + kUndoSlots) % kUndoSlots;
+  }
+  static int Count(uint32_t flag) { return CountFlag(flag); }
+  // Each key once its question is on screen and a frame later, when the
+  // screen waits for it: a key fed earlier would be dropped by the wait.
+  void Answer(std::vector<std::pair<std::string, int>> answers) {
+    if (answers.empty()) return;
+    harness.ThenCall([this, answers]() mutable {
+      if (!harness.PrintedContains(answers.front().first)) {
+        Answer(answers);
+        return;
+      }
+      harness.ThenCall([] {}).ThenKey(answers.front().second);
+      answers.erase(answers.begin());
+      Answer(answers);
+    });
+  }
+
+  EditScreenState state_;
+
+ private:
+  uint8_t keptEditorMode_ = 0;
+  int16_t keptRiverWidth_ = 0;
+};
+
+TEST_F(CommandTest, CommandsThatChangeTheMapPushAnUndoSlotFirst) {
+  struct Case {
+    const char* what;
+    int id;   // a button, or 0 for the key
+    int key;  // the key when id is 0
+    const char* typed;  // typed at a prompt, or the answers to the questions
+    int pushes;
+    std::function<void()> before;
+    std::vector<std::string> questions = {};
+  };
+  const auto select = [] { Select(3, 3, 6, 6); };
+  const auto copied = [] {
+    Select(3, 3, 6, 6);
+    CopySelection(false);
+    ResetSelection();
+  };
+  const auto trees = [this] { state_.tool = 13; };
+  const auto stream = [this] { state_.tool = 16; };
+  const Case cases[] = {
+      {"cut", 343, 0, "", 0, select},
+      {"copy", 342, 0, "", 0, select},
+      {"paste", 349, 0, "y", 1, copied, {"Paste here?"}},
+      {"paste refused", 349, 0, "n", 0, copied, {"Paste here?"}},
+      {"clear the selection", 352, 0, "y", 1, select, {"CLEAR All terrain"}},
+      {"clear the selection refused", 352, 0, "n", 0, select, {"CLEAR All terrain"}},
+      {"selection damage", 353, 0, "y", 1, select, {"from the Selection"}},
+      {"map damage", 351, 0, "y", 1, {}, {"from the Map"}},
+      {"map damage refused", 351, 0, "n", 0, {}, {"from the Map"}},
+      {"erase", 27, 0, "y", 1, {}, {"Erase the Map"}},
+      {"erase refused", 27, 0, "n", 0, {}, {"Erase the Map"}},
+      {"streams to rivers", 20, 0, "y3", 1, {}, {"convert all streams", "NOTE: Rivers"}},
+      {"streams to rivers refused", 20, 0, "n", 0, {}, {"convert all streams"}},
+      {"beach", 21, 0, "l", 1, {}, {"Make a beach"}},
+      {"beach, another key", 21, 0, "x", 0, {}, {"Make a beach"}},
+      {"city grid", 23, 0, "2\r", 1, {}},
+      {"fill with trees", 111, 0, "", 1, trees},
+      {"fill with the stream tool", 111, 0, "", 0, stream},
+      {"fill range", 112, 0, "7\r", 0, {}},
+      {"map location, Escape", 347, 0, "\x1b", 1, {}},
+      {"random map", 348, 0, "", 1, {}},
+      {"snapshot", 334, 0, "", 0, {}},
+      {"undo", 335, 0, "", 0, {}},
+      {"redo", 336, 0, "", 0, {}},
+      {"select", 345, 0, "", 0, {}},
+      {"mark", 339, 0, "", 0, {}},
+      {"set", 340, 0, "", 0, {}},
+      {"stop", 341, 0, "", 0, {}},
+      {"all", 344, 0, "", 0, {}},
+      {"clear cursor", 350, 0, "", 0, {}},
+      {"zoom in", 2, 0, "", 0, {}},
+      {"next page", 300, 0, "", 0, {}},
+      {"palm trees", 121, 0, "", 0, {}},
+      {"clear map text", 0, '#', "y", 1, {}, {"Clear all map text"}},
+      {"clear map text refused", 0, '#', "n", 0, {}, {"Clear all map text"}},
+      {"hex height", 0, '*', "\x1b", 1, {}},
+      {"hex sides", 0, '.', "", 0, {}},
+      {"victory hexes", 0, '/', "", 0, {}},
+      {"house lock", 0, ';', "", 0, {}},
+      {"map text", 0, 'm', "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewMap(kWidth, kHeight, 1);
+    ResetSelection();
+    Cursor(10, 10);
+    state_ = EditScreenState{};
+    harness.Reset();
+    if (c.before) c.before();
+    if (c.questions.empty()) {
+      harness.ThenType(c.typed);
+    } else {
+      std::vector<std::pair<std::string, int>> answers;
+      for (size_t i = 0; i < c.questions.size(); ++i) answers.emplace_back(c.questions[i], c.typed[i]);
+      Answer(answers);
+    }
+    bool known = false;
+    const int pushes = Pushes([&] { known = c.id ? RunEditCommand(state_, c.id) : RunEditKey(state_, c.key); });
+    EXPECT_TRUE(known);
+    EXPECT_EQ(pushes, c.pushes);
+    EXPECT_TRUE(harness.ScriptDone());
+    EXPECT_FALSE(harness.GaveUp());
+  }
+  // Tools and Enter are the screen's.
+  EXPECT_FALSE(RunEditCommand(state_, 13));
+  EXPECT_FALSE(RunEditCommand(state_, 38));
+  EXPECT_FALSE(RunEditKey(state_, 13));
+  EXPECT_FALSE(RunEditKey(state_, 'q'));
+}
+
+TEST_F(CommandTest, UndoRightAfterACutGoesBackBeforeThePreviousChange) {
+  Furnish(4, 4, 11);
+  PushUndoSlot();  // entering the screen
+  PushUndoSlot();  // a tool click, before it changes the map
+  Furnish(12, 12, 22);
+  Select(3, 3, 5, 5);
+  ASSERT_TRUE(RunEditCommand(state_, 343));
+  EXPECT_TRUE(LevelGround(4, 4));
+  ASSERT_TRUE(RunEditCommand(state_, 335));
+  EXPECT_TRUE(Furnished(4, 4, 11));
+  EXPECT_FALSE(Furnished(12, 12, 22));
+  EXPECT_TRUE(state_.rebuild);
+}
+
+TEST_F(CommandTest, TheSelectionColumnCopiesAndPastesARectangle) {
+  ASSERT_TRUE(RunEditCommand(state_, 345));
+  EXPECT_TRUE(gSelection.marking);
+  EXPECT_TRUE(state_.wipePanel);
+  for (int x = 3; x <= 6; ++x)
+    for (int y = 3; y <= 5; ++y) Furnish(x, y, x * 10 + y);
+  Cursor(3, 3);
+  RunEditCommand(state_, 339);
+  Cursor(6, 5);
+  RunEditCommand(state_, 340);
+  EXPECT_TRUE(gSelection.complete);
+  state_ = EditScreenState{};
+  RunEditCommand(state_, 342);
+  EXPECT_TRUE(gPasteAvailable);
+  EXPECT_FALSE(gSelection.marking);
+  EXPECT_EQ(MarkedHexes(), 0);
+  EXPECT_TRUE(state_.wipePanel);
+  EXPECT_EQ(state_.tool, 6);
+  // The top row was odd: a paste asked for at row 12 lands on row 13.
+  Cursor(14, 12);
+  Answer({{"Paste here? [Y/N]", 'y'}});
+  RunEditCommand(state_, 349);
+  EXPECT_TRUE(harness.PrintedContains("Paste here? [Y/N]"));
+  EXPECT_TRUE(Furnished(14, 13, 33));
+  EXPECT_TRUE(Furnished(17, 15, 65));
+  EXPECT_EQ(MarkedHexes(), 0);
+}
+
+TEST_F(CommandTest, MapLocationIsCutTo250AndEscapeOnlyRedraws) {
+  gScenario.locationId = 12;
+  harness.ThenType("\x1b");
+  RunEditCommand(state_, 347);
+  EXPECT_EQ(gScenario.locationId, 12);
+  EXPECT_TRUE(state_.rebuild);
+  EXPECT_TRUE(harness.PrintedContains("Enter map region (0..250) or 500 for the Map Generator: "));
+
+  harness.ThenType("300\r");
+  RunEditCommand(state_, 347);
+  EXPECT_EQ(gScenario.locationId, kLastLocationWithData);
+  EXPECT_EQ(gMaxX, kWidth);
+  const char* name = LocationName(kLastLocationWithData);
+  EXPECT_TRUE(harness.PrintedContains("using TQ Vosk map location ID #250 -> " + std::string(name ? name : "") +
+                                      " \n"));
+  EXPECT_EQ(gShowMapLabels, 1);
+
+  // A random map takes every objective off.
+  gScenario.objectiveX[4] = 7;
+  gScenario.objectiveOwner[4] = 0;
+  RunEditCommand(state_, 348);
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    EXPECT_EQ(gScenario.objectiveX[i], kObjectiveUnset);
+    EXPECT_EQ(gScenario.objectiveY[i], kObjectiveUnset);
+    EXPECT_EQ(gScenario.objectiveValue[i], 50);
+    EXPECT_EQ(gScenario.objectiveOwner[i], 2);
+    EXPECT_EQ(Val(gLoc[LOC_OBJECTIVES + i].x), 0);
+  }
+}
+
+TEST_F(CommandTest, FillSkipsTheLineToolsAndCoversTheRangeWithOthers) {
+  for (int16_t tool : {int16_t{14}, int16_t{15}, int16_t{16}}) {
+    state_.tool = tool;
+    RunEditCommand(state_, 111);
+    EXPECT_EQ(Count(HEX_STREAM) + Count(HEX_ROAD) + Count(HEX_PAVED_ROAD), 0);
+    EXPECT_EQ(UndoRing.write, 0);
+  }
+  state_.tool = 13;
+  state_.fillRange = 3;
+  RunEditCommand(state_, 111);
+  EXPECT_EQ(Count(HEX_TREES), 19);
+}
+
+TEST_F(CommandTest, HeightAndFillRangeKeepTheirValuesOnEscapeAndOutOfRange) {
+  struct Case {
+    const char* typed;
+    int16_t height;  // after "*"
+    int range;       // after Fill Range
+  };
+  const Case cases[] = {
+      {"35\r", 35, 35},  {"\x1b", 35, 35},     {"500\r", 35, 500}, {"1000\r", 35, 500},
+      {"-1\r", -1, 500}, {"-9999\r", -1, 500}, {"0\r", 0, 0},
+  };
+  Cursor(8, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    harness.ThenType(c.typed);
+    RunEditKey(state_, '*');
+    EXPECT_EQ(Val(gBlock[8][8].height), c.height);
+    harness.ThenType(c.typed);
+    RunEditCommand(state_, 112);
+    EXPECT_EQ(state_.fillRange, c.range);
+  }
+}
+
+TEST_F(CommandTest, PalmTreesSwitchTheGroundTypeAndBack) {
+  gScenario.groundType = 2;
+  state_.groundTypeAtEntry = 2;
+  RunEditCommand(state_, 121);
+  EXPECT_TRUE(gPalmTrees);
+  EXPECT_EQ(gJungle, 1);
+  EXPECT_EQ(gScenario.groundType, 3);
+  EXPECT_EQ(gGroundSet, 1);
+  RunEditCommand(state_, 121);
+  EXPECT_FALSE(gPalmTrees);
+  EXPECT_EQ(gJungle, 0);
+  EXPECT_EQ(gScenario.groundType, 2);
+}
+
+class QuickSaveTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    if (!gPoolReady) PoolCreate(64 * 1000 * 1000);
+    kept_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.path());
+    std::filesystem::create_directory_symlink(testenv::SampleDataDir() / "game data", "game data");
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+  }
+  void TearDown() override {
+    std::filesystem::current_path(kept_);
+    CommandTest::TearDown();
+  }
+  testenv::TempDir folder_;
+  std::filesystem::path kept_;
+};
+
+TEST_F(QuickSaveTest, QuickSaveWritesSlot999AndTheMapLoaderReadsItBack) {
+  // No maps folder: the save fails and says so.
+  EXPECT_FALSE(QuickSaveMap(state_));
+  EXPECT_TRUE(harness.PrintedContains(" *** AUTO Save to map save slot 999 - FAILED !! *** "));
+  EXPECT_FALSE(std::filesystem::exists("maps/tqmap999.cmt"));
+
+  // A slot that cannot be replaced keeps its map and so its title.
+  std::filesystem::create_directories("maps/tqmap999.dat");
+  std::string title = "Hill country";
+  title.resize(kSlotTitleSize, '\0');
+  folder_.Write("maps/tqmap999.cmt", title);
+  harness.ClearPrinted();
+  EXPECT_FALSE(QuickSaveMap(state_));
+  EXPECT_TRUE(harness.PrintedContains(" *** AUTO Save to map save slot 999 - FAILED !! *** "));
+  EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()), "Hill country");
+  std::filesystem::remove("maps/tqmap999.dat");
+
+  Furnish(7, 8, 44);
+  gRiver[9][9] = 17 * 250 + 3;
+  harness.ClearPrinted();
+  state_.rebuild = false;
+  EXPECT_TRUE(RunEditCommand(state_, 346));
+  EXPECT_TRUE(state_.rebuild);
+  EXPECT_EQ(UndoRing.write, 0);
+  EXPECT_TRUE(harness.PrintedContains("AUTO Saved Map to save slot 999..."));
+  EXPECT_TRUE(harness.PrintedContains("Slot 999 is the autosave slot: each autosave overwrites it."));
+  EXPECT_FALSE(harness.PrintedContains("FAILED"));
+  EXPECT_TRUE(std::filesystem::exists("maps/tqmap999.dat"));
+  EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()), "AUTO-SAVE MAP 999");
+
+  // Another map in hand, then slot 999 chosen on the last page of the
+  // game's map list.
+  NewMap(30, 26, 1);
+  for (int page = 0; page < 39; ++page) harness.ThenClickButton(101);
+  harness.ThenClickButton(2 + 24);
+  EXPECT_TRUE(LoadMapScreen());
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_EQ(gMaxX, kWidth);
+  EXPECT_EQ(gMaxY, kHeight);
+  EXPECT_TRUE(Furnished(7, 8, 44));
+  EXPECT_EQ(gRiver[9][9], 17 * 250 + 3);
+}
+
+}  // namespace
+}  // namespace mwedittest

@@ -1,0 +1,285 @@
+// The selection rectangle, copy, cut and paste across row parities and at
+// the map's edges, and the clearing of terrain and damage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "mapwright/selection.h"
+#include "tests/mapwright_edit/edit_fixture.h"
+
+namespace mwedittest {
+namespace {
+
+using SelectionTest = EditTest;
+
+TEST_F(SelectionTest, TheCornerMarksTheRectangleAndAOneHexSelectionIsNotComplete) {
+  // A corner on the anchor: one hex marked, nothing to copy or clear.
+  Furnish(6, 6, 30);
+  Select(6, 6, 6, 6);
+  EXPECT_TRUE(gSelection.marking);
+  EXPECT_FALSE(gSelection.complete);
+  EXPECT_EQ(MarkedHexes(), 1);
+  EXPECT_FALSE(CopySelection(false));
+  EXPECT_FALSE(CopySelection(true));
+  EXPECT_FALSE(PasteBufferFull());
+  ClearSelectionTerrain();
+  ClearSelectionDamage();
+  EXPECT_TRUE(Furnished(6, 6, 30));
+
+  // Corner above and left of the anchor: normalised when used.
+  Select(8, 6, 4, 9);
+  EXPECT_TRUE(gSelection.complete);
+  EXPECT_EQ(MarkedHexes(), 5 * 4);
+  EXPECT_EQ(Val(gBlock[4][9].mark), 1);
+  EXPECT_EQ(Val(gBlock[3][9].mark), 0);
+  ASSERT_TRUE(CopySelection(false));
+  EXPECT_EQ(gSelection.anchorX, 4);
+  EXPECT_EQ(gSelection.anchorY, 6);
+  EXPECT_EQ(gSelection.cornerX, 8);
+  EXPECT_EQ(gSelection.cornerY, 9);
+  EXPECT_EQ(gPasteBuffer.columns, 5);
+  EXPECT_EQ(gPasteBuffer.rows, 4);
+
+  ResetSelection();
+  EXPECT_EQ(MarkedHexes(), 0);
+  EXPECT_FALSE(gSelection.marking);
+  // No corner without an anchor and marking.
+  Cursor(3, 3);
+  SetSelectionCorner();
+  EXPECT_FALSE(gSelection.complete);
+  EXPECT_EQ(MarkedHexes(), 0);
+
+  // The whole map, while marking.
+  Cursor(5, 5);
+  SetSelectionAnchor();
+  SelectWholeMap();
+  EXPECT_TRUE(gSelection.complete);
+  EXPECT_EQ(gCursorX, kWidth - 1);
+  EXPECT_EQ(gCursorY, kHeight - 1);
+  EXPECT_EQ(MarkedHexes(), kWidth * kHeight);
+}
+
+TEST_F(SelectionTest, PasteKeepsTheRowParityOfTheCopiedRectangle) {
+  struct Case {
+    int top;    // the copied rectangle's top row
+    int paste;  // the row asked for
+    int lands;  // the row the top lands on
+  };
+  const Case cases[] = {{5, 8, 9}, {5, 7, 7}, {4, 9, 10}, {4, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("top " + std::to_string(c.top) + " pasted at " + std::to_string(c.paste));
+    NewMap(kWidth, kHeight, 1);
+    harness.ClearPrinted();
+    for (int x = 3; x <= 5; ++x)
+      for (int y = c.top; y <= c.top + 2; ++y) Furnish(x, y, x * 10 + (y - c.top));
+    Select(3, c.top, 5, c.top + 2);
+    ASSERT_TRUE(CopySelection(false));
+    EXPECT_EQ(Printed(c.top % 2 ? "Y hex was ODD - can only paste to an ODD Y hex\n"
+                                : "Y hex was EVEN - can only paste to an EVEN Y hex\n"),
+              1);
+    // A copy leaves the map as it was.
+    EXPECT_TRUE(Furnished(4, c.top + 1, 41));
+    ResetSelection();
+
+    PasteSelection(12, c.paste);
+    EXPECT_EQ(Printed("Y hex was out of synch - Target Y incremented\n"), c.lands != c.paste ? 1 : 0);
+    for (int x = 3; x <= 5; ++x)
+      for (int y = 0; y < 3; ++y) {
+        EXPECT_TRUE(Furnished(12 + x - 3, c.lands + y, x * 10 + y)) << x << "," << y;
+      }
+    EXPECT_EQ(gRoad[12][c.lands - 1], -1);
+    EXPECT_EQ(gRoad[15][c.lands], -1);
+    EXPECT_EQ(gRoad[12][c.lands + 3], -1);
+  }
+}
+
+TEST_F(SelectionTest, APasteAtTheMapsEdgesWritesOnlyTheHexesOnTheMap) {
+  for (int x = 2; x <= 6; ++x)
+    for (int y = 2; y <= 6; ++y) Furnish(x, y, 100 + x * 10 + y);
+  Select(2, 2, 6, 6);
+  ASSERT_TRUE(CopySelection(false));
+  ResetSelection();
+  // The first two columns and rows of the buffer fall on the map (the last
+  // of them on the border ring, which is reset afterwards); the rest is
+  // dropped.
+  PasteSelection(kWidth - 3, kHeight - 3 + ((kHeight - 3) % 2));
+  const int top = kHeight - 3 + ((kHeight - 3) % 2);
+  EXPECT_TRUE(Furnished(kWidth - 3, top, 122));
+  EXPECT_TRUE(Furnished(kWidth - 2, top, 132));
+  // Nothing written beyond the map in use, though the storage goes on.
+  for (int x = kWidth; x < kWidth + 4; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      EXPECT_EQ(gRoad[x][y], -1) << x << "," << y;
+    }
+  for (int x = 0; x < kWidth; ++x)
+    for (int y = kHeight; y < kHeight + 4; ++y) {
+      EXPECT_EQ(gRoad[x][y], -1) << x << "," << y;
+    }
+  // An empty buffer pastes nothing.
+  ClearPasteBuffer();
+  NewMap(kWidth, kHeight, 1);
+  PasteSelection(4, 4);
+  EXPECT_TRUE(LevelGround(4, 4));
+}
+
+TEST_F(SelectionTest, CutLeavesLevelGroundAndTakesOffTheObjectsAboveTheMarkers) {
+  for (int x = 4; x <= 7; ++x)
+    for (int y = 3; y <= 5; ++y) Furnish(x, y, x + y);
+  gBlock[5][4].flags = HEX_HOLE | HEX_WATER;
+  gSmoke[6][4] = 32 * 250 + 1;
+  Place(5, 5, 4, 10);       // a unit
+  Place(1100, 5, 4, 1450);  // a wreck mark
+  Place(LOC_MAP_OBJECTS, 5, 4, 1450);
+  Place(LOC_DUG_IN, 7, 5, 20);
+  Place(LOC_MAP_OBJECTS + 1, 8, 5, 1450);  // outside the rectangle
+  Select(4, 3, 7, 5);
+  ASSERT_TRUE(CopySelection(true));
+  for (int x = 4; x <= 7; ++x)
+    for (int y = 3; y <= 5; ++y) {
+      EXPECT_TRUE(LevelGround(x, y)) << x << "," << y;
+    }
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS].x), -1);
+  EXPECT_EQ(Val(gLoc[LOC_DUG_IN].x), -1);
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS + 1].x), 8);
+  EXPECT_EQ(Val(gLoc[5].x), 5);
+  EXPECT_EQ(Val(gLoc[1100].x), 5);
+  // The buffer holds the rectangle as it was.
+  ResetSelection();
+  PasteSelection(14, 9);
+  EXPECT_TRUE(Furnished(14, 9, 4 + 3));
+  EXPECT_TRUE(Furnished(17, 11, 7 + 5));
+}
+
+// A pasted hex never keeps the hole or the objects that damage removal
+// takes off, whatever it held before.
+TEST_F(SelectionTest, APasteClearsTheDamageOfTheHexesItLandsOn) {
+  gBlock[4][4].flags = HEX_HOLE | HEX_ROUGH | HEX_TREES;
+  gBlock[4][4].smoke = 40;
+  gSmoke[4][4] = 32 * 250 + 1;
+  Select(4, 4, 5, 5);
+  ASSERT_TRUE(CopySelection(false));
+  ResetSelection();
+  Place(LOC_MAP_OBJECTS, 10, 10, 1452);  // building rubble on the target
+  PasteSelection(10, 10);
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS].x), -1);
+  EXPECT_EQ(Val(gBlock[10][10].flags), HEX_TREES);
+  EXPECT_EQ(gSmoke[10][10], -1);
+  EXPECT_EQ(Val(gBlock[10][10].smoke), 0);
+}
+
+TEST_F(SelectionTest, ClearHexDamageTakesOffObjectsAndTheirRoughAndHole) {
+  struct Case {
+    const char* what;
+    int object;  // -1 none
+    int16_t icon;
+    bool removed;
+    uint32_t flagsAfter;
+  };
+  const uint32_t before = HEX_HOLE | HEX_ROUGH | HEX_TREES;
+  const Case cases[] = {
+      {"no object: only the hole goes", -1, 0, false, HEX_ROUGH | HEX_TREES},
+      {"first rough marker icon", LOC_MAP_OBJECTS, 1448, true, HEX_TREES},
+      {"last rough marker icon", LOC_WORKS, 1464, true, HEX_TREES},
+      {"icon below the markers", LOC_MINE_MARKS, 1447, true, HEX_ROUGH | HEX_TREES},
+      {"icon above the markers", 31999, 1465, true, HEX_ROUGH | HEX_TREES},
+      {"a unit stays", 7, 1450, false, HEX_ROUGH | HEX_TREES},
+      {"a wreck mark stays", 1200, 1450, false, HEX_ROUGH | HEX_TREES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMapObjects();
+    gBlock[9][9].flags = before;
+    gBlock[9][9].smoke = 30;
+    gSmoke[9][9] = 32 * 250 + 2;
+    if (c.object >= 0) Place(c.object, 9, 9, c.icon);
+    EXPECT_EQ(ClearHexDamage(9, 9), c.removed);
+    EXPECT_EQ(Val(gBlock[9][9].flags), c.flagsAfter);
+    EXPECT_EQ(gSmoke[9][9], c.removed ? -1 : 32 * 250 + 2);
+    EXPECT_EQ(Val(gBlock[9][9].smoke), c.removed ? 0 : 30);
+    if (c.object >= 0) {
+      EXPECT_EQ(Val(gLoc[c.object].x), c.removed ? -1 : 9);
+    }
+  }
+  // Off the map nothing happens.
+  for (auto [x, y] : {std::pair{-1, 5}, {kWidth, 5}, {5, kHeight}, {5, -1}}) {
+    EXPECT_FALSE(ClearHexDamage(x, y));
+  }
+  // A 100 by 200 map reaches row 199.
+  NewMap(100, 200, 1);
+  Furnish(50, 199, 3);
+  gBlock[50][199].flags = HEX_HOLE;
+  Place(LOC_MAP_OBJECTS, 50, 199, 1450);
+  EXPECT_TRUE(ClearHexDamage(50, 199));
+  Furnish(60, 199, 3);
+  ClearHexTerrain(60, 199);
+  EXPECT_TRUE(LevelGround(60, 199));
+}
+
+TEST_F(SelectionTest, ClearingASelectionActsOnItsRectangleOnly) {
+  for (int x = 3; x <= 8; ++x)
+    for (int y = 3; y <= 8; ++y) {
+      Furnish(x, y, 20);
+      gBlock[x][y].flags = HEX_HOLE | HEX_TREES;
+      gBlock[x][y].sightCost = 7;
+      gBlock[x][y].label = 2;
+    }
+  Place(LOC_MAP_OBJECTS, 5, 5, 1450);
+  Place(LOC_MAP_OBJECTS + 1, 8, 8, 1450);
+  Select(6, 6, 3, 3);
+  ClearSelectionDamage();
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS].x), -1);
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS + 1].x), 8);
+  EXPECT_EQ(Val(gBlock[6][6].flags), HEX_TREES);
+  EXPECT_EQ(Val(gBlock[7][7].flags), HEX_HOLE | HEX_TREES);
+
+  // Clearing the terrain keeps the sight cost and label; objects lose their
+  // column only.
+  Place(LOC_MAP_OBJECTS, 5, 5, 1450);
+  Select(4, 4, 7, 7);
+  ClearSelectionTerrain();
+  EXPECT_TRUE(LevelGround(5, 5));
+  EXPECT_TRUE(LevelGround(7, 4));
+  EXPECT_EQ(Val(gBlock[5][5].sightCost), 7);
+  EXPECT_EQ(Val(gBlock[5][5].label), 2);
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS].x), -1);
+  EXPECT_EQ(Val(gLoc[LOC_MAP_OBJECTS].y), 5);
+  EXPECT_EQ(gRoad[8][5], 24 * 250 + 20);
+  EXPECT_EQ(Val(gBlock[8][5].flags), HEX_HOLE | HEX_TREES);
+  EXPECT_EQ(gRoad[3][5], 24 * 250 + 20);
+  // Without a complete selection nothing happens.
+  ResetSelection();
+  Furnish(5, 5, 9);
+  ClearSelectionTerrain();
+  ClearSelectionDamage();
+  EXPECT_TRUE(Furnished(5, 5, 9));
+}
+
+TEST_F(SelectionTest, ClearMapDamageTakesEveryObjectOffWithItsProgress) {
+  Place(3, 4, 4, 10);                    // a unit stays
+  Place(1000, 4, 4, 1450);               // a wreck mark goes
+  Place(LOC_OBJECTIVES + 2, 5, 5, 12);   // so does a flag
+  Place(LOC_MAP_OBJECTS + 9, 6, 6, 1450);
+  gLoc[LOC_MAP_OBJECTS + 9].stackPosition = 2;
+  gLoc[LOC_MAP_OBJECTS + 9].stackCount = 3;
+  gBlock[6][6].flags = HEX_ROUGH | HEX_HOLE;
+  ClearMapDamage();
+  EXPECT_EQ(Val(gLoc[3].x), 4);
+  for (int n = 1000; n < kMapObjectCount; ++n) {
+    ASSERT_EQ(Val(gLoc[n].x), -1) << n;
+    ASSERT_EQ(Val(gLoc[n].stackPosition), 0) << n;
+    ASSERT_EQ(Val(gLoc[n].stackCount), 1) << n;
+  }
+  EXPECT_EQ(Val(gBlock[6][6].flags), 0u);
+  EXPECT_EQ(Printed("Checking hex 000,000"), 1);
+  EXPECT_EQ(Printed("Checking hex 023,021"), 1);
+  EXPECT_EQ(Printed("Checking hex 024,000"), 0);
+  EXPECT_EQ(Printed("Checking for surplus trenches 00000 of 31000"), 1);
+  EXPECT_EQ(Printed("Checking for surplus trenches 30990 of 31000"), 1);
+  int progress = 0;
+  for (const auto& p : harness.Printed()) progress += p.text.rfind("Checking for surplus trenches", 0) == 0;
+  EXPECT_EQ(progress, 3100);
+  EXPECT_EQ(Printed("Task completed!"), 1);
+}
+
+}  // namespace
+}  // namespace mwedittest

@@ -251,9 +251,7 @@ class Editor {
       linkTarget_ = -1;
       Changed();
     } else if (id == kNameButton) {
-      char name[kUserCampaignNameSize];
-      std::memcpy(name, c.name, sizeof name);
-      name[sizeof name - 1] = 0;
+      char name[kUserCampaignNameSize] = {};
       if (AskEditorText("Input Campaign Name  : ", 3, name, 31)) {
         std::memset(c.name, 0, sizeof c.name);
         std::memcpy(c.name, name, 31);

@@ -205,14 +205,6 @@ class Editor {
       const int n = page_ + i;
       if (n >= kUserCampaignNodes) break;
       const int y = 90 + 10 * i;
-      Button(static_cast<int16_t>(kNodeFirst + i), 55, y,
-             "Select this number, then click on a scenario link to change it", "%.3d", n);
-      char name[kUserCampaignNameSize];
-      std::memcpy(name, c.nodeName[n], sizeof name);
-      name[sizeof name - 1] = 0;
-      Button(static_cast<int16_t>(kScenarioFirst + i), 80, y,
-             "Link a scenario to this spot in the campaign. Press again to delete link.", "%s",
-             c.nodeLinked[n] ? name : "-------------- No Scenario --------------");
       for (int r = 0; r < kUserCampaignResults; ++r)
         Button(static_cast<int16_t>(kBranches[r].base + i), kBranches[r].x, y, kBranches[r].help, "%.4d",
                static_cast<int>(c.nodeBranch[n][r]));
@@ -224,6 +216,16 @@ class Editor {
       Button(static_cast<int16_t>(kAirFirst + i), 560, y,
              "Select this to change the air strike number for this scenario node", "%.2d",
              static_cast<int>(c.nodeAirStrikes[n]));
+      // Added last: a long name reaching under the branch cells leaves them
+      // their clicks.
+      Button(static_cast<int16_t>(kNodeFirst + i), 55, y,
+             "Select this number, then click on a scenario link to change it", "%.3d", n);
+      char name[kUserCampaignNameSize];
+      std::memcpy(name, c.nodeName[n], sizeof name);
+      name[sizeof name - 1] = 0;
+      Button(static_cast<int16_t>(kScenarioFirst + i), 80, y,
+             "Link a scenario to this spot in the campaign. Press again to delete link.", "%s",
+             c.nodeLinked[n] ? name : "-------------- No Scenario --------------");
     }
     Button(kEndCampaign, 45, 360, "Select this number, then click on a scenario link to end the campaign at that point",
            "1000 -> End Campaign");

@@ -85,7 +85,7 @@ TEST_F(CampaignPlayTest, ThreeLinkedScenariosBuiltInTheEditorArePlayedToTheEnd) 
   gScenario.phase = PHASE_NEW;
   static const int kResults[3] = {1, 3, 5};
   Seen seen;
-  Screen().ThenCall([this, &seen] { Person(seen, kResults); });
+  StartPerson(seen, kResults);
   UserCampaignLoop(kCampaign);
 
   EXPECT_EQ(seen.battles, 3);

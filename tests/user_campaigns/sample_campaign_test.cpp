@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/user_campaign_player.h"
+#include "save/save_container.h"
 #include "save/user_campaign.h"
 #include "screens/slot_screens.h"
 #include "tests/support/test_env.h"
@@ -49,7 +50,7 @@ TEST_F(SampleCampaignTest, TheSampleScenariosLoadWithAForceOnEachSide) {
   }
 }
 
-TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEnd) {
+TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEndAndResumedFromASaveAfterItsFirstBattle) {
   ASSERT_TRUE(ReadUserCampaign(1));
   char why[128];
   EXPECT_TRUE(CheckUserCampaign(UserCampaign(), why, sizeof why)) << why;
@@ -62,13 +63,38 @@ TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEnd) {
   // A decisive defeat at node 0 skips node 1.
   static const int kResults[3] = {3, 1, 1};
   Seen seen;
-  Screen().ThenCall([this, &seen] { Person(seen, kResults); });
+  saveAtEnd_ = true;
+  StartPerson(seen, kResults);
   UserCampaignLoop(1);
   EXPECT_EQ(seen.nodesFought[0], 1);
   EXPECT_EQ(seen.nodesFought[1], 0);
   EXPECT_EQ(seen.nodesFought[2], 1);
   EXPECT_EQ(seen.finals, 1);
   EXPECT_EQ(int(gScenario.battlesFought), 2);
+  ASSERT_TRUE(saved_);
+
+  // Resumed at the save after node 0: its battle is neither scored nor
+  // branched again; the campaign goes on at node 2, chosen before the save.
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  gScenario = ScenarioHeader{};
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 6, 0, list));
+  ASSERT_EQ(int(gScenario.phase), PHASE_ENDED);
+  ASSERT_EQ(int(gScenario.campaignNode), 2);
+  ASSERT_EQ(int(gCampNum), 3);
+  Seen resumed;
+  saveAtEnd_ = false;
+  StartPerson(resumed, kResults);
+  gUsrCampNum = gScenario.userCampaignNumber;
+  UserCampaignLoop(gUsrCampNum);
+  EXPECT_EQ(resumed.nodesFought[0], 0);
+  EXPECT_EQ(resumed.nodesFought[2], 1);
+  EXPECT_EQ(resumed.finals, 1);
+  EXPECT_EQ(int(gScenario.battlesFought), 2);
+  int results = 0;
+  for (int r = 0; r < 5; ++r) results += gScenario.resultCount[r][0];
+  EXPECT_EQ(results, 2) << "node 0's result counted once, after the resume";
+  EXPECT_EQ(int(gScenario.resultCount[0][0]), 1) << "node 0's decisive defeat";
 }
 
 }  // namespace

@@ -121,9 +121,15 @@ class UserCampaignTest : public flowtest::FlowTest {
 
   // One answer a frame for whatever the campaign shows; the node's result
   // is forced after the first turn (results[node]: gForcedResult 1..5).
+  // Starts the person on the next frame; a person started before stops.
+  void StartPerson(Seen& seen, const int* results) {
+    current_ = &seen;
+    frames_ = 0;
+    Screen().ThenCall([this, &seen, results] { Person(seen, results); });
+  }
   void Person(Seen& seen, const int* results) {
     auto& screen = Screen();
-    if (++frames_ > 400000) return;
+    if (++frames_ > 400000 || &seen != current_) return;
     if (gPendingKey == 0 && !gClickPending) {
       if (CaptionShown("ARMOUR") && ButtonShown(999)) {
         ++seen.purchases;
@@ -163,6 +169,12 @@ class UserCampaignTest : public flowtest::FlowTest {
       } else if (CaptionShown("QUIT ORDERS")) {
         screen.ClickButton(2);  // START TURN
       } else {
+        if (gScenario.phase == PHASE_ENDED && saveAtEnd_ && !saved_) {
+          // What the save screen stores, in the slot the resume reads.
+          int32_t list[kChunkListLength];
+          ChunkListForKind(SAVE_GAME, list);
+          saved_ = SaveContainer(SAVE_GAME, 6, 0, list);
+        }
         const bool turns = gScenario.phase == PHASE_TURN_SIDE0 || gScenario.phase == PHASE_TURN_SIDE1;
         if (turns && gForcedResult == 0 && gScenario.turn <= gScenario.gameLength) {
           const int node = gScenario.campaignNode;
@@ -184,7 +196,10 @@ class UserCampaignTest : public flowtest::FlowTest {
   }
 
   int frames_ = 0;
+  const Seen* current_ = nullptr;
   uint8_t keptDebug_ = 0;
+  bool saveAtEnd_ = false;  // the first battle's save screen saves in slot 6
+  bool saved_ = false;
 };
 
 }  // namespace ucamptest

@@ -80,6 +80,8 @@ class Merge {
   explicit Merge(WorkTables& t) : t_(t) {
     for (int16_t& m : carriedForms_) m = -1;
     for (int16_t& m : loadedForms_) m = -1;
+    for (auto& map : sourceUnits_)
+      for (int16_t& m : map) m = -1;
   }
 
   void Pick(Group& g, bool (*wanted)(const UnitRecord&)) {
@@ -117,6 +119,7 @@ class Merge {
       const int16_t from = g.picked[i];
       const int16_t to = static_cast<int16_t>(nextUnit_++);
       g.unitMap[from] = to;
+      sourceUnits_[carried ? 0 : 1][from] = to;
       UnitRecord& u = t_.units[to];
       u = g.units[from];
       const int f = u.formation;
@@ -124,6 +127,7 @@ class Merge {
         const int16_t nf = static_cast<int16_t>(nextForm_++);
         formMap[f] = nf;
         t_.forms[nf] = g.forms[f];
+        formSource_[nf] = carried ? 0 : 1;
         if (numberForms) t_.forms[nf].number = nf;
         gFormCon[nf] = u.side == 1 ? 1 : 0;
       }
@@ -161,6 +165,19 @@ class Merge {
     }
   }
 
+  // A formation's headquarters, commander and superior are unit numbers
+  // too: they follow their units to the new numbers, or go (-1) when their
+  // unit was not taken; the command links are repaired afterwards.
+  void RelinkFormations() {
+    for (int f = 0; f < nextForm_; ++f) {
+      const int16_t* map = sourceUnits_[formSource_[f]];
+      FormationRecord& form = t_.forms[f];
+      form.hqUnit = Mapped(map, form.hqUnit);
+      form.commander = Mapped(map, form.commander);
+      form.superiorHq = Mapped(map, form.superiorHq);
+    }
+  }
+
   int Units() const { return nextUnit_; }
 
  private:
@@ -171,6 +188,9 @@ class Merge {
   int16_t loadedForms_[kMaxFormations];
   int16_t countedCarried_[kMaxFormations] = {};
   int16_t countedLoaded_[kMaxFormations] = {};
+  // New unit numbers by source (0 the carried tables, 1 the loaded battle).
+  int16_t sourceUnits_[2][kMaxUnits];
+  uint8_t formSource_[kMaxFormations] = {};
 };
 
 bool Side0(const UnitRecord& u) { return u.side == 0; }
@@ -276,6 +296,7 @@ bool CarryOverUserCampaignForce(int campaign, int node, bool fixedCoreStart) {
   merge.Relink(auxiliaries);
   merge.Copy(enemy, false, true, true, false);
   merge.Relink(enemy);
+  merge.RelinkFormations();
 
   std::memcpy(gUnit, t.units, sizeof gUnit);
   std::memcpy(gLeader, t.leaders, sizeof gLeader);

@@ -38,12 +38,17 @@ class CarryOverTest : public UserCampaignTest {
     const int16_t f = AllocFormationSlot(side);
     EXPECT_GE(f, 0);
     gForm[f].inUse = 1;
+    gForm[f].hqUnit = gForm[f].commander = gForm[f].superiorHq = -1;
     return f;
   }
+  // The formation's first unit is its headquarters and commander.
   static int16_t Unit(int side, uint8_t cls, int16_t formation, int x, uint8_t auxiliary = 0) {
     const int16_t u = scriptedbattle::CreateFromOob(side, cls, formation, x, 5);
     EXPECT_GE(u, 0);
-    if (u >= 0) gUnit[u].auxiliary = auxiliary;
+    if (u < 0) return u;
+    gUnit[u].auxiliary = auxiliary;
+    FormationRecord& f = gForm[formation];
+    if (f.hqUnit < 0) f.hqUnit = f.commander = f.superiorHq = u;
     return u;
   }
   static void Load(int16_t carrier, int16_t passenger) {
@@ -117,6 +122,11 @@ class CarryOverTest : public UserCampaignTest {
       EXPECT_TRUE(gForm[f].inUse) << "unit " << u;
       EXPECT_EQ(int(gForm[f].side), int(gUnit[u].side)) << "unit " << u;
       EXPECT_EQ(int(gFormCon[f]), int(gUnit[u].side)) << "the computer controls the enemy's formations only";
+      for (int16_t hq : {gForm[f].hqUnit, gForm[f].commander, gForm[f].superiorHq}) {
+        if (hq < 0) continue;
+        ASSERT_TRUE(IsUnitInPlay(hq)) << "formation " << f << " names " << hq;
+        EXPECT_EQ(int(gUnit[hq].side), int(gUnit[u].side)) << "formation " << f << " names " << hq;
+      }
       for (int16_t link : {gUnit[u].carriedBy, gUnit[u].passenger, gUnit[u].crewVehicle}) {
         if (link < 0) continue;
         ASSERT_TRUE(IsUnitInPlay(link)) << "unit " << u << " links " << link;
@@ -145,6 +155,8 @@ TEST_F(CarryOverTest, TheCarriedForceTheAuxiliariesAndTheEnemyAreRenumberedWithT
   EXPECT_EQ(int(gUnit[2].carriedBy), -1) << "a link to a unit not carried goes";
   EXPECT_EQ(int(gUnit[3].side), 0);
   EXPECT_EQ(int(gUnit[3].auxiliary), 1) << "the node supplies its auxiliary";
+  EXPECT_EQ(int(gForm[gUnit[0].formation].hqUnit), 0) << "the headquarters follows its unit";
+  EXPECT_EQ(int(gForm[gUnit[4].formation].hqUnit), 4) << "the enemy's too";
   EXPECT_EQ(CountSide(1), 3);
   EXPECT_EQ(int(gUnitCount), 7);
   int carried = 0;

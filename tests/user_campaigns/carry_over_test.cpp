@@ -171,7 +171,7 @@ TEST_F(CarryOverTest, TheCarriedForceTheAuxiliariesAndTheEnemyAreRenumberedWithT
   EXPECT_EQ(int(gMoney), 777);
   EXPECT_EQ(int(gScenario.battlesFought), 4);
   EXPECT_EQ(int(gScenario.resultCount[4][0]), 2);
-  EXPECT_EQ(gScenario.score[0], 123u);
+  EXPECT_EQ(uint32_t(gScenario.score[0]), 123u);
   EXPECT_EQ(int(gScenario.menLostTotal[0]), 9);
   EXPECT_EQ(int(gScenario.campaignNode), 1);
   EXPECT_EQ(int(gScenario.homeEdge[0]), 1) << "the stored battle's edge";
@@ -201,7 +201,7 @@ TEST_F(CarryOverTest, NodeZeroAddsNoAuxiliariesAndAFixedCoreStartsFromTheStoredS
   EXPECT_EQ(CountSide(0), 1);
   EXPECT_EQ(int(gUnit[0].coreUnit), 1);
   EXPECT_EQ(int(gUnit[0].reinforceTurn), 0);
-  EXPECT_GE(gLoc[0].x, 0) << "the stored core keeps its place";
+  EXPECT_GE(int(gLoc[0].x), 0) << "the stored core keeps its place";
   StoreNodeBattle(1);
   battletest::ClearForceTables();
   ASSERT_TRUE(CarryOverUserCampaignForce(kCampaign, 1, true));

@@ -48,6 +48,12 @@ TEST_F(CampaignEditorTest, TypedNumbersAreBoundedAsEachCellAllows) {
   };
   for (const Case& c : cases) Click(c.button).Type(c.typed);
   Click(65);  // OPEN becomes FIXED
+  WaitFor(10);
+  Do([this] { EXPECT_FALSE(Screen().SaveFrame("user_campaign_editor.png").empty()); });
+  Click(200);
+  WaitFor(49);
+  Do([this] { EXPECT_FALSE(Screen().SaveFrame("user_campaign_editor_link.png").empty()); });
+  Click(49);
   Click(10).Click(9999);
   RunPlan();
   UserCampaignEditor(kCampaign);

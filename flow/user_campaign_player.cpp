@@ -108,6 +108,7 @@ bool OpenUserCampaign(int campaign, bool* fixedCore) {
   gScenario.locationId = c.nodeLocation[0];
   gHomeNation[0] = gScenario.nation[0];
   gHomeNation[1] = gScenario.nation[1];
+  gCapturedMode = 0;
 
   *fixedCore = c.coreType == 1;
   if (!*fixedCore) {

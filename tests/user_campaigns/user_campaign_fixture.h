@@ -29,7 +29,7 @@ namespace ucamptest {
 constexpr int kCampaign = 7;
 constexpr int kGameLength = 3;
 
-struct ScenarioSpec {
+struct ScenarioRecipe {
   int slot;
   uint32_t seed;
   uint8_t mission0, mission1;
@@ -63,14 +63,14 @@ class UserCampaignTest : public flowtest::FlowTest {
  public:
   // A stored scenario as the scenario editor saves one, on a small
   // generated map with both forces bought and deployed by the computer.
-  static void MakeScenario(const ScenarioSpec& spec) {
-    scriptedbattle::GenerateFarmlandMap(flowtest::kMapWidth, flowtest::kMapHeight, spec.seed);
+  static void MakeScenario(const ScenarioRecipe& recipe) {
+    scriptedbattle::GenerateFarmlandMap(flowtest::kMapWidth, flowtest::kMapHeight, recipe.seed);
     gScenario.nation[0] = 12;
     gScenario.nation[1] = 11;
     gScenario.month = 6;
     gScenario.year = scriptedbattle::kYear;
-    gScenario.mission[0] = spec.mission0;
-    gScenario.mission[1] = spec.mission1;
+    gScenario.mission[0] = recipe.mission0;
+    gScenario.mission[1] = recipe.mission1;
     gScenario.homeEdge[0] = 0;
     gScenario.homeEdge[1] = 1;
     gScenario.visibility = 20;
@@ -87,7 +87,7 @@ class UserCampaignTest : public flowtest::FlowTest {
       DeployComputerSide(side);
     }
     PlaceVictoryObjectives();
-    if (spec.auxiliary) {
+    if (recipe.auxiliary) {
       for (int u = UnitLoopBound() - 1; u >= 0; --u) {
         if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member != 0) {
           gUnit[u].auxiliary = 1;
@@ -102,9 +102,9 @@ class UserCampaignTest : public flowtest::FlowTest {
     gScenario.scenarioBattle = 1;
     gGameMode = 3;  // the computer plays both sides
     gPlayerComputer[0] = gPlayerComputer[1] = 1;
-    ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, spec.slot, 0, gDefaultChunks)) << gContainerError;
-    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", spec.title);
-    WriteScenarioComment(spec.slot);
+    ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, recipe.slot, 0, gDefaultChunks)) << gContainerError;
+    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", recipe.title);
+    WriteScenarioComment(recipe.slot);
   }
 
   // Three linked scenarios in slots 3, 4 and 5; the middle one supplies an

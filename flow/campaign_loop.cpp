@@ -26,6 +26,7 @@
 #include "screens/armour_panels.h"
 #include "screens/battle_experience.h"
 #include "screens/line_up.h"
+#include "save/user_campaign.h"
 #include "screens/slot_screens.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -348,6 +349,16 @@ uint16_t SupportAllowance(int32_t v) {
   const int least = attacks ? m / 2 : m / 3;
   if (a < least) a = least;
   if ((m0 == kDefend && (v > 26000 || v + a > 26000)) || (m0 == kDelay && (v > 32500 || v + a > 32500))) a = 0;
+  // A user campaign's node bounds it (or, negative, sets it).
+  const int node = gScenario.campaignNode;
+  if (gCampNum == 3 && node >= 0 && node < kUserCampaignNodes) {
+    const int64_t s = UserCampaign().nodeSupportPoints[node];
+    const int64_t size = s < 0 ? -s : s;
+    if (s != 0 && size < a)
+      a = size;
+    else if (s < 0)
+      a = size;
+  }
   return Clamp16(a);
 }
 
@@ -466,6 +477,11 @@ void CampaignSummaryScreen(int final) {
   ClearActiveMenus();
   ClearHelpTexts();
   int32_t score = 3 * gScenario.resultCount[4][0] + 2 * gScenario.resultCount[3][0] + gScenario.resultCount[2][0];
+  const CampaignHeader& user = UserCampaign();
+  if (gCampNum == 3 && user.victoryLevels[4] > 0) {
+    const int divisor = user.victoryLevels[4] > 9999 ? 9999 : user.victoryLevels[4];
+    score += gMoney / divisor;
+  }
   gCurrentPane = 5;
   void* lcd = LoadGraphicsFile("biglcd2.shp");
   if (lcd && gPane[5]) DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
@@ -493,6 +509,19 @@ void CampaignSummaryScreen(int final) {
   PrintAt(230, 255, "Last Result:");
   const int level = gScenario.result[0];
   PrintAt(330, 255, "%s", kResultWords[(level < -2 ? -2 : level > 2 ? 2 : level) + 2]);
+  if (final && gCampNum == 3) {
+    const char* band = "- Decisive victory";
+    if (score < user.victoryLevels[0])
+      band = "- Decisively beaten";
+    else if (score < user.victoryLevels[1])
+      band = "- Marginally beaten";
+    else if (score < user.victoryLevels[2])
+      band = "- A draw";
+    else if (score < user.victoryLevels[3])
+      band = "- Marginal win";
+    PrintAt(230, 265, "Campaign Result");
+    PrintAt(340, 265, "%s", band);
+  }
 
   Menu menu;
   OpenMenu(&menu, 124, 378, -1, "");

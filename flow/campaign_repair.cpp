@@ -11,6 +11,7 @@
 #include "platform/sal.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
+#include "save/user_campaign.h"
 #include "screens/encyclopaedia.h"
 #include "screens/formation_roster.h"
 #include "screens/preferences_screen.h"
@@ -243,6 +244,17 @@ void EarnCampaignMoney() {
   int r = gScenario.result[0] + 1;
   if (r < 1) r = 1;
   int64_t money = gMoney;
+  // A user campaign's node bounds what the battle earns (or, negative, sets it).
+  const int node = gScenario.campaignNode;
+  const int32_t p = gCampNum == 3 && node >= 0 && node < kUserCampaignNodes ? UserCampaign().nodeBuyPoints[node] : 0;
+  if (p != 0) {
+    int64_t g = base * r / 10;
+    if (gSpecialBattle > 0) g += base * r / 4 + 100;
+    const int64_t size = p < 0 ? -static_cast<int64_t>(p) : p;
+    if (size < g || p < 0) g = size;
+    gMoney = static_cast<int32_t>(money + g);
+    return;
+  }
   money += base * r / 10;
   if (gSpecialBattle > 0) money += base * r / 4 + 250;
   const int fought = gScenario.battlesFought;

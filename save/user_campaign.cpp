@@ -1,6 +1,7 @@
 #include "save/user_campaign.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -16,4 +17,50 @@ std::string UserCampaignPath(int campaign) {
 bool WriteUserCampaign(int campaign) {
   return ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
                              sizeof gUserCampaign, nullptr);
+}
+
+bool ReadUserCampaign(int campaign) {
+  std::memset(gUserCampaign, 0, sizeof gUserCampaign);
+  std::FILE* f = OpenResolved(UserCampaignPath(campaign), "rb");
+  if (!f) return false;
+  const size_t got = std::fread(gUserCampaign, 1, sizeof gUserCampaign, f);
+  // One byte more than the block means a file of another layout.
+  const bool longer = got == sizeof gUserCampaign && std::fgetc(f) != EOF;
+  std::fclose(f);
+  if (got != sizeof gUserCampaign || longer) {
+    std::memset(gUserCampaign, 0, sizeof gUserCampaign);
+    return false;
+  }
+  return true;
+}
+
+bool CheckUserCampaign(const CampaignHeader& c, char* why, size_t size) {
+  if (size > 0) why[0] = 0;
+  const int nation = c.nation;
+  if (nation > 99) {
+    std::snprintf(why, size, "Campaign nation %d is not a nation", nation);
+    return false;
+  }
+  for (int n = 0; n < kUserCampaignNodes; ++n) {
+    const int enemy = static_cast<uint8_t>(c.nodeEnemyNation[n]);
+    if (enemy > 99) {
+      std::snprintf(why, size, "Campaign node %d: enemy nation %d is not a nation", n, enemy);
+      return false;
+    }
+    for (int side = 0; side < 2; ++side) {
+      const int mission = static_cast<uint8_t>(c.nodeMissions[n][side]);
+      if (mission > 3) {
+        std::snprintf(why, size, "Campaign node %d: mission %d is not a mission", n, mission);
+        return false;
+      }
+    }
+    for (int r = 0; r < kUserCampaignResults; ++r) {
+      const int branch = c.nodeBranch[n][r];
+      if (branch < 0) {
+        std::snprintf(why, size, "Campaign node %d: next node %d is not a node", n, branch);
+        return false;
+      }
+    }
+  }
+  return true;
 }

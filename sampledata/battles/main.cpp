@@ -1,0 +1,206 @@
+// The sample data's stored battles, made by the game's own routines after
+// the rest of the data set is written: three small scenarios (a generated
+// map, both forces bought and deployed by the computer, saved as the
+// scenario editor saves them) and a user campaign of three nodes linking
+// them. Everything is drawn from fixed seeds, so the files come out the
+// same on every run.
+//
+//   hexmarch_samplebattles DATA_DIR
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "ai/computer_deploy.h"
+#include "ai/objectives.h"
+#include "app/hooks.h"
+#include "flow/battle_flow.h"
+#include "mapgen/generator.h"
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "world/map_objects.h"
+#include "platform/sal.h"
+#include "runtime/memory_pool.h"
+#include "runtime/shell_state.h"
+#include "save/save_container.h"
+#include "save/user_campaign.h"
+#include "screens/slot_screens.h"
+#include "ui/panes.h"
+#include "world/battle_state.h"
+#include "world/map_data.h"
+#include "world/preferences.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace {
+
+constexpr int kWidth = 30;
+constexpr int kHeight = 24;
+constexpr int kCampaign = 1;
+constexpr uint8_t kNations[2] = {12, 11};
+constexpr uint8_t kYear = 70;
+
+struct Battle {
+  int slot;
+  uint32_t seed;
+  uint8_t mission0, mission1;
+  const char* title;
+};
+// Slots 1..3; the second battle hands the player an auxiliary unit.
+constexpr Battle kBattles[3] = {
+    {1, 101, 1, 1, "Sample: Crossroads"},
+    {2, 202, 0, 3, "Sample: Hill 112"},
+    {3, 303, 3, 0, "Sample: The Bridge"},
+};
+
+bool MakeScenario(const Battle& b, bool auxiliary) {
+  std::memset(gUnit, 0, sizeof gUnit);
+  std::memset(gForm, 0, sizeof gForm);
+  std::memset(gLeader, 0, sizeof gLeader);
+  std::memset(gTypeSlots, 0, sizeof gTypeSlots);
+  std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
+  gUnitCount = 0;
+  gScenario = ScenarioHeader{};
+  gMaxX = kWidth;
+  gMaxY = kHeight;
+  gEditorMode = 0;
+  gCampNum = 0;
+  gRandomRiver = 0;
+  gWideRiver = gBeach = 0;
+  gPresetRiverWidth = 5;
+  gPresetWideRiver = 0;
+  gPresetBeach = 0;
+  gRailwayChance = 0;
+  gScenario.locationId = 0;
+  gScenario.season = 1;
+  gScenario.groundType = 2;
+  gScenario.month = 6;
+  gScenario.year = kYear;
+  RandomSeed(b.seed);
+  RegenerateLocationMap(0);
+  gScenario.nation[0] = kNations[0];
+  gScenario.nation[1] = kNations[1];
+  gScenario.mission[0] = b.mission0;
+  gScenario.mission[1] = b.mission1;
+  gScenario.homeEdge[0] = 0;
+  gScenario.homeEdge[1] = 1;
+  gScenario.visibility = 20;
+  for (int16_t side = 0; side < 2; ++side) {
+    ResetSideFormations(side);
+    ResetSideUnits(side);
+  }
+  for (int side = 0; side < 2; ++side) {
+    gHomeNation[side] = gScenario.nation[side];
+    gAllowed = 250;
+    gSpent = 0;
+    gMineBuy = 0;
+    ComputerBuysForSide(side);
+    DeployComputerSide(side);
+    if (RecountUnits(side) == 0) {
+      std::fprintf(stderr, "samplebattles: the computer bought nothing for side %d of slot %d\n", side, b.slot);
+      return false;
+    }
+  }
+  PlaceVictoryObjectives();
+  if (auxiliary) {
+    for (int u = UnitLoopBound() - 1; u >= 0; --u) {
+      if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member != 0) {
+        gUnit[u].auxiliary = 1;
+        break;
+      }
+    }
+  }
+  // As the scenario editor stores a scenario: ready at side 0's turn.
+  for (int i = 0; i < kMaxUnits; ++i) {
+    gLoc[LOC_UNITS + i].hidden = 1;
+    gLoc[LOC_DUG_IN + i].hidden = 1;
+  }
+  gScenario.gameLength = 3;
+  gScenario.turn = 0;
+  gScenario.deployMark = 0;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.scenarioBattle = 1;
+  gGameMode = 1;
+  if (!SaveContainer(SAVE_SCENARIO, b.slot, 0, gDefaultChunks)) {
+    std::fprintf(stderr, "samplebattles: %s\n", gContainerError);
+    return false;
+  }
+  std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", b.title);
+  WriteScenarioComment(b.slot);
+  // The campaign's stored battle of this node, as the campaign editor
+  // links it.
+  gScenario.userCampaignNumber = kCampaign;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_CAMPAIGN_BATTLE, list);
+  if (!SaveContainer(SAVE_CAMPAIGN_BATTLE, kCampaign, b.slot - 1, list)) {
+    std::fprintf(stderr, "samplebattles: %s\n", gContainerError);
+    return false;
+  }
+  return true;
+}
+
+// Node n holds battle n + 1. A decisive defeat at node 0 skips to node 2;
+// node 2 ends the campaign whatever its result.
+void FillNode(CampaignHeader& c, int node) {
+  c.nodeLinked[node] = 1;
+  std::snprintf(c.nodeName[node], kUserCampaignNameSize, "%.31s", gScenarioTitle);
+  c.nodeYear[node] = gScenario.year;
+  c.nodeMonth[node] = gScenario.month;
+  c.nodeEnemyNation[node] = gScenario.nation[1];
+  c.nodeMissions[node][0] = gScenario.mission[0];
+  c.nodeMissions[node][1] = gScenario.mission[1];
+  c.nodeGameLength[node] = gScenario.gameLength;
+  c.nodeVisibility[node] = gScenario.visibility;
+  c.nodeWideRiver[node] = gWideRiver;
+  c.nodeBeach[node] = gBeach;
+  c.nodeDeployLines[node][0] = gScenario.deployLine[0];
+  c.nodeDeployLines[node][1] = gScenario.deployLine[1];
+  c.nodeAirStrikes[node] = 0;
+  static const int16_t kBranches[3][5] = {{2, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1000, 1000, 1000, 1000, 1000}};
+  for (int r = 0; r < kUserCampaignResults; ++r) c.nodeBranch[node][r] = kBranches[node][r];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || chdir(argv[1]) != 0) {
+    std::fprintf(stderr, "usage: hexmarch_samplebattles DATA_DIR\n");
+    return 2;
+  }
+  SalConfig config;
+  config.headless = true;
+  config.virtualClock = true;
+  SalConfigure(config);
+  if (!PoolCreate(40 * 1000 * 1000)) return 1;
+  InstallGameHooks();
+  gRequestedWidth = 640;
+  gRequestedHeight = 480;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+  gLiveDisplay = 0;
+  for (const PrefKey& k : kPrefKeys) gPref[k.index] = k.defaultValue;
+  gPref[PREF_ANIMATION] = 0;
+  gPref[PREF_MAP_WIDTH] = kWidth;
+  gPref[PREF_MAP_HEIGHT] = kHeight;
+
+  std::memset(gUserCampaign, 0, sizeof gUserCampaign);
+  CampaignHeader& c = UserCampaign();
+  std::snprintf(c.name, kUserCampaignNameSize, "%s", "Sample Campaign");
+  c.nation = kNations[0];
+  const int16_t levels[5] = {2, 4, 6, 8, 1000};
+  for (int i = 0; i < 5; ++i) c.victoryLevels[i] = levels[i];
+  c.coreType = 0;
+  c.nodeBuyPoints[0] = 300;
+  c.nodeSupportPoints[0] = 100;
+  for (int node = 0; node < 3; ++node) {
+    if (!MakeScenario(kBattles[node], node == 1)) return 1;
+    FillNode(c, node);
+  }
+  c.linkedCount = 3;
+  if (!WriteUserCampaign(kCampaign)) {
+    std::fprintf(stderr, "samplebattles: cannot write %s\n", UserCampaignPath(kCampaign).c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,145 @@
+// The user campaign editor's cells as an author types into them, the
+// clearing of a link, the last pages, and what it does with a save that
+// fails and with changes not yet saved.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "flow/user_campaign_editor.h"
+#include "save/user_campaign.h"
+#include "tests/user_campaigns/user_campaign_fixture.h"
+#include "world/scenario.h"
+
+namespace ucamptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CampaignEditorTest : public UserCampaignTest {
+ protected:
+  static std::string Caption(int16_t id) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == id) return b->caption;
+    return "";
+  }
+};
+
+TEST_F(CampaignEditorTest, TypedNumbersAreBoundedAsEachCellAllows) {
+  struct Case {
+    int16_t button;
+    const char* typed;
+    int (*stored)(const CampaignHeader&);
+    int expected;
+  };
+  const Case cases[] = {
+      {300, "-5", [](const CampaignHeader& c) { return int(c.nodeBranch[0][0]); }, 1000},
+      {401, "1500", [](const CampaignHeader& c) { return int(c.nodeBranch[1][1]); }, 1000},
+      {902, "17", [](const CampaignHeader& c) { return int(c.nodeBranch[2][4]); }, 17},
+      {60, "-5", [](const CampaignHeader& c) { return int(c.victoryLevels[0]); }, 9000},
+      {63, "1200", [](const CampaignHeader& c) { return int(c.victoryLevels[3]); }, 1200},
+      {64, "-1", [](const CampaignHeader& c) { return int(c.victoryLevels[4]); }, 9999},
+      {1300, "-3", [](const CampaignHeader& c) { return int(c.nodeAirStrikes[0]); }, -1},
+      {1301, "70", [](const CampaignHeader& c) { return int(c.nodeAirStrikes[1]); }, 50},
+      {1101, "-800", [](const CampaignHeader& c) { return int(c.nodeBuyPoints[1]); }, -800},
+      {1102, "70000", [](const CampaignHeader& c) { return int(c.nodeBuyPoints[2]); }, 65000},
+      {1201, "abc", [](const CampaignHeader& c) { return int(c.nodeSupportPoints[1]); }, 0},
+  };
+  for (const Case& c : cases) Click(c.button).Type(c.typed);
+  Click(65);  // OPEN becomes FIXED
+  WaitFor(10);
+  Do([this] { EXPECT_FALSE(Screen().SaveFrame("user_campaign_editor.png").empty()); });
+  Click(200);
+  WaitFor(49);
+  Do([this] { EXPECT_FALSE(Screen().SaveFrame("user_campaign_editor_link.png").empty()); });
+  Click(49);
+  Click(10).Click(9999);
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(ReadUserCampaign(kCampaign));
+  const CampaignHeader& saved = UserCampaign();
+  for (const Case& c : cases) EXPECT_EQ(c.stored(saved), c.expected) << c.button << " typed " << c.typed;
+  EXPECT_EQ(int(saved.coreType), 1);
+  EXPECT_STREQ(saved.name, "A Campaign With No Name");
+  EXPECT_EQ(int(saved.nodeBuyPoints[0]), 1000) << "a new campaign's node 0";
+  EXPECT_EQ(int(saved.nodeSupportPoints[0]), 100);
+}
+
+TEST_F(CampaignEditorTest, ClearingALinkKeepsItsBattleFileAndPoints) {
+  MakeScenario({3, 101, 1, 1, "Crossroads", false});
+  Click(200).Click(503);
+  Click(1001).Click(300);  // decisive loss goes to node 1
+  Click(1100).Type("600");
+  Click(200);
+  Until([this] { return Screen().PrintedContains("Clear or Replace this scenario? (C/R) "); });
+  Press('c');
+  Click(10).Click(9999);
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(ReadUserCampaign(kCampaign));
+  const CampaignHeader& c = UserCampaign();
+  EXPECT_EQ(int(c.nodeLinked[0]), 0);
+  EXPECT_EQ(c.nodeName[0][0], 0);
+  EXPECT_EQ(int(c.nodeBranch[0][0]), 0) << "its branches go";
+  EXPECT_EQ(int(c.nodeBuyPoints[0]), 600) << "its points stay";
+  EXPECT_EQ(int(c.linkedCount), 0);
+  EXPECT_TRUE(fs::exists("campaigns/C007s000.dat")) << "the stored battle stays on disc";
+}
+
+TEST_F(CampaignEditorTest, TheLastPagesShowNode998AndScenarioSlot999) {
+  for (int i = 0; i < 45; ++i) Click(51);
+  std::string first, last;
+  Do([&] {
+    first = Caption(1000);
+    last = Caption(1024);
+  });
+  Click(200);
+  for (int i = 0; i < 39; ++i) Click(601);
+  bool nextShown = true;
+  Do([&] { nextShown = ButtonShown(601); });
+  Click(49).Click(9999);
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_EQ(first, "974");
+  EXPECT_EQ(last, "998");
+  EXPECT_FALSE(nextShown) << "the scenario list ends at slots 975..999";
+}
+
+TEST_F(CampaignEditorTest, AFailedSaveIsReportedAndExitAsksBeforeDroppingChanges) {
+  Click(65);
+  Do([] { fs::remove_all("campaigns"); });  // nowhere to write the file
+  Click(10);
+  Until([this] { return Screen().PrintedContains("Error: Unable to save the campaign file"); });
+  Click(9999);
+  Until([this] { return Screen().PrintedContains("unsaved changes"); });
+  Press('n');
+  bool stayed = false;
+  Do([&] { stayed = true; });
+  WaitFor(10);
+  Do([] { fs::create_directories("campaigns"); });
+  Click(10);
+  Click(9999);  // saved: leaves at once
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(stayed);
+  ASSERT_TRUE(ReadUserCampaign(kCampaign));
+  EXPECT_EQ(int(UserCampaign().coreType), 1);
+
+  // Changes not saved go only on the author's word.
+  Click(65).Click(9999);
+  Until([this] { return Screen().PrintedContains("unsaved changes"); });
+  Press('y');
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(ReadUserCampaign(kCampaign));
+  EXPECT_EQ(int(UserCampaign().coreType), 1) << "the file keeps what was saved";
+}
+
+}  // namespace
+}  // namespace ucamptest

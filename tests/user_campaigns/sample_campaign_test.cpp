@@ -1,0 +1,101 @@
+// The sample data's stored battles: three scenarios the game loads with a
+// force on each side, and a campaign of three nodes that checks out and is
+// played to its end from the data set as it stands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "flow/user_campaign_player.h"
+#include "save/save_container.h"
+#include "save/user_campaign.h"
+#include "screens/slot_screens.h"
+#include "tests/support/test_env.h"
+#include "tests/user_campaigns/user_campaign_fixture.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace ucamptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SampleCampaignTest : public UserCampaignTest {
+ protected:
+  void SetUp() override {
+    UserCampaignTest::SetUp();
+    for (const char* folder : {"scenarios", "campaigns"})
+      for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / folder))
+        fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  static int Units(int side) {
+    int n = 0;
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse && gUnit[u].side == side) ++n;
+    return n;
+  }
+};
+
+TEST_F(SampleCampaignTest, TheSampleScenariosLoadWithAForceOnEachSide) {
+  const char* const titles[3] = {"Sample: Crossroads", "Sample: Hill 112", "Sample: The Bridge"};
+  for (int slot = 1; slot <= 3; ++slot) {
+    SCOPED_TRACE(slot);
+    ASSERT_TRUE(LoadScenario(slot));
+    EXPECT_GT(Units(0), 0);
+    EXPECT_GT(Units(1), 0);
+    EXPECT_EQ(int(gMaxX), 30);
+    EXPECT_EQ(int(gMaxY), 24);
+    ReadScenarioComment(slot);
+    EXPECT_EQ(std::string(gScenarioTitle), titles[slot - 1]);
+  }
+}
+
+TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEndAndResumedFromASaveAfterItsFirstBattle) {
+  ASSERT_TRUE(ReadUserCampaign(1));
+  char why[128];
+  EXPECT_TRUE(CheckUserCampaign(UserCampaign(), why, sizeof why)) << why;
+  EXPECT_STREQ(UserCampaign().name, "Sample Campaign");
+  EXPECT_EQ(int(UserCampaign().linkedCount), 3);
+
+  gDebugMode = 1;
+  gScenario.campaignStarted = 0;
+  gScenario.phase = PHASE_NEW;
+  // A decisive defeat at node 0 skips node 1.
+  static const int kResults[3] = {3, 1, 1};
+  Seen seen;
+  saveAtEnd_ = true;
+  StartPerson(seen, kResults);
+  UserCampaignLoop(1);
+  EXPECT_EQ(seen.nodesFought[0], 1);
+  EXPECT_EQ(seen.nodesFought[1], 0);
+  EXPECT_EQ(seen.nodesFought[2], 1);
+  EXPECT_EQ(seen.finals, 1);
+  EXPECT_EQ(int(gScenario.battlesFought), 2);
+  ASSERT_TRUE(saved_);
+
+  // Resumed at the save after node 0: its battle is neither scored nor
+  // branched again; the campaign goes on at node 2, chosen before the save.
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  gScenario = ScenarioHeader{};
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 6, 0, list));
+  ASSERT_EQ(int(gScenario.phase), PHASE_ENDED);
+  ASSERT_EQ(int(gScenario.campaignNode), 2);
+  ASSERT_EQ(int(gCampNum), 3);
+  Seen resumed;
+  saveAtEnd_ = false;
+  StartPerson(resumed, kResults);
+  gUsrCampNum = gScenario.userCampaignNumber;
+  UserCampaignLoop(gUsrCampNum);
+  EXPECT_EQ(resumed.nodesFought[0], 0);
+  EXPECT_EQ(resumed.nodesFought[2], 1);
+  EXPECT_EQ(resumed.finals, 1);
+  EXPECT_EQ(int(gScenario.battlesFought), 2);
+  int results = 0;
+  for (int r = 0; r < 5; ++r) results += gScenario.resultCount[r][0];
+  EXPECT_EQ(results, 2) << "node 0's result counted once, after the resume";
+  EXPECT_EQ(int(gScenario.resultCount[0][0]), 1) << "node 0's decisive defeat";
+}
+
+}  // namespace
+}  // namespace ucamptest

@@ -10,12 +10,16 @@
 #include <cstdint>
 #include <string>
 
+#include "save/user_campaign.h"
+
 namespace campwright {
 
-constexpr int kNodeCount = 999;  // nodes 0..998
-constexpr int kNameSize = 32;
+// The current layout is the game's own.
+using CampaignHeader = ::CampaignHeader;
+constexpr int kNodeCount = kUserCampaignNodes;  // nodes 0..998
+constexpr int kNameSize = kUserCampaignNameSize;
 constexpr size_t kDosCampaignSize = 136909;
-constexpr size_t kCampaignSize = 140905;
+constexpr size_t kCampaignSize = kUserCampaignSize;
 
 #pragma pack(push, 1)
 struct DosCampaignHeader {
@@ -45,32 +49,6 @@ struct DosCampaignHeader {
   uint8_t tail[17980];                     // 0x1D091
 };
 
-struct CampaignHeader {
-  uint8_t first;                           // 0x0
-  char name[kNameSize];                    // 0x1: empty = no campaign
-  int16_t linkedCount;                     // 0x21
-  uint8_t nation;                          // 0x23
-  int16_t victoryLevels[5];                // 0x24
-  int16_t nodeYear[kNodeCount];            // 0x2E
-  int16_t nodeMonth[kNodeCount];           // 0x7FC
-  int16_t nodeEnemyNation[kNodeCount];     // 0xFCA
-  int16_t nodeMissions[kNodeCount][2];     // 0x1798
-  int16_t nodeGameLength[kNodeCount];      // 0x2734
-  int16_t nodeVisibility[kNodeCount];      // 0x2F02
-  int16_t nodeLocation[kNodeCount];        // 0x36D0
-  int16_t nodeValues[kNodeCount][24];      // 0x3E9E
-  char nodeName[kNodeCount][kNameSize];    // 0xF9EE
-  uint8_t nodeLinked[kNodeCount];          // 0x176CE: the node has a battle
-  uint8_t nodeWideRiver[kNodeCount];       // 0x17AB5
-  uint8_t nodeBeach[kNodeCount];           // 0x17E9C
-  int16_t nodeBranch[kNodeCount][5];       // 0x18283
-  int32_t nodeSupportPoints[kNodeCount];   // 0x1A989
-  int32_t nodeBuyPoints[kNodeCount];       // 0x1B925
-  int16_t nodeDeployLines[kNodeCount][2];  // 0x1C8C1
-  int16_t nodeAirStrikes[kNodeCount];      // 0x1D85D
-  int16_t coreType;                        // 0x1E02B
-  uint8_t tail[17980];                     // 0x1E02D
-};
 #pragma pack(pop)
 
 static_assert(sizeof(DosCampaignHeader) == kDosCampaignSize);
@@ -98,30 +76,6 @@ static_assert(offsetof(DosCampaignHeader, nodeAirStrikes) == 0x1C8C1);
 static_assert(offsetof(DosCampaignHeader, coreType) == 0x1D08F);
 static_assert(offsetof(DosCampaignHeader, tail) == 0x1D091);
 
-static_assert(sizeof(CampaignHeader) == kCampaignSize);
-static_assert(offsetof(CampaignHeader, name) == 1);
-static_assert(offsetof(CampaignHeader, linkedCount) == 33);
-static_assert(offsetof(CampaignHeader, nation) == 35);
-static_assert(offsetof(CampaignHeader, victoryLevels) == 36);
-static_assert(offsetof(CampaignHeader, nodeYear) == 46);
-static_assert(offsetof(CampaignHeader, nodeMonth) == 2044);
-static_assert(offsetof(CampaignHeader, nodeEnemyNation) == 4042);
-static_assert(offsetof(CampaignHeader, nodeMissions) == 6040);
-static_assert(offsetof(CampaignHeader, nodeGameLength) == 10036);
-static_assert(offsetof(CampaignHeader, nodeVisibility) == 12034);
-static_assert(offsetof(CampaignHeader, nodeLocation) == 14032);
-static_assert(offsetof(CampaignHeader, nodeValues) == 0x3E9E);
-static_assert(offsetof(CampaignHeader, nodeName) == 63982);
-static_assert(offsetof(CampaignHeader, nodeLinked) == 95950);
-static_assert(offsetof(CampaignHeader, nodeWideRiver) == 96949);
-static_assert(offsetof(CampaignHeader, nodeBeach) == 97948);
-static_assert(offsetof(CampaignHeader, nodeBranch) == 98947);
-static_assert(offsetof(CampaignHeader, nodeSupportPoints) == 108937);
-static_assert(offsetof(CampaignHeader, nodeBuyPoints) == 112933);
-static_assert(offsetof(CampaignHeader, nodeDeployLines) == 116929);
-static_assert(offsetof(CampaignHeader, nodeAirStrikes) == 120925);
-static_assert(offsetof(CampaignHeader, coreType) == 122923);
-static_assert(offsetof(CampaignHeader, tail) == 0x1E02D);
 
 // A record from the bytes of a whole file: false (and *out untouched) unless
 // there are exactly as many bytes as the layout has.

@@ -20,7 +20,7 @@ constexpr int kUserCampaignResults = 5;  // decisive defeat .. decisive victory
 
 #pragma pack(push, 1)
 struct CampaignHeader {
-  uint8_t unused0;                                            // 0
+  uint8_t first;                                              // 0
   char name[kUserCampaignNameSize];                           // 1: empty = no campaign
   int16_t linkedCount;                                        // 33
   uint8_t nation;                                             // 35: the player's (side 0)
@@ -32,7 +32,7 @@ struct CampaignHeader {
   int16_t nodeGameLength[kUserCampaignNodes];                 // 10036
   int16_t nodeVisibility[kUserCampaignNodes];                 // 12034
   int16_t nodeLocation[kUserCampaignNodes];                   // 14032: only node 0's is read
-  uint8_t reserved16030[47952];                               // 16030
+  int16_t nodeValues[kUserCampaignNodes][24];                 // 16030: kept, not read by the game
   char nodeName[kUserCampaignNodes][kUserCampaignNameSize];   // 63982
   uint8_t nodeLinked[kUserCampaignNodes];                     // 95950
   uint8_t nodeWideRiver[kUserCampaignNodes];                  // 96949
@@ -43,7 +43,7 @@ struct CampaignHeader {
   int16_t nodeDeployLines[kUserCampaignNodes][2];             // 116929: side 0, side 1
   int16_t nodeAirStrikes[kUserCampaignNodes];                 // 120925: -1 = from the preferences
   int16_t coreType;                                           // 122923: 1 fixed core, else open
-  uint8_t reserved122925[17980];                              // 122925
+  uint8_t tail[17980];                                        // 122925
 };
 #pragma pack(pop)
 
@@ -68,7 +68,9 @@ static_assert(offsetof(CampaignHeader, nodeSupportPoints) == 108937);
 static_assert(offsetof(CampaignHeader, nodeBuyPoints) == 112933);
 static_assert(offsetof(CampaignHeader, nodeDeployLines) == 116929);
 static_assert(offsetof(CampaignHeader, nodeAirStrikes) == 120925);
+static_assert(offsetof(CampaignHeader, nodeValues) == 16030);
 static_assert(offsetof(CampaignHeader, coreType) == 122923);
+static_assert(offsetof(CampaignHeader, tail) == 122925);
 
 extern uint8_t gUserCampaign[kUserCampaignSize];
 

@@ -161,6 +161,40 @@ void FillNode(CampaignHeader& c, int node) {
   for (int r = 0; r < kUserCampaignResults; ++r) c.nodeBranch[node][r] = kBranches[node][r];
 }
 
+bool WriteText(const std::string& path, const std::string& text) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && ok;
+}
+
+// The briefings a player reads: each battle's own text (the title menu's
+// scenario list and the campaign's start of a node show it) and the
+// general result texts the campaign falls back on.
+bool WriteBriefings() {
+  static const char* const kBattleTexts[3] = {
+      "The crossroads.\n\nBoth sides are advancing on the same crossroads. Get there first and hold "
+      "it.\n",
+      "Hill 112.\n\nThe enemy holds the high ground. Take the hill before his reserves arrive.\n",
+      "The bridge.\n\nThe enemy is coming on in strength. Hold the bridge at all costs.\n"};
+  for (int node = 0; node < 3; ++node) {
+    char path[64];
+    std::snprintf(path, sizeof path, "campaigns/U%.3di%.3d.txt", kCampaign, node);
+    if (!WriteText(path, kBattleTexts[node])) return false;
+    std::snprintf(path, sizeof path, "scenarios/tqscn%.3d.txt", kBattles[node].slot);
+    if (!WriteText(path, kBattleTexts[node])) return false;
+  }
+  static const char* const kResults[5][2] = {
+      {"scenarios/scendd.txt", "A decisive defeat.\n\nThe battalion has been broken and falls back.\n"},
+      {"scenarios/scenmd.txt", "A marginal defeat.\n\nWe have lost ground, but the line holds.\n"},
+      {"scenarios/scendrw.txt", "A draw.\n\nNeither side could carry the field.\n"},
+      {"scenarios/scenmv.txt", "A marginal victory.\n\nThe enemy has given ground.\n"},
+      {"scenarios/scendv.txt", "A decisive victory.\n\nThe enemy is in full retreat.\n"}};
+  for (const auto& r : kResults)
+    if (!WriteText(r[0], r[1])) return false;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,6 +232,10 @@ int main(int argc, char** argv) {
     FillNode(c, node);
   }
   c.linkedCount = 3;
+  if (!WriteBriefings()) {
+    std::fprintf(stderr, "samplebattles: cannot write the briefings\n");
+    return 1;
+  }
   if (!WriteUserCampaign(kCampaign)) {
     std::fprintf(stderr, "samplebattles: cannot write %s\n", UserCampaignPath(kCampaign).c_str());
     return 1;

@@ -36,6 +36,7 @@
 #include "flow/game_flow.h"
 #include "flow/nation_picker.h"
 #include "flow/pbem_campaigns.h"
+#include "flow/user_campaign_player.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "flow/purchase_screen.h"
@@ -519,6 +520,12 @@ const std::vector<ScreenEntry>& Registry() {
       {"CampaignSummaryScreen", ButtonLeaves(1, [](Walk&) { CampaignSummaryScreen(0); })},
       {"SpecialBattleScreen", ButtonLeaves(1, [](Walk&) { SpecialBattleScreen(1); })},
       {"RebuildScreen", ButtonLeaves(102, [](Walk&) { RebuildScreen(); })},
+      {"UserCampaignBriefingScreen",
+       ButtonLeaves(kEscapeId, [](Walk&) {
+         fs::create_directories("campaigns");
+         std::ofstream("campaigns/U001i000.txt") << "Hold the crossroads.\n";
+         UserCampaignBriefingScreen(1, 0, 5, "Start", true);
+       })},
       // Turn-file campaigns.
       {"PbemCampaignsMenu", EscapeLeaves([](Walk&) { PbemCampaignsMenu(); })},
       {"PbemSlotInfoScreen", EscapeLeaves([](Walk&) { PbemSlotInfoScreen(0, 0); })},

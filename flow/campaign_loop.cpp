@@ -246,6 +246,10 @@ void ResetCampaignPresets() {
 
 void ClearCampaignMap() { ClearMapTerrain(); }
 
+// The battle cycle's pieces that the long campaign runs too.
+void GenerateCampaignBattleMap() { GenerateCampaignMap(); }
+void FightCampaignTurns() { FightTurns(); }
+
 void ChooseCampaignMissions() {
   gSpecialBattlePending = 0;
   const int32_t v = ForceValue(0);

@@ -25,6 +25,14 @@ void ChooseCampaignMissions();
 void ResetCampaignPresets();
 void ClearCampaignMap();
 
+// Pieces of the battle cycle shared with the long campaign: the wind, the
+// home edges and the map generated for gScenario.locationId; and the turns
+// of a battle (side 0's orders menu unless the computer plays both sides)
+// until CheckBattleEnd stops them, a turn counter above 98 after the orders
+// marking the battle abandoned.
+void GenerateCampaignBattleMap();
+void FightCampaignTurns();
+
 // The player's support allowance and purchase, then (sideZeroOnly false) the
 // enemy's allowance and the computer's purchase. False when the player
 // cancelled the purchase.

@@ -121,6 +121,10 @@ void ClearBattlefield() {
     u.targetY = 0;
     u.reinforceTurn = 0;
     u.suppression = 0;
+    // The flag that keeps a unit from showing as dug in: the status line adds
+    // ",Dug In" only for a unit on the map, so a crew is marked off the map
+    // (the line-up of the next battle puts it back on).
+    if (u.unitClass == kCrewClass) u.offMap = 1;
     if (u.status >= STATUS_PINNED && u.status <= STATUS_ROUTED) u.status = STATUS_READY;
     if (!u.coreUnit) {
       FreeUnitSlot(n);
@@ -146,6 +150,9 @@ void RepairUnit(int16_t unit) {
   u.smokeAmmo = 0;
   u.fireMoves = 0;
   u.menLost = 0;
+  // The first equipment byte: the EW rating, whose ARENA and VIRSS shots a
+  // battle uses up (the second is the smoke dischargers, below).
+  if (t) u.ew = t->ew;
   for (int w = 0; w < 4; ++w) {
     if (!IsWeaponIndex(u.weaponSlot[w])) continue;
     u.weaponDisabled[w] = 0;
@@ -293,6 +300,7 @@ enum : int16_t {
   kFirstPage = 301,
 };
 constexpr int kRowsPerPage = 25;
+constexpr int kListX = 290;
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -355,7 +363,7 @@ class RebuildMenu {
     if (lcd_ && gPane[5]) DrawShapeFrame(gPane[5], lcd_, 0, 0, 0);
     ClearActiveMenus();
     ClearHelpTexts();
-    OpenMenu(&menu_, 290, 68, -1, "");
+    OpenMenu(&menu_, kListX, 68, -1, "");
     ActivateMenu(&menu_);
     const int32_t force = ForceValue(0);
     force_ = force;
@@ -370,6 +378,15 @@ class RebuildMenu {
     SetMessageInk(10);
     PrintAt(90, 60, "FORCE VALUE %d", static_cast<int>(force));
 
+    // The rows stack under the header line from the menu's left edge. The
+    // menu's empty title draws nothing, so the toolkit's text cursor would
+    // stay wherever the last drawing left it, and each row's line end would
+    // return to the pane's left edge: rows then covered the command buttons
+    // (a click on Continue chose a unit).
+    const int16_t keptLeft = gTextLeft;
+    gTextLeft = kListX;
+    menu_.cursorX = kListX;
+    menu_.cursorY = static_cast<int16_t>(71 + FontHeight(gFont));
     BuildFormationRoster(0);
     count_ = 0;
     bool more = false;
@@ -403,6 +420,7 @@ class RebuildMenu {
       AddTextButton(kFirstPage, &menu_, " First Unit\n");
       SetHelpText(kFirstPage, "Go to the first unit");
     }
+    gTextLeft = keptLeft;
     ShapeButton(kFixAll, 80, "Fix All", "Repair All Damaged Units");
     ShapeButton(kFixMode, 120, "Fix", "Repair Unit Damage");
     ShapeButton(kChangeMode, 150, "Change", "Change to a Different Type of Unit");

@@ -9,7 +9,8 @@ void ClearBattlefield();
 
 // Restocks every core unit of side 0 in use and clears its dug-in flag.
 void RepairCoreUnits();
-// Ammunition, smoke, radio and the per-battle state of one unit.
+// Ammunition, smoke, the EW rating and smoke dischargers (the two equipment
+// bytes from the type), radio and the per-battle state of one unit.
 void RepairUnit(int16_t unit);
 
 // Points a fix of the unit costs, and what the list shows for it.

@@ -34,6 +34,7 @@
 #include "flow/change_unit_screen.h"
 #include "flow/formation_buy_screen.h"
 #include "flow/game_flow.h"
+#include "flow/long_campaign.h"
 #include "flow/nation_picker.h"
 #include "flow/pbem_campaigns.h"
 #include "flow/user_campaign_player.h"
@@ -530,6 +531,9 @@ const std::vector<ScreenEntry>& Registry() {
       {"PbemCampaignsMenu", EscapeLeaves([](Walk&) { PbemCampaignsMenu(); })},
       {"PbemSlotInfoScreen", EscapeLeaves([](Walk&) { PbemSlotInfoScreen(0, 0); })},
       {"PbemCampaignSetup", ButtonLeaves(198, [](Walk&) { PbemCampaignSetup(-1, -1); })},
+      // The long campaign: its set-up opens with the list, which EXIT leaves.
+      {"LongCampaignListScreen", ButtonLeaves(198, [](Walk&) { LongCampaignListScreen(); })},
+      {"LongCampaignSetupScreen", ButtonLeaves(198, [](Walk&) { LongCampaignSetupScreen(); })},
       // Forces and nations.
       {"PurchaseScreen", ButtonLeaves(999, [](Walk&) { PurchaseScreen(0); })},
       {"FormationBuyScreen", ButtonLeaves(4, [](Walk&) { FormationBuyScreen(0, 1); })},

@@ -1,0 +1,223 @@
+// A long campaign saved between battles (gCampNum 4, at the save screen
+// after its first battle) and resumed from the title menu's saved-games
+// list: the title hands it to
+// LongCampaignLoop, which finishes the between-battle steps and plays one
+// whole battle with the computer on both sides (the person's screens, the
+// rebuild, the purchase, the deployment and the save screen, scripted),
+// then goes on to its next step: the summary, the refit and the next
+// purchase, which the person leaves, back to the title.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "ai/computer_purchase.h"
+#include "flow/game_flow.h"
+#include "flow/long_campaign.h"
+#include "formats/oob.h"
+#include "save/save_container.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "tests/support/battle_state.h"
+#include "world/purchase.h"
+#include "world/random.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace flowtest {
+namespace {
+
+enum : int16_t {
+  kTitleBattle = 4,
+  kTitleStart = 101,
+  kTitleSavedGames = 200,
+  kTitleFirstSlot = 500,
+  kTitleExit = 999,
+  kControlPlayer1 = 180,
+  kControlContinue = 199,
+};
+
+struct Record {
+  int titleSteps = 0, controls = 0, summaries = 0, rebuilds = 0, specials = 0, purchases = 0, deploys = 0;
+  int saveScreens = 0, enemyUnits = 0, battleTurns = 0, leftAt = -1;
+  bool player1Computer = false;
+  int16_t foughtAtDeploy = -1;
+  uint16_t modeInBattle = 0;
+  uint8_t campNumInBattle = 0;
+};
+
+class ResumedLongCampaign : public FlowTest {
+ protected:
+  static int FormationType(const std::string& name) {
+    const uint8_t* image = LoadOobFile(gScenario.nation[0]);
+    if (!image) return 0;
+    for (int f = 1; f < kOobFormationEntries; ++f) {
+      if (OobName({image, kOobFileSize}, kOobFormationName, f) != name) continue;
+      const auto b = [&](size_t column) { return OobByte({image, kOobFileSize}, column, f); };
+      if (InDateWindow(b(kOobFormationFromMonth), b(kOobFormationFromYear), b(kOobFormationToMonth),
+                       b(kOobFormationToYear)))
+        return f;
+    }
+    return 0;
+  }
+
+  // A long campaign as the save screen after its first battle stores it.
+  void SaveALongCampaignBetweenBattles() {
+    battletest::ClearForceTables();
+    gScenario = ScenarioHeader{};
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.campaignNations[0] = 12;
+    gScenario.campaignNations[1] = 11;
+    gScenario.campaignStart[0] = 6;
+    gScenario.campaignStart[1] = 76;
+    gScenario.campaignEnd[0] = 4;
+    gScenario.campaignEnd[1] = 80;
+    gScenario.campaignBattles = 60;
+    gScenario.campaignRegion = 999;
+    gScenario.month = 6;
+    gScenario.year = 76;
+    gScenario.mission[0] = 1;
+    gScenario.mission[1] = 1;
+    gScenario.battlesFought = 1;
+    gScenario.result[0] = 0;  // the first battle, a draw, is counted by the between-battle steps
+    gScenario.campaignStarted = 1;
+    gScenario.phase = PHASE_ENDED;
+    gScenario.turn = 16;
+    gCampNum = 4;
+    gCamp = 1;
+    gGameMode = 1;
+    gMoney = 1500;
+    gSpecialBattle = 0;
+    gAllowed = 5000;
+    gSpent = 0;
+    BuyCommandFormation(0);
+    const int rifles = FormationType("Rifle Platoon");
+    ASSERT_NE(rifles, 0);
+    ASSERT_GT(ExpandFormationType(rifles, 0), 0);
+    BuyFormation(0, rifles);
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse) {
+        ASSERT_EQ(gUnit[u].coreUnit, 1);
+        ++coreUnits_;
+      }
+    // The computer plays both sides when the game is resumed.
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gEmail.controlValid = 1;
+    gEmail.gameMode = 3;
+    gEmail.playerComputer[0] = 1;
+    gEmail.playerComputer[1] = 1;
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list));
+    // Nothing of it is left in memory.
+    battletest::ClearForceTables();
+    gScenario = ScenarioHeader{};
+    gCampNum = 0;
+    gCamp = 0;
+    gMoney = 0;
+  }
+
+  // One answer a frame for whatever the game shows.
+  void Person(Record& r) {
+    auto& screen = Screen();
+    if (++frames_ > 400000) return;
+    if (gPendingKey == 0 && !gClickPending) {
+      if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+        // The title: the saved game's list, its first slot, START; after
+        // the campaign, EXIT.
+        static const int16_t kSteps[3] = {kTitleSavedGames, kTitleFirstSlot, kTitleStart};
+        if (r.titleSteps < 3) {
+          if (ButtonShown(kSteps[r.titleSteps])) screen.ClickButton(kSteps[r.titleSteps++]);
+        } else {
+          screen.ClickButton(kTitleExit);
+          return;
+        }
+      } else if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+        ++r.controls;
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (Button* b = m->first; b; b = b->next)
+            if (b->id == kControlPlayer1) r.player1Computer = std::string(b->caption).rfind("Computer", 0) == 0;
+        screen.ClickButton(kControlContinue);
+      } else if (CaptionShown("Fix All")) {
+        ++r.rebuilds;
+        screen.ClickButton(102);  // Continue
+      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
+        // The support purchase: the force as it stands before the battle;
+        // the next one is left (EXIT cancels it), which ends the session.
+        if (++r.purchases == 1) {
+          screen.ClickButton(999);
+        } else {
+          r.leftAt = gScenario.battlesFought;
+          screen.ClickButton(9999);
+        }
+      } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
+        ++r.summaries;
+        screen.ClickButton(1);
+      } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
+        ++r.specials;
+        screen.ClickButton(1);
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        ++r.deploys;
+        r.foughtAtDeploy = gScenario.battlesFought;
+        screen.ClickButton(6);
+      } else {
+        if (gScenario.phase == PHASE_TURN_SIDE0 || gScenario.phase == PHASE_TURN_SIDE1) {
+          int enemy = 0;
+          for (int u = 0; u < UnitLoopBound(); ++u)
+            if (gUnit[u].inUse && gUnit[u].side == 1) ++enemy;
+          if (enemy > r.enemyUnits) r.enemyUnits = enemy;
+          if (gScenario.turn > r.battleTurns) r.battleTurns = gScenario.turn;
+          r.modeInBattle = gGameMode;
+          r.campNumInBattle = gCampNum;
+        }
+        if (gScenario.phase == PHASE_ENDED) ++r.saveScreens;
+        screen.Key(27);  // the notices, the report, its closing text, the save screen
+      }
+    }
+    screen.ThenCall([this, &r] { Person(r); });
+  }
+  int frames_ = 0;
+  int coreUnits_ = 0;
+};
+
+TEST_F(ResumedLongCampaign, SavedBetweenBattlesItResumesFromTheTitleAndPlaysOneBattleToItsNextStep) {
+  SaveALongCampaignBetweenBattles();
+  ASSERT_GT(coreUnits_, 3);
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+  Record r;
+  const auto start = std::chrono::steady_clock::now();
+  Screen().ThenCall([this, &r] { Person(r); });
+  MainMenu();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RecordProperty("seconds", std::to_string(seconds));
+
+  EXPECT_FALSE(Screen().GaveUp());
+  EXPECT_FALSE(Screen().PrintedContains("not available")) << "the title hands gCampNum 4 to the long campaign";
+  EXPECT_EQ(r.controls, 1);
+  EXPECT_TRUE(r.player1Computer) << "the saved player control: the computer plays side 0";
+  EXPECT_EQ(r.modeInBattle, 3) << "computer against computer";
+  EXPECT_EQ(int(r.campNumInBattle), 4);
+  // Resumed at the save screen's phase: the between-battle steps, then the
+  // second battle, fought whole.
+  EXPECT_EQ(r.foughtAtDeploy, 2);
+  EXPECT_EQ(r.deploys, 1);
+  EXPECT_EQ(r.purchases, 2);
+  EXPECT_GT(r.enemyUnits, 0) << "the computer bought the enemy";
+  EXPECT_GT(r.battleTurns, 1) << "fought over its turns, not decided by a switch";
+  EXPECT_EQ(r.summaries, 2) << "after the saved battle and after the one fought";
+  EXPECT_GE(r.rebuilds + r.specials, 1) << "the refit before the second battle (or its special battle)";
+  // Its next step: battle three is being set up when the person leaves.
+  EXPECT_EQ(r.leftAt, 3);
+  EXPECT_EQ(int(gScenario.battlesFought), 3);
+  EXPECT_EQ(int(gScenario.phase), PHASE_NEW);
+  EXPECT_EQ(int(gScenario.campaignStarted), 1);
+  int results = 0;
+  for (int i = 0; i < 5; ++i) results += gScenario.resultCount[i][0];
+  EXPECT_EQ(results, 2) << "the saved battle and the one fought";
+  EXPECT_LT(int(gScenario.year), 100) << "the commander was not lost";
+}
+
+}  // namespace
+}  // namespace flowtest

@@ -27,10 +27,12 @@
 #include "runtime/settings.h"
 #include "runtime/shell_state.h"
 #include "save/save_container.h"
+#include "screens/unit_editor.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
 #include "world/scenario.h"
+#include "world/units.h"
 
 namespace centring {
 namespace {
@@ -234,6 +236,16 @@ const ScreenCase kCases[] = {
        SpecialBattleScreen(1);
      },
      [](CentringTest& t) { t.Click(1); },
+     true},
+    {"UnitEditorScreen",
+     {24},
+     {},
+     [](CentringTest& t) {
+       const int16_t unit = t.battle_->AddUnit(0, 1, 5, 5);
+       gUnit[unit].picture = 1;
+       UnitEditorScreen(unit);
+     },
+     [](CentringTest& t) { t.Click(24); },
      true},
     {"CampaignSummaryScreen",
      {1},

@@ -2,8 +2,8 @@
 // screen: at 1024 x 768 every compared button and text sits exactly where it
 // sits at 640 x 480, moved by the centring offsets (192, 144). A position
 // that adds the offsets inside a pane that is already centred lands twice
-// as far, and one placed in screen coordinates without them stays in the
-// corner; both show here.
+// as far, and a picture or text box placed in screen coordinates without
+// them stays in the corner.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -77,12 +77,18 @@ void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
 class CentringTest : public flowtest::FlowTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    keptGameMode_ = gGameMode;
+  }
   void TearDown() override {
     UseScreen(640);
+    gGameMode = keptGameMode_;
     gEditorMode = 0;
     gAbortFlag = 0;
     FlowTest::TearDown();
   }
+  uint16_t keptGameMode_ = 0;
 
  public:
   static void UseScreen(int width) {
@@ -159,14 +165,16 @@ TEST_P(CentringTest, TheLargeScreenShowsTheSameLayoutMovedByTheCentringOffsets) 
   if (c.pane6) {
     const Rect& s = small.pane6;
     ASSERT_NE(s.x0, -1) << "pane 6 was not placed";
-    EXPECT_EQ(large.pane6, (Rect{s.x0 + kOffsetX, s.y0 + kOffsetY, s.x1 + kOffsetX, s.y1 + kOffsetY}))
+    EXPECT_EQ(large.pane6,
+              (Rect{s.x0 + kOffsetX, s.y0 + kOffsetY, s.x1 + kOffsetX, s.y1 + kOffsetY}))
         << "pane 6";
   }
   for (const std::string& text : c.texts) {
     ASSERT_EQ(small.texts.count(text), 1u) << "\"" << text << "\" at 640 x 480";
     ASSERT_EQ(large.texts.count(text), 1u) << "\"" << text << "\" at 1024 x 768";
     const Rect& s = small.texts.at(text);
-    EXPECT_EQ(large.texts.at(text), (Rect{s.x0 + kOffsetX, s.y0 + kOffsetY, 0, 0})) << "\"" << text << "\"";
+    EXPECT_EQ(large.texts.at(text), (Rect{s.x0 + kOffsetX, s.y0 + kOffsetY, 0, 0}))
+        << "\"" << text << "\"";
   }
 }
 
@@ -261,7 +269,9 @@ const ScreenCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, CentringTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace centring

@@ -156,7 +156,7 @@ class SetupScreen {
   }
 
   void Toggle(const char* caption, int16_t id, int x, int y) {
-    AddTextButtonAt(id, x + dx_, y + dy_, &menu_, "%s", caption);
+    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
   }
 
   void Draw() {
@@ -166,9 +166,9 @@ class SetupScreen {
     ClearActiveMenus();
     ClearHelpTexts();
     gCurrentPane = 5;
-    OpenMenu(&menu_, dx_, dy_, -1, "");
+    OpenMenu(&menu_, 0, 0, -1, "");
     ActivateMenu(&menu_);
-    AddSetupFlagGrid(&menu_, dx_, dy_, "United Nations 3");
+    AddSetupFlagGrid(&menu_, "United Nations 3");
     const std::string n0 = NationName(gScenario.nation[0]);
     const std::string n1 = NationName(gScenario.nation[1]);
     const char* who[2] = {"Human", "Computer"};
@@ -176,7 +176,7 @@ class SetupScreen {
     Toggle(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
     SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
     SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
-    PrintAt(player_ == 0 ? 8 + dx_ : 330 + dx_, 196 + dy_, "^^^^");
+    PrintAt(player_ == 0 ? 8 : 330, 196, "^^^^");
     for (int side = 0; side < 2; ++side) {
       const int x = side == 0 ? 8 : 330;
       const std::string& n = side == 0 ? n0 : n1;
@@ -188,31 +188,31 @@ class SetupScreen {
       Toggle((std::string("DEPLOY ") + who[deploy]).c_str(), static_cast<int16_t>(480 + 2 * side), x, 244);
       SetHelpText(480 + 2 * side, "%s Deploy %s", who[deploy], n.c_str());
     }
-    PrintAt(8 + dx_, 270 + dy_, "MAP TYPE %s", gStoredMap ? "Custom" : "Random");
+    PrintAt(8, 270, "MAP TYPE %s", gStoredMap ? "Custom" : "Random");
     Toggle("Custom", 151, 130, 266);
     Toggle("Random", 150, 200, 266);
     SetHelpText(151, "Use a Custom Battle Map");
     SetHelpText(150, "Use a Random Generated Battle Map");
-    PrintAt(330 + dx_, 270 + dy_, "MAP SIZE");
+    PrintAt(330, 270, "MAP SIZE");
     char size[24];
     std::snprintf(size, sizeof size, "%dx%d", gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
     Toggle(size, 209, 400, 266);
     SetHelpText(209, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.",
                 gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
     if (Assaulting()) {
-      PrintAt(8 + dx_, 292 + dy_, "WATER CONDITIONS %s", kWaterTexts[water_]);
+      PrintAt(8, 292, "WATER CONDITIONS %s", kWaterTexts[water_]);
       Toggle("+", 1902, 250, 288);
       Toggle("-", 1903, 270, 288);
       SetHelpText(1902, "current setting is %s, press to increment", kWaterTexts[water_]);
       SetHelpText(1903, "current setting is %s, press to decrement", kWaterTexts[water_]);
     }
-    PrintAt(330 + dx_, 292 + dy_, "VISIBILITY %d", gScenario.visibility);
+    PrintAt(330, 292, "VISIBILITY %d", gScenario.visibility);
     Toggle("+", 1900, 450, 288);
     Toggle("-", 1901, 470, 288);
     SetHelpText(1900, "visibility is %d, press to increase", gScenario.visibility);
     SetHelpText(1901, "visibility is %d, press to decrease", gScenario.visibility);
-    AddSetupDateButtons(&menu_, dx_, dy_);
-    AddSetupMissionButtons(&menu_, dx_, dy_, mission_);
+    AddSetupDateButtons(&menu_);
+    AddSetupMissionButtons(&menu_, mission_);
     Toggle("PREFERENCES", 197, 8, 420);
     Toggle("EXIT", 198, 330, 420);
     Toggle("CONTINUE", 199, 500, 420);
@@ -303,13 +303,13 @@ class SetupScreen {
 
 }  // namespace
 
-void AddSetupFlagGrid(Menu* menu, int dx, int dy, const char* unitedNations) {
+void AddSetupFlagGrid(Menu* menu, const char* unitedNations) {
   int cell = 0;
   for (const FlagButton& f : kFlags) {
     if (!FlagShown(f)) continue;
     const int x = 8 + (cell % 8) * 78, y = 8 + (cell / 8) * 14;
     ++cell;
-    AddTextButtonAt(f.id, x + dx, y + dy, menu, "%.11s", f.name);
+    AddTextButtonAt(f.id, x, y, menu, "%.11s", f.name);
     SetHelpText(f.id, "%s", f.id == 81 ? unitedNations : f.name);
   }
 }
@@ -320,14 +320,14 @@ void SetSetupMissions(int setting) {
   gScenario.mission[1] = kMissions[setting].side1;
 }
 
-void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting) {
+void AddSetupMissionButtons(Menu* menu, int setting) {
   const std::string n0 = NationName(gScenario.nation[0]);
   const std::string n1 = NationName(gScenario.nation[1]);
-  if (setting >= 0 && setting <= 4) PrintAt(8 + dx, 356 + dy, "%s", kMissions[setting].line);
+  if (setting >= 0 && setting <= 4) PrintAt(8, 356, "%s", kMissions[setting].line);
   static const char* const kMissionCaptions[5] = {"P2 ASSAULTS", "P2 ADVANCES", "MEETING", "P1 ADVANCES",
                                                   "P1 ASSAULTS"};
   for (int m = 0; m < 5; ++m) {
-    AddTextButtonAt(static_cast<int16_t>(170 + m), 8 + m * 120 + dx, 372 + dy, menu, "%s", kMissionCaptions[m]);
+    AddTextButtonAt(static_cast<int16_t>(170 + m), 8 + m * 120, 372, menu, "%s", kMissionCaptions[m]);
     const std::string& a = m < 2 ? n1 : n0;
     const std::string& b = m < 2 ? n0 : n1;
     if (m == 0 || m == 4)
@@ -339,19 +339,19 @@ void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting) {
   }
 }
 
-void AddSetupDateButtons(Menu* menu, int dx, int dy) {
+void AddSetupDateButtons(Menu* menu) {
   const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
   if (gScenario.year < 100)
-    PrintAt(8 + dx, 314 + dy, "BATTLE DATE %s 19%d", kMonthNames[month - 1], gScenario.year);
+    PrintAt(8, 314, "BATTLE DATE %s 19%d", kMonthNames[month - 1], gScenario.year);
   else
-    PrintAt(8 + dx, 314 + dy, "BATTLE DATE %s 20%.2d", kMonthNames[month - 1], gScenario.year - 100);
+    PrintAt(8, 314, "BATTLE DATE %s 20%.2d", kMonthNames[month - 1], gScenario.year - 100);
   const struct {
     const char* caption;
     int16_t id;
     int x;
   } kDates[6] = {{"Previous Month", 201, 8},  {"Next Month", 202, 120},      {"Previous Year", 239, 220},
                  {"Next Year", 240, 330},     {"Previous Decade", 237, 420}, {"Next Decade", 238, 540}};
-  for (const auto& d : kDates) AddTextButtonAt(d.id, d.x + dx, 330 + dy, menu, "%s", d.caption);
+  for (const auto& d : kDates) AddTextButtonAt(d.id, d.x, 330, menu, "%s", d.caption);
 }
 
 int SetupFlagNation(int id) {

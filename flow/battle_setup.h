@@ -25,9 +25,10 @@ bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fro
 // Shared with the scenario editor's set-up: the grid of nation flags (ids
 // 2..93, the hover text of button 81 given), the five mission buttons
 // (170..174) under the line of the chosen setting, and the battle date with
-// its six step buttons.
-void AddSetupFlagGrid(Menu* menu, int dx, int dy, const char* unitedNations);
-void AddSetupMissionButtons(Menu* menu, int dx, int dy, int setting);
-void AddSetupDateButtons(Menu* menu, int dx, int dy);
+// its six step buttons, at their places in pane 5 (the centred 640 x 480
+// box, which SetStandardPanes made it).
+void AddSetupFlagGrid(Menu* menu, const char* unitedNations);
+void AddSetupMissionButtons(Menu* menu, int setting);
+void AddSetupDateButtons(Menu* menu);
 // Both missions of a setting 0..4 (player 2 assaults .. player 1 assaults).
 void SetSetupMissions(int setting);

@@ -448,7 +448,7 @@ int SpecialBattleScreen(int number) {
   if (lcd && gPane[5]) DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
   char path[48];
   std::snprintf(path, sizeof path, "scenarios\\spec%.2d.txt", number);
-  ShowTextFile(path, 120, 90, 520, 340, 0, 0);
+  ShowTextFile(path, 120 + dx, 90 + dy, 520 + dx, 340 + dy, 0, 0);
   Menu menu;
   OpenMenu(&menu, 124, 378, -1, "");
   ActivateMenu(&menu);
@@ -534,7 +534,8 @@ void CampaignSummaryScreen(int final) {
   SetHelpText(1, "Press this button to continue");
   for (int column = 0; column < 2; ++column) {
     const int row = RandomBelow(93);
-    for (int i = 0; i < 3; ++i) ShowPortraitAt(PortraitOf(row, i), column == 0 ? 50 : 430, 95 + 100 * i);
+    const int x = (column == 0 ? 50 : 430) + dx;
+    for (int i = 0; i < 3; ++i) ShowPortraitAt(PortraitOf(row, i), x, 95 + 100 * i + dy);
   }
   PumpAndPresentPane(5);
   while (WaitForButton() != 1) {

@@ -231,7 +231,9 @@ class FormationBuyState {
       y += 10;
     }
     const int first = gBuyList[0].unit;
-    if (y < 175 && IsUnitEntry(first)) ShowPortraitAt(OobWord(Image(), kOobUnitPicture, first), 270, 175);
+    // The portrait's pane is placed in screen coordinates.
+    if (y < 175 && IsUnitEntry(first))
+      ShowPortraitAt(OobWord(Image(), kOobUnitPicture, first), 270 + dx, 175 + dy);
 
     AddShapeButtonText(&menu_, kBuyId, 33, 36, gScreenShape, kSmallFrame, "%s", "BUY");
     AddShapeButtonText(&menu_, kExitId, 130, 36, gScreenShape, kSmallFrame, "%s", "EXIT");

@@ -478,14 +478,18 @@ void RefreshLoadedBattle() {
 void SeedRandomFromTime() { RandomSeed(static_cast<uint32_t>(std::time(nullptr))); }
 
 void ShowEndQuote(int quote, int dots) {
+  // On the centred 640 x 480 box like the title it follows: the quote's box
+  // is placed in screen coordinates, the line under it in pane 5.
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
   TileBackground(0);
   char path[64];
   std::snprintf(path, sizeof path, "game data/text/endquote%d.txt", quote);
-  ShowTextFile(path, 20, 20, 420, gScreenHeight - 120, 0, 0);
+  ShowTextFile(path, 20 + dx, 20 + dy, 420 + dx, 360 + dy, 0, 0);
   gCurrentPane = 5;
   char line[24] = "Closing Down ";
   for (int i = 0; i < dots && i < 8; ++i) std::strcat(line, ".");
-  PrintAt(20, gScreenHeight - 100, "%s", line);
+  PrintAt(20, 380, "%s", line);
   PresentScreen();
   Delay(500);
 }

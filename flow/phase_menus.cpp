@@ -43,19 +43,18 @@ void OpenPhaseMenu(Menu* menu, int side) {
   ClearActiveMenus();
   ClearHelpTexts();
   gCurrentPane = 5;
-  OpenMenu(menu, 250 + dx, 120 + dy, -1, "");
+  OpenMenu(menu, 250, 120, -1, "");
   ActivateMenu(menu);
   AddTextButton(-1, menu, "%s Player", NationName(gScenario.nation[side]).c_str());
 }
 
 void ShowMaskedPassword(int side) {
   if (!SideHasPassword(side)) return;
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
   char masked[12];
   MaskedPassword(gEmail.password[side], masked, sizeof masked);
+  // Under the phase menu, in pane 5 as OpenPhaseMenu centred it.
   gCurrentPane = 5;
-  PrintAt(250 + dx, 330 + dy, "PASSWORD: %s", masked);
+  PrintAt(250, 330, "PASSWORD: %s", masked);
 }
 
 int16_t NextId() {

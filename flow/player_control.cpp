@@ -175,7 +175,7 @@ void PbemSecurityScreen(int16_t side) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
-      OpenMenu(&menu, 220 + dx, 140 + dy, -1, "SECURITY MENU");
+      OpenMenu(&menu, 220, 140, -1, "SECURITY MENU");
       ActivateMenu(&menu);
       AddTextButton(-1, &menu, "%s Player", NationName(gScenario.nation[side]).c_str());
       AddTextButton(kContinue, &menu, "Continue");
@@ -197,7 +197,7 @@ void PbemSecurityScreen(int16_t side) {
                   "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
       char masked[12];
       MaskedPassword(gEmail.password[side], masked, sizeof masked);
-      PrintAt(230 + dx, 300 + dy, "PASSWORD: %s", masked);
+      PrintAt(230, 300, "PASSWORD: %s", masked);
       PresentScreen();
     }
     const int16_t id = PollButtons(1);
@@ -247,7 +247,7 @@ bool SetP2PasswordScreen(int16_t proving) {
     TileBackground(0);
     ClearActiveMenus();
     gCurrentPane = 5;
-    PrintAt(220 + dx, 140 + dy, "PLAYER 2 INITIAL PASSWORD");
+    PrintAt(220, 140, "PLAYER 2 INITIAL PASSWORD");
     PresentScreen();
     // Asked until it is right; closing the window ends the program.
     while (!PasswordPrompt(1)) continue;
@@ -272,7 +272,7 @@ bool SetP2PasswordScreen(int16_t proving) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
-      OpenMenu(&menu, 220 + dx, 140 + dy, -1, "SETTING P2 INITIAL PASSWORD");
+      OpenMenu(&menu, 220, 140, -1, "SETTING P2 INITIAL PASSWORD");
       ActivateMenu(&menu);
       AddTextButton(kContinue, &menu, "Continue");
       AddTextButton(kPassword, &menu, "Password");
@@ -281,7 +281,7 @@ bool SetP2PasswordScreen(int16_t proving) {
                   "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
       char masked[12];
       MaskedPassword(gEmail.password[1], masked, sizeof masked);
-      PrintAt(230 + dx, 300 + dy, "PASSWORD: %s", masked);
+      PrintAt(230, 300, "PASSWORD: %s", masked);
       PresentScreen();
     }
     const int16_t id = PollButtons(1);
@@ -337,7 +337,7 @@ void SetPlayerControlScreen(int16_t how) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
-      OpenMenu(&menu, 200 + dx, 140 + dy, -1, "SET PLAYER CONTROL");
+      OpenMenu(&menu, 200, 140, -1, "SET PLAYER CONTROL");
       ActivateMenu(&menu);
       const std::string n0 = NationName(gScenario.nation[0]);
       const std::string n1 = NationName(gScenario.nation[1]);

@@ -171,7 +171,7 @@ class ScenarioEditor {
   }
 
   void Button(const char* caption, int16_t id, int x, int y, const char* help = nullptr) {
-    AddTextButtonAt(id, x + dx_, y + dy_, &menu_, "%s", caption);
+    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
     if (help) SetHelpText(id, "%s", help);
   }
 
@@ -190,9 +190,9 @@ class ScenarioEditor {
     ClearHelpTexts();
     gCurrentPane = 5;
     gTextBackground = -1;
-    OpenMenu(&menu_, dx_, dy_, -1, "");
+    OpenMenu(&menu_, 0, 0, -1, "");
     ActivateMenu(&menu_);
-    AddSetupFlagGrid(&menu_, dx_, dy_, "United Nations 2");
+    AddSetupFlagGrid(&menu_, "United Nations 2");
 
     const std::string n0 = NationName(gScenario.nation[0]);
     const std::string n1 = NationName(gScenario.nation[1]);
@@ -200,10 +200,10 @@ class ScenarioEditor {
     Button(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
     SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
     SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
-    PrintAt((player_ == 0 ? 8 : 330) + dx_, 196 + dy_, "^^^^");
+    PrintAt(player_ == 0 ? 8 : 330, 196, "^^^^");
     const bool leftFirst = gScenario.homeEdge[0] == 0;
-    PrintAt(8 + dx_, 208 + dy_, "%s", leftFirst ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)");
-    PrintAt(330 + dx_, 208 + dy_, "%s", leftFirst ? "PLAYER 2 (RIGHT)" : "PLAYER 2 (LEFT)");
+    PrintAt(8, 208, "%s", leftFirst ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)");
+    PrintAt(330, 208, "%s", leftFirst ? "PLAYER 2 (RIGHT)" : "PLAYER 2 (LEFT)");
     for (int side = 0; side < 2; ++side) {
       const int x = side == 0 ? 8 : 330;
       char help[64];
@@ -215,7 +215,7 @@ class ScenarioEditor {
       Button("AUTO", static_cast<int16_t>(1300 + side), x + 120, 222, help);
     }
 
-    PrintAt(8 + dx_, 248 + dy_, "TERRAIN TYPE");
+    PrintAt(8, 248, "TERRAIN TYPE");
     if (season_ == 0)
       Button("Desert", 1600, 110, 244,
              "Use Desert Terrain for map Builds-- Press once for Winter, Press twice for Summert");
@@ -225,26 +225,26 @@ class ScenarioEditor {
     else
       Button("Summer", 1601, 110, 244,
              "Use Summer Terrain for map Builds-- Press once for Desert, Press twice for Winter");
-    PrintAt(330 + dx_, 248 + dy_, "MAP");
+    PrintAt(330, 248, "MAP");
     Button("CUSTOM", 1401, 370, 244, "Load a saved Map");
     Button("RANDOM", 1400, 440, 244, "Let the Computer Generate a Random Map");
     Button("EDIT", 1402, 520, 244, "Go to the Map Editor and Build a Map");
 
-    PrintAt(8 + dx_, 270 + dy_, "MAP SIZE");
+    PrintAt(8, 270, "MAP SIZE");
     char size[24];
     std::snprintf(size, sizeof size, "%dx%d", gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
     Button(size, 209, 110, 266);
     SetHelpText(209, "MAP SIZE = %d High by %d Wide.  Press to change these numbers in Preferences.",
                 gPref[PREF_MAP_HEIGHT], gPref[PREF_MAP_WIDTH]);
-    PrintAt(330 + dx_, 270 + dy_, "SCENARIO");
+    PrintAt(330, 270, "SCENARIO");
     Button("Load", 1500, 410, 266, "Load a Scenario File");
     Button("Save", 1501, 460, 266, "Save a Scenario File");
     if (loadedSlot_ >= 0) {
-      PrintAt(8 + dx_, 400 + dy_, "Scenario Loaded: %3.3d", loadedSlot_);
-      PrintAt(200 + dx_, 400 + dy_, "%.30s", gScenarioTitle);
+      PrintAt(8, 400, "Scenario Loaded: %3.3d", loadedSlot_);
+      PrintAt(200, 400, "%.30s", gScenarioTitle);
     }
 
-    PrintAt(8 + dx_, 292 + dy_, "MAP SIDES");
+    PrintAt(8, 292, "MAP SIDES");
     if (gMapSidesLocked) {
       Button("Locked", 1902, 110, 288, "Scenario Map Sides are LOCKED - press to allow exchange");
       Button("Tourney", 1906, 180, 288, "Save this scenario as a Tournament Game Scenario");
@@ -252,14 +252,14 @@ class ScenarioEditor {
       Button("Free", 1902, 110, 288, "Scenario Map Sides are UNLOCKED - press to LOCK map sides");
       Button("Swap", 1903, 180, 288, "Exchange player map sides for the scenario");
     }
-    PrintAt(330 + dx_, 292 + dy_, "VISIBILITY %d", gScenario.visibility);
+    PrintAt(330, 292, "VISIBILITY %d", gScenario.visibility);
     Button("+", 1900, 450, 288);
     Button("-", 1901, 470, 288);
     SetHelpText(1900, "visibility is %d, press to increase", gScenario.visibility);
     SetHelpText(1901, "visibility is %d, press to decrease", gScenario.visibility);
 
-    AddSetupDateButtons(&menu_, dx_, dy_);
-    AddSetupMissionButtons(&menu_, dx_, dy_, mission_);
+    AddSetupDateButtons(&menu_);
+    AddSetupMissionButtons(&menu_, mission_);
 
     char name[64];
     std::snprintf(name, sizeof name, "Name battle location (= %.30s)\n", gScenario.locationName);

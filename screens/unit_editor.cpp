@@ -291,7 +291,7 @@ class UnitEditorState {
     SetFont(gFont1);
     for (const TextButton& b : kTextButtons) AddTextButton(b.id, &gUnitEditorMenu, "%s", b.caption);
 
-    ShowPortraitAt(Unit().picture, 115, 55);
+    ShowPortraitAt(Unit().picture, 115 + ox_, 55 + oy_);
 
     SetFont(gTqFont1);
     for (const ShapeButton& b : kShapeButtons)

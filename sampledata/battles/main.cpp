@@ -2,8 +2,10 @@
 // the rest of the data set is written: three small scenarios (a generated
 // map, both forces bought and deployed by the computer, saved as the
 // scenario editor saves them) and a user campaign of three nodes linking
-// them. Everything is drawn from fixed seeds, so the files come out the
-// same on every run.
+// them; and the stored battles of the sample old campaign's three nodes
+// (campaign 5, whose record waits in "dos campaigns" to be converted).
+// Everything is drawn from fixed seeds, so the files come out the same on
+// every run.
 //
 //   hexmarch_samplebattles DATA_DIR
 #include <unistd.h>
@@ -54,7 +56,22 @@ constexpr Battle kBattles[3] = {
     {3, 303, 3, 0, "Sample: The Bridge"},
 };
 
-bool MakeScenario(const Battle& b, bool auxiliary) {
+// What a battle is made of: its ground and the two forces the computer
+// buys for it.
+struct Ground {
+  uint32_t seed;
+  uint8_t nations[2];
+  uint8_t year, month;
+  uint8_t mission0, mission1;
+  uint8_t visibility;
+  uint8_t gameLength;
+  bool beach;
+};
+
+// A generated map with both forces bought and deployed by the computer and
+// the victory objectives placed, ready at side 0's turn as the scenario
+// editor stores a battle. False (and why on stderr) when a side got nothing.
+bool MakeBattle(const Ground& g, const char* what) {
   std::memset(gUnit, 0, sizeof gUnit);
   std::memset(gForm, 0, sizeof gForm);
   std::memset(gLeader, 0, sizeof gLeader);
@@ -70,22 +87,31 @@ bool MakeScenario(const Battle& b, bool auxiliary) {
   gWideRiver = gBeach = 0;
   gPresetRiverWidth = 5;
   gPresetWideRiver = 0;
-  gPresetBeach = 0;
+  gPresetBeach = g.beach ? 1 : 0;
   gRailwayChance = 0;
   gScenario.locationId = 0;
   gScenario.season = 1;
   gScenario.groundType = 2;
-  gScenario.month = 6;
-  gScenario.year = kYear;
-  RandomSeed(b.seed);
+  gScenario.month = g.month;
+  gScenario.year = g.year;
+  RandomSeed(g.seed);
+  if (g.beach) {
+    // The beach strip faces the side that lands, so a landing knows its
+    // missions and edges before its map is made. (The other battles keep
+    // the maps they were first made with.)
+    gScenario.mission[0] = g.mission0;
+    gScenario.mission[1] = g.mission1;
+    gScenario.homeEdge[0] = 0;
+    gScenario.homeEdge[1] = 1;
+  }
   RegenerateLocationMap(0);
-  gScenario.nation[0] = kNations[0];
-  gScenario.nation[1] = kNations[1];
-  gScenario.mission[0] = b.mission0;
-  gScenario.mission[1] = b.mission1;
+  gScenario.nation[0] = g.nations[0];
+  gScenario.nation[1] = g.nations[1];
+  gScenario.mission[0] = g.mission0;
+  gScenario.mission[1] = g.mission1;
   gScenario.homeEdge[0] = 0;
   gScenario.homeEdge[1] = 1;
-  gScenario.visibility = 20;
+  gScenario.visibility = g.visibility;
   for (int16_t side = 0; side < 2; ++side) {
     ResetSideFormations(side);
     ResetSideUnits(side);
@@ -98,11 +124,30 @@ bool MakeScenario(const Battle& b, bool auxiliary) {
     ComputerBuysForSide(side);
     DeployComputerSide(side);
     if (RecountUnits(side) == 0) {
-      std::fprintf(stderr, "samplebattles: the computer bought nothing for side %d of slot %d\n", side, b.slot);
+      std::fprintf(stderr, "samplebattles: the computer bought nothing for side %d of %s\n", side, what);
       return false;
     }
   }
   PlaceVictoryObjectives();
+  // As the scenario editor stores a scenario: ready at side 0's turn.
+  for (int i = 0; i < kMaxUnits; ++i) {
+    gLoc[LOC_UNITS + i].hidden = 1;
+    gLoc[LOC_DUG_IN + i].hidden = 1;
+  }
+  gScenario.gameLength = g.gameLength;
+  gScenario.turn = 0;
+  gScenario.deployMark = 0;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.scenarioBattle = 1;
+  gGameMode = 1;
+  return true;
+}
+
+bool MakeScenario(const Battle& b, bool auxiliary) {
+  const Ground ground{b.seed, {kNations[0], kNations[1]}, kYear, 6, b.mission0, b.mission1, 20, 3, false};
+  char what[32];
+  std::snprintf(what, sizeof what, "slot %d", b.slot);
+  if (!MakeBattle(ground, what)) return false;
   if (auxiliary) {
     for (int u = UnitLoopBound() - 1; u >= 0; --u) {
       if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member != 0) {
@@ -111,17 +156,6 @@ bool MakeScenario(const Battle& b, bool auxiliary) {
       }
     }
   }
-  // As the scenario editor stores a scenario: ready at side 0's turn.
-  for (int i = 0; i < kMaxUnits; ++i) {
-    gLoc[LOC_UNITS + i].hidden = 1;
-    gLoc[LOC_DUG_IN + i].hidden = 1;
-  }
-  gScenario.gameLength = 3;
-  gScenario.turn = 0;
-  gScenario.deployMark = 0;
-  gScenario.phase = PHASE_TURN_SIDE0;
-  gScenario.scenarioBattle = 1;
-  gGameMode = 1;
   if (!SaveContainer(SAVE_SCENARIO, b.slot, 0, gDefaultChunks)) {
     std::fprintf(stderr, "samplebattles: %s\n", gContainerError);
     return false;
@@ -159,6 +193,39 @@ void FillNode(CampaignHeader& c, int node) {
   c.nodeAirStrikes[node] = 0;
   static const int16_t kBranches[3][5] = {{2, 1, 1, 1, 1}, {2, 2, 2, 2, 2}, {1000, 1000, 1000, 1000, 1000}};
   for (int r = 0; r < kUserCampaignResults; ++r) c.nodeBranch[node][r] = kBranches[node][r];
+}
+
+// The sample old campaign (campaign 5, "dos campaigns/UCAMP005.DAT") links
+// nodes 0 to 2; a player who converts it needs the battle each node names,
+// stored for campaign 5 as the campaign editor stores one. Each battle is
+// made for its node as the old record describes it: the campaign's nation
+// against the node's enemy, at the node's date, with its missions,
+// visibility, length and water.
+constexpr int kOldCampaign = 5;
+constexpr uint8_t kOldCampaignNation = 12;
+constexpr uint8_t kOldCampaignEnemy = 44;
+constexpr Ground kOldCampaignNodes[3] = {
+    {501, {kOldCampaignNation, kOldCampaignEnemy}, 84, 6, 1, 3, 20, 12, false},  // Border Crossing
+    {502, {kOldCampaignNation, kOldCampaignEnemy}, 84, 7, 3, 0, 16, 14, false},  // unnamed
+    // The Far Shore: a landing. The record also flags a wide river, but the
+    // generator lays a beach in place of one.
+    {503, {kOldCampaignNation, kOldCampaignEnemy}, 84, 8, 0, 3, 12, 16, true},
+};
+
+bool StoreOldCampaignBattles() {
+  for (int node = 0; node < 3; ++node) {
+    char what[48];
+    std::snprintf(what, sizeof what, "node %d of campaign %d", node, kOldCampaign);
+    if (!MakeBattle(kOldCampaignNodes[node], what)) return false;
+    gScenario.userCampaignNumber = kOldCampaign;
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_CAMPAIGN_BATTLE, list);
+    if (!SaveContainer(SAVE_CAMPAIGN_BATTLE, kOldCampaign, node, list)) {
+      std::fprintf(stderr, "samplebattles: %s\n", gContainerError);
+      return false;
+    }
+  }
+  return true;
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
@@ -240,5 +307,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "samplebattles: cannot write %s\n", UserCampaignPath(kCampaign).c_str());
     return 1;
   }
+  if (!StoreOldCampaignBattles()) return 1;
   return 0;
 }

@@ -441,6 +441,7 @@ int SpecialBattleScreen(int number) {
   }
   int dx, dy;
   SetStandardPanes(&dx, &dy);
+  TileBackground(0);
   ClearActiveMenus();
   ClearHelpTexts();
   gCurrentPane = 5;
@@ -478,6 +479,7 @@ int SpecialBattleScreen(int number) {
 void CampaignSummaryScreen(int final) {
   int dx, dy;
   SetStandardPanes(&dx, &dy);
+  TileBackground(0);
   ClearActiveMenus();
   ClearHelpTexts();
   int32_t score = 3 * gScenario.resultCount[4][0] + 2 * gScenario.resultCount[3][0] + gScenario.resultCount[2][0];

@@ -1,5 +1,6 @@
 #include "flow/phase_menus.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kPasswordTries = 3;
+constexpr int kRowGap = 4;  // between the rows of a menu's column
 
 bool SideHasPassword(int side) { return gEmail.password[side & 1][0] != '\0'; }
 bool AnyPassword() { return SideHasPassword(0) || SideHasPassword(1); }
@@ -43,9 +45,11 @@ void OpenPhaseMenu(Menu* menu, int side) {
   ClearActiveMenus();
   ClearHelpTexts();
   gCurrentPane = 5;
+  // The title is empty: the side's line takes its place and the buttons
+  // stand under it.
   OpenMenu(menu, 250, 120, -1, "");
   ActivateMenu(menu);
-  AddTextButton(-1, menu, "%s Player", NationName(gScenario.nation[side]).c_str());
+  AddMenuRow(menu, -1, "%s Player", NationName(gScenario.nation[side]).c_str());
 }
 
 void ShowMaskedPassword(int side) {
@@ -80,6 +84,22 @@ int ReadAnswer() {
 
 }  // namespace
 
+Button* AddMenuRow(Menu* menu, int id, const char* format, ...) {
+  if (!menu || !menu->first) return nullptr;
+  const Button* title = menu->first;
+  int bottom = -1;
+  for (const Button* b = menu->first; b; b = b->next)
+    if (b->caption[0] && b->y1 > bottom) bottom = b->y1;
+  menu->cursorX = title->x0;
+  menu->cursorY = static_cast<int16_t>(bottom < 0 ? title->y0 : bottom + kRowGap);
+  char text[128];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  return AddTextButton(id, menu, "%s", text);
+}
+
 bool AskYes(const char* question) {
   int dx, dy;
   CentringOffsets(&dx, &dy);
@@ -113,12 +133,12 @@ bool OrdersMenu(int16_t side) {
   bool first = true;
   for (bool done = false; !done;) {
     OpenPhaseMenu(&menu, side);
-    AddTextButton(kStart, &menu, "START TURN");
+    AddMenuRow(&menu, kStart, "START TURN");
     SetHelpText(kStart, "Go to Map - Give Orders to Units\n");
     if (!AnyPassword()) {
-      AddTextButton(kSave, &menu, "SAVE GAME");
-      AddTextButton(kQuit, &menu, "QUIT ORDERS");
-      AddTextButton(kExit, &menu, "EXIT GAME");
+      AddMenuRow(&menu, kSave, "SAVE GAME");
+      AddMenuRow(&menu, kQuit, "QUIT ORDERS");
+      AddMenuRow(&menu, kExit, "EXIT GAME");
       SetHelpText(kSave, "Save the Game in Progress\n");
       SetHelpText(kQuit, "End the Orders Phase - Go to the Execution Phase\n");
       SetHelpText(kExit, "Exit the Game and go to the Start Menu\n");
@@ -176,19 +196,19 @@ void DeployMenu(int16_t side) {
   for (bool done = false; !done;) {
     OpenPhaseMenu(&menu, side);
     if (gCampNum != 3) {
-      AddTextButton(kAuto, &menu, "AUTO DEPLOY");
+      AddMenuRow(&menu, kAuto, "AUTO DEPLOY");
       SetHelpText(kAuto, "Your units will be deployed by the computer\n");
     }
-    AddTextButton(kHuman, &menu, "HUMAN DEPLOY");
-    AddTextButton(kQuit, &menu, "QUIT DEPLOY");
+    AddMenuRow(&menu, kHuman, "HUMAN DEPLOY");
+    AddMenuRow(&menu, kQuit, "QUIT DEPLOY");
     SetHelpText(kHuman, "Go to Map - Deploy Your Units\n");
     SetHelpText(kQuit, "Quit the Deploy Phase - Start the Game\n");
     if (!AnyPassword()) {
-      AddTextButton(kSave, &menu, "SAVE GAME");
+      AddMenuRow(&menu, kSave, "SAVE GAME");
       SetHelpText(kSave, "Save the Game in Progress\n");
     }
-    AddTextButton(kMission, &menu, "Mission");
-    AddTextButton(kExit, &menu, "EXIT GAME");
+    AddMenuRow(&menu, kMission, "Mission");
+    AddMenuRow(&menu, kExit, "EXIT GAME");
     SetHelpText(kMission, "Show Mission Data");
     SetHelpText(kExit, "Exit the Game and go to the Start Menu\n");
     ShowMaskedPassword(side);

@@ -177,17 +177,17 @@ void PbemSecurityScreen(int16_t side) {
       gCurrentPane = 5;
       OpenMenu(&menu, 220, 140, -1, "SECURITY MENU");
       ActivateMenu(&menu);
-      AddTextButton(-1, &menu, "%s Player", NationName(gScenario.nation[side]).c_str());
-      AddTextButton(kContinue, &menu, "Continue");
-      AddTextButton(kPassword, &menu, "Password");
+      AddMenuRow(&menu, -1, "%s Player", NationName(gScenario.nation[side]).c_str());
+      AddMenuRow(&menu, kContinue, "Continue");
+      AddMenuRow(&menu, kPassword, "Password");
       if (gScenario.player2MarkerB != kPlayer2MarkerUnset && gEmail.password[0][0]) {
         if (side == 0) {
-          AddTextButton(kMode, &menu, "%s", gPBEMMode == 333 ? "Basic Security\n" : "Full Security\n");
+          AddMenuRow(&menu, kMode, "%s", gPBEMMode == 333 ? "Basic Security\n" : "Full Security\n");
           SetHelpText(kMode, "%s",
                       gPBEMMode == 333 ? "PBEM Security Mode is BASIC - press to change\n"
                                        : "PBEM Security Mode is FULL - press to change\n");
         } else {
-          AddTextButton(-1, &menu, "%s", gPBEMMode == 333 ? "Basic PBEM Security" : "Full  PBEM Security");
+          AddMenuRow(&menu, -1, "%s", gPBEMMode == 333 ? "Basic PBEM Security" : "Full  PBEM Security");
         }
       }
       SetHelpText(kContinue, "%s",
@@ -274,8 +274,8 @@ bool SetP2PasswordScreen(int16_t proving) {
       gCurrentPane = 5;
       OpenMenu(&menu, 220, 140, -1, "SETTING P2 INITIAL PASSWORD");
       ActivateMenu(&menu);
-      AddTextButton(kContinue, &menu, "Continue");
-      AddTextButton(kPassword, &menu, "Password");
+      AddMenuRow(&menu, kContinue, "Continue");
+      AddMenuRow(&menu, kPassword, "Password");
       SetHelpText(kContinue, "%s", "continue to next stage");
       SetHelpText(kPassword, "%s",
                   "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
@@ -341,14 +341,14 @@ void SetPlayerControlScreen(int16_t how) {
       ActivateMenu(&menu);
       const std::string n0 = NationName(gScenario.nation[0]);
       const std::string n1 = NationName(gScenario.nation[1]);
-      AddTextButton(-1, &menu, "PLAYER 1");
-      AddTextButton(kPlayer1, &menu, "%s %s", (index & 1) ? "Computer" : "Human", n0.c_str());
-      AddTextButton(-1, &menu, "PLAYER 2");
+      AddMenuRow(&menu, -1, "PLAYER 1");
+      AddMenuRow(&menu, kPlayer1, "%s %s", (index & 1) ? "Computer" : "Human", n0.c_str());
+      AddMenuRow(&menu, -1, "PLAYER 2");
       if (gCamp > 0)
-        AddTextButton(-1, &menu, "This Option is NOT AVAILABLE in Campaign Games");
+        AddMenuRow(&menu, -1, "This Option is NOT AVAILABLE in Campaign Games");
       else
-        AddTextButton(kPlayer2, &menu, "%s %s", (index & 2) ? "Computer" : "Human", n1.c_str());
-      AddTextButton(kContinue, &menu, "Continue");
+        AddMenuRow(&menu, kPlayer2, "%s %s", (index & 2) ? "Computer" : "Human", n1.c_str());
+      AddMenuRow(&menu, kContinue, "Continue");
       SetHelpText(kContinue, "Continue with this Set Up");
       PresentScreen();
     }

@@ -44,6 +44,8 @@
 #include "flow/scenario_editor.h"
 #include "formats/oob_texts.h"
 #include "platform/display.h"
+#include "platform/png_writer.h"
+#include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -121,10 +123,14 @@ struct ScreenEntry {
   // A page drawn once, with no loop of its own and no frame presented: its
   // artefact is the drawing window.
   bool drawnOnce = false;
+  // The screen's return goes on to another page (the title's closing
+  // page): its artefact is the frame presented as the last step ran.
+  bool pictureAtExit = false;
 };
 
 // Stands between the graphics library and the harness: the frame presented
-// when the script's last step runs is the screen as the player leaves it.
+// when the script's last step runs is the screen as the player leaves it;
+// it is kept for an entry whose screen goes on to another page when left.
 class LastStepPicture : public DisplayBackend {
  public:
   explicit LastStepPicture(screentest::ScreenHarness* harness) : harness_(harness), kept_(GetDisplayBackend()) {
@@ -137,14 +143,43 @@ class LastStepPicture : public DisplayBackend {
   void Present(const uint8_t* pixels, int width, int height, const uint8_t* palette) override {
     const bool wasDone = harness_->ScriptDone();
     harness_->Present(pixels, width, height, palette);
-    if (!wasDone && harness_->ScriptDone()) kept = true;
+    if (!wasDone && harness_->ScriptDone()) {
+      kept = true;
+      frame_.assign(pixels, pixels + static_cast<size_t>(width) * height);
+      width_ = width;
+      height_ = height;
+      const uint8_t* colours = palette ? palette : VfxPalette();
+      palette_.assign(colours, colours + 768);
+    }
   }
-  // A frame was presented as the last step ran (the harness keeps it).
+  // Saves the frame presented as the last step ran below the artefacts
+  // folder; false when there was none or it could not be written.
+  bool Save(const std::string& fileName) const {
+    if (!kept) return false;
+    return WriteIndexedPng((testenv::ArtefactsDir() / fileName).string(), frame_.data(), width_, height_,
+                           palette_.data());
+  }
+  // The kept frame shows more than one colour through its palette (a page
+  // put up under an unloaded palette is one black).
+  bool ShowsSomething() const {
+    if (!kept || frame_.empty()) return false;
+    const auto rgb = [this](uint8_t index) {
+      return std::array<uint8_t, 3>{palette_[3 * index], palette_[3 * index + 1], palette_[3 * index + 2]};
+    };
+    const auto first = rgb(frame_[0]);
+    for (const uint8_t index : frame_)
+      if (rgb(index) != first) return true;
+    return false;
+  }
+  // A frame was presented as the last step ran.
   bool kept = false;
 
  private:
   screentest::ScreenHarness* harness_;
   DisplayBackend* kept_;
+  std::vector<uint8_t> frame_;
+  std::vector<uint8_t> palette_;
+  int width_ = 0, height_ = 0;
 };
 
 class Walk : public battletest::BattleTest {
@@ -367,6 +402,18 @@ std::function<void(Walk&)> DrawnOnce(std::function<void(Walk&)> draw) {
   return [draw](Walk& w) { draw(w); };
 }
 
+// The title menu as the game shows it, left by its script. The title puts
+// up the game's palette, which the test never loaded (all black): the
+// harness's palette stands in for it meanwhile.
+void RunTitle() {
+  uint8_t keptPalette[sizeof gPalette];
+  std::memcpy(keptPalette, gPalette, sizeof gPalette);
+  std::memcpy(gPalette, VfxPalette(), sizeof gPalette);
+  MainMenu();
+  ClearActiveMenus();  // the game ends after its title menu
+  std::memcpy(gPalette, keptPalette, sizeof gPalette);
+}
+
 // The first entry of side 0's order-of-battle file, loaded, whose class the
 // test accepts; 0 when there is none.
 int16_t FirstOobEntry(bool (*wanted)(int unitClass)) {
@@ -477,19 +524,20 @@ const std::vector<ScreenEntry>& Registry() {
                       int slot = -1;
                       ScenarioListScreen(&slot);
                     })},
-      // Fills the menu its caller polls; the walk closes it as a caller would.
-      {"LoadListScreen", DrawnOnce([](Walk&) {
-         LoadListScreen(LIST_SAVED_GAMES, 0);
-         CloseMenu(&gLoadListMenu);
-       }),
-       "", true},
+      // Fills the menu the title polls: walked on the title, switched to the
+      // saved games' list, then left by EXIT.
+      {"LoadListScreen",
+       [](Walk& w) {
+         w.Idle().ThenClickButton(200);
+         w.Idle().ThenClickButton(999);
+         RunTitle();
+         EXPECT_TRUE(w.Screen().PrintedContains("LOAD GAME LIST"));
+       },
+       "", false, true},
       // The end of the battle.
       {"BattleReport", EscapeLeaves([](Walk&) { BattleReport(); })},
       // The title, the battle's set-up and the menus between its phases.
-      {"MainMenu", ButtonLeaves(999, [](Walk&) {
-         MainMenu();
-         ClearActiveMenus();  // the game ends after its title menu
-       })},
+      {"MainMenu", ButtonLeaves(999, [](Walk&) { RunTitle(); }), "", false, true},
       {"ClosingDownScreen", EscapeLeaves([](Walk&) { ClosingDownScreen(); })},
       {"BattleSetupScreen", ButtonLeaves(198, [](Walk&) { BattleSetupScreen(); })},
       {"OrdersMenu", ButtonLeaves(4, [](Walk&) {
@@ -568,7 +616,13 @@ TEST_P(ScreenWalkTest, OpensAndLeaves) {
   EXPECT_EQ(gActiveMenus, nullptr) << entry.name << " left a menu open";
   EXPECT_FALSE(Screen().Printed().empty()) << entry.name << " printed nothing";
   fs::create_directories(testenv::ArtefactsDir() / "screen_walk");
-  EXPECT_FALSE(Screen().SaveFrame("screen_walk/" + std::string(entry.name) + "_" + size + ".png").empty());
+  const std::string file = "screen_walk/" + std::string(entry.name) + "_" + size + ".png";
+  if (entry.pictureAtExit) {
+    EXPECT_TRUE(picture.ShowsSomething()) << entry.name << " was left on a blank screen";
+    EXPECT_TRUE(picture.Save(file)) << file;
+  } else {
+    EXPECT_FALSE(Screen().SaveFrame(file).empty());
+  }
 }
 
 std::vector<WalkCase> AllCases() {

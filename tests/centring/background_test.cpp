@@ -1,0 +1,88 @@
+// On a screen larger than 640 x 480 the campaign's full-screen pages stand
+// on the centred box with the tiled background round it, as every other
+// full-screen menu does, not on black.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "flow/campaign_loop.h"
+#include "runtime/shell_state.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "ui/panes.h"
+
+namespace background {
+namespace {
+
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kBoxX = (kWidth - 640) / 2, kBoxY = (kHeight - 480) / 2;
+constexpr int kStep = 3;
+
+struct PageCase {
+  const char* name;
+  std::function<void()> run;
+};
+
+void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
+
+class BackgroundTest : public flowtest::FlowTest, public ::testing::WithParamInterface<PageCase> {
+ protected:
+  void TearDown() override {
+    UseScreen(640, 480);
+    FlowTest::TearDown();
+  }
+
+ public:
+  static void UseScreen(int width, int height) {
+    gRequestedWidth = width;
+    gRequestedHeight = height;
+    LayoutScreenPanes(0);
+    CreateScreenPanes();
+  }
+  // Pixels of the drawing window round the centred box: the bands above
+  // and to the left of it.
+  std::vector<int> Surround() {
+    std::vector<int> pixels;
+    for (int y = 0; y < kBoxY; y += kStep)
+      for (int x = 0; x < kWidth; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
+    for (int y = kBoxY; y < kBoxY + 480; y += kStep)
+      for (int x = 0; x < kBoxX; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
+    return pixels;
+  }
+};
+
+TEST_P(BackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
+  UseScreen(kWidth, kHeight);
+  // The page is wiped before it opens, so that what stands round the box
+  // is the page's own drawing.
+  WipeScreen(0);
+  std::vector<int> shown;
+  WaitFor(1).Do([this, &shown] { shown = Surround(); }).Click(1);
+  RunPlan();
+  GetParam().run();
+  ASSERT_FALSE(gaveUp_);
+  ASSERT_FALSE(shown.empty());
+  TileBackground(0);
+  const std::vector<int> tiled = Surround();
+  bool tiledHasInk = false;
+  for (const int p : tiled) tiledHasInk = tiledHasInk || p != 0;
+  ASSERT_TRUE(tiledHasInk) << "the sample background drew nothing";
+  EXPECT_EQ(shown, tiled) << GetParam().name << " leaves the screen round the box unlike the tiled background";
+}
+
+const PageCase kCases[] = {
+    {"SpecialBattleScreen",
+     [] {
+       std::ofstream("scenarios/spec01.txt", std::ios::binary) << "HOLD THE BRIDGE*";
+       SpecialBattleScreen(1);
+     }},
+    {"CampaignSummaryScreen", [] { CampaignSummaryScreen(0); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, BackgroundTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace background

@@ -35,4 +35,4 @@ extern bool gPasteAvailable;
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them
 // into the map passes' gHousePlacementMode and gJungle before every tool,
-// command and key it runs, and again after each command and key.
+// command and key it runs, and again after each button and key.

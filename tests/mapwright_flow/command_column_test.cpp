@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
+#include "platform/sal.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "ui/map_draw.h"
 #include "tests/mapwright_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
 
 namespace mwflowtest {
 namespace {
@@ -147,6 +151,28 @@ TEST_F(CommandColumnTest, TheMapPassesSwitchesFollowTheBrushModeAndThePalmTrees)
   EXPECT_EQ(house.placement, house.brush);
   EXPECT_EQ(palms.palm, 1);
   EXPECT_EQ(palms.jungle, palms.palm);
+}
+
+// Left alone for five minutes, the screen itself saves the map to slot 999
+// with the quick save, title and all.
+TEST_F(CommandColumnTest, FiveIdleMinutesQuickSaveTheMapToSlot999) {
+  gBlock[4][4].flags = HEX_TREES;
+  bool early = true, saved = false;
+  WaitFor(kNextPage);
+  Do([] { SalAdvanceVirtualClock(kAutoSaveInterval - 5000); });
+  WaitFor(kNextPage);
+  Do([&] { early = std::filesystem::exists("maps/tqmap999.dat"); });
+  Do([] { SalAdvanceVirtualClock(5000); });
+  Until([&] { return saved = Screen().PrintedContains("AUTO Saved Map to save slot 999..."); });
+  WaitFor(kNextPage);
+  RunScreen();
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()), "AUTO-SAVE MAP 999");
+  ClearMapTerrain();
+  ASSERT_TRUE(LoadContainer(SAVE_MAP, 999, 0, kMapChunks));
+  const uint32_t flags = gBlock[4][4].flags;
+  EXPECT_NE(flags & HEX_TREES, 0u);
 }
 
 }  // namespace

@@ -240,11 +240,7 @@ class EditScreen {
     SetZoomLevel(1);
     SetZoomLevel(2);
     ClearActiveMenus();
-    gCursorX = 50;
-    gCursorY = 40;
-    // A small map has no hex (50, 40): the cursor starts inside it.
-    if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
-    if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+    PlaceMapEditCursor();
     SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
     ClearHelpTexts();
     RedrawMap(0, 2);

@@ -120,11 +120,7 @@ class MapEditState {
     ClearActiveMenus();
     gViewSide = 2;
     gGenTrees = 0;
-    gCursorX = 50;
-    gCursorY = 40;
-    // A small map has no hex (50, 40): the cursor starts inside it.
-    if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
-    if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+    PlaceMapEditCursor();
     SetTitleBarPane(1, 2, 534, 16);
     ClearHelpTexts();
     RedrawMap(0, 2);

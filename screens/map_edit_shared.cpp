@@ -44,6 +44,13 @@ const MapEditLineTool kLineTools[kMapEditLineToolCount] = {
 
 }  // namespace
 
+void PlaceMapEditCursor() {
+  gCursorX = 50;
+  gCursorY = 40;
+  if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
+  if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+}
+
 void MapEditWipeMessageBar(int colour) {
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], colour);
   gCurrentPane = kMessageBar;

@@ -9,6 +9,10 @@
 
 #include "world/map_data.h"
 
+// The cursor where an edit screen opens: hex (50, 40), or the middle of a
+// map too small to have it.
+void PlaceMapEditCursor();
+
 // The message bar (pane 3) wiped to the colour, made current, text on no
 // background.
 void MapEditWipeMessageBar(int colour = 0);

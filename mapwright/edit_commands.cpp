@@ -36,34 +36,8 @@ constexpr int kNoTool = 6;
 constexpr int kAutoSaveSlot = 999;
 constexpr int kGeneratorAnswer = 500;
 
-GeneratorPresets SharedPresets(const EditScreenState::Presets& p) {
-  GeneratorPresets g;
-  g.plainGrass = p.plainGrass;
-  g.arid = p.arid;
-  g.savannah = p.savannah;
-  g.riverFrozen = p.riverFrozen;
-  g.uniformGrass = p.uniformGrass;
-  g.climate = p.climate;
-  g.roadside = p.roadside;
-  g.urban = p.urban;
-  return g;
-}
-
-void KeepPresets(const GeneratorPresets& g, EditScreenState::Presets* p) {
-  p->plainGrass = g.plainGrass;
-  p->arid = g.arid;
-  p->savannah = g.savannah;
-  p->riverFrozen = g.riverFrozen;
-  p->uniformGrass = g.uniformGrass;
-  p->climate = g.climate;
-  p->roadside = g.roadside;
-  p->urban = g.urban;
-}
-
 void MapGenerator(EditScreenState& s) {
-  GeneratorPresets g = SharedPresets(s.presets);
-  GeneratorScreenWithPresets(&g);
-  KeepPresets(g, &s.presets);
+  GeneratorScreenWithPresets(&s.presets);
   s.rebuild = true;
 }
 
@@ -184,9 +158,7 @@ void RandomMap(EditScreenState& s) {
   PushUndoSlot();
   ShowMapLocationLine(kMessageColour);
   gPresetUrban = 0;
-  GeneratorPresets g = SharedPresets(s.presets);
-  RandomMapWithPresets(&g);
-  KeepPresets(g, &s.presets);
+  RandomMapWithPresets(&s.presets);
   gShowMapLabels = 1;
   s.rebuild = true;
   Delay(1000);

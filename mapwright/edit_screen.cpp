@@ -23,6 +23,7 @@
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
 #include "screens/map_edit_screen.h"
+#include "screens/map_edit_shared.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
 #include "ui/map_resources.h"
@@ -45,37 +46,12 @@ namespace {
 
 constexpr int kMapPane = 0;
 constexpr int kRightPanel = 1;
-constexpr int kMessageBar = 3;
 constexpr int kWholeScreen = 5;
 constexpr int16_t kNoTool = 6;
 constexpr int16_t kQuit = 26;
 constexpr int kCommandFrame = 20;
 
 const char* const kBrushModes[3] = {"random size", "single hex", "multiple hex"};
-
-struct LineTool {
-  int16_t tool;
-  int16_t (*lay)(int16_t, int16_t, int16_t, int16_t, int16_t);
-  int16_t (*tile)(int16_t, int16_t, int16_t*);
-  int16_t (*layer)[kMapRows];
-  bool road;  // roads and rails: a one-hex piece joins a crossing line
-};
-
-const LineTool kLineTools[7] = {
-    {14, LaySecondaryRoad, RoadTileFromNeighbours, gRoad, true},
-    {15, LayPavedRoad, PavedRoadTileFromNeighbours, gPaved, true},
-    {16, LayStream, StreamTileFromNeighbours, gRiver, false},
-    {55, LayHedgerow, HedgerowTileFromNeighbours, gRiver, false},
-    {56, LayTrenchLine, TrenchTileFromNeighbours, gRiver, false},
-    {59, LayRailway, RailwayTileFromNeighbours, gRoad, true},
-    {61, LayTramline, TramlineTileFromNeighbours, gRoad, true},
-};
-
-int LineToolIndex(int tool) {
-  for (int i = 0; i < 7; ++i)
-    if (kLineTools[i].tool == tool) return i;
-  return -1;
-}
 
 struct HelpEntry {
   int16_t id;
@@ -239,30 +215,6 @@ void ApplyTool(int16_t x, int16_t y, int16_t tool) {
   ApplyEditorTool(x, y, tool);
 }
 
-void WipeMessageBar(int colour = 0) {
-  if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], colour);
-  gCurrentPane = kMessageBar;
-  gTextBackground = -1;
-}
-
-void Reshape() {
-  LevelLargeBuildingSites();
-  RecomputeHexHeights();
-  BuildEdgeOverlays();
-}
-
-void ChooseGroundSet() {
-  if (gScenario.season == 1) {
-    gGroundSet = 1;
-    ChooseSummerGroundSet();
-  } else if (gScenario.season == 2) {
-    gGroundSet = 18;
-  } else {
-    gGroundSet = 36;
-    ChooseDesertGroundSet();
-  }
-}
-
 class EditScreen {
  public:
   void Run() {
@@ -275,8 +227,7 @@ class EditScreen {
   void Enter() {
     s_ = EditScreenState{};
     s_.lastAutoSave = SalTickCount();
-    s_.presets = {gLastPlainGrass, gLastArid,          gLastSavannah,     gLastRiverFrozen,
-                  gLastUniformGrass, gLastPresetClimate, gLastRoadsideMode, gLastPresetUrban};
+    s_.presets = LastUsedGeneratorPresets();
     ResetSelection();
     s_.groundTypeAtEntry = gScenario.groundType;
     gPalmTrees = gScenario.groundType == 3;
@@ -289,17 +240,13 @@ class EditScreen {
     SetZoomLevel(1);
     SetZoomLevel(2);
     ClearActiveMenus();
-    gCursorX = 50;
-    gCursorY = 40;
-    // A small map has no hex (50, 40): the cursor starts inside it.
-    if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
-    if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+    PlaceMapEditCursor();
     SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
     ClearHelpTexts();
     RedrawMap(0, 2);
     gHoverInfoOn = 1;
 
-    ChooseGroundSet();
+    ChooseGroundSetForSeason();
     gShowMapLabels = 1;
     PushUndoSlot();
   }
@@ -355,7 +302,7 @@ class EditScreen {
       AddCommands(std::begin(kCommandColumn), std::end(kCommandColumn));
       input.Restore();
       DrawMiniMap(2, 1);
-      WipeMessageBar();
+      MapEditWipeMessageBar();
       if (s_.tool > kNoTool || s_.textPanel) PrintAt(16, 12, "%s", MapEditToolName(s_.tool));
       const int tool = s_.tool;
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
@@ -370,7 +317,7 @@ class EditScreen {
       SetHelpText(3, "%s", "Unzoom the Map\n");
       AddCommands(std::begin(kSelectionColumn), std::end(kSelectionColumn));
       input.Restore();
-      WipeMessageBar();
+      MapEditWipeMessageBar();
       DrawBattleHeader();
       DrawMiniMap(2, 1);
       PumpAndPresentPane(kWholeScreen);
@@ -410,12 +357,10 @@ class EditScreen {
     if (chosen && !ScrollPending()) {
       ResetMouseButtons();
       MirrorToolGlobals();
-      if (ChooseEditorTool(s_, id)) {
-        s_.rebuild = true;
-      } else {
-        RunEditCommand(s_, id);
-        MirrorToolGlobals();
-      }
+      // Commands first: RunEditCommand declines every tool button (and 38,
+      // the top-hill cycle, which chooses a tool too).
+      if (!RunEditCommand(s_, id) && ChooseEditorTool(s_, id)) s_.rebuild = true;
+      MirrorToolGlobals();
       if (id == kQuit) s_.leave = true;
     }
     bool enter = false;
@@ -451,29 +396,21 @@ class EditScreen {
     if (!chosen) SalSleep(5);
   }
 
-  void StorePiece(const LineTool& t, int16_t x, int16_t y) {
-    if (!InMapStorage(x, y)) return;
-    int16_t dir = 0;
-    const int16_t tile = t.tile(x, y, &dir);
-    // A hex no piece fits keeps what the builder laid.
-    if (tile >= 0) t.layer[x][y] = tile;
-  }
-
   void LeftClick(int16_t x, int16_t y) {
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    const int li = LineToolIndex(s_.tool);
+    const int li = MapEditLineToolIndex(s_.tool);
     if (li < 0) {
       ApplyTool(x, y, s_.tool);
       if (s_.tool == kMapTextTool) s_.textPanel = true;
-      Reshape();
+      RetileAndOverlay();
       KeepCursorInViewMargin();
       MarkMiniMapDirty();
       return;
     }
     if (!OnPlayableMap(x, y)) return;
-    const LineTool& t = kLineTools[li];
+    const MapEditLineTool& t = MapEditLineToolAt(li);
     if (!s_.lineStarted[li]) {
       s_.lineStarted[li] = true;
       gBlock[x][y].mark = 1;
@@ -484,12 +421,12 @@ class EditScreen {
     }
     if (x == s_.lineStartX && y == s_.lineStartY) {
       ApplyEditorTool(x, y, t.tool);
-      if (t.road) {
+      if (t.junction) {
         FixRoadJunction(x, y);
         int16_t dir = 0;
         t.tile(x, y, &dir);
       } else {
-        StorePiece(t, x, y);
+        StoreLinePiece(t, x, y);
       }
       gBlock[x][y].mark = 0;
       s_.lineStarted[li] = false;
@@ -499,10 +436,10 @@ class EditScreen {
     }
     const int16_t sx = s_.lineStartX, sy = s_.lineStartY;
     s_.linePiece = t.lay(sx, sy, x, y, s_.linePiece);
-    StorePiece(t, x, y);
-    StorePiece(t, sx, sy);
+    StoreLinePiece(t, x, y);
+    StoreLinePiece(t, sx, sy);
     ClearHexMarks();
-    if (!t.road) Reshape();
+    if (t.reshapes) RetileAndOverlay();
     KeepCursorInViewMargin();
     s_.lineStartX = x;
     s_.lineStartY = y;
@@ -515,7 +452,7 @@ class EditScreen {
   }
 
   void RightClick(int16_t x, int16_t y) {
-    if (LineToolIndex(s_.tool) >= 0) return;
+    if (MapEditLineToolIndex(s_.tool) >= 0) return;
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
@@ -525,7 +462,7 @@ class EditScreen {
       StepHex(d, 1, x, y, &nx, &ny);
       ApplyTool(nx, ny, s_.tool);
     }
-    Reshape();
+    RetileAndOverlay();
     KeepCursorInViewMargin();
   }
 
@@ -665,13 +602,13 @@ bool ChooseEditorTool(EditScreenState& s, int id) {
     gLockedHouseType = -1;
     return true;
   };
+  const int terrain = MapEditTerrainTool(id);
+  if (terrain >= 0) {
+    s.tool = static_cast<int16_t>(terrain);
+    return true;
+  }
   switch (id) {
-    case 7: case 77: case 8: case 65: case 66: case 69: case 9: case 10: case 29: case 36: case 12: case 74:
-    case 13: case 82: case 83: case 19: case 58: case 84: case 22: case 63: case 64: case 67: case 68:
-    case 57: case 28: case 80: case 81: case 62: case 73: case 76: case 78: case 79: case 85:
-      s.tool = static_cast<int16_t>(id);
-      return true;
-    case 70: case 71: case 72: s.tool = 11; return true;
+    case 74: s.tool = 74; return true;
     case 37: s.tool = static_cast<int16_t>(s.topHill + 32); return true;
     case 38:
       s.topHill = s.topHill >= 15 ? 5 : s.topHill + 1;
@@ -692,20 +629,10 @@ bool ChooseEditorTool(EditScreenState& s, int id) {
       house(31 + gSpecialBuildingCounter);
       gSpecialBuildingCounter = (gSpecialBuildingCounter + 1) % 4;
       return true;
-    case 302: s.tool = 49; return true;
-    case 303: s.tool = 50; return true;
-    case 304: s.tool = 51; return true;
-    case 305: s.tool = 52; return true;
-    case 301: s.tool = 48; return true;
-    case 307: s.tool = 54; return true;
-    case 306: s.tool = 53; return true;
     case 30:
       s.tool = 30;
       gPavingClass = 47;
       return true;
-    case 101: s.tool = 21; return true;
-    case 102: s.tool = 23; return true;
-    case 103: s.tool = 24; return true;
     default: return false;
   }
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "screens/map_edit_shared.h"
+
 struct EditScreenState {
   int16_t tool = 6;  // 6: no tool
   int page = 0;      // of the tool palette
@@ -20,10 +22,7 @@ struct EditScreenState {
   uint32_t lastAutoSave = 0;  // ms of the virtual clock
   // The generator's last-used presets, taken at entry and kept by Map Gen
   // and the map location commands.
-  struct Presets {
-    uint8_t plainGrass = 0, arid = 0, savannah = 0, riverFrozen = 0, uniformGrass = 0;
-    int16_t climate = 0, roadside = 0, urban = 0;
-  } presets;
+  GeneratorPresets presets;
   uint8_t groundTypeAtEntry = 0;
 };
 
@@ -36,4 +35,4 @@ extern bool gPasteAvailable;
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them
 // into the map passes' gHousePlacementMode and gJungle before every tool,
-// command and key it runs, and again after each command and key.
+// command and key it runs, and again after each button and key.

@@ -82,40 +82,9 @@ struct Cell {
   std::string caption;
 };
 
-struct LineTool {
-  int16_t tool;
-  int16_t (*lay)(int16_t, int16_t, int16_t, int16_t, int16_t);
-  int16_t (*tile)(int16_t, int16_t, int16_t*);
-  int16_t (*layer)[kMapRows];
-  bool junction;  // a one-hex piece of road or rail joins a crossing line
-  bool reshapes;  // the heights and overlays are worked out again after a line
-};
-
-const LineTool kLineTools[7] = {
-    {14, LaySecondaryRoad, RoadTileFromNeighbours, gRoad, true, false},
-    {15, LayPavedRoad, PavedRoadTileFromNeighbours, gPaved, true, false},
-    {16, LayStream, StreamTileFromNeighbours, gRiver, false, true},
-    {55, LayHedgerow, HedgerowTileFromNeighbours, gRiver, false, true},
-    {56, LayTrenchLine, TrenchTileFromNeighbours, gRiver, false, true},
-    {59, LayRailway, RailwayTileFromNeighbours, gRoad, true, false},
-    {61, LayTramline, TramlineTileFromNeighbours, gRoad, true, false},
-};
-
-int LineToolIndex(int tool) {
-  for (int i = 0; i < 7; ++i)
-    if (kLineTools[i].tool == tool) return i;
-  return -1;
-}
-
 const char* CurrentLocationName() {
   const char* name = LocationName(gScenario.locationId);
   return name ? name : "";
-}
-
-void RetileAndOverlay() {
-  LevelLargeBuildingSites();
-  RecomputeHexHeights();
-  BuildEdgeOverlays();
 }
 
 class MapEditState {
@@ -151,11 +120,7 @@ class MapEditState {
     ClearActiveMenus();
     gViewSide = 2;
     gGenTrees = 0;
-    gCursorX = 50;
-    gCursorY = 40;
-    // A small map has no hex (50, 40): the cursor starts inside it.
-    if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
-    if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+    PlaceMapEditCursor();
     SetTitleBarPane(1, 2, 534, 16);
     ClearHelpTexts();
     RedrawMap(0, 2);
@@ -390,14 +355,14 @@ class MapEditState {
 
   void ChooseLineTool(int tool) {
     tool_ = tool;
-    const int i = LineToolIndex(tool);
+    const int i = MapEditLineToolIndex(tool);
     if (i >= 0) started_[i] = false;
   }
 
   void Act(int id) {
-    if ((id >= 7 && id <= 13) || id == 19 || id == 22 || id == 28 || id == 29 || id == 36 || id == 57 ||
-        id == 58 || (id >= 62 && id <= 69) || id == 73 || (id >= 76 && id <= 85)) {
-      tool_ = id;
+    const int terrain = MapEditTerrainTool(id);
+    if (terrain >= 0) {
+      tool_ = terrain;
       return;
     }
     switch (id) {
@@ -412,11 +377,6 @@ class MapEditState {
         RedrawMap(1, 2);
         return;
       }
-      case 70: case 71: case 72: tool_ = 11; return;
-      case 101: tool_ = 21; return;
-      case 102: tool_ = 23; return;
-      case 103: tool_ = 24; return;
-      case 301: case 302: case 303: case 304: case 305: case 306: case 307: tool_ = id - 301 + 48; return;
       case 14: case 15: case 16: ChooseLineTool(id); return;
       case 308: ChooseLineTool(55); return;
       case 309: ChooseLineTool(56); return;
@@ -668,19 +628,11 @@ class MapEditState {
 
   // --- The map ---
 
-  static void WriteTile(const LineTool& t, int16_t x, int16_t y) {
-    if (!InMapStorage(x, y)) return;
-    int16_t dir = 0;
-    const int16_t tile = t.tile(x, y, &dir);
-    // A hex no piece fits keeps what the builder laid.
-    if (tile >= 0) t.layer[x][y] = tile;
-  }
-
   void LeftClick(int16_t x, int16_t y) {
     rebuild_ = true;
-    const int li = LineToolIndex(tool_);
+    const int li = MapEditLineToolIndex(tool_);
     if (li >= 0) {
-      const LineTool& t = kLineTools[li];
+      const MapEditLineTool& t = MapEditLineToolAt(li);
       if (!OnPlayableMap(x, y)) return;
       if (!started_[li]) {
         gBlock[x][y].mark = 1;
@@ -694,13 +646,13 @@ class MapEditState {
       if (sx == x && sy == y) {
         ApplyEditorTool(x, y, t.tool);
         if (t.junction) FixRoadJunction(x, y);
-        WriteTile(t, x, y);
+        StoreLinePiece(t, x, y);
         gBlock[x][y].mark = 0;
         return;
       }
       lastState_ = t.lay(sx, sy, x, y, lastState_);
-      WriteTile(t, x, y);
-      WriteTile(t, sx, sy);
+      StoreLinePiece(t, x, y);
+      StoreLinePiece(t, sx, sy);
       ClearHexMarks();
       if (lastState_ == -1) tool_ = kNoTool;
       if (t.reshapes) RetileAndOverlay();
@@ -715,7 +667,7 @@ class MapEditState {
   }
 
   void RightClick(int16_t x, int16_t y) {
-    if (LineToolIndex(tool_) >= 0) return;
+    if (MapEditLineToolIndex(tool_) >= 0) return;
     rebuild_ = true;
     ApplyEditorTool(x, y, static_cast<int16_t>(tool_));
     for (int d = 0; d < 6; ++d) {

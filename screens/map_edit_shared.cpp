@@ -5,10 +5,12 @@
 #include <cstring>
 
 #include "mapgen/brushes.h"
+#include "mapgen/building_sites.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/hills_rivers.h"
+#include "mapgen/line_builders.h"
 #include "mapgen/locations.h"
 #include "mapgen/shore_heights.h"
 #include "mapgen/urbanisation.h"
@@ -30,7 +32,24 @@ namespace {
 constexpr int kMessageBar = 3;
 constexpr int kTitleBar = 4;
 
+const MapEditLineTool kLineTools[kMapEditLineToolCount] = {
+    {14, LaySecondaryRoad, RoadTileFromNeighbours, gRoad, true, false},
+    {15, LayPavedRoad, PavedRoadTileFromNeighbours, gPaved, true, false},
+    {16, LayStream, StreamTileFromNeighbours, gRiver, false, true},
+    {55, LayHedgerow, HedgerowTileFromNeighbours, gRiver, false, true},
+    {56, LayTrenchLine, TrenchTileFromNeighbours, gRiver, false, true},
+    {59, LayRailway, RailwayTileFromNeighbours, gRoad, true, false},
+    {61, LayTramline, TramlineTileFromNeighbours, gRoad, true, false},
+};
+
 }  // namespace
+
+void PlaceMapEditCursor() {
+  gCursorX = 50;
+  gCursorY = 40;
+  if (gCursorX >= gMaxX - 1) gCursorX = static_cast<int16_t>(gMaxX / 2);
+  if (gCursorY >= gMaxY - 1) gCursorY = static_cast<int16_t>(gMaxY / 2);
+}
 
 void MapEditWipeMessageBar(int colour) {
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], colour);
@@ -117,6 +136,41 @@ void ChooseGroundSetForSeason() {
   } else if (gScenario.season == 0) {
     gGroundSet = 36;
     ChooseDesertGroundSet();
+  }
+}
+
+int MapEditLineToolIndex(int tool) {
+  for (int i = 0; i < kMapEditLineToolCount; ++i)
+    if (kLineTools[i].tool == tool) return i;
+  return -1;
+}
+
+const MapEditLineTool& MapEditLineToolAt(int index) { return kLineTools[index]; }
+
+void StoreLinePiece(const MapEditLineTool& t, int16_t x, int16_t y) {
+  if (!InMapStorage(x, y)) return;
+  int16_t dir = 0;
+  const int16_t tile = t.tile(x, y, &dir);
+  if (tile >= 0) t.layer[x][y] = tile;
+}
+
+void RetileAndOverlay() {
+  LevelLargeBuildingSites();
+  RecomputeHexHeights();
+  BuildEdgeOverlays();
+}
+
+int MapEditTerrainTool(int id) {
+  if ((id >= 7 && id <= 13) || id == 19 || id == 22 || id == 28 || id == 29 || id == 36 || id == 57 ||
+      id == 58 || (id >= 62 && id <= 69) || id == 73 || (id >= 76 && id <= 85))
+    return id;
+  switch (id) {
+    case 70: case 71: case 72: return 11;
+    case 101: return 21;
+    case 102: return 23;
+    case 103: return 24;
+    case 301: case 302: case 303: case 304: case 305: case 306: case 307: return id - 301 + 48;
+    default: return -1;
   }
 }
 

@@ -7,6 +7,12 @@
 #pragma once
 #include <cstdint>
 
+#include "world/map_data.h"
+
+// The cursor where an edit screen opens: hex (50, 40), or the middle of a
+// map too small to have it.
+void PlaceMapEditCursor();
+
 // The message bar (pane 3) wiped to the colour, made current, text on no
 // background.
 void MapEditWipeMessageBar(int colour = 0);
@@ -37,6 +43,32 @@ void FillAroundCursor(int tool, int16_t range);
 // The ground set of the battle's season: summer and desert choose theirs
 // from the location; winter is 18.
 void ChooseGroundSetForSeason();
+
+// The line tools, each laid between two clicked hexes: roads, rails and
+// tramlines join a crossing line at a one-hex piece; streams, hedgerows and
+// trenches change the ground, so heights and overlays are worked out again
+// after them.
+struct MapEditLineTool {
+  int16_t tool;
+  int16_t (*lay)(int16_t, int16_t, int16_t, int16_t, int16_t);
+  int16_t (*tile)(int16_t, int16_t, int16_t*);
+  int16_t (*layer)[kMapRows];
+  bool junction;
+  bool reshapes;
+};
+constexpr int kMapEditLineToolCount = 7;
+// The line tool's place in the table, -1 for any other tool.
+int MapEditLineToolIndex(int tool);
+const MapEditLineTool& MapEditLineToolAt(int index);
+// The piece that fits the hex's neighbours written to the tool's layer; a
+// hex no piece fits (or off the map's storage) keeps what the builder laid.
+void StoreLinePiece(const MapEditLineTool& t, int16_t x, int16_t y);
+// Large building sites levelled, heights and edge overlays worked out again
+// after a change to the ground.
+void RetileAndOverlay();
+// The terrain tool a palette button chooses by itself (no line, house,
+// hill level or month to weigh), -1 for any other button.
+int MapEditTerrainTool(int id);
 
 // Every map text string and every hex's label number cleared.
 void ClearMapTextStrings();

@@ -1,0 +1,179 @@
+// The edit screen's commands that open another screen: Help, Map Gen, Map
+// Loc with 500 and Load Map, each pressed on the screen and left again;
+// and the map passes' switches following the editor's own.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "mapgen/generator_vars.h"
+#include "mapgen/locations.h"
+#include "platform/sal.h"
+#include "save/save_container.h"
+#include "screens/map_generator_screen.h"
+#include "screens/slot_screens.h"
+#include "ui/map_draw.h"
+#include "tests/mapwright_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace mwflowtest {
+namespace {
+
+constexpr int16_t kHelpExit = 999;
+constexpr int16_t kFirstMapSlot = 2;
+
+class CommandColumnTest : public MapwrightFlowTest {
+ protected:
+  // Runs the edit screen with the plan made so far, ending it with Quit.
+  void RunScreen() {
+    WaitFor(kNextPage);
+    Click(kQuit);
+    RunPlan();
+    EditorMapEditScreen();
+    EXPECT_TRUE(Screen().Errors().empty());
+    EXPECT_FALSE(gaveUp_);
+  }
+};
+
+TEST_F(CommandColumnTest, HelpOpensTheHelpScreenAndItsExitComesBack) {
+  bool helpShown = false, editShownInHelp = true, back = false;
+  WaitFor(kNextPage);
+  Click(kHelp);
+  WaitForCaption("EXIT");
+  Do([&] {
+    helpShown = CaptionShown("EXIT");
+    editShownInHelp = ButtonShown(kNextPage);
+  });
+  Click(kHelpExit);
+  WaitFor(kNextPage);
+  Do([&] { back = ButtonShown(kHelp); });
+  RunScreen();
+  EXPECT_TRUE(helpShown);
+  EXPECT_FALSE(editShownInHelp) << "the help screen stands alone";
+  EXPECT_TRUE(back) << "the command column is back";
+}
+
+// Map Gen puts back the presets the screen took at entry and keeps what the
+// generator leaves for the next visit; Map Loc's answer 500 opens the same
+// screen with the same presets. The generator is left by its Quit button
+// and by its key.
+TEST_F(CommandColumnTest, MapGenAndMapLocation500OpenTheGeneratorWithTheKeptPresets) {
+  gLastArid = 1;
+  gLastRiverFrozen = 1;
+  gLastUniformGrass = 1;
+  gArid = 0;
+  gRiverFrozen = 0;
+  gUniformGrass = 0;
+  const int16_t location = gScenario.locationId;
+  int aridInside = -1, frozenInside = -1, grassInside = -1, frozenSecondVisit = -1, grassViaLocation = -1;
+  WaitFor(kNextPage);
+  Click(kMapGen);
+  WaitFor(kGenQuit);
+  Do([&] {
+    aridInside = gArid;
+    frozenInside = gRiverFrozen;
+    grassInside = gUniformGrass;
+    gRiverFrozen = 0;  // as if switched off on the generator screen
+  });
+  Click(kGenQuit);
+  WaitFor(kNextPage);
+  Do([] { gRiverFrozen = 1; });
+  Click(kMapGen);
+  WaitFor(kGenQuit);
+  Do([&] {
+    frozenSecondVisit = gRiverFrozen;
+    gUniformGrass = 0;
+  });
+  Press('q');
+  WaitFor(kNextPage);
+  Do([] { gUniformGrass = 1; });
+  Click(kMapLocation);
+  Type("500");
+  WaitFor(kGenQuit);
+  Do([&] { grassViaLocation = gUniformGrass; });
+  Press('q');
+  RunScreen();
+  EXPECT_EQ(aridInside, 1);
+  EXPECT_EQ(frozenInside, 1);
+  EXPECT_EQ(grassInside, 1);
+  EXPECT_EQ(frozenSecondVisit, 0) << "the screen keeps what the generator left";
+  EXPECT_EQ(grassViaLocation, 0) << "and so does Map Loc's way in";
+  EXPECT_EQ(gScenario.locationId, location) << "500 chooses no location";
+}
+
+TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {
+  gBlock[5][6].flags = HEX_TREES;
+  gBlock[5][6].height = 33;
+  std::snprintf(gMapTitle, sizeof gMapTitle, "%s", "Wooded rise");
+  ASSERT_TRUE(SaveContainer(SAVE_MAP, 0, 0, kMapChunks));
+  WriteMapComment(0);
+  ClearMapTerrain();
+  gPresetUrban = 5;
+  gShowMapLabels = 0;
+  int flagsBefore = -1;
+  WaitFor(kNextPage);
+  Do([&] { flagsBefore = static_cast<int>(gBlock[5][6].flags & HEX_TREES); });
+  Click(kLoadMap);
+  WaitForCaption("Wooded rise");
+  Click(kFirstMapSlot);
+  RunScreen();
+  EXPECT_EQ(flagsBefore, 0);
+  const uint32_t flags = gBlock[5][6].flags;
+  const int16_t height = gBlock[5][6].height;
+  EXPECT_NE(flags & HEX_TREES, 0u);
+  EXPECT_EQ(height, 33);
+  EXPECT_EQ(gPresetUrban, 0);
+  EXPECT_EQ(gShowMapLabels, 1);
+}
+
+// The map passes read gHousePlacementMode and gJungle: they follow the
+// brush mode and the palm trees as soon as a button changes them.
+TEST_F(CommandColumnTest, TheMapPassesSwitchesFollowTheBrushModeAndThePalmTrees) {
+  struct Seen {
+    int brush = -1, placement = -2, palm = -1, jungle = -2;
+  } house, palms;
+  auto look = [](Seen* s) {
+    s->brush = gBrushMode;
+    s->placement = gHousePlacementMode;
+    s->palm = gPalmTrees ? 1 : 0;
+    s->jungle = gJungle;
+  };
+  WaitFor(kNextPage);
+  Click(kWoodenHouse);
+  WaitFor(kNextPage);
+  Do([&] { look(&house); });
+  Click(kPalmTrees);
+  WaitFor(kNextPage);
+  Do([&] { look(&palms); });
+  RunScreen();
+  EXPECT_EQ(house.brush, 2);
+  EXPECT_EQ(house.placement, house.brush);
+  EXPECT_EQ(palms.palm, 1);
+  EXPECT_EQ(palms.jungle, palms.palm);
+}
+
+// Left alone for five minutes, the screen itself saves the map to slot 999
+// with the quick save, title and all.
+TEST_F(CommandColumnTest, FiveIdleMinutesQuickSaveTheMapToSlot999) {
+  gBlock[4][4].flags = HEX_TREES;
+  bool early = true, saved = false;
+  WaitFor(kNextPage);
+  Do([] { SalAdvanceVirtualClock(kAutoSaveInterval - 5000); });
+  WaitFor(kNextPage);
+  Do([&] { early = std::filesystem::exists("maps/tqmap999.dat"); });
+  Do([] { SalAdvanceVirtualClock(5000); });
+  Until([&] { return saved = Screen().PrintedContains("AUTO Saved Map to save slot 999..."); });
+  WaitFor(kNextPage);
+  RunScreen();
+  EXPECT_FALSE(early);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()), "AUTO-SAVE MAP 999");
+  ClearMapTerrain();
+  ASSERT_TRUE(LoadContainer(SAVE_MAP, 999, 0, kMapChunks));
+  const uint32_t flags = gBlock[4][4].flags;
+  EXPECT_NE(flags & HEX_TREES, 0u);
+}
+
+}  // namespace
+}  // namespace mwflowtest

@@ -248,6 +248,41 @@ void ClearCampaignMap() { ClearMapTerrain(); }
 
 // The battle cycle's pieces that the long campaign runs too.
 void GenerateCampaignBattleMap() { GenerateCampaignMap(); }
+
+void StartCampaignPass() {
+  SalServeMessages();
+  MarkMiniMapDirty();
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+}
+
+bool DeployCampaignSides() {
+  if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
+    gScenario.turn = 0;
+    gScenario.deployMark = 0;
+    gCurrentSide = 0;
+    DeployMenu(0);
+    if (gScenario.turn > 98) return false;
+    gScenario.phase = PHASE_DEPLOY_SIDE0;
+  }
+  if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
+    gScenario.turn = 0;
+    gScenario.deployMark = 0;
+    DeployComputerSide(1);
+    if (gScenario.turn > 98) return false;
+    gScenario.phase = PHASE_TURN_SIDE0;
+  }
+  return true;
+}
+
+void TidyUpCampaignBattle() {
+  gScenario.phase = PHASE_NEW;
+  EndBattleTidyUp();
+  ClearBattlefield();
+  ApplyBattleExperience();
+  RepairCoreUnits();
+  ++gScenario.battlesFought;
+}
 void FightCampaignTurns() { FightTurns(); }
 
 void ChooseCampaignMissions() {
@@ -551,26 +586,9 @@ void CampaignLoop() {
   gCampNum = 1;
   gCamp = 1;
   do {
-    SalServeMessages();
-    MarkMiniMapDirty();
-    gPref[PREF_POINT0] = 0;
-    gPref[PREF_POINT1] = 0;
+    StartCampaignPass();
     if (gScenario.phase == PHASE_NEW && !SetUpCampaignBattle()) return;
-    if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      gCurrentSide = 0;
-      DeployMenu(0);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_DEPLOY_SIDE0;
-    }
-    if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      DeployComputerSide(1);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    if (!DeployCampaignSides()) return;
     if (gScenario.phase != PHASE_ENDED) {
       DigInAtStart(0);
       DigInAtStart(1);
@@ -587,12 +605,7 @@ void CampaignLoop() {
       gScenario.phase = PHASE_ENDED;
       SaveGameScreen(0);
     }
-    gScenario.phase = PHASE_NEW;
-    EndBattleTidyUp();
-    ClearBattlefield();
-    ApplyBattleExperience();
-    RepairCoreUnits();
-    ++gScenario.battlesFought;
+    TidyUpCampaignBattle();
     if (!ChooseSpecialBattle()) AdvanceCampaignCalendar();
     CampaignSummaryScreen(0);
   } while (gScenario.year < kCampaignOverYear);

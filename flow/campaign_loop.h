@@ -33,6 +33,16 @@ void ClearCampaignMap();
 void GenerateCampaignBattleMap();
 void FightCampaignTurns();
 
+// The start of each pass of a campaign's cycle: the window served, the
+// mini-map marked for redrawing and the preset point values dropped.
+void StartCampaignPass();
+// The deployment phases in turn from the saved phase: side 0's deploy menu,
+// then the computer's side 1. False when the player left the battle there.
+bool DeployCampaignSides();
+// After a battle: the next phase is a new battle, the battlefield is cleared,
+// experience is awarded, the core units are repaired and the battle counted.
+void TidyUpCampaignBattle();
+
 // The player's support allowance and purchase, then (sideZeroOnly false) the
 // enemy's allowance and the computer's purchase. False when the player
 // cancelled the purchase.

@@ -504,26 +504,9 @@ void LongCampaignLoop() {
   gCampNum = 4;
   gCamp = 1;
   do {
-    SalServeMessages();
-    MarkMiniMapDirty();
-    gPref[PREF_POINT0] = 0;
-    gPref[PREF_POINT1] = 0;
+    StartCampaignPass();
     if (gScenario.phase == PHASE_NEW && !SetUpLongBattle()) return;
-    if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      gCurrentSide = 0;
-      DeployMenu(0);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_DEPLOY_SIDE0;
-    }
-    if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      DeployComputerSide(1);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    if (!DeployCampaignSides()) return;
     if (gScenario.phase != PHASE_ENDED) {
       DigInAtStart(0);
       DigInAtStart(1);
@@ -540,12 +523,7 @@ void LongCampaignLoop() {
       SaveGameScreen(0);
     }
     ClearBattlePane();
-    gScenario.phase = PHASE_NEW;
-    EndBattleTidyUp();
-    ClearBattlefield();
-    ApplyBattleExperience();
-    RepairCoreUnits();
-    ++gScenario.battlesFought;
+    TidyUpCampaignBattle();
     // A special battle is fought once: kept in hand, it would be fought
     // again and again without refit, so it is dropped here as the generated
     // campaign drops it (ChooseSpecialBattle).

@@ -10,6 +10,7 @@
 #include "flow/service_periods.h"
 #include "runtime/settings.h"
 #include "runtime/shell_state.h"
+#include "tests/game_flow/campaign_header.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "world/scenario.h"
@@ -32,26 +33,8 @@ enum : int16_t {
   kRegion = 2000,
 };
 
-struct Header {
-  int battles, difficulty, nations[4], start[2], end[2], step, remainder, region, month, year;
-};
-
-Header Read() {
-  Header h{};
-  h.battles = gScenario.campaignBattles;
-  h.difficulty = gScenario.difficulty;
-  for (int i = 0; i < 4; ++i) h.nations[i] = gScenario.campaignNations[i];
-  for (int i = 0; i < 2; ++i) {
-    h.start[i] = gScenario.campaignStart[i];
-    h.end[i] = gScenario.campaignEnd[i];
-  }
-  h.step = gScenario.dateStep;
-  h.remainder = gScenario.dateRemainder;
-  h.region = gScenario.campaignRegion;
-  h.month = gScenario.month;
-  h.year = gScenario.year;
-  return h;
-}
+using Header = CampaignHeader;
+Header Read() { return ReadCampaignHeader(); }
 
 using CampaignSetup = FlowTest;
 

@@ -165,19 +165,7 @@ bool SetUpCampaignBattle() {
     }
     if (refit) RebuildScreen();
   }
-  AllocateAirControl();
-  SetMouseCursor(kCursorHourglassKind);
-  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
-  GenerateCampaignMap();
-  gMineBuy = 0;
-  if (!CampaignBattlePurchase(false)) return false;
-  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
-  SetMouseCursor(kCursorHourglassKind);
-  LineUpSides(-1);
-  RebuildHexUnitCount(-1);
-  SetMouseCursor(kCursorArrowKind);
-  gScenario.phase = PHASE_DEPLOY_SIDE1;
-  return true;
+  return PrepareCampaignBattleGround();
 }
 
 bool SideZeroGivesOrders() { return gGameMode != 3 || gPlayerInterrupt != 0; }
@@ -247,7 +235,22 @@ void ResetCampaignPresets() {
 void ClearCampaignMap() { ClearMapTerrain(); }
 
 // The battle cycle's pieces that the long campaign runs too.
-void GenerateCampaignBattleMap() { GenerateCampaignMap(); }
+
+bool PrepareCampaignBattleGround() {
+  AllocateAirControl();
+  SetMouseCursor(kCursorHourglassKind);
+  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
+  GenerateCampaignMap();
+  gMineBuy = 0;
+  if (!CampaignBattlePurchase(false)) return false;
+  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
+  SetMouseCursor(kCursorHourglassKind);
+  LineUpSides(-1);
+  RebuildHexUnitCount(-1);
+  SetMouseCursor(kCursorArrowKind);
+  gScenario.phase = PHASE_DEPLOY_SIDE1;
+  return true;
+}
 
 void StartCampaignPass() {
   SalServeMessages();

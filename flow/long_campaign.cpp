@@ -41,8 +41,6 @@
 
 namespace {
 
-constexpr int kCursorArrowKind = 0;
-constexpr int kCursorHourglassKind = 2;
 // The long campaign runs while the year is below 100; only a lost commander
 // sets it there.
 constexpr int kCampaignOverYear = 100;
@@ -429,19 +427,7 @@ bool SetUpLongBattle() {
   ChooseVisibilityKeepingPending();
   ChooseBattleLocation();
 
-  AllocateAirControl();
-  SetMouseCursor(kCursorHourglassKind);
-  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
-  GenerateCampaignBattleMap();
-  gMineBuy = 0;
-  if (!CampaignBattlePurchase(false)) return false;
-  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
-  SetMouseCursor(kCursorHourglassKind);
-  LineUpSides(-1);
-  RebuildHexUnitCount(-1);
-  SetMouseCursor(kCursorArrowKind);
-  gScenario.phase = PHASE_DEPLOY_SIDE1;
-  return true;
+  return PrepareCampaignBattleGround();
 }
 
 // Pane 5 cleared after a battle: the background frame on the standard

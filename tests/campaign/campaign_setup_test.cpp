@@ -33,8 +33,8 @@ enum : int16_t {
   kRegion = 2000,
 };
 
-using Header = CampaignHeader;
-Header Read() { return ReadCampaignHeader(); }
+using Header = CampaignFormHeader;
+Header Read() { return ReadCampaignFormHeader(); }
 
 using CampaignSetup = FlowTest;
 

@@ -6,12 +6,12 @@
 
 namespace flowtest {
 
-struct CampaignHeader {
+struct CampaignFormHeader {
   int battles, difficulty, nations[4], start[2], end[2], step, remainder, region, month, year;
 };
 
-inline CampaignHeader ReadCampaignHeader() {
-  CampaignHeader h{};
+inline CampaignFormHeader ReadCampaignFormHeader() {
+  CampaignFormHeader h{};
   h.battles = gScenario.campaignBattles;
   h.difficulty = gScenario.difficulty;
   for (int i = 0; i < 4; ++i) h.nations[i] = gScenario.campaignNations[i];

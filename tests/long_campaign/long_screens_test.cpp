@@ -49,8 +49,8 @@ std::set<int> ShownIds() {
   return ids;
 }
 
-using Header = CampaignHeader;
-Header Read() { return ReadCampaignHeader(); }
+using Header = CampaignFormHeader;
+Header Read() { return ReadCampaignFormHeader(); }
 
 using LongCampaignScreens = FlowTest;
 

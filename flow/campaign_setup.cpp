@@ -92,12 +92,7 @@ class CampaignSetup {
     bool result = false;
     for (bool finished = false; !finished;) {
       Draw();
-      int16_t id;
-      while ((id = PollButtons(1)) == -1) {
-        SalServeMessages();
-        PresentScreen();
-        SalSleep(5);
-      }
+      const int16_t id = WaitForButton();
       ResetMouseButtons();
       finished = Act(id, result);
     }

@@ -113,12 +113,7 @@ void DrawMenu() {
 }
 
 int16_t WaitForChoice() {
-  int16_t id;
-  while ((id = PollButtons(1)) == -1) {
-    SalServeMessages();
-    PresentScreen();
-    SalSleep(5);
-  }
+  const int16_t id = WaitForButton();
   ResetMouseButtons();
   return id;
 }

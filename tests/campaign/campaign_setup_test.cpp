@@ -144,10 +144,7 @@ TEST_F(CampaignSetup, ExitWritesNoCampaignButStoresThePlayerControl) {
 
 TEST_F(CampaignSetup, TheScreenIsSavedAsAPictureAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     std::string saved;
     Click(kDifficultyUp).Do([&, width] {
       saved = Screen().SaveFrame("campaign_setup_" + std::to_string(width) + (width == 640 ? "x480" : "x768") + ".png")
@@ -160,10 +157,7 @@ TEST_F(CampaignSetup, TheScreenIsSavedAsAPictureAtBothScreenSizes) {
     EXPECT_TRUE(Screen().PrintedContains("CAMPAIGN SET UP"));
     EXPECT_TRUE(Screen().PrintedContains("Hard (repair -5%)"));
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 }
 
 }  // namespace

@@ -265,10 +265,7 @@ TEST_F(LongCampaignScreens, ExitWritesNoCampaignButStoresThePlayerControl) {
 
 TEST_F(LongCampaignScreens, TheScreensAreSavedAsPicturesAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     const std::string size = width == 640 ? "640x480" : "1024x768";
     std::string list, form;
     Click(6).Do([&] { list = Screen().SaveFrame("long_campaign_list_" + size + ".png").string(); }).Click(kExit);
@@ -284,10 +281,7 @@ TEST_F(LongCampaignScreens, TheScreensAreSavedAsPicturesAtBothScreenSizes) {
     EXPECT_FALSE(form.empty());
     EXPECT_TRUE(Screen().PrintedContains("Hard (repair -5%)"));
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
   gAbortFlag = 0;
 }
 

@@ -29,18 +29,9 @@ constexpr int kSoundChannels = 21;
 // while it runs (or after it) does not start it again.
 bool gShutdownDone = false;
 
-std::string InterfaceFile(const char* name) {
-  return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
-}
-
-void StorePosition(intptr_t lParam) {
-  gMouseX = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
-  gMouseY = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
-}
-
 }  // namespace
 
-int GameWinMain(void* instance, void*, const char*, int showFlag) {
+void StartShell() {
   InstallGameHooks();
   // The media layer has nothing to start here; sound and the intro run
   // whenever their back end is available.
@@ -51,17 +42,13 @@ int GameWinMain(void* instance, void*, const char*, int showFlag) {
   gFrameWidth = SalSystemMetric(SM_CXFRAME);
 
   if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
+}
 
-  ReadIniSettings();
+std::string ShellInterfaceFile(const char* name) {
+  return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
+}
 
-  if (gUseSystemCross) {
-    gCursorGunsight = SalSystemCrossCursor();
-  } else {
-    gCursorGunsight = SalLoadCursorFile(InterfaceFile("Gunsight.cur").c_str());
-  }
-  gCursorArrow = SalLoadCursorFile(InterfaceFile("arrow.cur").c_str());
-  gCursorHourglass = SalLoadCursorFile(InterfaceFile("hourglass.cur").c_str());
-
+void SizeShellScreen(int layout) {
   int extraWidth = 0, extraHeight = 0;
   int width = gScreenWidth, height = 0;
   setScreenSizes(&width, &height, &extraWidth, &extraHeight);
@@ -72,28 +59,66 @@ int GameWinMain(void* instance, void*, const char*, int showFlag) {
   gRequestedWidth = width;
   gRequestedHeight = height;
 
-  LayoutScreenPanes(0);
+  LayoutScreenPanes(layout);
   CreateScreenPanes();
+}
+
+bool CreateShellWindow(void* instance, const char* title, uint32_t style, SalWindowProc proc) {
+  SalWindowClass windowClass{};
+  windowClass.size = 48;
+  windowClass.style = style;
+  windowClass.proc = proc;
+  windowClass.instance = instance;
+  windowClass.iconFile = ShellInterfaceFile("small.ico");
+  windowClass.cursor = 0;
+  windowClass.background = 0;
+  windowClass.className = title;
+  windowClass.title = title;
+  gMainWindow = SalCreateMainWindow(&windowClass);
+  if (!gMainWindow) {
+    ShutdownSystemLayer();
+    return false;
+  }
+  return true;
+}
+
+void ApplyShellVideoOptions() {
+  SalSetOption(3, 0);
+  SetVideoMode(gFullScreen);
+  SalSetOption(7, gUseDxInWindows ? 1 : 0);
+  SalApplyOptions();
+}
+
+void StoreMousePosition(intptr_t lParam) {
+  gMouseX = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
+  gMouseY = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
+
+void ServeSoundChannelMessage(uint32_t message) {
+  if (message >= kFirstSoundMessage && message < kFirstSoundMessage + kSoundChannels)
+    SoundChannelEvent(static_cast<int>(message - kFirstSoundMessage));
+}
+
+int GameWinMain(void* instance, void*, const char*, int showFlag) {
+  StartShell();
+
+  ReadIniSettings();
+
+  if (gUseSystemCross) {
+    gCursorGunsight = SalSystemCrossCursor();
+  } else {
+    gCursorGunsight = SalLoadCursorFile(ShellInterfaceFile("Gunsight.cur").c_str());
+  }
+  gCursorArrow = SalLoadCursorFile(ShellInterfaceFile("arrow.cur").c_str());
+  gCursorHourglass = SalLoadCursorFile(ShellInterfaceFile("hourglass.cur").c_str());
+
+  SizeShellScreen(0);
 
   // The layer has printed why it could not start (a bad input script, a
   // frames folder it cannot make); the exit code says so too.
   if (!SalStartup(instance, kTitle, 0, SystemExitCallback)) return 1;
 
-  SalWindowClass windowClass{};
-  windowClass.size = 48;
-  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-  windowClass.proc = GameWindowProc;
-  windowClass.instance = instance;
-  windowClass.iconFile = InterfaceFile("small.ico");
-  windowClass.cursor = 0;
-  windowClass.background = 0;
-  windowClass.className = kTitle;
-  windowClass.title = kTitle;
-  gMainWindow = SalCreateMainWindow(&windowClass);
-  if (!gMainWindow) {
-    ShutdownSystemLayer();
-    return 1;
-  }
+  if (!CreateShellWindow(instance, kTitle, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, GameWindowProc)) return 1;
 
   if (gShowIntro) PlayCutscene(instance, "game data\\pictures\\interface\\splash.jpg");
 
@@ -106,10 +131,7 @@ int GameWinMain(void* instance, void*, const char*, int showFlag) {
 }
 
 void RunGame(int) {
-  SalSetOption(3, 0);
-  SetVideoMode(gFullScreen);
-  SalSetOption(7, gUseDxInWindows ? 1 : 0);
-  SalApplyOptions();
+  ApplyShellVideoOptions();
   InitGameData();
   SalServeMessages();
   StartIdleTimer();
@@ -126,23 +148,23 @@ void RunGame(int) {
 intptr_t GameWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {
     case WM_MOUSEMOVE:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       break;
     // The window asks for double clicks; a fast second click arrives as a
     // double-click message and counts as a press like the first.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(1, 0, 0);
       break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(0, 1, 0);
       break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(0, 0, 1);
       break;
     case WM_KEYDOWN:
@@ -159,9 +181,7 @@ intptr_t GameWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t
       gPendingKey = static_cast<int16_t>(wParam & 0xFF);
       return 0;
     default:
-      if (message >= kFirstSoundMessage && message < kFirstSoundMessage + kSoundChannels) {
-        SoundChannelEvent(static_cast<int>(message - kFirstSoundMessage));
-      }
+      ServeSoundChannelMessage(message);
       break;
   }
   return SalDefaultWindowProc(window, message, wParam, lParam);

@@ -165,19 +165,7 @@ bool SetUpCampaignBattle() {
     }
     if (refit) RebuildScreen();
   }
-  AllocateAirControl();
-  SetMouseCursor(kCursorHourglassKind);
-  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
-  GenerateCampaignMap();
-  gMineBuy = 0;
-  if (!CampaignBattlePurchase(false)) return false;
-  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
-  SetMouseCursor(kCursorHourglassKind);
-  LineUpSides(-1);
-  RebuildHexUnitCount(-1);
-  SetMouseCursor(kCursorArrowKind);
-  gScenario.phase = PHASE_DEPLOY_SIDE1;
-  return true;
+  return PrepareCampaignBattleGround();
 }
 
 bool SideZeroGivesOrders() { return gGameMode != 3 || gPlayerInterrupt != 0; }
@@ -247,7 +235,57 @@ void ResetCampaignPresets() {
 void ClearCampaignMap() { ClearMapTerrain(); }
 
 // The battle cycle's pieces that the long campaign runs too.
-void GenerateCampaignBattleMap() { GenerateCampaignMap(); }
+
+bool PrepareCampaignBattleGround() {
+  AllocateAirControl();
+  SetMouseCursor(kCursorHourglassKind);
+  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
+  GenerateCampaignMap();
+  gMineBuy = 0;
+  if (!CampaignBattlePurchase(false)) return false;
+  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
+  SetMouseCursor(kCursorHourglassKind);
+  LineUpSides(-1);
+  RebuildHexUnitCount(-1);
+  SetMouseCursor(kCursorArrowKind);
+  gScenario.phase = PHASE_DEPLOY_SIDE1;
+  return true;
+}
+
+void StartCampaignPass() {
+  SalServeMessages();
+  MarkMiniMapDirty();
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+}
+
+bool DeployCampaignSides() {
+  if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
+    gScenario.turn = 0;
+    gScenario.deployMark = 0;
+    gCurrentSide = 0;
+    DeployMenu(0);
+    if (gScenario.turn > 98) return false;
+    gScenario.phase = PHASE_DEPLOY_SIDE0;
+  }
+  if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
+    gScenario.turn = 0;
+    gScenario.deployMark = 0;
+    DeployComputerSide(1);
+    if (gScenario.turn > 98) return false;
+    gScenario.phase = PHASE_TURN_SIDE0;
+  }
+  return true;
+}
+
+void TidyUpCampaignBattle() {
+  gScenario.phase = PHASE_NEW;
+  EndBattleTidyUp();
+  ClearBattlefield();
+  ApplyBattleExperience();
+  RepairCoreUnits();
+  ++gScenario.battlesFought;
+}
 void FightCampaignTurns() { FightTurns(); }
 
 void ChooseCampaignMissions() {
@@ -553,26 +591,9 @@ void CampaignLoop() {
   gCampNum = 1;
   gCamp = 1;
   do {
-    SalServeMessages();
-    MarkMiniMapDirty();
-    gPref[PREF_POINT0] = 0;
-    gPref[PREF_POINT1] = 0;
+    StartCampaignPass();
     if (gScenario.phase == PHASE_NEW && !SetUpCampaignBattle()) return;
-    if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      gCurrentSide = 0;
-      DeployMenu(0);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_DEPLOY_SIDE0;
-    }
-    if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      DeployComputerSide(1);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    if (!DeployCampaignSides()) return;
     if (gScenario.phase != PHASE_ENDED) {
       DigInAtStart(0);
       DigInAtStart(1);
@@ -589,12 +610,7 @@ void CampaignLoop() {
       gScenario.phase = PHASE_ENDED;
       SaveGameScreen(0);
     }
-    gScenario.phase = PHASE_NEW;
-    EndBattleTidyUp();
-    ClearBattlefield();
-    ApplyBattleExperience();
-    RepairCoreUnits();
-    ++gScenario.battlesFought;
+    TidyUpCampaignBattle();
     if (!ChooseSpecialBattle()) AdvanceCampaignCalendar();
     CampaignSummaryScreen(0);
   } while (gScenario.year < kCampaignOverYear);

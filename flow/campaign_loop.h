@@ -25,13 +25,26 @@ void ChooseCampaignMissions();
 void ResetCampaignPresets();
 void ClearCampaignMap();
 
-// Pieces of the battle cycle shared with the long campaign: the wind, the
-// home edges and the map generated for gScenario.locationId; and the turns
-// of a battle (side 0's orders menu unless the computer plays both sides)
-// until CheckBattleEnd stops them, a turn counter above 98 after the orders
+// Pieces of the battle cycle shared with the long campaign: the turns of a
+// battle (side 0's orders menu unless the computer plays both sides) until
+// CheckBattleEnd stops them, a turn counter above 98 after the orders
 // marking the battle abandoned.
-void GenerateCampaignBattleMap();
 void FightCampaignTurns();
+
+// The end of a new battle's set-up, the location chosen: the air control,
+// the game length with the map's extra turns, the map generated, both
+// purchases, the sides lined up and the phase moved to side 0's deployment.
+// False when the player left the purchase.
+bool PrepareCampaignBattleGround();
+// The start of each pass of a campaign's cycle: the window served, the
+// mini-map marked for redrawing and the preset point values dropped.
+void StartCampaignPass();
+// The deployment phases in turn from the saved phase: side 0's deploy menu,
+// then the computer's side 1. False when the player left the battle there.
+bool DeployCampaignSides();
+// After a battle: the next phase is a new battle, the battlefield is cleared,
+// experience is awarded, the core units are repaired and the battle counted.
+void TidyUpCampaignBattle();
 
 // The player's support allowance and purchase, then (sideZeroOnly false) the
 // enemy's allowance and the computer's purchase. False when the player

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "flow/battle_setup.h"
+#include "flow/campaign_form.h"
 #include "flow/service_periods.h"
 #include "formats/oob_texts.h"
 #include "mapgen/locations.h"
@@ -45,11 +46,8 @@ enum : int16_t {
   kRegion = 2000,
 };
 
-constexpr int kNoRegion = 999;
+constexpr int kNoRegion = kDefaultCampaignRegion;
 constexpr int kRegionLocationRow = 126;  // "Plains" .. "Desert" follow
-
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
 
 // The flag grid by rows; 0 leaves a column empty.
 constexpr int16_t kGrid[8][12] = {
@@ -85,15 +83,7 @@ class CampaignSetup {
     gCampaignSetupNations[1] = 7;
     gCampaignSetupNations[2] = 12;
     gCampaignSetupNations[3] = 30;
-    gStoredMap = 0;
-    gGameMode = 1;
-    gPlayerComputer[0] = 0;
-    gPlayerComputer[1] = 1;
-    gCompBuy[0] = 0;
-    gCompBuy[1] = 1;
-    gCompDeploy[0] = 0;
-    gCompDeploy[1] = 1;
-    gPurchaseMode = 1;
+    BeginCampaignForm();
     gScenario.campaignRegion = kNoRegion;
     // Seeded once for the screen: polling with a fresh clock seed on every
     // pass made a scripted campaign play differently from run to run.
@@ -102,24 +92,11 @@ class CampaignSetup {
     bool result = false;
     for (bool finished = false; !finished;) {
       Draw();
-      int16_t id;
-      while ((id = PollButtons(1)) == -1) {
-        SalServeMessages();
-        PresentScreen();
-        SalSleep(5);
-      }
+      const int16_t id = WaitForButton();
       ResetMouseButtons();
       finished = Act(id, result);
     }
-    ResetMouseButtons();
-    CloseMenu(&menu_);
-    ClearActiveMenus();
-    gCurrentPane = 5;
-    gEmail.gameMode = gGameMode;
-    gEmail.playerComputer[0] = gPlayerComputer[0];
-    gEmail.playerComputer[1] = gPlayerComputer[1];
-    gEmail.controlValid = 1;
-    TileBackground(0);
+    EndCampaignForm(&menu_);
     return result;
   }
 
@@ -129,22 +106,15 @@ class CampaignSetup {
     if (help) SetHelpText(id, "%s", help);
   }
 
-  void PrintDate(int x, int y, int month, int year) {
-    const char* name = kMonthNames[(month >= 1 && month <= 12 ? month : 1) - 1];
-    if (year < 100)
-      PrintAt(x, y, "%s 19%d", name, year);
-    else
-      PrintAt(x, y, "%s 20%.2d", name, year - 100);
+  static void PrintDate(int x, int y, int month, int year) {
+    PrintAt(x, y, "%s", CampaignDateText(month, year).c_str());
   }
 
   void DateButtons(int y, int16_t nextMonth, int16_t prevMonth, int16_t nextDecade, int16_t prevDecade,
                    int16_t nextYear, int16_t prevYear) {
-    Button(nextMonth, 299, y, "^", "Next Month");
-    Button(prevMonth, 299, y + 11, "v", "Previous Month");
-    Button(nextDecade, 418, y, "^", "Next Decade");
-    Button(prevDecade, 418, y + 11, "v", "Previous Decade");
-    Button(nextYear, 430, y, "^", "Next Year");
-    Button(prevYear, 430, y + 11, "v", "Previous Year");
+    AddCampaignArrows(&menu_, nextMonth, prevMonth, 299, y, "Next Month", "Previous Month");
+    AddCampaignArrows(&menu_, nextDecade, prevDecade, 418, y, "Next Decade", "Previous Decade");
+    AddCampaignArrows(&menu_, nextYear, prevYear, 430, y, "Next Year", "Previous Year");
   }
 
   void Draw() {
@@ -217,20 +187,14 @@ class CampaignSetup {
 
     PrintAt(175, 370, "BATTLES");
     PrintAt(180, 390, "%d", battles_);
-    Button(kBattlesUp, 220, 386, "^", "Increase number of battles.");
-    Button(kBattlesDown, 220, 397, "v", "Decrease number of battles.");
+    AddCampaignArrows(&menu_, kBattlesUp, kBattlesDown, 220, 386, "Increase number of battles.",
+                      "Decrease number of battles.");
 
     PrintAt(164, 310, "DIFFICULTY LEVEL");
-    Button(kDifficultyUp, 257, 326, "^", "Increase campaign difficulty level");
-    Button(kDifficultyDown, 257, 337, "v", "Decrease campaign difficulty level");
+    AddCampaignArrows(&menu_, kDifficultyUp, kDifficultyDown, 257, 326, "Increase campaign difficulty level",
+                      "Decrease campaign difficulty level");
     if (difficulty_ < -3 || difficulty_ > 3) difficulty_ = 0;
-    // The texts are formats: "%%" shows as one percent sign.
-    std::string shown;
-    for (const char* c = DifficultyText(difficulty_); *c; ++c) {
-      if (c[0] == '%' && c[1] == '%') ++c;
-      shown += *c;
-    }
-    PrintAt(140, 330, "%s", shown.c_str());
+    PrintAt(140, 330, "%s", ShownDifficulty(difficulty_).c_str());
     PresentScreen();
   }
 
@@ -253,12 +217,7 @@ class CampaignSetup {
     }
   }
 
-  static void StepMonth(int16_t* date, int by) {
-    int m = date[0] + by;
-    if (m < 1) m = 12;
-    if (m > 12) m = 1;
-    date[0] = static_cast<int16_t>(m);
-  }
+  static void StepMonth(int16_t* date, int by) { date[0] = WrapCampaignMonth(date[0] + by); }
 
   // True when the screen is finished.
   bool Act(int16_t id, bool& result) {
@@ -292,15 +251,11 @@ class CampaignSetup {
       case kFirstPlayer + 1:
       case kFirstPlayer + 2:
       case kFirstPlayer + 3: player_ = id - kFirstPlayer; break;
-      case kBattlesUp: if (battles_ < 200) ++battles_; break;
-      case kBattlesDown: if (battles_ > 5) --battles_; break;
-      case kDifficultyUp: if (difficulty_ < 3) ++difficulty_; break;
-      case kDifficultyDown: if (difficulty_ > -3) --difficulty_; break;
-      case kRegion: {
-        const int region = gScenario.campaignRegion;
-        gScenario.campaignRegion = static_cast<int16_t>(region == kNoRegion ? 0 : (region >= 0 && region < 4 ? region + 1 : kNoRegion));
-        break;
-      }
+      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
+      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
+      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
+      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
+      case kRegion: StepCampaignRegion(); break;
       case kPreferences:
         PreferencesScreen(1, 1);
         TileBackground(0);
@@ -310,27 +265,12 @@ class CampaignSetup {
         result = false;
         return true;
       case kContinue:
-        WriteCampaign();
+        WriteCampaignForm(gCampaignSetupNations, start_, end_, battles_, difficulty_);
         result = true;
         return true;
       default: break;
     }
     return false;
-  }
-
-  void WriteCampaign() {
-    gScenario.campaignBattles = static_cast<int16_t>(battles_);
-    gScenario.difficulty = static_cast<int8_t>(difficulty_);
-    for (int p = 0; p < 4; ++p) gScenario.campaignNations[p] = gCampaignSetupNations[p];
-    gScenario.campaignStart[0] = start_[0];
-    gScenario.campaignStart[1] = start_[1];
-    gScenario.month = static_cast<uint8_t>(start_[0]);
-    gScenario.year = static_cast<uint8_t>(start_[1]);
-    gScenario.campaignEnd[0] = end_[0];
-    gScenario.campaignEnd[1] = end_[1];
-    const int months = (end_[1] - start_[1]) * 12 + (end_[0] - start_[0]);
-    gScenario.dateStep = static_cast<int16_t>(months > 0 ? months * 100 / battles_ : 0);
-    gScenario.dateRemainder = 0;
   }
 
   Menu menu_;

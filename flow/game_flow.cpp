@@ -361,9 +361,7 @@ const char* TurnFileCheckMessage(int result) {
 
 void ClearNamesUsed() { std::memset(gNameUsed, 0, 18 * 100); }
 
-void InitGameData() {
-  std::memset(&gExtraBlock, 0, sizeof gExtraBlock);
-  gPBEMMode = 0;
+void ResetGeneratorPresets() {
   gLastPlainGrass = gLastArid = gLastRiverFrozen = gLastUniformGrass = gLastSavannah = 0;
   gArid = gSavannah = gRiverFrozen = gPlainGrass = gUniformGrass = 0;
   gPresetClimate = gLastPresetClimate = 0;
@@ -371,11 +369,9 @@ void InitGameData() {
   gLastRoadsideMode = gRoadsideMode = -1;
   std::memset(gLocationNameOverride, 0, sizeof gLocationNameOverride);
   gPresetBeach = 0;
-  if (gDebugFileOn) TruncateFile("debug.txt");
-  TruncateFile("PBEMPaths.txt");
-  gScenario.scenarioBattle = 0;
-  gScenario.deployMark = 0;
-  gScenario.landingBattle = 0;
+}
+
+void ResetStartupTables() {
   InitGameResources();
   StartPaletteTimer();
   ApplySystemOptions();
@@ -409,6 +405,18 @@ void InitGameData() {
   std::memset(gUserCampaign, 0, sizeof gUserCampaign);
   gUsrCampNum = 0;
   ClearMapTerrain();
+}
+
+void InitGameData() {
+  std::memset(&gExtraBlock, 0, sizeof gExtraBlock);
+  gPBEMMode = 0;
+  ResetGeneratorPresets();
+  if (gDebugFileOn) TruncateFile("debug.txt");
+  TruncateFile("PBEMPaths.txt");
+  gScenario.scenarioBattle = 0;
+  gScenario.deployMark = 0;
+  gScenario.landingBattle = 0;
+  ResetStartupTables();
   ResetSideUnits(0);
   ResetSideUnits(1);
   ResetAllOpFireFilters();

@@ -6,6 +6,15 @@
 
 // Initialises all game tables for a run; called once before the title menu.
 void InitGameData();
+// Pieces of it the map editor's start-up shares. The generator's presets and
+// their last-used copies cleared.
+void ResetGeneratorPresets();
+// The resources, palette timer and system options started, the map sized
+// from the preferences and reset, the order of battle loaded, the drawing,
+// hover and editing switches off, the default nations, ground and season,
+// the turn-file counters and passwords, the house and force choices, the
+// location name and the user campaign cleared, and the map terrain wiped.
+void ResetStartupTables();
 // The title menu loop; returns when the player leaves the game.
 void MainMenu();
 void ClosingDownScreen();

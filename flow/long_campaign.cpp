@@ -9,6 +9,7 @@
 #include "flow/battle_flow.h"
 #include "flow/battle_report.h"
 #include "flow/battle_score.h"
+#include "flow/campaign_form.h"
 #include "flow/campaign_loop.h"
 #include "flow/campaign_repair.h"
 #include "flow/campaign_setup.h"
@@ -40,8 +41,6 @@
 
 namespace {
 
-constexpr int kCursorArrowKind = 0;
-constexpr int kCursorHourglassKind = 2;
 // The long campaign runs while the year is below 100; only a lost commander
 // sets it there.
 constexpr int kCampaignOverYear = 100;
@@ -60,11 +59,6 @@ enum : int16_t {
   kDifficultyDown = 401,
   kPlayerFlag = 1000,
 };
-
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
-
-const char* MonthName(int month) { return kMonthNames[(month >= 1 && month <= 12 ? month : 1) - 1]; }
 
 // ---------------------------------------------------------------------------
 // The list of long campaigns.
@@ -185,15 +179,7 @@ class LongSetupForm {
     ClearActiveMenus();
     ResetMouseButtons();
     ClearHelpTexts();
-    gGameMode = 1;
-    gPlayerComputer[0] = 0;
-    gPlayerComputer[1] = 1;
-    gCompBuy[0] = 0;
-    gCompBuy[1] = 1;
-    gCompDeploy[0] = 0;
-    gCompDeploy[1] = 1;
-    gStoredMap = 0;
-    gPurchaseMode = 1;
+    BeginCampaignForm();
     gScenario.month = 9;
     gScenario.year = 39;
     // Seeded once for the screen: a fresh clock seed before every poll made a
@@ -205,24 +191,11 @@ class LongSetupForm {
       Draw();
       finished = Act(PollForButton(), result);
     }
-    ResetMouseButtons();
-    CloseMenu(&menu_);
-    ClearActiveMenus();
-    gCurrentPane = 5;
-    gEmail.gameMode = gGameMode;
-    gEmail.playerComputer[0] = gPlayerComputer[0];
-    gEmail.playerComputer[1] = gPlayerComputer[1];
-    gEmail.controlValid = 1;
-    TileBackground(0);
+    EndCampaignForm(&menu_);
     return result;
   }
 
  private:
-  void TextButton(int16_t id, int x, int y, const char* caption, const char* help) {
-    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
-    SetHelpText(id, "%s", help);
-  }
-
   void Draw() {
     CampaignEnd(nations_[0], end_, end_ + 1);
     // Pane 5 stands centred on a larger screen: only the title bar, a pane
@@ -266,36 +239,25 @@ class LongSetupForm {
     SetMessageInk(10);
     PrintAt(230, 180, "START DATE");
     PrintDate(230, 195, start_[0], start_[1]);
-    TextButton(kNextMonth, 205, 191, "^", "Next Month");
-    TextButton(kPrevMonth, 205, 202, "v", "Previous Month");
-    TextButton(kNextYear, 345, 191, "^", "Next Year");
-    TextButton(kPrevYear, 345, 202, "v", "Previous Year");
+    AddCampaignArrows(&menu_, kNextMonth, kPrevMonth, 205, 191, "Next Month", "Previous Month");
+    AddCampaignArrows(&menu_, kNextYear, kPrevYear, 345, 191, "Next Year", "Previous Year");
     PrintAt(230, 225, "END DATE");
     PrintDate(230, 240, end_[0], end_[1]);
 
     PrintAt(230, 270, "Battles to be fought");
     PrintAt(230, 285, "%d", battles_);
-    TextButton(kBattlesUp, 205, 281, "^", "Increase number of battles.");
-    TextButton(kBattlesDown, 205, 292, "v", "Decrease number of battles.");
+    AddCampaignArrows(&menu_, kBattlesUp, kBattlesDown, 205, 281, "Increase number of battles.",
+                      "Decrease number of battles.");
 
     PrintAt(230, 315, "Difficulty Level");
-    TextButton(kDifficultyUp, 205, 326, "^", "Increase campaign difficulty level");
-    TextButton(kDifficultyDown, 205, 337, "v", "Decrease campaign difficulty level");
-    // The level texts are formats: "%%" shows as one percent sign.
-    std::string shown;
-    for (const char* c = DifficultyText(difficulty_); *c; ++c) {
-      if (c[0] == '%' && c[1] == '%') ++c;
-      shown += *c;
-    }
-    PrintAt(230, 330, "%s", shown.c_str());
+    AddCampaignArrows(&menu_, kDifficultyUp, kDifficultyDown, 205, 326, "Increase campaign difficulty level",
+                      "Decrease campaign difficulty level");
+    PrintAt(230, 330, "%s", ShownDifficulty(difficulty_).c_str());
     PresentScreen();
   }
 
-  void PrintDate(int x, int y, int month, int year) {
-    if (year < 100)
-      PrintAt(x, y, "%s 19%d", MonthName(month), year);
-    else
-      PrintAt(x, y, "%s 20%.2d", MonthName(month), year - 100);
+  static void PrintDate(int x, int y, int month, int year) {
+    PrintAt(x, y, "%s", CampaignDateText(month, year).c_str());
   }
 
   // The start month kept from the earliest start on and up to the end.
@@ -326,11 +288,11 @@ class LongSetupForm {
     }
     switch (id) {
       case kNextMonth:
-        start_[0] = static_cast<int16_t>(start_[0] == 12 ? 1 : start_[0] + 1);
+        start_[0] = WrapCampaignMonth(start_[0] + 1);
         KeepMonthInside();
         break;
       case kPrevMonth:
-        start_[0] = static_cast<int16_t>(start_[0] == 1 ? 12 : start_[0] - 1);
+        start_[0] = WrapCampaignMonth(start_[0] - 1);
         KeepMonthInside();
         break;
       case kNextYear:
@@ -341,18 +303,10 @@ class LongSetupForm {
         if (start_[1] > earliest_[1]) --start_[1];
         KeepMonthInside();
         break;
-      case kBattlesUp:
-        if (battles_ < 200) ++battles_;
-        break;
-      case kBattlesDown:
-        if (battles_ > 5) --battles_;
-        break;
-      case kDifficultyUp:
-        if (difficulty_ < 3) ++difficulty_;
-        break;
-      case kDifficultyDown:
-        if (difficulty_ > -3) --difficulty_;
-        break;
+      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
+      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
+      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
+      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
       case kPreferences:
         PreferencesScreen(1, 1);
         TileBackground(0);
@@ -363,27 +317,12 @@ class LongSetupForm {
         result = false;
         return true;
       case kContinue:
-        Write();
+        WriteCampaignForm(nations_, start_, end_, battles_, difficulty_);
         result = true;
         return true;
       default: break;
     }
     return false;
-  }
-
-  void Write() {
-    gScenario.campaignBattles = static_cast<int16_t>(battles_);
-    gScenario.difficulty = static_cast<int8_t>(difficulty_);
-    for (int p = 0; p < 4; ++p) gScenario.campaignNations[p] = nations_[p];
-    gScenario.campaignStart[0] = start_[0];
-    gScenario.campaignStart[1] = start_[1];
-    gScenario.month = static_cast<uint8_t>(start_[0]);
-    gScenario.year = static_cast<uint8_t>(start_[1]);
-    gScenario.campaignEnd[0] = end_[0];
-    gScenario.campaignEnd[1] = end_[1];
-    const int months = (end_[1] - start_[1]) * 12 + (end_[0] - start_[0]);
-    gScenario.dateStep = static_cast<int16_t>(months > 0 ? months * 100 / battles_ : 0);
-    gScenario.dateRemainder = 0;
   }
 
   Menu menu_;
@@ -488,19 +427,7 @@ bool SetUpLongBattle() {
   ChooseVisibilityKeepingPending();
   ChooseBattleLocation();
 
-  AllocateAirControl();
-  SetMouseCursor(kCursorHourglassKind);
-  gScenario.gameLength = static_cast<uint8_t>(gScenario.gameLength + ExtraTurnsForMap(gScenario.locationId));
-  GenerateCampaignBattleMap();
-  gMineBuy = 0;
-  if (!CampaignBattlePurchase(false)) return false;
-  gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
-  SetMouseCursor(kCursorHourglassKind);
-  LineUpSides(-1);
-  RebuildHexUnitCount(-1);
-  SetMouseCursor(kCursorArrowKind);
-  gScenario.phase = PHASE_DEPLOY_SIDE1;
-  return true;
+  return PrepareCampaignBattleGround();
 }
 
 // Pane 5 cleared after a battle: the background frame on the standard
@@ -563,26 +490,9 @@ void LongCampaignLoop() {
   gCampNum = 4;
   gCamp = 1;
   do {
-    SalServeMessages();
-    MarkMiniMapDirty();
-    gPref[PREF_POINT0] = 0;
-    gPref[PREF_POINT1] = 0;
+    StartCampaignPass();
     if (gScenario.phase == PHASE_NEW && !SetUpLongBattle()) return;
-    if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      gCurrentSide = 0;
-      DeployMenu(0);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_DEPLOY_SIDE0;
-    }
-    if (gScenario.phase == PHASE_DEPLOY_SIDE0) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      DeployComputerSide(1);
-      if (gScenario.turn > 98) return;
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    if (!DeployCampaignSides()) return;
     if (gScenario.phase != PHASE_ENDED) {
       DigInAtStart(0);
       DigInAtStart(1);
@@ -599,12 +509,7 @@ void LongCampaignLoop() {
       SaveGameScreen(0);
     }
     ClearBattlePane();
-    gScenario.phase = PHASE_NEW;
-    EndBattleTidyUp();
-    ClearBattlefield();
-    ApplyBattleExperience();
-    RepairCoreUnits();
-    ++gScenario.battlesFought;
+    TidyUpCampaignBattle();
     // A special battle is fought once: kept in hand, it would be fought
     // again and again without refit, so it is dropped here as the generated
     // campaign drops it (ChooseSpecialBattle).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/battle_setup.h"
+#include "flow/campaign_form.h"
 #include "flow/campaign_setup.h"
 #include "flow/nation_flags.h"
 #include "flow/service_periods.h"
@@ -112,12 +113,7 @@ void DrawMenu() {
 }
 
 int16_t WaitForChoice() {
-  int16_t id;
-  while ((id = PollButtons(1)) == -1) {
-    SalServeMessages();
-    PresentScreen();
-    SalSleep(5);
-  }
+  const int16_t id = WaitForButton();
   ResetMouseButtons();
   return id;
 }
@@ -148,14 +144,10 @@ enum : int16_t {
   kRegion = 2000,
 };
 
-constexpr int kNoRegion = 999;
 constexpr int kRegionLocationRow = 126;  // "Plains" .. "Desert" follow
 constexpr int kFirstYear = 46, kLastYear = 120;
 constexpr int kUpFrame = 275, kDownFrame = 280, kDateBoxFrame = 292, kBattlesBoxFrame = 285;
 constexpr int kSetupButtonFrame = 8;
-
-const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                     "July",    "August",   "September", "October", "November", "December"};
 
 class PbemSetup {
  public:
@@ -166,16 +158,8 @@ class PbemSetup {
     ResetMouseButtons();
     ClearHelpTexts();
     ReadIniGameSection();
-    gScenario.campaignRegion = kNoRegion;
-    gGameMode = 1;
-    gPlayerComputer[0] = 0;
-    gPlayerComputer[1] = 1;
-    gCompBuy[0] = 0;
-    gCompBuy[1] = 1;
-    gCompDeploy[0] = 0;
-    gCompDeploy[1] = 1;
-    gPurchaseMode = 1;
-    gStoredMap = 0;
+    gScenario.campaignRegion = kDefaultCampaignRegion;
+    BeginCampaignForm();
 
     bool result = false;
     for (bool finished = false; !finished;) {
@@ -191,15 +175,7 @@ class PbemSetup {
       ResetMouseButtons();
       finished = Act(id, result);
     }
-    ResetMouseButtons();
-    CloseMenu(&menu_);
-    ClearActiveMenus();
-    gCurrentPane = 5;
-    gEmail.gameMode = gGameMode;
-    gEmail.playerComputer[0] = gPlayerComputer[0];
-    gEmail.playerComputer[1] = gPlayerComputer[1];
-    gEmail.controlValid = 1;
-    TileBackground(0);
+    EndCampaignForm(&menu_);
     return result;
   }
 
@@ -223,16 +199,6 @@ class PbemSetup {
     if (ink >= 0) SetMessageInk(ink);
     PrintCentred(x, y, x + w, y + h, "%s", text.c_str());
     SetMessageInk(kept);
-  }
-
-  static std::string DateText(int month, int year) {
-    const char* name = kMonthNames[(month >= 1 && month <= 12 ? month : 1) - 1];
-    char text[40];
-    if (year < 100)
-      std::snprintf(text, sizeof text, "%s 19%d", name, year);
-    else
-      std::snprintf(text, sizeof text, "%s 20%.2d", name, year - 100);
-    return text;
   }
 
   // A nation's flag as a shape button, or its name when the screen shape has
@@ -268,7 +234,7 @@ class PbemSetup {
 
   void DateControls(int boxY, int labelX, int labelY, const char* label, const int16_t* date,
                     const int16_t ids[6], const int xs[3], const int ys[2]) {
-    Box(kDateBoxFrame, 310, boxY, DateText(date[0], date[1]), -1);
+    Box(kDateBoxFrame, 310, boxY, CampaignDateText(date[0], date[1]), -1);
     PrintInk(242, labelX, labelY, label);
     static const char* const kHelps[6] = {"Next Month",  "Previous Month", "Next Decade",
                                           "Previous Decade", "Next Year", "Previous Year"};
@@ -334,13 +300,7 @@ class PbemSetup {
     PrintAt(164, 310, "DIFFICULTY LEVEL");
     ShapeButton(kDifficultyUp, 257, 326, kUpFrame, "Increase campaign difficulty level");
     ShapeButton(kDifficultyDown, 257, 337, kDownFrame, "Decrease campaign difficulty level");
-    // The level texts are formats: "%%" shows as one percent sign.
-    std::string level;
-    for (const char* c = DifficultyText(difficulty_); *c; ++c) {
-      if (c[0] == '%' && c[1] == '%') ++c;
-      level += *c;
-    }
-    Box(kDateBoxFrame, 150, 324, level, -1);
+    Box(kDateBoxFrame, 150, 324, ShownDifficulty(difficulty_), -1);
     PresentScreen();
   }
 
@@ -354,9 +314,7 @@ class PbemSetup {
   void Step(int16_t* date, int months, int years) {
     int16_t next[2] = {date[0], date[1]};
     if (months != 0) {
-      int m = next[0] + months;
-      if (m < 1) m = 12;
-      if (m > 12) m = 1;
+      int m = WrapCampaignMonth(next[0] + months);
       // The end month does not step down past the start month of its year.
       if (date == end_ && months < 0 && end_[1] == start_[1] && m < start_[0]) m = start_[0];
       next[0] = static_cast<int16_t>(m);
@@ -392,16 +350,11 @@ class PbemSetup {
       case kEndPrevDecade: Step(end_, 0, -10); break;
       case kFirstPlayer:
       case kFirstPlayer + 1: player_ = id - kFirstPlayer; break;
-      case kRegion: {
-        const int region = gScenario.campaignRegion;
-        gScenario.campaignRegion =
-            static_cast<int16_t>(region == kNoRegion ? 0 : (region >= 0 && region < 4 ? region + 1 : kNoRegion));
-        break;
-      }
-      case kBattlesUp: if (battles_ < 200) ++battles_; break;
-      case kBattlesDown: if (battles_ > 5) --battles_; break;
-      case kDifficultyUp: if (difficulty_ < 3) ++difficulty_; break;
-      case kDifficultyDown: if (difficulty_ > -3) --difficulty_; break;
+      case kRegion: StepCampaignRegion(); break;
+      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
+      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
+      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
+      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
       case kPreferences:
         PreferencesScreen(1, 1);
         TileBackground(0);
@@ -411,27 +364,12 @@ class PbemSetup {
         result = false;
         return true;
       case kContinue:
-        WriteCampaign();
+        WriteCampaignForm(nations_, start_, end_, battles_, difficulty_);
         result = true;
         return true;
       default: break;
     }
     return false;
-  }
-
-  void WriteCampaign() {
-    gScenario.campaignBattles = static_cast<int16_t>(battles_);
-    gScenario.difficulty = static_cast<int8_t>(difficulty_);
-    for (int p = 0; p < 4; ++p) gScenario.campaignNations[p] = nations_[p];
-    gScenario.campaignStart[0] = start_[0];
-    gScenario.campaignStart[1] = start_[1];
-    gScenario.month = static_cast<uint8_t>(start_[0]);
-    gScenario.year = static_cast<uint8_t>(start_[1]);
-    gScenario.campaignEnd[0] = end_[0];
-    gScenario.campaignEnd[1] = end_[1];
-    const int months = (end_[1] - start_[1]) * 12 + (end_[0] - start_[0]);
-    gScenario.dateStep = static_cast<int16_t>(months > 0 ? months * 100 / battles_ : 0);
-    gScenario.dateRemainder = 0;
   }
 
   Menu menu_;

@@ -335,15 +335,12 @@ class Editor {
     }
   }
 
-  void ScenarioButton(int node) {
-    if (node < 0 || node >= kUserCampaignNodes) return;
-    CampaignHeader& c = C();
-    linkTarget_ = node;
-    if (c.nodeName[node][0] == 0) return;
+  // A question on the message line; the key that answers it, in lower case.
+  static int AskKey(const char* question) {
     if (gPane[4]) VfxWipePane(gPane[4], 12);
     gCurrentPane = 4;
     gTextBackground = -1;
-    PrintAt(8, 4, "Clear or Replace this scenario? (C/R) ");
+    PrintAt(8, 4, "%s", question);
     gCurrentPane = 5;
     PresentScreen();
     gPendingKey = 0;
@@ -352,6 +349,15 @@ class Editor {
     gPendingKey = 0;
     ResetMouseButtons();
     if (key >= 'A' && key <= 'Z') key += 32;
+    return key;
+  }
+
+  void ScenarioButton(int node) {
+    if (node < 0 || node >= kUserCampaignNodes) return;
+    CampaignHeader& c = C();
+    linkTarget_ = node;
+    if (c.nodeName[node][0] == 0) return;
+    const int key = AskKey("Clear or Replace this scenario? (C/R) ");
     if (key == 'c') {
       std::memset(c.nodeName[node], 0, sizeof c.nodeName[node]);
       c.nodeLinked[node] = 0;
@@ -404,19 +410,7 @@ class Editor {
   // Unsaved changes are not dropped without the author's word.
   void Leave() {
     if (dirty_) {
-      if (gPane[4]) VfxWipePane(gPane[4], 12);
-      gCurrentPane = 4;
-      gTextBackground = -1;
-      PrintAt(8, 4, "The campaign has unsaved changes - leave without saving? (Y/N) ");
-      gCurrentPane = 5;
-      PresentScreen();
-      gPendingKey = 0;
-      WaitForInput();
-      int key = gPendingKey;
-      gPendingKey = 0;
-      ResetMouseButtons();
-      if (key >= 'A' && key <= 'Z') key += 32;
-      if (key != 'y') return;
+      if (AskKey("The campaign has unsaved changes - leave without saving? (Y/N) ") != 'y') return;
     }
     done_ = true;
   }

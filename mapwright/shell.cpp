@@ -7,6 +7,7 @@
 
 #include "app/hooks.h"
 #include "app/shell.h"
+#include "flow/game_flow.h"
 #include "flow/game_resources.h"
 #include "formats/ini_profile.h"
 #include "mapgen/generator_vars.h"
@@ -38,16 +39,10 @@
 
 namespace {
 
-constexpr uint32_t kFirstSoundMessage = 1034;
-constexpr int kSoundChannels = 21;
 // Redrawn when resized either way; the window has no close box (the editor
 // is left through its main menu's EXIT).
 constexpr uint32_t kNoCloseStyle = 0x0200;
 constexpr uint32_t kEditorClassStyle = CS_VREDRAW | CS_HREDRAW | kNoCloseStyle;
-
-std::string InterfaceFile(const char* name) {
-  return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
-}
 
 std::string SettingsPath() { return std::string(gGameFolder) + "\\game data\\VOSKGAME.INI"; }
 
@@ -58,11 +53,6 @@ int ReadInt(const char* section, const char* key, int defaultValue) {
 uint8_t ReadFlag(const char* section, const char* key) { return ReadInt(section, key, 0) == 1 ? 1 : 0; }
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
-
-void StorePosition(intptr_t lParam) {
-  gMouseX = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
-  gMouseY = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
-}
 
 // A held arrow key scrolls one step per poll: the request never queues up.
 void RequestScroll(int which) {
@@ -78,57 +68,26 @@ int EditorWinMain(int argc, char** argv) {
     if (std::strcmp(argv[i], "--fast") == 0 && config.headless) config.virtualClock = true;
   SalConfigure(config);
 
-  InstallGameHooks();
-  gComStarted = 1;
-
-  gFullScreenAreaWidth = SalSystemMetric(SM_CXFULLSCREEN);
-  gFullScreenAreaHeight = SalSystemMetric(SM_CYFULLSCREEN);
-  gFrameWidth = SalSystemMetric(SM_CXFRAME);
-
-  if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
+  StartShell();
 
   EditorIniSettings();
 
   if (gUseSystemCross) {
     gCursorGunsight = SalSystemCrossCursor();
   } else {
-    gCursorGunsight = SalLoadCursorFile(InterfaceFile("Gunsight.cur").c_str());
-    gCursorArrow = SalLoadCursorFile(InterfaceFile("arrow.cur").c_str());
-    gCursorHourglass = SalLoadCursorFile(InterfaceFile("hourglass.cur").c_str());
+    gCursorGunsight = SalLoadCursorFile(ShellInterfaceFile("Gunsight.cur").c_str());
+    gCursorArrow = SalLoadCursorFile(ShellInterfaceFile("arrow.cur").c_str());
+    gCursorHourglass = SalLoadCursorFile(ShellInterfaceFile("hourglass.cur").c_str());
   }
 
-  int extraWidth = 0, extraHeight = 0;
-  int width = gScreenWidth, height = 0;
-  setScreenSizes(&width, &height, &extraWidth, &extraHeight);
-  gScreenWidth = width;
-  gScreenHeight = height;
-  gExtraWidth = extraWidth;
-  gExtraHeight = extraHeight;
-  gRequestedWidth = width;
-  gRequestedHeight = height;
-  LayoutScreenPanes(1);
-  CreateScreenPanes();
+  SizeShellScreen(1);
 
   // As the game does, a layer that cannot start (a bad input script, a
   // frames folder it cannot make) ends the program with a failure code
   // rather than a silent success.
   if (!SalStartup(nullptr, kEditorTitle, 0, SystemExitCallback)) return 1;
 
-  SalWindowClass windowClass{};
-  windowClass.size = 48;
-  windowClass.style = kEditorClassStyle;
-  windowClass.proc = EditorWindowProc;
-  windowClass.instance = nullptr;
-  windowClass.iconFile = InterfaceFile("small.ico");
-  windowClass.cursor = 0;
-  windowClass.background = 0;
-  windowClass.className = kEditorTitle;
-  windowClass.title = kEditorTitle;
-  gMainWindow = SalCreateMainWindow(&windowClass);
-  if (!gMainWindow) {
-    ShutdownSystemLayer();
-    return 1;
-  }
+  if (!CreateShellWindow(nullptr, kEditorTitle, kEditorClassStyle, EditorWindowProc)) return 1;
 
   SalSetWindowProc(EditorWindowProc);
   InitSoundChannels();
@@ -153,33 +112,29 @@ intptr_t EditorWindowProc(int window, uint32_t message, uintptr_t wParam, intptr
       gPendingKey = static_cast<int16_t>(wParam & 0xFF);
       return 0;
     case WM_MOUSEMOVE:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       break;
     case WM_LBUTTONDOWN:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(1, 0, 0);
       break;
     case WM_RBUTTONDOWN:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(0, 1, 0);
       break;
     case WM_MBUTTONDOWN:
-      StorePosition(lParam);
+      StoreMousePosition(lParam);
       OnMouseButton(0, 0, 1);
       break;
     default:
-      if (message >= kFirstSoundMessage && message < kFirstSoundMessage + kSoundChannels)
-        SoundChannelEvent(static_cast<int>(message - kFirstSoundMessage));
+      ServeSoundChannelMessage(message);
       break;
   }
   return SalDefaultWindowProc(window, message, wParam, lParam);
 }
 
 void EditorMainDriver() {
-  SalSetOption(3, 0);
-  SetVideoMode(gFullScreen);
-  SalSetOption(7, gUseDxInWindows ? 1 : 0);
-  SalApplyOptions();
+  ApplyShellVideoOptions();
   EditorStartupReset();
   SalServeMessages();
   StartIdleTimer();
@@ -190,13 +145,7 @@ void EditorMainDriver() {
 
 void EditorStartupReset() {
   // 1. The generator's presets and their last-used copies.
-  gLastPlainGrass = gLastArid = gLastRiverFrozen = gLastUniformGrass = gLastSavannah = 0;
-  gArid = gSavannah = gRiverFrozen = gPlainGrass = gUniformGrass = 0;
-  gPresetClimate = gLastPresetClimate = 0;
-  gPresetUrban = gLastPresetUrban = 0;
-  gLastRoadsideMode = gRoadsideMode = -1;
-  std::memset(gLocationNameOverride, 0, sizeof gLocationNameOverride);
-  gPresetBeach = 0;
+  ResetGeneratorPresets();
 
   // 2. The undo ring, the user snapshot and the selection.
   ResetUndoRing();
@@ -215,60 +164,23 @@ void EditorStartupReset() {
   gScenario.turn = 0;
   gScenario.phase = 0;
 
-  // 5.
-  InitGameResources();
-  StartPaletteTimer();
-  ApplySystemOptions();
+  // 5. The tables, the map and the defaults as the game's start-up leaves
+  // them.
+  ResetStartupTables();
 
   // 6.
-  gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
-  gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
-
-  // 7.
-  ResetMapState();
-  if (!LoadOobFile(12)) std::fprintf(stderr, "Order of battle: %s\n", gOobLoadError);
-  gWideRiver = 0;
-  gBeach = 0;
-  gRoadCode = 0;
-  gTerrainMod = 0;
-  gEditorMode = 0;
-  gMiniMapDisabled = 0;
-  gRevealAll = 0;
-  gInEncyclopaedia = 0;
-  gHoverPictures = 0;
-  gHoverUnitPage = 0;
-  gHoverInkFlag = 0;
-
-  // 8.
-  gScenario.nation[0] = 12;
-  gScenario.nation[1] = 44;
-  gGroundSet = 1;
-  gScenario.season = 1;
-  for (int p = 0; p < 2; ++p) gPbemWork.loads[p] = gPbemWork.quits[p] = gPbemWork.fails[p] = 0;
-  std::memset(gEmail.password, 0, sizeof gEmail.password);
-  gLastHouseType = -1;
-  gLockedHouseType = -1;
-  gLoadedForces = 0;
-
-  // 9.
-  std::memset(gScenario.locationName, 0, 30);
-  std::memset(gUserCampaign, 0, sizeof gUserCampaign);
-  gUsrCampNum = 0;
-
-  // 10.
-  ClearMapTerrain();
   gRandomRiver = 0;
   gWaterChoice = 0;
   gVisibilityChoice = 5;
   gPresetUrban = 0;
 
-  // 11. Only the width is read again.
+  // 7. Only the width is read again.
   gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
 
-  // 12.
+  // 8.
   EditorIniGameSection();
 
-  // 13.
+  // 9.
   gShowMapLabels = 1;
   LoadColourCycles();
 }

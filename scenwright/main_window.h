@@ -165,6 +165,13 @@ class TFormScenutilMain : public QMainWindow {
   // Copies the slot's files to the other slot's canonical names; on a
   // failure whatever was already copied is removed again.
   bool CopySlotFileSet(int from, int to);
+  // The checks and clearing a copy or a move begins with: both slots valid
+  // and apart, the source with its container and title, the target's
+  // scenario deleted and any title or briefing left there removed.
+  bool ClearSlotForCopy(int from, int to);
+  // The selection a move or copy button needs ("move", "copy"), told
+  // when missing, and the overwrite of an existing target asked; true to go on.
+  bool ReadyToPlaceScenario(const char* verb);
 
  public:
   // --- Used by the formation, icon, ratings, problem and change-unit

@@ -1,19 +1,13 @@
-// The dialogs Scenwright shows modally run through one replaceable runner,
-// so a test can work a dialog's controls and close it instead of waiting in
-// its event loop.
+// The dialogs Scenwright shows modally run through the tools' replaceable
+// modal runner, so a test can work a dialog's controls and close it instead
+// of waiting in its event loop.
 #pragma once
-#include <functional>
-
-class QDialog;
+#include "toolkit_qt/modal.h"
 
 namespace scenwright {
 
-using ModalRunner = std::function<int(QDialog&)>;
-
-// The dialog's result (QDialog::Accepted or Rejected).
-int RunModal(QDialog& dialog);
-// An empty runner puts back the real one (QDialog::exec); returns the one
-// installed before.
-ModalRunner InstallModalRunner(ModalRunner runner);
+using ::ModalRunner;
+using ::RunModal;
+using ::InstallModalRunner;
 
 }  // namespace scenwright

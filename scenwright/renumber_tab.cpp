@@ -196,19 +196,21 @@ bool TFormScenutilMain::CopySlotFileSet(int from, int to) {
   return true;
 }
 
-bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
+bool TFormScenutilMain::ClearSlotForCopy(int from, int to) {
   if (!ValidSlot(from) || !ValidSlot(to) || from == to) return false;
-  const std::string source = scenwright::SlotContainerPath(from);
-  if (!scenwright::SlotFileExists(source)) return false;
+  if (!scenwright::SlotFileExists(scenwright::SlotContainerPath(from))) return false;
   // Without its title the slot cannot go anywhere; found out before the
   // target is touched.
   if (!scenwright::SlotFileExists(scenwright::SlotCompanionPath(from, ".cmt"))) return false;
   if (scenwright::SlotFileExists(scenwright::SlotContainerPath(to)) && !DeleteScenarioFiles(to))
     return false;
   // A title or briefing left without its container belongs to no scenario.
-  if (!scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".cmt")) ||
-      !scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".txt")))
-    return false;
+  return scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".cmt")) &&
+         scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".txt"));
+}
+
+bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
+  if (!ClearSlotForCopy(from, to)) return false;
   if (!CopySlotFileSet(from, to)) return false;
   FillSlotLists();
   FillScenarioList();
@@ -216,15 +218,8 @@ bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
 }
 
 bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
-  if (!ValidSlot(from) || !ValidSlot(to) || from == to) return false;
+  if (!ClearSlotForCopy(from, to)) return false;
   const std::string source = scenwright::SlotContainerPath(from);
-  if (!scenwright::SlotFileExists(source)) return false;
-  if (!scenwright::SlotFileExists(scenwright::SlotCompanionPath(from, ".cmt"))) return false;
-  if (scenwright::SlotFileExists(scenwright::SlotContainerPath(to)) && !DeleteScenarioFiles(to))
-    return false;
-  if (!scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".cmt")) ||
-      !scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".txt")))
-    return false;
   // Copy first and delete the source only once the copy stands whole, so a
   // failure part-way leaves the source slot as it was.
   if (!CopySlotFileSet(from, to)) return false;
@@ -256,44 +251,31 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
   }
 }
 
-void TFormScenutilMain::SpeedButtonMoveScenClick() {
+bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
   if (SourceSlot < 0) {
-    Tell(this, "Please select a scenario to move in the source scenario column!");
-    return;
+    Tell(this, QString("Please select a scenario to %1 in the source scenario column!").arg(verb));
+    return false;
   }
   if (TargetSlot < 0) {
-    Tell(this, "Please select a scenario slot to move to in the target slots column!");
-    return;
+    Tell(this, QString("Please select a scenario slot to %1 to in the target slots column!").arg(verb));
+    return false;
   }
   if (SourceSlot == TargetSlot) {
     Tell(this, kSameSlot);
-    return;
+    return false;
   }
-  if (scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) &&
-      !Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
-                     .arg(TargetSlot)
-                     .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot))))
-    return;
+  return !scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) ||
+         Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
+                       .arg(TargetSlot)
+                       .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot)));
+}
+
+void TFormScenutilMain::SpeedButtonMoveScenClick() {
+  if (!ReadyToPlaceScenario("move")) return;
   if (!MoveScenarioFiles(SourceSlot, TargetSlot)) Tell(this, "Error Moving Scenario!!");
 }
 
 void TFormScenutilMain::SpeedButtonCopyScenClick() {
-  if (SourceSlot < 0) {
-    Tell(this, "Please select a scenario to copy in the source scenario column!");
-    return;
-  }
-  if (TargetSlot < 0) {
-    Tell(this, "Please select a scenario slot to copy to in the target slots column!");
-    return;
-  }
-  if (SourceSlot == TargetSlot) {
-    Tell(this, kSameSlot);
-    return;
-  }
-  if (scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) &&
-      !Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
-                     .arg(TargetSlot)
-                     .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot))))
-    return;
+  if (!ReadyToPlaceScenario("copy")) return;
   if (!CopyScenarioFiles(SourceSlot, TargetSlot)) Tell(this, "Error Copying Scenario!!");
 }

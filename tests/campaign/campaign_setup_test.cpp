@@ -10,6 +10,7 @@
 #include "flow/service_periods.h"
 #include "runtime/settings.h"
 #include "runtime/shell_state.h"
+#include "tests/game_flow/campaign_header.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "world/scenario.h"
@@ -32,26 +33,8 @@ enum : int16_t {
   kRegion = 2000,
 };
 
-struct Header {
-  int battles, difficulty, nations[4], start[2], end[2], step, remainder, region, month, year;
-};
-
-Header Read() {
-  Header h{};
-  h.battles = gScenario.campaignBattles;
-  h.difficulty = gScenario.difficulty;
-  for (int i = 0; i < 4; ++i) h.nations[i] = gScenario.campaignNations[i];
-  for (int i = 0; i < 2; ++i) {
-    h.start[i] = gScenario.campaignStart[i];
-    h.end[i] = gScenario.campaignEnd[i];
-  }
-  h.step = gScenario.dateStep;
-  h.remainder = gScenario.dateRemainder;
-  h.region = gScenario.campaignRegion;
-  h.month = gScenario.month;
-  h.year = gScenario.year;
-  return h;
-}
+using Header = CampaignFormHeader;
+Header Read() { return ReadCampaignFormHeader(); }
 
 using CampaignSetup = FlowTest;
 
@@ -161,10 +144,7 @@ TEST_F(CampaignSetup, ExitWritesNoCampaignButStoresThePlayerControl) {
 
 TEST_F(CampaignSetup, TheScreenIsSavedAsAPictureAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     std::string saved;
     Click(kDifficultyUp).Do([&, width] {
       saved = Screen().SaveFrame("campaign_setup_" + std::to_string(width) + (width == 640 ? "x480" : "x768") + ".png")
@@ -177,10 +157,7 @@ TEST_F(CampaignSetup, TheScreenIsSavedAsAPictureAtBothScreenSizes) {
     EXPECT_TRUE(Screen().PrintedContains("CAMPAIGN SET UP"));
     EXPECT_TRUE(Screen().PrintedContains("Hard (repair -5%)"));
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 }
 
 }  // namespace

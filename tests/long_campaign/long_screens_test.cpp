@@ -12,6 +12,7 @@
 #include "flow/long_campaign.h"
 #include "runtime/settings.h"
 #include "runtime/shell_state.h"
+#include "tests/game_flow/campaign_header.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/battle_state.h"
 #include "ui/panes.h"
@@ -48,25 +49,8 @@ std::set<int> ShownIds() {
   return ids;
 }
 
-struct Header {
-  int battles, difficulty, nations[4], start[2], end[2], step, remainder, month, year;
-};
-
-Header Read() {
-  Header h{};
-  h.battles = gScenario.campaignBattles;
-  h.difficulty = gScenario.difficulty;
-  for (int i = 0; i < 4; ++i) h.nations[i] = gScenario.campaignNations[i];
-  for (int i = 0; i < 2; ++i) {
-    h.start[i] = gScenario.campaignStart[i];
-    h.end[i] = gScenario.campaignEnd[i];
-  }
-  h.step = gScenario.dateStep;
-  h.remainder = gScenario.dateRemainder;
-  h.month = gScenario.month;
-  h.year = gScenario.year;
-  return h;
-}
+using Header = CampaignFormHeader;
+Header Read() { return ReadCampaignFormHeader(); }
 
 using LongCampaignScreens = FlowTest;
 
@@ -281,10 +265,7 @@ TEST_F(LongCampaignScreens, ExitWritesNoCampaignButStoresThePlayerControl) {
 
 TEST_F(LongCampaignScreens, TheScreensAreSavedAsPicturesAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     const std::string size = width == 640 ? "640x480" : "1024x768";
     std::string list, form;
     Click(6).Do([&] { list = Screen().SaveFrame("long_campaign_list_" + size + ".png").string(); }).Click(kExit);
@@ -300,10 +281,7 @@ TEST_F(LongCampaignScreens, TheScreensAreSavedAsPicturesAtBothScreenSizes) {
     EXPECT_FALSE(form.empty());
     EXPECT_TRUE(Screen().PrintedContains("Hard (repair -5%)"));
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
   gAbortFlag = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "formats/oob.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/battle_state.h"
+#include "tests/support/oob_lookup.h"
 #include "world/class_tables.h"
 #include "world/map_objects.h"
 #include "world/purchase.h"
@@ -55,16 +56,7 @@ class RebuildScreenTest : public FlowTest {
   }
 
   static int FormationType(const std::string& name) {
-    const uint8_t* image = LoadOobFile(gScenario.nation[0]);
-    if (!image) return 0;
-    for (int f = 1; f < kOobFormationEntries; ++f) {
-      if (OobName({image, kOobFileSize}, kOobFormationName, f) != name) continue;
-      const auto b = [&](size_t column) { return OobByte({image, kOobFileSize}, column, f); };
-      if (InDateWindow(b(kOobFormationFromMonth), b(kOobFormationFromYear), b(kOobFormationToMonth),
-                       b(kOobFormationToYear)))
-        return f;
-    }
-    return 0;
+    return battletest::FormationInService(gScenario.nation[0], name);
   }
   // Buys the formation type for side 0; returns the formation record of its
   // first (head) formation.

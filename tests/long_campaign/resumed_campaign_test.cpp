@@ -19,6 +19,7 @@
 #include "save/save_container.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/battle_state.h"
+#include "tests/support/oob_lookup.h"
 #include "world/purchase.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -49,16 +50,7 @@ struct Record {
 class ResumedLongCampaign : public FlowTest {
  protected:
   static int FormationType(const std::string& name) {
-    const uint8_t* image = LoadOobFile(gScenario.nation[0]);
-    if (!image) return 0;
-    for (int f = 1; f < kOobFormationEntries; ++f) {
-      if (OobName({image, kOobFileSize}, kOobFormationName, f) != name) continue;
-      const auto b = [&](size_t column) { return OobByte({image, kOobFileSize}, column, f); };
-      if (InDateWindow(b(kOobFormationFromMonth), b(kOobFormationFromYear), b(kOobFormationToMonth),
-                       b(kOobFormationToYear)))
-        return f;
-    }
-    return 0;
+    return battletest::FormationInService(gScenario.nation[0], name);
   }
 
   // A long campaign as the save screen after its first battle stores it.

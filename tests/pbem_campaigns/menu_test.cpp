@@ -259,10 +259,7 @@ TEST_F(PbemMenu, TheTitleMenuOpensItForCommand802) {
 
 TEST_F(PbemMenu, TheMenuAndTheInformationAreSavedAsPicturesAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     const std::string size = std::to_string(width) + (width == 640 ? "x480" : "x768");
     std::string menu, info;
     WaitFor(kRow);
@@ -280,10 +277,7 @@ TEST_F(PbemMenu, TheMenuAndTheInformationAreSavedAsPicturesAtBothScreenSizes) {
     EXPECT_FALSE(info.empty());
     EXPECT_TRUE(Screen().PrintedContains("PBEM Campaigns"));
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 }
 
 }  // namespace

@@ -215,10 +215,7 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
 
 TEST_F(PbemSetup, TheFormIsSavedAsAPictureAtBothScreenSizes) {
   for (const int width : {640, 1024}) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     std::string saved;
     WaitForCaption("CONTINUE");
     Click(kDifficultyUp).Do([&, width] {
@@ -236,10 +233,7 @@ TEST_F(PbemSetup, TheFormIsSavedAsAPictureAtBothScreenSizes) {
     EXPECT_TRUE(Screen().PrintedContains("May 1974"));
   }
   gAbortFlag = 0;
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "formats/oob.h"
+#include "tests/support/oob_lookup.h"
 #include "tests/support/test_env.h"
 #include "tests/world/oob_fixture.h"
 #include "tests/world/tables_fixture.h"
@@ -90,17 +91,7 @@ class PurchaseTest : public TablesTest {
   // The formation of that name in the side's order of battle in service at
   // the battle date; 0 when there is none.
   static int FormationNamed(int side, const std::string& name) {
-    const uint8_t* image = LoadOobFile(gScenario.nation[side]);
-    if (!image) return 0;
-    for (int f = 1; f < kOobFormationEntries; ++f) {
-      if (OobName({image, kOobFileSize}, kOobFormationName, f) != name) continue;
-      const auto b = [&](size_t column) { return OobByte({image, kOobFileSize}, column, f); };
-      if (InDateWindow(b(kOobFormationFromMonth), b(kOobFormationFromYear), b(kOobFormationToMonth),
-                       b(kOobFormationToYear))) {
-        return f;
-      }
-    }
-    return 0;
+    return battletest::FormationInService(gScenario.nation[side], name);
   }
   static int OobCost(int unitType) { return OobWord({gOobBuffer, kOobFileSize}, kOobUnitCost, unitType); }
   static uint8_t OobClass(int unitType) { return OobByte({gOobBuffer, kOobFileSize}, kOobUnitClass, unitType); }

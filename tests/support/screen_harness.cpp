@@ -361,4 +361,11 @@ std::filesystem::path ScreenHarness::SaveFrame(const std::string& fileName) cons
   return ok ? path : std::filesystem::path();
 }
 
+void UseScreenSize(int width) {
+  gRequestedWidth = width;
+  gRequestedHeight = width == 640 ? 480 : 768;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+}
+
 }  // namespace screentest

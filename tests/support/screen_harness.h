@@ -130,4 +130,8 @@ class ScreenHarness : public DisplayBackend {
   const void* keptFont_ = nullptr;
 };
 
+// The standard screen (640 wide: 640 x 480) or the large one (1024 x 768)
+// requested, its panes laid out and made.
+void UseScreenSize(int width);
+
 }  // namespace screentest

@@ -1,4 +1,4 @@
-#include "setwright/modal.h"
+#include "toolkit_qt/modal.h"
 
 #include <QDialog>
 #include <utility>

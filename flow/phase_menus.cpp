@@ -11,7 +11,10 @@
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
 #include "save/pbem_verify.h"
+#include "screens/armour_panels.h"
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
 #include "screens/slot_screens.h"
@@ -21,12 +24,21 @@
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "ui/waits.h"
+#include "world/random.h"
 #include "world/scenario.h"
+#include "world/unit_pictures.h"
 
 namespace {
 
 constexpr int kPasswordTries = 3;
 constexpr int kRowGap = 4;  // between the rows of a menu's column
+constexpr int kMenuX = 250, kMenuY = 120;
+constexpr int kFlagGap = 4;  // between the flag and the side's line under it
+constexpr int kPortraitRowCount = 93;
+
+// Three portraits per row; any such table serves, as long as every screen
+// that shows them uses the same one.
+int PortraitOf(int row, int column) { return 11200 + row * 3 + column; }
 
 bool SideHasPassword(int side) { return gEmail.password[side & 1][0] != '\0'; }
 bool AnyPassword() { return SideHasPassword(0) || SideHasPassword(1); }
@@ -38,7 +50,7 @@ bool ProvePassword(int side) {
   return false;
 }
 
-void OpenPhaseMenu(Menu* menu, int side) {
+void OpenPhaseMenu(Menu* menu, int side, const PortraitRows& portraits) {
   int dx, dy;
   SetStandardPanes(&dx, &dy);
   TileBackground(0);
@@ -47,7 +59,10 @@ void OpenPhaseMenu(Menu* menu, int side) {
   gCurrentPane = 5;
   // The title is empty: the side's line takes its place and the buttons
   // stand under it.
-  OpenMenu(menu, 250, 120, -1, "");
+  ShowPortraitColumns(portraits);
+  // The flag stands over the side's line, its left edge on the column's.
+  ShowSideFlagOver(side, kMenuX, kMenuY - kFlagGap);
+  OpenMenu(menu, kMenuX, kMenuY, -1, "");
   ActivateMenu(menu);
   AddMenuRow(menu, -1, "%s Player", NationName(gScenario.nation[side]).c_str());
 }
@@ -83,6 +98,58 @@ int ReadAnswer() {
 }
 
 }  // namespace
+
+int SideFlagPicture(int side) {
+  side &= 1;
+  const bool shared = side == 1 && gScenario.nation[0] == gScenario.nation[1];
+  return NationPicture(shared ? kSharedNationFlag : gScenario.nation[side], 1);
+}
+
+namespace {
+
+// The flags are frames of the battle set-up shape. It is loaded for the
+// drawing alone, so that the screen shape the screens after these menus
+// expect stays the current one.
+constexpr const char* kFlagShape = "battle.shp";
+
+// Draws the side's flag in pane 5 at x, with its top at y, or its bottom at
+// y when over is set; its size as ShowSideFlag tells it.
+int DrawSideFlag(int side, int x, int y, bool over) {
+  const int flag = SideFlagPicture(side);
+  if (flag < 0) return 0;
+  void* shape = LoadGraphicsFile(kFlagShape);
+  if (!shape) return 0;
+  int size = 0;
+  if (flag < VfxShapeFrameCount(shape)) {
+    size = VfxShapeFrameSize(shape, flag);
+    DrawShapeFrame(gPane[5], shape, flag, x, over ? y - (size & 0xffff) : y);
+  }
+  PoolFree(shape);
+  return size;
+}
+
+}  // namespace
+
+int ShowSideFlag(int side, int x, int y) { return DrawSideFlag(side, x, y, false); }
+
+int ShowSideFlagOver(int side, int x, int bottom) { return DrawSideFlag(side, x, bottom, true); }
+
+PortraitRows PickPortraitRows() {
+  PortraitRows rows;
+  rows.row[0] = RandomBelow(kPortraitRowCount);
+  rows.row[1] = RandomBelow(kPortraitRowCount - 1);
+  if (rows.row[1] >= rows.row[0]) ++rows.row[1];  // two different rows
+  return rows;
+}
+
+void ShowPortraitColumns(const PortraitRows& rows) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  for (int column = 0; column < 2; ++column)
+    for (int i = 0; i < kPortraitsPerColumn; ++i)
+      ShowPortraitAt(PortraitOf(rows.row[column], i), kPortraitColumnX[column] + dx,
+                     kPortraitColumnTop + kPortraitColumnStep * i + dy);
+}
 
 Button* AddMenuRow(Menu* menu, int id, const char* format, ...) {
   if (!menu || !menu->first) return nullptr;
@@ -129,10 +196,11 @@ bool OrdersMenu(int16_t side) {
   }
   enum : int16_t { kStart = 2, kSave = 3, kQuit = 4, kExit = 5 };
   Menu menu;
+  const PortraitRows portraits = PickPortraitRows();
   bool result = true;
   bool first = true;
   for (bool done = false; !done;) {
-    OpenPhaseMenu(&menu, side);
+    OpenPhaseMenu(&menu, side, portraits);
     AddMenuRow(&menu, kStart, "START TURN");
     SetHelpText(kStart, "Go to Map - Give Orders to Units\n");
     if (!AnyPassword()) {
@@ -192,9 +260,10 @@ void DeployMenu(int16_t side) {
   gViewSide = static_cast<uint8_t>(side);
   enum : int16_t { kAuto = 2, kHuman = 3, kSave = 5, kQuit = 6, kExit = 7, kMission = 11 };
   Menu menu;
+  const PortraitRows portraits = PickPortraitRows();
   bool first = true;
   for (bool done = false; !done;) {
-    OpenPhaseMenu(&menu, side);
+    OpenPhaseMenu(&menu, side, portraits);
     if (gCampNum != 3) {
       AddMenuRow(&menu, kAuto, "AUTO DEPLOY");
       SetHelpText(kAuto, "Your units will be deployed by the computer\n");

@@ -20,4 +20,25 @@ bool AskYes(const char* question);
 // title's own place when the title is empty. The menus of this floor that
 // stand as a column use it, so that neither where earlier drawing left the
 // text cursor nor a line end in a caption moves their buttons.
+// The flag picture that stands for the side on these menus: when both sides
+// are of one nation side 1 shows the shared-nation flag, so the two can be
+// told apart. -1 when there is none.
+int SideFlagPicture(int side);
+// Draws the side's flag in pane 5 with its top left corner at (x, y); its
+// size (width << 16) + height, 0 when nothing was drawn.
+int ShowSideFlag(int side, int x, int y);
+// The same with the flag's bottom edge on the given y.
+int ShowSideFlagOver(int side, int x, int bottom);
+// Two different rows of the portrait table, chosen once as a screen opens
+// and kept while it redraws.
+struct PortraitRows {
+  int row[2];
+};
+PortraitRows PickPortraitRows();
+// The two rows, one down each side of the centred box, as every menu of
+// this floor that decides who plays or starts a side's phase shows them.
+void ShowPortraitColumns(const PortraitRows& rows);
+// The screen position of a portrait column's pictures, in box coordinates.
+constexpr int kPortraitColumnX[2] = {50, 430};
+constexpr int kPortraitColumnTop = 95, kPortraitColumnStep = 100, kPortraitsPerColumn = 3;
 Button* AddMenuRow(Menu* menu, int id, const char* format, ...) __attribute__((format(printf, 3, 4)));

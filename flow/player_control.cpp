@@ -57,6 +57,7 @@ bool SameIgnoringCase(const char* a, const char* b, size_t limit) {
 }
 
 constexpr int kControlToMode[4] = {2, 0, 1, 3};
+constexpr int kFlagGap = 8;
 
 void Popup(int x0, int y0, int x1, int y1, int* slot) {
   int dx, dy;
@@ -82,6 +83,13 @@ void EnterPassword(int side, const char* prompt) {
   gEmail.passwordEntered[side & 1] = 1;
   gCurrentPane = kept;
   ClosePopupPane(slot);
+}
+
+// The player's flag to the right of his "PLAYER n" line, its top on the
+// line's; the line is short, so the flag clears the column under it.
+void FlagBeside(const Button* line, int side) {
+  if (!line) return;
+  ShowSideFlag(side, line->x1 + kFlagGap, line->y0);
 }
 
 }  // namespace
@@ -166,6 +174,7 @@ void PbemSecurityScreen(int16_t side) {
 
   enum : int16_t { kContinue = 2, kMode = 3, kPassword = 4 };
   Menu menu;
+  const PortraitRows portraits = PickPortraitRows();
   for (bool redraw = true;;) {
     if (redraw) {
       redraw = false;
@@ -175,6 +184,7 @@ void PbemSecurityScreen(int16_t side) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
+      ShowPortraitColumns(portraits);
       OpenMenu(&menu, 220, 140, -1, "SECURITY MENU");
       ActivateMenu(&menu);
       AddMenuRow(&menu, -1, "%s Player", NationName(gScenario.nation[side]).c_str());
@@ -263,6 +273,7 @@ bool SetP2PasswordScreen(int16_t proving) {
   gQuitToMenu = 0;
   enum : int16_t { kContinue = 2, kPassword = 4 };
   Menu menu;
+  const PortraitRows portraits = PickPortraitRows();
   for (bool redraw = true;;) {
     if (redraw) {
       redraw = false;
@@ -272,6 +283,7 @@ bool SetP2PasswordScreen(int16_t proving) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
+      ShowPortraitColumns(portraits);
       OpenMenu(&menu, 220, 140, -1, "SETTING P2 INITIAL PASSWORD");
       ActivateMenu(&menu);
       AddMenuRow(&menu, kContinue, "Continue");
@@ -327,6 +339,7 @@ void SetPlayerControlScreen(int16_t how) {
   }
   enum : int16_t { kPlayer1 = 180, kPlayer2 = 182, kContinue = 199 };
   Menu menu;
+  const PortraitRows portraits = PickPortraitRows();
   for (bool redraw = true;;) {
     if (redraw) {
       redraw = false;
@@ -337,13 +350,14 @@ void SetPlayerControlScreen(int16_t how) {
       ClearActiveMenus();
       ClearHelpTexts();
       gCurrentPane = 5;
+      ShowPortraitColumns(portraits);
       OpenMenu(&menu, 200, 140, -1, "SET PLAYER CONTROL");
       ActivateMenu(&menu);
       const std::string n0 = NationName(gScenario.nation[0]);
       const std::string n1 = NationName(gScenario.nation[1]);
-      AddMenuRow(&menu, -1, "PLAYER 1");
+      FlagBeside(AddMenuRow(&menu, -1, "PLAYER 1"), 0);
       AddMenuRow(&menu, kPlayer1, "%s %s", (index & 1) ? "Computer" : "Human", n0.c_str());
-      AddMenuRow(&menu, -1, "PLAYER 2");
+      FlagBeside(AddMenuRow(&menu, -1, "PLAYER 2"), 1);
       if (gCamp > 0)
         AddMenuRow(&menu, -1, "This Option is NOT AVAILABLE in Campaign Games");
       else

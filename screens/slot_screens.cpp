@@ -71,18 +71,23 @@ void WriteTitle(const char* title, const char* pathFormat, int slot) {
   ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, nullptr);
 }
 
-// The save and list screens draw over the LCD backdrop.
+// The save and list screens draw over the LCD backdrop, in the centred box
+// with the tiled background round it on a larger screen.
 struct Backdrop {
   Backdrop() {
     SetStandardPanes(&dx, &dy);
+    TileBackground(0);
     LoadScreenShape("BATTLE.SHP");
     std::string error;
     lcd = LoadImageFile("game data/graphics/BIGLCD.SHP", ImageKind::Shape, &error);
   }
   ~Backdrop() { PoolFree(lcd); }
   void Draw() const {
+    // Only the box is wiped: on a larger screen pane 5 runs on to the
+    // screen's right and bottom edges, over the tiled background.
+    DefinePane(6, dx, dy, dx + 640, dy + 480);
+    if (gPane[6]) VfxWipePane(gPane[6], 0);
     gCurrentPane = 5;
-    if (gPane[5]) VfxWipePane(gPane[5], 0);
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
   }
   // The backdrop, then an empty menu over it for the page's buttons.

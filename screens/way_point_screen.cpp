@@ -230,6 +230,13 @@ class WayPointScreenState {
     // The key is forgotten before it acts: a key pressed while the routes
     // redraw belongs to the next pass.
     gPendingKey = 0;
+    // A button's key that came in after the buttons were polled (the hover
+    // line presents the frame when it changes) still works its button.
+    const int16_t button = key != 0 ? FindHotkeyButton(key) : -1;
+    if (button >= 2) {
+      Act(button);
+      return false;
+    }
     static constexpr char kDirectionKeys[6] = {'6', '3', '1', '4', '7', '9'};
     for (int d = 0; d < 6; ++d) {
       if (key == kDirectionKeys[d]) {
@@ -301,6 +308,8 @@ class WayPointScreenState {
     if (id == -1) {
       if (ActOnKey(&enter)) {
         FollowCursor();
+      } else if (leave_) {
+        return;
       } else if (!rebuild_ && EdgeScroll()) {
         rebuild_ = true;
         gCursorX = static_cast<int16_t>(gViewLeft + gViewCols / 2);

@@ -439,12 +439,10 @@ const std::vector<ScreenEntry>& Registry() {
                                    TargetScreen(w.b().hq, ORDER_NONE);
                                  }),
        "q"},
-      {"WayPointScreen",
-       [](Walk& w) {
-         w.Screen().ThenKey('q');
-         WayPointScreen(w.b().platoon);
-       },
-       "q"},
+      // Left after idle frames with the mouse on the map: the hover line
+      // presents the frame after the buttons were polled, and the key that
+      // comes in then must still leave.
+      {"WayPointScreen", KeysLeave("q", [](Walk& w) { WayPointScreen(w.b().platoon); }), "q"},
       {"RallyPointScreen",
        EscapeLeaves([](Walk& w) {
          int16_t unit = w.b().rifles;

@@ -14,7 +14,6 @@
 #include "flow/battle_report.h"
 #include "flow/battle_score.h"
 #include "flow/battle_setup.h"
-#include "flow/later_parts.h"
 #include "flow/purchase_screen.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"

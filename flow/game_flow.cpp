@@ -11,7 +11,6 @@
 #include "flow/battle_flow.h"
 #include "flow/game_resources.h"
 #include "flow/campaign_loop.h"
-#include "flow/later_parts.h"
 #include "flow/long_campaign.h"
 #include "flow/pbem_campaigns.h"
 #include "flow/user_campaign_editor.h"

@@ -65,7 +65,7 @@ void CampwrightTest::SetUp() {
   const fs::path data = testenv::SampleDataDir() / "game data";
   if (!fs::exists(data / "fonts" / "font1.dat")) GTEST_SKIP() << "sample data not generated";
   fs::create_directories(Game());
-  fs::copy(data, Game() / "game data", fs::copy_options::recursive);
+  testenv::ShareSampleGameData(Game() / "game data");
   fs::create_directories(Campaigns());
   fs::create_directories(Scenarios());
   fs::create_directories(Outside());

@@ -76,7 +76,7 @@ class ConvertAndPlayTest : public ucamptest::UserCampaignTest {
     const fs::path kept = fs::current_path();
     fs::current_path(folder_.path());
     fs::create_directories("campaigns");
-    fs::copy(testenv::SampleDataDir() / "game data", "game data", fs::copy_options::recursive);
+    testenv::ShareSampleGameData("game data");
     bool ok = false;
     {
       toolkit::ScriptedDesktop desktop;

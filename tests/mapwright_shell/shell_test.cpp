@@ -127,8 +127,7 @@ TEST(EditorWindowProc, StoresCharactersAndTheMouse) {
 // resources as the program does, which a shared test process must not keep.
 class EditorStartupTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs::copy(testenv::SampleDataDir() / "game data", dir_.path() / "game data",
-                                   fs::copy_options::recursive); }
+  void SetUp() override { testenv::ShareSampleGameData(dir_.path() / "game data"); }
   testenv::TempDir dir_;
 };
 
@@ -182,9 +181,7 @@ RunResult RunMapwright(const fs::path& folder, const std::string& script) {
 
 class MapwrightRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::copy(testenv::SampleDataDir() / "game data", dir_.path() / "game data", fs::copy_options::recursive);
-  }
+  void SetUp() override { testenv::ShareSampleGameData(dir_.path() / "game data"); }
   testenv::TempDir dir_;
 };
 

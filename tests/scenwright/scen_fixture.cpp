@@ -42,7 +42,7 @@ ModalScript::~ModalScript() {
 }
 
 ScenwrightTest::ScenwrightTest() {
-  fs::copy(testenv::SampleDataDir() / "game data", Game() / "game data", fs::copy_options::recursive);
+  testenv::ShareSampleGameData(Game() / "game data");
   // The editor's settings file holds the nation names the game shows.
   fs::create_directories(Game() / "rosterwright");
   fs::copy_file(testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini",

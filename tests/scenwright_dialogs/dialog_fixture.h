@@ -85,8 +85,7 @@ class DialogTest : public ::testing::Test {
     std::filesystem::current_path(folder_.path());
     // The window starts the game's data as the program does, so it needs
     // the data folder; the tables below are laid after that start-up.
-    std::filesystem::copy(testenv::SampleDataDir() / "game data", "game data",
-                          std::filesystem::copy_options::recursive);
+    testenv::ShareSampleGameData("game data", {"oobs"});  // the tests write order-of-battle files
     std::filesystem::create_directories("scenarios");
     window_ = std::make_unique<TFormScenutilMain>();
     std::memset(gUnit, 0, sizeof gUnit);

@@ -97,4 +97,24 @@ std::filesystem::path TempDir::Write(const std::string& relative, const std::str
   return p;
 }
 
+void ShareSampleGameData(const std::filesystem::path& dest, const std::vector<std::string>& copied) {
+  namespace fs = std::filesystem;
+  const fs::path sample = SampleDataDir() / "game data";
+  fs::create_directories(dest);
+  for (const auto& entry : fs::directory_iterator(sample)) {
+    const fs::path to = dest / entry.path().filename();
+    if (!entry.is_directory()) {
+      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+      continue;
+    }
+    const std::string name = entry.path().filename().string();
+    bool copy = false;
+    for (const std::string& c : copied) copy = copy || c == name;
+    if (copy)
+      fs::copy(entry.path(), to, fs::copy_options::recursive);
+    else
+      fs::create_directory_symlink(entry.path(), to);
+  }
+}
+
 }  // namespace testenv

@@ -22,6 +22,14 @@ std::vector<uint8_t> FileBytes(const std::filesystem::path& path);
 // set (after a deliberate change) it rewrites the file instead.
 void ExpectGoldenText(const std::string& run, const std::filesystem::path& golden);
 
+// Sets `dest` up as a "game data" folder for a test that runs the game's or
+// a tool's start-up: the sample data's own files are copied (start-up may
+// write settings beside them) and its folders linked, since copying them
+// all costs seconds a test. Folders named in `copied` are copied instead,
+// for a test that writes into them: a write through a link would change the
+// sample data every other test reads.
+void ShareSampleGameData(const std::filesystem::path& dest, const std::vector<std::string>& copied = {});
+
 // A fresh, empty folder that is removed when the object goes away.
 class TempDir {
  public:

@@ -39,8 +39,20 @@ constexpr const char* kClickExit = "500 click 500 424\n";
 
 class HeadlessRun : public ::testing::Test {
  protected:
+  // The game folder without the installed programs (the test runs the built
+  // game) and with the sample "game data" shared; its order-of-battle files
+  // are copied, since a test cuts one short.
   void SetUp() override {
-    fs::copy(testenv::SampleDataDir(), dir_.path(), fs::copy_options::recursive);
+    for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir())) {
+      const std::string name = entry.path().filename().string();
+      const fs::path to = dir_.path() / name;
+      if (name == "game data" || name == "frames" || name == "rosterwright") continue;
+      if (entry.is_directory())
+        fs::copy(entry.path(), to, fs::copy_options::recursive);
+      else if (fs::file_size(entry.path()) < 1000000)
+        fs::copy_file(entry.path(), to);
+    }
+    testenv::ShareSampleGameData(dir_.path() / "game data", {"oobs"});
   }
   testenv::TempDir dir_;
 };

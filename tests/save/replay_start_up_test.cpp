@@ -37,8 +37,7 @@ class ReplayStartUpTest : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat"))
       GTEST_SKIP() << "sample data not generated";
-    fs::copy(testenv::SampleDataDir() / "game data", dir.path() / "game data",
-             fs::copy_options::recursive);
+    testenv::ShareSampleGameData(dir.path() / "game data");
     previous = fs::current_path();
     fs::current_path(dir.path());
     harness = std::make_unique<screentest::ScreenHarness>();

@@ -19,7 +19,6 @@
 #include "runtime/settings.h"
 #include "save/pbem_registry.h"
 #include "screens/armour_panels.h"
-#include "screens/preferences_screen.h"
 #include "screens/slot_screens.h"
 #include "screens/standard_buttons.h"
 #include "ui/help_text.h"
@@ -121,9 +120,9 @@ int16_t WaitForChoice() {
 // ---------------------------------------------------------------- set-up
 
 enum : int16_t {
-  kPreferences = 197,
-  kSetupExit = 198,
-  kContinue = 199,
+  kPreferences = kCampaignFormPreferences,
+  kSetupExit = kCampaignFormExit,
+  kContinue = kCampaignFormContinue,
   kStartPrevMonth = 211,
   kStartNextMonth = 212,
   kStartPrevDecade = 227,
@@ -136,10 +135,10 @@ enum : int16_t {
   kEndNextDecade = 238,
   kEndPrevYear = 239,
   kEndNextYear = 240,
-  kBattlesUp = 300,
-  kBattlesDown = 301,
-  kDifficultyUp = 400,
-  kDifficultyDown = 401,
+  kBattlesUp = kCampaignFormBattlesUp,
+  kBattlesDown = kCampaignFormBattlesDown,
+  kDifficultyUp = kCampaignFormDifficultyUp,
+  kDifficultyDown = kCampaignFormDifficultyDown,
   kFirstPlayer = 1000,
   kRegion = 2000,
 };
@@ -351,23 +350,7 @@ class PbemSetup {
       case kFirstPlayer:
       case kFirstPlayer + 1: player_ = id - kFirstPlayer; break;
       case kRegion: StepCampaignRegion(); break;
-      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
-      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
-      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
-      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
-      case kPreferences:
-        PreferencesScreen(1, 1);
-        TileBackground(0);
-        break;
-      case kSetupExit:
-        gAbortFlag = 1;
-        result = false;
-        return true;
-      case kContinue:
-        WriteCampaignForm(nations_, start_, end_, battles_, difficulty_);
-        result = true;
-        return true;
-      default: break;
+      default: return ActOnCampaignForm(id, nations_, start_, end_, battles_, difficulty_, result);
     }
     return false;
   }

@@ -220,11 +220,13 @@ class PbemSetup {
   void FlagGrid() {
     if (!WindowContains(1, kFirstYear, 12, kLastYear, start_[0], start_[1], end_[0], end_[1])) return;
     for (const NationFlag& f : kNationFlags) {
-      // A flag with a service window only for a campaign wholly inside it.
-      if (f.from[0] != 0 &&
-          !WindowContains(f.from[0], f.from[1], f.to[0], f.to[1], start_[0], start_[1], end_[0], end_[1]))
-        continue;
+      // A flag with a service window only for a campaign wholly inside it;
+      // one without is given the whole span, which the campaign lies in.
       const int id = NationFlagId(f.nation);
+      int16_t fm, fy, tm, ty;
+      if (!SetupFlagWindow(id, nullptr, fm, fy, tm, ty) ||
+          !WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1]))
+        continue;
       const int frame = NationPicture(f.nation, 1);
       if (frame >= 0) AddShapeButton(&menu_, id, f.x, f.y, gScreenShape, frame, 0);
       SetHelpText(id, "%s", NationName(f.nation).c_str());

@@ -5,6 +5,7 @@
 
 #include "flow/battle_setup.h"
 #include "flow/campaign_form.h"
+#include "flow/nation_flags.h"
 #include "flow/service_periods.h"
 #include "formats/oob_texts.h"
 #include "mapgen/locations.h"
@@ -60,10 +61,9 @@ constexpr int kGridY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
 // The flag grid's name of a nation, for a caption when the nation table
 // has no name for it.
 std::string FlagName(int nation) {
-  const int id = nation == 44 ? 2 : (nation >= 1 && nation <= 43 ? nation + 2 : nation + 1);
   const char* name = nullptr;
   int16_t fm, fy, tm, ty;
-  if (SetupFlagNation(id) == nation && SetupFlagWindow(id, &name, fm, fy, tm, ty) && name) return name;
+  if (SetupFlagWindow(NationFlagId(nation), &name, fm, fy, tm, ty) && name) return name;
   return "";
 }
 

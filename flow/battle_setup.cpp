@@ -361,6 +361,12 @@ int SetupFlagNation(int id) {
   return -1;
 }
 
+bool SetupFlagShown(int id) {
+  for (const FlagButton& f : kFlags)
+    if (f.id == id) return FlagShown(f);
+  return false;
+}
+
 bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fromYear, int16_t& toMonth,
                      int16_t& toYear) {
   for (const FlagButton& f : kFlags) {

@@ -21,6 +21,9 @@ int SetupFlagNation(int id);
 // 1946 to December 2020.
 bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fromYear, int16_t& toMonth,
                      int16_t& toYear);
+// Whether the flag button is offered at the scenario's date: always for a
+// flag without a window; false for an id outside the grid.
+bool SetupFlagShown(int id);
 
 // Shared with the scenario editor's set-up: the grid of nation flags (ids
 // 2..93, the hover text of button 81 given), the five mission buttons

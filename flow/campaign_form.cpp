@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "flow/campaign_setup.h"
+#include "screens/preferences_screen.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -102,4 +103,28 @@ void WriteCampaignForm(const int16_t nations[4], const int16_t start[2], const i
   const int months = (end[1] - start[1]) * 12 + (end[0] - start[0]);
   gScenario.dateStep = static_cast<int16_t>(months > 0 ? months * 100 / battles : 0);
   gScenario.dateRemainder = 0;
+}
+
+bool ActOnCampaignForm(int16_t id, const int16_t nations[4], const int16_t start[2], const int16_t end[2],
+                       int& battles, int& difficulty, bool& result) {
+  switch (id) {
+    case kCampaignFormBattlesUp: StepCampaignBattles(battles, 1); break;
+    case kCampaignFormBattlesDown: StepCampaignBattles(battles, -1); break;
+    case kCampaignFormDifficultyUp: StepCampaignDifficulty(difficulty, 1); break;
+    case kCampaignFormDifficultyDown: StepCampaignDifficulty(difficulty, -1); break;
+    case kCampaignFormPreferences:
+      PreferencesScreen(1, 1);
+      TileBackground(0);
+      break;
+    case kCampaignFormExit:
+      gAbortFlag = 1;
+      result = false;
+      return true;
+    case kCampaignFormContinue:
+      WriteCampaignForm(nations, start, end, battles, difficulty);
+      result = true;
+      return true;
+    default: break;
+  }
+  return false;
 }

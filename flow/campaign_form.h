@@ -1,13 +1,25 @@
 // The pieces the set-up forms of a campaign have in common: the control a
 // form sets while it runs and stores when it closes, the bounds of its
 // battles and difficulty arrows, its date texts and what CONTINUE writes.
-// Each form keeps its own ids, positions and date rules.
+// Each form keeps its own positions and date rules, and its own ids but for
+// the controls every form has.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 struct Menu;
+
+// The ids of the controls every set-up form has.
+enum : int16_t {
+  kCampaignFormPreferences = 197,
+  kCampaignFormExit = 198,
+  kCampaignFormContinue = 199,
+  kCampaignFormBattlesUp = 300,
+  kCampaignFormBattlesDown = 301,
+  kCampaignFormDifficultyUp = 400,
+  kCampaignFormDifficultyDown = 401,
+};
 
 // A campaign's region value for the default map; 0..4 are the regions.
 constexpr int kDefaultCampaignRegion = 999;
@@ -44,3 +56,9 @@ void AddCampaignArrows(Menu* menu, int16_t upId, int16_t downId, int x, int y, c
 // the difficulty and the date step between battles.
 void WriteCampaignForm(const int16_t nations[4], const int16_t start[2], const int16_t end[2], int battles,
                        int difficulty);
+
+// Acts on a control every form has: the battles and difficulty arrows, the
+// preferences, EXIT (gAbortFlag set, result false) and CONTINUE (the form
+// written, result true). True when the form is finished.
+bool ActOnCampaignForm(int16_t id, const int16_t nations[4], const int16_t start[2], const int16_t end[2],
+                       int& battles, int& difficulty, bool& result);

@@ -5,13 +5,13 @@
 
 #include "flow/battle_setup.h"
 #include "flow/campaign_form.h"
+#include "flow/nation_flags.h"
 #include "flow/service_periods.h"
 #include "formats/oob_texts.h"
 #include "mapgen/locations.h"
 #include "platform/sal.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
-#include "screens/preferences_screen.h"
 #include "screens/standard_buttons.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -23,9 +23,9 @@
 namespace {
 
 enum : int16_t {
-  kPreferences = 197,
-  kExit = 198,
-  kContinue = 199,
+  kPreferences = kCampaignFormPreferences,
+  kExit = kCampaignFormExit,
+  kContinue = kCampaignFormContinue,
   kStartPrevMonth = 211,
   kStartNextMonth = 212,
   kStartPrevDecade = 227,
@@ -38,10 +38,10 @@ enum : int16_t {
   kEndNextDecade = 238,
   kEndPrevYear = 239,
   kEndNextYear = 240,
-  kBattlesUp = 300,
-  kBattlesDown = 301,
-  kDifficultyUp = 400,
-  kDifficultyDown = 401,
+  kBattlesUp = kCampaignFormBattlesUp,
+  kBattlesDown = kCampaignFormBattlesDown,
+  kDifficultyUp = kCampaignFormDifficultyUp,
+  kDifficultyDown = kCampaignFormDifficultyDown,
   kFirstPlayer = 1000,
   kRegion = 2000,
 };
@@ -61,10 +61,9 @@ constexpr int kGridY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
 // The flag grid's name of a nation, for a caption when the nation table
 // has no name for it.
 std::string FlagName(int nation) {
-  const int id = nation == 44 ? 2 : (nation >= 1 && nation <= 43 ? nation + 2 : nation + 1);
   const char* name = nullptr;
   int16_t fm, fy, tm, ty;
-  if (SetupFlagNation(id) == nation && SetupFlagWindow(id, &name, fm, fy, tm, ty) && name) return name;
+  if (SetupFlagWindow(NationFlagId(nation), &name, fm, fy, tm, ty) && name) return name;
   return "";
 }
 
@@ -251,24 +250,8 @@ class CampaignSetup {
       case kFirstPlayer + 1:
       case kFirstPlayer + 2:
       case kFirstPlayer + 3: player_ = id - kFirstPlayer; break;
-      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
-      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
-      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
-      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
       case kRegion: StepCampaignRegion(); break;
-      case kPreferences:
-        PreferencesScreen(1, 1);
-        TileBackground(0);
-        break;
-      case kExit:
-        gAbortFlag = 1;
-        result = false;
-        return true;
-      case kContinue:
-        WriteCampaignForm(gCampaignSetupNations, start_, end_, battles_, difficulty_);
-        result = true;
-        return true;
-      default: break;
+      default: return ActOnCampaignForm(id, gCampaignSetupNations, start_, end_, battles_, difficulty_, result);
     }
     return false;
   }

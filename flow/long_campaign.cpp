@@ -25,7 +25,6 @@
 #include "screens/battle_experience.h"
 #include "screens/hover_help.h"
 #include "screens/line_up.h"
-#include "screens/preferences_screen.h"
 #include "screens/slot_screens.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
@@ -46,17 +45,17 @@ namespace {
 constexpr int kCampaignOverYear = 100;
 
 enum : int16_t {
-  kPreferences = 197,
-  kExit = 198,
-  kContinue = 199,
+  kPreferences = kCampaignFormPreferences,
+  kExit = kCampaignFormExit,
+  kContinue = kCampaignFormContinue,
   kPrevMonth = 211,
   kNextMonth = 212,
   kPrevYear = 229,
   kNextYear = 230,
-  kBattlesUp = 300,
-  kBattlesDown = 301,
-  kDifficultyUp = 400,
-  kDifficultyDown = 401,
+  kBattlesUp = kCampaignFormBattlesUp,
+  kBattlesDown = kCampaignFormBattlesDown,
+  kDifficultyUp = kCampaignFormDifficultyUp,
+  kDifficultyDown = kCampaignFormDifficultyDown,
   kPlayerFlag = 1000,
 };
 
@@ -303,24 +302,8 @@ class LongSetupForm {
         if (start_[1] > earliest_[1]) --start_[1];
         KeepMonthInside();
         break;
-      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
-      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
-      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
-      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
-      case kPreferences:
-        PreferencesScreen(1, 1);
-        TileBackground(0);
-        break;
       case kPlayerFlag: break;  // player 1 is the only player to choose
-      case kExit:
-        gAbortFlag = 1;
-        result = false;
-        return true;
-      case kContinue:
-        WriteCampaignForm(nations_, start_, end_, battles_, difficulty_);
-        result = true;
-        return true;
-      default: break;
+      default: return ActOnCampaignForm(id, nations_, start_, end_, battles_, difficulty_, result);
     }
     return false;
   }

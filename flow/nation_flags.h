@@ -1,6 +1,7 @@
 // The grid of national flags that the ally screen and the nation picker
-// share: where each nation's flag stands, its button id, the name the ally
-// screen gives it and the dates between which the nation exists.
+// share: where each nation's flag stands, its button id and the name the ally
+// screen gives it. The dates between which a nation is offered are the set-up
+// grid's (SetupFlagWindow).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,7 +10,6 @@ struct NationFlag {
   int16_t nation;
   int16_t x, y;           // 640 x 480 layout
   const char* allyName;   // help text on the ally screen
-  int16_t from[2], to[2]; // month, year since 1900; 0 0 = always offered
 };
 
 constexpr int kNationFlagCount = 92;

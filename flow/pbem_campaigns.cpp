@@ -19,7 +19,6 @@
 #include "runtime/settings.h"
 #include "save/pbem_registry.h"
 #include "screens/armour_panels.h"
-#include "screens/preferences_screen.h"
 #include "screens/slot_screens.h"
 #include "screens/standard_buttons.h"
 #include "ui/help_text.h"
@@ -121,9 +120,9 @@ int16_t WaitForChoice() {
 // ---------------------------------------------------------------- set-up
 
 enum : int16_t {
-  kPreferences = 197,
-  kSetupExit = 198,
-  kContinue = 199,
+  kPreferences = kCampaignFormPreferences,
+  kSetupExit = kCampaignFormExit,
+  kContinue = kCampaignFormContinue,
   kStartPrevMonth = 211,
   kStartNextMonth = 212,
   kStartPrevDecade = 227,
@@ -136,10 +135,10 @@ enum : int16_t {
   kEndNextDecade = 238,
   kEndPrevYear = 239,
   kEndNextYear = 240,
-  kBattlesUp = 300,
-  kBattlesDown = 301,
-  kDifficultyUp = 400,
-  kDifficultyDown = 401,
+  kBattlesUp = kCampaignFormBattlesUp,
+  kBattlesDown = kCampaignFormBattlesDown,
+  kDifficultyUp = kCampaignFormDifficultyUp,
+  kDifficultyDown = kCampaignFormDifficultyDown,
   kFirstPlayer = 1000,
   kRegion = 2000,
 };
@@ -221,11 +220,13 @@ class PbemSetup {
   void FlagGrid() {
     if (!WindowContains(1, kFirstYear, 12, kLastYear, start_[0], start_[1], end_[0], end_[1])) return;
     for (const NationFlag& f : kNationFlags) {
-      // A flag with a service window only for a campaign wholly inside it.
-      if (f.from[0] != 0 &&
-          !WindowContains(f.from[0], f.from[1], f.to[0], f.to[1], start_[0], start_[1], end_[0], end_[1]))
-        continue;
+      // A flag with a service window only for a campaign wholly inside it;
+      // one without is given the whole span, which the campaign lies in.
       const int id = NationFlagId(f.nation);
+      int16_t fm, fy, tm, ty;
+      if (!SetupFlagWindow(id, nullptr, fm, fy, tm, ty) ||
+          !WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1]))
+        continue;
       const int frame = NationPicture(f.nation, 1);
       if (frame >= 0) AddShapeButton(&menu_, id, f.x, f.y, gScreenShape, frame, 0);
       SetHelpText(id, "%s", NationName(f.nation).c_str());
@@ -351,23 +352,7 @@ class PbemSetup {
       case kFirstPlayer:
       case kFirstPlayer + 1: player_ = id - kFirstPlayer; break;
       case kRegion: StepCampaignRegion(); break;
-      case kBattlesUp: StepCampaignBattles(battles_, 1); break;
-      case kBattlesDown: StepCampaignBattles(battles_, -1); break;
-      case kDifficultyUp: StepCampaignDifficulty(difficulty_, 1); break;
-      case kDifficultyDown: StepCampaignDifficulty(difficulty_, -1); break;
-      case kPreferences:
-        PreferencesScreen(1, 1);
-        TileBackground(0);
-        break;
-      case kSetupExit:
-        gAbortFlag = 1;
-        result = false;
-        return true;
-      case kContinue:
-        WriteCampaignForm(nations_, start_, end_, battles_, difficulty_);
-        result = true;
-        return true;
-      default: break;
+      default: return ActOnCampaignForm(id, nations_, start_, end_, battles_, difficulty_, result);
     }
     return false;
   }

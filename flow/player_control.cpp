@@ -162,6 +162,31 @@ bool PasswordPrompt(int16_t side) {
   return right;
 }
 
+namespace {
+
+// The head of the menus that decide who plays and guard a side's password:
+// a cleared screen, the portrait columns and the titled menu in pane 5.
+void OpenPortraitMenu(Menu* menu, const PortraitRows& portraits, int x, const char* title) {
+  int dx, dy;
+  SetStandardPanes(&dx, &dy);
+  TileBackground(0);
+  ClearActiveMenus();
+  ClearHelpTexts();
+  gCurrentPane = 5;
+  ShowPortraitColumns(portraits);
+  OpenMenu(menu, x, 140, -1, title);
+  ActivateMenu(menu);
+}
+
+// The side's password as stars under the menu.
+void PrintPasswordLine(int side) {
+  char masked[12];
+  MaskedPassword(gEmail.password[side], masked, sizeof masked);
+  PrintAt(230, 300, "PASSWORD: %s", masked);
+}
+
+}  // namespace
+
 void PbemSecurityScreen(int16_t side) {
   side &= 1;
   if (gScenario.player2MarkerB == kPlayer2MarkerUnset && side == 1) {
@@ -178,15 +203,7 @@ void PbemSecurityScreen(int16_t side) {
   for (bool redraw = true;;) {
     if (redraw) {
       redraw = false;
-      int dx, dy;
-      SetStandardPanes(&dx, &dy);
-      TileBackground(0);
-      ClearActiveMenus();
-      ClearHelpTexts();
-      gCurrentPane = 5;
-      ShowPortraitColumns(portraits);
-      OpenMenu(&menu, 220, 140, -1, "SECURITY MENU");
-      ActivateMenu(&menu);
+      OpenPortraitMenu(&menu, portraits, 220, "SECURITY MENU");
       AddMenuRow(&menu, -1, "%s Player", NationName(gScenario.nation[side]).c_str());
       AddMenuRow(&menu, kContinue, "Continue");
       AddMenuRow(&menu, kPassword, "Password");
@@ -205,18 +222,10 @@ void PbemSecurityScreen(int16_t side) {
                             : "Press Continue then select one of the email save slots IF a SECURE PBEM game\n");
       SetHelpText(kPassword, "%s",
                   "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
-      char masked[12];
-      MaskedPassword(gEmail.password[side], masked, sizeof masked);
-      PrintAt(230, 300, "PASSWORD: %s", masked);
+      PrintPasswordLine(side);
       PresentScreen();
     }
-    const int16_t id = PollButtons(1);
-    if (id == -1) {
-      SalServeMessages();
-      PresentScreen();
-      SalSleep(5);
-      continue;
-    }
+    const int16_t id = WaitForButton();
     ResetMouseButtons();
     if (id == kContinue) {
       if (gEmail.password[0][0] && !gEmail.password[1][0] && side == 1) {
@@ -277,32 +286,16 @@ bool SetP2PasswordScreen(int16_t proving) {
   for (bool redraw = true;;) {
     if (redraw) {
       redraw = false;
-      int dx, dy;
-      SetStandardPanes(&dx, &dy);
-      TileBackground(0);
-      ClearActiveMenus();
-      ClearHelpTexts();
-      gCurrentPane = 5;
-      ShowPortraitColumns(portraits);
-      OpenMenu(&menu, 220, 140, -1, "SETTING P2 INITIAL PASSWORD");
-      ActivateMenu(&menu);
+      OpenPortraitMenu(&menu, portraits, 220, "SETTING P2 INITIAL PASSWORD");
       AddMenuRow(&menu, kContinue, "Continue");
       AddMenuRow(&menu, kPassword, "Password");
       SetHelpText(kContinue, "%s", "continue to next stage");
       SetHelpText(kPassword, "%s",
                   "Enter a Security Password (+ENTER) THEN press Continue for a SECURE PBEM game\n");
-      char masked[12];
-      MaskedPassword(gEmail.password[1], masked, sizeof masked);
-      PrintAt(230, 300, "PASSWORD: %s", masked);
+      PrintPasswordLine(1);
       PresentScreen();
     }
-    const int16_t id = PollButtons(1);
-    if (id == -1) {
-      SalServeMessages();
-      PresentScreen();
-      SalSleep(5);
-      continue;
-    }
+    const int16_t id = WaitForButton();
     ResetMouseButtons();
     if (id == kContinue) {
       if (gEmail.password[1][0]) break;
@@ -344,15 +337,7 @@ void SetPlayerControlScreen(int16_t how) {
     if (redraw) {
       redraw = false;
       gGameMode = static_cast<uint16_t>(kControlToMode[index]);
-      int dx, dy;
-      SetStandardPanes(&dx, &dy);
-      TileBackground(0);
-      ClearActiveMenus();
-      ClearHelpTexts();
-      gCurrentPane = 5;
-      ShowPortraitColumns(portraits);
-      OpenMenu(&menu, 200, 140, -1, "SET PLAYER CONTROL");
-      ActivateMenu(&menu);
+      OpenPortraitMenu(&menu, portraits, 200, "SET PLAYER CONTROL");
       const std::string n0 = NationName(gScenario.nation[0]);
       const std::string n1 = NationName(gScenario.nation[1]);
       FlagBeside(AddMenuRow(&menu, -1, "PLAYER 1"), 0);
@@ -366,13 +351,7 @@ void SetPlayerControlScreen(int16_t how) {
       SetHelpText(kContinue, "Continue with this Set Up");
       PresentScreen();
     }
-    const int16_t id = PollButtons(1);
-    if (id == -1) {
-      SalServeMessages();
-      PresentScreen();
-      SalSleep(5);
-      continue;
-    }
+    const int16_t id = WaitForButton();
     ResetMouseButtons();
     if (id == kContinue) break;
     if (id == kPlayer1) {

@@ -17,7 +17,6 @@
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "platform/sal.h"
 #include "platform/vfx.h"
 #include "runtime/settings.h"
 #include "save/save_container.h"
@@ -64,22 +63,28 @@ void PrepareForSaving() {
   gScenario.scenarioBattle = 1;
 }
 
-// A box in the middle of the screen, shown for a message pause; with `ask`
-// it waits for a key instead and returns it.
-int ShowBox(const char* text, bool ask) {
+// Opens a box in the middle of the screen with the text centred in it and
+// shows it; its popup pane, -1 when none could be opened.
+int OpenTextBox(const char* text) {
   int dx, dy;
   CentringOffsets(&dx, &dy);
   const int popup = OpenPopupPane(120 + dx, 220 + dy, 520 + dx, 240 + dy);
+  if (popup < 0) return popup;
+  VfxWipePane(gPane[popup], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = popup;
+  gTextBackground = -1;
+  PrintCentred(1, 1, 398, 18, "%s", text);
+  gCurrentPane = kept;
+  PresentScreen();
+  return popup;
+}
+
+// A box in the middle of the screen, shown for a message pause; with `ask`
+// it waits for a key instead and returns it.
+int ShowBox(const char* text, bool ask) {
+  const int popup = OpenTextBox(text);
   int key = 0;
-  if (popup >= 0) {
-    VfxWipePane(gPane[popup], 15);
-    const int kept = gCurrentPane;
-    gCurrentPane = popup;
-    gTextBackground = -1;
-    PrintCentred(1, 1, 398, 18, "%s", text);
-    gCurrentPane = kept;
-    PresentScreen();
-  }
   if (ask) {
     WaitForInput();
     key = gPendingKey;
@@ -97,12 +102,7 @@ class ScenarioEditor {
     Start();
     while (!finished_) {
       Draw();
-      int16_t id;
-      while ((id = PollButtons(1)) == -1) {
-        SalServeMessages();
-        PresentScreen();
-        SalSleep(5);
-      }
+      const int16_t id = WaitForButton();
       ResetMouseButtons();
       Act(id);
     }
@@ -390,17 +390,8 @@ class ScenarioEditor {
   }
 
   static void ShowPlainMessage(const char* text) {
-    int dx, dy;
-    CentringOffsets(&dx, &dy);
-    const int popup = OpenPopupPane(120 + dx, 220 + dy, 520 + dx, 240 + dy);
+    const int popup = OpenTextBox(text);
     if (popup < 0) return;
-    VfxWipePane(gPane[popup], 15);
-    const int kept = gCurrentPane;
-    gCurrentPane = popup;
-    gTextBackground = -1;
-    PrintCentred(1, 1, 398, 18, "%s", text);
-    gCurrentPane = kept;
-    PresentScreen();
     Delay(1000);
     ClosePopupPane(popup);
   }

@@ -43,7 +43,7 @@ class BackgroundTest : public centringtest::ScreenSizeTest, public ::testing::Wi
 };
 
 TEST_P(BackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
-  UseScreen(kWidth, kHeight);
+  UseScreen(kWidth);
   // The page is wiped before it opens, so that what stands round the box
   // is the page's own drawing.
   WipeScreen(0);

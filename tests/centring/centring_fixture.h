@@ -5,31 +5,23 @@
 
 #include <cstdint>
 
-#include "runtime/shell_state.h"
 #include "tests/game_flow/flow_fixture.h"
-#include "ui/panes.h"
+#include "tests/support/screen_harness.h"
 #include "world/scenario.h"
 
 namespace centringtest {
 
-// A flow test that can lay the screen out at another size and leaves it at
-// 640 x 480.
+// A flow test that lays the screen out at either size (640 x 480 or
+// 1024 x 768) and leaves it at 640 x 480.
 class ScreenSizeTest : public flowtest::FlowTest {
  protected:
   void TearDown() override {
-    UseScreen(640, 480);
+    UseScreen(640);
     FlowTest::TearDown();
   }
 
  public:
-  static void UseScreen(int width, int height) {
-    gRequestedWidth = width;
-    gRequestedHeight = height;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
-  // 640 x 480, or the larger screen of 768 lines.
-  static void UseScreen(int width) { UseScreen(width, width == 640 ? 480 : 768); }
+  static void UseScreen(int width) { screentest::UseScreenSize(width); }
 };
 
 // A screen size test for the menus before a side's phase, the security

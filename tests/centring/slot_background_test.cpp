@@ -48,7 +48,7 @@ class SlotBackgroundTest : public centringtest::ScreenSizeTest, public ::testing
 };
 
 TEST_P(SlotBackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
-  UseScreen(kWidth, kHeight);
+  UseScreen(kWidth);
   // Wiped before the screen opens, so that what stands round the box is
   // the screen's own drawing.
   WipeScreen(0);

@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 
 #include "campwright/campaign_files.h"
-#include "campwright/modal.h"
 #include "campwright/select_dir.h"
 #include "flow/game_resources.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resource_cache.h"
+#include "toolkit_qt/modal.h"
 
 int32_t gConvertSlots[1000];
 

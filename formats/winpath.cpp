@@ -7,8 +7,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -17,6 +15,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
 
 std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;

@@ -8,6 +8,8 @@
 #include <string_view>
 
 std::string ResolvePath(std::string_view path);
+// True when the two names differ at most in the case of their letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 // fopen on the resolved path.
 std::FILE* OpenResolved(std::string_view path, const char* mode);
 bool ResolvedFileExists(std::string_view path);

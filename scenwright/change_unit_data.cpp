@@ -53,12 +53,6 @@ class EditorModeScope {
   uint8_t kept_;
 };
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
 QFont Bold(QFont font) {
   font.setBold(true);
   return font;
@@ -84,7 +78,7 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
 
   auto* left = new QWidget(splitter);
   auto* leftLayout = new QVBoxLayout(left);
-  auto* label1 = MakeLabel(left, "Label1", "Select Unit(s) to change");
+  auto* label1 = scendlg::NamedLabel(left, "Label1", "Select Unit(s) to change");
   label1->setFont(Bold(label1->font()));
   leftLayout->addWidget(label1);
   ComboBoxNatSel = new QComboBox(left);
@@ -92,13 +86,13 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
   ComboBoxNatSel->addItems({"Player 0", "Player 1"});
   ComboBoxNatSel->setCurrentIndex(0);
   leftLayout->addWidget(ComboBoxNatSel);
-  LabelName1 = MakeLabel(left, "LabelName1");
-  Labelclass1 = MakeLabel(left, "Labelclass1");
-  Labelcrew1 = MakeLabel(left, "Labelcrew1");
-  LabelCost1 = MakeLabel(left, "LabelCost1");
+  LabelName1 = scendlg::NamedLabel(left, "LabelName1");
+  Labelclass1 = scendlg::NamedLabel(left, "Labelclass1");
+  Labelcrew1 = scendlg::NamedLabel(left, "Labelcrew1");
+  LabelCost1 = scendlg::NamedLabel(left, "LabelCost1");
   for (QLabel* l : {LabelName1, Labelclass1, Labelcrew1, LabelCost1}) leftLayout->addWidget(l);
   for (int k = 0; k < 4; ++k) {
-    Labelweapon1a[k] = MakeLabel(left, QString("Labelweapon%1a").arg(k + 1));
+    Labelweapon1a[k] = scendlg::NamedLabel(left, QString("Labelweapon%1a").arg(k + 1));
     leftLayout->addWidget(Labelweapon1a[k]);
   }
   CheckListBoxUnit = new QListWidget(left);
@@ -112,20 +106,20 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
 
   auto* right = new QWidget(splitter);
   auto* rightLayout = new QVBoxLayout(right);
-  auto* label2 = MakeLabel(right, "Label2", "Select Unit Type to change to:");
+  auto* label2 = scendlg::NamedLabel(right, "Label2", "Select Unit Type to change to:");
   label2->setFont(Bold(label2->font()));
   rightLayout->addWidget(label2);
-  LabelName = MakeLabel(right, "LabelName");
-  Labelclass = MakeLabel(right, "Labelclass");
-  Labelcrew = MakeLabel(right, "Labelcrew");
-  LabelCost = MakeLabel(right, "LabelCost");
-  LabelOOBSlot = MakeLabel(right, "LabelOOBSlot");
+  LabelName = scendlg::NamedLabel(right, "LabelName");
+  Labelclass = scendlg::NamedLabel(right, "Labelclass");
+  Labelcrew = scendlg::NamedLabel(right, "Labelcrew");
+  LabelCost = scendlg::NamedLabel(right, "LabelCost");
+  LabelOOBSlot = scendlg::NamedLabel(right, "LabelOOBSlot");
   for (QLabel* l : {LabelName, Labelclass, Labelcrew, LabelCost, LabelOOBSlot})
     rightLayout->addWidget(l);
   const char* const weaponNames[4] = {"Labelweapon1", "LabelWeapon2", "LabelWeapon3",
                                       "LabelWeapon4"};
   for (int k = 0; k < 4; ++k) {
-    Labelweapon[k] = MakeLabel(right, weaponNames[k]);
+    Labelweapon[k] = scendlg::NamedLabel(right, weaponNames[k]);
     rightLayout->addWidget(Labelweapon[k]);
   }
   ListBoxTargetTypes = new QListWidget(right);

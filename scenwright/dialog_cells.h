@@ -1,6 +1,7 @@
 // Small pieces the scenario utility's dialogs share: texts between the game
-// tables and the widgets, and grid cells.
+// tables and the widgets, named labels, and grid cells.
 #pragma once
+#include <QLabel>
 #include <QLineEdit>
 #include <QString>
 #include <QTableWidget>
@@ -33,6 +34,13 @@ inline void StoreName(char* field, size_t max, const QString& text) {
   const QByteArray bytes = text.left(static_cast<qsizetype>(max)).toLatin1();
   std::memset(field, 0, max + 1);
   std::memcpy(field, bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// A label with the object name the dialog's tests find it by.
+inline QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = {}) {
+  auto* l = new QLabel(text, parent);
+  l->setObjectName(name);
+  return l;
 }
 
 inline QString CellText(const QTableWidget* grid, int row, int col) {

@@ -77,12 +77,6 @@ QLineEdit* Edit(QWidget* parent, const char* name, bool readOnly, int maxLength 
   return e;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
 }  // namespace
 
 TFormFormeditor::TFormFormeditor(TFormScenutilMain* main) : QDialog(main), main_(main) {
@@ -128,19 +122,19 @@ TFormFormeditor::TFormFormeditor(TFormScenutilMain* main) : QDialog(main), main_
   ComboBoxFormLevel->setInsertPolicy(QComboBox::NoInsert);
   ComboBoxFormLevel->addItems({"0 = Platoon", "1 = Company", "2 = UNUSED!", "3 = Force HQ"});
   ComboBoxFormLevel->setCurrentIndex(-1);
-  grid->addWidget(Caption(forms, "Label1", "Leader ID"), 0, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label1", "Leader ID"), 0, 0);
   grid->addWidget(EditShowleaderID, 0, 1);
-  grid->addWidget(Caption(forms, "Label2", "Rank"), 1, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label2", "Rank"), 1, 0);
   grid->addWidget(EditShowleaderrank, 1, 1);
   grid->addWidget(EditShowleaderrankString, 1, 2);
-  grid->addWidget(Caption(forms, "Label3", "Name"), 2, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label3", "Name"), 2, 0);
   grid->addWidget(EditShowleadername, 2, 1, 1, 2);
-  grid->addWidget(Caption(forms, "Label4", "Formation Name"), 3, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label4", "Formation Name"), 3, 0);
   grid->addWidget(EditFormName, 3, 1, 1, 2);
-  grid->addWidget(Caption(forms, "Label5", "Command Unit"), 4, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label5", "Command Unit"), 4, 0);
   grid->addWidget(EditCmdUnitID, 4, 1);
   grid->addWidget(EditCmdUnitName, 4, 2);
-  grid->addWidget(Caption(forms, "Label6", "Formation Level"), 5, 0);
+  grid->addWidget(scendlg::NamedLabel(forms, "Label6", "Formation Level"), 5, 0);
   grid->addWidget(ComboBoxFormLevel, 5, 1, 1, 2);
   SpeedButtonSetFormationname = Button(forms, "SpeedButtonSetFormationname", "Set", "Save leader data");
   grid->addWidget(SpeedButtonSetFormationname, 3, 3);

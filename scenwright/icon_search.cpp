@@ -20,12 +20,6 @@
 
 namespace {
 
-QLabel* Caption(QWidget* parent, const char* name, const QString& text) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
 QString UnitLine(int u) {
   const UnitRecord& unit = gUnit[u];
   const uint16_t icon = static_cast<uint16_t>(unit.icon);
@@ -51,7 +45,7 @@ TFormSearchIcon::TFormSearchIcon(TFormScenutilMain* main) : QDialog(main), main_
   auto* search = new QWidget;
   search->setObjectName("TabSheetSearch");
   auto* searchGrid = new QGridLayout(search);
-  searchGrid->addWidget(Caption(search, "Label1", "Icon No."), 0, 0);
+  searchGrid->addWidget(scendlg::NamedLabel(search, "Label1", "Icon No."), 0, 0);
   EditFindIcon = new QLineEdit(search);
   EditFindIcon->setObjectName("EditFindIcon");
   searchGrid->addWidget(EditFindIcon, 0, 1);
@@ -63,16 +57,16 @@ TFormSearchIcon::TFormSearchIcon(TFormScenutilMain* main) : QDialog(main), main_
   auto* replace = new QWidget;
   replace->setObjectName("TabSheetReplace");
   auto* replaceGrid = new QGridLayout(replace);
-  replaceGrid->addWidget(Caption(replace, "Label2", "Icon No."), 0, 0);
+  replaceGrid->addWidget(scendlg::NamedLabel(replace, "Label2", "Icon No."), 0, 0);
   EditTargetIcon = new QLineEdit(replace);
   EditTargetIcon->setObjectName("EditTargetIcon");
   replaceGrid->addWidget(EditTargetIcon, 0, 1);
-  replaceGrid->addWidget(Caption(replace, "Label4", "to Replace"), 0, 2);
-  replaceGrid->addWidget(Caption(replace, "Label5", "With"), 1, 0);
+  replaceGrid->addWidget(scendlg::NamedLabel(replace, "Label4", "to Replace"), 0, 2);
+  replaceGrid->addWidget(scendlg::NamedLabel(replace, "Label5", "With"), 1, 0);
   EditNewIcon = new QLineEdit(replace);
   EditNewIcon->setObjectName("EditNewIcon");
   replaceGrid->addWidget(EditNewIcon, 1, 1);
-  replaceGrid->addWidget(Caption(replace, "Label3", "Icon No."), 1, 2);
+  replaceGrid->addWidget(scendlg::NamedLabel(replace, "Label3", "Icon No."), 1, 2);
   CheckBoxIcon = new QCheckBox("Standard Icon", replace);
   CheckBoxIcon->setObjectName("CheckBoxIcon");
   CheckBoxDesert = new QCheckBox("Desert Icon", replace);

@@ -1,6 +1,5 @@
 #include "scenwright/slot_files.h"
 
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -12,18 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace scenwright {
-
-namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
-}  // namespace
 
 std::string SlotContainerPath(int slot) {
   char path[kSavePathSize] = {};

@@ -9,9 +9,9 @@
 
 #include "setwright/globals.h"
 #include "setwright/main_window.h"
-#include "setwright/modal.h"
 #include "setwright/oob_manager.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/modal.h"
 
 using toolkit::kButtonOk;
 using toolkit::MessageKind;

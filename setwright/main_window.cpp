@@ -17,11 +17,11 @@
 #include "setwright/date_dialog.h"
 #include "setwright/globals.h"
 #include "setwright/launcher_keys.h"
-#include "setwright/modal.h"
 #include "setwright/nation_pick.h"
 #include "setwright/oob_manager.h"
 #include "setwright/resolution_dialog.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/modal.h"
 #include "toolkit_qt/number_text.h"
 #include "toolkit_qt/picture.h"
 

@@ -16,8 +16,8 @@
 
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
-#include "campwright/modal.h"
 #include "tests/support/test_env.h"
+#include "toolkit_qt/modal.h"
 #include "toolkit_qt/scripted_desktop.h"
 
 namespace campwrighttest {

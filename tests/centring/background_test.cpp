@@ -10,6 +10,7 @@
 
 #include "flow/campaign_loop.h"
 #include "runtime/shell_state.h"
+#include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 
@@ -27,20 +28,8 @@ struct PageCase {
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
-class BackgroundTest : public flowtest::FlowTest, public ::testing::WithParamInterface<PageCase> {
- protected:
-  void TearDown() override {
-    UseScreen(640, 480);
-    FlowTest::TearDown();
-  }
-
+class BackgroundTest : public centringtest::ScreenSizeTest, public ::testing::WithParamInterface<PageCase> {
  public:
-  static void UseScreen(int width, int height) {
-    gRequestedWidth = width;
-    gRequestedHeight = height;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
   // Pixels of the drawing window round the centred box: the bands above
   // and to the left of it.
   std::vector<int> Surround() {
@@ -54,7 +43,7 @@ class BackgroundTest : public flowtest::FlowTest, public ::testing::WithParamInt
 };
 
 TEST_P(BackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
-  UseScreen(kWidth, kHeight);
+  UseScreen(kWidth);
   // The page is wiped before it opens, so that what stands round the box
   // is the page's own drawing.
   WipeScreen(0);

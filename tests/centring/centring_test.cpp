@@ -28,6 +28,7 @@
 #include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "screens/unit_editor.h"
+#include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -75,28 +76,21 @@ struct ScreenCase {
 
 void PrintTo(const ScreenCase& c, std::ostream* out) { *out << c.name; }
 
-class CentringTest : public flowtest::FlowTest, public ::testing::WithParamInterface<ScreenCase> {
+class CentringTest : public centringtest::ScreenSizeTest, public ::testing::WithParamInterface<ScreenCase> {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
+    ScreenSizeTest::SetUp();
     keptGameMode_ = gGameMode;
   }
   void TearDown() override {
-    UseScreen(640);
     gGameMode = keptGameMode_;
     gEditorMode = 0;
     gAbortFlag = 0;
-    FlowTest::TearDown();
+    ScreenSizeTest::TearDown();
   }
   uint16_t keptGameMode_ = 0;
 
  public:
-  static void UseScreen(int width) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
 
   static const Button* FindButton(int16_t id, const Menu** owner) {
     for (const Menu* m = gActiveMenus; m; m = m->next)

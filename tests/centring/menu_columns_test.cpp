@@ -15,6 +15,7 @@
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "runtime/shell_state.h"
+#include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -53,32 +54,12 @@ struct MenuCase {
 
 void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
-class MenuColumnsTest : public flowtest::FlowTest, public ::testing::WithParamInterface<MenuCase> {
+class MenuColumnsTest : public centringtest::PhaseMenuTest, public ::testing::WithParamInterface<MenuCase> {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
-    keptGameMode_ = gGameMode;
-    keptCamp_ = gCamp;
-    keptMarkers_[0] = gScenario.player2MarkerA;
-    keptMarkers_[1] = gScenario.player2MarkerB;
+    PhaseMenuTest::SetUp();
   }
-  void TearDown() override {
-    UseScreen(640);
-    gGameMode = keptGameMode_;
-    gCamp = keptCamp_;
-    gScenario.player2MarkerA = keptMarkers_[0];
-    gScenario.player2MarkerB = keptMarkers_[1];
-    gQuitToMenu = 0;
-    FlowTest::TearDown();
-  }
-
  public:
-  static void UseScreen(int width) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
 
   // Every captioned button of the active menus, in box coordinates, in the
   // order the menu added them.
@@ -152,11 +133,6 @@ class MenuColumnsTest : public flowtest::FlowTest, public ::testing::WithParamIn
       }
     }
   }
-
- private:
-  uint16_t keptGameMode_ = 0;
-  uint16_t keptCamp_ = 0;
-  int16_t keptMarkers_[2] = {};
 };
 
 TEST_P(MenuColumnsTest, ButtonsStandOneUnderAnotherInsideTheBox) {

@@ -20,6 +20,7 @@
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/shell_state.h"
+#include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -72,14 +73,10 @@ const Button* Captioned(const std::string& caption) {
   return nullptr;
 }
 
-class MenuPicturesTest : public flowtest::FlowTest, public ::testing::WithParamInterface<PictureCase> {
+class MenuPicturesTest : public centringtest::PhaseMenuTest, public ::testing::WithParamInterface<PictureCase> {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
-    keptGameMode_ = gGameMode;
-    keptCamp_ = gCamp;
-    keptMarkers_[0] = gScenario.player2MarkerA;
-    keptMarkers_[1] = gScenario.player2MarkerB;
+    PhaseMenuTest::SetUp();
     // The sample data has no portraits: the game folder sees the sample
     // data's folders but for a pictures folder of its own, with one
     // portrait file for each picture of the table, each row in its colour.
@@ -102,23 +99,7 @@ class MenuPicturesTest : public flowtest::FlowTest, public ::testing::WithParamI
       }
     }
   }
-  void TearDown() override {
-    UseScreen(640);
-    gGameMode = keptGameMode_;
-    gCamp = keptCamp_;
-    gScenario.player2MarkerA = keptMarkers_[0];
-    gScenario.player2MarkerB = keptMarkers_[1];
-    gQuitToMenu = 0;
-    FlowTest::TearDown();
-  }
-
  public:
-  static void UseScreen(int width) {
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
 
   // The colour at the middle of each portrait place, column by column.
   std::vector<std::vector<int>> PortraitColours() {
@@ -187,11 +168,6 @@ class MenuPicturesTest : public flowtest::FlowTest, public ::testing::WithParamI
       }
     }
   }
-
- private:
-  uint16_t keptGameMode_ = 0;
-  uint16_t keptCamp_ = 0;
-  int16_t keptMarkers_[2] = {};
 };
 
 TEST_P(MenuPicturesTest, FlagsAndPortraitsAreDrawnAtBothSizes) {

@@ -11,6 +11,7 @@
 
 #include "runtime/shell_state.h"
 #include "screens/slot_screens.h"
+#include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -31,20 +32,8 @@ struct ListCase {
 
 void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
 
-class SlotBackgroundTest : public flowtest::FlowTest, public ::testing::WithParamInterface<ListCase> {
- protected:
-  void TearDown() override {
-    UseScreen(640, 480);
-    FlowTest::TearDown();
-  }
-
+class SlotBackgroundTest : public centringtest::ScreenSizeTest, public ::testing::WithParamInterface<ListCase> {
  public:
-  static void UseScreen(int width, int height) {
-    gRequestedWidth = width;
-    gRequestedHeight = height;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
-  }
   // Pixels of the drawing window round the centred box: the bands above,
   // below, left and right of it.
   std::vector<int> Surround() {
@@ -59,7 +48,7 @@ class SlotBackgroundTest : public flowtest::FlowTest, public ::testing::WithPara
 };
 
 TEST_P(SlotBackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
-  UseScreen(kWidth, kHeight);
+  UseScreen(kWidth);
   // Wiped before the screen opens, so that what stands round the box is
   // the screen's own drawing.
   WipeScreen(0);

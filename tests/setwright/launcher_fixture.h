@@ -12,8 +12,8 @@
 #include <string>
 
 #include "setwright/main_window.h"
-#include "setwright/modal.h"
 #include "tests/support/test_env.h"
+#include "toolkit_qt/modal.h"
 #include "toolkit_qt/scripted_desktop.h"
 
 namespace setwrighttest {

@@ -11,6 +11,7 @@
 #include "flow/user_campaign_editor.h"
 #include "flow/user_campaign_player.h"
 #include "save/user_campaign.h"
+#include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
 #include "world/preferences.h"
 #include "world/scenario.h"
@@ -27,10 +28,6 @@ class CampaignFileTest : public UserCampaignTest {
     std::snprintf(UserCampaign().name, kUserCampaignNameSize, "%s", name);
     UserCampaign().nation = 12;
   }
-  static std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
 };
 
 TEST_F(CampaignFileTest, TheFileIsTheBlockWithItsFieldsAtTheirOffsets) {
@@ -41,7 +38,7 @@ TEST_F(CampaignFileTest, TheFileIsTheBlockWithItsFieldsAtTheirOffsets) {
   c.nodeBuyPoints[1] = -800;
   c.nodeAirStrikes[2] = -1;
   ASSERT_TRUE(WriteUserCampaign(8));
-  const std::vector<uint8_t> bytes = FileBytes(UserCampaignPath(8));
+  const std::vector<uint8_t> bytes = testenv::FileBytes(UserCampaignPath(8));
   ASSERT_EQ(bytes.size(), static_cast<size_t>(kUserCampaignSize));
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[1])), "Winter Line");
   EXPECT_EQ(bytes[35], 12);
@@ -62,7 +59,7 @@ TEST_F(CampaignFileTest, TheFileIsTheBlockWithItsFieldsAtTheirOffsets) {
 TEST_F(CampaignFileTest, OnlyAFileOfTheBlocksSizeIsRead) {
   NamedCampaign("Kept");
   ASSERT_TRUE(WriteUserCampaign(9));
-  std::vector<uint8_t> whole = FileBytes(UserCampaignPath(9));
+  std::vector<uint8_t> whole = testenv::FileBytes(UserCampaignPath(9));
   struct Case {
     const char* what;
     size_t size;

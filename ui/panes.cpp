@@ -187,6 +187,11 @@ void SetStandardPanes(int* dx, int* dy) {
   DefinePaneFromRect(7, gMiniMapRect, *dx, *dy);
 }
 
+void DefineCentredBoxPane(int pane, int* dx, int* dy) {
+  CentringOffsets(dx, dy);
+  DefinePane(pane, *dx, *dy, *dx + 640, *dy + 480);
+}
+
 void WipePaneRecorded(int pane, int colour) {
   if (pane < 0 || pane >= 30) return;
   if (gPane[pane]) VfxWipePane(gPane[pane], colour);

@@ -38,6 +38,10 @@ void WipeScreen(int colour);
 void TileBackground(int colour);
 void CentringOffsets(int* dx, int* dy);
 void SetStandardPanes(int* dx, int* dy);
+// Defines the pane over the centred 640 x 480 box alone (after
+// SetStandardPanes pane 5 runs on to a larger screen's edges); the box's
+// corner goes to *dx, *dy.
+void DefineCentredBoxPane(int pane, int* dx, int* dy);
 // Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
 // drawing window.
 void DefinePane(int pane, int x0, int y0, int x1, int y1);

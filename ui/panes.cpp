@@ -99,6 +99,14 @@ void DefineStandardPanes() {
   DefinePaneFromRect(7, gMiniMapRect, 0, 0);
 }
 
+void LayoutPanesWithWidePanel(int growth) {
+  LayoutScreenPanes(1);
+  const int(&map)[4] = gLayoutRect[0];
+  const int(&panel)[4] = gLayoutRect[1];
+  DefinePane(0, map[0], map[1], map[2] - growth, map[3]);
+  DefinePane(1, panel[0] - growth, panel[1], panel[2], panel[3]);
+}
+
 int PaneIndex(const VfxPane* pane) {
   if (!pane) return -1;
   for (int i = 0; i < 10; ++i)

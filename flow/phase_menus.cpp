@@ -89,14 +89,6 @@ int16_t NextId() {
   }
 }
 
-int ReadAnswer() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
 }  // namespace
 
 int SideFlagPicture(int side) {
@@ -179,7 +171,7 @@ bool AskYes(const char* question) {
   gCurrentPane = kept;
   // Shown by the wait itself: a key that came before the question counts
   // for nothing.
-  const bool yes = ReadAnswer() == 'y';
+  const bool yes = WaitForKeyLowered() == 'y';
   ClosePopupPane(slot);
   return yes;
 }

@@ -261,14 +261,6 @@ void NotAvailableYet() {
   Delay(1000);
 }
 
-int ReadKeyLowered() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
 void GameLengthPrompt() {
   const int answer = InputNumber(kMessageBar, "Enter Game Length ");
   if (answer < 0) return;  // Escape, or nothing sensible
@@ -769,7 +761,7 @@ class DeployScreenState {
     ClearTitleBar();
     PrintAt(2, 2, "%s", "[L]oad all or [U]nload all? L/U      Press Esc to cancel");
     PumpAndPresent();
-    const int key = ReadKeyLowered();
+    const int key = WaitForKeyLowered();
     if (key == 27) return;
     if (key == 'u') {
       ClearTitleBar();

@@ -82,8 +82,7 @@ int LineHeight() { return FontHeight(gFont); }
 // their LCD backdrop and the menu opened over it.
 void DrawPageFrame(Menu* menu, const void* lcd) {
   int dx = 0, dy = 0;
-  CentringOffsets(&dx, &dy);
-  DefinePane(kWholeScreen, dx, dy, dx + 640, dy + 480);
+  DefineCentredBoxPane(kWholeScreen, &dx, &dy);
   gCurrentPane = kWholeScreen;
   ActivateMenu(menu);
   LoadScreenShape("battle.shp");

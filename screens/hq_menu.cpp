@@ -123,8 +123,7 @@ class HqMenuState {
   void Draw() {
     ActivateMenu(&gHqMenu);
     gColourCycling = 0;
-    CentringOffsets(&dx_, &dy_);
-    DefinePane(kWholeScreen, dx_, dy_, dx_ + 640, dy_ + 480);
+    DefineCentredBoxPane(kWholeScreen, &dx_, &dy_);
     gCurrentPane = kWholeScreen;
     DrawShapeFrame(gPane[kWholeScreen], lcd_, 0, 0, 0);
     gTextBackground = -1;

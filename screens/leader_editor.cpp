@@ -159,44 +159,34 @@ class LeaderEditorState {
   }
 
   // The typed number when it is within 0..high; Escape or any other
-  // number keeps the value.
-  static void AskRating(const char* prompt, uint8_t* field, int high) {
+  // number keeps the value. Taken and given back by value: the leader
+  // record is packed.
+  static uint8_t AskRating(const char* prompt, uint8_t value, int high) {
     long n = 0;
-    if (!AskEditorNumber(prompt, &n) || n < 0 || n > high) return;
-    *field = static_cast<uint8_t>(n);
+    if (!AskEditorNumber(prompt, &n) || n < 0 || n > high) return value;
+    return static_cast<uint8_t>(n);
   }
 
   void Act(int16_t id) {
     LeaderRecord& l = Leader();
-    uint8_t value;
     switch (id) {
       case kName:
         AskName();
         return;
       case kRank:
-        value = l.rank;
-        AskRating("Enter Rank # ", &value, kLeaderTopRank);
-        l.rank = value;
+        l.rank = AskRating("Enter Rank # ", l.rank, kLeaderTopRank);
         return;
       case kRally:
-        value = l.rally;
-        AskRating("Enter Rally # ", &value, kLeaderTopRating);
-        l.rally = value;
+        l.rally = AskRating("Enter Rally # ", l.rally, kLeaderTopRating);
         return;
       case kInfantry:
-        value = l.infantryCommand;
-        AskRating("Enter Infantry Command # ", &value, kLeaderTopRating);
-        l.infantryCommand = value;
+        l.infantryCommand = AskRating("Enter Infantry Command # ", l.infantryCommand, kLeaderTopRating);
         return;
       case kArtillery:
-        value = l.artilleryCommand;
-        AskRating("Enter Artillery Command # ", &value, kLeaderTopRating);
-        l.artilleryCommand = value;
+        l.artilleryCommand = AskRating("Enter Artillery Command # ", l.artilleryCommand, kLeaderTopRating);
         return;
       case kArmour:
-        value = l.armourCommand;
-        AskRating("Enter Armour Command # ", &value, kLeaderTopRating);
-        l.armourCommand = value;
+        l.armourCommand = AskRating("Enter Armour Command # ", l.armourCommand, kLeaderTopRating);
         return;
       default:
         return;

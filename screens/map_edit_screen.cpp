@@ -539,7 +539,7 @@ class MapEditState {
         ShowMapLocationLine(0);
         Delay(1000);
         MapEditMessage(16, 2, "%s", "Do you want to generate a new random map?  Y/N ");
-        if (MapEditReadKey() == 'n') return;
+        if (WaitForKeyLowered() == 'n') return;
         ShowMapLocationLine(0);
         RegenerateLocationMap(1);
         gShowMapLabels = 1;
@@ -587,7 +587,7 @@ class MapEditState {
     MapEditWipeMessageBar();
     MapEditMessage(5, 5, "NEITHER side is assigned the assault, and this is a %s map!", mapKind);
     MapEditMessage(5, 15, "Please choose a side to assault 0 for %s or 1 for %s [0 or 1]", n0.c_str(), n1.c_str());
-    const int key = MapEditReadKey();
+    const int key = WaitForKeyLowered();
     MapEditWipeMessageBar();
     if (key == '0' || key == '1') {
       const int attacker = key - '0';

@@ -69,18 +69,10 @@ void MapEditMessage(int x, int y, const char* format, ...) {
   PumpAndPresent();
 }
 
-int MapEditReadKey() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
 bool MapEditAsk(int x, int y, const char* question, int yes, int colour) {
   MapEditWipeMessageBar(colour);
   MapEditMessage(x, y, "%s", question);
-  return MapEditReadKey() == yes;
+  return WaitForKeyLowered() == yes;
 }
 
 bool AskStreamWidth(int16_t* width) {
@@ -89,7 +81,7 @@ bool AskStreamWidth(int16_t* width) {
   MapEditMessage(2, 22, "%s",
                  "NOTE: Rivers will be twice as wide as the number entered. Entering 0 will convert the stream "
                  "to swampland.");
-  const int key = MapEditReadKey();
+  const int key = WaitForKeyLowered();
   *width = static_cast<int16_t>(key >= '0' && key <= '9' ? key - '0' + 1 : 2);
   return true;
 }
@@ -97,7 +89,7 @@ bool AskStreamWidth(int16_t* width) {
 int AskBeachSide() {
   MapEditWipeMessageBar();
   MapEditMessage(2, 2, "%s", "Make a beach on the Left or the Right? L/R");
-  const int key = MapEditReadKey();
+  const int key = WaitForKeyLowered();
   if (key == 'l') return 0;
   if (key == 'r') return 1;
   return -1;

@@ -18,9 +18,6 @@ void PlaceMapEditCursor();
 void MapEditWipeMessageBar(int colour = 0);
 // Printed on the message bar at (x, y), then presented.
 void MapEditMessage(int x, int y, const char* format, ...) __attribute__((format(printf, 3, 4)));
-// Waits for a key or a click and takes the pending key in lower case (0
-// after a click).
-int MapEditReadKey();
 // The question on the message bar wiped to the colour; true when the
 // answer is `yes`.
 bool MapEditAsk(int x, int y, const char* question, int yes = 'y', int colour = 0);

@@ -107,10 +107,7 @@ class OpFireFilterScreenState {
     const int x = gLoc[unit_].x, y = gLoc[unit_].y;
     side_ = gLoc[unit_].side;
     gSelectedFormation = static_cast<int16_t>(gUnit[unit_].formation);
-    LayoutScreenPanes(1);
-    DefinePane(kMapPane, gLayoutRect[0][0], gLayoutRect[0][1], gLayoutRect[0][2] - kPanelGrowth, gLayoutRect[0][3]);
-    DefinePane(kRightPanel, gLayoutRect[1][0] - kPanelGrowth, gLayoutRect[1][1], gLayoutRect[1][2],
-               gLayoutRect[1][3]);
+    LayoutPanesWithWidePanel(kPanelGrowth);
     SetZoomLevel(gZoom);
     SetTitleBarPane(gLayoutRect[kTitleBar][0], gLayoutRect[kTitleBar][1], gLayoutRect[kTitleBar][2],
                     gLayoutRect[kTitleBar][3]);
@@ -138,9 +135,7 @@ class OpFireFilterScreenState {
     ClearActiveMenus();
     gCursorHidden = 0;
     gHexRangeCheck = 1;
-    LayoutScreenPanes(1);
-    DefinePane(kMapPane, gLayoutRect[0][0], gLayoutRect[0][1], gLayoutRect[0][2], gLayoutRect[0][3]);
-    DefinePane(kRightPanel, gLayoutRect[1][0], gLayoutRect[1][1], gLayoutRect[1][2], gLayoutRect[1][3]);
+    LayoutPanesWithWidePanel(0);
     PlaceTargetMarker(unit_, 0, 0);
     gCursorX = gLoc[unit_].x;
     gCursorY = gLoc[unit_].y;

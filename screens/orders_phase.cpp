@@ -182,14 +182,6 @@ void Notice(const char* format, ...) {
   PumpAndPresent();
 }
 
-int ReadKey() {
-  WaitForInput();
-  int key = gPendingKey;
-  gPendingKey = 0;
-  if (key >= 'A' && key <= 'Z') key += 32;
-  return key;
-}
-
 void WipeMessageBar() {
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
 }
@@ -566,7 +558,7 @@ class OrdersScreen {
       case kUndo:
         if (IsEmailGame()) {
           Notice("Undo may not be used in email games.  Press a key to continue...");
-          ReadKey();
+          WaitForKeyLowered();
         } else {
           UndoLastMove();
         }
@@ -583,7 +575,7 @@ class OrdersScreen {
       case kSave:
         if (IsEmailGame()) {
           Notice("Email Games are auto-saved.  Press any key to continue game...");
-          ReadKey();
+          WaitForKeyLowered();
         } else {
           SaveGameScreen(0);
         }
@@ -880,7 +872,7 @@ class OrdersScreen {
       Delay(1000);
     } else {
       Notice("Really bail out the crew (Y/N) ? ..");
-      if (ReadKey() == 'y') BailOutCrew(static_cast<int16_t>(unit_), 1, 0);
+      if (WaitForKeyLowered() == 'y') BailOutCrew(static_cast<int16_t>(unit_), 1, 0);
     }
   }
 
@@ -929,7 +921,7 @@ class OrdersScreen {
 
   void Replay() {
     Notice("Replay last player's Turn? (Y/N)");
-    const int key = ReadKey();
+    const int key = WaitForKeyLowered();
     WipeMessageBar();
     if (key == 'n' || !ReplayReady()) {
       redraw_ = false;
@@ -953,7 +945,7 @@ class OrdersScreen {
       VfxWipePane(gPane[kMessageBar], 0);
     }
     Notice("Do you want to end your turn now? Y/N");
-    const int key = ReadKey();
+    const int key = WaitForKeyLowered();
     WipeMessageBar();
     PumpAndPresent();
     if (key != 'y') return;
@@ -969,7 +961,7 @@ class OrdersScreen {
     SetMessageInk(11);
     Notice("%s", email ? "SAVE this turn now and finish it later? Y/N "
                        : "Do you really want to end the game  Y/N ");
-    if (ReadKey() != 'y') return;
+    if (WaitForKeyLowered() != 'y') return;
     if (email) {
       SetMessageInk(14);
       PrintAt(16, 8,
@@ -983,7 +975,7 @@ class OrdersScreen {
       SetMessageInk(11);
       PrintAt(16, 27, "(press any key to continue..)");
       PumpAndPresent();
-      ReadKey();
+      WaitForKeyLowered();
       gScenario.phase = side_ == 0 ? PHASE_TURN_SIDE0 : PHASE_TURN_SIDE1;
     }
     SetMessageInk(11);

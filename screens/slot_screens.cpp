@@ -83,9 +83,9 @@ struct Backdrop {
   }
   ~Backdrop() { PoolFree(lcd); }
   void Draw() const {
-    // Only the box is wiped: on a larger screen pane 5 runs on to the
-    // screen's right and bottom edges, over the tiled background.
-    DefinePane(6, dx, dy, dx + 640, dy + 480);
+    // Only the box is wiped, not the tiled background round it.
+    int x = 0, y = 0;
+    DefineCentredBoxPane(6, &x, &y);
     if (gPane[6]) VfxWipePane(gPane[6], 0);
     gCurrentPane = 5;
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);

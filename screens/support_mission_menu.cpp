@@ -150,9 +150,7 @@ class SupportMissionMenuState {
     gCursorHidden = 0;
     gHexRangeCheck = 1;
     if (spotterMode_) {
-      LayoutScreenPanes(1);
-      DefinePane(kMapPane, gLayoutRect[0][0], gLayoutRect[0][1], gLayoutRect[0][2], gLayoutRect[0][3]);
-      DefinePane(kRightPanel, gLayoutRect[1][0], gLayoutRect[1][1], gLayoutRect[1][2], gLayoutRect[1][3]);
+      LayoutPanesWithWidePanel(0);
       SetZoomLevel(gZoom);
       CentreViewOn(currentX_, currentY_, 0, gCurrentSide);
     }
@@ -162,10 +160,7 @@ class SupportMissionMenuState {
 
  private:
   static void WidePanel() {
-    LayoutScreenPanes(1);
-    DefinePane(kMapPane, gLayoutRect[0][0], gLayoutRect[0][1], gLayoutRect[0][2] - kPanelGrowth, gLayoutRect[0][3]);
-    DefinePane(kRightPanel, gLayoutRect[1][0] - kPanelGrowth, gLayoutRect[1][1], gLayoutRect[1][2],
-               gLayoutRect[1][3]);
+    LayoutPanesWithWidePanel(kPanelGrowth);
     SetZoomLevel(gZoom);
   }
 

@@ -99,6 +99,14 @@ void DefineStandardPanes() {
   DefinePaneFromRect(7, gMiniMapRect, 0, 0);
 }
 
+void LayoutPanesWithWidePanel(int growth) {
+  LayoutScreenPanes(1);
+  const int(&map)[4] = gLayoutRect[0];
+  const int(&panel)[4] = gLayoutRect[1];
+  DefinePane(0, map[0], map[1], map[2] - growth, map[3]);
+  DefinePane(1, panel[0] - growth, panel[1], panel[2], panel[3]);
+}
+
 int PaneIndex(const VfxPane* pane) {
   if (!pane) return -1;
   for (int i = 0; i < 10; ++i)
@@ -185,6 +193,11 @@ void SetStandardPanes(int* dx, int* dy) {
   CentringOffsets(dx, dy);
   for (int pane : {5, 4, 3, 2, 1}) DefinePaneFromRect(pane, gLayoutRect[pane], *dx, *dy);
   DefinePaneFromRect(7, gMiniMapRect, *dx, *dy);
+}
+
+void DefineCentredBoxPane(int pane, int* dx, int* dy) {
+  CentringOffsets(dx, dy);
+  DefinePane(pane, *dx, *dy, *dx + 640, *dy + 480);
 }
 
 void WipePaneRecorded(int pane, int colour) {

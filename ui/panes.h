@@ -38,12 +38,20 @@ void WipeScreen(int colour);
 void TileBackground(int colour);
 void CentringOffsets(int* dx, int* dy);
 void SetStandardPanes(int* dx, int* dy);
+// Defines the pane over the centred 640 x 480 box alone (after
+// SetStandardPanes pane 5 runs on to a larger screen's edges); the box's
+// corner goes to *dx, *dy.
+void DefineCentredBoxPane(int pane, int* dx, int* dy);
 // Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
 // drawing window.
 void DefinePane(int pane, int x0, int y0, int x1, int y1);
 // Panes 5, 4, 3, 2, 1 and the mini-map (7) over the standard layout, in
 // that order: the battle screens' panes put back after a screen of its own.
 void DefineStandardPanes();
+// The battle layout with the map pane (0) defined too and the right panel
+// (1) grown leftwards over the map by `growth` pixels; 0 puts both back to
+// the standard layout.
+void LayoutPanesWithWidePanel(int growth);
 // Which of panes 0..9 the handle is; -1 for none of them (or no handle).
 // The recorder records a draw's or a present's pane by it.
 int PaneIndex(const VfxPane* pane);

@@ -42,3 +42,11 @@ void WaitForInput() {
   ResetMouseButtons();
   if (gClickHook) gClickHook();
 }
+
+int WaitForKeyLowered() {
+  WaitForInput();
+  int key = gPendingKey;
+  gPendingKey = 0;
+  if (key >= 'A' && key <= 'Z') key += 32;
+  return key;
+}

@@ -8,3 +8,6 @@ void Delay(uint32_t milliseconds);
 // Waits until a key or button or the milliseconds have passed.
 void DelayOrInput(uint32_t milliseconds);
 void WaitForInput();
+// Waits for a key or a click and takes the pending key, A..Z lowered (0
+// after a click).
+int WaitForKeyLowered();

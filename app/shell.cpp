@@ -200,7 +200,7 @@ void ShutdownSystemLayer() {
   SalShutdown();
 }
 
-void SystemExitCallback(int) {
+void SystemExitCallback(int code) {
   // The layer ends the program when the window is closed. Run the same
   // orderly shut-down as a return from the title menu would, so tables and
   // files are not left half-closed; the layer goes down once either way.
@@ -211,7 +211,7 @@ void SystemExitCallback(int) {
   }
   ShutdownSystemLayer();
   std::fflush(nullptr);
-  std::exit(0);
+  std::exit(code);
 }
 
 void GameCleanup() {

@@ -135,12 +135,13 @@ void BM_EndOfPhasePass(benchmark::State& state) {
 }
 BENCHMARK(BM_EndOfPhasePass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The sample data folder written beside the build (build/data).
+// The tests' copy of the sample data written beside the build
+// (build/testdata), never the game folder a person plays in.
 std::filesystem::path SampleData() {
   char exe[PATH_MAX] = {};
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return {};
-  return std::filesystem::path(exe).parent_path().parent_path() / "data";
+  return std::filesystem::path(exe).parent_path().parent_path() / "testdata";
 }
 
 bool PrepareScriptedBattle(int turns) {

@@ -346,6 +346,35 @@ void SalAdvanceVirtualClock(uint32_t milliseconds) {
   }
 }
 
+void SalSkipToNextInput() {
+  if (!gConfig.virtualClock || gDown || !gStarted || !gBackend) return;
+  uint32_t next = 0;
+  if (!gBackend->NextScriptedEvent(&next)) return;
+  const uint32_t now = gVirtualNow.load();
+  if (static_cast<int32_t>(next - now) <= 0) return;
+  gVirtualNow = next;
+  // What was due while nobody typed happens before the event arrives, as it
+  // would have on the real clock (a timer fires once, however late).
+  FireTimers(next);
+}
+
+bool SalInputExhausted() {
+  if (gDown || !gStarted || !gBackend || !gBackend->PlaysScript()) return false;
+  uint32_t next = 0;
+  if (gBackend->NextScriptedEvent(&next)) return false;
+  std::lock_guard<std::mutex> lock(gQueueMutex);
+  for (const Message& m : gQueue) {
+    if (m.message != WM_TIMER) return false;
+  }
+  return true;
+}
+
+void SalExit(int code) {
+  EndProgram(code);
+  // A callback that returned has not ended the program; the layer does.
+  std::exit(code);
+}
+
 bool SalKeyHeld(int virtualKey) { return EnsureBackend()->KeyHeld(virtualKey); }
 
 int SalSystemMetric(int index) {

@@ -113,6 +113,18 @@ uint32_t SalTickCount();
 void SalSleep(uint32_t milliseconds);
 void SalAdvanceVirtualClock(uint32_t milliseconds);
 
+// For a screen that waits for the player. On the virtual clock the wait
+// moves the clock on to the next scripted event, firing the timers due
+// before it, so it takes no time and cannot spin.
+void SalSkipToNextInput();
+// Headless with an input script: true once every scripted event has been
+// played and no message waits in the queue, so nothing will ever answer a
+// screen that waits.
+bool SalInputExhausted();
+// Ends the program with this status, through the same orderly shut-down as
+// the window's close button.
+[[noreturn]] void SalExit(int code);
+
 int SalSystemMetric(int index);
 // Whether a key is down at this moment (Shift and Control; never headless).
 bool SalKeyHeld(int virtualKey);

@@ -55,9 +55,10 @@ void OpenPageMenu(Menu* menu) {
 }
 
 // Continue or Escape, or a page button once it has turned the page.
-int16_t WaitForPageChoice(PageStack& pages, int32_t next) {
+int16_t WaitForPageChoice(PageStack& pages, int32_t next,
+                          std::source_location where = std::source_location::current()) {
   for (;;) {
-    const int16_t id = WaitForButton();
+    const int16_t id = WaitForButton(where);
     if (id == kContinue || id == kEscapeId || TurnPage(pages, id, next)) return id;
   }
 }

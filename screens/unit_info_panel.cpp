@@ -268,6 +268,7 @@ void UnitQuickInfo(int unit) {
   gPendingKey = 0;
   ResetMouseButtons();
   while (!gPendingKey && !gMouseLeft && !gMouseRight) {
+    WaitingForInput();
     SalServeMessages();
     PresentScreen();
   }

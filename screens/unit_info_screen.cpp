@@ -309,6 +309,7 @@ void ShowUnitInfoScreen(int16_t unit, int16_t nation) {
       drawn = true;
     }
     if (gPendingKey != 0 || gMouseButtonSeen > 0) break;
+    WaitingForInput();
     PresentScreen();
     SalSleep(50);
   }

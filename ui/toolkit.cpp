@@ -509,7 +509,7 @@ int16_t FindHotkeyButton(int key) {
   return -1;
 }
 
-int16_t PollButtons(int takeInput) {
+int16_t PollButtons(int takeInput, std::source_location where) {
   if (gClickPending) {
     for (Menu* m = gActiveMenus; m; m = m->next) {
       const int x = gClickX - PaneCornerX(m), y = gClickY - PaneCornerY(m);
@@ -580,17 +580,63 @@ int16_t PollButtons(int takeInput) {
       break;
     }
   }
+  if (result == -1 && takeInput) WaitingForInput(where);
   return result;
 }
 
-int16_t WaitForButton() {
+int16_t WaitForButton(std::source_location where) {
   for (;;) {
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, where);
     if (id != -1) return id;
     SalServeMessages();
     PresentScreen();
     SalSleep(5);
   }
+}
+
+std::string ScreenNameOf(const std::source_location& where) {
+  std::string name = where.function_name();
+  // An unnamed namespace says nothing to a reader (and one compiler writes
+  // it with a parenthesis); a class does name the screen, so it stays.
+  for (const char* unnamed : {"{anonymous}::", "(anonymous namespace)::"}) {
+    for (size_t at; (at = name.find(unnamed)) != std::string::npos;) name.erase(at, std::strlen(unnamed));
+  }
+  const size_t open = name.find('(');
+  if (open != std::string::npos) name.resize(open);
+  const size_t space = name.rfind(' ');
+  if (space != std::string::npos) name.erase(0, space + 1);
+  return name.empty() ? std::string(where.file_name()) : name;
+}
+
+namespace {
+
+bool InputPending() {
+  return gPendingKey || gClickPending || gMouseLeft || gMouseRight || gScrollKeys[0] > 0 || gScrollKeys[1] > 0 ||
+         gScrollKeys[2] > 0 || gScrollKeys[3] > 0;
+}
+
+}  // namespace
+
+void WaitingForInput(std::source_location where) {
+  // Cheap test first: this runs on every pass of every waiting loop.
+  if (InputPending()) return;
+  if (SalInputExhausted()) {
+    WaitingForInputOn(ScreenNameOf(where).c_str());
+    return;
+  }
+  SalSkipToNextInput();
+}
+
+void WaitingForInputOn(const char* screen) {
+  if (InputPending()) return;
+  if (!SalInputExhausted()) {
+    SalSkipToNextInput();
+    return;
+  }
+  std::fprintf(stderr, "The input script has ended while %s waits for input; the game ends here.\n",
+               screen && screen[0] ? screen : "a screen");
+  std::fflush(stderr);
+  SalExit(3);
 }
 
 void OnMouseButton(uint8_t left, uint8_t right, uint8_t middle) {

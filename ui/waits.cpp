@@ -30,11 +30,12 @@ void DelayOrInput(uint32_t milliseconds) {
   gPendingKey = 0;
 }
 
-void WaitForInput() {
+void WaitForInput(std::source_location where) {
   gPendingKey = 0;
   gMouseLeft = 0;
   gMouseRight = 0;
   do {
+    WaitingForInput(where);
     SalServeMessages();
     SalSleep(10);
     PresentScreen();
@@ -43,8 +44,8 @@ void WaitForInput() {
   if (gClickHook) gClickHook();
 }
 
-int WaitForKeyLowered() {
-  WaitForInput();
+int WaitForKeyLowered(std::source_location where) {
+  WaitForInput(where);
   int key = gPendingKey;
   gPendingKey = 0;
   if (key >= 'A' && key <= 'Z') key += 32;

@@ -2,12 +2,15 @@
 // nothing while the display is off.
 #pragma once
 #include <cstdint>
+#include <source_location>
 
 // Waits the milliseconds; recorded for the replay while draws are recorded.
 void Delay(uint32_t milliseconds);
 // Waits until a key or button or the milliseconds have passed.
 void DelayOrInput(uint32_t milliseconds);
-void WaitForInput();
+// Waits for a key or a click; headless, a wait the input script can no
+// longer answer ends the program (WaitingForInput), naming the caller.
+void WaitForInput(std::source_location where = std::source_location::current());
 // Waits for a key or a click and takes the pending key, A..Z lowered (0
 // after a click).
-int WaitForKeyLowered();
+int WaitForKeyLowered(std::source_location where = std::source_location::current());

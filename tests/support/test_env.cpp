@@ -13,6 +13,8 @@ namespace testenv {
 
 std::filesystem::path SampleDataDir() { return HEXMARCH_SAMPLEDATA_DIR; }
 
+std::filesystem::path SourceDir() { return HEXMARCH_SOURCE_DIR; }
+
 std::filesystem::path ArtefactsDir() {
   std::filesystem::path dir = HEXMARCH_ARTEFACTS_DIR;
   std::filesystem::create_directories(dir);

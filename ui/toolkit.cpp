@@ -608,31 +608,27 @@ std::string ScreenNameOf(const std::source_location& where) {
   return name.empty() ? std::string(where.file_name()) : name;
 }
 
-namespace {
-
-bool InputPending() {
-  return gPendingKey || gClickPending || gMouseLeft || gMouseRight || gScrollKeys[0] > 0 || gScrollKeys[1] > 0 ||
-         gScrollKeys[2] > 0 || gScrollKeys[3] > 0;
-}
-
-}  // namespace
-
 void WaitingForInput(std::source_location where) {
   // Cheap test first: this runs on every pass of every waiting loop.
-  if (InputPending()) return;
-  if (SalInputExhausted()) {
-    WaitingForInputOn(ScreenNameOf(where).c_str());
+  if (!SalInputExhausted()) {
+    WaitingForInputOn(nullptr);
     return;
   }
-  SalSkipToNextInput();
+  WaitingForInputOn(ScreenNameOf(where).c_str());
 }
 
 void WaitingForInputOn(const char* screen) {
-  if (InputPending()) return;
+  // Passes of waiting loops since the script's last event was served.
+  static int passesSinceLastEvent = 0;
   if (!SalInputExhausted()) {
+    passesSinceLastEvent = 0;
     SalSkipToNextInput();
     return;
   }
+  // The last key or click may still sit in the input globals for the
+  // screen to take on this pass; a screen that ignores it would keep it
+  // there for ever, so a few passes decide.
+  if (++passesSinceLastEvent < 3) return;
   std::fprintf(stderr, "The input script has ended while %s waits for input; the game ends here.\n",
                screen && screen[0] ? screen : "a screen");
   std::fflush(stderr);

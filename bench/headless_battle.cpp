@@ -36,8 +36,9 @@ fs::path BuildDir() {
 bool PlayOnce(const fs::path& build, const fs::path& folder) {
   const fs::path log = folder.string() + ".log";
   // A hang fails the measurement instead of stalling it.
-  const std::string command = "timeout 300 '" + (fs::path(HEXMARCH_SOURCE_DIR) / "scripts" / "headless_battle").string() +
-                              "' '" + build.string() + "' '" + folder.string() + "' > '" + log.string() + "' 2>&1";
+  const std::string command =
+      "timeout 300 '" + (fs::path(HEXMARCH_SOURCE_DIR) / "scripts" / "headless_battle").string() +
+      "' '" + build.string() + "' '" + folder.string() + "' > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream text;
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     std::printf("the headless battle did not run to its end; its output:\n%s\n", gLastLines.c_str());
     return 1;
   }
-  std::printf("the headless battle of ./run, %d turns, %d frames: %.1f s against a limit of %.0f s: %s\n", gTurns,
-              gFrames, seconds, kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER");
+  std::printf(
+      "the headless battle of ./run, %d turns, %d frames: %.1f s against a limit of %.0f s: %s\n",
+      gTurns, gFrames, seconds, kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER");
   return 0;
 }

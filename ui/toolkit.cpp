@@ -599,7 +599,8 @@ std::string ScreenNameOf(const std::source_location& where) {
   // An unnamed namespace says nothing to a reader (and one compiler writes
   // it with a parenthesis); a class does name the screen, so it stays.
   for (const char* unnamed : {"{anonymous}::", "(anonymous namespace)::"}) {
-    for (size_t at; (at = name.find(unnamed)) != std::string::npos;) name.erase(at, std::strlen(unnamed));
+    for (size_t at; (at = name.find(unnamed)) != std::string::npos;)
+      name.erase(at, std::strlen(unnamed));
   }
   const size_t open = name.find('(');
   if (open != std::string::npos) name.resize(open);
@@ -629,8 +630,11 @@ void WaitingForInputOn(const char* screen) {
   // screen to take on this pass; a screen that ignores it would keep it
   // there for ever, so a few passes decide.
   if (++passesSinceLastEvent < 3) return;
-  std::fprintf(stderr, "The input script has ended while %s waits for input; the game ends here.\n",
-               screen && screen[0] ? screen : "a screen");
+  std::fprintf(
+      stderr,
+      "The input script has ended while %s waits for input: nothing can answer it, so the program "
+      "ends.\n",
+      screen && screen[0] ? screen : "a screen");
   std::fflush(stderr);
   SalExit(3);
 }

@@ -124,9 +124,9 @@ namespace {
 RunResult PlayHeadlessBattle(const fs::path& folder, bool frames) {
   const fs::path script = testenv::SourceDir() / "scripts" / "headless_battle";
   const fs::path log = folder.string() + ".log";
-  const std::string command = "timeout 240 '" + script.string() + "' '" + testenv::BinaryDir().string() + "' '" +
-                              folder.string() + "'" + (frames ? "" : " --no-frames") + " > '" + log.string() +
-                              "' 2>&1";
+  const std::string command = "timeout 240 '" + script.string() + "' '" +
+                              testenv::BinaryDir().string() + "' '" + folder.string() + "'" +
+                              (frames ? "" : " --no-frames") + " > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -153,7 +153,8 @@ TEST(HeadlessBattle, PlaysTheSampleBattleToItsEndAndTheSameEveryTime) {
   EXPECT_TRUE(fs::exists(dir.path() / "run" / "frames" / "frame00000.png"));
   // The run's folder keeps the battle's own preferences; nothing toggled
   // them on the way.
-  EXPECT_NE(testenv::FileContents(dir.path() / "run" / "game data" / "Game Preferences.ini").find("PREF_ANIMATION=0"),
+  EXPECT_NE(testenv::FileContents(dir.path() / "run" / "game data" / "Game Preferences.ini")
+                .find("PREF_ANIMATION=0"),
             std::string::npos);
 
   // A second run in the same folder plays the same battle.
@@ -167,7 +168,8 @@ TEST_F(HeadlessRun, AWaitTheScriptCanNoLongerAnswerEndsTheGameNamingTheScreen) {
   // click nobody will make.
   const RunResult run = RunGame(dir_.path(), "500 move 100 100\n");
   EXPECT_EQ(run.exitCode, 3) << run.output;
-  EXPECT_NE(run.output.find("The input script has ended while MainMenu waits for input"), std::string::npos)
+  EXPECT_NE(run.output.find("The input script has ended while MainMenu waits for input"),
+            std::string::npos)
       << run.output;
 }
 

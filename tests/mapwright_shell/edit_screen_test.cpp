@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "mapwright/selection.h"
 #include "platform/sal.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/icon_buttons.h"
+#include "runtime/data_paths.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "runtime/shell_state.h"
@@ -112,6 +115,24 @@ TEST(EditorPalette, EachSeasonAndPageOffersItsOwnButtons) {
             << palette[i].id << " and " << palette[k].id;
       }
   }
+}
+
+// Every button of the palette, in every season, month, page and with palm
+// trees on or off, shows a picture of its own in the sample data's button
+// shape: none is a plain grey square.
+TEST_F(EditScreenTest, EveryPaletteButtonShowsItsPicture) {
+  LoadScreenShape("newbut.shp");
+  ASSERT_NE(gScreenShape, nullptr);
+  std::set<std::string> blank;
+  for (int season = 0; season <= 2; ++season)
+    for (int month = 1; month <= 12; ++month)
+      for (bool palm : {false, true})
+        for (int ground : {1, 2, 3})
+          for (int page : {0, 1})
+            for (const EditorPaletteButton& b : EditorPalette(season, month, palm, ground, page, 5))
+              if (!screentest::FrameShowsPicture(gScreenShape, b.frame))
+                blank.insert("button " + std::to_string(b.id) + " frame " + std::to_string(b.frame));
+  EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
 }
 
 TEST(EditorPalette, FramesFollowTheSeasonMonthAndPalmTrees) {

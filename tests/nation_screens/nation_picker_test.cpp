@@ -5,6 +5,7 @@
 #include "flow/nation_flags.h"
 #include "flow/nation_picker.h"
 #include "tests/nation_screens/nation_screens_fixture.h"
+#include "tests/support/icon_buttons.h"
 #include "world/unit_creation.h"
 
 namespace nationtest {
@@ -116,6 +117,52 @@ TEST_F(NationPickTest, FlagsAreOfferedOnlyWithinTheNationsDates) {
     else
       PickNationScreen(0);
     ExpectRanToItsEnd();
+  }
+}
+
+// Every flag shows its nation's picture; the flags of the grid stand apart
+// and inside the screen's frame, at every date with flags of their own.
+TEST_F(NationPickTest, FlagsShowTheirPicturesApartAndInsideTheFrame) {
+  for (bool ally : {true, false}) {
+    for (int year : {50, 85, 115}) {
+      SCOPED_TRACE(std::string(ally ? "ally screen " : "picker ") + std::to_string(year));
+      ResetHarness();
+      gScenario.nation[0] = 12;
+      gScenario.month = 6;
+      gScenario.year = static_cast<uint8_t>(year);
+      int flags = 0;
+      std::vector<std::string> blank;
+      std::string overlaps, outside;
+      Pause().ThenCall([&] {
+        blank = screentest::BlankIconButtons();
+        std::vector<const Button*> shown;
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (const Button* b = m->first; b; b = b->next)
+            if (b->id >= 2 && b->id <= 93 && b->shape) shown.push_back(b);
+        flags = static_cast<int>(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+          const Button* a = shown[i];
+          // The frame of the picture behind the grid: 20 pixels of the 640
+          // by 480 layout on every side.
+          if (a->x0 < 20 || a->y0 < 20 || a->x1 > 620 || a->y1 > 460) outside += " " + std::to_string(a->id);
+          for (size_t k = i + 1; k < shown.size(); ++k) {
+            const Button* b = shown[k];
+            if (a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1)
+              overlaps += " " + std::to_string(a->id) + "/" + std::to_string(b->id);
+          }
+        }
+      });
+      ThenLeave(kContinue);
+      if (ally)
+        AllyScreen(0);
+      else
+        PickNationScreen(0);
+      ExpectRanToItsEnd();
+      EXPECT_GT(flags, 60);
+      EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+      EXPECT_EQ(overlaps, "");
+      EXPECT_EQ(outside, "");
+    }
   }
 }
 

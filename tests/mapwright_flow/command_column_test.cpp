@@ -102,6 +102,41 @@ TEST_F(CommandColumnTest, MapGenAndMapLocation500OpenTheGeneratorWithTheKeptPres
   EXPECT_EQ(gScenario.locationId, location) << "500 chooses no location";
 }
 
+// After the streams became a wide river, Map Loc builds a map with a wide
+// river and asks how wide: the question stands inside the pane it is
+// printed in, where the user looks, and the digit answers it.
+TEST_F(CommandColumnTest, MapLocationAsksTheRiverWidthWhereItCanBeSeen) {
+  gMaxX = 60;
+  gMaxY = 40;
+  ClearMapTerrain();
+  gWideRiver = 1;
+  gPresetRiverWidth = -1;
+  gRandomRiver = 0;
+  const std::string question = "How wide should the river be?";
+  int pane = -1, y = -1, height = 0;
+  bool asked = false;
+  WaitFor(kNextPage);
+  Click(kMapLocation);
+  Type("5");
+  Until([&] { return asked = Screen().PrintedContains(question); });
+  Do([&] {
+    for (const screentest::PrintedText& t : Screen().Printed())
+      if (t.text.find(question) != std::string::npos) {
+        pane = t.pane;
+        y = t.y;
+      }
+    if (pane >= 0) height = gPaneRect[pane][3] - gPaneRect[pane][1];
+  });
+  Press('3');
+  WaitFor(kNextPage);
+  RunScreen();
+  gWideRiver = 0;
+  ASSERT_TRUE(asked);
+  ASSERT_GE(pane, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + screentest::ScreenHarness::kLineHeight, height) << "the question is printed below its pane";
+}
+
 TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {
   gBlock[5][6].flags = HEX_TREES;
   gBlock[5][6].height = 33;

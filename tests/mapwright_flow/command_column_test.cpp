@@ -3,6 +3,7 @@
 // and the map passes' switches following the editor's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "platform/sal.h"
+#include "platform/vfx.h"
+#include "ui/toolkit.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
@@ -135,6 +138,44 @@ TEST_F(CommandColumnTest, MapLocationAsksTheRiverWidthWhereItCanBeSeen) {
   ASSERT_GE(pane, 0);
   EXPECT_GE(y, 0);
   EXPECT_LE(y + screentest::ScreenHarness::kLineHeight, height) << "the question is printed below its pane";
+}
+
+// Pixels of the right panel between the last button and the mini-map that
+// are not the panel's black: what another screen left there.
+int LeftOverPixels() {
+  int bottom = 0;
+  for (Menu* m = gActiveMenus; m; m = m->next)
+    if (m->pane == 1)
+      for (const Button* b = m->first; b; b = b->next) bottom = std::max<int>(bottom, b->y1);
+  const int top = gMiniMapRect[1] - gPaneRect[1][1];
+  const int width = gPaneRect[1][2] - gPaneRect[1][0];
+  int left = 0;
+  for (int y = bottom + 2; y < top - 2; ++y)
+    for (int x = 0; x < width; ++x)
+      if (VfxReadPixel(gPane[1], x, y) != 0) ++left;
+  return left;
+}
+
+// The save and load screens cover the whole screen: back on MAP EDIT the
+// right panel is black again below the buttons, not the list's background.
+TEST_F(CommandColumnTest, TheRightPanelIsWipedAfterTheSaveAndLoadScreens) {
+  int atEntry = -1, afterSave = -1, afterLoad = -1;
+  WaitFor(kNextPage);
+  Do([&] { atEntry = LeftOverPixels(); });
+  Click(kSaveMap);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kNextPage);
+  Do([&] { afterSave = LeftOverPixels(); });
+  Click(kLoadMap);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kNextPage);
+  Do([&] { afterLoad = LeftOverPixels(); });
+  RunScreen();
+  EXPECT_EQ(atEntry, 0);
+  EXPECT_EQ(afterSave, 0);
+  EXPECT_EQ(afterLoad, 0);
 }
 
 TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {

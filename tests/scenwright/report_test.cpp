@@ -1,6 +1,7 @@
 // Loading a scenario slot into the report, the report's columns, and the
 // save that writes the grid back into the slot the game then loads.
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include <cstring>
 
 #include "formats/oob_texts.h"
+#include "scenwright/change_unit_data.h"
+#include "scenwright/icon_search.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
@@ -242,6 +245,35 @@ TEST_F(ScenwrightTest, TheChangedFlagFollowsIconsAndTheChangedColumn) {
     ASSERT_TRUE(w.StoreReportAndSave(3));
     EXPECT_EQ(gUnit[kTank].edited, c.after);
   }
+}
+
+// Icons replaced by Icon Search stay replaced when Change Unit Data rebuilds
+// the report before the save: the saved scenario loads with them.
+TEST_F(ScenwrightTest, IconsReplacedBeforeAChangeOfUnitDataAreSaved) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const int before = static_cast<uint16_t>(gUnit[kTank].icon);
+  ASSERT_NE(before, 777);
+  TFormSearchIcon* search = w.FormSearchIcon;
+  search->EditTargetIcon->setText(QString::number(before));
+  search->EditNewIcon->setText("777");
+  desktop_.AnswerMessage(kButtonOk);
+  search->BitBtnReplaceClick();
+  ASSERT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777);
+  // Another unit changed to a type of its side rebuilds the report.
+  TFormCUD* change = w.FormCUD;
+  change->FillLists(0);
+  ASSERT_GT(change->ListBoxTargetTypes->count(), 0);
+  change->ListBoxTargetTypes->setCurrentRow(0);
+  change->CheckListBoxUnit->item(kRifles)->setCheckState(Qt::Checked);
+  change->BitBtnOKClick();
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777) << "the reloaded report";
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777) << "the game's own loader";
 }
 
 // A typed number the field cannot hold is refused with a message: nothing

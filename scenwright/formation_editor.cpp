@@ -19,6 +19,7 @@
 
 #include "formats/oob_texts.h"
 #include "scenwright/dialog_cells.h"
+#include "scenwright/fixed_grid.h"
 #include "scenwright/leader_ratings.h"
 #include "scenwright/main_window.h"
 #include "scenwright/modal_runner.h"
@@ -176,12 +177,11 @@ TFormFormeditor::TFormFormeditor(TFormScenutilMain* main) : QDialog(main), main_
   tools->addStretch();
   StringGridLeaders = new QTableWidget(kGridRows, kLeaderColumns, leaders);
   StringGridLeaders->setObjectName("StringGridLeaders");
-  StringGridLeaders->horizontalHeader()->hide();
-  StringGridLeaders->verticalHeader()->hide();
   StringGridLeaders->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGridLeaders->setEditTriggers(QAbstractItemView::AllEditTriggers);
   StringGridLeaders->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   for (int c = 0; c < kLeaderColumns; ++c) StringGridLeaders->setColumnWidth(c, kLeaderWidths[c]);
+  FreezeFixedRowAndColumn(StringGridLeaders);
   leadersLayout->addWidget(StringGridLeaders, 1);
   PageControl1->addTab(leaders, "Leaders");
   PageControl1->setCurrentIndex(1);

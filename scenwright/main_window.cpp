@@ -24,6 +24,7 @@
 #include "formats/oob_texts.h"
 #include "save/save_container.h"
 #include "scenwright/change_unit_data.h"
+#include "scenwright/fixed_grid.h"
 #include "scenwright/formation_editor.h"
 #include "scenwright/icon_search.h"
 #include "scenwright/leader_ratings.h"
@@ -249,8 +250,6 @@ void TFormScenutilMain::BuildFixerTab(QWidget* page) {
 
   StringGridReport = new QTableWidget(kReportRows, kReportColumns, page);
   StringGridReport->setObjectName("StringGridReport");
-  StringGridReport->horizontalHeader()->setVisible(false);
-  StringGridReport->verticalHeader()->setVisible(false);
   StringGridReport->verticalHeader()->setDefaultSectionSize(20);
   StringGridReport->setWordWrap(false);
   StringGridReport->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -258,6 +257,7 @@ void TFormScenutilMain::BuildFixerTab(QWidget* page) {
   StringGridReport->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGridReport->setItemDelegate(new MaskDelegate(this, StringGridReport));
   for (int c = 0; c < kReportColumns; ++c) StringGridReport->setColumnWidth(c, kColumns[c].width);
+  FreezeFixedRowAndColumn(StringGridReport);
   outer->addWidget(StringGridReport, 1);
 
   connect(ListBoxScennames, &QListWidget::itemSelectionChanged, this,

@@ -169,7 +169,6 @@ TEST_F(ScenwrightTest, SaveWritesTheGridBackAndTheGameLoadsIt) {
   const int desert = gUnit[kTank].desertIcon;
   w.SetCell(2, kColName, "Panzer Meyer With A Long Name");
   w.SetCell(2, kColMen, "7");
-  w.SetCell(2, kColMorale, "brave");  // not a number: the morale stays
   w.SetCell(2, kColExperience, "77");
   w.SetCell(2, kColDesertIcon, QString::number(desert + 3));
   w.SetCell(2, kColIdTag, "16");
@@ -276,15 +275,17 @@ TEST_F(ScenwrightTest, IconsReplacedBeforeAChangeOfUnitDataAreSaved) {
   EXPECT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777) << "the game's own loader";
 }
 
-// A typed number the field cannot hold is refused with a message: nothing
-// is stored or written ("300 men" would otherwise arrive as 44).
+// A typed number the field cannot hold, or text that is no whole number, is
+// refused with one message: nothing is stored or written ("300 men" would
+// otherwise arrive as 44, and "brave" morale would pass without a word).
 TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
   struct Case {
     int column;
     const char* text;
-  } const cases[] = {{kColMen, "300"},       {kColMorale, "-1"},   {kColExperience, "256"},
-                     {kColIcon, "40000"},    {kColOob, "300"},     {kColIdTag, "-3"},
-                     {kColOobIndex, "1000"}, {kColWinterIcon, "-40000"}};
+  } const cases[] = {{kColMen, "300"},       {kColMorale, "-1"},        {kColExperience, "256"},
+                     {kColIcon, "40000"},    {kColOob, "300"},          {kColIdTag, "-3"},
+                     {kColOobIndex, "1000"}, {kColWinterIcon, "-40000"}, {kColMen, "99999999999"},
+                     {kColMorale, "brave"},  {kColIcon, "12x"},         {kColExperience, "7 7"}};
   MakeScenario(3, "Ridge Fight");
   TFormScenutilMain& w = Window();
   w.FillScenarioList();
@@ -310,6 +311,18 @@ TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
     EXPECT_EQ(Read("scenarios/tqscn003.dat"), file) << "nothing written";
     EXPECT_FALSE(w.StoreReportAndSave(3));
   }
+  // Out of range or no number at all: the same message.
+  const QStringList messages = {desktop_.MessageTexts()[1]};
+  EXPECT_EQ(messages[0], "Unit 1: Experience* takes a whole number from 0 to 255, not \"7 7\". Nothing was saved.");
+  w.ResetReportGrid();
+  w.FillReport();
+  w.SetCell(2, kColMen, "300");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts().value(1),
+            "Unit 1: Men* takes a whole number from 0 to 255, not \"300\". Nothing was saved.");
   // The largest numbers that fit are taken.
   w.ResetReportGrid();
   w.FillReport();

@@ -15,7 +15,19 @@ enum : int16_t { kExit = 198, kContinue = 199, kMode = 200 };
 
 int16_t FlagId(int nation) { return static_cast<int16_t>(NationFlagId(nation)); }
 
-class NationPickTest : public NationScreensTest {};
+class NationPickTest : public NationScreensTest {
+ protected:
+  // The ally screen or the picker for side 0, left by CONTINUE after the
+  // steps queued before.
+  void RunForSideZero(bool ally) {
+    ThenLeave(kContinue);
+    if (ally)
+      AllyScreen(0);
+    else
+      PickNationScreen(0);
+    ExpectRanToItsEnd();
+  }
+};
 
 TEST_F(NationPickTest, ContinueKeepsTheLastFlagAndExitPutsBackTheNationAtEntry) {
   struct Case {
@@ -111,12 +123,7 @@ TEST_F(NationPickTest, FlagsAreOfferedOnlyWithinTheNationsDates) {
             << (ally ? "ally screen" : "picker") << ": nation " << c.nation << " in " << c.month << "/" << c.year;
       });
     }
-    ThenLeave(kContinue);
-    if (ally)
-      AllyScreen(0);
-    else
-      PickNationScreen(0);
-    ExpectRanToItsEnd();
+    RunForSideZero(ally);
   }
 }
 
@@ -152,12 +159,7 @@ TEST_F(NationPickTest, FlagsShowTheirPicturesApartAndInsideTheFrame) {
           }
         }
       });
-      ThenLeave(kContinue);
-      if (ally)
-        AllyScreen(0);
-      else
-        PickNationScreen(0);
-      ExpectRanToItsEnd();
+      RunForSideZero(ally);
       EXPECT_GT(flags, 60);
       EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
       EXPECT_EQ(overlaps, "");
@@ -238,12 +240,7 @@ TEST_F(NationPickTest, ScreensAsPictures) {
       const std::string name = (ally ? "ally_screen_" : "nation_picker_") + size + ".png";
       std::filesystem::path saved;
       Pause().ThenCall([&] { saved = harness.SaveFrame(name); });
-      ThenLeave(kContinue);
-      if (ally)
-        AllyScreen(0);
-      else
-        PickNationScreen(0);
-      ExpectRanToItsEnd();
+      RunForSideZero(ally);
       EXPECT_FALSE(saved.empty()) << name;
     }
   }

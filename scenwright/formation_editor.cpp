@@ -379,6 +379,9 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     if (auto v = number(9)) leader.artilleryCommand = static_cast<uint8_t>(*v);
     if (auto v = number(10)) leader.kills = static_cast<uint16_t>(*v);
   }
+  // The Formations tab shows the leaders as they now are.
+  const int shown = CheckListBoxforms->currentRow();
+  if (shown >= 0 && shown < kMaxFormations) ShowFormation(shown);
   return true;
 }
 

@@ -228,6 +228,23 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
   EXPECT_STREQ(gLeader[2].name, "Fifteen chars a");
 }
 
+// The formation shown on the Formations tab follows the leader data saved
+// from the grid: its commander's name and rank, and the sub-unit list.
+TEST_F(FormationEditor, TheShownFormationFollowsSavedLeaderData) {
+  Editor e(window_.get());
+  e.form->CheckListBoxforms->setCurrentRow(0);
+  e.form->CheckListBoxformsClick();
+  ASSERT_EQ(e.form->EditShowleadername->text(), "Leader 0");
+  e.Cell(0, 2, "Major Payne");
+  e.Cell(0, 5, "7");
+  ASSERT_TRUE(e.form->SpeedButtonSaveLeaderClick());
+  EXPECT_EQ(e.form->EditShowleadername->text(), "Major Payne");
+  EXPECT_EQ(e.form->EditShowleaderrank->text(), "7");
+  EXPECT_EQ(e.form->EditShowleaderrankString->text(), "Maj.");
+  ASSERT_GT(e.form->ListBoxSubUnits->count(), 0);
+  EXPECT_TRUE(e.form->ListBoxSubUnits->item(0)->text().contains("Major Payne"));
+}
+
 TEST_F(FormationEditor, DoubleClickOnASubUnitShowsItsLeader) {
   gUnit[2].leader = 1500;  // a leader number past the table
   Editor e(window_.get());

@@ -36,8 +36,12 @@ constexpr int kNoTool = 6;
 constexpr int kAutoSaveSlot = 999;
 constexpr int kGeneratorAnswer = 500;
 
+// The screens these commands open cover the whole screen: the right panel
+// is wiped before the palette comes back, or their background stays below
+// it.
 void MapGenerator(EditScreenState& s) {
   GeneratorScreenWithPresets(&s.presets);
+  s.wipePanel = true;
   s.rebuild = true;
 }
 
@@ -196,6 +200,7 @@ void LoadMap(EditScreenState& s) {
     gShowMapLabels = 1;
     gPresetUrban = 0;
   }
+  s.wipePanel = true;
   s.rebuild = true;
 }
 
@@ -240,6 +245,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
     case 33:
       SaveMapScreen();
       KeepCursorInViewMargin();
+      s.wipePanel = true;
       s.rebuild = true;
       return true;
     case 111: Fill(s); return true;

@@ -386,8 +386,10 @@ class EditScreen {
     if (!s_.rebuild && !s_.leave) {
       if (enter || ClickMapHex()) {
         LeftClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
         RightClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       }
     }
     DrawMiniMap(2, 0);

@@ -39,5 +39,9 @@ std::vector<ShapeFrame> ButtonFrames(int width, int height, Symbol symbol = Symb
 void DrawSymbol(Canvas& c, Symbol symbol, int x0, int y0, int x1, int y1, uint8_t colour);
 // A framed dark panel ("liquid crystal" look) with a bevelled rim.
 void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t rimLight, uint8_t rimDark);
+// The flag of flag number n (the nations' flag frames of the map icons):
+// tricolours, bicolours, crosses and cantons in colours picked by a fixed
+// rule; 26 is the grey neutral flag.
+Canvas FlagPicture(int n, int width, int height);
 
 }  // namespace sampledata

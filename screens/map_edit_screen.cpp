@@ -342,9 +342,11 @@ class MapEditState {
       if (ClickMapHex()) {
         ResetMouseButtons();
         LeftClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
         ResetMouseButtons();
         RightClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       }
     }
     DrawMiniMap(2, 0);

@@ -36,6 +36,7 @@
 #include "world/battle_state.h"
 #include "world/event_stream.h"
 #include "world/map_objects.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -426,6 +427,35 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
   TargetScreen(tank_, ORDER_NONE);
   ExpectRanToItsEnd();
   EXPECT_EQ(ByValue(gUnit[tank_].order), ORDER_NONE);
+}
+
+TEST_F(OrdersPhaseTest, TheBattleKeysRedrawTheScreenForThePlayerWithoutAFirstPass) {
+  // The computer (side 1) is in its phase, a reinforcement of its own is
+  // due and one of its tanks is hidden; it is a turn-file game, whose first
+  // pass shows the security banner.
+  std::strcpy(gEmail.password[0], "pw");
+  const int16_t late = Unit(1, kClassTank, 20, 20, gUnit[enemy_].formation, 2, "Late tank");
+  gUnit[late].reinforceTurn = 1;
+  gUnit[late].arrivalChance = 100;
+  gUnit[late].arrivalX = 18;
+  gUnit[late].arrivalY = 18;
+  gUnit[late].offMap = 1;
+  RemoveObject(late);
+  gLoc[enemy_].hidden = 1;
+  gCurrentSide = 1;
+  const uint32_t stream = gRandomState;
+  RedrawBattleScreen();
+  EXPECT_EQ(gCurrentSide, 1) << "the computer's phase goes on";
+  EXPECT_EQ(gRandomState, stream) << "no arrival roll";
+  EXPECT_EQ(ByValue(gUnit[late].reinforceTurn), 1);
+  EXPECT_EQ(ByValue(gUnit[late].offMap), 1);
+  EXPECT_FALSE(battle->MessagesContain("Reinforcement unit"));
+  EXPECT_FALSE(battle->MessagesContain("PBEM Security"));
+  EXPECT_FALSE(battle->MessagesContain("Player 1 ("));
+  // Drawn as the player's side sees it: its own first unit in the panel.
+  EXPECT_TRUE(battle->MessagesContain("Able tank"));
+  EXPECT_FALSE(battle->MessagesContain("Enemy tank"));
+  EXPECT_EQ(ByValue(gLoc[enemy_].hidden), 1);
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

@@ -351,6 +351,9 @@ TEST_F(SupportMenuTest, AMissionThatFiredAllItsVolleysEndsWhenTheListIsDrawn) {
       {"all volleys fired", 3, 3, 3, false},
       {"one volley left", 3, 2, 3, true},
       {"pre-planned before the first turn", 0, 1, 1, true},
+      {"pre-planned one-volley mission not yet fired", 1, 1, 1, true},
+      {"pre-planned no-volley mission not yet fired", 4, 1, 0, true},
+      {"pre-planned one-volley mission that fired", 2, 2, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

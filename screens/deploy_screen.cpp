@@ -92,7 +92,6 @@ constexpr int kMaxGameLength = 90;
 constexpr int kMaxVisibility = 90;
 constexpr int kWireBase = 1000;  // a mark of strength above this is wire
 constexpr int kMineMarkCount = 1000;
-constexpr int kPromptEscape = -9999;
 
 enum : int {
   kDeployFormation = 2,
@@ -797,7 +796,7 @@ class DeployScreenState {
     const int16_t keptWidth = gPresetRiverWidth;
     if (gWideRiver == 1) {
       int width = InputNumber(kMessageBar, " How wide should the river be? (0-9 (x2)) ");
-      if (width == kPromptEscape) width = 0;
+      if (width == kNoNumber) width = 0;
       gPresetRiverWidth = static_cast<int16_t>(width < 0 ? 0 : (width > 9 ? 9 : width));
     }
     RegenerateLocationMap(1);
@@ -843,7 +842,8 @@ class DeployScreenState {
           std::snprintf(prompt, sizeof prompt, "Deployment line for player 1 (%s) in linked campaign > ",
                         NationName(gScenario.nation[0]).c_str());
           const int answer = InputNumber(kMessageBar, prompt);
-          if (answer != kPromptEscape) gScenario.deployLine[0] = static_cast<int16_t>(answer);
+          if (answer != kNoNumber)
+            gScenario.deployLine[0] = static_cast<int16_t>(answer < 0 ? 0 : answer > gMaxX ? gMaxX : answer);
         }
         return;
       case '0':

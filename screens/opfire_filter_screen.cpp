@@ -284,15 +284,15 @@ class OpFireFilterScreenState {
   // else the answer held within 0..255.
   static int AskByte(const char* prompt) {
     SetMessageInk(11);
-    const int16_t answer = InputNumber(kMessageBar, prompt);
-    if (answer == -9999) return -1;
+    const int32_t answer = InputNumber(kMessageBar, prompt);
+    if (answer == kNoNumber) return -1;
     return ClampByte(answer);
   }
 
   void AskRadius() {
     SetMessageInk(11);
-    const int16_t answer = InputNumber(kMessageBar, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : ");
-    if (answer == -9999) return;
+    const int32_t answer = InputNumber(kMessageBar, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : ");
+    if (answer == kNoNumber) return;
     if (answer < 0) {
       work_.overwatchRadius = 0;
       work_.overwatchX = 0;
@@ -302,7 +302,7 @@ class OpFireFilterScreenState {
       // No circle needs to reach past the map, and a larger one only costs
       // a long outline every pass.
       const int16_t widest = static_cast<int16_t>(gMaxX > gMaxY ? gMaxX : gMaxY);
-      work_.overwatchRadius = answer < widest ? answer : widest;
+      work_.overwatchRadius = static_cast<int16_t>(answer < widest ? answer : widest);
     }
     shownRadius_ = work_.overwatchRadius;
   }

@@ -54,7 +54,7 @@ void ReinforcementDataPrompt(int16_t unit) {
   u.arrivalX = LowByte(gLoc[unit].x);
   u.arrivalY = LowByte(gLoc[unit].y);
   u.arrivalChance = kFullArrivalChance;
-  // Escape answers -9999, which clears like 0 does.
+  // Escape (or no number) clears like 0 does.
   const int turn = InputNumber(kMessagePane, "Reinforcement turn (Max 50, 0 clears) : ");
   if (turn <= 0) {
     u.reinforceTurn = 0;

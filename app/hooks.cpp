@@ -37,7 +37,7 @@ namespace {
 
 // The deployment screen's Save in a turn-file game writes the turn file
 // whether or not player 2 has a password yet.
-void DeploySavePbemGame(int16_t side, int16_t) { SavePbemGame(side, true); }
+bool DeploySavePbemGame(int16_t side, int16_t) { return SavePbemGame(side, true); }
 
 // The tournament save asks its author for player 2's initial password.
 bool SetTournamentPassword() { return SetP2PasswordScreen(0); }

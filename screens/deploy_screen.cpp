@@ -750,9 +750,16 @@ class DeployScreenState {
     }
     WipeMessageBar();
     MessageAt(5, 5, "Saving PBEM Game to slot %d ...\n", static_cast<int>(gPbemSlot));
-    gSavePbemGame(static_cast<int16_t>(side_), 0);
-    MessageAt(5, 15, "PBEM Game saved to slot %d\n", static_cast<int>(gPbemSlot));
-    Delay(2000);
+    if (gSavePbemGame(static_cast<int16_t>(side_), 0)) {
+      MessageAt(5, 15, "PBEM Game saved to slot %d\n", static_cast<int>(gPbemSlot));
+      Delay(2000);
+      return;
+    }
+    // The player must not send or leave a turn that is not on disk: the
+    // failure stays up until a key, and the screen goes on.
+    MessageAt(5, 15, "SAVE FAILED - the PBEM Game was NOT saved to slot %d  (press any key)\n",
+              static_cast<int>(gPbemSlot));
+    WaitForKeyLowered();
   }
 
   void LoadOrUnloadAll() {

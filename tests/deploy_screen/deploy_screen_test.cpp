@@ -357,7 +357,11 @@ TEST_F(DeployTest, LoadAllAndUnloadAll) {
 }
 
 int gSavedSide = -1;
-void CountingPbemSave(int16_t side, int16_t) { gSavedSide = side; }
+bool gSaveWorks = true;
+bool CountingPbemSave(int16_t side, int16_t) {
+  gSavedSide = side;
+  return gSaveWorks;
+}
 
 TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   const DeployPbemSaveFn installed = gSavePbemGame;
@@ -381,6 +385,21 @@ TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   ExpectRanToItsEnd();
   EXPECT_EQ(gSavedSide, 0);
   EXPECT_TRUE(battle->MessagesContain("PBEM Game saved"));
+
+  // A save that fails says so, waits for a key and leaves the player on
+  // the screen: the q after the key still reaches it.
+  Prepare();
+  battle->ClearMessages();
+  std::strcpy(gEmail.password[0], "secret");
+  gSaveWorks = false;
+  Key('s');
+  Key(' ');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  gSaveWorks = true;
+  EXPECT_FALSE(battle->MessagesContain("PBEM Game saved"));
+  EXPECT_TRUE(battle->MessagesContain("SAVE FAILED - the PBEM Game was NOT saved"));
   gSavePbemGame = installed;
 }
 

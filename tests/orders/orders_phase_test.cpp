@@ -25,6 +25,7 @@
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "screens/target_screen.h"
+#include "screens/unit_info_panel.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -299,6 +300,14 @@ TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {
   EXPECT_TRUE(battle->MessagesContain("HIT CHANCE: "));
   EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
   EXPECT_EQ(ByValue(gLoc[tank_].turretFacing), 0) << "the enemy lies east";
+}
+
+TEST_F(OrdersPhaseTest, AKeyTypedBeforeTheQuickBoxShowsAnswersIt) {
+  gPendingKey = 'k';
+  UnitQuickInfo(enemy_);
+  EXPECT_FALSE(Screen().GaveUp()) << "the box took the key and waited for no other";
+  EXPECT_EQ(gPendingKey, 0);
+  EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
 }
 
 TEST_F(OrdersPhaseTest, DebugKeysDoNothingInATurnFileGame) {

@@ -688,7 +688,9 @@ class DeployScreenState {
     if (!Editor() && !OnOwnSideOfLine(side_, gCursorX)) return;
     const int formation = gUnit[unit_].formation;
     gSelectedFormation = static_cast<int16_t>(formation);
-    DeployFormationAtCursor(formation);
+    // Outside the editor every unit stands on the side's own side of the
+    // line, wherever the scatter would put it.
+    DeployFormationAtCursor(formation, Editor() ? nullptr : OnOwnSideOfLine);
     ForgetLastClick();
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/deploy_screen/deploy_fixture.h"
+#include "world/random.h"
 #include "world/hexgeom.h"
 #include "mapgen/locations.h"
 #include "world/map_data.h"
@@ -97,6 +98,27 @@ TEST_F(DeployTest, AFormationIsDeployedAroundTheCursorOnlyOnTheSidesOwnPart) {
   EXPECT_TRUE(At(tank1_, 2, 10));
   EXPECT_TRUE(At(tank2_, 2, 12));
   EXPECT_EQ(gSelectedFormation, second_);
+}
+
+TEST_F(DeployTest, AFormationDeployedAtTheLineKeepsEveryUnitBehindIt) {
+  // The cursor on the last column before the line (48): the pattern and the
+  // scatter reach past it, but no unit is set down there.
+  int placed = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Prepare();
+    RandomSeed(seed);
+    RightClick(47, 12);
+    Key('a');
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    for (int u : {hq_, rifles1_, rifles2_}) {
+      EXPECT_LT(ByValue(gLoc[u].x), 48) << u;
+      if (gLoc[u].x > 2) ++placed;
+    }
+  }
+  EXPECT_GT(placed, 0) << "units near the line are still placed";
 }
 
 TEST_F(DeployTest, AFormationAtTheMapsEdgeKeepsTwoHexesFromIt) {

@@ -4,6 +4,7 @@
 // map view and its prompts, the GET NEW HQ UNIT screen, and pictures of the
 // screen at both sizes.
 #include "screens/deploy_screen.h"
+#include "screens/unit_stepping.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,13 @@ TEST_F(DeployTest, SteppingWrapsAroundTheFormations) {
     ExpectRanToItsEnd();
     EXPECT_TRUE(At(c.expected, 25, 15));
   }
+}
+
+TEST_F(DeployTest, SteppingWrapsInsideASideOfOneFormation) {
+  for (int u : {tank1_, tank2_}) gUnit[u].inUse = 0;
+  EXPECT_EQ(FindNextUnit(rifles2_, 0, 0), hq_) << "next from the last member";
+  EXPECT_EQ(FindPreviousUnit(hq_), rifles2_) << "previous from the first";
+  EXPECT_EQ(FindNextUnit(hq_, 0, 0), rifles1_);
 }
 
 TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {

@@ -1196,10 +1196,9 @@ class OrdersScreen {
     for (int w = 0; w < 4; ++w) {
       const int shots = ShotsAvailable(unit_, w, 0);
       if (shots <= best) continue;
-      gHitEstimate = 1;
-      const int chance = HitChance(unit_, u.weaponSlot[w], enemy, range, w);
-      gHitEstimate = 0;
-      if (chance > 0) best = shots;
+      // The full hit chance, with its own draws: the shot that follows
+      // draws on from where the rules leave the numbers.
+      if (HitChance(unit_, u.weaponSlot[w], enemy, range, w) > 0) best = shots;
     }
     const bool sees = gLosList[unit_][enemy] != 0;
     if (sees && best > 0) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,9 @@
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
 #include "battle/line_of_sight.h"
+#include "world/hexgeom.h"
+#include "battle/hit_chance.h"
+#include "battle/fire.h"
 #include "battle/weapon_choice.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -211,6 +215,12 @@ class OrdersPhaseTest : public BattleTest {
                     {gLeader, gLeader + kMaxUnits},
                     gUnitCount};
     }
+    void Restore() const {
+      std::memcpy(gUnit, units.data(), sizeof gUnit);
+      std::memcpy(gLoc, objects.data(), sizeof gLoc);
+      std::memcpy(gLeader, leaders.data(), sizeof gLeader);
+      gUnitCount = count;
+    }
     bool operator==(const Tables& o) const {
       return count == o.count && std::memcmp(units.data(), o.units.data(), sizeof gUnit) == 0 &&
              std::memcmp(objects.data(), o.objects.data(), sizeof gLoc) == 0 &&
@@ -288,6 +298,51 @@ TEST_F(OrdersPhaseTest, AScriptedTurnAgainstTheComputerAndItsReplay) {
   EXPECT_TRUE(battle->MessagesContain("Replay last player's Turn? (Y/N)"));
   EXPECT_EQ(gTurnEnded, 1);
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+TEST_F(OrdersPhaseTest, AClickOnAnEnemyDrawsTheNumbersOfTheFullHitChance) {
+  // The click's pass starts from a state; the shot presents frames as it
+  // goes, so the state it leaves is looked for among the ones that follow.
+  uint32_t start = 0;
+  std::vector<uint32_t> later;
+  Tables before = Tables::Take();
+  Idle();
+  Screen().ThenCall([&] {
+    start = gRandomState;
+    before = Tables::Take();
+    int sx, sy;
+    HexPoint(14, 12, &sx, &sy);
+    Screen().Click(sx, sy);
+  });
+  for (int i = 0; i < 80; ++i) Screen().ThenCall([&] { later.push_back(gRandomState); });
+  for (int key : {'q', 'y'}) Key(key);
+  OrdersPhase(0);
+  ExpectRanToItsEnd();
+  ASSERT_NE(ByValue(gUnit[tank_].order), ORDER_NONE) << "the click fired";
+
+  // The same steps as the rules give them, the hit chance worked out in full.
+  before.Restore();
+  gRandomState = start;
+  gRandomHighWord = 0;
+  UnitRecord& u = gUnit[tank_];
+  const int16_t d = static_cast<int16_t>(HexDirection(gLoc[tank_].x, gLoc[tank_].y, 14, 12));
+  gLoc[tank_].facing = d;
+  gLoc[tank_].turretFacing = d;
+  u.hullBearing = u.turretBearing = HexBearing(gLoc[tank_].x, gLoc[tank_].y, 14, 12);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  const int range = UnitRange(tank_, enemy_);
+  int best = 0;
+  for (int w = 0; w < 4; ++w) {
+    const int shots = ShotsAvailable(tank_, w, 0);
+    if (shots > best && HitChance(tank_, u.weaponSlot[w], enemy_, range, w) > 0) best = shots;
+  }
+  ASSERT_GT(best, 0);
+  u.order = enemy_;
+  u.targetFireCount = 0;
+  if (range > u.fireRangeLimit) u.fireRangeLimit = static_cast<uint8_t>(range + 1);
+  FireAtTarget(tank_, -1);
+  if (gFiredThisAction) UpdateSpotting(tank_, SPOT_FIRED, 0);
+  EXPECT_NE(std::find(later.begin(), later.end(), gRandomState), later.end());
 }
 
 TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {

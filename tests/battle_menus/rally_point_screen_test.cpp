@@ -3,12 +3,10 @@
 // step to the previous formation's HQ.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <algorithm>
-
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "screens/rally_point_screen.h"
 #include "tests/battle_menus/menu_fixture.h"

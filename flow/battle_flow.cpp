@@ -648,16 +648,19 @@ void ChooseBattleLocation() {
   }
 }
 
-void SavePbemGame(int side, bool force) {
-  if (!force && !Player2HasPassword()) return;
+bool SavePbemGame(int side, bool force) {
+  if (!force && !Player2HasPassword()) return true;
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_TURN_FILE, list);
   if (!UpdatePbemCounters(gPbemSlot, side, 0, 0)) {
     std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
-    return;
+    return false;
   }
-  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
+  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) {
     std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+    return false;
+  }
+  return true;
 }
 
 void RunBattle() {

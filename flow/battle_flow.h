@@ -15,8 +15,9 @@ bool CheckBattleEnd();
 // Both sides' air strikes for this battle (gAirControl).
 void AllocateAirControl();
 // Writes the turn file of the current turn-file slot when forced or when
-// player 2 has a password.
-void SavePbemGame(int side, bool force);
+// player 2 has a password. False when a file was due and could not be
+// written (the reason goes to standard error).
+bool SavePbemGame(int side, bool force);
 // Frees every unit record (and its dug-in mark) of the side.
 void ResetSideUnits(int16_t side);
 // Frees every formation record of the side.

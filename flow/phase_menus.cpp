@@ -14,6 +14,7 @@
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "save/pbem_verify.h"
+#include "screens/build_menu.h"
 #include "screens/armour_panels.h"
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
@@ -250,6 +251,7 @@ bool OrdersMenu(int16_t side) {
 void DeployMenu(int16_t side) {
   side &= 1;
   gViewSide = static_cast<uint8_t>(side);
+  ForgetBuildPurchases(side);
   enum : int16_t { kAuto = 2, kHuman = 3, kSave = 5, kQuit = 6, kExit = 7, kMission = 11 };
   Menu menu;
   const PortraitRows portraits = PickPortraitRows();

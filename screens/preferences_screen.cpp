@@ -333,6 +333,8 @@ class PreferencesScreenState {
         if (controls_[i].twoPlayer) continue;
         for (int k = 0; k < 9; ++k)
           SetHelpText(i + 1 + 100 * k, "%s can not be changed in two player games", controls_[i].label);
+        if (TypedPrompt(i))
+          SetHelpText(i + kEntryBase, "%s can not be changed in two player games", controls_[i].label);
       }
     }
     if (TrainingOn()) {
@@ -348,8 +350,10 @@ class PreferencesScreenState {
       return;
     }
     if (id < 1) return;
-    if (TwoPlayerLock() && id <= 900) {
-      const int i = id % 100 - 1;
+    if (TwoPlayerLock()) {
+      // The typed entries are locked as the buttons are: a figure changed
+      // in the middle of a two-player battle would travel in the turn file.
+      const int i = id >= 1000 ? id - kEntryBase : id <= 900 ? id % 100 - 1 : -1;
       if (i >= 0 && i < kShownPrefs && !controls_[i].twoPlayer) return;
     }
     if (id <= 99) {
@@ -403,16 +407,17 @@ class PreferencesScreenState {
     const char* prompt = TypedPrompt(i);
     if (!prompt) return;
     if (IsQuality(kind) && TrainingOn()) return;
+    // Escape, or an answer that is no number, keeps the value.
+    const int32_t answer = InputNumber(kPromptPane, prompt);
+    redraw_ = true;
+    if (answer == kNoNumber) return;
     if (IsPoints(kind)) {
-      unsigned points = static_cast<uint16_t>(InputNumberClamped(kPromptPane, prompt));
-      if (points > 65000) points = 65000;
+      int32_t points = answer > 65000 ? 65000 : answer;
       if (points < 100) points = 0;
       Value(i) = static_cast<int16_t>(static_cast<uint16_t>(points));
     } else {
-      // Escape gives -9999, which the range turns into the minimum.
-      Value(i) = static_cast<int16_t>(Held(InputNumber(kPromptPane, prompt), rules_[kind]));
+      Value(i) = static_cast<int16_t>(Held(answer, rules_[kind]));
     }
-    redraw_ = true;
   }
 
   Control controls_[kShownPrefs];

@@ -1,5 +1,6 @@
 #include "screens/support_mission_menu.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "battle/air_planning.h"
@@ -320,16 +321,23 @@ class SupportMissionMenuState {
     CentreViewOn(gCursorX, gCursorY, 0, side_);
   }
 
-  void ToggleBlastCircles() {
-    gShowBlastCircles = gShowBlastCircles ? 0 : 1;
+  // A line in the message bar for a second.
+  static void Tell(const char* text) {
     WipePaneRecorded(kMessageBar, 12);
     gCurrentPane = kMessageBar;
     gTextBackground = -1;
     SetMessageInk(11);
-    PrintAt(20, 4, "%s", gShowBlastCircles ? "Blast Circle Display is ON" : "Blast Circle Display is OFF");
+    PrintAt(20, 4, "%s", text);
     PumpAndPresentPane(kMessageBar);
     Delay(1000);
   }
+
+  void ToggleBlastCircles() {
+    gShowBlastCircles = gShowBlastCircles ? 0 : 1;
+    Tell(gShowBlastCircles ? "Blast Circle Display is ON" : "Blast Circle Display is OFF");
+  }
+
+  static bool OnMapHex(int x, int y) { return x >= 1 && x <= gMaxX - 1 && y >= 1 && y <= gMaxY - 1; }
 
   void MoveCurrentTo(int x, int y) {
     currentX_ = x;
@@ -348,6 +356,12 @@ class SupportMissionMenuState {
   static bool TargetSet(const UnitRecord& r) { return r.targetX > 0 && r.targetY > 0; }
 
   void GiveMission(int u, int16_t order) {
+    // Without a target hex an off-map battery or an aircraft would fire at
+    // the map's corner.
+    if (!OnMapHex(currentX_, currentY_)) {
+      Tell("Choose a target hex on the map first");
+      return;
+    }
     UnitRecord& r = gUnit[u];
     r.order = order;
     if (order == ORDER_BOMBARD) {
@@ -513,6 +527,15 @@ class SupportMissionMenuState {
   void ShiftTo(int x, int y) {
     UnitRecord& r = gUnit[shifting_];
     if (HexDistance(static_cast<int16_t>(x), static_cast<int16_t>(y), r.targetX, r.targetY) > 2) return;
+    // A unit without a mission becomes a bombardment only when the list
+    // lets it fire one.
+    if (r.order == ORDER_NONE && !gBombardAllowed[shifting_]) {
+      char text[80];
+      std::snprintf(text, sizeof text, "%.15s can not bombard the target hex", r.name);
+      shifting_ = -1;
+      Tell(text);
+      return;
+    }
     r.targetX = static_cast<uint8_t>(x);
     r.targetY = static_cast<uint8_t>(y);
     const int year = gScenario.year;
@@ -583,6 +606,8 @@ class SupportMissionMenuState {
       if (!redraw_ && EdgeScroll()) {
         RedrawMap(0, gCurrentSide);
         redraw_ = true;
+        // The key waits for the next pass.
+        if (key) gPendingKey = key;
       } else if (key == 'r' || key == 'R') {
         ToggleBlastCircles();
         redraw_ = true;

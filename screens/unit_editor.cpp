@@ -364,7 +364,8 @@ class UnitEditorState {
       ShowWeaponPickList(unitClass_, page);
       std::snprintf(prompt, sizeof prompt, "Weapon %d ID : ", s + 1);
       long n = 0;
-      if (!AskEditorNumber(prompt, &n)) n = -9999;
+      // Escape keeps the weapon the slot holds.
+      if (!AskEditorNumber(prompt, &n)) return;
       if (n == -1 || n == -2 || n == -3) {
         page = static_cast<int>(-n);
         continue;

@@ -313,7 +313,9 @@ void ShowUnitInfoScreen(int16_t unit, int16_t nation) {
     PresentScreen();
     SalSleep(50);
   }
-  // The key that ended the screen stays pending for the caller.
+  // The key or click that ended the screen closes it and nothing else:
+  // left pending it would act on the screen below as well.
+  gPendingKey = 0;
   ResetMouseButtons();
   PlayClickSound();
   gHoverInfoOn = 1;

@@ -217,10 +217,28 @@ long EditDefault(int pane, const char* prompt, long value) {
 }
 }  // namespace
 
-int16_t InputNumber(int pane, const char* prompt) {
+namespace {
+// The whole line as a signed decimal number, spaces around it allowed.
+int32_t ParseWholeNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return kNoNumber;
+  int64_t n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (n <= INT32_MAX) n = n * 10 + (*p - '0');
+  while (*p == ' ') ++p;
+  if (*p) return kNoNumber;
+  if (n > INT32_MAX) n = INT32_MAX;
+  return static_cast<int32_t>(negative ? -n : n);
+}
+}  // namespace
+
+int32_t InputNumber(int pane, const char* prompt) {
   char line[kNumberLine];
-  if (!AskNumber(pane, prompt, line)) return -9999;
-  return static_cast<int16_t>(TextToLong(line));
+  if (!AskNumber(pane, prompt, line)) return kNoNumber;
+  return ParseWholeNumber(line);
 }
 
 int16_t InputNumberClamped(int pane, const char* prompt) {

@@ -128,7 +128,7 @@ TEST_F(UnitInfoScreenTest, WhatThePagePrintsByClassAndValue) {
   EXPECT_EQ(PerPage("Gun 105 "), 1);
 }
 
-TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndTheKeyStaysPending) {
+TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndIsSpentOnIt) {
   OobImage image;
   WriteWeapons(image);
   Put(image, 42, TypeSpec{.name = "Text Tank", .unitClass = 12, .weapons = {1}, .picture = 1});
@@ -140,7 +140,7 @@ TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndTheKeyStaysPending) {
   harness.ThenMove(1, 1).ThenKey('q');
   ShowUnitInfoScreen(42, kGermany);
   ExpectRanToItsEnd();
-  EXPECT_EQ(gPendingKey, 'q');
+  EXPECT_EQ(gPendingKey, 0) << "the key does not act on the screen below too";
   EXPECT_EQ(gTextFixedWidth, 0);
   EXPECT_EQ(gHoverInfoOn, 1);
   EXPECT_EQ(gActiveMenus, nullptr);

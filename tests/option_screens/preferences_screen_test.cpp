@@ -163,7 +163,7 @@ TEST_F(PreferencesScreenTest, PlusMinusAndTogglesStepWithinEachKindsRange) {
   }
 }
 
-TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeStoresTheMinimum) {
+TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeKeepsTheValue) {
   const Round rounds[] = {
       {"first",
        "",
@@ -186,13 +186,18 @@ TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeStores
            {PREF_ARTY_EFFECT + kEntry, "999", PREF_ARTY_EFFECT, 999},
            {36 + kEntry, "100", PREF_POINT0, 100},
            {37 + kEntry, "64999", PREF_POINT1, 64999},
-           {PREF_AIR0 + kEntry, nullptr, PREF_AIR0, -1},
+           {PREF_AIR0 + kEntry, nullptr, PREF_AIR0, 9},
        }},
       {"third",
-       "PREF_POINT0=5000\n",
+       "PREF_POINT0=5000\nPREF_SPOT0=70\nPREF_HIT1=80\nPREF_POINT1=3000\n",
        {
-           {PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 30},
-           {36 + kEntry, nullptr, PREF_POINT0, 0},
+           {PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 70},
+           {36 + kEntry, nullptr, PREF_POINT0, 5000},
+           // Beyond 16 bits the number is still held within the range.
+           {PREF_HIT0 + kEntry, "65636", PREF_HIT0, 250},
+           // Text that is no number keeps the value.
+           {PREF_HIT1 + kEntry, "abc", PREF_HIT1, 80},
+           {37 + kEntry, "70000", PREF_POINT1, 65000},
        }},
   };
   for (const Round& r : rounds) {
@@ -251,7 +256,7 @@ TEST_F(PreferencesScreenTest, TrainingHidesTroopQualityAndDisablesItsButtons) {
   EXPECT_EQ(HelpTextOf(127), "Germany, TROOP QUALITY is 95, press to decrease");
 }
 
-TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayButNotTheirTypedEntries) {
+TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayAndTheirTypedEntries) {
   struct Case {
     const char* what;
     uint8_t unlocked;
@@ -288,16 +293,17 @@ TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayButNotTheirType
     EXPECT_EQ(ValueOf(PREF_SPOT0), c.locked ? 100 : 90);
     EXPECT_EQ(ValueOf(PREF_HIDDEN_FIRE), c.locked ? 1 : 0);
     EXPECT_EQ(ValueOf(PREF_POINT0), c.locked ? 10000 : 10250);
-    // The general preferences and the typed entries stay open.
+    EXPECT_EQ(ValueOf(PREF_SPOT1), c.locked ? 100 : 40);
+    // The general preferences stay open.
     EXPECT_EQ(ValueOf(PREF_MUSIC), 0);
     EXPECT_EQ(ValueOf(PREF_SOUND_VOL), 3);
-    EXPECT_EQ(ValueOf(PREF_SPOT1), 40);
     const std::string lock = "BREAKDOWNS can not be changed in two player games";
     EXPECT_EQ(HelpTextOf(PREF_BREAK + kToggle) == lock, c.locked);
     EXPECT_EQ(HelpTextOf(PREF_BREAK + 801) == lock, c.locked);
     EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kIncrease) == "SEARCHING can not be changed in two player games",
               c.locked);
-    EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kEntry), "Enter a number");
+    EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kEntry),
+              c.locked ? "SEARCHING can not be changed in two player games" : "Enter a number");
     EXPECT_EQ(HelpTextOf(PREF_SOUND_VOL + kIncrease), "SOUND VOLUME is 3, press to increase");
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,9 @@
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
 #include "battle/line_of_sight.h"
+#include "world/hexgeom.h"
+#include "battle/hit_chance.h"
+#include "battle/fire.h"
 #include "battle/weapon_choice.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -25,6 +29,7 @@
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "screens/target_screen.h"
+#include "screens/unit_info_panel.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -36,6 +41,7 @@
 #include "world/battle_state.h"
 #include "world/event_stream.h"
 #include "world/map_objects.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -209,6 +215,12 @@ class OrdersPhaseTest : public BattleTest {
                     {gLeader, gLeader + kMaxUnits},
                     gUnitCount};
     }
+    void Restore() const {
+      std::memcpy(gUnit, units.data(), sizeof gUnit);
+      std::memcpy(gLoc, objects.data(), sizeof gLoc);
+      std::memcpy(gLeader, leaders.data(), sizeof gLeader);
+      gUnitCount = count;
+    }
     bool operator==(const Tables& o) const {
       return count == o.count && std::memcmp(units.data(), o.units.data(), sizeof gUnit) == 0 &&
              std::memcmp(objects.data(), o.objects.data(), sizeof gLoc) == 0 &&
@@ -288,6 +300,51 @@ TEST_F(OrdersPhaseTest, AScriptedTurnAgainstTheComputerAndItsReplay) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+TEST_F(OrdersPhaseTest, AClickOnAnEnemyDrawsTheNumbersOfTheFullHitChance) {
+  // The click's pass starts from a state; the shot presents frames as it
+  // goes, so the state it leaves is looked for among the ones that follow.
+  uint32_t start = 0;
+  std::vector<uint32_t> later;
+  Tables before = Tables::Take();
+  Idle();
+  Screen().ThenCall([&] {
+    start = gRandomState;
+    before = Tables::Take();
+    int sx, sy;
+    HexPoint(14, 12, &sx, &sy);
+    Screen().Click(sx, sy);
+  });
+  for (int i = 0; i < 80; ++i) Screen().ThenCall([&] { later.push_back(gRandomState); });
+  for (int key : {'q', 'y'}) Key(key);
+  OrdersPhase(0);
+  ExpectRanToItsEnd();
+  ASSERT_NE(ByValue(gUnit[tank_].order), ORDER_NONE) << "the click fired";
+
+  // The same steps as the rules give them, the hit chance worked out in full.
+  before.Restore();
+  gRandomState = start;
+  gRandomHighWord = 0;
+  UnitRecord& u = gUnit[tank_];
+  const int16_t d = static_cast<int16_t>(HexDirection(gLoc[tank_].x, gLoc[tank_].y, 14, 12));
+  gLoc[tank_].facing = d;
+  gLoc[tank_].turretFacing = d;
+  u.hullBearing = u.turretBearing = HexBearing(gLoc[tank_].x, gLoc[tank_].y, 14, 12);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  const int range = UnitRange(tank_, enemy_);
+  int best = 0;
+  for (int w = 0; w < 4; ++w) {
+    const int shots = ShotsAvailable(tank_, w, 0);
+    if (shots > best && HitChance(tank_, u.weaponSlot[w], enemy_, range, w) > 0) best = shots;
+  }
+  ASSERT_GT(best, 0);
+  u.order = enemy_;
+  u.targetFireCount = 0;
+  if (range > u.fireRangeLimit) u.fireRangeLimit = static_cast<uint8_t>(range + 1);
+  FireAtTarget(tank_, -1);
+  if (gFiredThisAction) UpdateSpotting(tank_, SPOT_FIRED, 0);
+  EXPECT_NE(std::find(later.begin(), later.end(), gRandomState), later.end());
+}
+
 TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {
   // The quick box waits for one key or click.
   RightClick(14, 12);
@@ -298,6 +355,14 @@ TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {
   EXPECT_TRUE(battle->MessagesContain("HIT CHANCE: "));
   EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
   EXPECT_EQ(ByValue(gLoc[tank_].turretFacing), 0) << "the enemy lies east";
+}
+
+TEST_F(OrdersPhaseTest, AKeyTypedBeforeTheQuickBoxShowsAnswersIt) {
+  gPendingKey = 'k';
+  UnitQuickInfo(enemy_);
+  EXPECT_FALSE(Screen().GaveUp()) << "the box took the key and waited for no other";
+  EXPECT_EQ(gPendingKey, 0);
+  EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
 }
 
 TEST_F(OrdersPhaseTest, DebugKeysDoNothingInATurnFileGame) {
@@ -426,6 +491,35 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
   TargetScreen(tank_, ORDER_NONE);
   ExpectRanToItsEnd();
   EXPECT_EQ(ByValue(gUnit[tank_].order), ORDER_NONE);
+}
+
+TEST_F(OrdersPhaseTest, TheBattleKeysRedrawTheScreenForThePlayerWithoutAFirstPass) {
+  // The computer (side 1) is in its phase, a reinforcement of its own is
+  // due and one of its tanks is hidden; it is a turn-file game, whose first
+  // pass shows the security banner.
+  std::strcpy(gEmail.password[0], "pw");
+  const int16_t late = Unit(1, kClassTank, 20, 20, gUnit[enemy_].formation, 2, "Late tank");
+  gUnit[late].reinforceTurn = 1;
+  gUnit[late].arrivalChance = 100;
+  gUnit[late].arrivalX = 18;
+  gUnit[late].arrivalY = 18;
+  gUnit[late].offMap = 1;
+  RemoveObject(late);
+  gLoc[enemy_].hidden = 1;
+  gCurrentSide = 1;
+  const uint32_t stream = gRandomState;
+  RedrawBattleScreen();
+  EXPECT_EQ(gCurrentSide, 1) << "the computer's phase goes on";
+  EXPECT_EQ(gRandomState, stream) << "no arrival roll";
+  EXPECT_EQ(ByValue(gUnit[late].reinforceTurn), 1);
+  EXPECT_EQ(ByValue(gUnit[late].offMap), 1);
+  EXPECT_FALSE(battle->MessagesContain("Reinforcement unit"));
+  EXPECT_FALSE(battle->MessagesContain("PBEM Security"));
+  EXPECT_FALSE(battle->MessagesContain("Player 1 ("));
+  // Drawn as the player's side sees it: its own first unit in the panel.
+  EXPECT_TRUE(battle->MessagesContain("Able tank"));
+  EXPECT_FALSE(battle->MessagesContain("Enemy tank"));
+  EXPECT_EQ(ByValue(gLoc[enemy_].hidden), 1);
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

@@ -433,6 +433,10 @@ const std::vector<ScreenEntry>& Registry() {
       // The orders phase and what its buttons open.
       {"OrdersPhase", KeysLeave("qy", [](Walk&) { OrdersPhase(0); }), "qy"},
       {"DrawOrdersScreen", DrawnOnce([](Walk& w) { DrawOrdersScreen(0, w.b().hq); }), "", true},
+      {"RedrawBattleScreen", DrawnOnce([](Walk&) {
+         gCurrentSide = 0;
+         RedrawBattleScreen();
+       }), "", true},
       {"TargetScreen", KeysLeave("q",
                                  [](Walk& w) {
                                    // The list holds only the enemies the unit sees.

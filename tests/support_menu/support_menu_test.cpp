@@ -351,6 +351,9 @@ TEST_F(SupportMenuTest, AMissionThatFiredAllItsVolleysEndsWhenTheListIsDrawn) {
       {"all volleys fired", 3, 3, 3, false},
       {"one volley left", 3, 2, 3, true},
       {"pre-planned before the first turn", 0, 1, 1, true},
+      {"pre-planned one-volley mission not yet fired", 1, 1, 1, true},
+      {"pre-planned no-volley mission not yet fired", 4, 1, 0, true},
+      {"pre-planned one-volley mission that fired", 2, 2, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -491,6 +494,65 @@ TEST_F(SupportMenuTest, AShiftMovesTheMissionAtMostTwoHexes) {
   EXPECT_EQ(ByValue(gUnit[gun].missionCountdown), 8);
   EXPECT_EQ(ByValue(gUnit[gun].spotter), spotter_);
   EXPECT_EQ(gUnit[spotter_].targetX, kTargetX + 2);
+}
+
+TEST_F(SupportMenuTest, NoMissionBeforeATargetHexAndNoShiftIntoABombardmentAUnitMayNotFire) {
+  // The spotter has no target hex yet: a mission ordered now is refused.
+  AimAt(spotter_, 0, 0);
+  const int gun = Gun();
+  ClickButton(kPlanPickId + gun);
+  harness->ThenKey(27);
+  RunMenu();
+  EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
+  EXPECT_TRUE(harness->PrintedContains("Choose a target hex on the map first"));
+
+  struct Case {
+    const char* what;
+    int heRounds;
+    int16_t order;  // after the shift
+    int targetX;
+  };
+  const Case cases[] = {
+      {"a unit that may bombard takes the bombardment", 20, ORDER_BOMBARD, kTargetX + 1},
+      {"one without high explosive is refused", 0, ORDER_NONE, kTargetX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    harness->ClearPrinted();
+    const int idle = Gun();
+    gUnit[idle].ammo[0][AMMO_HE] = static_cast<uint8_t>(c.heRounds);
+    AimAt(idle, kTargetX, kTargetY);
+    ClickButton(kPlanShiftId + idle);
+    ClickHex(kTargetX + 1, kTargetY);
+    harness->ThenKey(27);
+    RunMenu();
+    EXPECT_EQ(ByValue(gUnit[idle].order), c.order);
+    EXPECT_EQ(gUnit[idle].targetX, c.targetX);
+    EXPECT_EQ(harness->PrintedContains("can not bombard the target hex"), c.order == ORDER_NONE);
+  }
+}
+
+TEST_F(SupportMenuTest, TheBlastRadiusKeyIsKeptThroughAnEdgeScroll) {
+  gShowBlastCircles = 0;
+  int before = -1, after = -1;
+  Idle();
+  // The mouse on the screen's left edge scrolls the view while r is typed:
+  // the key waits until the view stops at the map's edge.
+  harness->ThenCall([&] {
+    before = gViewLeft;
+    harness->MoveMouse(0, (gPaneRect[0][1] + gPaneRect[0][3]) / 2);
+    harness->Key('r');
+  });
+  for (int i = 0; i < 40; ++i) harness->ThenCall([] {});
+  harness->ThenCall([&] { after = gViewLeft; });
+  // The toggle's message stays up for a second before the menu reads keys.
+  Pause();
+  for (int i = 0; i < 200; ++i) harness->ThenCall([] {});
+  harness->ThenKey(27);
+  RunMenu();
+  EXPECT_LT(after, before) << "the view scrolled";
+  EXPECT_EQ(gShowBlastCircles, 1) << "and the key still toggled the circles";
 }
 
 TEST_F(SupportMenuTest, AShiftedCountdownStopsAtItsLongest) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "bench/recording_reporter.h"
+#include "bench/sample_game.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +24,6 @@ namespace {
 constexpr double kLimitSeconds = 30.0;
 int gTurns = -1;
 std::string gLastLines;
-
-fs::path BuildDir() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return fs::path(exe).parent_path().parent_path();
-}
 
 // A fresh copy of the sample folder for each run: the script changes the
 // preferences file, and the next run must start from the same one.
@@ -53,7 +47,7 @@ bool PlayOnce(const fs::path& build, const fs::path& folder) {
 }
 
 void BM_HeadlessBattle(benchmark::State& state) {
-  const fs::path build = BuildDir();
+  const fs::path build = benchgame::BuildDir();
   const fs::path folder = fs::temp_directory_path() / ("hexmarch_bench_battle_" + std::to_string(getpid()));
   for (auto _ : state) {
     if (!PlayOnce(build, folder)) {

@@ -7,11 +7,13 @@
 #include "battle/line_of_sight.h"
 #include "battle/suppression.h"
 #include "battle/weapon_choice.h"
+#include "platform/sal.h"
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
 #include "screens/hover_help.h"
+#include "screens/kept_input.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_info_panel.h"
 #include "ui/help_text.h"
@@ -114,7 +116,7 @@ void Rebuild(int unit, int target) {
   PumpAndPresent();
   gCurrentPane = 1;
   SetFont(gTqFont1);
-  OpenMenu(&gTargetMenu, 4, 5, -1, "   TARGET   \n");
+  ReopenMenu(&gTargetMenu, 4, 5, -1, "   TARGET   \n");
   SetFont(gTqFont4);
   AddButton(kNext, 4, 30, 200, 'n');
   AddButton(kPrevious, 36, 30, 210, 'p');
@@ -195,6 +197,7 @@ void TargetScreen(int unit, int currentTarget) {
   bool rebuild = true;
   bool leave = false;
   while (!leave) {
+    SalServeMessages();
     if (rebuild) {
       Rebuild(unit, gTargetList[shown]);
       rebuild = false;

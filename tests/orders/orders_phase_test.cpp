@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,10 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "app/shell.h"
 #include "battle/line_of_sight.h"
 #include "battle/weapon_choice.h"
+#include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -191,6 +194,14 @@ class OrdersPhaseTest : public BattleTest {
       int sx, sy;
       HexPoint(x, y, &sx, &sy);
       Screen().RightClick(sx, sy);
+    });
+  }
+  // A key as the window delivers it: its key press, then its character.
+  void Type(int key) {
+    Idle();
+    Screen().ThenCall([key] {
+      SalPostMessage(WM_KEYDOWN, static_cast<uintptr_t>(key >= 'a' && key <= 'z' ? key - 32 : key), 1);
+      SalPostMessage(WM_CHAR, static_cast<uintptr_t>(key), 1);
     });
   }
   void ExpectRanToItsEnd() {
@@ -426,6 +437,36 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
   TargetScreen(tank_, ORDER_NONE);
   ExpectRanToItsEnd();
   EXPECT_EQ(ByValue(gUnit[tank_].order), ORDER_NONE);
+}
+
+// A key typed while the target screen is up, delivered by the window as a
+// key press and its character, chooses the target: the screen reads its
+// input on every pass.
+TEST_F(OrdersPhaseTest, TheTargetScreenReadsTheKeysTheWindowDelivers) {
+  SalSetWindowProc(GameWindowProc);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  gUnit[tank_].order = ORDER_NONE;
+  Type('t');
+  TargetScreen(tank_, ORDER_NONE);
+  SalSetWindowProc(nullptr);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(ByValue(gUnit[tank_].order), enemy_);
+}
+
+using OrdersPhaseDeathTest = OrdersPhaseTest;
+
+// The window's close button ends the game while the target screen is up.
+TEST_F(OrdersPhaseDeathTest, ClosingTheWindowEndsTheGameFromTheTargetScreen) {
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  EXPECT_EXIT(
+      {
+        SalSetWindowProc(GameWindowProc);
+        Idle();
+        Screen().ThenCall([] { SalPostMessage(WM_CLOSE, 0, 0); });
+        TargetScreen(tank_, ORDER_NONE);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "bench/recording_reporter.h"
 #include "bench/sample_game.h"
@@ -34,26 +33,21 @@ constexpr double kZoomLimitMs = 100.0;
 constexpr double kClearDamageLimitMs = 1000.0;
 constexpr int kEditZoom = 2;  // the edit screen's zoom on entry
 
-std::unique_ptr<benchgame::GameFolder> gFolder;
 benchgame::FrameClock gFrames;
 
-bool SetUpOnce() {
-  static int state = 0;
-  if (state) return state > 0;
-  state = -1;
-  gFolder = std::make_unique<benchgame::GameFolder>("hexmarch_bench_mapwright");
-  if (!gFolder->ready()) return false;
-  benchgame::StartHeadlessScreen();
-  SalSetWindowProc(EditorWindowProc);
-  EditorStartupReset();
-  SetDisplayBackend(&gFrames);
-  benchgame::GenerateFullMap();
-  SetZoomLevel(kEditZoom);
-  gCursorX = 80;
-  gCursorY = 100;
-  CentreViewOn(gCursorX, gCursorY, 1, 2);
-  state = 1;
-  return true;
+bool SetUp(benchmark::State& state) {
+  const bool ready = benchgame::SetUpOnce("hexmarch_bench_mapwright", [] {
+    SalSetWindowProc(EditorWindowProc);
+    EditorStartupReset();
+    SetDisplayBackend(&gFrames);
+    benchgame::GenerateFullMap();
+    SetZoomLevel(kEditZoom);
+    gCursorX = 80;
+    gCursorY = 100;
+    CentreViewOn(gCursorX, gCursorY, 1, 2);
+  });
+  if (!ready) state.SkipWithError("no sample data (build it first)");
+  return ready;
 }
 
 void Type(const char* text) {
@@ -61,10 +55,7 @@ void Type(const char* text) {
 }
 
 void BM_MapLocation(benchmark::State& state) {
-  if (!SetUpOnce()) {
-    state.SkipWithError("no sample data (build it first)");
-    return;
-  }
+  if (!SetUp(state)) return;
   for (auto _ : state) {
     benchgame::ForgetZoomedTiles();
     SetZoomLevel(kEditZoom);
@@ -86,10 +77,7 @@ BENCHMARK(BM_MapLocation)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 // Into the level: zoomed out from the level above it, or into level 5
 // from level 4.
 void BM_Zoom(benchmark::State& state) {
-  if (!SetUpOnce()) {
-    state.SkipWithError("no sample data (build it first)");
-    return;
-  }
+  if (!SetUp(state)) return;
   const int level = static_cast<int>(state.range(0));
   const int from = level == kZoomLevels - 1 ? level - 1 : level + 1;
   for (auto _ : state) {
@@ -110,10 +98,7 @@ void NoteCompletion(const VfxPane*, int, int, const uint8_t*, const char* text) 
 }
 
 void BM_ClearMapDamage(benchmark::State& state) {
-  if (!SetUpOnce()) {
-    state.SkipWithError("no sample data (build it first)");
-    return;
-  }
+  if (!SetUp(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     uint32_t seed = 99;
@@ -141,13 +126,6 @@ void BM_ClearMapDamage(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearMapDamage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void Verdict(const char* what, double ms, double limit, bool* within) {
-  if (ms <= 0) return;
-  *within = *within && ms <= limit;
-  std::printf("Mapwright %s, 160x200 at 1024x768: %.1f ms (limit %.0f ms): %s\n", what, ms, limit,
-              ms <= limit ? "within" : "OVER");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,19 +133,19 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bool within = true;
-  Verdict("Map Loc to the new map drawn", reporter.Time("BM_MapLocation/iterations:3/manual_time"),
+  using benchgame::Verdict;
+  Verdict("Mapwright: Map Loc to the new map drawn", reporter.Time("BM_MapLocation/iterations:3/manual_time"),
           kMapLocationLimitMs, &within);
   for (int level = 0; level < kZoomLevels; ++level) {
     char name[64], what[64];
     std::snprintf(name, sizeof name, "BM_Zoom/%d/iterations:3", level);
-    std::snprintf(what, sizeof what, "zoom into level %d, first sight", level);
+    std::snprintf(what, sizeof what, "Mapwright: zoom into level %d, first sight", level);
     Verdict(what, reporter.Time(name), kZoomLimitMs, &within);
   }
-  Verdict("removing all damage", reporter.Time("BM_ClearMapDamage/iterations:3/manual_time"), kClearDamageLimitMs,
+  Verdict("Mapwright: removing all damage", reporter.Time("BM_ClearMapDamage/iterations:3/manual_time"), kClearDamageLimitMs,
           &within);
   std::printf("Mapwright drawing: %s the limits measured\n", within ? "within" : "OVER");
   benchmark::Shutdown();
   SetDisplayBackend(nullptr);
-  gFolder.reset();
   return 0;
 }

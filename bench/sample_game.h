@@ -5,9 +5,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -84,6 +87,22 @@ inline void StartHeadlessScreen() {
   SetVideoMode(0);
 }
 
+// The folder and the screen once for the whole program, then `rest`;
+// false, every time, when the sample data is missing (it is built with the
+// game).
+inline bool SetUpOnce(const std::string& folderName, const std::function<void()>& rest) {
+  static int state = 0;
+  static std::unique_ptr<GameFolder> folder;
+  if (state) return state > 0;
+  state = -1;
+  folder = std::make_unique<GameFolder>(folderName);
+  if (!folder->ready()) return false;
+  StartHeadlessScreen();
+  rest();
+  state = 1;
+  return true;
+}
+
 // A generated 160 x 200 map of the battle location: a city shows the most
 // kinds of tile on one map.
 inline void GenerateFullMap(int16_t location = 131) {
@@ -156,5 +175,14 @@ class FrameClock : public DisplayBackend {
   }
   std::vector<Frame> frames_;
 };
+
+// One line of a program's closing verdict: the time of a measurement that
+// ran (0: filtered out, nothing printed) against its limit.
+inline void Verdict(const char* what, double ms, double limit, bool* within) {
+  if (ms <= 0) return;
+  *within = *within && ms <= limit;
+  std::printf("%s, 160x200 at 1024x768: %.1f ms (limit %.0f ms): %s\n", what, ms, limit,
+              ms <= limit ? "within" : "OVER");
+}
 
 }  // namespace benchgame

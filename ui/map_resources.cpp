@@ -16,8 +16,6 @@
 #include "runtime/settings.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"
-#include "ui/text.h"
-#include "ui/waits.h"
 #include "world/icon_sprites.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"

@@ -441,16 +441,29 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
 
 // A key typed while the target screen is up, delivered by the window as a
 // key press and its character, chooses the target: the screen reads its
-// input on every pass.
+// input on every pass, and a key typed while it draws the next target is
+// kept for after the drawing.
 TEST_F(OrdersPhaseTest, TheTargetScreenReadsTheKeysTheWindowDelivers) {
   SalSetWindowProc(GameWindowProc);
   UpdateSpotting(tank_, SPOT_REFRESH, 1);
-  gUnit[tank_].order = ORDER_NONE;
-  Type('t');
-  TargetScreen(tank_, ORDER_NONE);
+  for (const bool whileDrawing : {false, true}) {
+    SCOPED_TRACE(whileDrawing ? "typed while the next target is drawn" : "typed on its own");
+    gUnit[tank_].order = ORDER_NONE;
+    if (whileDrawing) {
+      Type('n');
+      // At the first frame after the next key: the screen is redrawing.
+      Screen().ThenCall([] {
+        SalPostMessage(WM_KEYDOWN, 'T', 1);
+        SalPostMessage(WM_CHAR, 't', 1);
+      });
+    } else {
+      Type('t');
+    }
+    TargetScreen(tank_, ORDER_NONE);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(ByValue(gUnit[tank_].order), enemy_);
+  }
   SalSetWindowProc(nullptr);
-  ExpectRanToItsEnd();
-  EXPECT_EQ(ByValue(gUnit[tank_].order), enemy_);
 }
 
 using OrdersPhaseDeathTest = OrdersPhaseTest;

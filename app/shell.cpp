@@ -15,6 +15,7 @@
 #include "runtime/settings.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
+#include "flow/battle_flow.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
 #include "flow/game_resources.h"
@@ -201,9 +202,13 @@ void ShutdownSystemLayer() {
 }
 
 void SystemExitCallback(int code) {
-  // The layer ends the program when the window is closed. Run the same
-  // orderly shut-down as a return from the title menu would, so tables and
-  // files are not left half-closed; the layer goes down once either way.
+  // The layer ends the program when the window is closed. A battle in
+  // progress goes to the auto-save slot first, so that the player can take
+  // it up again from the saved games.
+  if (!gShutdownDone) SaveRunningBattle();
+  // Run the same orderly shut-down as a return from the title menu would,
+  // so tables and files are not left half-closed; the layer goes down once
+  // either way.
   if (!gShutdownDone) {
     StopTimers();
     GameCleanup();

@@ -6,7 +6,6 @@
 // battle in turns comes from the game's closing lines.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <unistd.h>
 
 #include "bench/recording_reporter.h"
+#include "bench/sample_game.h"
 
 namespace fs = std::filesystem;
 
@@ -25,13 +25,6 @@ constexpr double kLimitSeconds = 60.0;
 int gTurns = -1;
 int gFrames = 0;
 std::string gLastLines;
-
-fs::path BuildDir() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return fs::path(exe).parent_path().parent_path();
-}
 
 bool PlayOnce(const fs::path& build, const fs::path& folder) {
   const fs::path log = folder.string() + ".log";
@@ -57,7 +50,7 @@ bool PlayOnce(const fs::path& build, const fs::path& folder) {
 }
 
 void BM_HeadlessBattle(benchmark::State& state) {
-  const fs::path build = BuildDir();
+  const fs::path build = benchgame::BuildDir();
   const fs::path folder = fs::temp_directory_path() / ("hexmarch_bench_battle_" + std::to_string(getpid()));
   for (auto _ : state) {
     if (!PlayOnce(build, folder)) {

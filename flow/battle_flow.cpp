@@ -26,6 +26,7 @@
 #include "platform/sal.h"
 #include "save/pbem_verify.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "screens/line_up.h"
 #include "screens/slot_screens.h"
 #include "ui/shell_services.h"
@@ -42,6 +43,17 @@
 int gLastBattleTurns = 0;
 
 namespace {
+
+// RunBattle calls running (a campaign's battle runs inside the campaign's
+// loop): a close of the window in between keeps the battle.
+int gBattlesRunning = 0;
+
+struct BattleRunning {
+  BattleRunning() { ++gBattlesRunning; }
+  ~BattleRunning() { --gBattlesRunning; }
+  BattleRunning(const BattleRunning&) = delete;
+  BattleRunning& operator=(const BattleRunning&) = delete;
+};
 
 constexpr int kCursorArrowKind = 0;
 constexpr int kCursorHourglassKind = 2;
@@ -390,6 +402,18 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
+bool SaveRunningBattle() {
+  static bool saving = false;
+  const int phase = gScenario.phase;
+  if (gBattlesRunning == 0 || saving || !IsBattlePhase(phase) || phase == PHASE_ENDED ||
+      phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
+    return false;
+  saving = true;
+  const bool saved = AutoSave(static_cast<int16_t>(gCurrentSide));
+  saving = false;
+  return saved;
+}
+
 bool IsBattlePhase(int phase) {
   return (phase >= PHASE_NEW && phase <= PHASE_SIDE1_DEPLOYS) || phase == PHASE_LOADED_START;
 }
@@ -664,6 +688,7 @@ bool SavePbemGame(int side, bool force) {
 }
 
 void RunBattle() {
+  const BattleRunning running;
   ClearActiveMenus();
   gCamp = 0;
   gQuitToMenu = 0;

@@ -9,6 +9,11 @@
 // the title menu (the game was handed over, left, or is over).
 void RunBattle();
 
+// While RunBattle runs a battle that is not over, saves it as it stands to
+// the auto-save slot, from which the player resumes it; nothing in a
+// turn-file game. For the window's close. True when it was saved.
+bool SaveRunningBattle();
+
 // True while the battle goes on; false when it is over. May lengthen the
 // game by a turn and sets gSideBroken.
 bool CheckBattleEnd();

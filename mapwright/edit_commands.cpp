@@ -48,8 +48,7 @@ void MapGenerator(EditScreenState& s) {
 void Zoom(int step) {
   const int level = gZoom + step;
   if (level >= 0 && level <= 5) SetZoomLevel(level);
-  CentreViewOn(gCursorX, gCursorY, 0, 2);
-  RedrawMap(1, 2);
+  CentreViewOn(gCursorX, gCursorY, 1, 2);
 }
 
 void StreamsToRivers(EditScreenState& s) {

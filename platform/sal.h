@@ -91,8 +91,9 @@ void SalApplyOptions();
 void SalShutdown();
 
 // What a window does with a message its procedure leaves alone. WM_CLOSE
-// (the window's close button, or "close" in a headless script) ends the
-// program: the exit callback given to SalStartup is called with 0.
+// (the window's close button, "close" in a headless script, or SIGTERM or
+// SIGINT once the layer has started) ends the program: the exit callback
+// given to SalStartup is called with 0.
 intptr_t SalDefaultWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message for the main window; safe from any thread (the sound
 // back end posts channel notifications from its audio thread). Delivered by

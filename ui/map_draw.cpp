@@ -211,14 +211,11 @@ void DrawUnitPair(int unit, int side, bool shadow) {
 
 }  // namespace
 
-uint8_t gTerrainTileBuilt;
-
 const void* TerrainTileShape(int file) {
   if (file < 0 || file >= kTerrainTiles) return nullptr;
   const int zoom = ZoomIndex();
   if (gTerrainCells[zoom][file]) return gTerrainCells[zoom][file];
   if (!BuildTerrainShape(file)) return nullptr;
-  gTerrainTileBuilt = 1;
   return gTerrainCells[zoom][file];
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +15,13 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "app/shell.h"
 #include "battle/line_of_sight.h"
 #include "world/hexgeom.h"
 #include "battle/hit_chance.h"
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
+#include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -197,6 +200,14 @@ class OrdersPhaseTest : public BattleTest {
       int sx, sy;
       HexPoint(x, y, &sx, &sy);
       Screen().RightClick(sx, sy);
+    });
+  }
+  // A key as the window delivers it: its key press, then its character.
+  void Type(int key) {
+    Idle();
+    Screen().ThenCall([key] {
+      SalPostMessage(WM_KEYDOWN, static_cast<uintptr_t>(key >= 'a' && key <= 'z' ? key - 32 : key), 1);
+      SalPostMessage(WM_CHAR, static_cast<uintptr_t>(key), 1);
     });
   }
   void ExpectRanToItsEnd() {
@@ -520,6 +531,49 @@ TEST_F(OrdersPhaseTest, TheBattleKeysRedrawTheScreenForThePlayerWithoutAFirstPas
   EXPECT_TRUE(battle->MessagesContain("Able tank"));
   EXPECT_FALSE(battle->MessagesContain("Enemy tank"));
   EXPECT_EQ(ByValue(gLoc[enemy_].hidden), 1);
+}
+
+// A key typed while the target screen is up, delivered by the window as a
+// key press and its character, chooses the target: the screen reads its
+// input on every pass, and a key typed while it draws the next target is
+// kept for after the drawing.
+TEST_F(OrdersPhaseTest, TheTargetScreenReadsTheKeysTheWindowDelivers) {
+  SalSetWindowProc(GameWindowProc);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  for (const bool whileDrawing : {false, true}) {
+    SCOPED_TRACE(whileDrawing ? "typed while the next target is drawn" : "typed on its own");
+    gUnit[tank_].order = ORDER_NONE;
+    if (whileDrawing) {
+      Type('n');
+      // At the first frame after the next key: the screen is redrawing.
+      Screen().ThenCall([] {
+        SalPostMessage(WM_KEYDOWN, 'T', 1);
+        SalPostMessage(WM_CHAR, 't', 1);
+      });
+    } else {
+      Type('t');
+    }
+    TargetScreen(tank_, ORDER_NONE);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(ByValue(gUnit[tank_].order), enemy_);
+  }
+  SalSetWindowProc(nullptr);
+}
+
+using OrdersPhaseDeathTest = OrdersPhaseTest;
+
+// The window's close button ends the game while the target screen is up.
+TEST_F(OrdersPhaseDeathTest, ClosingTheWindowEndsTheGameFromTheTargetScreen) {
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  EXPECT_EXIT(
+      {
+        SalSetWindowProc(GameWindowProc);
+        Idle();
+        Screen().ThenCall([] { SalPostMessage(WM_CLOSE, 0, 0); });
+        TargetScreen(tank_, ORDER_NONE);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

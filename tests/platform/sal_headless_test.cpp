@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -123,6 +125,36 @@ TEST_F(SalHeadlessTest, CloseEndsTheProgramThroughTheExitCallbackOnce) {
   // The script has run out: nothing further happens.
   EXPECT_EQ(ServeAt(10000), std::vector<Seen>{});
   EXPECT_EQ(gExitCodes.size(), 1u);
+}
+
+// SIGTERM and SIGINT are a close: the next pump delivers WM_CLOSE, and the
+// program ends through the exit callback as for the close button.
+TEST_F(SalHeadlessTest, TerminateAndInterruptSignalsCloseTheWindowAtTheNextPump) {
+  Start();
+  for (int signal : {SIGTERM, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    gExitCodes.clear();
+    std::raise(signal);
+    EXPECT_TRUE(gExitCodes.empty()) << "nothing happens before the pump";
+    EXPECT_EQ(ServeAt(SalTickCount() + 1), (std::vector<Seen>{{WM_CLOSE, 0, 0}}));
+    EXPECT_EQ(gExitCodes, std::vector<int>{0});
+    EXPECT_EQ(ServeAt(SalTickCount() + 1), std::vector<Seen>{});
+  }
+}
+
+using SalHeadlessDeathTest = SalHeadlessTest;
+
+// A program that does not pump (or a user who insists) is ended by the
+// second signal.
+TEST_F(SalHeadlessDeathTest, ASecondSignalBeforeThePumpEndsTheProgramAtOnce) {
+  EXPECT_EXIT(
+      {
+        Start();
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        std::_Exit(3);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
 }
 
 TEST_F(SalHeadlessTest, ABadScriptFailsTheStartUp) {

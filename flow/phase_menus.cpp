@@ -77,9 +77,9 @@ void ShowMaskedPassword(int side) {
   PrintAt(250, 330, "PASSWORD: %s", masked);
 }
 
-int16_t NextId() {
+int16_t NextId(const char* screen = __builtin_FUNCTION()) {
   for (;;) {
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, screen);
     if (id != -1) {
       ResetMouseButtons();
       return id;

@@ -339,7 +339,7 @@ class EditScreen {
     if (MiniMapClick(2, 1)) {
       s_.rebuild = true;
     } else {
-      id = PollButtons(1);
+      id = PollButtons(1, "EditorMapEditScreen");
     }
     ShowHoverInfo(15, 1);
     if (id == kEscapeId) {

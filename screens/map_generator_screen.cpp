@@ -304,7 +304,7 @@ class MapGeneratorState {
       DrawMiniMap(kMapViewSide, 1);
       CentreViewOn(gCursorX, gCursorY, 1, kMapViewSide);
     }
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, "MapGeneratorScreen");
     ShowHoverInfo(15, 1);
     if (id > 1 && id != kEscapeId) {
       ResetMouseButtons();

@@ -117,7 +117,7 @@ class UnitDetailState {
         Draw();
         SetFont(gTqFont4);
       }
-      const int16_t id = PollButtons(1);
+      const int16_t id = PollButtons(1, "UnitDetailScreen");
       ShowHoverInfo(0, 0);
       Act(id);
       PresentScreen();

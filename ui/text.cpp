@@ -54,7 +54,7 @@ int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, 
     else
       PrintAt(x, y, "%s", buffer);
     PresentScreen();
-    WaitingForInputOn(prompt && prompt[0] ? prompt : "a line of text");
+    WaitingForInput(prompt && prompt[0] ? prompt : "a line of text");
     // Wait between passes as the other input loops do, rather than spin.
     SalSleep(5);
     SalServeMessages();

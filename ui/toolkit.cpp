@@ -509,7 +509,7 @@ int16_t FindHotkeyButton(int key) {
   return -1;
 }
 
-int16_t PollButtons(int takeInput, std::source_location where) {
+int16_t PollButtons(int takeInput, const char* screen) {
   if (gClickPending) {
     for (Menu* m = gActiveMenus; m; m = m->next) {
       const int x = gClickX - PaneCornerX(m), y = gClickY - PaneCornerY(m);
@@ -580,13 +580,13 @@ int16_t PollButtons(int takeInput, std::source_location where) {
       break;
     }
   }
-  if (result == -1 && takeInput) WaitingForInput(where);
+  if (result == -1 && takeInput) WaitingForInput(screen);
   return result;
 }
 
-int16_t WaitForButton(std::source_location where) {
+int16_t WaitForButton(const char* screen) {
   for (;;) {
-    const int16_t id = PollButtons(1, where);
+    const int16_t id = PollButtons(1, screen);
     if (id != -1) return id;
     SalServeMessages();
     PresentScreen();
@@ -594,31 +594,7 @@ int16_t WaitForButton(std::source_location where) {
   }
 }
 
-std::string ScreenNameOf(const std::source_location& where) {
-  std::string name = where.function_name();
-  // An unnamed namespace says nothing to a reader (and one compiler writes
-  // it with a parenthesis); a class does name the screen, so it stays.
-  for (const char* unnamed : {"{anonymous}::", "(anonymous namespace)::"}) {
-    for (size_t at; (at = name.find(unnamed)) != std::string::npos;)
-      name.erase(at, std::strlen(unnamed));
-  }
-  const size_t open = name.find('(');
-  if (open != std::string::npos) name.resize(open);
-  const size_t space = name.rfind(' ');
-  if (space != std::string::npos) name.erase(0, space + 1);
-  return name.empty() ? std::string(where.file_name()) : name;
-}
-
-void WaitingForInput(std::source_location where) {
-  // Cheap test first: this runs on every pass of every waiting loop.
-  if (!SalInputExhausted()) {
-    WaitingForInputOn(nullptr);
-    return;
-  }
-  WaitingForInputOn(ScreenNameOf(where).c_str());
-}
-
-void WaitingForInputOn(const char* screen) {
+void WaitingForInput(const char* screen) {
   // Passes of waiting loops since the script's last event was served.
   static int passesSinceLastEvent = 0;
   if (!SalInputExhausted()) {

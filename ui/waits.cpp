@@ -30,12 +30,12 @@ void DelayOrInput(uint32_t milliseconds) {
   gPendingKey = 0;
 }
 
-void WaitForInput(std::source_location where) {
+void WaitForInput(const char* screen) {
   gPendingKey = 0;
   gMouseLeft = 0;
   gMouseRight = 0;
   do {
-    WaitingForInput(where);
+    WaitingForInput(screen);
     SalServeMessages();
     SalSleep(10);
     PresentScreen();
@@ -44,8 +44,8 @@ void WaitForInput(std::source_location where) {
   if (gClickHook) gClickHook();
 }
 
-int WaitForKeyLowered(std::source_location where) {
-  WaitForInput(where);
+int WaitForKeyLowered(const char* screen) {
+  WaitForInput(screen);
   int key = gPendingKey;
   gPendingKey = 0;
   if (key >= 'A' && key <= 'Z') key += 32;

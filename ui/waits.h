@@ -2,7 +2,6 @@
 // nothing while the display is off.
 #pragma once
 #include <cstdint>
-#include <source_location>
 
 // Waits the milliseconds; recorded for the replay while draws are recorded.
 void Delay(uint32_t milliseconds);
@@ -10,7 +9,7 @@ void Delay(uint32_t milliseconds);
 void DelayOrInput(uint32_t milliseconds);
 // Waits for a key or a click; headless, a wait the input script can no
 // longer answer ends the program (WaitingForInput), naming the caller.
-void WaitForInput(std::source_location where = std::source_location::current());
+void WaitForInput(const char* screen = __builtin_FUNCTION());
 // Waits for a key or a click and takes the pending key, A..Z lowered (0
 // after a click).
-int WaitForKeyLowered(std::source_location where = std::source_location::current());
+int WaitForKeyLowered(const char* screen = __builtin_FUNCTION());

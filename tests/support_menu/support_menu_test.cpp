@@ -679,13 +679,15 @@ TEST_F(SupportMenuTest, EveryRowButtonAndLabelOfThePanelHasAPlaceOfItsOwn) {
     gScenario.turn = static_cast<int16_t>(c.turn);
     // More guns than a page holds, with the longest names and times, and
     // the aircraft of the two air pages.
+    int first = -1;
     for (int i = 0; i < 25; ++i) {
       const int gun = Gun();
+      if (first < 0) first = gun;
       std::snprintf(gUnit[gun].name, sizeof gUnit[gun].name, "%s", "Heavy Howitzers");
       gUnit[gun].formation = 12;
     }
-    gUnit[gUnitCount - 1].order = ORDER_BOMBARD;
-    gUnit[gUnitCount - 1].missionCountdown = 255;
+    gUnit[first].order = ORDER_BOMBARD;
+    gUnit[first].missionCountdown = 255;
     for (int i = 0; i < 3; ++i) {
       Member(0, kGlider, kGunX, kGunY, ++members_);
       Member(0, kLightAircraft, kGunX, kGunY, ++members_);

@@ -29,6 +29,12 @@ enum class Symbol {
   Waypoint,
 };
 
+// The small buttons of the support mission menu's unit rows ("newbut.shp"
+// and "menubut3.shp"): as tall as the row's caption button (frame 40 of
+// "menubut1.shp"), so the rows stack without overlapping, and narrow enough
+// that a row of a caption, six of them and its time fits the menu's panel.
+constexpr int kRowIconWidth = 11, kRowIconHeight = 13;
+
 // Button state values of the toolkit: 0 normal, 1 hover, 2 pressed,
 // 3 hover and pressed, 4 inert.
 Canvas ButtonFace(int width, int height, int state, Symbol symbol = Symbol::None,

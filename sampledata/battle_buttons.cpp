@@ -1,6 +1,7 @@
 // The picture buttons of the battle, deployment and map edit screens
 // ("newbut.shp"): runs of five state frames of 30 x 26, each run with the
-// picture of what its button does. The map edit palette shows a swatch of
+// picture of what its button does, and the smaller buttons of the support
+// mission menu's unit rows. The map edit palette shows a swatch of
 // the terrain a tool lays; the commands show a small drawing or a short
 // word. Runs no screen names are plain.
 #include "sampledata/battle_buttons.h"
@@ -272,6 +273,14 @@ struct Run {
   Painter paint;
 };
 
+// The unit rows of the support mission menu: information, bombard, smoke,
+// cancel, and the pick of the air pages (landing zone, observation area).
+struct RowIcon {
+  int frame;
+  const char* caption;
+};
+constexpr RowIcon kRowIcons[] = {{505, "i"}, {525, "B"}, {530, "S"}, {535, "X"}, {916, "L"}, {921, "O"}};
+
 std::vector<Run> Runs() {
   const Painter summer = Ground(kSummer, 1);
   return {
@@ -302,13 +311,9 @@ std::vector<Run> Runs() {
       {465, Label("TYP")},
       {470, Label("DAT")},
       {485, Label("ESC")},
-      {505, Sign(Symbol::Info)},
       {510, Sign(Symbol::Waypoint)},
       {515, Label("HUM")},
       {520, Label("CPU")},
-      {525, Label("BMB")},
-      {530, Label("SMK")},
-      {535, Sign(Symbol::Cross)},
       {540, Label("RNF")},
       {545, Label("LEN")},
       {550, Label("HEX")},
@@ -476,6 +481,10 @@ std::vector<uint8_t> BattleButtonShape() {
     for (const ShapeFrame& f : RunFrames(paint)) frames.push_back(f);
   }
   frames.resize(kFrameCount);
+  for (const RowIcon& icon : kRowIcons) {
+    const std::vector<ShapeFrame> run = ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::None, icon.caption);
+    std::copy(run.begin(), run.end(), frames.begin() + icon.frame);
+  }
   return EncodeShapeFile(frames, kClear);
 }
 

@@ -102,6 +102,24 @@ std::vector<uint8_t> MenuButtons1() {
   return EncodeShapeFile(frames, kClear);
 }
 
+// Runs of 20 x 16 (the air zone markers from frame 20 on), except runs 2
+// and 3 (frames 10 and 15): the shift and cluster buttons of
+// the support mission menu's unit rows.
+std::vector<uint8_t> MenuButtons3() {
+  const Symbol arrows[] = {Symbol::ArrowUp,   Symbol::ArrowDown,  Symbol::Target,    Symbol::Dots,
+                           Symbol::ArrowLeft, Symbol::ArrowRight, Symbol::ArrowDown, Symbol::ArrowUp};
+  std::vector<ShapeFrame> frames;
+  for (int run = 0; run < 16; ++run) {
+    if (run == 2)
+      Append(frames, ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::Target));
+    else if (run == 3)
+      Append(frames, ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::None, "C"));
+    else
+      Append(frames, ButtonFrames(20, 16, arrows[run % 8]));
+  }
+  return EncodeShapeFile(frames, kClear);
+}
+
 std::vector<uint8_t> ActMenu() {
   std::vector<ShapeFrame> frames;
   frames.push_back(BattleFrame(false).ToFrame());
@@ -317,10 +335,7 @@ void WriteInterfaceShapes(Output& out) {
   out.Write(dir + "pzbut.shp", MapToolButtons());
   out.Write(dir + "menubut1.shp", MenuButtons1());
   out.Write(dir + "menubut2.shp", ButtonSet(50, 100, 16, {Symbol::None}));
-  out.Write(dir + "menubut3.shp",
-            ButtonSet(80, 20, 16,
-                      {Symbol::ArrowUp, Symbol::ArrowDown, Symbol::Target, Symbol::Dots, Symbol::ArrowLeft,
-                       Symbol::ArrowRight, Symbol::ArrowDown, Symbol::ArrowUp}));
+  out.Write(dir + "menubut3.shp", MenuButtons3());
   out.Write(dir + "actmenu.shp", ActMenu());
   out.Write(dir + "Background.shp", Single(BackgroundTile()));
   out.Write(dir + "hexmarchopen.shp", TitlePicture());

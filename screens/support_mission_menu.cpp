@@ -1,7 +1,9 @@
 #include "screens/support_mission_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battle/air_planning.h"
 #include "battle/bombardment.h"
@@ -66,6 +68,9 @@ constexpr int kArrowCursor = 0;
 constexpr int kGunsightCursor = 1;
 constexpr int kTextFrame = 20;  // menubut1.shp
 constexpr int kLastPlannedTurn = 42;
+constexpr const char* kClearLabel = "Clear dark hexes";
+constexpr int kClearLabelX = 115;
+constexpr int kLabelGap = 4;
 // A hex beyond line of sight and attack range reads 99 or more.
 constexpr int kInReach = 98;
 
@@ -168,9 +173,19 @@ class SupportMissionMenuState {
   bool BeforeFirstTurn() const { return gScenario.turn < 1; }
   bool AirView() const { return view_ != View::kBombard; }
 
-  void Label(int x, int y, const char* text) {
+  // Where a label of the panel starts: at x, unless it would run past the
+  // panel's right edge; then it ends at that edge.
+  static int LabelLeft(int x, const char* text) {
+    std::string ink(text);
+    ink.erase(ink.find_last_not_of(' ') + 1);
+    const int right = gPaneRect[kRightPanel][2] - gPaneRect[kRightPanel][0];
+    const int width = TextWidth(ink.c_str());
+    return x + width <= right ? x : std::max(0, right - width);
+  }
+
+  static void Label(int x, int y, const char* text) {
     gCurrentPane = kRightPanel;
-    PrintAt(x, y, "%s", text);
+    PrintAt(LabelLeft(x, text), y, "%s", text);
   }
 
   void Draw() {
@@ -245,15 +260,24 @@ class SupportMissionMenuState {
     AddCaptioned(kSwitchView, 225, switchY, kNext[v]);
     SetHelpText(kSwitchView, "%s", kNextHelp[v]);
     if (before) {
-      gCurrentPane = kRightPanel;
-      PrintAt(212, 365, "Priority tgt hex (%d)", PriorityTargetAllowance(side_));
+      char priority[40];
+      std::snprintf(priority, sizeof priority, "Priority tgt hex (%d)", PriorityTargetAllowance(side_));
+      // It shares its line with "Air Entry and Exit" and "Clear dark
+      // hexes"; kept inside the panel it may reach back over the second:
+      // then it stands a line higher, under the switch button.
+      const int clearRight = kClearLabelX + TextWidth(kClearLabel);
+      const int y = LabelLeft(212, priority) < clearRight + kLabelGap ? 365 - FontHeight(gFont) : 365;
+      Label(212, y, priority);
       AddCaptioned(kPriorityTarget, 225, 380, "Target");
       SetHelpText(kPriorityTarget, "%s", "Toggle to make hex a priority target on/off");
+      // The widened panel reaches in under the title bar: the line starts
+      // below it.
+      const int turnY = std::max(15, gPaneRect[kTitleBar][3] - gPaneRect[kRightPanel][1]);
       gCurrentPane = kRightPanel;
       if (AirView()) {
-        PrintAt(122, 15, "Entry Turn: %d", gEntryTurn);
+        PrintAt(122, turnY, "Entry Turn: %d", gEntryTurn);
       } else {
-        PrintAt(122, 15, "Bombardment Turn: %d", gBombardTurn);
+        PrintAt(122, turnY, "Bombardment Turn: %d", gBombardTurn);
       }
       AddShape(kLaterTurn, 141, 401, 926, '+');
       AddShape(kEarlierTurn, 171, 401, 931, '-');
@@ -265,7 +289,7 @@ class SupportMissionMenuState {
         SetHelpText(kEarlierTurn, "Artillery Bombardment turn is %d, press to decrease", gBombardTurn);
       }
     }
-    Label(115, 365, "Clear dark hexes");
+    Label(kClearLabelX, 365, kClearLabel);
     AddCaptioned(kClearDark, 122, 380, "Clear");
     SetHelpText(kClearDark, "%s", "Clear dark hexes");
   }

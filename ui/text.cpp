@@ -172,11 +172,11 @@ void SetTextHook(TextHook hook) { gTextHook = hook; }
 int16_t TextWidth(const char* text) {
   if (!text) return 0;
   int width = 0;
-  const int w = gTextFixedWidth ? GlyphWidth('W') : 0;
-  for (const char* p = text; *p; ++p)
-    width += gTextFixedWidth ? w : GlyphWidth(static_cast<unsigned char>(*p));
+  for (const char* p = text; *p; ++p) width += CharAdvance(static_cast<unsigned char>(*p));
   return static_cast<int16_t>(width);
 }
+
+int CharAdvance(int ch) { return gTextFixedWidth ? GlyphWidth('W') : GlyphWidth(ch); }
 
 // The default text is not used: callers put any starting text in the buffer
 // and leave clear at 0.

@@ -34,6 +34,9 @@ void SetTextCursor(int x, int y);
 void SetFont(const void* font);
 void SetTextHook(TextHook hook);
 int16_t TextWidth(const char* text);
+// How far the text cursor moves for one character in the current font: the
+// cell of fixed-pitch text, else the character's own width.
+int CharAdvance(int ch);
 
 // The line editors: pane is an index into gPane; buffer holds limit bytes.
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* defaultText);

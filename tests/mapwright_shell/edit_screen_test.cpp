@@ -375,7 +375,7 @@ TEST_F(EditScreenTest, TheHoverLineShowsThePaintedHexWithoutAMouseMove) {
   RunScreen();
   ASSERT_GE(hx, 0);
   EXPECT_EQ(before, 0);
-  EXPECT_EQ(gBlock[hx][hy].height, 10);
+  EXPECT_EQ(static_cast<int>(gBlock[hx][hy].height), 10);
   EXPECT_TRUE(afterShown) << "the hover line still shows the hex as it was";
 }
 

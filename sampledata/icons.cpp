@@ -602,6 +602,8 @@ Canvas SwimmingTank() {
   return c;
 }
 
+}  // namespace
+
 // Flag of flag number n: tricolours, bicolours, crosses and cantons in
 // colours picked by a fixed rule; 26 is the grey neutral flag.
 Canvas Flag(int n, int width, int height) {
@@ -642,6 +644,8 @@ Canvas Flag(int n, int width, int height) {
   c.FrameRect(0, 0, width, height, kBlack);
   return c;
 }
+
+namespace {
 
 std::vector<ShapeFrame> FlagFile(int first, int count, bool small) {
   std::vector<ShapeFrame> frames;

@@ -6,8 +6,11 @@
 // game, so faces that carry a caption are left blank.
 #include "sampledata/interface.h"
 
+#include <algorithm>
+
 #include "formats/shape.h"
 #include "sampledata/art.h"
+#include "sampledata/icons.h"
 #include "sampledata/output.h"
 #include "sampledata/pictures.h"
 
@@ -149,6 +152,61 @@ std::vector<uint8_t> ActMenu() {
   return EncodeShapeFile(frames, kClear);
 }
 
+// The nation flag buttons of the set-up, purchase and campaign screens:
+// for each button frame the flag number drawn on it (the same numbering as
+// the side flags of "Icon0095.shp"). Nations whose flag changed with the
+// date have one button frame per flag.
+struct FlagButton {
+  int frame, flag;
+};
+constexpr FlagButton kFlagButtons[] = {
+    {13, 0},    {18, 3},    {23, 2},    {28, 1},    {33, 4},    {38, 5},    {43, 6},    {48, 7},    {53, 8},
+    {58, 9},    {63, 10},   {68, 11},   {73, 12},   {78, 13},   {83, 14},   {88, 15},   {93, 16},   {98, 17},
+    {103, 18},  {108, 19},  {113, 20},  {118, 21},  {123, 22},  {128, 23},  {133, 24},  {138, 25},  {148, 27},
+    {153, 28},  {158, 29},  {163, 30},  {168, 31},  {173, 32},  {178, 33},  {183, 34},  {188, 35},  {193, 36},
+    {198, 37},  {203, 38},  {208, 39},  {213, 40},  {218, 41},  {223, 42},  {228, 43},  {295, 44},  {300, 45},
+    {310, 47},  {315, 48},  {320, 49},  {325, 50},  {330, 51},  {335, 52},  {340, 53},  {345, 54},  {350, 55},
+    {355, 56},  {360, 57},  {365, 58},  {370, 59},  {375, 60},  {380, 61},  {390, 63},  {395, 64},  {400, 65},
+    {405, 66},  {415, 68},  {420, 69},  {435, 72},  {440, 73},  {445, 74},  {455, 76},  {460, 82},  {465, 77},
+    {470, 78},  {476, 79},  {481, 80},  {486, 81},  {491, 83},  {496, 84},  {501, 85},  {506, 86},  {516, 88},
+    {521, 89},  {527, 90},  {532, 91},  {537, 92},  {542, 93},  {547, 94},  {552, 95},  {557, 96},  {562, 97},
+    {567, 98},  {572, 99},  {577, 100}, {582, 101}, {587, 102}, {592, 103}, {597, 71},  {602, 104}, {607, 106},
+    {617, 107}, {622, 108}, {627, 109}, {632, 110}, {637, 112}, {642, 113}, {647, 114}, {652, 115}, {657, 116},
+    {662, 117}, {667, 118}, {672, 119}, {677, 120}, {682, 121}, {687, 122}, {692, 123},
+};
+constexpr int kFlagButtonWidth = 38, kFlagButtonHeight = 26;
+
+// Frames the screens use for something else: the button faces, the EXIT
+// button, the page arrows (their hover-and-pressed and inert states give
+// way to flags) and their plates, and everything from the leader editor's
+// button on.
+bool OtherUse(int frame) {
+  return frame <= 12 || (frame >= 25 && frame <= 27) || (frame >= 30 && frame <= 32) || frame == 45 ||
+         frame == 46 || (frame >= 253 && frame <= 294);
+}
+
+// Each flag button takes the five state frames from its own frame on,
+// where no other button's normal frame or other use stands.
+void AddFlagButtons(std::vector<ShapeFrame>& frames) {
+  int last = 0;
+  for (const FlagButton& b : kFlagButtons) last = std::max(last, b.frame + 4);
+  PadWithButtons(frames, static_cast<size_t>(last + 1), 100, 20);
+  auto ownFrame = [](int frame) {
+    for (const FlagButton& b : kFlagButtons)
+      if (b.frame == frame) return true;
+    return false;
+  };
+  for (const FlagButton& b : kFlagButtons) {
+    for (int state = 0; state < 5; ++state) {
+      const int frame = b.frame + state;
+      if (state > 0 && (OtherUse(frame) || ownFrame(frame))) continue;
+      Canvas face = ButtonFace(kFlagButtonWidth, kFlagButtonHeight, state);
+      face.Blit(Flag(b.flag, kFlagButtonWidth - 8, kFlagButtonHeight - 8), 4, 4);
+      frames[static_cast<size_t>(frame)] = face.ToFrame();
+    }
+  }
+}
+
 std::vector<uint8_t> ScreenShape() {
   std::vector<ShapeFrame> frames;
   frames.push_back(LcdBackdrop(1).ToFrame());
@@ -186,6 +244,7 @@ std::vector<uint8_t> ScreenShape() {
     frames.push_back(date.ToFrame());
   }
   PadWithButtons(frames, 300, 100, 20);
+  AddFlagButtons(frames);
   return EncodeShapeFile(frames, kClear);
 }
 

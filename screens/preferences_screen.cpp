@@ -10,6 +10,7 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -432,6 +433,7 @@ void SetInks(const uint8_t (&inks)[6]) {
 }  // namespace
 
 void PreferencesScreen(uint8_t unlocked, uint8_t mapSize) {
+  const KeptButtonLayout kept;
   PreferencesScreenState screen(unlocked, mapSize);
   screen.Open();
   screen.Run();

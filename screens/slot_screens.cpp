@@ -127,12 +127,15 @@ void WriteGameTitle(int slot) { WriteSaveComment(slot, 0); }
 void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
 void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
 
+// The title's list rows reach the right edge of the list's box.
+constexpr int kListRowWidth = 314 - 125;
+
 // Row i of a slot list page: the slot's number and its title as a list
 // row (button firstId + i).
 void AddSlotRow(Menu* menu, int firstId, int i, int slot, const char* title) {
   constexpr int kTop = 70, kPitch = 14;
   PrintAt(300, kTop + kPitch * i, "%3.3d", slot);
-  AddListRow(menu, firstId + i, 333, kTop + kPitch * i, kPitch, "%s", title);
+  AddListCell(menu, firstId + i, 333, kTop + kPitch * i, 600 - 333, kPitch, "%s", title);
 }
 
 void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
@@ -349,7 +352,7 @@ void LoadListScreen(int kind, int first) {
     char empty[48];
     if (!title[0]) title = EmptyListText(kind, slot, empty, sizeof empty);
     PrintAt(90, 66 + 10 * i, "%3.3d", slot);
-    AddListRow(&gLoadListMenu, kListFirstButton + i, 125, 66 + 10 * i, 10, "%s", title);
+    AddListCell(&gLoadListMenu, kListFirstButton + i, 125, 66 + 10 * i, kListRowWidth, 10, "%s", title);
   }
   if (first > 0) {
     AddTextButtonAt(kListPrevious, 175, 330, &gLoadListMenu, "PREVIOUS");

@@ -5,6 +5,8 @@
 // pitch high, so neighbouring rows touch and never overlap.
 #pragma once
 
+#include <string>
+
 #include "ui/toolkit.h"
 
 // Adds the row at (x, y) of the menu's pane; `pitch` is the distance to the
@@ -16,3 +18,12 @@ Button* AddListRow(Menu* menu, int id, int x, int y, int pitch, const char* form
 // The line pitch a list of captions in the current font needs: the font's
 // line height, or `least` when that is larger.
 int ListRowPitch(int least);
+
+// A row cell of a table: a list row whose hot area is exactly the cell,
+// `width` wide, and whose caption is cut to fit it.
+Button* AddListCell(Menu* menu, int id, int x, int y, int width, int pitch, const char* format, ...)
+    __attribute__((format(printf, 7, 8)));
+
+// The longest start of the text that the current font prints within the
+// width.
+std::string FitToWidth(const std::string& text, int width);

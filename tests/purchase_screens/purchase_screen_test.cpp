@@ -406,6 +406,50 @@ TEST_F(PurchaseScreenTest, AFormationWithNothingInServiceShowsTheNoticeAndBuysNo
   EXPECT_EQ(gSpent, 0);
 }
 
+// The map's view shows the map to no side in particular; back on the
+// purchase screen the list is the side's own again, and its counters stand
+// clear of their labels.
+TEST_F(PurchaseScreenTest, TheUnitListComesBackAfterViewingTheMap) {
+  constexpr int16_t kViewMap = 104;
+  bool listedBefore = false, listedAfter = false, counterOverLabel = false;
+  auto listed = [] {
+    for (int u = 0; u < kMaxUnits; ++u)
+      if (gUnit[u].inUse && gUnit[u].side == 0 && Shown(static_cast<int16_t>(5000 + u))) return true;
+    return false;
+  };
+  Script()
+      .ThenClickButton(kInfantry)
+      .ThenClickButton(2)
+      .ThenClickButton(kBuy)
+      .ThenClickButton(kBuy)  // the second one: the first formation's units are not buttons
+      .ThenClickButton(kExitFormation)
+      .ThenMove(300, 200)
+      .ThenCall([&] { listedBefore = listed(); })
+      .ThenClickButton(kViewMap)
+      .ThenMove(300, 200)
+      .ThenMove(300, 200)
+      .ThenKey('q')
+      .ThenMove(300, 200)
+      .ThenMove(300, 200)
+      .ThenCall([&] {
+        listedAfter = listed();
+        // Each counter's number starts after the widest label's end.
+        for (const auto& p : Screen().Printed()) {
+          if (p.text != "Remaining Air Strikes") continue;
+          const int end = p.x + screentest::ScreenHarness::kGlyphWidth * static_cast<int>(p.text.size());
+          for (const auto& v : Screen().Printed())
+            if (v.y == p.y && v.x > p.x && v.x < end) counterOverLabel = true;
+        }
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_TRUE(listedBefore);
+  EXPECT_TRUE(listedAfter) << "the unit list is not blank after the map";
+  EXPECT_EQ(gCurrentSide, 0);
+  EXPECT_FALSE(counterOverLabel) << "a counter written over its label";
+}
+
 TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {
   Script()
       .ThenClickButton(kArmour)

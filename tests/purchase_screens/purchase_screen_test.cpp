@@ -436,7 +436,10 @@ TEST_F(PurchaseScreenTest, TheUnitListComesBackAfterViewingTheMap) {
         // Each counter's number starts after the widest label's end.
         for (const auto& p : Screen().Printed()) {
           if (p.text != "Remaining Air Strikes") continue;
-          const int end = p.x + screentest::ScreenHarness::kGlyphWidth * static_cast<int>(p.text.size());
+          int end = p.x;
+          for (const char c : p.text)
+            end += c == 'i' || c == '.' ? screentest::ScreenHarness::kNarrowWidth
+                                        : screentest::ScreenHarness::kGlyphWidth;
           for (const auto& v : Screen().Printed())
             if (v.y == p.y && v.x > p.x && v.x < end) counterOverLabel = true;
         }

@@ -486,3 +486,28 @@ TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit's picture never lies under its page: the page starts 10 pixels
+// below the list at x 260 and runs to about y 400.
+TEST(FormationPortrait, NeverUnderTheUnitsPage) {
+  constexpr int kPageX = 260, kPortraitWidth = 160, kPortraitHeight = 80;
+  for (const int listEnd : {94, 124, 170, 174, 200, 239, 300}) {
+    for (const int alternativesEnd : {71, 130, 250, 336, 400}) {
+      SCOPED_TRACE(std::to_string(listEnd) + " " + std::to_string(alternativesEnd));
+      int x = -1, y = -1;
+      if (!FormationPortraitPlace(listEnd, alternativesEnd, &x, &y)) continue;
+      const bool pageShown = listEnd < 240;
+      if (pageShown) {
+        EXPECT_LE(x + kPortraitWidth, kPageX) << "beside the page, not under it";
+        EXPECT_GE(y, alternativesEnd) << "below the alternatives";
+        EXPECT_LE(y + kPortraitHeight, 428) << "above the Next button";
+      }
+    }
+  }
+  int x = 0, y = 0;
+  EXPECT_TRUE(FormationPortraitPlace(124, 130, &x, &y)) << "room under short alternatives";
+}
+
+}  // namespace

@@ -124,24 +124,29 @@ class Editor {
 
   void Button(int16_t id, int x, int y, const char* help, const char* format, ...)
       __attribute__((format(printf, 6, 7))) {
-    char caption[96];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(caption, sizeof caption, format, args);
+    Place(id, x, y, -1, help, format, args);
     va_end(args);
-    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
-    if (help) SetHelpText(id, "%s", help);
   }
 
   // A cell of the node table from x to the next column at `end`.
   void Cell(int16_t id, int x, int y, int end, const char* help, const char* format, ...)
       __attribute__((format(printf, 7, 8))) {
-    char caption[96];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(caption, sizeof caption, format, args);
+    Place(id, x, y, end, help, format, args);
     va_end(args);
-    AddListCell(&menu_, id, x, y, end - x - 2, kRowPitch, "%s", caption);
+  }
+
+  // A text button (end below 0) or a table cell, with its help.
+  void Place(int16_t id, int x, int y, int end, const char* help, const char* format, va_list args) {
+    char caption[96];
+    std::vsnprintf(caption, sizeof caption, format, args);
+    if (end < 0)
+      AddTextButtonAt(id, x, y, &menu_, "%s", caption);
+    else
+      AddListCell(&menu_, id, x, y, end - x - 2, kRowPitch, "%s", caption);
     if (help) SetHelpText(id, "%s", help);
   }
 

@@ -1,5 +1,6 @@
 #include "flow/battle_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -395,15 +396,17 @@ void AddSetupDateButtons(Menu* menu) {
   const struct {
     const char* caption;
     int16_t id;
-  } kDates[6] = {{"Previous Month", 201}, {"Next Month", 202},      {"Previous Year", 239},
-                 {"Next Year", 240},      {"Previous Decade", 237}, {"Next Decade", 238}};
-  // One after the other as wide as their captions are.
+    int x;
+  } kDates[6] = {{"Previous Month", 201, 8},  {"Next Month", 202, 120},      {"Previous Year", 239, 220},
+                 {"Next Year", 240, 330},     {"Previous Decade", 237, 420}, {"Next Decade", 238, 540}};
+  // At their places, each moved right past the one before where a font
+  // makes that one wider.
   const ButtonStyle kept = gButtonStyle;
   gButtonStyle = ButtonStyle{1, 0, 0, 1, 0, 0, nullptr};
-  int x = 8;
+  int free = 0;
   for (const auto& d : kDates) {
-    const Button* b = AddTextButtonAt(d.id, x, 330, menu, "%s", d.caption);
-    x = (b ? b->x1 : x + 100) + 8;
+    const Button* b = AddTextButtonAt(d.id, std::max(d.x, free), 330, menu, "%s", d.caption);
+    free = (b ? b->x1 : d.x + 100) + 8;
   }
   gButtonStyle = kept;
 }

@@ -206,7 +206,8 @@ void DrawTitle(TitleState& s) {
       std::snprintf(path, sizeof path, "campaigns/Ucamp%.3d.txt", slot);
     else
       std::snprintf(path, sizeof path, "scenarios\\tqscn%3.3d.txt", slot);
-    const int32_t next = ShowTextFile(path, 400 + dx, 60 + dy, 630 + dx, 320 + dy, 0, s.textOffset);
+    // Inside the title picture's black text box, below the logo.
+    const int32_t next = ShowTextFile(path, 338 + dx, 156 + dy, 594 + dx, 312 + dy, 0, s.textOffset);
     if (next >= 0 && next != kTextFileEnd) {
       s.continuation = next;
       s.showMore = true;
@@ -214,11 +215,11 @@ void DrawTitle(TitleState& s) {
       s.showBeginning = true;
     }
     if (s.showBeginning) {
-      AddTextButtonAt(kBeginning, 400, 325, &gTitleMenu, "BEGINNING");
+      AddTextButtonAt(kBeginning, 338, 315, &gTitleMenu, "BEGINNING");
       SetHelpText(kBeginning, "Show text from the start");
     }
     if (s.showMore) {
-      AddTextButtonAt(kMore, 520, 325, &gTitleMenu, "MORE");
+      AddTextButtonAt(kMore, 540, 315, &gTitleMenu, "MORE");
       SetHelpText(kMore, "Show more text");
     }
   }

@@ -353,10 +353,11 @@ void MissionSummaryBox(int16_t side) {
     PrintAt(16, 26, "Date: %d/19%.2d\n", gScenario.month, gScenario.year);
   else
     PrintAt(16, 26, "Date: %d/20%.2d\n", gScenario.month, gScenario.year - 100);
-  PrintAt(16, 46, "Battle Location: %d", gScenario.locationId);
+  // The location's name follows its number on the line: at a fixed place
+  // a three-digit number ran into it.
   char name[sizeof gScenario.locationName + 1] = {};
   std::memcpy(name, gScenario.locationName, sizeof gScenario.locationName);
-  PrintAt(120, 46, "%s ", name);
+  PrintAt(16, 46, "Battle Location: %d  %s ", gScenario.locationId, name);
   PrintAt(16, 56, "Mission:");
   PrintAt(120, 56, "%s", MissionSummaryText(side));
   gCurrentPane = kept;

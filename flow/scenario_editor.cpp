@@ -10,6 +10,7 @@
 #include "battle/suppression.h"
 #include "flow/battle_flow.h"
 #include "flow/battle_setup.h"
+#include "flow/nation_check.h"
 #include "flow/game_flow.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob_texts.h"
@@ -102,7 +103,7 @@ class ScenarioEditor {
     Start();
     while (!finished_) {
       Draw();
-      const int16_t id = WaitForButton();
+      const int16_t id = WaitForSetupButton();
       ResetMouseButtons();
       Act(id);
     }
@@ -184,23 +185,14 @@ class ScenarioEditor {
       ChooseBattleLocation();
       AssignHomeEdges();
     }
-    SetStandardPanes(&dx_, &dy_);
-    TileBackground(0);
+    DrawSetupBackground(&dx_, &dy_);
     ClearActiveMenus();
     ClearHelpTexts();
     gCurrentPane = 5;
-    gTextBackground = -1;
     OpenMenu(&menu_, 0, 0, -1, "");
     ActivateMenu(&menu_);
-    AddSetupFlagGrid(&menu_, "United Nations 2");
-
-    const std::string n0 = NationName(gScenario.nation[0]);
-    const std::string n1 = NationName(gScenario.nation[1]);
-    Button(("PLAYER 1: " + n0).c_str(), 1000, 8, 184);
-    Button(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
-    SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
-    SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
-    PrintAt(player_ == 0 ? 8 : 330, 196, "^^^^");
+    AddSetupFlagGrid(&menu_);
+    AddSetupPlayerFlags(&menu_, player_);
     const bool leftFirst = gScenario.homeEdge[0] == 0;
     PrintAt(8, 208, "%s", leftFirst ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)");
     PrintAt(330, 208, "%s", leftFirst ? "PLAYER 2 (RIGHT)" : "PLAYER 2 (LEFT)");
@@ -360,6 +352,11 @@ class ScenarioEditor {
   }
 
   void Buy(int side) {
+    const std::string nothing = NothingToBuy(gScenario.nation[side]);
+    if (!nothing.empty()) {
+      ShowSetupNotice(nothing);
+      return;
+    }
     gSpent = 0;
     gMineBuy = 0;
     gAllowed = 65000;

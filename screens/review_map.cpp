@@ -16,6 +16,7 @@
 #include "screens/unit_detail_screen.h"
 #include "screens/unit_info_panel.h"
 #include "screens/unit_stepping.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
@@ -380,6 +381,7 @@ class ReviewScreen {
 }  // namespace
 
 void ReviewMapScreen() {
+  const KeptButtonLayout keptLayout;
   const KeptSecrets kept;
   ReviewScreen screen;
   screen.Open();

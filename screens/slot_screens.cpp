@@ -6,6 +6,7 @@
 
 #include "runtime/data_paths.h"
 #include "ui/help_text.h"
+#include "ui/list_rows.h"
 #include "ui/text_file.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
@@ -126,6 +127,17 @@ void WriteGameTitle(int slot) { WriteSaveComment(slot, 0); }
 void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
 void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
 
+// The title's list rows reach the right edge of the list's box.
+constexpr int kListRowWidth = 314 - 125;
+
+// Row i of a slot list page: the slot's number and its title as a list
+// row (button firstId + i).
+void AddSlotRow(Menu* menu, int firstId, int i, int slot, const char* title) {
+  constexpr int kTop = 70, kPitch = 14;
+  PrintAt(300, kTop + kPitch * i, "%3.3d", slot);
+  AddListCell(menu, firstId + i, 333, kTop + kPitch * i, 600 - 333, kPitch, "%s", title);
+}
+
 void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
   backdrop.Open(menu);
   PrintAt(s.titleX, 45, "%s", s.title);
@@ -133,9 +145,7 @@ void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, i
     const int slot = first + i;
     if (slot > s.lastSlot) break;
     s.readTitle(slot);
-    PrintAt(300, 70 + 14 * i, "%3.3d", slot);
-    AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, menu, "%s",
-                    s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
+    AddSlotRow(menu, kFirstSlotButton, i, slot, s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
   }
   if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, menu, "PREVIOUS");
   if (first + kSlotsPerPage <= s.lastSlot) AddTextButtonAt(kNextId, 400, 432, menu, "NEXT");
@@ -342,7 +352,7 @@ void LoadListScreen(int kind, int first) {
     char empty[48];
     if (!title[0]) title = EmptyListText(kind, slot, empty, sizeof empty);
     PrintAt(90, 66 + 10 * i, "%3.3d", slot);
-    AddTextButtonAt(kListFirstButton + i, 125, 66 + 10 * i, &gLoadListMenu, "%s", title);
+    AddListCell(&gLoadListMenu, kListFirstButton + i, 125, 66 + 10 * i, kListRowWidth, 10, "%s", title);
   }
   if (first > 0) {
     AddTextButtonAt(kListPrevious, 175, 330, &gLoadListMenu, "PREVIOUS");
@@ -365,9 +375,8 @@ bool ScenarioListScreen(int* slot) {
     PrintAt(400, 45, "SCENARIO LIST");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadScenarioComment(first + i);
-      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
-      AddTextButtonAt(kListFirstButton + i, 333, 70 + 14 * i, &menu, "%s",
-                      gScenarioTitle[0] ? gScenarioTitle : "-- Empty Scenario --");
+      AddSlotRow(&menu, kListFirstButton, i, first + i,
+                 gScenarioTitle[0] ? gScenarioTitle : "-- Empty Scenario --");
       if (first + i == chosen) SetButtonState(&menu, kListFirstButton + i, kButtonPressed);
     }
     if (chosen >= 0) {
@@ -421,9 +430,7 @@ bool LoadMapScreen() {
     PrintAt(400, 45, "LOAD MAP LIST ");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadMapComment(first + i);
-      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
-      AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, &menu, "%s",
-                      gMapTitle[0] ? gMapTitle : "-- Empty --");
+      AddSlotRow(&menu, kFirstSlotButton, i, first + i, gMapTitle[0] ? gMapTitle : "-- Empty --");
     }
     if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, &menu, "Previous");
     if (first + kSlotsPerPage <= kLastSlot) AddTextButtonAt(kNextId, 400, 432, &menu, "Next");

@@ -17,6 +17,7 @@
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
 #include "screens/leader_editor.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/map_resources.h"
@@ -496,6 +497,7 @@ class UnitEditorState {
 
 void UnitEditorScreen(int16_t unit) {
   if (!IsUnitIndex(unit)) return;
+  const KeptButtonLayout kept;
   UnitEditorState screen(unit);
   screen.Open();
   screen.Run();

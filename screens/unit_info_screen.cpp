@@ -10,6 +10,7 @@
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
 #include "screens/oob_entry.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -322,6 +323,7 @@ void DrawUnitInfoPage(int16_t unit, int16_t nation) {
 }
 
 void ShowUnitInfoScreen(int16_t unit, int16_t nation) {
+  const KeptButtonLayout keptLayout;
   gMouseButtonSeen = 0;
   DisableColourCycling();
   bool drawn = false;

@@ -256,11 +256,12 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
 }
 
 TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
-  // The WW2 set starts with file 1; the sample set has no Obat001.obf.
+  // Batches start with file 1: a WW2 set and a sample set without it.
   Oob("ww2/Tqob002.obf", image_);
   fs::create_directories(dir_.path() / "sample");
   for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / "game data/oobs"))
-    if (entry.path().extension() == ".obf") fs::copy_file(entry.path(), dir_.path() / "sample" / entry.path().filename());
+    if (entry.path().extension() == ".obf" && entry.path().filename() != "obat001.obf")
+      fs::copy_file(entry.path(), dir_.path() / "sample" / entry.path().filename());
   struct Case {
     fs::path file;
     const char* question;

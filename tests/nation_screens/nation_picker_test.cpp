@@ -73,7 +73,9 @@ TEST_F(NationPickTest, WestGermanyIsNation44AndNationZeroIsNeverOffered) {
     ResetHarness();
     gScenario.nation[0] = kGermany;
     Pause().ThenCall([] {
-      EXPECT_EQ(HelpOf(2), "West Germany");
+      // The test's folder holds no order of battle for it, and the help
+      // says so after the name.
+      EXPECT_EQ(HelpOf(2), "West Germany - no order of battle file (obat044.obf)");
       // The ids of the grid run 2..93: none belongs to nation 0.
       int flags = 0;
       for (int id = 2; id <= 93; ++id) flags += HelpOf(id).empty() ? 0 : 1;
@@ -188,7 +190,8 @@ TEST_F(NationPickTest, PickerTextsNameTheNationOnScreen) {
     EXPECT_EQ(HelpOf(kContinue), "Pick nationality U.S. Army");
     EXPECT_EQ(HelpOf(kExit), "Cancel this selection");
     EXPECT_EQ(HelpOf(1000), "Player 1 nationality is U.S. Army");
-    EXPECT_EQ(HelpOf(FlagId(65)), "Finland") << "the picker names flags by the nation names";
+    EXPECT_EQ(HelpOf(FlagId(65)), "Finland - no order of battle file (obat065.obf)")
+        << "the picker names flags by the nation names";
   });
   ThenLeave(kContinue);
   PickNationScreen(0);

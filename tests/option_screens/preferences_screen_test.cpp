@@ -10,7 +10,9 @@
 #include "runtime/preferences_file.h"
 #include "runtime/settings.h"
 #include "tests/option_screens/option_screens_fixture.h"
+#include "tests/support/button_overlaps.h"
 #include "ui/sound.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -451,6 +453,73 @@ TEST(TextColourSchemes, EachSetsTheInkOfThePrintAndButtonStateTables) {
     }
   }
   std::memcpy(gTextColours, kept, sizeof kept);
+}
+
+}  // namespace
+
+namespace {
+
+// What the harness's font prints: "W" 8 pixels, "i" and "." 2, others 6.
+int HarnessTextWidth(const std::string& text) {
+  int width = 0;
+  for (const char c : text)
+    width += c == 'W' ? screentest::ScreenHarness::kWideWidth
+                      : (c == 'i' || c == '.') ? screentest::ScreenHarness::kNarrowWidth
+                                               : screentest::ScreenHarness::kGlyphWidth;
+  return width;
+}
+
+// The labels of the rows of both players' values are printed clear of the
+// arrow and number buttons beside them, and the screen's other buttons,
+// and at both screen sizes the same: "TANK TOUGHNESS" lost its "T" under
+// player 1's arrows.
+TEST_F(PreferencesScreenTest, RowLabelsStayClearOfTheButtons) {
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    harness.ClearPrinted();
+    std::string covered;
+    Script().ThenCall([&] {
+      for (const auto& p : harness.Printed()) {
+        if (p.pane != 5 || p.text.empty()) continue;
+        const int x0 = p.x, x1 = p.x + HarnessTextWidth(p.text);
+        const int y0 = p.y, y1 = p.y + screentest::ScreenHarness::kLineHeight - 1;
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (Button* b = m->first; b; b = b->next) {
+            if (!b->shape || b->caption[0]) continue;  // the arrows and the number buttons
+            if (x0 < b->x1 && b->x0 < x1 && y0 < b->y1 && b->y0 < y1 && covered.empty())
+              covered = "'" + p.text + "' under " + screentest::ButtonName(*b);
+          }
+      }
+    }).ThenKey(kEscape);
+    PreferencesScreen(1, 1);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(covered, "");
+    EXPECT_TRUE(PrintedExactly("TOUGHNESS"));
+  }
+  screentest::UseScreenSize(640);
+}
+
+// The screen below finds its buttons' layout as it left it: the least
+// width, the style, the font and the left margin.
+TEST_F(PreferencesScreenTest, LeavingPutsBackTheButtonLayoutOfTheScreenBelow) {
+  gMinButtonWidth = 33;
+  gButtonStyle = ButtonStyle{1, 1, 0, 1, 2, 3, nullptr};
+  // No font at all: told apart from every font the screen sets.
+  gFont = nullptr;
+  gTextLeft = 17;
+  Script().ThenKey(kEscape);
+  PreferencesScreen(1, 0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gMinButtonWidth, 33);
+  EXPECT_EQ(gButtonStyle.on, 1);
+  EXPECT_EQ(gButtonStyle.captionDy, 3);
+  EXPECT_EQ(gFont, nullptr) << "the font the screen below prints and sizes its buttons in";
+  EXPECT_EQ(gTextLeft, 17);
+  gFont = gFont1;
+  gMinButtonWidth = 0;
+  gButtonStyle = ButtonStyle{};
+  gTextLeft = 0;
 }
 
 }  // namespace

@@ -257,7 +257,7 @@ void TurnLoop() {
         return;
       }
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
-      const bool goesOn = CheckBattleEnd();
+      const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
         if (goesOn) {
           if (gTurnEnded == 1) {
@@ -279,6 +279,9 @@ void TurnLoop() {
       } else if (goesOn) {
         EndOfPhase(0);
         gScenario.phase = PHASE_TURN_SIDE1;
+      } else {
+        EndTheBattle();
+        return;
       }
       if (Player1HasPassword()) return;
     }
@@ -297,7 +300,7 @@ void TurnLoop() {
         if (SideGivesOrders(1) && !OrdersMenu(1)) return;
         if (!turnFile || gTurnEnded == 1) ComputerTurn(1);
       }
-      const bool goesOn = CheckBattleEnd();
+      const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
         if (goesOn) {
           if (gTurnEnded == 1) {
@@ -314,14 +317,17 @@ void TurnLoop() {
         WriteTurnFile(1);
         return;
       }
-      if (goesOn) {
-        EndOfPhase(1);
-        gScenario.phase = PHASE_TURN_SIDE0;
+      if (!goesOn) {
+        EndTheBattle();
+        return;
       }
+      EndOfPhase(1);
+      gScenario.phase = PHASE_TURN_SIDE0;
     }
-    const bool goesOn = CheckBattleEnd();
+    // The turn limit, once both sides have played the turn, as the campaign
+    // loops test it.
     if (gScenario.turn < 99) ++gScenario.turn;
-    if (!goesOn || gScenario.turn >= 99) {
+    if (gScenario.turn >= 99 || !CheckBattleEnd()) {
       EndTheBattle();
       return;
     }
@@ -448,14 +454,13 @@ void ComputerBuysForSide(int side) {
   SetMouseCursor(kCursorArrowKind);
 }
 
-bool CheckBattleEnd() {
-  // The debug switch counts for nothing in a turn-file game: the opponent
-  // could not see a result forced on his own machine.
-  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
-    gScenario.turn = gScenario.gameLength;
-    return false;
-  }
-  if (gScenario.turn > 98) return false;
+namespace {
+
+enum class ForcesVerdict { kGoesOn, kOver, kUndecided };
+
+// What the state of the two forces alone says: a broken side, or one with
+// nothing in good order, ends the battle whatever the turn.
+ForcesVerdict JudgeForces() {
   gSideBroken[0] = gSideBroken[1] = 0;
 
   int good[2] = {0, 0}, total[2] = {0, 0}, held[2] = {0, 0};
@@ -475,23 +480,53 @@ bool CheckBattleEnd() {
   if (gScenario.turn < gScenario.gameLength) {
     for (int u = 0; u < UnitLoopBound(); ++u) {
       const UnitRecord& r = gUnit[u];
-      if ((r.unitClass == 47 || r.unitClass == 60 || r.unitClass == 61) && r.damage == 0) return true;
+      if ((r.unitClass == 47 || r.unitClass == 60 || r.unitClass == 61) && r.damage == 0)
+        return ForcesVerdict::kGoesOn;
     }
     for (int u = 0; u < UnitLoopBound(); ++u) {
       const uint8_t arrives = gUnit[u].reinforceTurn;
-      if (arrives > 0 && arrives >= gScenario.turn) return true;
+      if (arrives > 0 && arrives >= gScenario.turn) return ForcesVerdict::kGoesOn;
     }
   }
 
-  if (good[0] == 0) return gScenario.turn <= gScenario.gameLength;
+  if (good[0] == 0) return gScenario.turn <= gScenario.gameLength ? ForcesVerdict::kGoesOn : ForcesVerdict::kOver;
   if (good[0] * 3 < total[0]) gSideBroken[0] = 1;
-  if (gSideBroken[0] && held[0] == 0) return false;
-  if (good[1] == 0) return false;
+  if (gSideBroken[0] && held[0] == 0) return ForcesVerdict::kOver;
+  if (good[1] == 0) return ForcesVerdict::kOver;
   if (good[1] * 3 < total[1]) gSideBroken[1] = 1;
-  if (gSideBroken[1] && held[1] == 0) return false;
+  if (gSideBroken[1] && held[1] == 0) return ForcesVerdict::kOver;
+  return ForcesVerdict::kUndecided;
+}
+
+// A result forced with the debug switch ends the battle at once.
+bool ForcedResultEnds() {
+  // The debug switch counts for nothing in a turn-file game: the opponent
+  // could not see a result forced on his own machine.
+  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
+    gScenario.turn = gScenario.gameLength;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool BattleGoesOnMidTurn() {
+  if (ForcedResultEnds()) return false;
+  if (gScenario.turn > 98) return false;
+  return JudgeForces() != ForcesVerdict::kOver;
+}
+
+bool CheckBattleEnd() {
+  if (ForcedResultEnds()) return false;
+  if (gScenario.turn > 98) return false;
+  const ForcesVerdict verdict = JudgeForces();
+  if (verdict != ForcesVerdict::kUndecided) return verdict == ForcesVerdict::kGoesOn;
 
   if (Player1HasPassword()) return gScenario.turn != gScenario.gameLength;
-  if (gScenario.scenarioBattle) return gScenario.turn < gScenario.gameLength;
+  // Asked with the turn about to be played, as every loop asks once the
+  // counter has gone up: a stored battle plays its last turn too.
+  if (gScenario.scenarioBattle) return gScenario.turn <= gScenario.gameLength;
   if (gScenario.turn == gScenario.gameLength && gScenario.gameLength > 0 && RandomBelow(99) < 25)
     ++gScenario.gameLength;
   if (gScenario.gameLength > 0 && gScenario.turn > gScenario.gameLength) return false;
@@ -664,6 +699,8 @@ void RunBattle() {
   ClearActiveMenus();
   gCamp = 0;
   gQuitToMenu = 0;
+  // A campaign battle left earlier must not silence this battle's report.
+  gBattleAbandoned = 0;
   gEditorMode = 0;
   gScenario.campaignStarted = 0;
   gLastBattleTurns = 0;

@@ -9,9 +9,14 @@
 // the title menu (the game was handed over, left, or is over).
 void RunBattle();
 
-// True while the battle goes on; false when it is over. May lengthen the
-// game by a turn and sets gSideBroken.
+// True while the battle goes on; false when it is over. Asked once a turn
+// with the counter on the turn about to be played. May lengthen the game by
+// a turn and sets gSideBroken.
 bool CheckBattleEnd();
+// The test between the two sides' halves of a turn: only a side that broke
+// (or a forced result) ends the battle there; the turn limit waits for the
+// end of the turn, so both sides play every turn.
+bool BattleGoesOnMidTurn();
 // Both sides' air strikes for this battle (gAirControl).
 void AllocateAirControl();
 // Writes the turn file of the current turn-file slot when forced or when

@@ -587,6 +587,8 @@ void CampaignSummaryScreen(int final) {
 }
 
 void CampaignLoop() {
+  // A battle left before (this campaign's or another's) is not this one.
+  gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenCampaign()) return;
   gCampNum = 1;
   gCamp = 1;

@@ -111,6 +111,7 @@ void ClearPasswords() {
 void ResetFlowState() {
   ResetEngagementRanges();
   gQuitToMenu = 0;
+  gBattleAbandoned = 0;
   ResetTurnFileCounters();
   gMapSidesLocked = 0;
   gScenario.scenarioBattle = 0;

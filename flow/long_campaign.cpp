@@ -469,6 +469,8 @@ bool LongCampaignSetupScreen() {
 }
 
 void LongCampaignLoop() {
+  // A battle left before (this campaign's or another's) is not this one.
+  gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenLongCampaign()) return;
   gCampNum = 4;
   gCamp = 1;

@@ -24,12 +24,16 @@
 #include "mapgen/locations.h"
 #include "mapgen/map_features.h"
 #include "platform/sal.h"
+#include "platform/vfx.h"
 #include "save/pbem_verify.h"
 #include "save/save_container.h"
 #include "screens/line_up.h"
 #include "screens/slot_screens.h"
+#include "ui/panes.h"
 #include "ui/shell_services.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
+#include "ui/waits.h"
 #include "world/battle_state.h"
 #include "world/hex_occupancy.h"
 #include "world/map_objects.h"
@@ -81,18 +85,53 @@ bool Player2HasPassword() { return gEmail.password[1][0] != '\0'; }
 
 int16_t Pref(int index) { return gPref[index]; }
 
-// The turn file after a side's phase of a turn-file game: the counters
-// note one more exit of that player.
-void WriteTurnFile(int side) {
+// A failed write of the turn file, with its reason, and whether the player
+// wants to try again; without, the file keeps the turn last sent.
+bool AskToRetryTurnFile(const char* reason) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, 250 + dy);
+  if (slot < 0) return false;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "The turn file was NOT saved: %.60s", reason);
+  PrintAt(6, 18, "Nothing of this turn reaches your opponent until it is.");
+  PrintAt(6, 32, "Try again? Y/N");
+  gCurrentPane = kept;
+  const bool again = WaitForKeyLowered() == 'y';
+  ClosePopupPane(slot);
+  return again;
+}
+
+// Writes the turn file of the current slot, the security store first (a
+// store that does not know this turn would refuse the file later); a
+// failure is shown and may be tried again. False when the player gave up.
+bool WriteTurnFileFor(int side, int loads, int exits) {
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_TURN_FILE, list);
-  // A store that does not know this turn would refuse the file later.
-  if (!UpdatePbemCounters(gPbemSlot, side, 0, 1)) {
-    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
-    return;
+  bool storeDone = false;
+  for (;;) {
+    const char* reason = nullptr;
+    char why[sizeof gContainerError] = {};
+    if (!storeDone && !UpdatePbemCounters(gPbemSlot, side, loads, exits)) {
+      reason = "the security store could not be updated";
+    } else {
+      // Counted once: a second try must not count the exit again.
+      storeDone = true;
+      if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) return true;
+      std::snprintf(why, sizeof why, "%s", gContainerError);
+      reason = why;
+    }
+    std::fprintf(stderr, "Turn file: %s\n", reason);
+    if (!AskToRetryTurnFile(reason)) return false;
   }
-  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
-    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+}
+
+// The turn file after a side's phase of a turn-file game: the counters
+// note one more exit of that player. The file then goes to the other one.
+void WriteTurnFile(int side) {
+  if (WriteTurnFileFor(side, 0, 1)) TellTurnFileToSend(side == 0 ? 2 : 1);
 }
 
 // The side's purchase by hand; false when it was abandoned.
@@ -189,7 +228,11 @@ bool SetUpNewBattle() {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
     PbemSecurityScreen(0);
     if (Player1HasPassword()) {
-      SaveGameScreen(1);
+      const int slot = SaveGameScreen(1);
+      if (slot >= 0) {
+        gPbemSlot = static_cast<int16_t>(slot);
+        TellTurnFileToSend(2);
+      }
       return false;
     }
     if (gGameMode == 2) {
@@ -683,16 +726,27 @@ void ChooseBattleLocation() {
   }
 }
 
-void SavePbemGame(int side, bool force) {
-  if (!force && !Player2HasPassword()) return;
-  int32_t list[kChunkListLength];
-  ChunkListForKind(SAVE_TURN_FILE, list);
-  if (!UpdatePbemCounters(gPbemSlot, side, 0, 0)) {
-    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
-    return;
-  }
-  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
-    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+bool SavePbemGame(int side, bool force) {
+  if (!force && !Player2HasPassword()) return false;
+  return WriteTurnFileFor(side, 0, 0);
+}
+
+void TellTurnFileToSend(int player) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_TURN_FILE, gPbemSlot, 0);
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, 236 + dy);
+  if (slot < 0) return;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "Turn file saved. Send this file to player %d:", player);
+  PrintAt(6, 18, "%.80s", path);
+  gCurrentPane = kept;
+  PresentScreen();
+  DelayOrInput(5000);
+  ClosePopupPane(slot);
 }
 
 void RunBattle() {
@@ -729,7 +783,7 @@ void RunBattle() {
     }
     if (gScenario.phase == PHASE_LOADED_START) {
       gScenario.phase = PHASE_PURCHASE_SIDE1;
-      SavePbemGame(0, true);
+      if (SavePbemGame(0, true)) TellTurnFileToSend(2);
       return;
     }
     if (!LinkSendTurnFirst()) {
@@ -753,7 +807,7 @@ void RunBattle() {
         if (gScenario.turn > 98) return;
         gScenario.phase = PHASE_DEPLOY_SIDE0;
         if (Player1HasPassword()) {
-          SavePbemGame(0, false);
+          if (SavePbemGame(0, false)) TellTurnFileToSend(1);
           return;
         }
       }

@@ -20,8 +20,11 @@ bool BattleGoesOnMidTurn();
 // Both sides' air strikes for this battle (gAirControl).
 void AllocateAirControl();
 // Writes the turn file of the current turn-file slot when forced or when
-// player 2 has a password.
-void SavePbemGame(int side, bool force);
+// player 2 has a password. A failed write is shown to the player, who may
+// try again; false when nothing was written.
+bool SavePbemGame(int side, bool force);
+// Names the turn file just saved in gPbemSlot and the player it goes to.
+void TellTurnFileToSend(int player);
 // Frees every unit record (and its dug-in mark) of the side.
 void ResetSideUnits(int16_t side);
 // Frees every formation record of the side.

@@ -298,7 +298,10 @@ void StartSelection(const TitleState& s) {
         gScenario.scenarioBattle = 1;
         RefreshLoadedBattle();
         ApplyReinforcementSchedule();
-        RunBattle();
+        if (gScenario.phase == PHASE_LOADED_START)
+          HandLoadedBattleToPlayer2();
+        else
+          RunBattle();
         gScenario.scenarioBattle = 0;
       }
       break;
@@ -339,10 +342,9 @@ void StartSelection(const TitleState& s) {
         do {
           PbemSecurityScreen(0);
         } while (gEmail.password[0][0] == '\0');
-        gPbemSlot = static_cast<int16_t>(slot);
-        (void)UpdatePbemCounters(slot, 0, 0, 0);
-        SaveGameScreen(1);
-        RunBattle();
+        // The turn file goes to the turn-file slot player 1 picks, once:
+        // the tournament's own slot number is no turn-file slot of his.
+        HandLoadedBattleToPlayer2();
         gScenario.scenarioBattle = 0;
       }
       break;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "flow/battle_flow.h"
 #include "flow/phase_menus.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
@@ -256,6 +257,15 @@ void PbemSecurityScreen(int16_t side) {
   ClearActiveMenus();
 }
 
+bool HandLoadedBattleToPlayer2() {
+  gScenario.phase = PHASE_PURCHASE_SIDE1;
+  const int slot = SaveGameScreen(1);
+  if (slot < 0) return false;
+  gPbemSlot = static_cast<int16_t>(slot);
+  TellTurnFileToSend(2);
+  return true;
+}
+
 bool SetP2PasswordScreen(int16_t proving) {
   gGameMode = 2;
   if (proving == 1) {
@@ -370,12 +380,9 @@ void SetPlayerControlScreen(int16_t how) {
     gLoadedForces = 1;
     gScenario.phase = PHASE_LOADED_START;
     PbemSecurityScreen(0);
-    if (gEmail.password[0][0] != '\0') {
-      (void)UpdatePbemCounters(gPbemSlot, 0, 0, 0);
-      SaveGameScreen(1);
-    } else {
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    // With a password the battle becomes a turn-file game: the caller hands
+    // it to player 2 once the loaded battle is set up (HandLoadedBattleToPlayer2).
+    if (gEmail.password[0][0] == '\0') gScenario.phase = PHASE_TURN_SIDE0;
   } else if (gGameMode == 2 && gScenario.turn < 1) {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
     gLoadedForces = 0;

@@ -189,10 +189,12 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   return true;
 }
 
-void RunSaveList(const SaveListSpec& s) {
+// The slot saved in, -1 when the list was left without saving.
+int RunSaveList(const SaveListSpec& s) {
   Backdrop backdrop;
   Menu menu;
   int first = 0;
+  int saved = -1;
   for (;;) {
     DrawSaveList(s, backdrop, &menu, first);
     const int16_t id = WaitForButton();
@@ -203,11 +205,15 @@ void RunSaveList(const SaveListSpec& s) {
       if (first + kSlotsPerPage <= s.lastSlot) first += kSlotsPerPage;
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
       const int slot = first + id - kFirstSlotButton;
-      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) break;
+      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) {
+        saved = slot;
+        break;
+      }
     }
   }
   CloseMenu(&menu);
   ResetMouseButtons();
+  return saved;
 }
 
 const char* EmptyListText(int kind, int slot, char* buffer, int size) {
@@ -273,7 +279,7 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
-void SaveGameScreen(int turnFile) {
+int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
                              396,
                              turnFile ? kLastTurnFileSlot : kLastSlot,
@@ -283,7 +289,7 @@ void SaveGameScreen(int turnFile) {
                              turnFile ? ReadTurnTitle : ReadGameTitle,
                              turnFile ? WriteTurnTitle : WriteGameTitle,
                              DefaultTitle::kGame};
-  RunSaveList(spec);
+  return RunSaveList(spec);
 }
 
 void SaveMapScreen() {

@@ -430,13 +430,18 @@ bool CampaignBattlePurchase(bool sideZeroOnly) {
   gMineBuy = 0;
   const bool bought = PurchaseScreen(0);
   gMineBuy2[0] = static_cast<int16_t>(gMineBuy);
-  gCamp = 1;
-  if (!bought || sideZeroOnly) return bought;
+  if (!bought || sideZeroOnly) {
+    gCamp = 1;
+    return bought;
+  }
   gAllowed = EnemyAllowance(ForceValue(0));
   gSpent = 0;
   if (gPref[PREF_POINT1] > 0) gAllowed = static_cast<uint16_t>(gPref[PREF_POINT1]);
   gMineBuy = 0;
+  // The enemy is bought for this battle alone, as the support was: bought
+  // as campaign core it would be kept, remounted and outlive the battle.
   ComputerBuysForSide(1);
+  gCamp = 1;
   return true;
 }
 

@@ -800,6 +800,9 @@ void RunBattle() {
           DeployMenu(0);
           if (gScenario.turn > 98) return;
           gScenario.phase = PHASE_TURN_SIDE0;
+          // Defenders start dug in here as in every other kind of game.
+          DigInAtStart(0);
+          DigInAtStart(1);
           TurnLoop();
           return;
         }

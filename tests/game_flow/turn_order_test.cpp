@@ -101,6 +101,43 @@ TEST_F(TurnOrderTest, ASideThatBreaksInSideZerosHalfEndsTheBattleThere) {
   EXPECT_EQ(gScenario.phase, PHASE_ENDED);
 }
 
+// Two people at one machine: once both have deployed, a defending side
+// starts dug in, as against the computer or by turn file.
+TEST_F(TurnOrderTest, InAHotSeatGameTheDefendersStartDugIn) {
+  SetUpBattle(true, 3);
+  gScenario.mission[0] = 3;  // side 0 defends
+  gScenario.mission[1] = 0;
+  gScenario.turn = 0;
+  gScenario.phase = PHASE_DEPLOY_SIDE1;
+  int dugIn = -1, defenders = 0;
+  bool askedToEnd = false;
+  std::function<void()> person = [&] {
+    if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("QUIT DEPLOY")) {
+        Screen().ClickButton(6);
+      } else if (CaptionShown("EXIT GAME") && CaptionShown("START TURN") && !askedToEnd) {
+        dugIn = 0;
+        for (int u = 0; u < UnitLoopBound(); ++u)
+          if (gUnit[u].inUse && gUnit[u].side == 0) {
+            ++defenders;
+            if (gUnit[u].dugIn) ++dugIn;
+          }
+        askedToEnd = true;
+        Screen().ClickButton(5);
+        Screen().ThenKey('y');
+        return;
+      } else if (!askedToEnd) {
+        Screen().Key(27);
+      }
+    }
+    if (!askedToEnd) Screen().ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  RunBattle();
+  EXPECT_GT(defenders, 0);
+  EXPECT_EQ(dugIn, defenders) << "every defender on open ground dug in";
+}
+
 // A campaign battle the player left marks itself abandoned; the mark is the
 // campaign's, and the next battle is reported and scored all the same.
 TEST_F(TurnOrderTest, ABattleLeftInACampaignDoesNotSilenceTheNextBattlesReport) {

@@ -139,7 +139,7 @@ void ResetFlowState() {
 struct TitleState {
   int kind = 1;
   int page = 0;
-  int selected = -1;
+  int selected = kFirstSlot;  // the first slot of the page
   int32_t textOffset = 0;
   int32_t continuation = 0;
   bool campaignMode = false;
@@ -539,6 +539,8 @@ void MainMenu() {
     }
     const int16_t id = PollButtons(1);
     if (id == -1) {
+      // Between choices the top line tells what the button under the mouse does.
+      ShowHoverInfo(0, 0);
       SalServeMessages();
       PresentScreen();
       SalSleep(5);

@@ -144,18 +144,9 @@ bool CheckPriorityHexes(const PriorityPoint (*points)[kPriorityPoints], char* wh
   return true;
 }
 
-// A tile number is -1 (none) or a frame of a tile file.
-bool TileOk(int tile) { return tile >= -1; }
-
 bool CheckHexes(const LoadedTables& t, char* why, size_t size) {
   for (int x = 0; x < kMapColumns; ++x)
     for (int y = 0; y < kMapRows; ++y) {
-      for (int layer = 0; layer < kTileLayerCount; ++layer) {
-        if (!t.tileLayers[layer]) continue;
-        const int tile = t.tileLayers[layer][x][y];
-        if (!TileOk(tile))
-          return Bad(why, size, "hex %d,%d: %s tile %d is no tile", x, y, kTileLayerNames[layer], tile);
-      }
       if (t.terrainIds) {
         const int id = t.terrainIds[x][y];
         if (!IsTerrainClass(id)) return Bad(why, size, "hex %d,%d: terrain class %d is no class", x, y, id);
@@ -164,18 +155,12 @@ bool CheckHexes(const LoadedTables& t, char* why, size_t size) {
         const EdgeRecord& e = t.edges[x][y];
         if (e.count > kEdgeTilesPerHex)
           return Bad(why, size, "hex %d,%d: %d edge tiles where %d fit", x, y, e.count, kEdgeTilesPerHex);
-        for (int i = 0; i < e.count; ++i) {
-          const int tile = e.tiles[i];
-          if (tile < 0) return Bad(why, size, "hex %d,%d: edge tile %d is no tile", x, y, tile);
-        }
       }
     }
   return true;
 }
 
 }  // namespace
-
-const char* const kTileLayerNames[kTileLayerCount] = {"terrain", "river", "road", "paved road", "field", "smoke"};
 
 bool CheckLoadedLinks(const LoadedTables& t, char* why, size_t size) {
   if (t.units && !CheckRecords(t, why, size)) return false;

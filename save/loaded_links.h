@@ -1,7 +1,7 @@
 // The references between the records a game file brings: units, their
 // formations, leaders, carriers and passengers, the slot tables they name,
 // nations and map positions; the computer's way points, priority hexes and
-// formation table; the tile numbers and terrain classes of every hex. A file
+// formation table; the terrain class and edge tiles of every hex. A file
 // passes only when every link either says "none" or names a record inside
 // its table, and no chain of carriers or passengers runs in a loop, so the
 // rules never follow a link out of a table.
@@ -15,13 +15,10 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-// The tile layers of a hex, in the order of LoadedTables::tileLayers.
-constexpr int kTileLayerCount = 6;
-// Their names in the reasons given: terrain, river, road, paved road, field
-// and smoke tiles.
-extern const char* const kTileLayerNames[kTileLayerCount];
-
 using MapLayer = int16_t[kMapRows];
+
+// (The tile numbers of the layers need no check: any value names "none"
+// or a frame of a tile file within the table, and drawing checks the frame.)
 
 // The tables as a load would leave them (each kMaxUnits, kMaxFormations,
 // kMaxUnits and kMapObjectCount records long). The map and computer tables
@@ -35,7 +32,6 @@ struct LoadedTables {
   const int16_t (*wayPoints)[kWayPointsPerFormation][2] = nullptr;  // kMaxFormations
   const uint8_t* formationControl = nullptr;                         // kMaxFormations
   const PriorityPoint (*priority)[kPriorityPoints] = nullptr;       // both sides
-  const MapLayer* tileLayers[kTileLayerCount] = {};                  // kMapColumns each
   const MapLayer* terrainIds = nullptr;
   const EdgeRecord (*edges)[kMapRows] = nullptr;
 };

@@ -49,8 +49,7 @@ constexpr int kBlockUnits = 1, kBlockMapObjects = 17, kBlockLeaders = 34, kBlock
               kBlockScenario = 37;
 constexpr int kBlockWayPoints = 18, kBlockFormationControl = 19, kBlockEdges = 28, kBlockTerrainIds = 29,
               kBlockPriority = 40;
-// The tile layers, in the order of LoadedTables::tileLayers.
-constexpr int kTileLayerBlocks[kTileLayerCount] = {2, 3, 4, 5, 6, 7};
+
 
 bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
 bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
@@ -364,9 +363,6 @@ bool CheckStagedLinks(const Staging& s) {
   if (Staged(s, kBlockWayPoints)) tables.wayPoints = StagedTable(s, kBlockWayPoints, gWay);
   if (Staged(s, kBlockFormationControl)) tables.formationControl = StagedTable(s, kBlockFormationControl, gFormCon);
   if (Staged(s, kBlockPriority)) tables.priority = StagedTable(s, kBlockPriority, gPri);
-  int16_t (*const layers[kTileLayerCount])[kMapRows] = {gTerrain, gRiver, gRoad, gPaved, gField, gSmoke};
-  for (int i = 0; i < kTileLayerCount; ++i)
-    if (Staged(s, kTileLayerBlocks[i])) tables.tileLayers[i] = StagedTable(s, kTileLayerBlocks[i], layers[i]);
   if (Staged(s, kBlockTerrainIds)) tables.terrainIds = StagedTable(s, kBlockTerrainIds, gTerId);
   if (Staged(s, kBlockEdges)) tables.edges = StagedTable(s, kBlockEdges, gEdge);
   char why[120] = "";

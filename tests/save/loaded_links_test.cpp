@@ -145,20 +145,17 @@ TEST(LoadedLinks, TheFirstBadRecordIsNamed) {
   EXPECT_EQ(t.Check(), "unit 2: spotter 6000 is no unit");
 }
 
-// The computer's tables and the map's tile numbers: a sound battle has
-// empty or in-map way points and priority hexes, tiles or "none" in every
-// layer, terrain classes of the table and at most six edge tiles a hex.
+// The computer's tables and the map's terrain: a sound battle has empty or
+// in-map way points and priority hexes, terrain classes of the table and at
+// most six edge tiles a hex.
 struct MapTables {
   std::vector<int16_t> way = std::vector<int16_t>(kMaxFormations * kWayPointsPerFormation * 2, -1);
   std::vector<uint8_t> control = std::vector<uint8_t>(kMaxFormations, 0);
   std::vector<PriorityPoint> priority = std::vector<PriorityPoint>(2 * kPriorityPoints, PriorityPoint{0, 0, 222, 222});
-  std::vector<std::vector<int16_t>> layers =
-      std::vector<std::vector<int16_t>>(kTileLayerCount, std::vector<int16_t>(kMapColumns * kMapRows, -1));
   std::vector<int16_t> terrain = std::vector<int16_t>(kMapColumns * kMapRows, 2);
   std::vector<EdgeRecord> edges = std::vector<EdgeRecord>(kMapColumns * kMapRows);
 
   MapTables() {
-    for (int16_t& t : layers[0]) t = 31;
     way[0] = 159;
     way[1] = 199;
     control[3] = 1;
@@ -173,7 +170,6 @@ struct MapTables {
     t.wayPoints = reinterpret_cast<const int16_t(*)[kWayPointsPerFormation][2]>(way.data());
     t.formationControl = control.data();
     t.priority = reinterpret_cast<const PriorityPoint(*)[kPriorityPoints]>(priority.data());
-    for (int i = 0; i < kTileLayerCount; ++i) t.tileLayers[i] = reinterpret_cast<const MapLayer*>(layers[i].data());
     t.terrainIds = reinterpret_cast<const MapLayer*>(terrain.data());
     t.edges = reinterpret_cast<const EdgeRecord(*)[kMapRows]>(edges.data());
     char why[120] = "";
@@ -197,13 +193,9 @@ TEST(LoadedLinks, TheComputersTablesAndTheMapsTileNumbersAreCheckedToo) {
        [](MapTables& t) { t.priority[kPriorityPoints + 4] = PriorityPoint{1, 0, 3, 200}; }},
       {"side 0: priority hex 0 at -2,0 lies outside the map",
        [](MapTables& t) { t.priority[0] = PriorityPoint{1, 0, -2, 0}; }},
-      {"hex 4,9: terrain tile -2 is no tile", [](MapTables& t) { t.layers[0][MapTables::Hex(4, 9)] = -2; }},
-      {"hex 0,1: river tile -300 is no tile", [](MapTables& t) { t.layers[1][MapTables::Hex(0, 1)] = -300; }},
-      {"hex 159,199: smoke tile -5 is no tile", [](MapTables& t) { t.layers[5][MapTables::Hex(159, 199)] = -5; }},
       {"hex 10,10: terrain class 550 is no class", [](MapTables& t) { t.terrain[MapTables::Hex(10, 10)] = 550; }},
       {"hex 10,11: terrain class -1 is no class", [](MapTables& t) { t.terrain[MapTables::Hex(10, 11)] = -1; }},
       {"hex 0,5: 7 edge tiles where 6 fit", [](MapTables& t) { t.edges[5].count = 7; }},
-      {"hex 0,5: edge tile -1 is no tile", [](MapTables& t) { t.edges[5].tiles[2] = -1; }},
   };
   for (const auto& c : cases) {
     MapTables t;

@@ -65,9 +65,9 @@ inline void FillTables(uint8_t seed) {
   gScenario.deployMark = 0;
   gScenario.containerFlag = 0;
   std::memset(gFormCon, 0, sizeof gFormCon);
-  // A load refuses way points and priority hexes off the map, tile numbers
-  // below -1, terrain classes outside their table and more edge tiles than
-  // a hex holds: the filled values are kept within them.
+  // A load refuses way points and priority hexes off the map, terrain
+  // classes outside their table and more edge tiles than a hex holds: the
+  // filled values are kept within them.
   for (auto& formation : gWay)
     for (auto& point : formation) {
       point[0] = static_cast<int16_t>((point[0] & 0x7FFF) % (kMapColumns + 1) - 1);
@@ -75,16 +75,11 @@ inline void FillTables(uint8_t seed) {
     }
   for (auto& side : gPri)
     for (PriorityPoint& p : side) p.used = 0;
-  for (auto* layer : {gTerrain, gRiver, gRoad, gPaved, gField, gSmoke})
-    for (int x = 0; x < kMapColumns; ++x)
-      for (int y = 0; y < kMapRows; ++y)
-        if (layer[x][y] < -1) layer[x][y] = static_cast<int16_t>(layer[x][y] & 0x7FFF);
   for (int x = 0; x < kMapColumns; ++x)
     for (int y = 0; y < kMapRows; ++y) {
       gTerId[x][y] = static_cast<int16_t>((gTerId[x][y] & 0x7FFF) % kTerrainClassCount);
       EdgeRecord& e = gEdge[x][y];
       e.count = static_cast<uint8_t>(e.count % (kEdgeTilesPerHex + 1));
-      for (int16_t& t : e.tiles) t = static_cast<int16_t>(t & 0x7FFF);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "flow/battle_flow.h"
+#include "flow/game_flow.h"
 #include "flow/phase_menus.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
@@ -329,6 +330,8 @@ bool SetP2PasswordScreen(int16_t proving) {
 }
 
 void SetPlayerControlScreen(int16_t how) {
+  // A loaded game would otherwise replay the draws of the game that saved it.
+  SeedRandomFromTime();
   int index = 2;
   if (gEmail.controlValid) {
     gGameMode = gEmail.gameMode;

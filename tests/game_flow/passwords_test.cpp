@@ -3,6 +3,8 @@
 // turn file of the older kind with its password as typed still plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "save/save_container.h"
 #include "save/security_store.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "world/random.h"
 #include "world/scenario.h"
 
 namespace flowtest {
@@ -95,6 +98,21 @@ TEST_F(TurnFileTest, TheTurnFileCarriesOnlyTheHashAndLoadsBackToTheSamePassword)
   EXPECT_TRUE(PasswordMatches(gEmail.password[0], "KILO7"));
   EXPECT_TRUE(PasswordMatches(gEmail.password[1], "lima8"));
   EXPECT_FALSE(PasswordMatches(gEmail.password[0], "lima8"));
+}
+
+// The control screen starts the random draws afresh from the clock: a
+// loaded game does not replay the draws of the machine that saved it.
+TEST_F(TurnFileTest, ThePlayerControlScreenSeedsTheDrawsFromTheClock) {
+  RandomSeed(7);
+  RandomBelow(93);  // the screen's two portrait rows
+  RandomBelow(92);
+  const int unseeded[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  RandomSeed(7);
+  Click(199);
+  RunPlan();
+  SetPlayerControlScreen(-1);
+  const int drawn[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  EXPECT_FALSE(std::equal(drawn, drawn + 3, unseeded));
 }
 
 TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {

@@ -755,6 +755,7 @@ void RunBattle() {
   gQuitToMenu = 0;
   // A campaign battle left earlier must not silence this battle's report.
   gBattleAbandoned = 0;
+  gKeepRounds = 0;
   gEditorMode = 0;
   gScenario.campaignStarted = 0;
   gLastBattleTurns = 0;

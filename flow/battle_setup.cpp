@@ -104,6 +104,8 @@ class SetupScreen {
     gScenario.visibility = static_cast<uint8_t>(v);
     ReadIniGameSection();
     SetMissions(2);
+    // A battle starts with fire spending its rounds.
+    gKeepRounds = 0;
     gStoredMap = 0;
     gGameMode = 3;
     gPlayerComputer[0] = 0;

@@ -565,8 +565,11 @@ void MainMenu() {
         gGameRunning = 0;
         break;
       case kEditor:
+        // The author sees both sides' objects on the map.
         gEditorMode = 1;
+        gRevealAll = 1;
         ScenarioEditorSetup();
+        gRevealAll = 0;
         gEditorMode = 0;
         break;
       case kEncyclopaedia:

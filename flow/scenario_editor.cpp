@@ -127,6 +127,7 @@ class ScenarioEditor {
     ClearActiveMenus();
     gMapSidesLocked = 0;
     ReadIniGameSection();
+    gKeepRounds = 0;
 
     gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
     mission_ = 2;

@@ -143,9 +143,11 @@ TEST_F(TurnOrderTest, InAHotSeatGameTheDefendersStartDugIn) {
 TEST_F(TurnOrderTest, ABattleLeftInACampaignDoesNotSilenceTheNextBattlesReport) {
   SetUpBattle(true, 1);
   gBattleAbandoned = 1;
+  gKeepRounds = 1;  // and rounds are spent again from the battle's start
   gScenario.result[0] = -2;
   gScenario.result[1] = 2;
   Play();
+  EXPECT_EQ(gKeepRounds, 0);
   EXPECT_TRUE(reportShown_) << "the battle report was shown";
   EXPECT_EQ(gScenario.result[0], 2) << "nothing lost on either side: side 0's decisive victory";
   EXPECT_EQ(gBattleAbandoned, 0);

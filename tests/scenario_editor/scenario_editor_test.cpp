@@ -295,6 +295,32 @@ TEST_F(EditorTest, AMapSizeFromTheFilesPreferencesIsHeldToTheTables) {
   }
 }
 
+// The scenario editor shows both sides' objects while it runs; both set-up
+// screens start with fire spending its rounds.
+TEST_F(EditorTest, TheEditorRevealsEveryObjectAndTheSetUpsSpendRounds) {
+  int revealedInEditor = -1, keepInEditor = -1, keepInSetUp = -1;
+  Do([] { gKeepRounds = 1; });
+  Click(kTitleEditor);
+  Wait(kEditorExit).Do([&] {
+    revealedInEditor = gRevealAll;
+    keepInEditor = gKeepRounds;
+    gKeepRounds = 1;
+  });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(4);
+  Wait(199).Do([&] { keepInSetUp = gKeepRounds; });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_EQ(revealedInEditor, 1);
+  EXPECT_EQ(gRevealAll, 0) << "and no longer once it closed";
+  EXPECT_EQ(keepInEditor, 0);
+  EXPECT_EQ(keepInSetUp, 0);
+}
+
 // The editor's purchase has no EXIT: leaving it so would take the bought
 // units off the map and hide them.
 TEST_F(EditorTest, TheEditorsPurchaseOffersNoExit) {

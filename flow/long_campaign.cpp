@@ -368,8 +368,7 @@ bool OpenLongCampaign() {
   ChooseBattleLocation();
   std::memset(gScenario.resultCount, 0, sizeof gScenario.resultCount);
 
-  gAllowed = static_cast<uint16_t>(RandomBelow(250) + 10 * gScenario.campaignStart[1] + 550);
-  if (gPref[PREF_POINT0] > 0) gAllowed = static_cast<uint16_t>(gPref[PREF_POINT0]);
+  gAllowed = OpeningPoints(static_cast<uint16_t>(RandomBelow(250) + 10 * gScenario.campaignStart[1] + 550));
   BuyCommandFormation(0);
   const bool bought = PurchaseScreen(0);
   gAirControl[0] = air[0];

@@ -138,6 +138,19 @@ TEST_F(CampaignServices, TheEnemyIsBoughtForTheBattleNotForTheCore) {
       EXPECT_EQ(gUnit[u].coreUnit, 1) << "the player's core stays core";
 }
 
+// The BATTLE POINTS preference is an unsigned word: above 32767 it still
+// sets the opening purchase.
+TEST_F(CampaignServices, BattlePointsOfAnyValueSetTheOpeningPurchase) {
+  const struct {
+    uint16_t preference, drawn, expected;
+  } cases[] = {{0, 1234, 1234}, {300, 1234, 300}, {32768, 1234, 32768}, {65000, 1234, 65000}};
+  for (const auto& c : cases) {
+    gPref[PREF_POINT0] = static_cast<int16_t>(c.preference);
+    EXPECT_EQ(OpeningPoints(c.drawn), c.expected) << c.preference;
+  }
+  gPref[PREF_POINT0] = 0;
+}
+
 TEST_F(CampaignServices, FixCostsAndFixes) {
   const struct Case {
     int damage, cost, shown, fix;

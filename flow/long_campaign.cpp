@@ -484,13 +484,15 @@ void LongCampaignLoop() {
       if (gScenario.turn > 98 && gBattleAbandoned) return;
       ScoreBattle();
       if (CommanderLost(0)) {
+        // The campaign ends, but its last battle still counts: tidied up,
+        // its experience given and its result in the record.
         SpecialBattleScreen(99);
         gScenario.year = kCampaignOverYear;
-        break;
+      } else {
+        ClearActiveMenus();
+        gScenario.phase = PHASE_ENDED;
+        SaveGameScreen(0);
       }
-      ClearActiveMenus();
-      gScenario.phase = PHASE_ENDED;
-      SaveGameScreen(0);
     }
     ClearBattlePane();
     TidyUpCampaignBattle();

@@ -523,6 +523,10 @@ int SpecialBattleScreen(int number) {
   SetMessageInk(118);
   PrintAt(260, 50, "SPECIAL BATTLE");
   if (number == 2) {
+    // The choice is told on the screen itself, whatever the text file holds.
+    SetMessageInk(14);
+    PrintAt(124, 346, "Attack: fight the enemy now, on the same ground, without refit.");
+    PrintAt(124, 358, "Don't attack: refit your forces first, then fight the next battle.");
     AddShapeButtonText(&menu, 1, 270, 390, gMenuButtonShapes[0], 5, "%s", "Attack");
     SetHelpText(1, "Attack now without refit");
     AddShapeButtonText(&menu, 2, 270, 420, gMenuButtonShapes[0], 5, "%s", "Don't attack");

@@ -151,6 +151,15 @@ TEST_F(CampaignServices, BattlePointsOfAnyValueSetTheOpeningPurchase) {
   gPref[PREF_POINT0] = 0;
 }
 
+// The pursuit offers Attack and Don't attack: the screen says what each does.
+TEST_F(CampaignServices, TheSpecialBattleScreenExplainsItsChoice) {
+  Screen().ClearPrinted();
+  Screen().ThenCall([] {}).ThenClickButton(2);
+  EXPECT_EQ(SpecialBattleScreen(2), 2);
+  EXPECT_TRUE(Screen().PrintedContains("Attack: fight the enemy now, on the same ground, without refit."));
+  EXPECT_TRUE(Screen().PrintedContains("Don't attack: refit your forces first"));
+}
+
 TEST_F(CampaignServices, FixCostsAndFixes) {
   const struct Case {
     int damage, cost, shown, fix;

@@ -79,7 +79,7 @@ void EnterPassword(int side, const char* prompt) {
   PrintAt(8, 4, "%s", prompt);
   PresentScreen();
   char typed[kPasswordLimit] = {};
-  EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
+  EditSecretLine(slot, typed, kPasswordLimit, 8, 20);
   StorePasswordHash(gEmail.password[side & 1], typed);
   std::memset(typed, 0, sizeof typed);
   gEmail.passwordEntered[side & 1] = 1;
@@ -150,7 +150,7 @@ bool PasswordPrompt(int16_t side) {
   PrintAt(8, 6, "%s player enter your password", NationName(gScenario.nation[side]).c_str());
   PresentScreen();
   char typed[kPasswordLimit] = {};
-  EditLine(slot, typed, 1, kPasswordLimit, 8, 24, "");
+  EditSecretLine(slot, typed, kPasswordLimit, 8, 24);
   const bool right = gEmail.password[side][0] != '\0' && PasswordMatches(gEmail.password[side], typed);
   std::memset(typed, 0, sizeof typed);
   if (!right) {

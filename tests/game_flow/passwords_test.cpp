@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include <cstring>
 #include <string>
@@ -73,7 +74,19 @@ TEST(PasswordTest, TheTitleNamesEveryTurnFileCheckThatFails) {
   EXPECT_STREQ(TurnFileCheckMessage(999), "Security - Cause unknown\n");
 }
 
-class TurnFileTest : public FlowTest {};
+class TurnFileTest : public FlowTest {
+ protected:
+  // The phase menu's "Mission" row printed after the last password prompt.
+  bool MenuDrawnSincePrompt() {
+    const auto& printed = Screen().Printed();
+    size_t prompt = printed.size();
+    for (size_t i = 0; i < printed.size(); ++i)
+      if (printed[i].text.find("enter your password") != std::string::npos) prompt = i;
+    for (size_t i = prompt + 1; prompt < printed.size() && i < printed.size(); ++i)
+      if (printed[i].text.find("Mission") != std::string::npos) return true;
+    return false;
+  }
+};
 
 TEST_F(TurnFileTest, TheTurnFileCarriesOnlyTheHashAndLoadsBackToTheSamePassword) {
   std::strcpy(gEmail.password[0], "");
@@ -125,6 +138,43 @@ TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {
   EXPECT_TRUE(Screen().PrintedContains("player wrong password"));
 }
 
+// A password is never shown as typed: the prompt shows a star a character,
+// and once it is proved the menu is drawn again over the prompt's box.
+TEST_F(TurnFileTest, APasswordIsTypedUnderStarsAndItsBoxGoesOnceProved) {
+  gGameMode = 2;
+  gScenario.turn = 0;
+  StorePasswordHash(gEmail.password[0], "Kilo");
+  Screen().ClearPrinted();
+  bool redrawn = false;
+  Screen().ThenType("kilo").ThenKey(13);
+  Until([&] {
+    redrawn = Screen().ScriptDone() && MenuDrawnSincePrompt();
+    return redrawn;
+  });
+  Click(6);
+  RunPlan();
+  DeployMenu(0);
+  EXPECT_EQ(gScenario.turn, 0);
+  EXPECT_TRUE(redrawn) << "the menu is drawn again after the prompt";
+  EXPECT_TRUE(Screen().PrintedContains("****"));
+  for (const auto& p : Screen().Printed()) {
+    std::string lower = p.text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("kil"), std::string::npos) << p.text;
+  }
+
+  // Setting a password on the security screen shows stars as well.
+  Screen().ClearPrinted();
+  std::memset(&gEmail, 0, sizeof gEmail);
+  Click(4).Type("Lima9").Click(2);
+  RunPlan();
+  PbemSecurityScreen(0);
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "lima9"));
+  EXPECT_TRUE(Screen().PrintedContains("*****"));
+  EXPECT_FALSE(Screen().PrintedContains("Lima"));
+  EXPECT_FALSE(Screen().PrintedContains("Lim"));
+}
+
 TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeWrongOnes) {
   gGameMode = 2;
   StorePasswordHash(gEmail.password[0], "Mike");
@@ -132,6 +182,9 @@ TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeW
   // Right at the second try, then QUIT DEPLOY: the battle goes on.
   gScenario.turn = 0;
   Screen().ThenType("mike").ThenKey(13).ThenType("OSCAR").ThenKey(13);
+  // The menu is drawn again once the password is proved; a click counts
+  // from then on.
+  Until([this] { return Screen().ScriptDone() && MenuDrawnSincePrompt(); });
   Click(6);
   RunPlan();
   DeployMenu(1);

@@ -85,14 +85,21 @@ bool Player2HasPassword() { return gEmail.password[1][0] != '\0'; }
 
 int16_t Pref(int index) { return gPref[index]; }
 
+// A wide box across the middle of the centred screen for the turn file's
+// notices, down to the row given; its popup pane, -1 when none opened.
+int OpenTurnFileBox(int bottom) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, bottom + dy);
+  if (slot >= 0) VfxWipePane(gPane[slot], 15);
+  return slot;
+}
+
 // A failed write of the turn file, with its reason, and whether the player
 // wants to try again; without, the file keeps the turn last sent.
 bool AskToRetryTurnFile(const char* reason) {
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, 250 + dy);
+  const int slot = OpenTurnFileBox(250);
   if (slot < 0) return false;
-  VfxWipePane(gPane[slot], 15);
   const int kept = gCurrentPane;
   gCurrentPane = slot;
   PrintAt(6, 4, "The turn file was NOT saved: %.60s", reason);
@@ -734,11 +741,8 @@ bool SavePbemGame(int side, bool force) {
 void TellTurnFileToSend(int player) {
   char path[kSavePathSize];
   SavePath(path, SAVE_TURN_FILE, gPbemSlot, 0);
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, 236 + dy);
+  const int slot = OpenTurnFileBox(236);
   if (slot < 0) return;
-  VfxWipePane(gPane[slot], 15);
   const int kept = gCurrentPane;
   gCurrentPane = slot;
   PrintAt(6, 4, "Turn file saved. Send this file to player %d:", player);

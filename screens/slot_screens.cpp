@@ -473,19 +473,21 @@ bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); 
 void ShowLoadFailureBox() {
   int dx, dy;
   CentringOffsets(&dx, &dy);
-  const int popup = OpenPopupPane(190 + dx, 41 + dy, 450 + dx, 55 + dy);
+  // The reason goes under the notice: a damaged file is refused saying why.
+  const int popup = OpenPopupPane(120 + dx, 41 + dy, 520 + dx, 69 + dy);
   if (popup < 0) return;
   const VfxPane* pane = gPane[popup];
   VfxWipePane(pane, 15);
-  VfxDrawLine(pane, 0, 0, 258, 0, 0, 14);
-  VfxDrawLine(pane, 258, 0, 258, 12, 0, 14);
-  VfxDrawLine(pane, 258, 12, 0, 12, 0, 14);
-  VfxDrawLine(pane, 0, 12, 0, 0, 0, 14);
+  VfxDrawLine(pane, 0, 0, 398, 0, 0, 14);
+  VfxDrawLine(pane, 398, 0, 398, 26, 0, 14);
+  VfxDrawLine(pane, 398, 26, 0, 26, 0, 14);
+  VfxDrawLine(pane, 0, 26, 0, 0, 0, 14);
   const int kept = gCurrentPane;
   gCurrentPane = popup;
-  PrintCentred(1, 1, 260, 12, "Save game failed to load !!!\n");
+  PrintCentred(1, 1, 400, 12, "Save game failed to load !!!\n");
+  if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
   gCurrentPane = kept;
   PresentScreen();
-  DelayOrInput(1000);
+  DelayOrInput(gContainerError[0] ? 4000 : 1000);
   ClosePopupPane(popup);
 }

@@ -99,8 +99,9 @@ bool FlagShown(const FlagButton& f) {
 class SetupScreen {
  public:
   void Run() {
-    gMaxX = gPref[PREF_MAP_WIDTH];
-    gMaxY = gPref[PREF_MAP_HEIGHT];
+    // The preferences may come from a loaded file: held to the map tables.
+    gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+    gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
     int v = RandomBelow(10) + RandomBelow(20) + RandomBelow(10) + 10;
     for (int i = 0; i < 2; ++i)
       if (RollDie(5) > 2) v += RollDie(10);
@@ -110,6 +111,8 @@ class SetupScreen {
     gScenario.visibility = static_cast<uint8_t>(v);
     ReadIniGameSection();
     SetMissions(2);
+    // A battle starts with fire spending its rounds.
+    gKeepRounds = 0;
     gStoredMap = 0;
     gGameMode = 3;
     gPlayerComputer[0] = 0;

@@ -208,9 +208,13 @@ bool OrdersMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side) && !ProvePassword(side)) {
-        result = false;
-        break;
+      if (SideHasPassword(side)) {
+        if (!ProvePassword(side)) {
+          result = false;
+          break;
+        }
+        // The prompt's box goes: the menu is drawn again under it.
+        continue;
       }
     }
     switch (NextId()) {
@@ -278,9 +282,13 @@ void DeployMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side) && !ProvePassword(side)) {
-        gScenario.turn = 99;
-        break;
+      if (SideHasPassword(side)) {
+        if (!ProvePassword(side)) {
+          gScenario.turn = 99;
+          break;
+        }
+        // The prompt's box goes: the menu is drawn again under it.
+        continue;
       }
     }
     switch (NextId()) {

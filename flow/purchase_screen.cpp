@@ -1,6 +1,7 @@
 #include "flow/purchase_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -40,6 +41,22 @@
 
 uint8_t gRebuildPurchase = 0;
 uint8_t gHidePurchaseExit = 0;
+
+namespace {
+
+// The units of the buying side that came into the running purchase as
+// campaign core from earlier battles.
+std::array<bool, kMaxUnits> gCarriedOver{};
+bool gCarriedOverKnown = false;
+
+// Outside a purchase, a core unit of a campaign that has fought is one
+// carried over.
+bool CarriedOver(int unit) {
+  if (gCarriedOverKnown) return gCarriedOver[static_cast<size_t>(unit)];
+  return gUnit[unit].coreUnit && gScenario.battlesFought > 0;
+}
+
+}  // namespace
 uint8_t gChangeUnitMode = 0;
 uint8_t gFormationScreenOpen = 0;
 
@@ -557,9 +574,16 @@ bool UnitListPages::Act(int side, int16_t id) {
 
 bool PurchaseScreen(int16_t side) {
   if (side != 0 && side != 1) return true;
+  // The core units the side brings to this purchase were carried over from
+  // the campaign's earlier battles; what is bought here is new.
+  gCarriedOverKnown = true;
+  for (int u = 0; u < kMaxUnits; ++u)
+    gCarriedOver[u] = gUnit[u].inUse && gUnit[u].side == side && gUnit[u].coreUnit && gScenario.battlesFought > 0;
   // The state holds the per-formation flags of a whole order of battle.
   const auto state = std::make_unique<PurchaseState>(side);
-  return state->Run();
+  const bool result = state->Run();
+  gCarriedOverKnown = false;
+  return result;
 }
 
 int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickable, uint8_t paging,
@@ -592,12 +616,15 @@ int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickabl
         std::snprintf(letter, sizeof letter, "%s", FormationLetter(static_cast<int16_t>(formation)));
         const std::string name(r.name, strnlen(r.name, sizeof r.name));
         char line[64];
-        // In a campaign "s" marks the support units bought for this battle
-        // and "c" the core units carried over.
-        if (gCamp == 1 && !r.coreUnit)
+        // In a campaign (its core or its support being bought) "s" marks
+        // the support units bought for this battle and "c" the core units
+        // carried over from earlier battles.
+        const bool campaign = gCamp > 0;
+        if (campaign && !r.coreUnit)
           std::snprintf(line, sizeof line, "%ss> %.15s", letter, name.c_str());
         else
-          std::snprintf(line, sizeof line, "%s%s>  %.15s", letter, gCamp == 1 ? "c" : "", name.c_str());
+          std::snprintf(line, sizeof line, "%s%s>  %.15s", letter, campaign && CarriedOver(u) ? "c" : "",
+                        name.c_str());
         const bool asButton = clickable && menu && !(selected < 0 && formation == 0);
         if (asButton) {
           const int16_t id = static_cast<int16_t>(kUnitButtonBase + u);

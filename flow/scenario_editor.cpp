@@ -122,11 +122,13 @@ class ScenarioEditor {
  private:
   void Start() {
     LayoutScreenPanes(1);
-    gMaxX = gPref[PREF_MAP_WIDTH];
-    gMaxY = gPref[PREF_MAP_HEIGHT];
+    // The preferences may come from a loaded file: held to the map tables.
+    gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+    gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
     ClearActiveMenus();
     gMapSidesLocked = 0;
     ReadIniGameSection();
+    gKeepRounds = 0;
 
     gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
     mission_ = 2;
@@ -363,7 +365,12 @@ class ScenarioEditor {
     if (RecountUnits(side) == 0) BuyCommandFormation(side);
     gHomeNation[side] = gScenario.nation[side];
     gCapturedMode = 0;
-    if (PurchaseScreen(static_cast<int16_t>(side))) {
+    // EXIT would leave the bought units off the map and hidden: only DONE
+    // ends this purchase.
+    gHidePurchaseExit = 1;
+    const bool bought = PurchaseScreen(static_cast<int16_t>(side));
+    gHidePurchaseExit = 0;
+    if (bought) {
       LineUpSides(static_cast<int16_t>(side));
       SetMarksHidden(0);
       gMoney = 100;
@@ -424,21 +431,31 @@ class ScenarioEditor {
     gScenario.scenarioBattle = 1;
   }
 
-  // The scenario goes to the auto-save slot; a scenario already there is
-  // replaced only when the author says so.
+  static bool Yes(int key) { return key == 'y' || key == 'Y'; }
+
+  // The scenario goes to the auto-save slot before the editor closes; a
+  // scenario already there is replaced only when the author says so, and
+  // "no" keeps him in the editor with the scenario in hand. A save that
+  // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
-    finished_ = true;
     char path[kSavePathSize];
     SavePath(path, SAVE_SCENARIO, kAutoSaveSlot, 0);
-    if (ResolvedFileExists(path)) {
-      int key = ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true);
-      if (key >= 'A' && key <= 'Z') key += 32;
-      if (key != 'y') return;
-    }
+    if (ResolvedFileExists(path) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
+      return;
+    ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
     PrepareForSaving();
     std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
-    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) WriteScenarioComment(kAutoSaveSlot);
+    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) {
+      WriteScenarioComment(kAutoSaveSlot);
+      finished_ = true;
+      return;
+    }
+    // Back in the editor the marks are shown to both sides again.
+    SetMarksHidden(0);
+    char text[sizeof gContainerError + 40];
+    std::snprintf(text, sizeof text, "Scenario NOT saved: %.44s", gContainerError);
+    ShowBox(text, true);
+    if (Yes(ShowBox("Leave the editor without saving? Y/N", true))) finished_ = true;
   }
 
   Menu menu_{};

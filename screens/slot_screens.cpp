@@ -199,10 +199,12 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   return true;
 }
 
-void RunSaveList(const SaveListSpec& s) {
+// The slot saved in, -1 when the list was left without saving.
+int RunSaveList(const SaveListSpec& s) {
   Backdrop backdrop;
   Menu menu;
   int first = 0;
+  int saved = -1;
   for (;;) {
     DrawSaveList(s, backdrop, &menu, first);
     const int16_t id = WaitForButton();
@@ -213,11 +215,15 @@ void RunSaveList(const SaveListSpec& s) {
       if (first + kSlotsPerPage <= s.lastSlot) first += kSlotsPerPage;
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
       const int slot = first + id - kFirstSlotButton;
-      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) break;
+      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) {
+        saved = slot;
+        break;
+      }
     }
   }
   CloseMenu(&menu);
   ResetMouseButtons();
+  return saved;
 }
 
 const char* EmptyListText(int kind, int slot, char* buffer, int size) {
@@ -283,7 +289,7 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
-void SaveGameScreen(int turnFile) {
+int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
                              396,
                              turnFile ? kLastTurnFileSlot : kLastSlot,
@@ -293,7 +299,7 @@ void SaveGameScreen(int turnFile) {
                              turnFile ? ReadTurnTitle : ReadGameTitle,
                              turnFile ? WriteTurnTitle : WriteGameTitle,
                              DefaultTitle::kGame};
-  RunSaveList(spec);
+  return RunSaveList(spec);
 }
 
 void SaveMapScreen() {
@@ -474,19 +480,21 @@ bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); 
 void ShowLoadFailureBox() {
   int dx, dy;
   CentringOffsets(&dx, &dy);
-  const int popup = OpenPopupPane(190 + dx, 41 + dy, 450 + dx, 55 + dy);
+  // The reason goes under the notice: a damaged file is refused saying why.
+  const int popup = OpenPopupPane(120 + dx, 41 + dy, 520 + dx, 69 + dy);
   if (popup < 0) return;
   const VfxPane* pane = gPane[popup];
   VfxWipePane(pane, 15);
-  VfxDrawLine(pane, 0, 0, 258, 0, 0, 14);
-  VfxDrawLine(pane, 258, 0, 258, 12, 0, 14);
-  VfxDrawLine(pane, 258, 12, 0, 12, 0, 14);
-  VfxDrawLine(pane, 0, 12, 0, 0, 0, 14);
+  VfxDrawLine(pane, 0, 0, 398, 0, 0, 14);
+  VfxDrawLine(pane, 398, 0, 398, 26, 0, 14);
+  VfxDrawLine(pane, 398, 26, 0, 26, 0, 14);
+  VfxDrawLine(pane, 0, 26, 0, 0, 0, 14);
   const int kept = gCurrentPane;
   gCurrentPane = popup;
-  PrintCentred(1, 1, 260, 12, "Save game failed to load !!!\n");
+  PrintCentred(1, 1, 400, 12, "Save game failed to load !!!\n");
+  if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
   gCurrentPane = kept;
   PresentScreen();
-  DelayOrInput(1000);
+  DelayOrInput(gContainerError[0] ? 4000 : 1000);
   ClosePopupPane(popup);
 }

@@ -43,16 +43,25 @@ void MakeCurrentAndWipe(int pane) {
 
 // One editing session shared by the editors: prompt null prints the text
 // alone. Returns the key that ended it (13 or 27).
-int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y) {
+int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,
+              bool masked = false) {
   if (pane >= 0 && pane < 30) gCurrentPane = pane;
   if (!buffer) return 27;
   if (clear) buffer[0] = 0;
   int key = 0;
   do {
+    char stars[kEditorMaxText + 1];
+    const char* shown = buffer;
+    if (masked) {
+      const size_t n = std::strlen(buffer) < kEditorMaxText ? std::strlen(buffer) : kEditorMaxText;
+      std::memset(stars, '*', n);
+      stars[n] = 0;
+      shown = stars;
+    }
     if (prompt)
-      PrintAt(x, y, "%s %s", prompt, buffer);
+      PrintAt(x, y, "%s %s", prompt, shown);
     else
-      PrintAt(x, y, "%s", buffer);
+      PrintAt(x, y, "%s", shown);
     PresentScreen();
     WaitingForInput(prompt && prompt[0] ? prompt : "a line of text");
     // Wait between passes as the other input loops do, rather than spin.
@@ -182,6 +191,11 @@ int CharAdvance(int ch) { return gTextFixedWidth ? GlyphWidth('W') : GlyphWidth(
 // and leave clear at 0.
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* /*defaultText*/) {
   RunEditor(pane, buffer, nullptr, clear, limit, x, y);
+  return buffer;
+}
+
+char* EditSecretLine(int pane, char* buffer, int limit, int x, int y) {
+  RunEditor(pane, buffer, nullptr, 1, limit, x, y, true);
   return buffer;
 }
 

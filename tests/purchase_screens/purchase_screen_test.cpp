@@ -258,6 +258,62 @@ TEST_F(PurchaseScreenTest, ASideBuysInEachCategoryPagesTheListTakesMinesAndSwaps
   EXPECT_EQ(gScenario.nation[0], kHome);
 }
 
+// In a campaign the UNIT LIST marks the core units carried over from the
+// earlier battles with "c" and the support bought for this battle with "s";
+// a core unit bought in this purchase is new and has no mark.
+TEST_F(PurchaseScreenTest, TheUnitListMarksCarriedOverCoreAndSupportInEveryCampaignPurchase) {
+  gScenario.battlesFought = 2;
+  const int16_t carried = battle_->AddUnit(0, battletest::kClassRifles, 3, 3);
+  gUnit[carried].coreUnit = 1;
+  std::snprintf(gUnit[carried].name, sizeof gUnit[carried].name, "%s", "Old Guard");
+  std::string newLine, supportLine;
+  int carriedMarked = 0;
+  const auto captionOf = [](int16_t unit) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == 5000 + unit) return std::string(b->caption);
+    return std::string();
+  };
+  int16_t bought = -1, support = -1;
+  // The opening of more core (gCamp 1): a core unit bought now.
+  gCamp = 1;
+  Script()
+      .ThenCall([&] {
+        bought = battle_->AddUnit(0, battletest::kClassRifles, 4, 4, battle_->AddFormation(0));
+        gUnit[bought].coreUnit = 1;
+        std::snprintf(gUnit[bought].name, sizeof gUnit[bought].name, "%s", "Recruits");
+      })
+      .ThenCall([&] { Screen().ClearPrinted(); })
+      .ThenClickButton(kArmour)
+      .ThenCall([&] {
+        // The command formation's units are listed as lines, not buttons.
+        carriedMarked += Screen().PrintedContains("c>  Old Guard") ? 1 : 0;
+        newLine = captionOf(bought);
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  // The support purchase of a campaign battle (gCamp 2).
+  gCamp = 2;
+  Script()
+      .ThenCall([&] {
+        support = battle_->AddUnit(0, battletest::kClassRifles, 5, 5, battle_->AddFormation(0));
+        std::snprintf(gUnit[support].name, sizeof gUnit[support].name, "%s", "Hired Help");
+      })
+      .ThenCall([&] { Screen().ClearPrinted(); })
+      .ThenClickButton(kArmour)
+      .ThenCall([&] {
+        supportLine = captionOf(support);
+        carriedMarked += Screen().PrintedContains("c>  Old Guard") ? 1 : 0;
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_EQ(carriedMarked, 2) << "carried-over core marked in both purchases";
+  EXPECT_NE(newLine.find(">  Recruits"), std::string::npos) << newLine;
+  EXPECT_EQ(newLine.find("c>"), std::string::npos) << newLine;
+  EXPECT_NE(supportLine.find("s> Hired Help"), std::string::npos) << supportLine;
+}
+
 TEST_F(PurchaseScreenTest, MaxPointsOnlyBeforeBuyingAndAPurchaseBeyondThePointsIsRefused) {
   struct Case {
     uint8_t mission;

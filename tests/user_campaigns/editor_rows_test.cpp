@@ -52,8 +52,8 @@ TEST_F(EditorRowsTest, RowsNeverCoverEachOtherAndAClickOnABranchCellChangesItsOw
     Screen().ClearPrinted();
 
     EXPECT_EQ(overlaps, "");
-    EXPECT_EQ(UserCampaign().nodeBranch[3][2], 17) << "row 3's draw branch took the number";
-    EXPECT_EQ(UserCampaign().nodeBranch[2][2], 0) << "the row above is left alone";
+    EXPECT_EQ(static_cast<int>(UserCampaign().nodeBranch[3][2]), 17) << "row 3's draw branch took the number";
+    EXPECT_EQ(static_cast<int>(UserCampaign().nodeBranch[2][2]), 0) << "the row above is left alone";
     EXPECT_EQ(gMinButtonWidth, 0) << "the least button width the title menu had";
   }
 }

@@ -211,7 +211,10 @@ uint16_t OpeningPoints(uint16_t drawn) {
   return preferred > 0 ? preferred : drawn;
 }
 
-int UserCampaignBand(int32_t score, const int16_t levels[5]) {
+int UserCampaignBand(int32_t score, const int16_t packedLevels[5]) {
+  // Both tables live in packed records: copy them out before reading.
+  int16_t levels[5];
+  std::memcpy(levels, packedLevels, sizeof levels);
   if (levels[0] != 0 || levels[1] != 0 || levels[2] != 0 || levels[3] != 0) {
     int band = 0;
     while (band < 4 && score >= levels[band]) ++band;
@@ -219,7 +222,8 @@ int UserCampaignBand(int32_t score, const int16_t levels[5]) {
   }
   // Levels the author never set: the band follows the battles' results, their
   // mean level rounded (decisive defeat -2 .. decisive victory 2).
-  const int16_t (&r)[5][2] = gScenario.resultCount;
+  int16_t r[5][2];
+  std::memcpy(r, gScenario.resultCount, sizeof r);
   const int32_t battles = r[0][0] + r[1][0] + r[2][0] + r[3][0] + r[4][0];
   const int32_t twice = 2 * (2 * r[4][0] + r[3][0] - r[1][0] - 2 * r[0][0]);
   if (battles <= 0) return 2;

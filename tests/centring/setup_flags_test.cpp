@@ -110,6 +110,10 @@ TEST_F(SetUpFlagsTest, SetUpScreensShowFlagsNamedAsTheGameNamesTheNations) {
         return chosen;
       });
       Click(kExit);
+      // The editor backs the scenario up to slot 999 as it leaves; from its
+      // second run on it asks before overwriting the first run's backup.
+      if (screen == 1 && width == 1024)
+        Until([this] { return Screen().PrintedContains("overwrite it? Y/N"); }).Press('y');
       RunPlan();
       if (screen == 0)
         BattleSetupScreen();

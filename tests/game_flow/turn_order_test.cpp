@@ -149,7 +149,7 @@ TEST_F(TurnOrderTest, ABattleLeftInACampaignDoesNotSilenceTheNextBattlesReport) 
   Play();
   EXPECT_EQ(gKeepRounds, 0);
   EXPECT_TRUE(reportShown_) << "the battle report was shown";
-  EXPECT_EQ(gScenario.result[0], 2) << "nothing lost on either side: side 0's decisive victory";
+  EXPECT_EQ(static_cast<int>(gScenario.result[0]), 2) << "nothing lost on either side: side 0's decisive victory";
   EXPECT_EQ(gBattleAbandoned, 0);
 
   // And the title forgets it too.

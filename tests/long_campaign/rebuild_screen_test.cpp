@@ -13,7 +13,6 @@
 #include "flow/campaign_repair.h"
 #include "formats/oob.h"
 #include "formats/lbm.h"
-#include "runtime/shell_state.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/panes.h"
@@ -236,10 +235,7 @@ TEST_F(RebuildScreenTest, OnALargeScreenTheBackgroundIsTiledAroundThePanelAndThe
   Buy("Battalion HQ");
   Buy("Tank Platoon");
   gMoney = 2000;
-  gRequestedWidth = 1024;
-  gRequestedHeight = 768;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(1024);
   int dx = 0, dy = 0;
   CentringOffsets(&dx, &dy);
   const int w = gScreenWidth, h = gScreenHeight;
@@ -274,10 +270,7 @@ TEST_F(RebuildScreenTest, OnALargeScreenTheBackgroundIsTiledAroundThePanelAndThe
   Click(kContinue);
   RunPlan();
   RebuildScreen();
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 
   EXPECT_EQ(leftovers, 0) << "the window around the panel is the tiled background";
   ASSERT_FALSE(heading.empty());

@@ -520,10 +520,7 @@ TEST_F(PurchaseScreenTest, TheHoveredFormationsPictureStaysInThePanelAtBothSizes
   fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "pictures", "game data/pictures");
   for (const int width : {640, 1024}) {
     SCOPED_TRACE(width);
-    gRequestedWidth = width;
-    gRequestedHeight = width == 640 ? 480 : 768;
-    LayoutScreenPanes(0);
-    CreateScreenPanes();
+    screentest::UseScreenSize(width);
     int dx = 0, dy = 0;
     CentringOffsets(&dx, &dy);
     std::array<int, 4> box{};
@@ -552,10 +549,7 @@ TEST_F(PurchaseScreenTest, TheHoveredFormationsPictureStaysInThePanelAtBothSizes
     EXPECT_LE(box[3], dy + 480);
     EXPECT_GT(pictureInk, 100) << "the picture was drawn there";
   }
-  gRequestedWidth = 640;
-  gRequestedHeight = 480;
-  LayoutScreenPanes(0);
-  CreateScreenPanes();
+  screentest::UseScreenSize(640);
 }
 
 TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {

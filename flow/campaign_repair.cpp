@@ -301,6 +301,8 @@ enum : int16_t {
 };
 constexpr int kRowsPerPage = 25;
 constexpr int kListX = 290;
+// The light strip behind the heading (a palette entry near white).
+constexpr int16_t kHeadingStrip = 10;
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -356,6 +358,12 @@ class RebuildMenu {
   void Draw() {
     int dx, dy;
     SetStandardPanes(&dx, &dy);
+    // A screen larger than the layout shows the background around the
+    // panel, not what the screen before (or a sub-screen) left there; the
+    // panel's pane is the 640 x 480 box, so wiping it leaves no black band
+    // beside and below the panel.
+    TileBackground(0);
+    DefineCentredBoxPane(5, &dx, &dy);
     SetTitleBarPane(66 + dx, 4 + dy, 572 + dx, 20 + dy);
     LoadScreenShape("batbut.shp");
     gCurrentPane = 5;
@@ -367,8 +375,13 @@ class RebuildMenu {
     ActivateMenu(&menu_);
     const int32_t force = ForceValue(0);
     force_ = force;
+    // The heading's dark ink on a light strip: straight on the panel's face
+    // it could not be read.
     SetMessageInk(1);
+    const int16_t keptBackground = gTextBackground;
+    gTextBackground = kHeadingStrip;
     PrintAt(298, 71, "SELECT UNIT TO REBUILD     Points: %d\n", static_cast<int>(gMoney));
+    gTextBackground = keptBackground;
     SetMessageInk(118);
     const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
     if (gScenario.year < 100)

@@ -74,6 +74,8 @@ constexpr int kFlying = 7;
 constexpr int kLargeFrame = 0;
 constexpr int kThinFrame = 50;
 constexpr int kFormationRowWidth = 170;
+// The picture box of the hovered formation's unit (160 x 80).
+constexpr int kHoverPictureX = 240, kHoverPictureY = 40;
 
 enum : int16_t {
   kFirstListId = 2,
@@ -299,6 +301,11 @@ class PurchaseState {
     SetStandardPanes(&dx, &dy);
     gCurrentPane = kWholeScreen;
     gHoverPictures = 1;
+    // The hovered formation's picture goes to the screen's own box, in the
+    // centred layout: left as it was, it stood wherever the last screen put
+    // it, or at the window's corner, outside a larger screen's panel.
+    gPortraitBoxX = static_cast<int16_t>(dx + kHoverPictureX);
+    gPortraitBoxY = static_cast<int16_t>(dy + kHoverPictureY);
     SetTitleBarPane(dx + 66, dy + 4, dx + 572, dy + 20);
     LoadScreenShape("batbut.shp");
     ClearHelpTexts();

@@ -281,6 +281,17 @@ struct RowIcon {
 };
 constexpr RowIcon kRowIcons[] = {{505, "i"}, {525, "B"}, {530, "S"}, {535, "X"}, {916, "L"}, {921, "O"}};
 
+// The formation rows of the HQ menu: way-points, then the human/computer
+// toggle, 22 pixels apart on rows 20 apart, the formation's letter 1 pixel
+// after the toggle.
+constexpr int kHqRowIconWidth = 22, kHqRowIconHeight = 19;
+struct HqRowIcon {
+  int frame;
+  Symbol symbol;
+  const char* caption;
+};
+constexpr HqRowIcon kHqRowIcons[] = {{510, Symbol::Waypoint, ""}, {515, Symbol::None, "HUM"}, {520, Symbol::None, "CPU"}};
+
 std::vector<Run> Runs() {
   const Painter summer = Ground(kSummer, 1);
   return {
@@ -311,9 +322,6 @@ std::vector<Run> Runs() {
       {465, Label("TYP")},
       {470, Label("DAT")},
       {485, Label("ESC")},
-      {510, Sign(Symbol::Waypoint)},
-      {515, Label("HUM")},
-      {520, Label("CPU")},
       {540, Label("RNF")},
       {545, Label("LEN")},
       {550, Label("HEX")},
@@ -483,6 +491,10 @@ std::vector<uint8_t> BattleButtonShape() {
   frames.resize(kFrameCount);
   for (const RowIcon& icon : kRowIcons) {
     const std::vector<ShapeFrame> run = ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::None, icon.caption);
+    std::copy(run.begin(), run.end(), frames.begin() + icon.frame);
+  }
+  for (const HqRowIcon& icon : kHqRowIcons) {
+    const std::vector<ShapeFrame> run = ButtonFrames(kHqRowIconWidth, kHqRowIconHeight, icon.symbol, icon.caption);
     std::copy(run.begin(), run.end(), frames.begin() + icon.frame);
   }
   return EncodeShapeFile(frames, kClear);

@@ -10,6 +10,7 @@
 #include "formats/oob.h"
 #include "sampledata/oob.h"
 #include "sampledata/output.h"
+#include "sampledata/text_box.h"
 
 namespace sampledata {
 
@@ -64,12 +65,12 @@ void WriteOobTexts(Output& out) {
     for (int f = 1; f < kOobFormationEntries; ++f) {
       if (d->formations[f].name[0] == 0) continue;
       std::snprintf(path, sizeof path, "game data/text/ft%03d%03d.txt", nation, f);
-      out.WriteText(path, FormationText(*d, f));
+      out.WriteText(path, TextBoxText(FormationText(*d, f)));
     }
     for (int u = 1; u < kOobUnitEntries; ++u) {
       if (d->units[u].name[0] == 0) continue;
       std::snprintf(path, sizeof path, "game data/text/et%03d%03d.txt", nation, u);
-      out.WriteText(path, UnitText(*d, u));
+      out.WriteText(path, TextBoxText(UnitText(*d, u)));
     }
   }
 }

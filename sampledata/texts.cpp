@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "sampledata/output.h"
+#include "sampledata/text_box.h"
 
 namespace sampledata {
 
@@ -53,7 +54,9 @@ std::string LeaderName(const NameStyle& s, int k) {
 }
 
 // Help pages by topic: main, turn-file games, the orders phase, deployment,
-// the scenario editor and the map generator.
+// the scenario editor and the map generator. A line end here is a line end
+// on the screen (see TextBoxText); runs of blanks show as one blank, so the
+// key lists give every key a line of its own.
 const char* const kHelpPages[6] = {
     "Hexmarch is a game of tactical combat on a map of hexagons, fought between 1946 and 2020.\n\n"
     "From the title menu choose BATTLE to build a battle: pick the nations, the date, the missions and "
@@ -61,42 +64,58 @@ const char* const kHelpPages[6] = {
     "battles, CAMPAIGNS the linked battles whose core units carry over. PREFERENCES sets the display, sound "
     "and rules of play; ENCYCLOPAEDIA shows the units of every nation.\n\n"
     "Each turn both sides give orders in turn: move, fire, call artillery and air support. Spotting, "
-    "morale, suppression and command links decide how well orders are carried out. Press Escape to leave "
-    "most screens.\n",
+    "morale, suppression and command links decide how well orders are carried out.\n\n"
+    "Leave a screen with its own button, such as EXIT or CONTINUE. Escape does not leave the orders "
+    "phase, the deployment screen or these help pages.\n",
     "In a turn-file (PBEM) game two players exchange saved files. Each player sets a password; the game "
     "saves your turn at the end of your orders phase and you send the file to your opponent, who loads "
     "it from the PBEM GAMES list of the title menu.\n\n"
     "Undo is not available in turn-file games and saving is automatic.\n",
     "Orders phase keys:\n"
-    "  n  next unit          p  previous unit\n"
-    "  g  next formation HQ  h  headquarters menu\n"
-    "  f  fire at target     t  set direct fire target\n"
-    "  z  attack a hex       x  smoke a hex\n"
-    "  b  plan a bombardment, airborne or spotter mission\n"
-    "  r  rally (reduce suppression)\n"
-    "  l  load or unload     y  set the firing range\n"
-    "  +  zoom in            -  zoom out\n"
-    "  u  clear dark and smoke hexes\n"
-    "  j  unit menu          e  encyclopaedia\n"
-    "  s  save the game      q  end the orders phase\n"
-    "  ?  this help\n\n"
+    "n - next unit\n"
+    "p - previous unit\n"
+    "g - next formation HQ\n"
+    "h - headquarters menu\n"
+    "f - fire at target\n"
+    "t - set direct fire target\n"
+    "z - attack a hex\n"
+    "x - smoke a hex\n"
+    "b - plan a bombardment, airborne or spotter mission\n"
+    "r - rally (reduce suppression)\n"
+    "l - load or unload\n"
+    "y - set the firing range\n"
+    "+ - zoom in\n"
+    "- - zoom out\n"
+    "u - clear dark and smoke hexes\n"
+    "j - unit menu\n"
+    "e - encyclopaedia\n"
+    "s - save the game\n"
+    "q - end the orders phase\n"
+    "? - this help\n\n"
     "Click a unit to select it, then click a hex to move it there. Scroll the map with the arrow keys or by "
     "moving the mouse to the screen edge.\n",
     "Deployment keys:\n"
-    "  a  deploy a whole formation   n  next unit   p  previous unit\n"
-    "  g  next formation             w  assign the unit to a new HQ\n"
-    "  e  entrench all units         o  show or hide the deployment hexes\n"
-    "  x  build minefields, trenches, wire and dragon's teeth\n"
-    "  b  pre-plan a bombardment     l  load a unit onto a vehicle\n"
-    "  v  show the area the unit can see\n"
-    "  h  roster                     +/-  zoom\n\n"
+    "a - deploy a whole formation\n"
+    "n - next unit\n"
+    "p - previous unit\n"
+    "g - next formation\n"
+    "w - assign the unit to a new HQ\n"
+    "e - entrench all units\n"
+    "o - show or hide the deployment hexes\n"
+    "x - build minefields, trenches, wire and dragon's teeth\n"
+    "b - pre-plan a bombardment\n"
+    "l - load a unit onto a vehicle\n"
+    "v - show the area the unit can see\n"
+    "h - roster\n"
+    "+ and - - zoom\n\n"
     "Place your units in the hexes of your deployment zone, then end the deployment to start the battle.\n",
     "The scenario editor builds a battle for later play: choose the nations, date and map, buy and place "
-    "both forces, set the objectives and the reinforcement schedule, then save it to a scenario slot. "
+    "both forces, set the objectives and the reinforcement schedule, then save it to a scenario slot.\n\n"
     "The in-game editors change units, leaders and objectives.\n",
     "The map generator lays out ground, hills, rivers, woods, fields, roads and towns from the battle's "
-    "location, season and date. The map edit screen paints terrain with brushes: choose a tool on the right "
-    "panel and click hexes on the map. Save the map to a map slot to use it again.\n",
+    "location, season and date.\n\n"
+    "The map edit screen paints terrain with brushes: choose a tool on the right panel and click hexes on "
+    "the map. Save the map to a map slot to use it again.\n",
 };
 
 // Closing words, shown one at random when the game ends.
@@ -130,7 +149,7 @@ void WriteEndQuotes(Output& out) {
   for (int q = 1; q <= 100; ++q) {
     char path[64];
     std::snprintf(path, sizeof path, "game data/text/endquote%d.txt", q);
-    out.WriteText(path, std::string(kEndQuotes[(q - 1) % count]) + "\n");
+    out.WriteText(path, TextBoxText(std::string(kEndQuotes[(q - 1) % count]) + "\n"));
   }
 }
 
@@ -138,7 +157,7 @@ void WriteHelpTexts(Output& out) {
   for (int topic = 0; topic < 6; ++topic) {
     char path[64];
     std::snprintf(path, sizeof path, "game data/text/help%03d.txt", topic);
-    out.WriteText(path, kHelpPages[topic]);
+    out.WriteText(path, TextBoxText(kHelpPages[topic]));
   }
 }
 

@@ -26,6 +26,7 @@
 #include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
+#include "sampledata/text_box.h"
 #include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "world/battle_state.h"
@@ -228,7 +229,9 @@ bool StoreOldCampaignBattles() {
   return true;
 }
 
-bool WriteText(const std::string& path, const std::string& text) {
+// Written as the game's text box reads it (see TextBoxText).
+bool WriteText(const std::string& path, const std::string& plain) {
+  const std::string text = sampledata::TextBoxText(plain);
   FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   const bool ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();

@@ -128,6 +128,18 @@ TEST_F(FormationInfoTest, EscapeDoesNotLeaveOnlyExitDoes) {
 }
 
 TEST_F(FormationInfoTest, TheDataSetsTextIsSavedAsAPictureAtBothScreenSizes) {
+  // The text starts with the formation's name on a line of its own.
+  auto ExpectTheNameOnALineOfItsOwn = [this] {
+    bool alone = false;
+    for (const auto& p : harness.Printed()) {
+      std::string text = p.text;
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      alone = alone || text == "Battalion HQ";
+    }
+    EXPECT_TRUE(alone);
+    EXPECT_TRUE(harness.PrintedContains("A battalion headquarters"));
+    EXPECT_FALSE(harness.PrintedContains("Battalion HQ A battalion"));
+  };
   // The battalion headquarters, formation 1 of every shipped nation, as the
   // data set describes it.
   std::filesystem::copy_file(testenv::SampleDataDir() / "game data" / "text" / "ft007001.txt",
@@ -135,7 +147,7 @@ TEST_F(FormationInfoTest, TheDataSetsTextIsSavedAsAPictureAtBothScreenSizes) {
   Presses({kExit});
   FormationInfoScreen(7, 1);
   ExpectRanToItsEnd();
-  EXPECT_TRUE(harness.PrintedContains("Battalion HQ A battalion headquarters"));
+  ExpectTheNameOnALineOfItsOwn();
   EXPECT_FALSE(harness.SaveFrame("formation_info_640x480.png").empty());
 
   harness.ClearPrinted();
@@ -144,7 +156,7 @@ TEST_F(FormationInfoTest, TheDataSetsTextIsSavedAsAPictureAtBothScreenSizes) {
   Script().ThenMoveToButton(kExit).ThenClickButton(kExit);
   FormationInfoScreen(7, 1);
   ExpectRanToItsEnd();
-  EXPECT_TRUE(harness.PrintedContains("Battalion HQ A battalion headquarters"));
+  ExpectTheNameOnALineOfItsOwn();
   EXPECT_FALSE(harness.SaveFrame("formation_info_1024x768.png").empty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/hq_menu/hq_menu_fixture.h"
+#include "tests/support/ink_boxes.h"
 #include "screens/orders_phase.h"
 #include "world/purchase.h"
 
@@ -310,6 +311,60 @@ TEST_F(HqMenuTest, AFormationNumberOutsideTheTableOpensNothingAndPicksTheSidesFi
   EXPECT_EQ(HqMenu(-1), 0);
   EXPECT_EQ(gHqMenuUnit, -1);
   EXPECT_EQ(Screen().FramesPresented(), 0);
+}
+
+TEST_F(HqMenuTest, TheFormationRowsButtonsAndLettersStandApart) {
+  // Each formation's row: way-point button, control toggle, its letter and
+  // its leader button side by side, rows one under the other, with the
+  // harness's font and the game's own.
+  const std::vector<uint8_t> font1 = testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat");
+  const std::vector<uint8_t> tqfont1 =
+      testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "tqfont1.dat");
+  ASSERT_FALSE(font1.empty());
+  ASSERT_FALSE(tqfont1.empty());
+  for (const bool gameFonts : {false, true}) {
+    for (const int width : {640, 1024}) {
+      SCOPED_TRACE(std::to_string(width) + (gameFonts ? ", game fonts" : ", harness font"));
+      Fresh();
+      const int16_t company = Formation(0, 1, 2);
+      const int16_t first = Formation(0, 0, 3, Hq(company));
+      const int16_t second = Formation(0, 0, 2, Hq(company), kClassTank);
+      Formation(0, 0, 2, Hq(company));
+      gFormCon[second] = 1;
+      Screen().Reset();
+      UseScreen(width, width == 640 ? 480 : 768);
+      if (gameFonts) {
+        gFont1 = font1.data();
+        gTqFont1 = tqfont1.data();
+      }
+      screentest::TextRecorder texts;
+      std::vector<screentest::InkBox> rows, letters;
+      Script();
+      Check([&] {
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (const screentest::InkBox& b : screentest::ButtonBoxes(m)) rows.push_back(b);
+        for (const auto& t : texts.Texts())
+          if (t.inPane.x0 - 80 >= -1 && t.inPane.x0 - 80 <= 1 && t.inPane.what.size() == 2) letters.push_back(t.inPane);
+      });
+      Screen().ThenKey(kEscape);
+      HqMenu(first);
+      ExpectRanToItsEnd();
+      gFont1 = gTqFont1 = Screen().font();
+      // Four rows of three buttons: the left-hand column above the details
+      // (the unit list's lines stand on the right).
+      std::vector<screentest::InkBox> rowButtons;
+      for (const auto& b : rows)
+        if (b.x1 <= 400 && b.y1 <= 300) rowButtons.push_back(b);
+      EXPECT_EQ(rowButtons.size(), 12u);
+      for (const std::string& line : screentest::Overlapping(rowButtons)) ADD_FAILURE() << line;
+      // The three platoons' letters, each clear of every button.
+      EXPECT_EQ(letters.size(), 3u);
+      for (const auto& letter : letters)
+        for (const auto& b : rowButtons)
+          EXPECT_FALSE(letter.Overlaps(b)) << letter.Describe() << " under " << b.Describe();
+    }
+  }
+  UseScreen(640, 480);
 }
 
 TEST_F(HqMenuTest, PicturesAtBothScreenSizes) {

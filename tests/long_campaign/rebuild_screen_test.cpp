@@ -12,7 +12,11 @@
 
 #include "flow/campaign_repair.h"
 #include "formats/oob.h"
+#include "formats/lbm.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
+#include "ui/panes.h"
+#include "ui/text.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/oob_lookup.h"
 #include "world/class_tables.h"
@@ -225,6 +229,73 @@ TEST_F(RebuildScreenTest, FixAllStopsAtTheUnitsThePointsDoNotCover) {
   EXPECT_EQ(fixed, affordable);
   EXPECT_EQ(gMoney, paid - affordable * each);
   EXPECT_GE(gMoney, 0);
+}
+
+TEST_F(RebuildScreenTest, OnALargeScreenTheBackgroundIsTiledAroundThePanelAndTheHeadingReads) {
+  Buy("Battalion HQ");
+  Buy("Tank Platoon");
+  gMoney = 2000;
+  screentest::UseScreenSize(1024);
+  int dx = 0, dy = 0;
+  CentringOffsets(&dx, &dy);
+  const int w = gScreenWidth, h = gScreenHeight;
+  auto outside = [&](int x, int y) { return x < dx || x >= dx + 640 || y < dy || y >= dy + 480; };
+  // What the game's background looks like here, then a screen before this
+  // one that left its own picture all over the window.
+  TileBackground(0);
+  std::vector<int> background(static_cast<size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) background[static_cast<size_t>(y * w + x)] = Screen().PixelAt(x, y);
+  VfxWipePane(gDrawPane, 77);
+
+  int leftovers = 0;
+  int headingX = -1, headingY = -1;
+  std::string heading;
+  std::vector<int> headingPixels;
+  WaitFor(kContinue).Do([&] {
+    Screen().SaveFrame("rebuild_screen_1024x768.png");
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (outside(x, y) && Screen().PixelAt(x, y) != background[static_cast<size_t>(y * w + x)]) ++leftovers;
+    for (const auto& p : Screen().Printed())
+      if (p.text.rfind("SELECT UNIT TO REBUILD", 0) == 0) {
+        heading = p.text;
+        headingX = p.x + dx;
+        headingY = p.y + dy;
+      }
+    const int width = TextWidth(heading.substr(0, heading.find('\n')).c_str());
+    for (int y = headingY; y >= 0 && y < headingY + screentest::ScreenHarness::kLineHeight; ++y)
+      for (int x = headingX; x >= 0 && x < headingX + width; ++x) headingPixels.push_back(Screen().PixelAt(x, y));
+  });
+  Click(kContinue);
+  RunPlan();
+  RebuildScreen();
+  screentest::UseScreenSize(640);
+
+  EXPECT_EQ(leftovers, 0) << "the window around the panel is the tiled background";
+  ASSERT_FALSE(heading.empty());
+  // In the game's palette the heading's ink and what lies behind its
+  // letters stand well apart in brightness.
+  const std::vector<uint8_t> file =
+      testenv::FileBytes(testenv::SampleDataDir() / "game data" / "pictures" / "interface" / "palette.lbm");
+  LbmImage palette;
+  std::string error;
+  ASSERT_TRUE(DecodeLbm(file.data(), file.size(), &palette, &error)) << error;
+  auto brightness = [&](int c) {
+    const uint8_t* rgb = palette.palette + 3 * c;
+    return (299 * rgb[0] + 587 * rgb[1] + 114 * rgb[2]) / 1000;
+  };
+  const int ink = 1;
+  int inked = 0, closest = 255;
+  for (int c : headingPixels) {
+    if (c == ink) {
+      ++inked;
+      continue;
+    }
+    closest = std::min(closest, std::abs(brightness(c) - brightness(ink)));
+  }
+  EXPECT_GT(inked, 50);
+  EXPECT_GE(closest, 90) << "the heading's letters stand out from what is behind them";
 }
 
 // --- The leftovers of issue 47 ---

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "tests/option_screens/option_screens_fixture.h"
+#include "ui/text_file.h"
 
 namespace {
 
@@ -172,6 +174,109 @@ TEST_F(HelpScreenTest, EscapeDoesNotLeaveOnlyExitDoes) {
   Presses({kExit});
   HelpScreen(2);
   ExpectRanToItsEnd();
+}
+
+// The words of a text as the text box shows them, with the lines of the
+// file as a person reads it in an editor: blanks collapse, "_" is a blank,
+// a second full stop in a row is a blank and "*" shows nothing.
+std::vector<std::string> WrittenLines(const std::string& file) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < file.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(file[i]);
+    std::string& line = lines.back();
+    if (c == '\n') {
+      lines.emplace_back();
+    } else if (c == '*') {
+      continue;
+    } else if (c < '!' || c == '_' || (c == '.' && i > 0 && file[i - 1] == '.')) {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return lines;
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+  return s;
+}
+
+TEST_F(HelpScreenTest, EverySampleTextShowsTheLinesItIsWrittenIn) {
+  // The help pages, briefings, result texts, closing words and the unit and
+  // formation notes the sample data writes: the text box must break their
+  // lines where the files do, never running two lines into one.
+  namespace fs = std::filesystem;
+  const fs::path data = testenv::SampleDataDir();
+  std::vector<fs::path> files;
+  for (int topic = 0; topic < 6; ++topic) {
+    char name[32];
+    std::snprintf(name, sizeof name, "help%03d.txt", topic);
+    files.push_back(data / "game data" / "text" / name);
+  }
+  files.push_back(data / "game data" / "text" / "endquote1.txt");
+  std::vector<fs::path> notes;
+  for (const auto& entry : fs::directory_iterator(data / "game data" / "text")) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ft", 0) == 0 || name.rfind("et", 0) == 0) notes.push_back(entry.path());
+  }
+  std::sort(notes.begin(), notes.end());
+  notes.resize(std::min<size_t>(notes.size(), 40));
+  files.insert(files.end(), notes.begin(), notes.end());
+  for (const char* folder : {"scenarios", "campaigns"})
+    for (const auto& entry : fs::directory_iterator(data / folder))
+      if (entry.path().extension() == ".txt") files.push_back(entry.path());
+  ASSERT_GT(files.size(), 40u);
+
+  int shownLines = 0;
+  for (const fs::path& file : files) {
+    SCOPED_TRACE(file.string());
+    const std::vector<std::string> written = WrittenLines(testenv::FileContents(file));
+    harness.ClearPrinted();
+    int32_t offset = 0;
+    for (int page = 0; page < 50 && offset != kTextFileEnd; ++page) {
+      offset = ShowTextFile(file.c_str(), 40, 40, 430, 420, 0, offset);
+      ASSERT_GE(offset, 0);
+    }
+    ASSERT_EQ(offset, kTextFileEnd);
+    bool firstShown = false;
+    for (const auto& p : harness.Printed()) {
+      const std::string shown = Trimmed(p.text);
+      if (shown.empty()) continue;
+      ++shownLines;
+      const bool inOneLine = std::any_of(written.begin(), written.end(), [&](const std::string& line) {
+        return line.find(shown) != std::string::npos;
+      });
+      EXPECT_TRUE(inOneLine) << "\"" << shown << "\" runs lines of the file together";
+      // The file's first line (a title, or a short line) is a line of its own.
+      if (!firstShown) {
+        firstShown = true;
+        const std::string first = Trimmed(written.front());
+        if (static_cast<int>(first.size()) * screentest::ScreenHarness::kGlyphWidth < 300) {
+          EXPECT_EQ(shown, first);
+        }
+      }
+    }
+  }
+  EXPECT_GT(shownLines, 100);
+}
+
+TEST_F(HelpScreenTest, TheMainHelpTellsHowScreensAreLeft) {
+  // The main page says how to leave a screen; the help screen itself is one
+  // that Escape does not leave, so the page must not promise it.
+  std::filesystem::copy_file(testenv::SampleDataDir() / "game data" / "text" / "help000.txt",
+                             "game data/text/help000.txt");
+  Script().ThenKey(27);
+  Presses({kExit});
+  HelpScreen(0);
+  ExpectRanToItsEnd();
+  std::string page;
+  for (const auto& p : harness.Printed())
+    if (p.x == 1) page += Trimmed(p.text) + " ";
+  EXPECT_NE(page.find("EXIT"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Escape to leave"), std::string::npos) << page;
+  EXPECT_NE(page.find("Escape does not leave"), std::string::npos) << page;
 }
 
 TEST_F(HelpScreenTest, TheScreenIsSavedAsAPictureAtBothScreenSizes) {

@@ -20,7 +20,9 @@
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
 #include "runtime/shell_state.h"
+#include "screens/armour_panels.h"
 #include "screens/deploy_screen.h"
+#include "screens/hover_help.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -507,6 +509,47 @@ TEST_F(PurchaseScreenTest, TheUnitListComesBackAfterViewingTheMap) {
   EXPECT_TRUE(listedAfter) << "the unit list is not blank after the map";
   EXPECT_EQ(gCurrentSide, 0);
   EXPECT_FALSE(counterOverLabel) << "a counter written over its label";
+}
+
+TEST_F(PurchaseScreenTest, TheHoveredFormationsPictureStaysInThePanelAtBothSizes) {
+  // Every formation's unit has picture 1 of the sample data; the picture the
+  // hover line shows lies inside the screen's centred 640 x 480 panel.
+  OobImage img = HomeOob();
+  for (int k : {kRifles, kTankA, kTankB, kGuards}) img.Word(kOobUnitPicture, k, 1);
+  folder_.Write("game data/oobs/" + OobFileName(kHome), img.Bytes());
+  fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "pictures", "game data/pictures");
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    int dx = 0, dy = 0;
+    CentringOffsets(&dx, &dy);
+    std::array<int, 4> box{};
+    int pictureInk = 0;
+    Script()
+        .ThenClickButton(kArmour)
+        .ThenMove(1, 1)
+        .ThenMoveToButton(2)
+        .ThenCall([] {})
+        .ThenCall([] {})
+        .ThenCall([&] {
+          for (int i = 0; i < 4; ++i) box[static_cast<size_t>(i)] = gPaneRect[6][i];
+          for (int y = box[1]; y < box[3]; ++y)
+            for (int x = box[0]; x < box[2]; ++x) pictureInk += Screen().PixelAt(x, y) != 0 ? 1 : 0;
+        })
+        .ThenCall([] {})
+        .ThenCall([&] {
+          if (width == 1024) Screen().SaveFrame("purchase_screen_hover_picture_1024x768.png");
+        })
+        .ThenClickButton(kDone);
+    EXPECT_TRUE(PurchaseScreen(0));
+    ExpectScriptRan();
+    EXPECT_GE(box[0], dx);
+    EXPECT_GE(box[1], dy + 20) << "below the title bar";
+    EXPECT_LE(box[2], dx + 640);
+    EXPECT_LE(box[3], dy + 480);
+    EXPECT_GT(pictureInk, 100) << "the picture was drawn there";
+  }
+  screentest::UseScreenSize(640);
 }
 
 TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {

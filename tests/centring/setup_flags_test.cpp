@@ -36,16 +36,7 @@ using screentest::FlagCheck;
 // Names for every nation, as the editor's settings give them in play.
 class SetUpFlagsTest : public ScreenSizeTest {
  protected:
-  void SetUp() override {
-    ScreenSizeTest::SetUp();
-    kept_ = gIniNationNames;
-    for (int n = 1; n < 100; ++n) gIniNationNames[n] = "Land " + std::to_string(n);
-  }
-  void TearDown() override {
-    gIniNationNames = kept_;
-    ScreenSizeTest::TearDown();
-  }
-  std::array<std::string, 100> kept_;
+  screentest::NamedNations names_;
 };
 
 TEST_F(SetUpFlagsTest, SetUpScreensShowFlagsNamedAsTheGameNamesTheNations) {

@@ -218,16 +218,7 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
 // Names for every nation, as the editor's settings give them in play.
 class PbemSetupNames : public PbemTest {
  protected:
-  void SetUp() override {
-    PbemTest::SetUp();
-    kept_ = gIniNationNames;
-    for (int n = 1; n < 100; ++n) gIniNationNames[n] = "Land " + std::to_string(n);
-  }
-  void TearDown() override {
-    gIniNationNames = kept_;
-    PbemTest::TearDown();
-  }
-  std::array<std::string, 100> kept_;
+  screentest::NamedNations names_;
 };
 
 TEST_F(PbemSetupNames, FlagsAndPlayersAreNamedAsTheGameNamesTheNationsAtBothSizes) {

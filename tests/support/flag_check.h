@@ -2,6 +2,7 @@
 // nation's picture with the game's own name of the nation as help, and no
 // two buttons cover each other.
 #pragma once
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,21 @@
 #include "world/unit_pictures.h"
 
 namespace screentest {
+
+// Names for every nation ("Land n"), as the editor's settings give them in
+// play, while it lives.
+class NamedNations {
+ public:
+  NamedNations() : kept_(gIniNationNames) {
+    for (int n = 1; n < 100; ++n) gIniNationNames[n] = "Land " + std::to_string(n);
+  }
+  ~NamedNations() { gIniNationNames = kept_; }
+  NamedNations(const NamedNations&) = delete;
+  NamedNations& operator=(const NamedNations&) = delete;
+
+ private:
+  std::array<std::string, 100> kept_;
+};
 
 inline std::string HelpTextOf(int id) {
   for (int i = 0; i < gHelpTextsUsed; ++i)

@@ -140,12 +140,7 @@ class CampaignSetup {
 
     SetMessageInk(14);
     PrintAt(250, 280, "CAMPAIGN SET UP");
-    // The flags alone do not tell the nations apart at a glance.
-    std::string players;
-    for (int p = 0; p < 4; ++p)
-      players += (p ? "   " : "") + std::to_string(p + 1) + ": " + NationName(gCampaignSetupNations[p]);
-    SetMessageInk(10);
-    PrintCentred(0, 293, 640, 304, "%s", players.c_str());
+    PrintNationsLine(gCampaignSetupNations, 4, 293);
     static const int kPlayerX[4] = {40, 90, 90, 90};
     static const int kPlayerY[4] = {320, 320, 360, 400};
     SetMessageInk(10);

@@ -8,9 +8,11 @@
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
 #include "runtime/data_paths.h"
+#include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -140,6 +142,13 @@ void SetNationFlagHelp(int16_t id, int nation) {
     SetHelpText(id, "%s", name.c_str());
   else
     SetHelpText(id, "%s - no order of battle file (%s)", name.c_str(), OobFileName(nation).c_str());
+}
+
+void PrintNationsLine(const int16_t* nations, int count, int y) {
+  std::string players;
+  for (int p = 0; p < count; ++p) players += (p ? "   " : "") + std::to_string(p + 1) + ": " + NationName(nations[p]);
+  SetMessageInk(10);
+  PrintCentred(0, y, 640, y + 11, "%s", players.c_str());
 }
 
 void AddNationFlagButton(Menu* menu, int16_t id, int nation, int x, int y) {

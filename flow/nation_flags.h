@@ -29,6 +29,10 @@ void AddNationFlagButtons(Menu* menu);
 // The same flags, in the same order, packed in six rows of sixteen from
 // `top` down, for the set-up screens that hold much else besides.
 void AddCompactFlagGrid(Menu* menu, int top);
+// "1: name   2: name ..." centred across the 640-pixel layout at y, in the
+// ink of labels: the flags alone do not tell the players' nations apart at
+// a glance.
+void PrintNationsLine(const int16_t* nations, int count, int y);
 // The help text of a nation's flag.
 void SetNationFlagHelp(int16_t id, int nation);
 

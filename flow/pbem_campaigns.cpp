@@ -1,6 +1,7 @@
 #include "flow/pbem_campaigns.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -113,7 +114,7 @@ void DrawMenu() {
 }
 
 int16_t WaitForChoice() {
-  const int16_t id = WaitForButton();
+  const int16_t id = WaitShowingHelp();  // the help on the title bar
   ResetMouseButtons();
   return id;
 }
@@ -164,14 +165,8 @@ class PbemSetup {
     bool result = false;
     for (bool finished = false; !finished;) {
       Draw();
-      int16_t id;
-      for (;;) {
-        RandomSeed(SalTickCount());
-        if ((id = PollButtons(1)) != -1) break;
-        SalServeMessages();
-        PresentScreen();
-        SalSleep(5);
-      }
+      RandomSeed(SalTickCount());
+      const int16_t id = WaitShowingHelp();  // the help on the title bar
       ResetMouseButtons();
       finished = Act(id, result);
     }
@@ -201,16 +196,12 @@ class PbemSetup {
     SetMessageInk(kept);
   }
 
-  // A nation's flag as a shape button, or its name when the screen shape has
-  // no flag for it.
+  // The player's flag, pressed and marked for the player a flag choice sets.
   void PlayerButton(int player, int x, int y) {
     const int16_t id = static_cast<int16_t>(kFirstPlayer + player);
-    const int frame = NationPicture(nations_[player], 1);
-    if (frame >= 0 && gScreenShape)
-      AddShapeButton(&menu_, id, x, y, gScreenShape, frame, 0);
-    else
-      AddTextButtonAt(id, x, y, &menu_, "%.5s", NationName(nations_[player]).c_str());
+    AddNationFlagButton(&menu_, id, nations_[player], x, y);
     SetHelpText(id, "Set player %d nationality (%s)", player + 1, NationName(nations_[player]).c_str());
+    PrintAt(x, 310, "PLAYER %d", player + 1);
     if (player == player_) {
       SetButtonState(&menu_, id, kButtonPressed);
       SetButtonMark(&menu_, id, 1);
@@ -228,9 +219,7 @@ class PbemSetup {
       if (!SetupFlagWindow(id, nullptr, fm, fy, tm, ty) ||
           !WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1]))
         continue;
-      const int frame = NationPicture(f.nation, 1);
-      if (frame >= 0) AddShapeButton(&menu_, id, f.x, f.y, gScreenShape, frame, 0);
-      SetHelpText(id, "%s", NationName(f.nation).c_str());
+      AddNationFlagButton(&menu_, static_cast<int16_t>(id), f.nation, f.x, f.y);
     }
   }
 
@@ -258,10 +247,11 @@ class PbemSetup {
 
     FlagGrid();
     PrintInk(14, 250, 280, "CAMPAIGN SET UP");
-    PrintAt(40, 310, "PLAYER 1");
-    PrintAt(90, 310, "PLAYER 2");
+    PrintNationsLine(nations_, 2, 293);
+    // Player 2 stands right of player 1's label where the font makes it
+    // wider than the gap between the flags.
     PlayerButton(0, 40, 320);
-    PlayerButton(1, 90, 320);
+    PlayerButton(1, std::max(90, 40 + TextWidth("PLAYER 1") + 4), 320);
 
     const ButtonStyle kept = gButtonStyle;
     gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
@@ -279,7 +269,8 @@ class PbemSetup {
 
     static const int16_t kStartIds[6] = {kStartNextMonth,  kStartPrevMonth, kStartNextDecade,
                                          kStartPrevDecade, kStartNextYear,  kStartPrevYear};
-    static const int kStartXs[3] = {299, 418, 430};
+    // The year arrows stand beside the decade arrows, not over their right edge.
+    static const int kStartXs[3] = {299, 418, 433};
     static const int kStartYs[2] = {326, 337};
     DateControls(324, 335, 310, "START DATE", start_, kStartIds, kStartXs, kStartYs);
     static const int16_t kEndIds[6] = {kEndNextMonth,  kEndPrevMonth, kEndNextDecade,
@@ -449,9 +440,13 @@ void PbemSlotInfoScreen(int slot, int row) {
         {140, nullptr, std::string(record.comment2, strnlen(record.comment2, sizeof record.comment2))},
         {160, "Status: ", record.state == 0 ? "EMPTY GAME" : "UNKNOWN STATE - ERROR!"},
     };
+    // The values start after the widest label, so that no label runs under them.
+    int valueX = 100;
+    for (const Line& line : lines)
+      if (line.label) valueX = std::max(valueX, 52 + TextWidth(line.label) + 4);
     for (const Line& line : lines) {
       if (line.label) PrintInk(240, 52, line.y, line.label);
-      PrintInk(10, 100, line.y, line.value.c_str());
+      PrintInk(10, valueX, line.y, line.value.c_str());
     }
     MenuButton(&menu, kMenuExit, 450, 418, "EXIT", "Exit the PBEM Campaign Menu");
     PresentScreen();

@@ -971,6 +971,8 @@ class OrdersScreen {
                        : "Do you really want to end the game  Y/N ");
     if (WaitForKeyLowered() != 'y') return;
     if (email) {
+      // The reminder replaces the question; printed over it, the two were unreadable.
+      WipeMessageBar();
       SetMessageInk(14);
       PrintAt(16, 8,
               "REMEMBER! - this is NOT YET a finished PBEM turn so DO NOT send it to your PBEM "

@@ -17,7 +17,7 @@
 #include "formats/oob_texts.h"
 #include "runtime/resources.h"
 #include "tests/centring/centring_fixture.h"
-#include "tests/support/button_overlaps.h"
+#include "tests/support/flag_check.h"
 #include "ui/help_text.h"
 #include "world/scenario.h"
 #include "world/unit_pictures.h"
@@ -30,56 +30,13 @@ namespace fs = std::filesystem;
 constexpr int16_t kPlayer1Flag = 1000, kPlayer2Flag = 1001, kExit = 198, kContinue = 199;
 constexpr int kCanada = 30;
 
-std::string HelpOf(int id) {
-  for (int i = 0; i < gHelpTextsUsed; ++i)
-    if (gHelpTexts[i].id == id) return gHelpTexts[i].text;
-  return "";
-}
-
-struct FlagCheck {
-  int flags = 0;          // flag buttons seen
-  std::string wrong;      // the first flag whose picture or help is not its nation's
-  std::string overlaps = "not seen";
-};
-
-// Every button of ids 2..93 (and the player buttons) is a picture button of
-// its nation's flag, with the nation's name as its help.
-FlagCheck CheckFlags(const std::vector<std::pair<int16_t, int>>& players) {
-  FlagCheck c;
-  c.overlaps = screentest::Joined(screentest::OverlappingButtons());
-  auto check = [&c](const Button* b, int nation, bool exactHelp) {
-    const std::string name = NationName(static_cast<int16_t>(nation));
-    const std::string help = HelpOf(b->id);
-    const bool helpOk = exactHelp ? name == help : help.find(name) != std::string::npos;
-    if (c.wrong.empty() && (!b->shape || b->frames[0] != NationPicture(nation, 1) || b->caption[0] || !helpOk))
-      c.wrong = screentest::ButtonName(*b) + " help '" + help + "' for " + name;
-  };
-  for (Menu* m = gActiveMenus; m; m = m->next)
-    for (Button* b = m->first; b; b = b->next) {
-      const int nation = SetupFlagNation(b->id);
-      if (nation >= 0) {
-        ++c.flags;
-        check(b, nation, true);
-      }
-      for (const auto& [id, player] : players)
-        if (b->id == id) check(b, player, false);
-    }
-  return c;
-}
+using screentest::CheckFlags;
+using screentest::FlagCheck;
 
 // Names for every nation, as the editor's settings give them in play.
 class SetUpFlagsTest : public ScreenSizeTest {
  protected:
-  void SetUp() override {
-    ScreenSizeTest::SetUp();
-    kept_ = gIniNationNames;
-    for (int n = 1; n < 100; ++n) gIniNationNames[n] = "Land " + std::to_string(n);
-  }
-  void TearDown() override {
-    gIniNationNames = kept_;
-    ScreenSizeTest::TearDown();
-  }
-  std::array<std::string, 100> kept_;
+  screentest::NamedNations names_;
 };
 
 TEST_F(SetUpFlagsTest, SetUpScreensShowFlagsNamedAsTheGameNamesTheNations) {
@@ -174,7 +131,7 @@ TEST_F(SetUpFlagsTest, ASetUpWhoseSideCouldBuyNothingSaysSoAndDoesNotStart) {
   gScenario.nation[1] = 11;
   bool offeredWithWord = false, refused = false;
   Click(kPlayer2Flag).Until([&] {
-    offeredWithWord = HelpOf(NationFlagId(kCanada)).find("no order of battle") != std::string::npos;
+    offeredWithWord = screentest::HelpTextOf(NationFlagId(kCanada)).find("no order of battle") != std::string::npos;
     return true;
   });
   Click(static_cast<int16_t>(NationFlagId(kCanada)));

@@ -55,6 +55,7 @@ namespace fs = std::filesystem;
 
 // Button ids of the orders screen that have no key.
 constexpr int kUndoButton = 18;
+constexpr int kEndGameButton = 21;
 
 class OrdersPhaseTest : public BattleTest {
  protected:
@@ -403,6 +404,56 @@ TEST_F(OrdersPhaseTest, DebugKeysDoNothingInATurnFileGame) {
     // In a turn-file game the key shows the security banner instead.
     EXPECT_EQ(battle->MessagesContain("Press any key to continue game..."), c.email);
   }
+}
+
+// Ink of the message bar's first line, pixel by pixel, as the screen shows it.
+std::vector<int> FirstMessageLine(const screentest::ScreenHarness& screen) {
+  std::vector<int> inks;
+  const int x0 = gPaneRect[3][0], y0 = gPaneRect[3][1], x1 = gPaneRect[3][2];
+  for (int y = 8; y < 8 + screentest::ScreenHarness::kLineHeight; ++y)
+    for (int x = x0; x < x1; ++x) inks.push_back(screen.PixelAt(x, y0 + y));
+  return inks;
+}
+
+TEST_F(OrdersPhaseTest, TheReminderToFinishATurnLaterIsNotPrintedOverItsQuestion) {
+  std::strcpy(gEmail.password[0], "pw");
+  gScenario.turn = 1;
+  // The screen's own fonts draw the harness's letters, whose ink can be read.
+  const void* keptFonts[3] = {gTqFont1, gTqFont4, gFont1};
+  gTqFont1 = gTqFont4 = gFont1 = Screen().font();
+  int questionInk = -1;
+  std::vector<int> question, reminder;
+  Idle();
+  Screen().ThenClickButton(kEndGameButton);
+  // The question is on the bar; its first letter gives its ink.
+  for (int i = 0; i < 24; ++i)
+    Screen().ThenCall([&] {
+      if (!question.empty() || !battle->MessagesContain("SAVE this turn now and finish it later? Y/N")) return;
+      question = FirstMessageLine(Screen());
+      for (int ink : question)
+        if (ink != question.front()) {
+          questionInk = ink;
+          break;
+        }
+    });
+  Screen().ThenKey('y');
+  // The reminder stays until a key; the screen is read once it waits for it.
+  for (int i = 0; i < 400; ++i)
+    Screen().ThenCall([&] {
+      if (reminder.empty() && battle->MessagesContain("(press any key to continue..)"))
+        reminder = FirstMessageLine(Screen());
+    });
+  Screen().ThenKey(' ');
+  OrdersPhase(0);
+  gTqFont1 = keptFonts[0];
+  gTqFont4 = keptFonts[1];
+  gFont1 = keptFonts[2];
+  ExpectRanToItsEnd();
+  ASSERT_FALSE(reminder.empty()) << "the reminder was shown";
+  ASSERT_NE(questionInk, -1) << "the question was shown";
+  EXPECT_EQ(std::count(reminder.begin(), reminder.end(), questionInk), 0)
+      << "letters of the question remain between the reminder's";
+  EXPECT_EQ(int(gScenario.phase), int(PHASE_TURN_SIDE0)) << "the saved game resumes in this turn";
 }
 
 TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {

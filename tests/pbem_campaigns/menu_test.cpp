@@ -12,6 +12,7 @@
 #include "runtime/shell_state.h"
 #include "tests/pbem_campaigns/pbem_fixture.h"
 #include "ui/panes.h"
+#include "ui/text.h"
 #include "world/scenario.h"
 
 namespace pbemtest {
@@ -255,6 +256,35 @@ TEST_F(PbemMenu, TheTitleMenuOpensItForCommand802) {
   EXPECT_TRUE(opened);
   EXPECT_TRUE(back);
   EXPECT_TRUE(fs::exists(RegistryFile()));
+}
+
+TEST_F(PbemMenu, TheTitleBarTellsWhatEachButtonDoesAndNoLabelRunsUnderItsValue) {
+  bool hovered = false;
+  int labelEnd = -1, valueX = -1;
+  WaitFor(kRow);
+  Until([&] {
+    Screen().MoveToButton(kNewCampaign);
+    hovered = Screen().PrintedContains("Generate a new PBEM Campaign");
+    return hovered;
+  });
+  Click(kRow + 2);
+  Click(kInformation);
+  WaitForCaption("EXIT");
+  Do([&] {
+    for (const auto& p : Screen().Printed()) {
+      if (p.text == "Comments: ") labelEnd = p.x + TextWidth(p.text.c_str());
+      if (p.text == std::string(40, 'c')) valueX = p.x;
+    }
+  });
+  Click(kExit);
+  WaitFor(kRow);
+  Click(kExit);
+  RunPlan();
+  PbemCampaignsMenu();
+  EXPECT_TRUE(hovered) << "the help of the button under the mouse";
+  ASSERT_NE(labelEnd, -1);
+  ASSERT_NE(valueX, -1);
+  EXPECT_GT(valueX, labelEnd) << "the comment starts after its label";
 }
 
 TEST_F(PbemMenu, TheMenuAndTheInformationAreSavedAsPicturesAtBothScreenSizes) {

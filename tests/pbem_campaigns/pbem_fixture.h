@@ -66,10 +66,11 @@ class PbemTest : public flowtest::FlowTest {
     return b ? b->caption : "";
   }
   // Flags of the sample screen shape have no face to click on: the choice
-  // is made as the poll would make it.
+  // is made as the poll would make it, once the poll took the one before
+  // (the hover line presents frames of its own between two polls).
   PbemTest& Choose(int16_t id) {
     Until([id] {
-      if (!ButtonShown(id)) return false;
+      if (gChosenId > 0 || !ButtonShown(id)) return false;
       gChosenId = id;
       return true;
     });

@@ -1,6 +1,7 @@
 // The turn-file campaign set-up form: what CONTINUE writes, the player
 // flags, the flags offered for the campaign period, the date steps and their
 // wraps, the limits, EXIT; pictures at both screen sizes.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "mapgen/locations.h"
 #include "runtime/shell_state.h"
 #include "tests/pbem_campaigns/pbem_fixture.h"
+#include "tests/support/flag_check.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "world/scenario.h"
@@ -211,6 +213,51 @@ TEST_F(PbemSetup, ControlsStopAtTheirLimitsTheRegionCyclesAndExitWritesNothing) 
   EXPECT_EQ(int(gScenario.campaignBattles), 42);
   EXPECT_EQ(int(gEmail.controlValid), 1);
   gAbortFlag = 0;
+}
+
+// Names for every nation, as the editor's settings give them in play.
+class PbemSetupNames : public PbemTest {
+ protected:
+  screentest::NamedNations names_;
+};
+
+TEST_F(PbemSetupNames, FlagsAndPlayersAreNamedAsTheGameNamesTheNationsAtBothSizes) {
+  constexpr int kCanada = 30;
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    screentest::FlagCheck check;
+    bool names = false, hoveredFlag = false, hoveredPlayer = false;
+    WaitForCaption("CONTINUE");
+    Until([&] {
+      check = screentest::CheckFlags({{kPlayer1, 7}, {kPlayer2, 11}});
+      names = Screen().PrintedContains("1: " + NationName(7) + "   2: " + NationName(11));
+      Screen().ClearPrinted();
+      Screen().MoveToButton(NationFlagId(kCanada));
+      return true;
+    });
+    Until([&] {
+      hoveredFlag = Screen().PrintedContains(NationName(kCanada));
+      return hoveredFlag;
+    });
+    Until([&] {
+      Screen().MoveToButton(kPlayer2);
+      hoveredPlayer = Screen().PrintedContains("Set player 2 nationality (" + NationName(11) + ")");
+      return hoveredPlayer;
+    });
+    Click(kSetupExit);
+    RunPlan();
+    EXPECT_FALSE(PbemCampaignSetup(-1, -1));
+    plan_.clear();
+    EXPECT_EQ(check.flags, 84) << "the nations in service all through May and June 1974";
+    EXPECT_EQ(check.wrong, "");
+    EXPECT_EQ(check.overlaps, "");
+    EXPECT_TRUE(names) << "both players' nations by their whole names";
+    EXPECT_TRUE(hoveredFlag) << "the title bar names the flag under the mouse";
+    EXPECT_TRUE(hoveredPlayer);
+  }
+  gAbortFlag = 0;
+  screentest::UseScreenSize(640);
 }
 
 TEST_F(PbemSetup, TheFormIsSavedAsAPictureAtBothScreenSizes) {

@@ -3,6 +3,7 @@
 // battle's length is fixed (a stored scenario) or drawn (a generated one).
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -37,14 +38,20 @@ class TurnOrderTest : public FlowTest {
   // Plays the battle: QUIT ORDERS at every orders menu, noting the side and
   // the turn; the report and its closing text are passed with Escape.
   std::vector<std::pair<int, int>> Play() {
-    std::vector<std::pair<int, int>> halves;
-    bool over = false;
-    int frames = 0;
-    std::function<void()> person = [&] {
-      if (over || ++frames > 100000) return;
+    // The harness may still hold a call of this person when the battle has
+    // ended (a later screen of the same test runs it): the state it reads
+    // outlives this call.
+    struct State {
+      std::vector<std::pair<int, int>> halves;
+      bool over = false;
+      int frames = 0;
+    };
+    auto state = std::make_shared<State>();
+    person_ = [this, state] {
+      if (state->over || ++state->frames > 100000) return;
       if (gPendingKey == 0 && !gClickPending) {
         if (CaptionShown("QUIT ORDERS")) {
-          halves.emplace_back(gViewSide, gScenario.turn);
+          state->halves.emplace_back(gViewSide, gScenario.turn);
           Screen().ClickButton(kQuitOrders);
         } else if (ButtonShown(kReportContinue)) {
           reportShown_ = true;
@@ -53,13 +60,14 @@ class TurnOrderTest : public FlowTest {
           Screen().Key(27);
         }
       }
-      Screen().ThenCall(person);
+      Screen().ThenCall(person_);
     };
-    Screen().ThenCall(person);
+    Screen().ThenCall(person_);
     RunBattle();
-    over = true;
-    return halves;
+    state->over = true;
+    return state->halves;
   }
+  std::function<void()> person_;
   bool reportShown_ = false;
 };
 

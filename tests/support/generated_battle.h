@@ -127,4 +127,17 @@ inline bool PlayTurn(const StepCheck& check = NoCheck) {
   return true;
 }
 
+// The units, where they stand, and the random generator's state: two runs
+// with the same digest drew the same numbers in the same order.
+inline uint64_t Digest() {
+  uint64_t h = scriptedbattle::UnitDigest();
+  const uint32_t random[2] = {gRandomState, gRandomHighWord};
+  const uint8_t* b = reinterpret_cast<const uint8_t*>(random);
+  for (size_t i = 0; i < sizeof random; ++i) {
+    h ^= b[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 }  // namespace generatedbattle

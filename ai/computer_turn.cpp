@@ -196,33 +196,6 @@ int DistanceTo(int unit, int e) {
   return HexDistance(gLoc[unit].x, gLoc[unit].y, gLoc[e].x, gLoc[e].y);
 }
 
-// The nearest-numbered enemy in sight within a hex; failing that within two
-// hexes, or (withHelicopters) a helicopter farther off that a weapon can
-// reach. The found enemy becomes the unit's order; ORDER_NONE when none.
-int SearchNearTarget(int unit, bool withHelicopters) {
-  for (int e = 0; e < UnitLoopBound(); ++e)
-    if (Candidate(unit, e) && LosRange(unit, e) < 98 && DistanceTo(unit, e) < 2) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-  for (int e = 0; e < UnitLoopBound(); ++e) {
-    if (!Candidate(unit, e) || LosRange(unit, e) >= 98) continue;
-    if (DistanceTo(unit, e) < 3) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
-    bool engages = false;
-    for (int slot = 0; slot < 4; ++slot)
-      if (WeaponCanEngage(unit, e, slot)) engages = true;
-    if (engages) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-  }
-  return ORDER_NONE;
-}
-
 // Items common to every sweep: the threat searches, rallying a shaken unit,
 // dropping a target it lost and turning on an enemy in its own hex. Returns
 // the shots the first weapon has left.
@@ -273,7 +246,7 @@ void OpeningSweep(const TurnContext& c) {
     if (!EligibleForFire(u)) continue;
     BattleHotkeys();
     const int16_t shots = SweepPrepare(u, c.side);
-    int found = SearchNearTarget(u, true);
+    int found = SweepTarget(u, true);
     if (found < 0 || shots <= 0) continue;
     const int16_t weapon = gUnit[u].weaponSlot[0];
     const bool helicopter = IsHelicopterClass(gUnit[found].unitClass);
@@ -296,7 +269,7 @@ void ClosingSweep(const TurnContext& c) {
     const int16_t shots = SweepPrepare(u, c.side);
     int target = gUnit[u].order;
     if (hadNoOrder) {
-      const int found = SearchNearTarget(u, false);
+      const int found = SweepTarget(u, false);
       if (found >= 0) target = found;
     }
     if (!IsLiveTarget(target) || shots <= 0) continue;
@@ -655,6 +628,31 @@ int DelayHoldTurn(int length) {
   const int cap = static_cast<int>(0.75 * length);
   if (h > cap) h = cap;
   return h < 0 ? 0 : h;
+}
+
+int SweepTarget(int unit, bool withHelicopters) {
+  for (int e = 0; e < UnitLoopBound(); ++e)
+    if (Candidate(unit, e) && LosRange(unit, e) < 98 && DistanceTo(unit, e) < 2) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+  for (int e = 0; e < UnitLoopBound(); ++e) {
+    if (!Candidate(unit, e) || LosRange(unit, e) >= 98) continue;
+    if (DistanceTo(unit, e) < 3) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
+    // An empty place "engages" anything: only the weapons count.
+    bool engages = false;
+    for (int slot = 0; slot < 4; ++slot)
+      if (IsWeaponIndex(gUnit[unit].weaponSlot[slot]) && WeaponCanEngage(unit, e, slot)) engages = true;
+    if (engages) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+  }
+  return ORDER_NONE;
 }
 
 int ReleaseChance(int side) {

@@ -19,6 +19,8 @@ namespace {
 
 constexpr uint8_t kEngineerClass = 20;
 constexpr uint8_t kAttackHelicopterClass = 203;
+constexpr uint8_t kAntiAircraftWeaponClass = 4;
+constexpr uint8_t kGunWeaponClass = 6;
 
 class ComputerTurnTest : public BattleTest {
  protected:
@@ -237,6 +239,31 @@ TEST_F(ComputerTurnTest, AttackHelicoptersPopUpOnlyFarFromTheEnemy) {
       EXPECT_GT(popped, 2);
       EXPECT_LT(popped, 25);
     }
+  }
+}
+
+// The sweeps take a helicopter farther off only when a weapon the unit
+// holds can reach it; the empty weapon places do not count as weapons that
+// can, so a gun crew keeps to the enemy two hexes away.
+TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanReachIt) {
+  for (const uint8_t weaponClass : {kGunWeaponClass, kAntiAircraftWeaponClass}) {
+    SCOPED_TRACE(testing::Message() << "weapon class " << int(weaponClass));
+    Fresh();
+    Prepare();
+    const int16_t weapon = battle->AddWeapon("Gun", weaponClass);
+    battle->Weapon(weapon).range = 30;
+    battle->Weapon(weapon).warhead = 3;
+    const int16_t u = battle->AddUnit(0, kClassRifles, 5, 10);
+    battle->GiveWeapon(u, 0, weapon);
+    // Flying low and on the move: a gun cannot follow it.
+    const int16_t helicopter = battle->AddUnit(1, kClassHelicopter, 11, 10);
+    gUnit[helicopter].flightState = 1;
+    gUnit[helicopter].hexesMoved = 4;
+    const int16_t near = battle->AddUnit(1, kClassRifles, 7, 10);
+    const int want = weaponClass == kGunWeaponClass ? near : helicopter;
+    EXPECT_EQ(SweepTarget(u, true), want);
+    EXPECT_EQ(gUnit[u].order, want);
+    EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";
   }
 }
 

@@ -720,8 +720,11 @@ void ComputerTurn(int side) {
   gChosenWeapon = 0;
   ComputerFacingCheck(side);
 
-  ReleaseHeldFormations(c, ReleaseChance(side));
+  // The mortars' smoke is planned with the release chance, before the
+  // release itself draws its numbers.
+  const int releaseChance = ReleaseChance(side);
   PlanMortarSmoke(side);
+  ReleaseHeldFormations(c, releaseChance);
 
   SalServeMessages();
   ClearActiveMenus();

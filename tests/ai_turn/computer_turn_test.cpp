@@ -8,6 +8,7 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "ai/opening_fire.h"
 #include "save/save_blocks.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr uint8_t kEngineerClass = 20;
 constexpr uint8_t kAttackHelicopterClass = 203;
+constexpr uint8_t kMortarClass = 5;
 constexpr uint8_t kAntiAircraftWeaponClass = 4;
 constexpr uint8_t kGunWeaponClass = 6;
 
@@ -265,6 +267,43 @@ TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanRea
     EXPECT_EQ(gUnit[u].order, want);
     EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";
   }
+}
+
+// The mortars' smoke is planned with the release chance, before the held
+// formations are released: its draws come straight after the chance's.
+TEST_F(ComputerTurnTest, MortarSmokeIsPlannedBeforeHeldFormationsAreReleased) {
+  gScenario.turn = 3;  // a smoke turn; no focus hex to choose, no hold turns to give
+  gFocusX[0] = gFocusY[0] = 10;
+  const int16_t mortar = battle->AddUnit(0, kMortarClass, 3, 12);
+  gUnit[mortar].smokeAmmo = 5;
+  // A held formation: each of its units draws for its release.
+  const int16_t held = battle->AddFormation(0);
+  gForm[held].holdTurn = 99;
+  for (int i = 0; i < 4; ++i) battle->AddUnit(0, kClassRifles, 3, 3 + i, held);
+  battle->AddUnit(1, kClassRifles, 20, 12);
+  battle->SaveUnits();
+  int planned = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    battle->RestoreUnits();
+    gForm[held].holdTurn = 99;
+    battle->Seed(seed);
+    ReleaseChance(0);
+    PlanMortarSmoke(0);
+    const UnitRecord want = gUnit[mortar];
+    planned += want.order == ORDER_SMOKE_MISSION;
+
+    battle->RestoreUnits();
+    // As on the side's first turn: nothing taken over yet, nothing to face.
+    std::memset(gFormCon, 0, sizeof gFormCon);
+    battle->Seed(seed);
+    ComputerTurn(0);
+    EXPECT_EQ(gUnit[mortar].order, want.order);
+    EXPECT_EQ(gUnit[mortar].targetX, want.targetX);
+    EXPECT_EQ(gUnit[mortar].targetY, want.targetY);
+    EXPECT_EQ(gUnit[mortar].missionCountdown, want.missionCountdown);
+  }
+  EXPECT_GT(planned, 2) << "the mortar fired smoke in some of the turns";
 }
 
 }  // namespace

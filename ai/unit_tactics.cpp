@@ -459,9 +459,11 @@ void CarrierWithdraw(int u, int mode) {
 
 int16_t NearestLoadableInfantry(int c, int f) {
   if (!IsUnitInPlay(c)) return -1;
+  // One nearest over both sweeps: the carrier's own formation is looked at
+  // first, so of two as near its own infantry is taken.
+  int best = -1;
+  int bestDistance = 0;
   for (int sweep = 0; sweep < 2; ++sweep) {
-    int best = -1;
-    int bestDistance = 0;
     for (int p = 0; p < UnitLoopBound(); ++p) {
       if (sweep == 0 && gUnit[p].formation != f) continue;
       if (!LoadableBy(c, p)) continue;
@@ -474,10 +476,8 @@ int16_t NearestLoadableInfantry(int c, int f) {
       best = p;
       bestDistance = distance;
     }
-    // The carrier's own formation first; any infantry of the side after.
-    if (best >= 0) return static_cast<int16_t>(best);
   }
-  return -1;
+  return static_cast<int16_t>(best);
 }
 
 void LoadInfantryIntoCarriers(int side, int mission) {

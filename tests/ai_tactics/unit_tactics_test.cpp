@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ai/goal_hexes.h"
 #include "ai/unit_tactics.h"
@@ -326,21 +327,41 @@ TEST_F(TacticsTest, EmptyCarriersDriveToInfantryAndLoadIt) {
   }
 }
 
-TEST_F(TacticsTest, ACarrierPrefersInfantryOfItsOwnFormation) {
-  const int16_t truck = Add(0, kTruck, 10, 10);
-  gUnit[truck].liftCapacity = 112;
-  const int16_t stranger = Add(0, kRifles, 11, 10);
-  const int16_t other = battle->AddFormation(0);
-  gUnit[stranger].formation = static_cast<uint16_t>(other);
-  gFormCon[other] = 1;
-  const int16_t mate = Add(0, kRifles, 14, 10);
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), mate);
-  gUnit[mate].status = STATUS_RETREATING;
-  gUnit[mate].suppression = 90;
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), stranger);
-  gUnit[stranger].garrison = 0;
-  gUnit[truck].liftCapacity = 101;  // too little lift for a squad
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), -1);
+// The nearest loadable infantry of the side, wherever it serves; of two
+// equally near, the one of the carrier's own formation.
+TEST_F(TacticsTest, ACarrierTakesTheNearestInfantryItsOwnFormationOnATie) {
+  struct Case {
+    const char* what;
+    int strangerColumn, mateColumn;
+    bool mateRetreats;
+    uint8_t lift;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a stranger nearer than the mate", 11, 14, false, 112, "stranger"},
+      {"both as near: the mate", 8, 12, false, 112, "mate"},
+      {"the mate nearer", 4, 12, false, 112, "mate"},
+      {"the mate retreats", 11, 14, true, 112, "stranger"},
+      {"too little lift for a squad", 11, 14, false, 101, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    const int16_t truck = Add(0, kTruck, 10, 10);
+    gUnit[truck].liftCapacity = c.lift;
+    const int16_t stranger = Add(0, kRifles, c.strangerColumn, 10);
+    const int16_t other = battle->AddFormation(0);
+    gUnit[stranger].formation = static_cast<uint16_t>(other);
+    gFormCon[other] = 1;
+    const int16_t mate = Add(0, kRifles, c.mateColumn, 10);
+    if (c.mateRetreats) {
+      gUnit[mate].status = STATUS_RETREATING;
+      gUnit[mate].suppression = 90;
+    }
+    const int want = std::string(c.want) == "mate" ? mate : std::string(c.want) == "stranger" ? stranger : -1;
+    EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), want);
+  }
 }
 
 TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {

@@ -199,12 +199,15 @@ uint8_t UnitMoveDecision(int unit) {
       const int pen = RollPenetration(w, rT, kind);
       const int toFirer = HexDirections(nullptr, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
                                         static_cast<int16_t>(ux), static_cast<int16_t>(uy));
+      // The armour of the face the target turns to u: hull front, a hull
+      // side, or the hull rear (the armour's own order of faces).
+      constexpr int kHullFront = 0, kHullSide = 1, kHullRear = 3;
       const int facing = gLoc[t].facing;
-      int face = 1;
+      int face = kHullSide;
       if (facing == toFirer)
-        face = 0;
+        face = kHullFront;
       else if (facing == (toFirer + 3) % 6)
-        face = 2;
+        face = kHullRear;
       if (target.armour[face][kind] < RandomBelow(5) + pen) {
         AreaFire(unit);
         u.stayThisTurn = 1;

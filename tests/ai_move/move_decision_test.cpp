@@ -290,6 +290,55 @@ TEST_F(MoveDecisionTest, AfterCloseFireOnlyABeatenNearestTargetIsClosedOn) {
   }
 }
 
+// A vehicle weighs its shot at an enemy tank by the armour of the face that
+// tank turns to it: its hull rear when it looks away.
+TEST_F(MoveDecisionTest, ATankFiresAtAnotherWhoseRearItCanPierce) {
+  struct Case {
+    const char* name;
+    uint8_t rear, side;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"thin rear, thick sides", 0, 200, true},
+      {"thick rear, thin sides", 200, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    gScenario.turn = 15;
+    const int16_t gun = battle->AddWeapon("Gun", 6);
+    battle->Weapon(gun).range = 20;
+    battle->Weapon(gun).warhead = 3;
+    battle->Weapon(gun).penetration[AMMO_AP] = 20;
+    const int16_t u = battle->AddUnit(0, kClassTank, 8, 12);
+    battle->GiveWeapon(u, 0, gun, 20, 20);
+    battle->Unit(u).rateOfFire = 8;
+    // Six hexes east of u and facing further east: its rear looks at u.
+    const int16_t t = battle->AddUnit(1, kClassTank, 14, 12);
+    gLoc[t].facing = 0;
+    for (int face = 0; face < 9; ++face) battle->Unit(t).armour[face][AMMO_AP] = 200;
+    battle->Unit(t).armour[1][AMMO_AP] = c.side;
+    battle->Unit(t).armour[2][AMMO_AP] = c.side;
+    battle->Unit(t).armour[3][AMMO_AP] = c.rear;
+    gLosList[u][t] = 1;
+    battle->Unit(u).order = t;
+    int fired = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      battle->Seed(seed);
+      battle->Unit(u).stayThisTurn = 0;
+      battle->Unit(u).shotsFired = 0;
+      battle->Unit(u).order = t;
+      UnitMoveDecision(u);
+      fired += battle->Unit(u).shotsFired > 0;
+    }
+    if (c.fires)
+      EXPECT_EQ(fired, 10);
+    else
+      EXPECT_EQ(fired, 0);
+  }
+}
+
 // --- Crews -----------------------------------------------------------------
 
 TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {

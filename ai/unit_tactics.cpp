@@ -337,7 +337,8 @@ uint8_t StraightRouteOpen(int u) {
   int ox = 0, oy = 0;
   if (!ObjectiveHex(NearestEnemyObjective(u), &ox, &oy)) return 0;
   const int ux = gLoc[u].x, uy = gLoc[u].y;
-  if (std::abs(ox - ux) < 5) return 0;
+  // Fewer than five columns strictly between the two: too near to matter.
+  if (std::abs(ox - ux) - 1 < 5) return 0;
   int allowance = 0;
   for (int x = std::min(ox, ux) + 1; x < std::max(ox, ux); ++x) {
     allowance = std::min(allowance + 1, 5);

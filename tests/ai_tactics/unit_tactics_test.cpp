@@ -550,6 +550,8 @@ TEST_F(TacticsTest, TheStraightRouteAlongTheRow) {
       {"open ground", kRifles, 20, false, 0, 1},
       {"no objective", kRifles, 0, false, 0, 0},
       {"fewer than five columns between", kRifles, 6, false, 0, 0},
+      {"four columns strictly between", kRifles, 7, false, 0, 0},
+      {"five columns strictly between", kRifles, 8, false, 0, 1},
       {"a hex on the row that tanks cannot enter", kTank, 20, true, 0, 0},
       {"tanks on open ground", kTank, 20, false, 0, 1},
       {"tracks on a wide river", kTank, 20, false, 1, 0},

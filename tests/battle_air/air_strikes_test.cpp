@@ -20,6 +20,7 @@ namespace {
 
 using airtest::AirTest;
 using battletest::ByValue;
+using battletest::kClassHalftrack;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 
@@ -366,6 +367,40 @@ TEST_F(AirStrikeTest, NearbyWeightCountsCombatUnitsByDistanceAndSide) {
     battle->Unit(u).inUse = 0;
     RemoveObject(u);
   }
+}
+
+// Infantry riding a carrier is as near the target as its carrier: it counts
+// from the carrier's hex, as ranges to a passenger are measured.
+TEST_F(AirStrikeTest, NearbyWeightCountsPassengersAtTheirCarriersHex) {
+  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+  const int16_t target = battle->AddUnit(1, kClassRifles, 20, 20);
+  const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 21, 20);  // no combat unit itself
+  const int16_t rider = battle->AddUnit(0, kClassRifles, 21, 20);
+  battle->Board(carrier, rider);
+  const int16_t enemyCarrier = battle->AddUnit(1, kClassHalftrack, 23, 20);
+  const int16_t enemyRider = battle->AddUnit(1, kClassRifles, 23, 20);
+  battle->Board(enemyCarrier, enemyRider);
+  EXPECT_EQ(NearbyUnitWeight(a, target, 1), 3);
+  EXPECT_EQ(NearbyUnitWeight(a, target, 0), 3 + 2);
+}
+
+TEST_F(AirStrikeTest, ChooseAirTargetAvoidsEnemiesBesideItsOwnLoadedCarriers) {
+  // Two enemies alike, each among its own kind; beside one of them stand
+  // the aircraft's own carriers with infantry aboard.
+  const int16_t mixed = battle->AddUnit(1, kClassRifles, 16, 20);
+  const int16_t massed = battle->AddUnit(1, kClassRifles, 24, 20);
+  for (int y : {19, 21}) {
+    battle->AddUnit(1, kClassRifles, 16, y + (y < 20 ? -1 : 1));
+    battle->AddUnit(1, kClassRifles, 24, y + (y < 20 ? -1 : 1));
+    const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 16, y);
+    battle->Board(carrier, battle->AddUnit(0, kClassRifles, 16, y));
+  }
+  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+  battle->Unit(a).experience = 150;
+  battle->Unit(a).spotter = 1;  // no random widening of the search
+  ChooseAirTarget(a);
+  EXPECT_EQ(ByValue(gUnit[a].targetX), ByValue(gLoc[massed].x));
+  EXPECT_NE(ByValue(gUnit[a].targetX), ByValue(gLoc[mixed].x));
 }
 
 TEST_F(AirStrikeTest, ChooseAirTargetAvoidsEnemiesAmongItsOwnTroops) {

@@ -12,9 +12,6 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-int16_t gFocusX[2] = {-1, -1};
-int16_t gFocusY[2] = {-1, -1};
-
 namespace {
 
 bool IsSide(int side) { return side == 0 || side == 1; }
@@ -68,13 +65,6 @@ int FocusScore(int side, int x, int y) {
 }
 
 }  // namespace
-
-void ResetFocusHexes() {
-  for (int side = 0; side < 2; ++side) {
-    gFocusX[side] = -1;
-    gFocusY[side] = -1;
-  }
-}
 
 int16_t HexTerrainValue(int x, int y) {
   // No ground to land on outside the map's storage.

@@ -3,13 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// A side's focus hex; -1 until chosen.
-extern int16_t gFocusX[2];
-extern int16_t gFocusY[2];
+// The focus hexes themselves (gFocusX, gFocusY, ResetFocusHexes) are kept
+// with the battle's state: a loaded battle starts without them.
+#include "world/battle_state.h"
 
-// Both sides without a focus hex. A focus hex belongs to one map: call this
-// whenever a new battle starts, so no battle inherits another map's hex.
-void ResetFocusHexes();
 // Chooses the side's focus hex: near an objective it does not hold, or near
 // a line close to the far side, on the best open ground away from enemy
 // units and air defence.

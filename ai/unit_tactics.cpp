@@ -171,9 +171,11 @@ void FaceUnit(int u, int o) {
 
 void ComputerFacingCheck(int side) {
   if (!ComputerPlaysSide(side)) return;
+  // The side asked for, not gCurrentSide: the turn checks the facing before
+  // it makes its side the current one.
   for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
-    if (!r.inUse || r.side != gCurrentSide || !ComputerControls(u)) continue;
+    if (!r.inUse || r.side != side || !ComputerControls(u)) continue;
     if (ClassOf(u, {44, 47, 50, 60, 61, 214, 215, 223}) || !OnMap(u) || !ReadyOrPinned(u)) continue;
     if (IsCarried(u) || r.order >= ORDER_BOMBARD) continue;
     if (RandomBelow(105) >= r.suppression) continue;

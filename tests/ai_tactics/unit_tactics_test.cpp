@@ -97,12 +97,14 @@ TEST_F(TacticsTest, OnlySuppressedComputerUnitsLookAroundAndTurnToTheEnemy) {
     uint16_t gameMode;
     uint8_t formCon;
     bool turns;
+    int16_t currentSide = 0;  // the side whose phase ran last
   };
   const Case cases[] = {
       {"no suppression: RandomBelow(105) is never below 0", 0, 0, 1, false},
       {"suppressed", kMostPinnedSuppression, 0, 1, true},
       {"a formation its player moves", kMostPinnedSuppression, 0, 0, false},
       {"a side the computer does not play", kMostPinnedSuppression, 1, 1, false},
+      {"the other side's phase ran last", kMostPinnedSuppression, 0, 1, true, 1},
   };
   constexpr int kTries = 30;
   for (const Case& c : cases) {
@@ -122,6 +124,7 @@ TEST_F(TacticsTest, OnlySuppressedComputerUnitsLookAroundAndTurnToTheEnemy) {
       gUnit[tank].experience = 0;
       gFormCon[gUnit[tank].formation] = c.formCon;
       const int16_t enemy = Add(1, kTank, 11, 10);
+      gCurrentSide = c.currentSide;
       ComputerFacingCheck(0);
       if (gUnit[tank].order == enemy) {
         ++turned;

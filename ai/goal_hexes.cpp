@@ -38,8 +38,6 @@ bool IsFastOrArmouredClass(uint8_t cls) {
                        108, 131, 143, 147, 150, 164, 168, 172, 175, 178, 179, 187, 188, 189, 190});
 }
 
-bool IsDriftingHelicopter(uint8_t cls) { return ClassIn(cls, {203, 204, 221, 222}); }
-
 void ClearAiGoal(UnitRecord& r) {
   r.aiGoalX = 0;
   r.aiGoalY = 0;
@@ -85,6 +83,8 @@ int16_t HexTerrainValue(int x, int y) {
   if (flags & HEX_SWAMP) v -= 50;
   return static_cast<int16_t>(v);
 }
+
+bool IsRoamingHelicopterClass(int cls) { return ClassIn(static_cast<uint8_t>(cls), {203, 204, 221, 222}); }
 
 void ChooseFocusHex(int side) {
   if (!IsSide(side)) return;
@@ -193,7 +193,9 @@ int16_t NearestEnemyObjective(int unit) {
     }
   }
 
-  if (IsDriftingHelicopter(u.unitClass)) {
+  // Column 0 is no AI goal: a helicopter without one has nothing to wander
+  // from and makes for an objective like any other unit.
+  if (IsRoamingHelicopterClass(u.unitClass) && u.aiGoalX != 0) {
     // Kept two columns inside either edge on any width.
     const int gx = u.aiGoalX + RandomSpread(4);
     u.aiGoalX = static_cast<uint8_t>(std::clamp(gx, 2, std::max(2, MapColumnsInUse() - 2)));

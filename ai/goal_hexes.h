@@ -17,6 +17,8 @@ int16_t HexTerrainValue(int x, int y);
 // Results of NearestEnemyObjective besides an objective number 0-20.
 constexpr int16_t kNoObjective = 222;   // head for the far side or along the AI goal row
 constexpr int16_t kHeadForAiGoal = 223; // head for the unit's AI goal hex (helicopters)
+// The helicopters whose AI goal hex wanders a little at every choice.
+bool IsRoamingHelicopterClass(int cls);
 // The objective the unit should make for, or one of the two results above.
 // It may clear the unit's AI goal hex, or shift a helicopter's.
 int16_t NearestEnemyObjective(int unit);

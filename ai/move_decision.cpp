@@ -362,6 +362,11 @@ uint8_t UnitMoveDecision(int unit) {
     if (o >= 0 && o < kObjectiveCount) {
       gx = gScenario.objectiveX[o];
       gy = gScenario.objectiveY[o];
+    } else if (o == kNoObjective && IsRoamingHelicopterClass(cls) && u.aiGoalX == 0 && t >= 0 &&
+               gUnit[t].side != u.side && InMapStorage(gLoc[t].x, gLoc[t].y)) {
+      // A helicopter without a goal hex of its own hunts its target.
+      gx = gLoc[t].x;
+      gy = gLoc[t].y;
     } else {
       gx = homeEdge == 1 ? 3 : EastColumn(3);
       gy = uy;

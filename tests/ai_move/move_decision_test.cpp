@@ -339,6 +339,28 @@ TEST_F(MoveDecisionTest, ATankFiresAtAnotherWhoseRearItCanPierce) {
   }
 }
 
+// An attack helicopter with no AI goal hex and no objective to make for
+// flies at its target; without a target, towards the far side.
+TEST_F(MoveDecisionTest, AnAttackHelicopterWithoutAGoalFliesAtItsTarget) {
+  for (const bool target : {true, false}) {
+    SCOPED_TRACE(target ? "with a target" : "without a target");
+    Fresh();
+    Prepare();
+    // Side 1 is at home in the east; its far side is the west.
+    const int16_t helicopter = battle->AddUnit(1, 203, 8, 10);
+    battle->Unit(helicopter).speed = 40;
+    const int16_t enemy = battle->AddUnit(0, kClassTank, 20, 10);
+    gLosList[helicopter][enemy] = 1;
+    if (target) battle->Unit(helicopter).order = enemy;
+    EXPECT_EQ(UnitMoveDecision(helicopter), 1);
+    EXPECT_EQ(ByValue(battle->Unit(helicopter).aiGoalX), 0);
+    if (target)
+      EXPECT_GT(At(helicopter).x, 8);
+    else
+      EXPECT_LT(At(helicopter).x, 8);
+  }
+}
+
 // --- Crews -----------------------------------------------------------------
 
 TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {

@@ -417,12 +417,17 @@ void LayObstacleLines() {
 int16_t NearestMinefieldAhead(int unit) {
   if (!IsUnitIndex(unit)) return 999;
   const int16_t g = NearestEnemyObjective(unit);
-  int16_t gx = 0, gy = 0;
+  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  // Without an objective the way ahead leads to the far edge along the
+  // unit's row (not to the corner hex 0, 0, which lies behind a side at
+  // home in the west).
+  const int side = gLoc[unit].side;
+  const bool homeEast = (side == 0 || side == 1) && gScenario.homeEdge[side] == 1;
+  int16_t gx = homeEast ? 0 : static_cast<int16_t>(gMaxX - 1), gy = uy;
   if (g >= 0 && g < kObjectiveCount) {
     gx = gScenario.objectiveX[g];
     gy = gScenario.objectiveY[g];
   }
-  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
   const int16_t du = PointDistance(ux, uy, gx, gy);
   int16_t nearest = 999;
   for (int n = kMarkFirst; n <= kMarkLast; ++n) {

@@ -109,6 +109,16 @@ void RallyWhile(int unit, int above) {
     if (!Rally(unit, 0)) break;
 }
 
+// The longest range among the unit's weapons; 0 without one.
+int WeaponReach(int unit) {
+  int reach = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    const int16_t w = gUnit[unit].weaponSlot[slot];
+    if (IsWeaponIndex(w) && !gUnit[unit].weaponDisabled[slot]) reach = std::max<int>(reach, gWeaponSlots[w].range);
+  }
+  return reach;
+}
+
 void PanelRedraw(const TurnContext& c) {
   if (gDrawMissionPanel) gDrawMissionPanel(c.side, c.mission);
 }
@@ -574,9 +584,12 @@ void MovementPass(const TurnContext& c, PassState& p) {
     v.startY = gLoc[u].y;
     v.hexCount = gHexUnitCount[v.startX][v.startY];
     const int t = r.order;
-    // A unit without a live target decides afresh each pass.
+    // A unit without a live target decides afresh each pass; so does one
+    // whose target lies beyond the reach of every weapon it has, which
+    // would otherwise hold it in place for the whole turn.
     if (t == ORDER_NONE ||
-        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED))) {
+        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED ||
+                             UnitRange(u, t) > WeaponReach(u)))) {
       r.order = ORDER_NONE;
       r.stayThisTurn = 0;
     }

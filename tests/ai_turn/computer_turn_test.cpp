@@ -306,5 +306,31 @@ TEST_F(ComputerTurnTest, MortarSmokeIsPlannedBeforeHeldFormationsAreReleased) {
   EXPECT_GT(planned, 2) << "the mortar fired smoke in some of the turns";
 }
 
+// A tank that sees an enemy far beyond the reach of every weapon it has is
+// not held by it: it drives on in the later passes of the turn.
+TEST_F(ComputerTurnTest, ATargetBeyondEveryWeaponDoesNotHoldATankInPlace) {
+  for (const int reach : {10, 40}) {
+    SCOPED_TRACE(testing::Message() << "gun range " << reach);
+    battle->Reset(60, 30);
+    Prepare();
+    gScenario.turn = 14;  // past the turns in which engaged attackers take turns to hold
+    const int16_t gun = battle->AddWeapon("Gun", kGunWeaponClass);
+    battle->Weapon(gun).range = static_cast<uint8_t>(reach);
+    battle->Weapon(gun).warhead = 3;
+    const int16_t tank = battle->AddUnit(0, kClassTank, 5, 15);
+    battle->GiveWeapon(tank, 0, gun, 0, 0);  // no rounds: it does not fire
+    battle->Unit(tank).speed = 30;
+    const int16_t enemy = battle->AddUnit(1, kClassTank, 30, 15);
+    gLosList[tank][enemy] = 1;
+    ComputerTurn(0);
+    if (reach < 25) {
+      EXPECT_GT(ByValue(gLoc[tank].x), 5) << "out of reach: the tank drives on";
+    } else {
+      EXPECT_EQ(ByValue(gLoc[tank].x), 5) << "within reach: the target holds it";
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 }  // namespace
 }  // namespace battletest

@@ -197,6 +197,21 @@ int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); 
 
 int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
 
+void UnpairCarrierPartner(int unit) {
+  if (!IsUnitRef(unit)) return;
+  const int16_t p = gUnit[unit].carrierPartner;
+  if (IsUnitRef(p) && p != unit && gUnit[p].carrierPartner == unit) gUnit[p].carrierPartner = -1;
+  gUnit[unit].carrierPartner = -1;
+}
+
+void PairCarrierPartners(int a, int b) {
+  if (!IsUnitRef(a) || !IsUnitRef(b) || a == b) return;
+  UnpairCarrierPartner(a);
+  UnpairCarrierPartner(b);
+  gUnit[a].carrierPartner = static_cast<int16_t>(b);
+  gUnit[b].carrierPartner = static_cast<int16_t>(a);
+}
+
 void PairInfantryWithCarriers(int side) {
   if (side < 0 || side > 1) return;
   const bool computer = ComputerPlaysSide(side);
@@ -209,14 +224,14 @@ void PairInfantryWithCarriers(int side) {
     const int role = PairingRole(u);
     if (role == 0) continue;
     if (!MayPair(u)) {
-      r.carrierPartner = -1;
+      UnpairCarrierPartner(u);
       continue;
     }
     if (HasPartner(u)) {
       const int16_t p = r.carrierPartner;
       if (gUnit[p].inUse && InGoodOrder(p) && gUnit[p].speed > 0) continue;
     }
-    r.carrierPartner = -1;
+    UnpairCarrierPartner(u);
     const int want = role == 2 ? 4 : 2;
     int16_t best = -1;
     int bestRange = 0;
@@ -229,10 +244,7 @@ void PairInfantryWithCarriers(int side) {
         bestRange = d;
       }
     }
-    if (best >= 0) {
-      r.carrierPartner = best;
-      gUnit[best].carrierPartner = u;
-    }
+    if (best >= 0) PairCarrierPartners(u, best);
   }
 }
 

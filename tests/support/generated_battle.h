@@ -62,6 +62,7 @@ inline void SetUp(const Spec& s, const StepCheck& check = NoCheck) {
   gScenario.mission[0] = s.mission[0];
   gScenario.mission[1] = s.mission[1];
   gScenario.turn = 0;
+  const int16_t keptPoints[2] = {gPref[PREF_POINT0], gPref[PREF_POINT1]};
   gPref[PREF_POINT0] = static_cast<int16_t>(s.points[0]);
   gPref[PREF_POINT1] = static_cast<int16_t>(s.points[1]);
   scriptedbattle::GenerateFarmlandMap(s.width, s.height, s.seed, s.year);
@@ -85,6 +86,8 @@ inline void SetUp(const Spec& s, const StepCheck& check = NoCheck) {
   gMineBuy = 0;
   ComputerBuysForSide(1);
   gMineBuy2[1] = static_cast<int16_t>(gMineBuy);
+  gPref[PREF_POINT0] = keptPoints[0];
+  gPref[PREF_POINT1] = keptPoints[1];
   check("the purchases");
 
   LineUpSides(-1);

@@ -12,6 +12,7 @@
 #include "save/save_blocks.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
+#include "world/hex_occupancy.h"
 #include "world/random.h"
 #include "world/scenario.h"
 
@@ -329,6 +330,44 @@ TEST_F(ComputerTurnTest, ATargetBeyondEveryWeaponDoesNotHoldATankInPlace) {
       EXPECT_EQ(ByValue(gLoc[tank].x), 5) << "within reach: the target holds it";
     }
     EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// Guns and mortars move only where the rules let them: a self-propelled
+// gun that the enemy has seen, with the enemy near, gets away; hidden or
+// with the enemy far it stays; a towed gun moves only while another unit
+// shares its hex (an empty truck does not stay to pull it: it pulls back
+// from an enemy that near before the passes begin).
+TEST_F(ComputerTurnTest, GunsMoveOnlyWhenSpottedNearTheEnemyOrWithAnotherUnitOnTheirHex) {
+  struct Case {
+    const char* what;
+    uint8_t unitClass;
+    bool hidden;
+    int enemyColumn;
+    uint8_t companion;  // a unit of this class on the gun's hex; 0 none
+    bool moves;
+  };
+  const Case cases[] = {
+      {"SP gun seen, enemy 15 hexes off", 21, false, 20, 0, true},
+      {"SP gun hidden, enemy 15 hexes off", 21, true, 20, 0, false},
+      {"SP gun seen, enemy 35 hexes off", 21, false, 40, 0, false},
+      {"towed gun alone", 9, false, 20, 0, false},
+      {"towed gun with a truck on its hex", 9, false, 20, kClassTruck, false},
+      {"towed gun with infantry on its hex", 9, false, 20, kClassRifles, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(60, 30);
+    Prepare();
+    gScenario.turn = 14;
+    const int16_t gun = battle->AddUnit(0, c.unitClass, 5, 15);
+    battle->Unit(gun).speed = 30;
+    gLoc[gun].hidden = c.hidden ? 1 : 0;
+    if (c.companion) battle->AddUnit(0, c.companion, 5, 15);
+    battle->AddUnit(1, kClassRifles, c.enemyColumn, 15);
+    RebuildHexUnitCount(-1);
+    ComputerTurn(0);
+    EXPECT_EQ(gLoc[gun].x != 5 || gLoc[gun].y != 15, c.moves);
   }
 }
 

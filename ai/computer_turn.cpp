@@ -8,6 +8,7 @@
 #include "ai/goal_hexes.h"
 #include "ai/move_decision.h"
 #include "ai/obstacle_lines.h"
+#include "ai/path_finder.h"
 #include "ai/target_choice.h"
 #include "ai/unit_facts.h"
 #include "ai/unit_tactics.h"
@@ -695,6 +696,12 @@ int ReleaseChance(int side) {
 
 void ComputerTurn(int side) {
   if (side != 0 && side != 1) return;
+  // The turn's units search over the same ground again and again: what each
+  // kind pays to enter each hex is kept for the length of the turn.
+  struct CostTablesForTheTurn {
+    CostTablesForTheTurn() { KeepMoveCostTables(true); }
+    ~CostTablesForTheTurn() { KeepMoveCostTables(false); }
+  } costTables;
   TurnContext c{};
   c.side = side;
   c.mission = gScenario.mission[side] & 3;

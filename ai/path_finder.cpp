@@ -131,11 +131,11 @@ uint16_t WorkOutEntry(int x, int y, int16_t unit) {
 // of a sorted list on every insertion; the node count and its limit are the
 // list's.
 struct QueuedNode {
-  uint32_t place;  // column, row << 8 and the arrival direction << 16
+  uint32_t place;  // the hex index and the arrival direction << 16
   int32_t next;    // the next node of the same key, -1 none
 };
 uint32_t Place(int x, int y, int tag) {
-  return static_cast<uint32_t>(x) | static_cast<uint32_t>(y) << 8 | static_cast<uint32_t>(tag) << 16;
+  return static_cast<uint32_t>(HexIndex(x, y)) | static_cast<uint32_t>(tag) << 16;
 }
 // Every expansion queues at most six nodes.
 constexpr int kQueuedNodeCount = kPathMaxTaken * 6 + 1;
@@ -181,6 +181,84 @@ class OpenQueue {
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
+// One search's expansion loop over a cost table: the costs the table holds
+// for the unit, with each hex's crowding added as gHexUnitCount stands.
+class Search {
+ public:
+  Search(CostTable& table, int16_t unit, int toX, int toY) : table_(table), unit_(unit), goal_(HexIndex(toX, toY)) {
+    const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
+    for (int n = 0; n < 256; ++n) crowding_[n] = computerSide && n > 3 ? 4 * n + 6 : n;
+    lastColumn_ = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
+    lastRow_ = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
+  }
+
+  // Takes nodes until the goal, an empty list or the most nodes a search
+  // takes; *taken counts them, or is -1 when the open list overflowed.
+  // kBorderByCost: the map fits the storage and no key can pay kImpassable,
+  // so the border ring, which costs that, bounds the search by itself.
+  template <bool kBorderByCost>
+  bool Run(OpenQueue& open, int* taken) {
+    int16_t* const pathCost = &gPathCost[0][0];
+    uint8_t* const pathFrom = &gPathFrom[0][0];
+    uint16_t* const entries = table_.entries.data();
+    const uint8_t* const counts = &gHexUnitCount[0][0];
+    int n = 0;
+    while (open.Count() > 0 && n < kPathMaxTaken) {
+      int nodeKey = 0;
+      const uint32_t place = open.Pop(&nodeKey);
+      ++n;
+      const int h = static_cast<int>(place & 0xFFFF);
+      if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
+      pathCost[h] = static_cast<int16_t>(nodeKey);
+      pathFrom[h] = static_cast<uint8_t>(place >> 16);
+      if (h == goal_) {
+        *taken = n;
+        return true;
+      }
+      const int y = h % kMapRows;
+      const int x = h / kMapRows;
+      const int parity = y & 1;
+      for (int d = 0; d < 6; ++d) {
+        if (!kBorderByCost) {
+          const int nx = x + kNeighbourDx[parity][d];
+          const int ny = y + kNeighbourDy[d];
+          if (static_cast<unsigned>(nx - 1) >= lastColumn_ - 1 || static_cast<unsigned>(ny - 1) >= lastRow_ - 1)
+            continue;
+        }
+        const int nh = h + kNeighbourOffset[parity][d];
+        uint16_t entry = entries[nh];
+        if (entry == kUnknown) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit_);
+        // The crowding counts where the entry says so; points are never
+        // below 0, and a sum past kImpassable is out of any key's reach
+        // like kImpassable itself.
+        const int crowded = -static_cast<int>(entry >> 15);
+        int cost = (entry & ~kCrowdedEntry) + (crowding_[counts[nh]] & crowded);
+        if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
+        const int key = nodeKey - cost;
+        if (key <= pathCost[nh] || (!kBorderByCost && key > INT16_MAX)) continue;
+        pathCost[nh] = static_cast<int16_t>(key);
+        if (open.Count() > kOpenListSize - 1) {
+          *taken = -1;
+          return false;
+        }
+        open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
+      }
+    }
+    *taken = n;
+    return false;
+  }
+
+ private:
+  // The neighbours' hex indexes as steps from the hex's own, by row parity.
+  static constexpr int kNeighbourOffset[2][6] = {
+      {kMapRows, 1, -kMapRows + 1, -kMapRows, -kMapRows - 1, -1},
+      {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1}};
+  CostTable& table_;
+  int16_t unit_;
+  int goal_;
+  int crowding_[256];
+  unsigned lastColumn_ = 0, lastRow_ = 0;
+};
 }  // namespace
 
 void KeepMoveCostTables(bool keep) {
@@ -213,58 +291,41 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   std::memset(gPathCost, 0xFF, sizeof gPathCost);
   if (budget < 0) return -1;
   // A unit that is no unit (a search the rules would refuse) pays
-  // kImpassable everywhere, as MoveCost has it.
+  // kImpassable everywhere, as MoveCost has it: nothing past the start is
+  // reached.
   const bool realUnit = IsUnitIndex(unit);
   CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
   open.Push(Place(fromX, fromY, 0), budget);
   RebuildHexUnitCount(gCurrentSide);
-  const bool computerSide = realUnit && ComputerPlaysSide(gUnit[unit].side);
 
-  int16_t* const pathCost = &gPathCost[0][0];
-  // The search stays strictly inside the map, and inside the storage
-  // whatever size a saved file claims.
-  const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
-  const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  const auto costOf = [&](int nx, int ny, int h) -> int {
-    if (!table) return kImpassable;
-    uint16_t entry = table->entries[h];
-    if (entry == kUnknown) entry = table->entries[h] = WorkOutEntry(nx, ny, unit);
-    if (!(entry & kCrowdedEntry)) return entry;
-    int n = (&gHexUnitCount[0][0])[h];
-    if (computerSide && n > 3) n = 4 * n + 6;
-    const int cost = n + (entry & ~kCrowdedEntry);
-    return cost < kImpassable ? cost : kImpassable;
-  };
-
-  int taken = 0;
   bool reached = false;
-  while (open.Count() > 0 && taken < kPathMaxTaken) {
-    int nodeKey = 0;
-    const uint32_t place = open.Pop(&nodeKey);
-    ++taken;
-    const int x = place & 0xFF, y = (place >> 8) & 0xFF;
-    const int h = HexIndex(x, y);
-    if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
-    pathCost[h] = static_cast<int16_t>(nodeKey);
-    gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
-    if (x == toX && y == toY) {
-      reached = true;
-      break;
-    }
-    const int parity = y & 1;
-    for (int d = 0; d < 6; ++d) {
-      const int nx = x + kNeighbourDx[parity][d];
-      const int ny = y + kNeighbourDy[d];
-      if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1) continue;
-      const int nh = HexIndex(nx, ny);
-      const int key = nodeKey - costOf(nx, ny, nh);
-      if (key <= pathCost[nh] || key > INT16_MAX) continue;
-      pathCost[nh] = static_cast<int16_t>(key);
-      if (open.Count() > kOpenListSize - 1) return -1;
-      open.Push(Place(nx, ny, d), key);
+  int taken = 0;
+  if (table) {
+    Search search(*table, unit, toX, toY);
+    // The border ring and the hexes past the storage cost kImpassable in
+    // the table; while no key can pay that, the search needs no other
+    // bounds. A map that claims more than the storage keeps the explicit
+    // test.
+    const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
+    reached = byCost ? search.Run<true>(open, &taken) : search.Run<false>(open, &taken);
+  } else {
+    while (open.Count() > 0 && taken < kPathMaxTaken) {
+      int nodeKey = 0;
+      const uint32_t place = open.Pop(&nodeKey);
+      ++taken;
+      const int h = static_cast<int>(place & 0xFFFF);
+      const int x = h / kMapRows, y = h % kMapRows;
+      if (nodeKey < gPathCost[x][y]) continue;
+      gPathCost[x][y] = static_cast<int16_t>(nodeKey);
+      gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
+      if (x == toX && y == toY) {
+        reached = true;
+        break;
+      }
     }
   }
+  if (taken < 0) return -1;  // the open list overflowed
   if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes

@@ -1,5 +1,6 @@
 #include "battle/air_support.h"
 
+#include "battle/line_of_sight.h"
 #include "world/class_tables.h"
 #include "world/unit_refs.h"
 #include "world/hexgeom.h"
@@ -9,13 +10,9 @@
 AirEntryExitFn gSetAirEntryExit = nullptr;
 
 void WeightedUnitHex(int unit, int16_t* x, int16_t* y) {
-  int at = unit;
-  if (gUnit[unit].carriedBy >= 0) {
-    const int carrier = UltimateCarrier(static_cast<int16_t>(unit));
-    if (carrier >= 0) at = carrier;
-  }
-  *x = gLoc[at].x;
-  *y = gLoc[at].y;
+  const MapObject& at = gLoc[RangePlace(unit)];
+  *x = at.x;
+  *y = at.y;
 }
 
 int16_t NearbyUnitWeight(int unit, int target, int mode) {

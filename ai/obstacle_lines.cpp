@@ -432,14 +432,20 @@ int16_t NearestMinefieldAhead(int unit) {
     gy = gScenario.objectiveY[g];
   }
   const int16_t du = PointDistance(ux, uy, gx, gy);
+  // A marker counts when its rounded distance to the goal is below du: the
+  // rounded root of s is below du exactly when s is at most du * du - du.
+  if (du < 1) return 999;
+  const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
   int16_t nearest = 999;
   for (int n = kMarkFirst; n <= kMarkLast; ++n) {
     const MapObject& o = gLoc[n];
     const int16_t mx = o.x, my = o.y;
     if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
+    const int64_t dx = mx - gx, dy = my - gy;
+    if (dx * dx + dy * dy > nearerThan) continue;
     int16_t l = PointDistance(mx, my, ux, uy);
     if (!o.hidden) l = static_cast<int16_t>(l / 2);
-    if (PointDistance(mx, my, gx, gy) < du && l < nearest) nearest = l;
+    if (l < nearest) nearest = l;
   }
   return nearest;
 }

@@ -143,10 +143,23 @@ QueuedNode gQueued[kQueuedNodeCount];
 int32_t gKeyHead[32768];
 int32_t gKeyTail[32768];
 
+// The keys whose queue heads the last search may have left set; every other
+// head holds -1 (none), once the first search has emptied them all.
+bool gKeyHeadsReady = false;
+int gKeysUsedLow = 0, gKeysUsedHigh = -1;
+
 class OpenQueue {
  public:
+  // Every key empty: only the heads the last search used need emptying
+  // (-1 in every byte is -1 in every entry).
   explicit OpenQueue(int16_t topKey) : top_(topKey) {
-    std::fill(gKeyHead, gKeyHead + topKey + 1, -1);
+    if (!gKeyHeadsReady) {
+      std::memset(gKeyHead, 0xFF, sizeof gKeyHead);
+      gKeyHeadsReady = true;
+    } else if (gKeysUsedLow <= gKeysUsedHigh) {
+      std::memset(gKeyHead + gKeysUsedLow, 0xFF, sizeof gKeyHead[0] * (gKeysUsedHigh - gKeysUsedLow + 1));
+    }
+    gKeysUsedLow = gKeysUsedHigh = topKey;
   }
   int Count() const { return count_; }
   void Push(uint32_t place, int key) {
@@ -156,6 +169,8 @@ class OpenQueue {
       std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
       top_ = key;
     }
+    if (key < gKeysUsedLow) gKeysUsedLow = key;
+    if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     if (gKeyHead[key] < 0)
       gKeyHead[key] = n;
     else
@@ -181,84 +196,80 @@ class OpenQueue {
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
+// The neighbours' hex indexes as steps from the hex's own, by row parity.
+constexpr int kNeighbourOffset[2][6] = {{kMapRows, 1, -kMapRows + 1, -kMapRows, -kMapRows - 1, -1},
+                                        {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1}};
+
 // One search's expansion loop over a cost table: the costs the table holds
 // for the unit, with each hex's crowding added as gHexUnitCount stands.
-class Search {
- public:
-  Search(CostTable& table, int16_t unit, int toX, int toY) : table_(table), unit_(unit), goal_(HexIndex(toX, toY)) {
-    const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
-    for (int n = 0; n < 256; ++n) crowding_[n] = computerSide && n > 3 ? 4 * n + 6 : n;
-    lastColumn_ = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
-    lastRow_ = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  }
+// Takes nodes until the goal, an empty list or the most nodes a search
+// takes; *taken counts them, or is -1 when the open list overflowed.
+// kBorderByCost: the map fits the storage and no key can pay kImpassable,
+// so the border ring, which costs that, bounds the search by itself.
+template <bool kBorderByCost>
+bool RunSearch(OpenQueue& open, CostTable& table, int16_t unit, int goal, int* taken) {
+  int16_t crowding[256];
+  const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
+  for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(computerSide && n > 3 ? 4 * n + 6 : n);
+  const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
+  const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
+  int16_t* const pathCost = &gPathCost[0][0];
+  uint8_t* const pathFrom = &gPathFrom[0][0];
+  uint16_t* const entries = table.entries.data();
+  const uint8_t* const counts = &gHexUnitCount[0][0];
 
-  // Takes nodes until the goal, an empty list or the most nodes a search
-  // takes; *taken counts them, or is -1 when the open list overflowed.
-  // kBorderByCost: the map fits the storage and no key can pay kImpassable,
-  // so the border ring, which costs that, bounds the search by itself.
-  template <bool kBorderByCost>
-  bool Run(OpenQueue& open, int* taken) {
-    int16_t* const pathCost = &gPathCost[0][0];
-    uint8_t* const pathFrom = &gPathFrom[0][0];
-    uint16_t* const entries = table_.entries.data();
-    const uint8_t* const counts = &gHexUnitCount[0][0];
-    int n = 0;
-    while (open.Count() > 0 && n < kPathMaxTaken) {
-      int nodeKey = 0;
-      const uint32_t place = open.Pop(&nodeKey);
-      ++n;
-      const int h = static_cast<int>(place & 0xFFFF);
-      if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
-      pathCost[h] = static_cast<int16_t>(nodeKey);
-      pathFrom[h] = static_cast<uint8_t>(place >> 16);
-      if (h == goal_) {
-        *taken = n;
+  // One neighbour; false when the open list overflowed.
+  const auto relax = [&](int h, int nodeKey, int parity, int d) __attribute__((always_inline)) -> bool {
+    if (!kBorderByCost) {
+      const int nx = h / kMapRows + kNeighbourDx[parity][d];
+      const int ny = h % kMapRows + kNeighbourDy[d];
+      if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
         return true;
-      }
-      const int y = h % kMapRows;
-      const int x = h / kMapRows;
-      const int parity = y & 1;
-      for (int d = 0; d < 6; ++d) {
-        if (!kBorderByCost) {
-          const int nx = x + kNeighbourDx[parity][d];
-          const int ny = y + kNeighbourDy[d];
-          if (static_cast<unsigned>(nx - 1) >= lastColumn_ - 1 || static_cast<unsigned>(ny - 1) >= lastRow_ - 1)
-            continue;
-        }
-        const int nh = h + kNeighbourOffset[parity][d];
-        uint16_t entry = entries[nh];
-        if (entry == kUnknown) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit_);
-        // The crowding counts where the entry says so; points are never
-        // below 0, and a sum past kImpassable is out of any key's reach
-        // like kImpassable itself.
-        const int crowded = -static_cast<int>(entry >> 15);
-        int cost = (entry & ~kCrowdedEntry) + (crowding_[counts[nh]] & crowded);
-        if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
-        const int key = nodeKey - cost;
-        if (key <= pathCost[nh] || (!kBorderByCost && key > INT16_MAX)) continue;
-        pathCost[nh] = static_cast<int16_t>(key);
-        if (open.Count() > kOpenListSize - 1) {
-          *taken = -1;
-          return false;
-        }
-        open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
-      }
     }
-    *taken = n;
-    return false;
-  }
+    const int nh = h + kNeighbourOffset[parity][d];
+    uint16_t entry = entries[nh];
+    if (entry == kUnknown) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
+    // The crowding counts where the entry says so; points are never below
+    // 0, and a sum past kImpassable is out of any key's reach like
+    // kImpassable itself.
+    int cost = entry;
+    if (entry & kCrowdedEntry) cost = (entry & ~kCrowdedEntry) + crowding[counts[nh]];
+    if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
+    const int key = nodeKey - cost;
+    if (key <= pathCost[nh] || (!kBorderByCost && key > INT16_MAX)) return true;
+    pathCost[nh] = static_cast<int16_t>(key);
+    if (open.Count() > kOpenListSize - 1) return false;
+    open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
+    return true;
+  };
 
- private:
-  // The neighbours' hex indexes as steps from the hex's own, by row parity.
-  static constexpr int kNeighbourOffset[2][6] = {
-      {kMapRows, 1, -kMapRows + 1, -kMapRows, -kMapRows - 1, -1},
-      {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1}};
-  CostTable& table_;
-  int16_t unit_;
-  int goal_;
-  int crowding_[256];
-  unsigned lastColumn_ = 0, lastRow_ = 0;
-};
+  int n = 0;
+  while (open.Count() > 0 && n < kPathMaxTaken) {
+    int nodeKey = 0;
+    const uint32_t place = open.Pop(&nodeKey);
+    ++n;
+    const int h = static_cast<int>(place & 0xFFFF);
+    if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
+    pathCost[h] = static_cast<int16_t>(nodeKey);
+    pathFrom[h] = static_cast<uint8_t>(place >> 16);
+    if (h == goal) {
+      *taken = n;
+      return true;
+    }
+    // Each row parity spelled out, so that every step is a constant.
+    const bool fits = (h % kMapRows) & 1
+                          ? relax(h, nodeKey, 1, 0) && relax(h, nodeKey, 1, 1) && relax(h, nodeKey, 1, 2) &&
+                                relax(h, nodeKey, 1, 3) && relax(h, nodeKey, 1, 4) && relax(h, nodeKey, 1, 5)
+                          : relax(h, nodeKey, 0, 0) && relax(h, nodeKey, 0, 1) && relax(h, nodeKey, 0, 2) &&
+                                relax(h, nodeKey, 0, 3) && relax(h, nodeKey, 0, 4) && relax(h, nodeKey, 0, 5);
+    if (!fits) {
+      *taken = -1;
+      return false;
+    }
+  }
+  *taken = n;
+  return false;
+}
 }  // namespace
 
 void KeepMoveCostTables(bool keep) {
@@ -302,13 +313,14 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   bool reached = false;
   int taken = 0;
   if (table) {
-    Search search(*table, unit, toX, toY);
     // The border ring and the hexes past the storage cost kImpassable in
     // the table; while no key can pay that, the search needs no other
     // bounds. A map that claims more than the storage keeps the explicit
     // test.
     const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
-    reached = byCost ? search.Run<true>(open, &taken) : search.Run<false>(open, &taken);
+    const int goal = HexIndex(toX, toY);
+    reached = byCost ? RunSearch<true>(open, *table, unit, goal, &taken)
+                     : RunSearch<false>(open, *table, unit, goal, &taken);
   } else {
     while (open.Count() > 0 && taken < kPathMaxTaken) {
       int nodeKey = 0;

@@ -240,7 +240,7 @@ void BM_GeneratedBattleTurns(benchmark::State& state) {
   if (ownPool) PoolDestroy();
   std::filesystem::current_path(previous);
 }
-BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 }  // namespace
 

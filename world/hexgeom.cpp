@@ -71,12 +71,6 @@ constexpr int8_t kSightNudge[6][4] = {
 
 }  // namespace
 
-bool IsOffMap(int x, int y) {
-  const uint16_t ux = static_cast<uint16_t>(x);
-  const uint16_t uy = static_cast<uint16_t>(y);
-  return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
-}
-
 void FromDoubledCoords(int32_t X, int32_t Y, int32_t* outX, int32_t* outY) {
   const int32_t y = Y / 2;
   *outY = y;

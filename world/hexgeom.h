@@ -22,9 +22,16 @@ constexpr int kLinePointCount = 640;
 // Points of the last TraceHexLine, [i][0] = x, [i][1] = y.
 extern int16_t gLinePoints[kLinePointCount][2];
 
+// The map's size (world/map_data.h).
+extern int32_t gMaxX;
+extern int32_t gMaxY;
 // True outside the playable map: the outer ring of hexes and anything beyond
 // (negative coordinates included).
-bool IsOffMap(int x, int y);
+inline bool IsOffMap(int x, int y) {
+  const uint16_t ux = static_cast<uint16_t>(x);
+  const uint16_t uy = static_cast<uint16_t>(y);
+  return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
+}
 
 // Inline: the distance and the coordinates it rests on are asked for in the
 // innermost loops of the computer's turn.

@@ -402,7 +402,12 @@ uint8_t UnitMoveDecision(int unit) {
   // else by stepping straight at it.
   const bool usePathFinder = !straight && !onWater && moveKind != 4 && moveKind != 5 && cls != 48 &&
                              (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
-  if (usePathFinder) {
+  // A unit that cannot step anywhere now needs no path: whichever hex it
+  // steps for, the step ends the same (a headquarters still lays its
+  // formation's route from the path).
+  const bool pathMatters =
+      (isHq && formation >= 0) || (gx == ux && gy == uy) || !MoveUnitStepStandsStill(unit);
+  if (usePathFinder && pathMatters) {
     const int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
                            static_cast<int16_t>(uy), static_cast<int16_t>(gx),
                            static_cast<int16_t>(gy));

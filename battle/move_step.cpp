@@ -450,6 +450,31 @@ void AimTurret(int reference, int unit) {
   }
 }
 
+bool MoveUnitStepStandsStill(int unit) {
+  if (!InUnitRange(unit)) return true;
+  const UnitRecord& u = gUnit[unit];
+  const bool ignoreHold = gGameMode != 0 && gGameMode != 3;
+  if (u.stayThisTurn == 1 && !ignoreHold) return true;
+  const int x = gLoc[unit].x, y = gLoc[unit].y;
+  if (IsOffMap(x, y)) return true;
+  const int kind = gClassMoveKind[u.unitClass];
+  if (kind == 0 && u.status == STATUS_PINNED) return true;
+  const int allowance = Allowance(u, kind, x, y);
+  if (allowance == 0 || u.status > STATUS_ROUTED) return true;
+  // Out of points, the first step tried is given up before anything
+  // happens, wherever it leads: unless the hex it looks at is off the map
+  // (another direction is tried), holds a unit (which the mover then sees),
+  // or would launch the unit's boat, or the unit is a boat.
+  if (allowance > u.movesUsed || kind == 4 || kind == 5 || u.boatCarried != 0) return false;
+  for (int d = 0; d < 6; ++d) {
+    int16_t nx, ny;
+    StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+    if (IsOffMap(nx, ny) || !InMapStorage(nx, ny) || ny == 0 || ny > gMaxY - 2) return false;
+    if (FirstUnitOn(nx, ny) >= 0) return false;
+  }
+  return true;
+}
+
 uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,
                      int reversing) {
   // The unit number is checked before anything of the record is written.

@@ -207,7 +207,9 @@ constexpr int kNeighbourOffset[2][6] = {{kMapRows, 1, -kMapRows + 1, -kMapRows, 
 // kBorderByCost: the map fits the storage and no key can pay kImpassable,
 // so the border ring, which costs that, bounds the search by itself.
 template <bool kBorderByCost>
-bool RunSearch(OpenQueue& open, CostTable& table, int16_t unit, int goal, int* taken) {
+bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goal, int* taken) {
+  // The list's state kept in the loop's own registers.
+  OpenQueue open = started;
   int16_t crowding[256];
   const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
   for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(computerSide && n > 3 ? 4 * n + 6 : n);
@@ -228,15 +230,16 @@ bool RunSearch(OpenQueue& open, CostTable& table, int16_t unit, int goal, int* t
     }
     const int nh = h + kNeighbourOffset[parity][d];
     uint16_t entry = entries[nh];
-    if (entry == kUnknown) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
+    if (__builtin_expect(entry == kUnknown, 0)) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
     // The crowding counts where the entry says so; points are never below
     // 0, and a sum past kImpassable is out of any key's reach like
     // kImpassable itself.
     int cost = entry;
-    if (entry & kCrowdedEntry) cost = (entry & ~kCrowdedEntry) + crowding[counts[nh]];
+    if (__builtin_expect((entry & kCrowdedEntry) != 0, 1)) cost = (entry & ~kCrowdedEntry) + crowding[counts[nh]];
     if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
     const int key = nodeKey - cost;
-    if (key <= pathCost[nh] || (!kBorderByCost && key > INT16_MAX)) return true;
+    // Most neighbours are already reached as well: the likely way out.
+    if (__builtin_expect(key <= pathCost[nh], 1) || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
     if (open.Count() > kOpenListSize - 1) return false;
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);

@@ -22,6 +22,7 @@
 #include "world/battle_state.h"
 #include "world/class_tables.h"
 #include "world/hex_units.h"
+#include "world/hex_occupancy.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
@@ -407,6 +408,13 @@ uint8_t UnitMoveDecision(int unit) {
   // formation's route from the path).
   const bool pathMatters =
       (isHq && formation >= 0) || (gx == ux && gy == uy) || !MoveUnitStepStandsStill(unit);
+  if (usePathFinder && !pathMatters && HexDistance(static_cast<int16_t>(ux), static_cast<int16_t>(uy),
+                                                   static_cast<int16_t>(gx), static_cast<int16_t>(gy)) > 1 &&
+      !IsOffMap(ux, uy) && !IsOffMap(gx, gy)) {
+    // What the search would have left: the hexes' unit counts rebuilt (a
+    // staying unit takes no step that rebuilds them).
+    RebuildHexUnitCount(gCurrentSide);
+  }
   if (usePathFinder && pathMatters) {
     const int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
                            static_cast<int16_t>(uy), static_cast<int16_t>(gx),

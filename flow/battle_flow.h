@@ -12,6 +12,10 @@ void RunBattle();
 // True while the battle goes on; false when it is over. May lengthen the
 // game by a turn and sets gSideBroken.
 bool CheckBattleEnd();
+// What happens between the deployment and the first turn: aircraft off the
+// map, both sides' opening fire plans and spotting runs, the end-of-phase
+// pass of both sides; the turn becomes 1.
+void BeforeFirstTurn();
 // Both sides' air strikes for this battle (gAirControl).
 void AllocateAirControl();
 // Writes the turn file of the current turn-file slot when forced or when

@@ -21,9 +21,7 @@
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
 #include "ai/objectives.h"
-#include "ai/opening_fire.h"
 #include "battle/end_of_phase.h"
-#include "battle/spotting_runs.h"
 #include "flow/battle_flow.h"
 #include "screens/line_up.h"
 #include "tests/support/scripted_battle.h"
@@ -99,14 +97,7 @@ inline void SetUp(const Spec& s, const StepCheck& check = NoCheck) {
   DigInAtStart(1);
   check("the deployment");
 
-  SendAirUnitsOffMap();
-  PlanOpeningFireMissions(0);
-  RunSpottingRuns(0);
-  PlanOpeningFireMissions(1);
-  RunSpottingRuns(1);
-  EndOfPhase(0);
-  EndOfPhase(1);
-  gScenario.turn = 1;
+  BeforeFirstTurn();
   check("the opening");
 }
 

@@ -38,7 +38,7 @@ bool BadTarget(int16_t unit, int x, int y, bool attacks) {
 
 }  // namespace
 
-void DeployFormationAtCursor(int formation) {
+void DeployFormationAtCursor(int formation, DeployColumnTest allowed) {
   if (formation < 0 || formation >= kMaxFormations) return;
   const int hq = gForm[formation].hqUnit;
   if (!IsUnitIndex(hq)) return;
@@ -62,16 +62,24 @@ void DeployFormationAtCursor(int formation) {
     int x = baseX + gFormationPattern[edge][place][0];
     int y = baseY + gFormationPattern[edge][place][1];
     if (RandomBelow(3) == 1) {
-      x = baseX + RandomBelow(4) - RandomBelow(4);
-      y = baseY + RandomBelow(6) - RandomBelow(6);
+      const int dx = RandomSpread(4);
+      const int dy = RandomSpread(6);
+      x = baseX + dx;
+      y = baseY + dy;
     }
+    const auto good = [&](int tx, int ty) {
+      return !BadTarget(static_cast<int16_t>(u), tx, ty, attacks) && (!allowed || allowed(side, tx));
+    };
     for (int retry = 0;; ++retry) {
       x = Clamp(x, 2, maxCol);
       y = Clamp(y, 2, maxRow);
-      if (retry >= kMaxRetries || !BadTarget(static_cast<int16_t>(u), x, y, attacks)) break;
-      y += RandomBelow(2) - RandomBelow(2);
-      x += RandomBelow(3) - RandomBelow(3);
+      if (retry >= kMaxRetries || good(x, y)) break;
+      const int dy = RandomSpread(2);
+      const int dx = RandomSpread(3);
+      y += dy;
+      x += dx;
     }
+    if (allowed && !allowed(side, x)) continue;
     PlaceObject(static_cast<int16_t>(u), static_cast<int16_t>(x), static_cast<int16_t>(y));
     gLoc[u].facing = facing;
     if (gClassCategory[r.unitClass] != 4) gLoc[u].turretFacing = facing;

@@ -8,4 +8,8 @@
 // of the formation pattern around gCursorX/gCursorY (or, one time in three,
 // at a random spot nearby), facing as the formation's HQ faces. Never fails:
 // a unit that finds no good hex in 50 retries takes its last target.
-void DeployFormationAtCursor(int formation);
+// With a column test (the deployment screen's own side of the line), a hex
+// it refuses counts as bad, and a unit whose last target it still refuses
+// is not placed at all: it stays where it stood.
+using DeployColumnTest = bool (*)(int side, int x);
+void DeployFormationAtCursor(int formation, DeployColumnTest allowed = nullptr);

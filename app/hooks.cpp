@@ -35,13 +35,9 @@
 
 namespace {
 
-// After the preferences key in the computer's turn: the battle screen of the
-// side whose phase runs, drawn whole again with no unit picked.
-void RebuildBattleScreen() { DrawOrdersScreen(gCurrentSide, -1); }
-
 // The deployment screen's Save in a turn-file game writes the turn file
 // whether or not player 2 has a password yet.
-void DeploySavePbemGame(int16_t side, int16_t) { SavePbemGame(side, true); }
+bool DeploySavePbemGame(int16_t side, int16_t) { return SavePbemGame(side, true); }
 
 // The tournament save asks its author for player 2's initial password.
 bool SetTournamentPassword() { return SetP2PasswordScreen(0); }
@@ -79,7 +75,7 @@ void InstallGameHooks() {
   gUnitStatusText = UnitStatusText;
   // battle → screens: the keys served during the computer's turn.
   gShowObjectiveFlags = ToggleObjectiveFlags;
-  gRebuildBattleScreen = RebuildBattleScreen;
+  gRebuildBattleScreen = RedrawBattleScreen;
   // screens → flow: the deployment screen's player control, turn-file save
   // and new battle location.
   gSetPlayerControlScreen = SetPlayerControlScreen;

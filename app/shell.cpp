@@ -15,6 +15,7 @@
 #include "runtime/settings.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
+#include "flow/battle_flow.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
 #include "flow/game_resources.h"
@@ -200,10 +201,14 @@ void ShutdownSystemLayer() {
   SalShutdown();
 }
 
-void SystemExitCallback(int) {
-  // The layer ends the program when the window is closed. Run the same
-  // orderly shut-down as a return from the title menu would, so tables and
-  // files are not left half-closed; the layer goes down once either way.
+void SystemExitCallback(int code) {
+  // The layer ends the program when the window is closed. A battle in
+  // progress goes to the auto-save slot first, so that the player can take
+  // it up again from the saved games.
+  if (!gShutdownDone) SaveRunningBattle();
+  // Run the same orderly shut-down as a return from the title menu would,
+  // so tables and files are not left half-closed; the layer goes down once
+  // either way.
   if (!gShutdownDone) {
     StopTimers();
     GameCleanup();
@@ -211,7 +216,7 @@ void SystemExitCallback(int) {
   }
   ShutdownSystemLayer();
   std::fflush(nullptr);
-  std::exit(0);
+  std::exit(code);
 }
 
 void GameCleanup() {

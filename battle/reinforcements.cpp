@@ -6,6 +6,7 @@
 #include "ui/panes.h"
 #include "ui/text.h"
 #include "ui/waits.h"
+#include "world/map_data.h"
 #include "world/map_markers.h"
 #include "world/map_objects.h"
 #include "world/random.h"
@@ -29,6 +30,13 @@ void ForEachPassenger(int16_t unit, Visit visit) {
     visit(p, place);
     p = gUnit[p].passenger;
   }
+}
+
+// A unit whose stored hex lies off the map (an older file, a unit that was
+// off the map when its hex was noted) comes in on its home edge instead of
+// vanishing off every map.
+void UseHomeEdgeWhenOffTheMap(UnitRecord& u) {
+  if (!ArrivalHexOnMap(u.arrivalX, u.arrivalY)) HomeEdgeHex(u.side, &u.arrivalX, &u.arrivalY);
 }
 
 void ReleaseFormation(uint16_t formation) {
@@ -60,6 +68,7 @@ void Arrive(int16_t unit) {
     gLoc[unit].y = -1;
     return;
   }
+  UseHomeEdgeWhenOffTheMap(u);
   PlaceObject(unit, u.arrivalX, u.arrivalY);
   u.offMap = 0;
   u.dugIn = 0;
@@ -113,15 +122,24 @@ void ArriveReinforcements(int side) {
   UpdateUnitFlagMarkers();
 }
 
+bool ArrivalHexOnMap(int x, int y) { return x >= 0 && x < gMaxX && y >= 0 && y < gMaxY; }
+
+void HomeEdgeHex(int side, uint8_t* x, uint8_t* y) {
+  const int column = gScenario.homeEdge[side & 1] == 1 ? gMaxX - 2 : 1;
+  *x = static_cast<uint8_t>(column < 1 ? 1 : column);
+  *y = static_cast<uint8_t>(gMaxY / 2);
+}
+
 void PlaceAuxiliaryUnits(uint8_t shown) {
   for (int16_t i = 0; i < kMaxUnits; ++i) {
-    const UnitRecord& u = gUnit[i];
+    UnitRecord& u = gUnit[i];
     if (!u.inUse || u.auxiliary == 0 || u.reinforceTurn) continue;
     if (u.auxiliary == 1) {
       PlaceObject(i, -1, -1);
     } else if (u.auxiliary == 2 && u.carriedBy < 0) {
       // A carried fixed auxiliary rides with its carrier; only the units
       // standing on their own take their stored hex.
+      UseHomeEdgeWhenOffTheMap(u);
       PlaceObject(i, u.arrivalX, u.arrivalY);
       gLoc[i].hidden = shown == 1 ? 0 : 1;
     }

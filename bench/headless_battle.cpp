@@ -1,11 +1,11 @@
-// The whole battle of ./run without a display: the game program started
-// headless on the sample data's input script (the computer against itself
-// from the title menu through set-up, purchases, deployment and every turn
-// to the report and EXIT), with no frames written. Limit: 30 s. The length
-// of the battle in turns comes from the game's closing lines.
+// The whole battle of ./run without a display, frames and all: the same
+// script ./run calls (scripts/headless_battle) writes a fresh folder from
+// the sample data and plays the sample input script in it, the computer
+// against itself from the title menu through set-up, purchases, deployment
+// and every turn to the report and EXIT. Limit: 60 s. The length of the
+// battle in turns comes from the game's closing lines.
 #include <benchmark/benchmark.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,45 +15,42 @@
 #include <unistd.h>
 
 #include "bench/recording_reporter.h"
+#include "bench/sample_game.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kLimitSeconds = 30.0;
+constexpr double kLimitSeconds = 60.0;
 int gTurns = -1;
+int gFrames = 0;
 std::string gLastLines;
 
-fs::path BuildDir() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return fs::path(exe).parent_path().parent_path();
-}
-
-// A fresh copy of the sample folder for each run: the script changes the
-// preferences file, and the next run must start from the same one.
 bool PlayOnce(const fs::path& build, const fs::path& folder) {
-  std::error_code ec;
-  fs::remove_all(folder, ec);
-  fs::copy(build / "data", folder, fs::copy_options::recursive, ec);
-  if (ec) return false;
-  fs::remove_all(folder / "frames", ec);
-  const fs::path log = folder / "output.txt";
-  const std::string command = "cd '" + folder.string() + "' && '" + (build / "game" / "hexmarch").string() +
-                              "' --headless --fast --input 'headless battle.txt' > '" + log.string() + "' 2>&1";
+  const fs::path log = folder.string() + ".log";
+  // A hang fails the measurement instead of stalling it.
+  const std::string command =
+      "timeout 300 '" + (fs::path(HEXMARCH_SOURCE_DIR) / "scripts" / "headless_battle").string() +
+      "' '" + build.string() + "' '" + folder.string() + "' > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
   gLastLines = text.str();
+  std::error_code ec;
+  fs::remove(log, ec);
   const size_t at = gLastLines.rfind("Battle over after ");
   gTurns = at == std::string::npos ? -1 : std::atoi(gLastLines.c_str() + at + 18);
+  gFrames = 0;
+  for (const auto& entry : fs::directory_iterator(folder / "frames", ec)) {
+    (void)entry;
+    ++gFrames;
+  }
   return status == 0 && gTurns > 0;
 }
 
 void BM_HeadlessBattle(benchmark::State& state) {
-  const fs::path build = BuildDir();
+  const fs::path build = benchgame::BuildDir();
   const fs::path folder = fs::temp_directory_path() / ("hexmarch_bench_battle_" + std::to_string(getpid()));
   for (auto _ : state) {
     if (!PlayOnce(build, folder)) {
@@ -78,7 +75,8 @@ int main(int argc, char** argv) {
     std::printf("the headless battle did not run to its end; its output:\n%s\n", gLastLines.c_str());
     return 1;
   }
-  std::printf("the headless battle of ./run, %d turns: %.1f s against a limit of %.0f s: %s\n", gTurns, seconds,
-              kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER");
+  std::printf(
+      "the headless battle of ./run, %d turns, %d frames: %.1f s against a limit of %.0f s: %s\n",
+      gTurns, gFrames, seconds, kLimitSeconds, seconds <= kLimitSeconds ? "within" : "OVER");
   return 0;
 }

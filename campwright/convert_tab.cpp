@@ -102,6 +102,10 @@ void TFormcampUtils::BitBtnConvertClick() {
     row->setCheckState(Qt::Unchecked);
     ++count;
   }
+  // The converted campaigns are the game's own now: the other tabs' lists
+  // show them at once.
+  FillRenumberLists();
+  FillExtractList();
   desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Converted %1").arg(count),
                       toolkit::kButtonOk, QStringLiteral("Result"));
 }

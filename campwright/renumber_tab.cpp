@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "campwright/campaign_files.h"
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
@@ -47,9 +51,24 @@ std::string ContainerPath(int kind, int slot, int second) {
   return path;
 }
 
+// A file its owner made read-only is kept, as the game's own saves keep it
+// (and as the system the campaigns come from refuses to delete it).
 bool RemoveFile(const std::string& path) {
   std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (fs::is_regular_file(status) &&
+      (status.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
+          fs::perms::none)
+    return false;
   return fs::remove(path, ec) && !ec;
+}
+
+// The bytes of a file, or nothing when there is none.
+std::optional<std::vector<char>> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Reads the campaign record of the chosen folder into *record and
@@ -164,6 +183,8 @@ void TFormcampUtils::BitBtnRenumberClick() {
   if (!ReadCampaignRecord(oldPath, record.get(), &reason)) {
     Log(MemoRenumber, reason);
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Load Error!\n") + reason);
+    FillRenumberLists();
+    FillExtractList();
     return;
   }
 
@@ -184,19 +205,33 @@ void TFormcampUtils::BitBtnRenumberClick() {
                             QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
       Log(MemoRenumber, QStringLiteral("Nothing renumbered"));
       FillRenumberLists();
+      FillExtractList();
       return;
     }
   }
 
   Log(MemoRenumber, QStringLiteral("Saving new file header to slot %1").arg(newNumber));
+  const std::string newPath = ResolvePath(UserCampaignPath(newNumber));
+  const std::optional<std::vector<char>> replaced = FileBytes(newPath);
   if (!WriteUserCampaign(newNumber)) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File header Write Error!"));
+    FillRenumberLists();
+    FillExtractList();
     return;
   }
   if (inGameFolder) {
     Log(MemoRenumber, QStringLiteral("Deleting OLD file header %1").arg(Q(oldPath)));
     if (!RemoveFile(oldPath)) {
+      // A renumbering either completes or leaves everything as it was: the
+      // new header goes again (a file it replaced comes back), so no copy
+      // of the campaign is left under the new number without its battles.
+      const bool undone = replaced ? ReplaceFileContents(newPath, replaced->data(), replaced->size(), nullptr)
+                                   : RemoveFile(newPath);
+      Log(MemoRenumber, undone ? QStringLiteral("Removed the new file header %1").arg(Q(newPath))
+                               : QStringLiteral("UNABLE to remove the new file header %1").arg(Q(newPath)));
       desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Unable to delete old file header!"));
+      FillRenumberLists();
+      FillExtractList();
       return;
     }
     folder.Removed(fs::path(oldPath).filename().string());
@@ -256,6 +291,8 @@ void TFormcampUtils::BitBtnExtractClick() {
     Log(MemoExtract, QStringLiteral("File Header Load Error!"));
     Log(MemoExtract, reason);
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Header Load Error!\n") + reason);
+    FillRenumberLists();
+    FillExtractList();
     return;
   }
   const int start = UpDown1->value();

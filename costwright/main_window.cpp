@@ -86,20 +86,23 @@ void TFormMain::BuildWindow() {
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
 
+  // The file's name beside its caption, and below them the file's comment
+  // across the whole column: squeezed beside the name and the buttons that
+  // come with a loaded file, the comment lost its first words.
   auto* top = new QWidget(central);
-  top->setFixedHeight(69);
+  top->setFixedHeight(76);
   auto* topLayout = new QHBoxLayout(top);
   auto* fields = new QVBoxLayout;
-  fields->addWidget(new QLabel("Currently loaded OB File :", top));
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel("Currently loaded OB File :", top));
   editFileName_ = new QLineEdit("No OB Loaded", top);
   editFileName_->setReadOnly(true);
   editFileName_->setMinimumWidth(240);
+  nameRow->addWidget(editFileName_, 1);
+  fields->addLayout(nameRow);
   editInfo_ = new QLineEdit(top);
   editInfo_->setReadOnly(true);
-  auto* edits = new QHBoxLayout;
-  edits->addWidget(editFileName_);
-  edits->addWidget(editInfo_, 1);
-  fields->addLayout(edits);
+  fields->addWidget(editInfo_);
   topLayout->addLayout(fields, 1);
   auto addButton = [&](const char* name, const char* caption) {
     auto* b = new QPushButton(caption, top);
@@ -200,6 +203,8 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
   // The file's texts are Latin-1, as the grids show them.
   const std::string comment = OobName(calc_.image, kOobComment, 0);
   editInfo_->setText(QString::fromLatin1(comment.data(), static_cast<qsizetype>(comment.size())));
+  editInfo_->setCursorPosition(0);  // the comment is read from its start
+  editInfo_->setToolTip(editInfo_->text());
   ShowStatus("Debug File is TQVDebug.txt");
   return true;
 }

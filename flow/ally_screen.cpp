@@ -40,7 +40,7 @@ void Draw(int side, int dx, int dy) {
   gCurrentPane = 5;
   ReopenMenu(&gAllyMenu, 110, 330, -1, "");
   ActivateMenu(&gAllyMenu);
-  AddNationFlagButtons(&gAllyMenu, true);
+  AddNationFlagButtons(&gAllyMenu);
 
   const int nation = gScenario.nation[side];
   const std::string name = NationName(static_cast<int16_t>(nation));

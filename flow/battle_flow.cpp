@@ -24,12 +24,17 @@
 #include "mapgen/locations.h"
 #include "mapgen/map_features.h"
 #include "platform/sal.h"
+#include "platform/vfx.h"
 #include "save/pbem_verify.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "screens/line_up.h"
 #include "screens/slot_screens.h"
+#include "ui/panes.h"
 #include "ui/shell_services.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
+#include "ui/waits.h"
 #include "world/battle_state.h"
 #include "world/hex_occupancy.h"
 #include "world/map_objects.h"
@@ -42,6 +47,17 @@
 int gLastBattleTurns = 0;
 
 namespace {
+
+// RunBattle calls running (a campaign's battle runs inside the campaign's
+// loop): a close of the window in between keeps the battle.
+int gBattlesRunning = 0;
+
+struct BattleRunning {
+  BattleRunning() { ++gBattlesRunning; }
+  ~BattleRunning() { --gBattlesRunning; }
+  BattleRunning(const BattleRunning&) = delete;
+  BattleRunning& operator=(const BattleRunning&) = delete;
+};
 
 constexpr int kCursorArrowKind = 0;
 constexpr int kCursorHourglassKind = 2;
@@ -81,18 +97,60 @@ bool Player2HasPassword() { return gEmail.password[1][0] != '\0'; }
 
 int16_t Pref(int index) { return gPref[index]; }
 
-// The turn file after a side's phase of a turn-file game: the counters
-// note one more exit of that player.
-void WriteTurnFile(int side) {
+// A wide box across the middle of the centred screen for the turn file's
+// notices, down to the row given; its popup pane, -1 when none opened.
+int OpenTurnFileBox(int bottom) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(60 + dx, 200 + dy, 580 + dx, bottom + dy);
+  if (slot >= 0) VfxWipePane(gPane[slot], 15);
+  return slot;
+}
+
+// A failed write of the turn file, with its reason, and whether the player
+// wants to try again; without, the file keeps the turn last sent.
+bool AskToRetryTurnFile(const char* reason) {
+  const int slot = OpenTurnFileBox(250);
+  if (slot < 0) return false;
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "The turn file was NOT saved: %.60s", reason);
+  PrintAt(6, 18, "Nothing of this turn reaches your opponent until it is.");
+  PrintAt(6, 32, "Try again? Y/N");
+  gCurrentPane = kept;
+  const bool again = WaitForKeyLowered() == 'y';
+  ClosePopupPane(slot);
+  return again;
+}
+
+// Writes the turn file of the current slot, the security store first (a
+// store that does not know this turn would refuse the file later); a
+// failure is shown and may be tried again. False when the player gave up.
+bool WriteTurnFileFor(int side, int loads, int exits) {
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_TURN_FILE, list);
-  // A store that does not know this turn would refuse the file later.
-  if (!UpdatePbemCounters(gPbemSlot, side, 0, 1)) {
-    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
-    return;
+  bool storeDone = false;
+  for (;;) {
+    const char* reason = nullptr;
+    char why[sizeof gContainerError] = {};
+    if (!storeDone && !UpdatePbemCounters(gPbemSlot, side, loads, exits)) {
+      reason = "the security store could not be updated";
+    } else {
+      // Counted once: a second try must not count the exit again.
+      storeDone = true;
+      if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) return true;
+      std::snprintf(why, sizeof why, "%s", gContainerError);
+      reason = why;
+    }
+    std::fprintf(stderr, "Turn file: %s\n", reason);
+    if (!AskToRetryTurnFile(reason)) return false;
   }
-  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
-    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+}
+
+// The turn file after a side's phase of a turn-file game: the counters
+// note one more exit of that player. The file then goes to the other one.
+void WriteTurnFile(int side) {
+  if (WriteTurnFileFor(side, 0, 1)) TellTurnFileToSend(side == 0 ? 2 : 1);
 }
 
 // The side's purchase by hand; false when it was abandoned.
@@ -189,7 +247,11 @@ bool SetUpNewBattle() {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
     PbemSecurityScreen(0);
     if (Player1HasPassword()) {
-      SaveGameScreen(1);
+      const int slot = SaveGameScreen(1);
+      if (slot >= 0) {
+        gPbemSlot = static_cast<int16_t>(slot);
+        TellTurnFileToSend(2);
+      }
       return false;
     }
     if (gGameMode == 2) {
@@ -246,7 +308,7 @@ void TurnLoop() {
         return;
       }
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
-      const bool goesOn = CheckBattleEnd();
+      const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
         if (goesOn) {
           if (gTurnEnded == 1) {
@@ -268,6 +330,9 @@ void TurnLoop() {
       } else if (goesOn) {
         EndOfPhase(0);
         gScenario.phase = PHASE_TURN_SIDE1;
+      } else {
+        EndTheBattle();
+        return;
       }
       if (Player1HasPassword()) return;
     }
@@ -286,7 +351,7 @@ void TurnLoop() {
         if (SideGivesOrders(1) && !OrdersMenu(1)) return;
         if (!turnFile || gTurnEnded == 1) ComputerTurn(1);
       }
-      const bool goesOn = CheckBattleEnd();
+      const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
         if (goesOn) {
           if (gTurnEnded == 1) {
@@ -303,14 +368,17 @@ void TurnLoop() {
         WriteTurnFile(1);
         return;
       }
-      if (goesOn) {
-        EndOfPhase(1);
-        gScenario.phase = PHASE_TURN_SIDE0;
+      if (!goesOn) {
+        EndTheBattle();
+        return;
       }
+      EndOfPhase(1);
+      gScenario.phase = PHASE_TURN_SIDE0;
     }
-    const bool goesOn = CheckBattleEnd();
+    // The turn limit, once both sides have played the turn, as the campaign
+    // loops test it.
     if (gScenario.turn < 99) ++gScenario.turn;
-    if (!goesOn || gScenario.turn >= 99) {
+    if (gScenario.turn >= 99 || !CheckBattleEnd()) {
       EndTheBattle();
       return;
     }
@@ -391,6 +459,18 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
+bool SaveRunningBattle() {
+  static bool saving = false;
+  const int phase = gScenario.phase;
+  if (gBattlesRunning == 0 || saving || !IsBattlePhase(phase) || phase == PHASE_ENDED ||
+      phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
+    return false;
+  saving = true;
+  const bool saved = AutoSave(static_cast<int16_t>(gCurrentSide));
+  saving = false;
+  return saved;
+}
+
 bool IsBattlePhase(int phase) {
   return (phase >= PHASE_NEW && phase <= PHASE_SIDE1_DEPLOYS) || phase == PHASE_LOADED_START;
 }
@@ -449,14 +529,13 @@ void ComputerBuysForSide(int side) {
   SetMouseCursor(kCursorArrowKind);
 }
 
-bool CheckBattleEnd() {
-  // The debug switch counts for nothing in a turn-file game: the opponent
-  // could not see a result forced on his own machine.
-  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
-    gScenario.turn = gScenario.gameLength;
-    return false;
-  }
-  if (gScenario.turn > 98) return false;
+namespace {
+
+enum class ForcesVerdict { kGoesOn, kOver, kUndecided };
+
+// What the state of the two forces alone says: a broken side, or one with
+// nothing in good order, ends the battle whatever the turn.
+ForcesVerdict JudgeForces() {
   gSideBroken[0] = gSideBroken[1] = 0;
 
   int good[2] = {0, 0}, total[2] = {0, 0}, held[2] = {0, 0};
@@ -476,23 +555,53 @@ bool CheckBattleEnd() {
   if (gScenario.turn < gScenario.gameLength) {
     for (int u = 0; u < UnitLoopBound(); ++u) {
       const UnitRecord& r = gUnit[u];
-      if ((r.unitClass == 47 || r.unitClass == 60 || r.unitClass == 61) && r.damage == 0) return true;
+      if ((r.unitClass == 47 || r.unitClass == 60 || r.unitClass == 61) && r.damage == 0)
+        return ForcesVerdict::kGoesOn;
     }
     for (int u = 0; u < UnitLoopBound(); ++u) {
       const uint8_t arrives = gUnit[u].reinforceTurn;
-      if (arrives > 0 && arrives >= gScenario.turn) return true;
+      if (arrives > 0 && arrives >= gScenario.turn) return ForcesVerdict::kGoesOn;
     }
   }
 
-  if (good[0] == 0) return gScenario.turn <= gScenario.gameLength;
+  if (good[0] == 0) return gScenario.turn <= gScenario.gameLength ? ForcesVerdict::kGoesOn : ForcesVerdict::kOver;
   if (good[0] * 3 < total[0]) gSideBroken[0] = 1;
-  if (gSideBroken[0] && held[0] == 0) return false;
-  if (good[1] == 0) return false;
+  if (gSideBroken[0] && held[0] == 0) return ForcesVerdict::kOver;
+  if (good[1] == 0) return ForcesVerdict::kOver;
   if (good[1] * 3 < total[1]) gSideBroken[1] = 1;
-  if (gSideBroken[1] && held[1] == 0) return false;
+  if (gSideBroken[1] && held[1] == 0) return ForcesVerdict::kOver;
+  return ForcesVerdict::kUndecided;
+}
+
+// A result forced with the debug switch ends the battle at once.
+bool ForcedResultEnds() {
+  // The debug switch counts for nothing in a turn-file game: the opponent
+  // could not see a result forced on his own machine.
+  if (gDebugMode && gForcedResult > 0 && !Player1HasPassword()) {
+    gScenario.turn = gScenario.gameLength;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool BattleGoesOnMidTurn() {
+  if (ForcedResultEnds()) return false;
+  if (gScenario.turn > 98) return false;
+  return JudgeForces() != ForcesVerdict::kOver;
+}
+
+bool CheckBattleEnd() {
+  if (ForcedResultEnds()) return false;
+  if (gScenario.turn > 98) return false;
+  const ForcesVerdict verdict = JudgeForces();
+  if (verdict != ForcesVerdict::kUndecided) return verdict == ForcesVerdict::kGoesOn;
 
   if (Player1HasPassword()) return gScenario.turn != gScenario.gameLength;
-  if (gScenario.scenarioBattle) return gScenario.turn < gScenario.gameLength;
+  // Asked with the turn about to be played, as every loop asks once the
+  // counter has gone up: a stored battle plays its last turn too.
+  if (gScenario.scenarioBattle) return gScenario.turn <= gScenario.gameLength;
   if (gScenario.turn == gScenario.gameLength && gScenario.gameLength > 0 && RandomBelow(99) < 25)
     ++gScenario.gameLength;
   if (gScenario.gameLength > 0 && gScenario.turn > gScenario.gameLength) return false;
@@ -649,22 +758,34 @@ void ChooseBattleLocation() {
   }
 }
 
-void SavePbemGame(int side, bool force) {
-  if (!force && !Player2HasPassword()) return;
-  int32_t list[kChunkListLength];
-  ChunkListForKind(SAVE_TURN_FILE, list);
-  if (!UpdatePbemCounters(gPbemSlot, side, 0, 0)) {
-    std::fprintf(stderr, "Turn file: the security store could not be updated.\n");
-    return;
-  }
-  if (!SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list))
-    std::fprintf(stderr, "Turn file: %s\n", gContainerError);
+bool SavePbemGame(int side, bool force) {
+  if (!force && !Player2HasPassword()) return false;
+  return WriteTurnFileFor(side, 0, 0);
+}
+
+void TellTurnFileToSend(int player) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_TURN_FILE, gPbemSlot, 0);
+  const int slot = OpenTurnFileBox(236);
+  if (slot < 0) return;
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "Turn file saved. Send this file to player %d:", player);
+  PrintAt(6, 18, "%.80s", path);
+  gCurrentPane = kept;
+  PresentScreen();
+  DelayOrInput(5000);
+  ClosePopupPane(slot);
 }
 
 void RunBattle() {
+  const BattleRunning running;
   ClearActiveMenus();
   gCamp = 0;
   gQuitToMenu = 0;
+  // A campaign battle left earlier must not silence this battle's report.
+  gBattleAbandoned = 0;
+  gKeepRounds = 0;
   gEditorMode = 0;
   gScenario.campaignStarted = 0;
   gLastBattleTurns = 0;
@@ -693,7 +814,7 @@ void RunBattle() {
     }
     if (gScenario.phase == PHASE_LOADED_START) {
       gScenario.phase = PHASE_PURCHASE_SIDE1;
-      SavePbemGame(0, true);
+      if (SavePbemGame(0, true)) TellTurnFileToSend(2);
       return;
     }
     if (!LinkSendTurnFirst()) {
@@ -710,6 +831,9 @@ void RunBattle() {
           DeployMenu(0);
           if (gScenario.turn > 98) return;
           gScenario.phase = PHASE_TURN_SIDE0;
+          // Defenders start dug in here as in every other kind of game.
+          DigInAtStart(0);
+          DigInAtStart(1);
           TurnLoop();
           return;
         }
@@ -717,7 +841,7 @@ void RunBattle() {
         if (gScenario.turn > 98) return;
         gScenario.phase = PHASE_DEPLOY_SIDE0;
         if (Player1HasPassword()) {
-          SavePbemGame(0, false);
+          if (SavePbemGame(0, false)) TellTurnFileToSend(1);
           return;
         }
       }

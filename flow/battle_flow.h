@@ -9,18 +9,31 @@
 // the title menu (the game was handed over, left, or is over).
 void RunBattle();
 
-// True while the battle goes on; false when it is over. May lengthen the
-// game by a turn and sets gSideBroken.
+// While RunBattle runs a battle that is not over, saves it as it stands to
+// the auto-save slot, from which the player resumes it; nothing in a
+// turn-file game. For the window's close. True when it was saved.
+bool SaveRunningBattle();
+
+// True while the battle goes on; false when it is over. Asked once a turn
+// with the counter on the turn about to be played. May lengthen the game by
+// a turn and sets gSideBroken.
 bool CheckBattleEnd();
 // What happens between the deployment and the first turn: aircraft off the
 // map, both sides' opening fire plans and spotting runs, the end-of-phase
 // pass of both sides; the turn becomes 1.
 void BeforeFirstTurn();
+// The test between the two sides' halves of a turn: only a side that broke
+// (or a forced result) ends the battle there; the turn limit waits for the
+// end of the turn, so both sides play every turn.
+bool BattleGoesOnMidTurn();
 // Both sides' air strikes for this battle (gAirControl).
 void AllocateAirControl();
 // Writes the turn file of the current turn-file slot when forced or when
-// player 2 has a password.
-void SavePbemGame(int side, bool force);
+// player 2 has a password. A failed write is shown to the player, who may
+// try again; false when nothing was written.
+bool SavePbemGame(int side, bool force);
+// Names the turn file just saved in gPbemSlot and the player it goes to.
+void TellTurnFileToSend(int player);
 // Frees every unit record (and its dug-in mark) of the side.
 void ResetSideUnits(int16_t side);
 // Frees every formation record of the side.

@@ -1,13 +1,20 @@
 #include "flow/battle_setup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "flow/nation_check.h"
+#include "flow/nation_flags.h"
 #include "flow/service_periods.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
+#include "runtime/data_paths.h"
+#include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "screens/armour_panels.h"
+#include "screens/hover_help.h"
 #include "screens/preferences_screen.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -92,8 +99,9 @@ bool FlagShown(const FlagButton& f) {
 class SetupScreen {
  public:
   void Run() {
-    gMaxX = gPref[PREF_MAP_WIDTH];
-    gMaxY = gPref[PREF_MAP_HEIGHT];
+    // The preferences may come from a loaded file: held to the map tables.
+    gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+    gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
     int v = RandomBelow(10) + RandomBelow(20) + RandomBelow(10) + 10;
     for (int i = 0; i < 2; ++i)
       if (RollDie(5) > 2) v += RollDie(10);
@@ -103,6 +111,8 @@ class SetupScreen {
     gScenario.visibility = static_cast<uint8_t>(v);
     ReadIniGameSection();
     SetMissions(2);
+    // A battle starts with fire spending its rounds.
+    gKeepRounds = 0;
     gStoredMap = 0;
     gGameMode = 3;
     gPlayerComputer[0] = 0;
@@ -119,12 +129,7 @@ class SetupScreen {
 
     for (bool finished = false; !finished;) {
       Draw();
-      int16_t id;
-      while ((id = PollButtons(1)) == -1) {
-        SalServeMessages();
-        PresentScreen();
-        SalSleep(5);
-      }
+      const int16_t id = WaitForSetupButton();
       ResetMouseButtons();
       finished = Act(id);
     }
@@ -161,22 +166,17 @@ class SetupScreen {
 
   void Draw() {
     gGameMode = static_cast<uint16_t>(kControlToMode[control_]);
-    SetStandardPanes(&dx_, &dy_);
-    TileBackground(0);
+    DrawSetupBackground(&dx_, &dy_);
     ClearActiveMenus();
     ClearHelpTexts();
     gCurrentPane = 5;
     OpenMenu(&menu_, 0, 0, -1, "");
     ActivateMenu(&menu_);
-    AddSetupFlagGrid(&menu_, "United Nations 3");
+    AddSetupFlagGrid(&menu_);
     const std::string n0 = NationName(gScenario.nation[0]);
     const std::string n1 = NationName(gScenario.nation[1]);
     const char* who[2] = {"Human", "Computer"};
-    Toggle(("PLAYER 1: " + n0).c_str(), 1000, 8, 184);
-    Toggle(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
-    SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
-    SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
-    PrintAt(player_ == 0 ? 8 : 330, 196, "^^^^");
+    AddSetupPlayerFlags(&menu_, player_);
     for (int side = 0; side < 2; ++side) {
       const int x = side == 0 ? 8 : 330;
       const std::string& n = side == 0 ? n0 : n1;
@@ -278,7 +278,7 @@ class SetupScreen {
       case 239: StepYear(-1); ClampYearToService(false); break;
       case 240: StepYear(1); ClampYearToService(true); break;
       case 198: gAbortFlag = 1; return true;
-      case 199: return true;
+      case 199: return SetupSidesCanBuy();
       default: break;
     }
     return false;
@@ -303,15 +303,66 @@ class SetupScreen {
 
 }  // namespace
 
-void AddSetupFlagGrid(Menu* menu, const char* unitedNations) {
-  int cell = 0;
-  for (const FlagButton& f : kFlags) {
-    if (!FlagShown(f)) continue;
-    const int x = 8 + (cell % 8) * 78, y = 8 + (cell / 8) * 14;
-    ++cell;
-    AddTextButtonAt(f.id, x, y, menu, "%.11s", f.name);
-    SetHelpText(f.id, "%s", f.id == 81 ? unitedNations : f.name);
+void DrawSetupBackground(int* dx, int* dy) {
+  SetStandardPanes(dx, dy);
+  TileBackground(0);
+  gCurrentPane = 5;
+  // The dark backdrop keeps the labels readable; the flags are frames of
+  // the screen shape.
+  ShowGraphicsFile("BIGLCD2.SHP");
+  LoadScreenShape("battle.shp");
+  gTextBackground = -1;
+}
+
+int16_t WaitForSetupButton() {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  SetTitleBarPane(8 + dx, kSetupHoverLineTop + dy, 632 + dx, kSetupHoverLineTop + 16 + dy);
+  return WaitShowingHelp();
+}
+
+int16_t WaitShowingHelp() {
+  for (;;) {
+    SalServeMessages();
+    const int16_t id = PollButtons(1);
+    // A frame shown after the choice would let input in that the redraw
+    // which follows the choice forgets.
+    if (id != -1) return id;
+    ShowHoverInfo(0, 0);
+    PresentScreen();
+    SalSleep(5);
   }
+}
+
+void AddSetupFlagGrid(Menu* menu) { AddCompactFlagGrid(menu, kSetupFlagsTop); }
+
+void AddSetupPlayerFlags(Menu* menu, int player) {
+  for (int side = 0; side < 2; ++side) {
+    const int x = side == 0 ? 8 : 330;
+    const int16_t id = static_cast<int16_t>(1000 + side);
+    const std::string name = NationName(gScenario.nation[side]);
+    AddNationFlagButton(menu, id, gScenario.nation[side], x, kSetupPlayerFlagsTop);
+    SetHelpText(id, "Set player %d nationality (%s)", side + 1, name.c_str());
+    if (side == player) {
+      SetButtonState(menu, id, kButtonPressed);
+      SetButtonMark(menu, id, 1);
+    }
+    SetMessageInk(side == player ? 14 : 10);
+    PrintAt(x + 46, kSetupPlayerFlagsTop + 8, "PLAYER %d: %s%s", side + 1, name.c_str(),
+            side == player ? "  <" : "");
+    SetMessageInk(10);
+  }
+}
+
+bool SetupSidesCanBuy() {
+  std::string why;
+  for (int side = 0; side < 2; ++side) {
+    const std::string reason = NothingToBuy(gScenario.nation[side]);
+    if (!reason.empty()) why += "Player " + std::to_string(side + 1) + ": " + reason + "\n";
+  }
+  if (why.empty()) return true;
+  ShowSetupNotice(why + "Choose another nation or date: that side could buy nothing.");
+  return false;
 }
 
 void SetSetupMissions(int setting) {
@@ -351,7 +402,16 @@ void AddSetupDateButtons(Menu* menu) {
     int x;
   } kDates[6] = {{"Previous Month", 201, 8},  {"Next Month", 202, 120},      {"Previous Year", 239, 220},
                  {"Next Year", 240, 330},     {"Previous Decade", 237, 420}, {"Next Decade", 238, 540}};
-  for (const auto& d : kDates) AddTextButtonAt(d.id, d.x, 330, menu, "%s", d.caption);
+  // At their places, each moved right past the one before where a font
+  // makes that one wider.
+  const ButtonStyle kept = gButtonStyle;
+  gButtonStyle = ButtonStyle{1, 0, 0, 1, 0, 0, nullptr};
+  int free = 0;
+  for (const auto& d : kDates) {
+    const Button* b = AddTextButtonAt(d.id, std::max(d.x, free), 330, menu, "%s", d.caption);
+    free = (b ? b->x1 : d.x + 100) + 8;
+  }
+  gButtonStyle = kept;
 }
 
 int SetupFlagNation(int id) {

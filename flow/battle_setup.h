@@ -25,13 +25,28 @@ bool SetupFlagWindow(int id, const char** name, int16_t& fromMonth, int16_t& fro
 // flag without a window; false for an id outside the grid.
 bool SetupFlagShown(int id);
 
-// Shared with the scenario editor's set-up: the grid of nation flags (ids
-// 2..93, the hover text of button 81 given), the five mission buttons
-// (170..174) under the line of the chosen setting, and the battle date with
-// its six step buttons, at their places in pane 5 (the centred 640 x 480
-// box, which SetStandardPanes made it).
-void AddSetupFlagGrid(Menu* menu, const char* unitedNations);
+// Shared with the scenario editor's set-up: the backdrop (standard panes,
+// background, the dark picture under the controls and the screen shape the
+// flags come from), the grid of nation flags (ids 2..93), the two players'
+// flags (1000, 1001; the player being set pressed) with their names, the
+// five mission buttons (170..174) under the line of the chosen setting, and
+// the battle date with its six step buttons, at their places in pane 5 (the
+// centred 640 x 480 box, which SetStandardPanes made it).
+constexpr int kSetupFlagsTop = 4;
+constexpr int kSetupPlayerFlagsTop = 178;
+constexpr int kSetupHoverLineTop = 456;
+void DrawSetupBackground(int* dx, int* dy);
+// The set-up screens' wait for a button: the help text of the button under
+// the mouse is shown on the line at the foot of the screen meanwhile.
+int16_t WaitForSetupButton();
+// The same wait with the hover line where the title bar pane already is.
+int16_t WaitShowingHelp();
+void AddSetupFlagGrid(Menu* menu);
+void AddSetupPlayerFlags(Menu* menu, int player);
 void AddSetupMissionButtons(Menu* menu, int setting);
 void AddSetupDateButtons(Menu* menu);
+// CONTINUE's check: true when both sides' nations have something to buy at
+// the date; otherwise a notice says which cannot and false is returned.
+bool SetupSidesCanBuy();
 // Both missions of a setting 0..4 (player 2 assaults .. player 1 assaults).
 void SetSetupMissions(int setting);

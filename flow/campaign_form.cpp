@@ -4,6 +4,7 @@
 
 #include "flow/campaign_setup.h"
 #include "screens/preferences_screen.h"
+#include "runtime/data_paths.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/toolkit.h"
@@ -83,9 +84,17 @@ std::string ShownDifficulty(int difficulty) {
 
 void AddCampaignArrows(Menu* menu, int16_t upId, int16_t downId, int x, int y, const char* upHelp,
                        const char* downHelp) {
-  AddTextButtonAt(upId, x, y, menu, "%s", "^");
+  // The arrows of the screen shape are 11 pixels high, so the pair stands
+  // one under the other; text buttons stand in without the shape.
+  constexpr int kUpArrow = 275, kDownArrow = 280;
+  if (gScreenShape && VfxShapeFrameCount(gScreenShape) > kDownArrow + 4) {
+    AddShapeButton(menu, upId, x, y, gScreenShape, kUpArrow, 0);
+    AddShapeButton(menu, downId, x, y + 11, gScreenShape, kDownArrow, 0);
+  } else {
+    AddTextButtonAt(upId, x, y, menu, "%s", "^");
+    AddTextButtonAt(downId, x, y + 17, menu, "%s", "v");
+  }
   SetHelpText(upId, "%s", upHelp);
-  AddTextButtonAt(downId, x, y + 11, menu, "%s", "v");
   SetHelpText(downId, "%s", downHelp);
 }
 

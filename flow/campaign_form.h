@@ -48,7 +48,7 @@ std::string CampaignDateText(int month, int year);
 // The difficulty level's text as shown (its "%%" as one percent sign).
 std::string ShownDifficulty(int difficulty);
 
-// An up and a down text arrow, the down one 11 pixels below.
+// An up and a down arrow of the screen shape, the down one 11 pixels below.
 void AddCampaignArrows(Menu* menu, int16_t upId, int16_t downId, int x, int y, const char* upHelp,
                        const char* downHelp);
 

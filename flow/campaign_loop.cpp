@@ -127,8 +127,7 @@ bool OpenCampaign() {
   ChooseVisibility();
   ChooseBattleLocation();
 
-  gAllowed = static_cast<uint16_t>(RandomBelow(250) + (gScenario.campaignStart[1] - 46) * 50 + 450);
-  if (gPref[PREF_POINT0] > 0) gAllowed = static_cast<uint16_t>(gPref[PREF_POINT0]);
+  gAllowed = OpeningPoints(static_cast<uint16_t>(RandomBelow(250) + (gScenario.campaignStart[1] - 46) * 50 + 450));
   BuyCommandFormation(0);
   if (!PurchaseScreen(0)) {
     gAirControl[0] = air[0];
@@ -205,6 +204,31 @@ void FightTurns() {
 void EndCampaign() { gScenario.year = kCampaignOverYear; }
 
 }  // namespace
+
+uint16_t OpeningPoints(uint16_t drawn) {
+  // The preference is an unsigned word: 32768..65000 count as well.
+  const uint16_t preferred = static_cast<uint16_t>(gPref[PREF_POINT0]);
+  return preferred > 0 ? preferred : drawn;
+}
+
+int UserCampaignBand(int32_t score, const int16_t levels[5]) {
+  if (levels[0] != 0 || levels[1] != 0 || levels[2] != 0 || levels[3] != 0) {
+    int band = 0;
+    while (band < 4 && score >= levels[band]) ++band;
+    return band;
+  }
+  // Levels the author never set: the band follows the battles' results, their
+  // mean level rounded (decisive defeat -2 .. decisive victory 2).
+  const int16_t (&r)[5][2] = gScenario.resultCount;
+  const int32_t battles = r[0][0] + r[1][0] + r[2][0] + r[3][0] + r[4][0];
+  const int32_t twice = 2 * (2 * r[4][0] + r[3][0] - r[1][0] - 2 * r[0][0]);
+  if (battles <= 0) return 2;
+  if (twice <= -3 * battles) return 0;
+  if (twice < -battles) return 1;
+  if (twice <= battles) return 2;
+  if (twice < 3 * battles) return 3;
+  return 4;
+}
 
 void AdvanceCampaignCalendar() {
   gScenario.dateRemainder = static_cast<int16_t>(gScenario.dateRemainder + gScenario.dateStep);
@@ -430,13 +454,18 @@ bool CampaignBattlePurchase(bool sideZeroOnly) {
   gMineBuy = 0;
   const bool bought = PurchaseScreen(0);
   gMineBuy2[0] = static_cast<int16_t>(gMineBuy);
-  gCamp = 1;
-  if (!bought || sideZeroOnly) return bought;
+  if (!bought || sideZeroOnly) {
+    gCamp = 1;
+    return bought;
+  }
   gAllowed = EnemyAllowance(ForceValue(0));
   gSpent = 0;
   if (gPref[PREF_POINT1] > 0) gAllowed = static_cast<uint16_t>(gPref[PREF_POINT1]);
   gMineBuy = 0;
+  // The enemy is bought for this battle alone, as the support was: bought
+  // as campaign core it would be kept, remounted and outlive the battle.
   ComputerBuysForSide(1);
+  gCamp = 1;
   return true;
 }
 
@@ -494,6 +523,10 @@ int SpecialBattleScreen(int number) {
   SetMessageInk(118);
   PrintAt(260, 50, "SPECIAL BATTLE");
   if (number == 2) {
+    // The choice is told on the screen itself, whatever the text file holds.
+    SetMessageInk(14);
+    PrintAt(124, 346, "Attack: fight the enemy now, on the same ground, without refit.");
+    PrintAt(124, 358, "Don't attack: refit your forces first, then fight the next battle.");
     AddShapeButtonText(&menu, 1, 270, 390, gMenuButtonShapes[0], 5, "%s", "Attack");
     SetHelpText(1, "Attack now without refit");
     AddShapeButtonText(&menu, 2, 270, 420, gMenuButtonShapes[0], 5, "%s", "Don't attack");
@@ -535,10 +568,13 @@ void CampaignSummaryScreen(int final) {
     PrintAt(259, 105, "Here is your final score:");
   } else {
     PrintAt(268, 95, "CAMPAIGN SUMMARY\n");
-    if (gScenario.year < 100)
+    // Once the calendar has run out the year holds the end mark, not a date.
+    if (gScenario.year >= kCampaignOverYear) {
+    } else if (gScenario.year < 100) {
       PrintAt(288, 105, "Date: %d/19%.2d\n", gScenario.month, gScenario.year);
-    else
+    } else {
       PrintAt(288, 105, "Date: %d/20%.2d\n", gScenario.month, gScenario.year - 100);
+    }
   }
   SetMessageInk(13);
   static const char* const kLabels[6] = {"Decisive Defeats",   "Marginal Defeats",   "Drawn Battles",
@@ -554,17 +590,10 @@ void CampaignSummaryScreen(int final) {
   const int level = gScenario.result[0];
   PrintAt(330, 255, "%s", kResultWords[(level < -2 ? -2 : level > 2 ? 2 : level) + 2]);
   if (final && gCampNum == 3) {
-    const char* band = "- Decisive victory";
-    if (score < user.victoryLevels[0])
-      band = "- Decisively beaten";
-    else if (score < user.victoryLevels[1])
-      band = "- Marginally beaten";
-    else if (score < user.victoryLevels[2])
-      band = "- A draw";
-    else if (score < user.victoryLevels[3])
-      band = "- Marginal win";
+    static const char* const kBands[5] = {"- Decisively beaten", "- Marginally beaten", "- A draw",
+                                          "- Marginal win", "- Decisive victory"};
     PrintAt(230, 265, "Campaign Result");
-    PrintAt(340, 265, "%s", band);
+    PrintAt(340, 265, "%s", kBands[UserCampaignBand(score, user.victoryLevels)]);
   }
 
   Menu menu;
@@ -587,6 +616,8 @@ void CampaignSummaryScreen(int final) {
 }
 
 void CampaignLoop() {
+  // A battle left before (this campaign's or another's) is not this one.
+  gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenCampaign()) return;
   gCampNum = 1;
   gCamp = 1;

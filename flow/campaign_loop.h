@@ -59,6 +59,13 @@ uint16_t EnemyAllowance(int32_t forceValue);
 // The calendar after a battle: the date step, then the end date and the
 // battle count (the year becomes 121 when the campaign is over).
 void AdvanceCampaignCalendar();
+// The points of a campaign's opening purchase: the BATTLE POINTS preference
+// when set, else the points drawn.
+uint16_t OpeningPoints(uint16_t drawn);
+// The band of a user campaign's final score against its four victory
+// levels, 0 "Decisively beaten" .. 4 "Decisive victory". Levels all 0 are
+// not set: the band then follows the campaign's battle results.
+int UserCampaignBand(int32_t score, const int16_t levels[5]);
 
 // A special battle is set whose screen is still to be shown.
 extern uint8_t gSpecialBattlePending;

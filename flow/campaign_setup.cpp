@@ -5,6 +5,7 @@
 
 #include "flow/battle_setup.h"
 #include "flow/campaign_form.h"
+#include "flow/nation_check.h"
 #include "flow/nation_flags.h"
 #include "flow/service_periods.h"
 #include "formats/oob_texts.h"
@@ -12,6 +13,8 @@
 #include "platform/sal.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "screens/armour_panels.h"
+#include "screens/hover_help.h"
 #include "screens/standard_buttons.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -58,15 +61,6 @@ constexpr int16_t kGrid[8][12] = {
 };
 constexpr int kGridY[8] = {36, 65, 94, 123, 152, 182, 211, 240};
 
-// The flag grid's name of a nation, for a caption when the nation table
-// has no name for it.
-std::string FlagName(int nation) {
-  const char* name = nullptr;
-  int16_t fm, fy, tm, ty;
-  if (SetupFlagWindow(NationFlagId(nation), &name, fm, fy, tm, ty) && name) return name;
-  return "";
-}
-
 const char* RegionName(int region) { return LocationName(kRegionLocationRow + region); }
 
 class CampaignSetup {
@@ -91,7 +85,7 @@ class CampaignSetup {
     bool result = false;
     for (bool finished = false; !finished;) {
       Draw();
-      const int16_t id = WaitForButton();
+      const int16_t id = WaitShowingHelp();  // the help on the title bar
       ResetMouseButtons();
       finished = Act(id, result);
     }
@@ -113,7 +107,8 @@ class CampaignSetup {
                    int16_t nextYear, int16_t prevYear) {
     AddCampaignArrows(&menu_, nextMonth, prevMonth, 299, y, "Next Month", "Previous Month");
     AddCampaignArrows(&menu_, nextDecade, prevDecade, 418, y, "Next Decade", "Previous Decade");
-    AddCampaignArrows(&menu_, nextYear, prevYear, 430, y, "Next Year", "Previous Year");
+    // Beside the decade arrows, not over their right edge.
+    AddCampaignArrows(&menu_, nextYear, prevYear, 433, y, "Next Year", "Previous Year");
   }
 
   void Draw() {
@@ -126,6 +121,7 @@ class CampaignSetup {
     ClearHelpTexts();
     gCurrentPane = 5;
     LoadScreenShape("battle.shp");
+    ShowGraphicsFile("BIGLCD2.SHP");
     SetTitleBarPane(66 + dx_, 4 + dy_, 572 + dx_, 20 + dy_);
     OpenMenu(&menu_, 110, 330, -1, "");
     ActivateMenu(&menu_);
@@ -134,20 +130,22 @@ class CampaignSetup {
       for (int row = 0; row < 8; ++row) {
         for (int col = 0; col < 12; ++col) {
           const int16_t id = kGrid[row][col];
-          const char* name = nullptr;
           int16_t fm, fy, tm, ty;
-          if (id == 0 || !SetupFlagWindow(id, &name, fm, fy, tm, ty)) continue;
+          if (id == 0 || !SetupFlagWindow(id, nullptr, fm, fy, tm, ty)) continue;
           if (!WindowContains(fm, fy, tm, ty, start_[0], start_[1], end_[0], end_[1])) continue;
-          if (id == 13) name = "Soviet Union";
-          if (id == 81) name = "United Nations 5";
-          AddTextButtonAt(id, 50 + 45 * col, kGridY[row], &menu_, "%.5s", name);
-          SetHelpText(id, "%s", name);
+          AddNationFlagButton(&menu_, id, SetupFlagNation(id), 50 + 45 * col, kGridY[row]);
         }
       }
     }
 
     SetMessageInk(14);
     PrintAt(250, 280, "CAMPAIGN SET UP");
+    // The flags alone do not tell the nations apart at a glance.
+    std::string players;
+    for (int p = 0; p < 4; ++p)
+      players += (p ? "   " : "") + std::to_string(p + 1) + ": " + NationName(gCampaignSetupNations[p]);
+    SetMessageInk(10);
+    PrintCentred(0, 293, 640, 304, "%s", players.c_str());
     static const int kPlayerX[4] = {40, 90, 90, 90};
     static const int kPlayerY[4] = {320, 320, 360, 400};
     SetMessageInk(10);
@@ -155,9 +153,9 @@ class CampaignSetup {
       const std::string nation = NationName(gCampaignSetupNations[p]);
       PrintAt(kPlayerX[p], kPlayerY[p] - 10, "PLAYER %d", p + 1);
       const int16_t id = static_cast<int16_t>(kFirstPlayer + p);
-      const std::string caption = nation.empty() ? FlagName(gCampaignSetupNations[p]) : nation;
-      AddTextButtonAt(id, kPlayerX[p], kPlayerY[p], &menu_, "%.5s", caption.c_str());
+      AddNationFlagButton(&menu_, id, gCampaignSetupNations[p], kPlayerX[p], kPlayerY[p]);
       SetHelpText(id, "Set player %d nationality (%s)", p + 1, nation.c_str());
+
       if (p == player_) {
         SetButtonState(&menu_, id, kButtonPressed);
         SetButtonMark(&menu_, id, 1);
@@ -251,8 +249,24 @@ class CampaignSetup {
       case kFirstPlayer + 2:
       case kFirstPlayer + 3: player_ = id - kFirstPlayer; break;
       case kRegion: StepCampaignRegion(); break;
+      case kContinue:
+        if (!NationsCanBuy()) break;
+        return ActOnCampaignForm(id, gCampaignSetupNations, start_, end_, battles_, difficulty_, result);
       default: return ActOnCampaignForm(id, gCampaignSetupNations, start_, end_, battles_, difficulty_, result);
     }
+    return false;
+  }
+
+  // Every player's nation must have something to buy at the start date:
+  // a battle against a nation with nothing would be fought against no one.
+  bool NationsCanBuy() const {
+    std::string why;
+    for (int p = 0; p < 4; ++p) {
+      const std::string reason = NothingToBuy(gCampaignSetupNations[p]);
+      if (!reason.empty()) why += "Player " + std::to_string(p + 1) + ": " + reason + "\n";
+    }
+    if (why.empty()) return true;
+    ShowSetupNotice(why + "Choose another nation or date.");
     return false;
   }
 

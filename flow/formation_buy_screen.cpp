@@ -36,6 +36,8 @@ constexpr int kSmallFrame = 150;  // "batbut.shp": a short button
 constexpr int kMaxAlternativesPerClass = 23;
 constexpr int kMaxFormationsPerSide = 200;
 constexpr int kFlying = 7;
+constexpr int kPortraitHeight = 80;
+constexpr int kAlternativesBottom = 424;  // above "Next"
 
 enum : int16_t {
   kBuyId = 2,
@@ -166,6 +168,7 @@ class FormationBuyState {
         y += 15;
       }
     }
+    altEnd_ = y;
     if (altFirst_ > 0) AddShapeButtonText(&menu_, kFirstClassesId, 33, 441, gScreenShape, kSmallFrame, "%s", "First");
     if (firstNotFit_ >= 0)
       AddShapeButtonText(&menu_, kNextClassesId, 33, 428, gScreenShape, kSmallFrame, "%s", "Next");
@@ -232,8 +235,9 @@ class FormationBuyState {
     }
     const int first = gBuyList[0].unit;
     // The portrait's pane is placed in screen coordinates.
-    if (y < 175 && IsUnitEntry(first))
-      ShowPortraitAt(OobWord(Image(), kOobUnitPicture, first), 270 + dx, 175 + dy);
+    int px = 0, py = 0;
+    if (IsUnitEntry(first) && FormationPortraitPlace(y, altEnd_, &px, &py))
+      ShowPortraitAt(OobWord(Image(), kOobUnitPicture, first), px + dx, py + dy);
 
     AddShapeButtonText(&menu_, kBuyId, 33, 36, gScreenShape, kSmallFrame, "%s", "BUY");
     AddShapeButtonText(&menu_, kExitId, 130, 36, gScreenShape, kSmallFrame, "%s", "EXIT");
@@ -320,6 +324,7 @@ class FormationBuyState {
   uint8_t altClass_[kLastAlternativeId - kFirstAlternativeId + 1] = {};
   int altFirst_ = 0;
   int firstNotFit_ = -1;
+  int altEnd_ = 71;  // where the alternatives end
   bool redraw_ = true;
   bool done_ = false;
   UnitListPages pages_;
@@ -332,6 +337,15 @@ void FormationBuyScreen(int16_t side, int16_t formationType) {
   if (side != 0 && side != 1) return;
   FormationBuyState state(side, formationType);
   state.Run();
+}
+
+bool FormationPortraitPlace(int listEnd, int alternativesEnd, int* x, int* y) {
+  // A list that ends above 175 always has the page below it.
+  if (listEnd >= 175) return false;
+  if (alternativesEnd + 8 + kPortraitHeight > kAlternativesBottom) return false;
+  *x = 40;
+  *y = alternativesEnd + 8;
+  return true;
 }
 
 void NoUnitsMessage() {

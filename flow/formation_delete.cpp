@@ -2,6 +2,7 @@
 
 #include "platform/vfx.h"
 #include "runtime/memory_pool.h"
+#include "save/user_campaign.h"
 #include "ui/panes.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
@@ -82,7 +83,10 @@ void DeleteLastFormation(int16_t unit) {
   }
   bool refund = false;
   if (core) {
-    if (!gRebuildMode && gScenario.battlesFought != 0) {
+    // A user campaign's fixed core is the author's: not the player's to
+    // give back for support points, even before the first battle.
+    const bool fixedCore = gCampNum == 3 && UserCampaign().coreType == 1;
+    if (!gRebuildMode && (gScenario.battlesFought != 0 || fixedCore)) {
       ShowForASecond("You cannot delete an existing core formation!");
       return;
     }

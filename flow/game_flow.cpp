@@ -111,6 +111,7 @@ void ClearPasswords() {
 void ResetFlowState() {
   ResetEngagementRanges();
   gQuitToMenu = 0;
+  gBattleAbandoned = 0;
   ResetTurnFileCounters();
   gMapSidesLocked = 0;
   gScenario.scenarioBattle = 0;
@@ -138,7 +139,7 @@ void ResetFlowState() {
 struct TitleState {
   int kind = 1;
   int page = 0;
-  int selected = -1;
+  int selected = kFirstSlot;  // the first slot of the page
   int32_t textOffset = 0;
   int32_t continuation = 0;
   bool campaignMode = false;
@@ -206,7 +207,8 @@ void DrawTitle(TitleState& s) {
       std::snprintf(path, sizeof path, "campaigns/Ucamp%.3d.txt", slot);
     else
       std::snprintf(path, sizeof path, "scenarios\\tqscn%3.3d.txt", slot);
-    const int32_t next = ShowTextFile(path, 400 + dx, 60 + dy, 630 + dx, 320 + dy, 0, s.textOffset);
+    // Inside the title picture's black text box, below the logo.
+    const int32_t next = ShowTextFile(path, 338 + dx, 156 + dy, 594 + dx, 312 + dy, 0, s.textOffset);
     if (next >= 0 && next != kTextFileEnd) {
       s.continuation = next;
       s.showMore = true;
@@ -214,11 +216,11 @@ void DrawTitle(TitleState& s) {
       s.showBeginning = true;
     }
     if (s.showBeginning) {
-      AddTextButtonAt(kBeginning, 400, 325, &gTitleMenu, "BEGINNING");
+      AddTextButtonAt(kBeginning, 338, 315, &gTitleMenu, "BEGINNING");
       SetHelpText(kBeginning, "Show text from the start");
     }
     if (s.showMore) {
-      AddTextButtonAt(kMore, 520, 325, &gTitleMenu, "MORE");
+      AddTextButtonAt(kMore, 540, 315, &gTitleMenu, "MORE");
       SetHelpText(kMore, "Show more text");
     }
   }
@@ -297,7 +299,10 @@ void StartSelection(const TitleState& s) {
         gScenario.scenarioBattle = 1;
         RefreshLoadedBattle();
         ApplyReinforcementSchedule();
-        RunBattle();
+        if (gScenario.phase == PHASE_LOADED_START)
+          HandLoadedBattleToPlayer2();
+        else
+          RunBattle();
         gScenario.scenarioBattle = 0;
       }
       break;
@@ -338,10 +343,9 @@ void StartSelection(const TitleState& s) {
         do {
           PbemSecurityScreen(0);
         } while (gEmail.password[0][0] == '\0');
-        gPbemSlot = static_cast<int16_t>(slot);
-        (void)UpdatePbemCounters(slot, 0, 0, 0);
-        SaveGameScreen(1);
-        RunBattle();
+        // The turn file goes to the turn-file slot player 1 picks, once:
+        // the tournament's own slot number is no turn-file slot of his.
+        HandLoadedBattleToPlayer2();
         gScenario.scenarioBattle = 0;
       }
       break;
@@ -536,6 +540,8 @@ void MainMenu() {
     }
     const int16_t id = PollButtons(1);
     if (id == -1) {
+      // Between choices the top line tells what the button under the mouse does.
+      ShowHoverInfo(0, 0);
       SalServeMessages();
       PresentScreen();
       SalSleep(5);
@@ -560,8 +566,11 @@ void MainMenu() {
         gGameRunning = 0;
         break;
       case kEditor:
+        // The author sees both sides' objects on the map.
         gEditorMode = 1;
+        gRevealAll = 1;
         ScenarioEditorSetup();
+        gRevealAll = 0;
         gEditorMode = 0;
         break;
       case kEncyclopaedia:

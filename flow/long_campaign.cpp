@@ -368,8 +368,7 @@ bool OpenLongCampaign() {
   ChooseBattleLocation();
   std::memset(gScenario.resultCount, 0, sizeof gScenario.resultCount);
 
-  gAllowed = static_cast<uint16_t>(RandomBelow(250) + 10 * gScenario.campaignStart[1] + 550);
-  if (gPref[PREF_POINT0] > 0) gAllowed = static_cast<uint16_t>(gPref[PREF_POINT0]);
+  gAllowed = OpeningPoints(static_cast<uint16_t>(RandomBelow(250) + 10 * gScenario.campaignStart[1] + 550));
   BuyCommandFormation(0);
   const bool bought = PurchaseScreen(0);
   gAirControl[0] = air[0];
@@ -469,6 +468,8 @@ bool LongCampaignSetupScreen() {
 }
 
 void LongCampaignLoop() {
+  // A battle left before (this campaign's or another's) is not this one.
+  gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenLongCampaign()) return;
   gCampNum = 4;
   gCamp = 1;
@@ -483,13 +484,15 @@ void LongCampaignLoop() {
       if (gScenario.turn > 98 && gBattleAbandoned) return;
       ScoreBattle();
       if (CommanderLost(0)) {
+        // The campaign ends, but its last battle still counts: tidied up,
+        // its experience given and its result in the record.
         SpecialBattleScreen(99);
         gScenario.year = kCampaignOverYear;
-        break;
+      } else {
+        ClearActiveMenus();
+        gScenario.phase = PHASE_ENDED;
+        SaveGameScreen(0);
       }
-      ClearActiveMenus();
-      gScenario.phase = PHASE_ENDED;
-      SaveGameScreen(0);
     }
     ClearBattlePane();
     TidyUpCampaignBattle();

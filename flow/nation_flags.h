@@ -1,15 +1,14 @@
-// The grid of national flags that the ally screen and the nation picker
-// share: where each nation's flag stands, its button id and the name the ally
-// screen gives it. The dates between which a nation is offered are the set-up
-// grid's (SetupFlagWindow).
+// The grid of national flags the nation screens share: where each nation's
+// flag stands and its button id. The dates between which a nation is
+// offered are the set-up grid's (SetupFlagWindow). Every flag's help text
+// is the nation's own name (NationName), the one every other screen shows.
 #pragma once
 #include <cstdint>
 #include <functional>
 
 struct NationFlag {
   int16_t nation;
-  int16_t x, y;           // 640 x 480 layout
-  const char* allyName;   // help text on the ally screen
+  int16_t x, y;  // 640 x 480 layout of the ally screen and the picker
 };
 
 constexpr int kNationFlagCount = 92;
@@ -20,10 +19,18 @@ extern const NationFlag kNationFlags[kNationFlagCount];
 int NationFlagId(int nation);
 // Whether the flag is offered at the scenario's date.
 bool NationFlagShown(const NationFlag& flag);
-// Adds the offered flags to the menu as shape buttons of the current screen
-// shape; help is the allied name or, when false, the nation's own name.
 struct Menu;
-void AddNationFlagButtons(Menu* menu, bool allyNames);
+// Adds the flag of the nation as a shape button of the current screen shape
+// (its picture for the scenario's date), with the nation's name as help
+// text; a nation whose order-of-battle file is missing says so there.
+void AddNationFlagButton(Menu* menu, int16_t id, int nation, int x, int y);
+// The offered flags at their places of the ally screen and the picker.
+void AddNationFlagButtons(Menu* menu);
+// The same flags, in the same order, packed in six rows of sixteen from
+// `top` down, for the set-up screens that hold much else besides.
+void AddCompactFlagGrid(Menu* menu, int top);
+// The help text of a nation's flag.
+void SetNationFlagHelp(int16_t id, int nation);
 
 // The loop both nation screens run until EXIT or CONTINUE, with their menu
 // open: a flag click sets the side's nation and draws the screen again,

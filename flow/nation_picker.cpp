@@ -38,7 +38,7 @@ void Draw(int side, int dx, int dy) {
   ReopenMenu(&gPickNationMenu, 110, 330, -1, "");
   ActivateMenu(&gPickNationMenu);
   // No nation of the grid exists outside the game's calendar.
-  if (InDateWindow(1, 46, 12, 120)) AddNationFlagButtons(&gPickNationMenu, false);
+  if (InDateWindow(1, 46, 12, 120)) AddNationFlagButtons(&gPickNationMenu);
 
   const int nation = gScenario.nation[side];
   const std::string name = NationName(static_cast<int16_t>(nation));

@@ -21,6 +21,7 @@
 #include "screens/armour_panels.h"
 #include "screens/slot_screens.h"
 #include "screens/standard_buttons.h"
+#include "ui/kept_layout.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -468,6 +469,7 @@ bool PbemCampaignSetup(int, int) {
 }
 
 void PbemCampaignsMenu() {
+  const KeptButtonLayout keptLayout;
   ClearActiveMenus();
   ResetMouseButtons();
   ClearHelpTexts();

@@ -14,6 +14,7 @@
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "save/pbem_verify.h"
+#include "screens/build_menu.h"
 #include "screens/armour_panels.h"
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
@@ -76,9 +77,9 @@ void ShowMaskedPassword(int side) {
   PrintAt(250, 330, "PASSWORD: %s", masked);
 }
 
-int16_t NextId() {
+int16_t NextId(const char* screen = __builtin_FUNCTION()) {
   for (;;) {
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, screen);
     if (id != -1) {
       ResetMouseButtons();
       return id;
@@ -207,9 +208,13 @@ bool OrdersMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side) && !ProvePassword(side)) {
-        result = false;
-        break;
+      if (SideHasPassword(side)) {
+        if (!ProvePassword(side)) {
+          result = false;
+          break;
+        }
+        // The prompt's box goes: the menu is drawn again under it.
+        continue;
       }
     }
     switch (NextId()) {
@@ -250,6 +255,7 @@ bool OrdersMenu(int16_t side) {
 void DeployMenu(int16_t side) {
   side &= 1;
   gViewSide = static_cast<uint8_t>(side);
+  ForgetBuildPurchases(side);
   enum : int16_t { kAuto = 2, kHuman = 3, kSave = 5, kQuit = 6, kExit = 7, kMission = 11 };
   Menu menu;
   const PortraitRows portraits = PickPortraitRows();
@@ -276,9 +282,13 @@ void DeployMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side) && !ProvePassword(side)) {
-        gScenario.turn = 99;
-        break;
+      if (SideHasPassword(side)) {
+        if (!ProvePassword(side)) {
+          gScenario.turn = 99;
+          break;
+        }
+        // The prompt's box goes: the menu is drawn again under it.
+        continue;
       }
     }
     switch (NextId()) {
@@ -351,10 +361,11 @@ void MissionSummaryBox(int16_t side) {
     PrintAt(16, 26, "Date: %d/19%.2d\n", gScenario.month, gScenario.year);
   else
     PrintAt(16, 26, "Date: %d/20%.2d\n", gScenario.month, gScenario.year - 100);
-  PrintAt(16, 46, "Battle Location: %d", gScenario.locationId);
+  // The location's name follows its number on the line: at a fixed place
+  // a three-digit number ran into it.
   char name[sizeof gScenario.locationName + 1] = {};
   std::memcpy(name, gScenario.locationName, sizeof gScenario.locationName);
-  PrintAt(120, 46, "%s ", name);
+  PrintAt(16, 46, "Battle Location: %d  %s ", gScenario.locationId, name);
   PrintAt(16, 56, "Mission:");
   PrintAt(120, 56, "%s", MissionSummaryText(side));
   gCurrentPane = kept;

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "flow/battle_flow.h"
+#include "flow/game_flow.h"
 #include "flow/phase_menus.h"
 #include "formats/oob_texts.h"
 #include "platform/sal.h"
@@ -77,7 +79,7 @@ void EnterPassword(int side, const char* prompt) {
   PrintAt(8, 4, "%s", prompt);
   PresentScreen();
   char typed[kPasswordLimit] = {};
-  EditLine(slot, typed, 1, kPasswordLimit, 8, 20, "");
+  EditSecretLine(slot, typed, kPasswordLimit, 8, 20);
   StorePasswordHash(gEmail.password[side & 1], typed);
   std::memset(typed, 0, sizeof typed);
   gEmail.passwordEntered[side & 1] = 1;
@@ -148,7 +150,7 @@ bool PasswordPrompt(int16_t side) {
   PrintAt(8, 6, "%s player enter your password", NationName(gScenario.nation[side]).c_str());
   PresentScreen();
   char typed[kPasswordLimit] = {};
-  EditLine(slot, typed, 1, kPasswordLimit, 8, 24, "");
+  EditSecretLine(slot, typed, kPasswordLimit, 8, 24);
   const bool right = gEmail.password[side][0] != '\0' && PasswordMatches(gEmail.password[side], typed);
   std::memset(typed, 0, sizeof typed);
   if (!right) {
@@ -256,6 +258,15 @@ void PbemSecurityScreen(int16_t side) {
   ClearActiveMenus();
 }
 
+bool HandLoadedBattleToPlayer2() {
+  gScenario.phase = PHASE_PURCHASE_SIDE1;
+  const int slot = SaveGameScreen(1);
+  if (slot < 0) return false;
+  gPbemSlot = static_cast<int16_t>(slot);
+  TellTurnFileToSend(2);
+  return true;
+}
+
 bool SetP2PasswordScreen(int16_t proving) {
   gGameMode = 2;
   if (proving == 1) {
@@ -319,6 +330,8 @@ bool SetP2PasswordScreen(int16_t proving) {
 }
 
 void SetPlayerControlScreen(int16_t how) {
+  // A loaded game would otherwise replay the draws of the game that saved it.
+  SeedRandomFromTime();
   int index = 2;
   if (gEmail.controlValid) {
     gGameMode = gEmail.gameMode;
@@ -370,12 +383,9 @@ void SetPlayerControlScreen(int16_t how) {
     gLoadedForces = 1;
     gScenario.phase = PHASE_LOADED_START;
     PbemSecurityScreen(0);
-    if (gEmail.password[0][0] != '\0') {
-      (void)UpdatePbemCounters(gPbemSlot, 0, 0, 0);
-      SaveGameScreen(1);
-    } else {
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    // With a password the battle becomes a turn-file game: the caller hands
+    // it to player 2 once the loaded battle is set up (HandLoadedBattleToPlayer2).
+    if (gEmail.password[0][0] == '\0') gScenario.phase = PHASE_TURN_SIDE0;
   } else if (gGameMode == 2 && gScenario.turn < 1) {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
     gLoadedForces = 0;

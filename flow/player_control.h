@@ -5,8 +5,13 @@
 #include <cstdint>
 
 // The control screen: -11 after a scenario was loaded from the title menu,
-// -1 after a saved game.
+// -1 after a saved game. A loaded scenario that two people play with player
+// 1's password is left in PHASE_LOADED_START for HandLoadedBattleToPlayer2.
 void SetPlayerControlScreen(int16_t how);
+// A loaded scenario or tournament made a turn-file game: player 2 buys
+// next, and the turn file is written once, to the turn-file slot player 1
+// picks (gPbemSlot follows it). False when he left the list unsaved.
+bool HandLoadedBattleToPlayer2();
 // The side's password (and, for player 1, the security mode).
 void PbemSecurityScreen(int16_t side);
 // True when the player typed the side's password.

@@ -1,6 +1,7 @@
 #include "flow/purchase_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "screens/unit_stepping.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
+#include "ui/list_rows.h"
 #include "ui/panes.h"
 #include "ui/shell_services.h"
 #include "ui/text.h"
@@ -39,6 +41,22 @@
 
 uint8_t gRebuildPurchase = 0;
 uint8_t gHidePurchaseExit = 0;
+
+namespace {
+
+// The units of the buying side that came into the running purchase as
+// campaign core from earlier battles.
+std::array<bool, kMaxUnits> gCarriedOver{};
+bool gCarriedOverKnown = false;
+
+// Outside a purchase, a core unit of a campaign that has fought is one
+// carried over.
+bool CarriedOver(int unit) {
+  if (gCarriedOverKnown) return gCarriedOver[static_cast<size_t>(unit)];
+  return gUnit[unit].coreUnit && gScenario.battlesFought > 0;
+}
+
+}  // namespace
 uint8_t gChangeUnitMode = 0;
 uint8_t gFormationScreenOpen = 0;
 
@@ -55,6 +73,7 @@ constexpr int kFlying = 7;
 // Frames of "batbut.shp": a large button, a long thin one.
 constexpr int kLargeFrame = 0;
 constexpr int kThinFrame = 50;
+constexpr int kFormationRowWidth = 170;
 
 enum : int16_t {
   kFirstListId = 2,
@@ -350,11 +369,14 @@ class PurchaseState {
         {421, "Mines/DT/Trench/BW", gMineBuy},
         {431, "Remaining Air Strikes", gAirControl[side_]},
     };
+    // The numbers stand after the longest label, not over it.
+    int valueX = 377;
+    for (const auto& c : counters) valueX = std::max(valueX, 277 + TextWidth(c.label) + 8);
     for (const auto& c : counters) {
       SetMessageInk(242);
       PrintAt(277, c.y, "%s", c.label);
       SetMessageInk(118);
-      PrintAt(377, c.y, "%d", c.value);
+      PrintAt(valueX, c.y, "%d", c.value);
     }
 
     DrawFormationList();
@@ -372,10 +394,11 @@ class PurchaseState {
       const Listed& l = listed_[first + n];
       const int16_t id = static_cast<int16_t>(kFirstListId + n);
       const std::string name = OobName(Image(), kOobFormationName, l.formation);
+      // Rows one pitch high: a bevelled button would cover the next row.
       if (gShowIdNumbers == 1)
-        AddTextButtonAt(id, 52, 55 + 14 * n, &menu_, "%d - %.15s", l.formation, name.c_str());
+        AddListCell(&menu_, id, 52, 55 + 14 * n, kFormationRowWidth, 14, "%d - %.15s", l.formation, name.c_str());
       else
-        AddTextButtonAt(id, 52, 55 + 14 * n, &menu_, "%.15s", name.c_str());
+        AddListCell(&menu_, id, 52, 55 + 14 * n, kFormationRowWidth, 14, "%.15s", name.c_str());
       int unit = l.unit;
       if (!IsUnitEntry(unit) || !gUnitAvailable[unit]) unit = RepresentativeUnit(l.formation);
       SetHelpText(id, "%.15s", OobName(Image(), kOobUnitName, unit).c_str());
@@ -429,6 +452,8 @@ class PurchaseState {
         gMapViewTools = side_ == 0 && gScenario.turn == 0 && gCampNum != 3 && !gEditorMode ? 1 : 0;
         DeployScreen(2);
         gMapViewTools = 0;
+        // The map's view takes the side being listed for its own.
+        gCurrentSide = static_cast<int16_t>(side_);
         break;
       case kRepairPointsId:
         if (RepairPointsOffered()) {
@@ -549,9 +574,16 @@ bool UnitListPages::Act(int side, int16_t id) {
 
 bool PurchaseScreen(int16_t side) {
   if (side != 0 && side != 1) return true;
+  // The core units the side brings to this purchase were carried over from
+  // the campaign's earlier battles; what is bought here is new.
+  gCarriedOverKnown = true;
+  for (int u = 0; u < kMaxUnits; ++u)
+    gCarriedOver[u] = gUnit[u].inUse && gUnit[u].side == side && gUnit[u].coreUnit && gScenario.battlesFought > 0;
   // The state holds the per-formation flags of a whole order of battle.
   const auto state = std::make_unique<PurchaseState>(side);
-  return state->Run();
+  const bool result = state->Run();
+  gCarriedOverKnown = false;
+  return result;
 }
 
 int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickable, uint8_t paging,
@@ -584,16 +616,19 @@ int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickabl
         std::snprintf(letter, sizeof letter, "%s", FormationLetter(static_cast<int16_t>(formation)));
         const std::string name(r.name, strnlen(r.name, sizeof r.name));
         char line[64];
-        // In a campaign "s" marks the support units bought for this battle
-        // and "c" the core units carried over.
-        if (gCamp == 1 && !r.coreUnit)
+        // In a campaign (its core or its support being bought) "s" marks
+        // the support units bought for this battle and "c" the core units
+        // carried over from earlier battles.
+        const bool campaign = gCamp > 0;
+        if (campaign && !r.coreUnit)
           std::snprintf(line, sizeof line, "%ss> %.15s", letter, name.c_str());
         else
-          std::snprintf(line, sizeof line, "%s%s>  %.15s", letter, gCamp == 1 ? "c" : "", name.c_str());
+          std::snprintf(line, sizeof line, "%s%s>  %.15s", letter, campaign && CarriedOver(u) ? "c" : "",
+                        name.c_str());
         const bool asButton = clickable && menu && !(selected < 0 && formation == 0);
         if (asButton) {
           const int16_t id = static_cast<int16_t>(kUnitButtonBase + u);
-          AddTextButtonAt(id, 478, y, menu, "%s", line);
+          AddListCell(menu, id, 478, y, 636 - 478, ListRowPitch(7), "%s", line);
           if (selected < 0) {
             const char* formName = formation < kMaxFormations ? gForm[formation].name : "";
             SetHelpText(id, "Delete formation %.15s", formName);
@@ -606,7 +641,9 @@ int16_t ShowUnitList(uint8_t drawBackground, int16_t startUnit, uint8_t clickabl
           PrintAt(478, y, "%s\n", line);
         }
         last = u;
-        y += 7;
+        // A line as high as the font, so that the lines never cover each
+        // other whatever the font.
+        y += ListRowPitch(7);
         if (y > 430) {
           stoppedEarly = true;
           break;

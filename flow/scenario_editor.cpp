@@ -10,6 +10,7 @@
 #include "battle/suppression.h"
 #include "flow/battle_flow.h"
 #include "flow/battle_setup.h"
+#include "flow/nation_check.h"
 #include "flow/game_flow.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob_texts.h"
@@ -102,7 +103,7 @@ class ScenarioEditor {
     Start();
     while (!finished_) {
       Draw();
-      const int16_t id = WaitForButton();
+      const int16_t id = WaitForSetupButton();
       ResetMouseButtons();
       Act(id);
     }
@@ -121,11 +122,13 @@ class ScenarioEditor {
  private:
   void Start() {
     LayoutScreenPanes(1);
-    gMaxX = gPref[PREF_MAP_WIDTH];
-    gMaxY = gPref[PREF_MAP_HEIGHT];
+    // The preferences may come from a loaded file: held to the map tables.
+    gMaxX = MapSizeFromPreference(gPref[PREF_MAP_WIDTH], kMapColumns);
+    gMaxY = MapSizeFromPreference(gPref[PREF_MAP_HEIGHT], kMapRows);
     ClearActiveMenus();
     gMapSidesLocked = 0;
     ReadIniGameSection();
+    gKeepRounds = 0;
 
     gScenario.wind = static_cast<uint8_t>(RandomBelow(6));
     mission_ = 2;
@@ -184,23 +187,14 @@ class ScenarioEditor {
       ChooseBattleLocation();
       AssignHomeEdges();
     }
-    SetStandardPanes(&dx_, &dy_);
-    TileBackground(0);
+    DrawSetupBackground(&dx_, &dy_);
     ClearActiveMenus();
     ClearHelpTexts();
     gCurrentPane = 5;
-    gTextBackground = -1;
     OpenMenu(&menu_, 0, 0, -1, "");
     ActivateMenu(&menu_);
-    AddSetupFlagGrid(&menu_, "United Nations 2");
-
-    const std::string n0 = NationName(gScenario.nation[0]);
-    const std::string n1 = NationName(gScenario.nation[1]);
-    Button(("PLAYER 1: " + n0).c_str(), 1000, 8, 184);
-    Button(("PLAYER 2: " + n1).c_str(), 1001, 330, 184);
-    SetHelpText(1000, "Set player 1 nationality (%s)", n0.c_str());
-    SetHelpText(1001, "Set player 2 nationality (%s)", n1.c_str());
-    PrintAt(player_ == 0 ? 8 : 330, 196, "^^^^");
+    AddSetupFlagGrid(&menu_);
+    AddSetupPlayerFlags(&menu_, player_);
     const bool leftFirst = gScenario.homeEdge[0] == 0;
     PrintAt(8, 208, "%s", leftFirst ? "PLAYER 1 (LEFT)" : "PLAYER 1 (RIGHT)");
     PrintAt(330, 208, "%s", leftFirst ? "PLAYER 2 (RIGHT)" : "PLAYER 2 (LEFT)");
@@ -360,13 +354,23 @@ class ScenarioEditor {
   }
 
   void Buy(int side) {
+    const std::string nothing = NothingToBuy(gScenario.nation[side]);
+    if (!nothing.empty()) {
+      ShowSetupNotice(nothing);
+      return;
+    }
     gSpent = 0;
     gMineBuy = 0;
     gAllowed = 65000;
     if (RecountUnits(side) == 0) BuyCommandFormation(side);
     gHomeNation[side] = gScenario.nation[side];
     gCapturedMode = 0;
-    if (PurchaseScreen(static_cast<int16_t>(side))) {
+    // EXIT would leave the bought units off the map and hidden: only DONE
+    // ends this purchase.
+    gHidePurchaseExit = 1;
+    const bool bought = PurchaseScreen(static_cast<int16_t>(side));
+    gHidePurchaseExit = 0;
+    if (bought) {
       LineUpSides(static_cast<int16_t>(side));
       SetMarksHidden(0);
       gMoney = 100;
@@ -427,21 +431,31 @@ class ScenarioEditor {
     gScenario.scenarioBattle = 1;
   }
 
-  // The scenario goes to the auto-save slot; a scenario already there is
-  // replaced only when the author says so.
+  static bool Yes(int key) { return key == 'y' || key == 'Y'; }
+
+  // The scenario goes to the auto-save slot before the editor closes; a
+  // scenario already there is replaced only when the author says so, and
+  // "no" keeps him in the editor with the scenario in hand. A save that
+  // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
-    finished_ = true;
     char path[kSavePathSize];
     SavePath(path, SAVE_SCENARIO, kAutoSaveSlot, 0);
-    if (ResolvedFileExists(path)) {
-      int key = ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true);
-      if (key >= 'A' && key <= 'Z') key += 32;
-      if (key != 'y') return;
-    }
+    if (ResolvedFileExists(path) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
+      return;
+    ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
     PrepareForSaving();
     std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
-    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) WriteScenarioComment(kAutoSaveSlot);
+    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) {
+      WriteScenarioComment(kAutoSaveSlot);
+      finished_ = true;
+      return;
+    }
+    // Back in the editor the marks are shown to both sides again.
+    SetMarksHidden(0);
+    char text[sizeof gContainerError + 40];
+    std::snprintf(text, sizeof text, "Scenario NOT saved: %.44s", gContainerError);
+    ShowBox(text, true);
+    if (Yes(ShowBox("Leave the editor without saving? Y/N", true))) finished_ = true;
   }
 
   Menu menu_{};

@@ -17,6 +17,8 @@
 #include "screens/editor_prompts.h"
 #include "screens/hover_help.h"
 #include "screens/slot_screens.h"
+#include "ui/kept_layout.h"
+#include "ui/list_rows.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/shell_services.h"
@@ -32,6 +34,7 @@ namespace {
 constexpr int kCursorArrowKind = 0;
 constexpr int kCursorHourglassKind = 2;
 constexpr int kRows = 25;
+constexpr int kRowPitch = 10;
 constexpr int kLastNodePage = 974;
 constexpr int kLastListPage = 975;
 constexpr int kNoSelection = -1;
@@ -121,12 +124,29 @@ class Editor {
 
   void Button(int16_t id, int x, int y, const char* help, const char* format, ...)
       __attribute__((format(printf, 6, 7))) {
-    char caption[96];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(caption, sizeof caption, format, args);
+    Place(id, x, y, -1, help, format, args);
     va_end(args);
-    AddTextButtonAt(id, x, y, &menu_, "%s", caption);
+  }
+
+  // A cell of the node table from x to the next column at `end`.
+  void Cell(int16_t id, int x, int y, int end, const char* help, const char* format, ...)
+      __attribute__((format(printf, 7, 8))) {
+    va_list args;
+    va_start(args, format);
+    Place(id, x, y, end, help, format, args);
+    va_end(args);
+  }
+
+  // A text button (end below 0) or a table cell, with its help.
+  void Place(int16_t id, int x, int y, int end, const char* help, const char* format, va_list args) {
+    char caption[96];
+    std::vsnprintf(caption, sizeof caption, format, args);
+    if (end < 0)
+      AddTextButtonAt(id, x, y, &menu_, "%s", caption);
+    else
+      AddListCell(&menu_, id, x, y, end - x - 2, kRowPitch, "%s", caption);
     if (help) SetHelpText(id, "%s", help);
   }
 
@@ -168,8 +188,8 @@ class Editor {
       Ink(13);
       for (int i = 0; i < 5; ++i) {
         PrintAt(340, kLevelY[i], "%s", kLevelLabels[i]);
-        Button(static_cast<int16_t>(kLevelFirst + i), 390, kLevelY[i], kLevelHelps[i], "%.4d",
-               static_cast<int>(c.victoryLevels[i]));
+        Cell(static_cast<int16_t>(kLevelFirst + i), 390, kLevelY[i], 440, kLevelHelps[i], "%.4d",
+             static_cast<int>(c.victoryLevels[i]));
       }
       Ink(242);
       PrintAt(220, 380, "Campaign Type:");
@@ -201,38 +221,44 @@ class Editor {
     PrintAt(475, 73, "Build");
     PrintAt(515, 73, "Support");
     PrintAt(555, 73, "Flights");
+    // The rows are cells of one line each, as wide as their columns: a
+    // bevelled button is taller than a row and wider than a branch column,
+    // and would cover its neighbours and take their clicks.
     for (int i = 0; i < kRows; ++i) {
       const int n = page_ + i;
       if (n >= kUserCampaignNodes) break;
-      const int y = 90 + 10 * i;
-      for (int r = 0; r < kUserCampaignResults; ++r)
-        Button(static_cast<int16_t>(kBranches[r].base + i), kBranches[r].x, y, kBranches[r].help, "%.4d",
-               static_cast<int>(c.nodeBranch[n][r]));
-      Button(static_cast<int16_t>(kBuyFirst + i), 475, y, "Select this to change buy points for this scenario node",
-             "%.5d", static_cast<int>(c.nodeBuyPoints[n]));
-      Button(static_cast<int16_t>(kSupportFirst + i), 515, y,
-             "Select this to change battle support points for this scenario node", "%.5d",
-             static_cast<int>(c.nodeSupportPoints[n]));
-      Button(static_cast<int16_t>(kAirFirst + i), 560, y,
-             "Select this to change the air strike number for this scenario node", "%.2d",
-             static_cast<int>(c.nodeAirStrikes[n]));
-      // Added last: a long name reaching under the branch cells leaves them
-      // their clicks.
-      Button(static_cast<int16_t>(kNodeFirst + i), 55, y,
-             "Select this number, then click on a scenario link to change it", "%.3d", n);
+      const int y = 90 + kRowPitch * i;
+      Cell(static_cast<int16_t>(kNodeFirst + i), 55, y, 80,
+           "Select this number, then click on a scenario link to change it", "%.3d", n);
       char name[kUserCampaignNameSize];
       std::memcpy(name, c.nodeName[n], sizeof name);
       name[sizeof name - 1] = 0;
-      Button(static_cast<int16_t>(kScenarioFirst + i), 80, y,
-             "Link a scenario to this spot in the campaign. Press again to delete link.", "%s",
-             c.nodeLinked[n] ? name : "-------------- No Scenario --------------");
+      Cell(static_cast<int16_t>(kScenarioFirst + i), 80, y, kBranches[0].x - 2,
+           "Link a scenario to this spot in the campaign. Press again to delete link.", "%s",
+           c.nodeLinked[n] ? name : "-------------- No Scenario --------------");
+      for (int r = 0; r < kUserCampaignResults; ++r)
+        Cell(static_cast<int16_t>(kBranches[r].base + i), kBranches[r].x, y,
+             r + 1 < kUserCampaignResults ? kBranches[r + 1].x : 475, kBranches[r].help, "%.4d",
+             static_cast<int>(c.nodeBranch[n][r]));
+      Cell(static_cast<int16_t>(kBuyFirst + i), 475, y, 515, "Select this to change buy points for this scenario node",
+           "%.5d", static_cast<int>(c.nodeBuyPoints[n]));
+      Cell(static_cast<int16_t>(kSupportFirst + i), 515, y, 560,
+           "Select this to change battle support points for this scenario node", "%.5d",
+           static_cast<int>(c.nodeSupportPoints[n]));
+      Cell(static_cast<int16_t>(kAirFirst + i), 560, y, 600,
+           "Select this to change the air strike number for this scenario node", "%.2d",
+           static_cast<int>(c.nodeAirStrikes[n]));
     }
     Button(kEndCampaign, 45, 360, "Select this number, then click on a scenario link to end the campaign at that point",
            "1000 -> End Campaign");
+    // A button is taller than a row: the one under the other, and PREVIOUS
+    // beside NEXT rather than over it.
     if (selection_ != kNoSelection)
-      Button(kClearSelection, 45, 370, "Clear selection ", "Clear Selection (%d)", selection_);
+      Button(kClearSelection, 45, 378, "Clear selection ", "Clear Selection (%d)", selection_);
     Button(kNextNodes, 255, 360, "-> To next page of scenario nodes", "NEXT");
-    if (page_ > 0) Button(kPreviousNodes, 285, 360, "<- To previous page of scenario nodes", "PREVIOUS");
+    const ::Button* next = FindButton(&menu_, kNextNodes);
+    if (page_ > 0)
+      Button(kPreviousNodes, next ? next->x1 + 6 : 285, 360, "<- To previous page of scenario nodes", "PREVIOUS");
   }
 
   // A number from the title bar; false on Escape, which changes nothing.
@@ -459,7 +485,7 @@ void SlotListPage(Menu* menu, int kind, int first) {
     // A title the game made ends with its mark; it is not shown.
     const size_t mark = title.find(kGameTitleMark);
     if (mark != std::string::npos) title.resize(mark);
-    AddTextButtonAt(id, 125, 66 + 10 * i, menu, "%s", title.c_str());
+    AddListCell(menu, id, 125, 66 + 10 * i, 314 - 125, 10, "%s", title.c_str());
   }
   if (first > 0) {
     AddTextButtonAt(kListPrevious, 175, 330, menu, "PREVIOUS");
@@ -496,8 +522,10 @@ void UserCampaignEditor(int slot) {
   gCampNum = 3;
   gUsrCampNum = static_cast<int16_t>(slot);
   gScenario.userCampaignNumber = static_cast<int16_t>(slot);
+  // The editor's buttons take their captions' widths; the screen it was
+  // opened from gets its own least width back.
+  const KeptButtonLayout kept;
   gMinButtonWidth = 0;
   Editor editor(slot);
   editor.Run();
-  gMinButtonWidth = 120;
 }

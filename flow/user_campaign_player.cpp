@@ -159,6 +159,11 @@ bool SetUpNode(int campaign, int node, bool fixedCoreStart) {
   gMineBuy2[0] = gMineBuy2[1] = 0;
   if (!LoadContainer(SAVE_CAMPAIGN_MAP, campaign, node, kCampaignMapChunks)) {
     SetMouseCursor(kCursorArrowKind);
+    // The campaign cannot go on: the player is told which battle failed.
+    std::fprintf(stderr, "Campaign node %d: %s\n", node, gContainerError);
+    char text[96];
+    std::snprintf(text, sizeof text, "Battle C%.3ds%.3d.dat will not load [enter]!", campaign, node);
+    UserCampaignMessage(text, 15, true);
     return false;
   }
   if (node > 0) {
@@ -259,6 +264,8 @@ void UserCampaignMessage(const char* text, int colour, bool wait) {
     WaitForInput();
   else
     DelayOrInput(1000);
+  // The key answered the message: it is not for the screen after it.
+  gPendingKey = 0;
   ResetMouseButtons();
   ClosePopupPane(popup);
 }

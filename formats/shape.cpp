@@ -181,27 +181,32 @@ void UnpackShapeOrigin(int32_t origin, int* x, int* y) {
   *x = static_cast<int32_t>(static_cast<uint32_t>(origin) - static_cast<uint32_t>(static_cast<int32_t>(low))) >> 16;
 }
 
-std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transparent) {
-  const int w = std::clamp(frame.width, 0, 65535);
-  const int h = std::clamp(frame.height, 0, 65535);
-  // Pixels the vector lacks count as transparent.
-  auto at = [&](int x, int y) -> uint8_t {
-    const size_t i = static_cast<size_t>(y) * w + x;
-    return i < frame.pixels.size() ? frame.pixels[i] : transparent;
-  };
+std::vector<uint8_t> EncodeShapeFrameInBox(const uint8_t* pixels, size_t stride, int width, int height, int originX,
+                                           int originY, int boxX0, int boxY0, int boxX1, int boxY1,
+                                           uint8_t transparent) {
+  const int w = std::clamp(width, 0, 65535);
+  const int h = std::clamp(height, 0, 65535);
+  boxX0 = std::max(boxX0, 0);
+  boxY0 = std::max(boxY0, 0);
+  boxX1 = std::min(boxX1, w - 1);
+  boxY1 = std::min(boxY1, h - 1);
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (at(x, y) != transparent) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-        y0 = std::min(y0, y);
-        y1 = std::max(y1, y);
-      }
+  for (int y = boxY0; y <= boxY1; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+    int first = boxX0;
+    while (first <= boxX1 && row[first] == transparent) ++first;
+    if (first > boxX1) continue;
+    int last = boxX1;
+    while (row[last] == transparent) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last);
+    y0 = std::min(y0, y);
+    y1 = y;
+  }
   std::vector<uint8_t> out;
   AppendU16(&out, static_cast<uint16_t>(h));
   AppendU16(&out, static_cast<uint16_t>(w));
-  AppendI32(&out, PackShapeOrigin(frame.originX, frame.originY));
+  AppendI32(&out, PackShapeOrigin(originX, originY));
   if (w == 0 || h == 0) {
     for (int32_t v : {0, 0, -1, -1}) AppendI32(&out, v);
     return out;
@@ -214,9 +219,8 @@ std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transpare
     return out;
   }
   for (int32_t v : {x0, y0, x1, y1}) AppendI32(&out, v);
-  std::vector<uint8_t> row(static_cast<size_t>(w));
   for (int y = y0; y <= y1; ++y) {
-    for (int x = 0; x < w; ++x) row[x] = at(x, y);
+    const uint8_t* row = pixels + static_cast<size_t>(y) * stride;
     int end = x1;
     while (end >= x0 && row[end] == transparent) --end;
     int x = x0;
@@ -234,12 +238,37 @@ std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transpare
       } else {
         int n = 0;
         while (x + n <= end && row[x + n] != transparent) ++n;
-        AppendSpan(&out, row.data() + x, n);
+        AppendSpan(&out, row + x, n);
         x += n;
       }
     }
     out.push_back(0);
   }
+  return out;
+}
+
+std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transparent) {
+  const int w = std::clamp(frame.width, 0, 65535);
+  const int h = std::clamp(frame.height, 0, 65535);
+  const size_t area = static_cast<size_t>(w) * h;
+  // Pixels the vector lacks count as transparent.
+  std::vector<uint8_t> padded;
+  const uint8_t* pixels = frame.pixels.data();
+  if (frame.pixels.size() < area) {
+    padded.assign(area, transparent);
+    std::copy(frame.pixels.begin(), frame.pixels.end(), padded.begin());
+    pixels = padded.data();
+  }
+  return EncodeShapeFrameInBox(pixels, static_cast<size_t>(w), w, h, frame.originX, frame.originY, 0, 0, w - 1, h - 1,
+                               transparent);
+}
+
+std::vector<uint8_t> OneFrameShapeImage(const std::vector<uint8_t>& frameBody) {
+  std::vector<uint8_t> out(kFileHeaderSize + kDirectoryEntrySize + frameBody.size(), 0);
+  std::memcpy(out.data(), kStandardTag, 4);
+  WriteI32(&out, 4, 1);
+  WriteI32(&out, 8, static_cast<int32_t>(kFileHeaderSize + kDirectoryEntrySize));
+  std::copy(frameBody.begin(), frameBody.end(), out.begin() + kFileHeaderSize + kDirectoryEntrySize);
   return out;
 }
 

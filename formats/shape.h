@@ -62,6 +62,14 @@ bool ValidateShapeFile(const uint8_t* data, size_t size, std::string* error);
 // The encoded form of one frame (header and tokens), as placed at a
 // directory offset.
 std::vector<uint8_t> EncodeShapeFrame(const ShapeFrame& frame, uint8_t transparent);
+// The same for a width x height image read in place (rows `stride` bytes
+// apart) when every pixel that is not transparent lies inside the inclusive
+// box: only the box is read, the frame keeps the whole size.
+std::vector<uint8_t> EncodeShapeFrameInBox(const uint8_t* pixels, size_t stride, int width, int height, int originX,
+                                           int originY, int boxX0, int boxY0, int boxX1, int boxY1,
+                                           uint8_t transparent);
+// A Standard one-frame file around an encoded frame: what a pane scan makes.
+std::vector<uint8_t> OneFrameShapeImage(const std::vector<uint8_t>& frameBody);
 
 // Packs a reference point the way the frame header and VfxShapeFrameOrigin
 // hold it, and unpacks it again (y sign-extended from the low 16 bits).

@@ -1,5 +1,6 @@
 #include "mapgen/generator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -87,9 +88,19 @@ void ChooseGroundSet() {
   }
 }
 
-// Asks for a width digit; any key that is not a digit counts as 0.
+// Asks for a width digit; any key that is not a digit counts as 0. The
+// question stands 66 pixels down the current pane; a pane too low for that
+// (the message bar the map editor generates from) shows it on its last
+// line instead, since a question nobody sees leaves the program waiting
+// for good.
 int AskRiverWidth(int& answer) {
-  PrintAt(10, 66, "%s", kRiverWidthPrompt);
+  int y = 66;
+  if (gCurrentPane >= 0 && gCurrentPane < 30) {
+    const int height = gPaneRect[gCurrentPane][3] - gPaneRect[gCurrentPane][1];
+    const int line = std::max(FontHeight(gFont), 12);  // a line even before a font is set
+    if (y + line > height) y = std::max(0, height - line - 2);
+  }
+  PrintAt(10, y, "%s", kRiverWidthPrompt);
   PumpAndPresent();
   WaitForInput();
   answer = std::tolower(static_cast<unsigned char>(gPendingKey & 0xff));

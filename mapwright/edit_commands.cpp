@@ -36,16 +36,19 @@ constexpr int kNoTool = 6;
 constexpr int kAutoSaveSlot = 999;
 constexpr int kGeneratorAnswer = 500;
 
+// The screens these commands open cover the whole screen: the right panel
+// is wiped before the palette comes back, or their background stays below
+// it.
 void MapGenerator(EditScreenState& s) {
   GeneratorScreenWithPresets(&s.presets);
+  s.wipePanel = true;
   s.rebuild = true;
 }
 
 void Zoom(int step) {
   const int level = gZoom + step;
   if (level >= 0 && level <= 5) SetZoomLevel(level);
-  CentreViewOn(gCursorX, gCursorY, 0, 2);
-  RedrawMap(1, 2);
+  CentreViewOn(gCursorX, gCursorY, 1, 2);
 }
 
 void StreamsToRivers(EditScreenState& s) {
@@ -196,6 +199,7 @@ void LoadMap(EditScreenState& s) {
     gShowMapLabels = 1;
     gPresetUrban = 0;
   }
+  s.wipePanel = true;
   s.rebuild = true;
 }
 
@@ -240,6 +244,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
     case 33:
       SaveMapScreen();
       KeepCursorInViewMargin();
+      s.wipePanel = true;
       s.rebuild = true;
       return true;
     case 111: Fill(s); return true;

@@ -339,7 +339,7 @@ class EditScreen {
     if (MiniMapClick(2, 1)) {
       s_.rebuild = true;
     } else {
-      id = PollButtons(1);
+      id = PollButtons(1, "EditorMapEditScreen");
     }
     ShowHoverInfo(15, 1);
     if (id == kEscapeId) {
@@ -386,8 +386,10 @@ class EditScreen {
     if (!s_.rebuild && !s_.leave) {
       if (enter || ClickMapHex()) {
         LeftClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
         RightClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       }
     }
     DrawMiniMap(2, 0);

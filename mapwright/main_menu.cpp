@@ -113,7 +113,7 @@ class MainMenu {
   void Pass() {
     SalServeMessages();
     if (rebuild_) Build();
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, "EditorMainMenu");
     ShowHoverInfo(0, 0);
     if (id > 0 && id != kEscapeId) {
       ResetMouseButtons();

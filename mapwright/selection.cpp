@@ -4,6 +4,7 @@
 
 #include "mapgen/building_sites.h"
 #include "mapgen/line_builders.h"
+#include "platform/sal.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -46,6 +47,15 @@ void Mark(int x, int y) {
   if (InMapStorage(x, y)) gBlock[x][y].mark = 1;
 }
 
+// The part of the rectangle on the map in use; false when none.
+bool ClipToMap(int* x0, int* y0, int* x1, int* y1) {
+  *x0 = std::max(*x0, 0);
+  *y0 = std::max(*y0, 0);
+  *x1 = std::min(*x1, MapColumnsInUse() - 1);
+  *y1 = std::min(*y1, MapRowsInUse() - 1);
+  return *x0 <= *x1 && *y0 <= *y1;
+}
+
 // The rectangle written back with the anchor at its smaller column and
 // row, held to the map in use.
 bool NormaliseSelection(int* x0, int* y0, int* x1, int* y1) {
@@ -55,11 +65,11 @@ bool NormaliseSelection(int* x0, int* y0, int* x1, int* y1) {
   gSelection.anchorY = std::min(ay, cy);
   gSelection.cornerX = std::max(ax, cx);
   gSelection.cornerY = std::max(ay, cy);
-  *x0 = std::max<int>(gSelection.anchorX, 0);
-  *y0 = std::max<int>(gSelection.anchorY, 0);
-  *x1 = std::min<int>(gSelection.cornerX, MapColumnsInUse() - 1);
-  *y1 = std::min<int>(gSelection.cornerY, MapRowsInUse() - 1);
-  return *x0 <= *x1 && *y0 <= *y1;
+  *x0 = gSelection.anchorX;
+  *y0 = gSelection.anchorY;
+  *x1 = gSelection.cornerX;
+  *y1 = gSelection.cornerY;
+  return ClipToMap(x0, y0, x1, y1);
 }
 
 void LevelGround(int16_t* terrain, int16_t* terId) {
@@ -72,6 +82,52 @@ void RedoMapPasses() {
   ResetMapBorder();
   LevelLargeBuildingSites();
 }
+
+// Damage removal on every hex of the inclusive rectangle, which lies on the
+// map in use: the hole flags go, and every map object above the units'
+// block that stands on one of its hexes is taken off, with its hex's smoke
+// (and roughness, for the rubble and wreck markers). One pass over the
+// objects however large the rectangle. True when an object was taken off.
+bool RemoveDamage(int x0, int y0, int x1, int y1) {
+  for (int x = x0; x <= x1; ++x)
+    for (int y = y0; y <= y1; ++y) gBlock[x][y].flags = gBlock[x][y].flags & ~HEX_HOLE;
+  bool removed = false;
+  for (int n = kFirstDamageObject; n < kMapObjectCount; ++n) {
+    MapObject& o = gLoc[n];
+    const int x = o.x, y = o.y;
+    if (x < x0 || x > x1 || y < y0 || y > y1) continue;
+    o.x = -1;
+    o.y = -1;
+    removed = true;
+    gSmoke[x][y] = -1;
+    HexRecord& h = gBlock[x][y];
+    h.smoke = 0;
+    const int16_t icon = o.icon;
+    if (icon >= kFirstRoughMarkerIcon && icon <= kLastRoughMarkerIcon) h.flags = h.flags & ~HEX_ROUGH;
+  }
+  return removed;
+}
+
+// A progress line on the message bar. Every line is written; the screen
+// shows the latest one every few frames' time, so that the lines cost no
+// more than the work they report.
+class ProgressLine {
+ public:
+  void Show(const char* format, int a, int b) {
+    MessageBarWipe();
+    PrintAt(2, 2, format, a, b);
+    const uint32_t now = SalTickCount();
+    if (shown_ && now - last_ < kInterval) return;
+    shown_ = true;
+    last_ = now;
+    PumpAndPresent();
+  }
+
+ private:
+  static constexpr uint32_t kInterval = 40;  // ms
+  bool shown_ = false;
+  uint32_t last_ = 0;
+};
 
 }  // namespace
 
@@ -199,9 +255,11 @@ void PasteSelection(int x, int y) {
         gBlock[tx][ty] = gPasteBuffer.block[bx][by];
         gEdge[tx][ty] = gPasteBuffer.edge[bx][by];
       }
-      ClearHexDamage(tx, ty);
     }
   }
+  // No pasted hex keeps the damage of the map it went onto.
+  int x0 = x, y0 = y, x1 = x + columns - 1, y1 = y + rows - 1;
+  if (ClipToMap(&x0, &y0, &x1, &y1)) RemoveDamage(x0, y0, x1, y1);
   RedoMapPasses();
   RetilePavedRoads();
 }
@@ -223,29 +281,13 @@ void ClearHexTerrain(int x, int y) {
 
 bool ClearHexDamage(int x, int y) {
   if (!InMapInUse(x, y)) return false;
-  HexRecord& h = gBlock[x][y];
-  h.flags = h.flags & ~HEX_HOLE;
-  bool removed = false;
-  for (int n = kFirstDamageObject; n < kMapObjectCount; ++n) {
-    MapObject& o = gLoc[n];
-    if (o.x != x || o.y != y) continue;
-    o.x = -1;
-    o.y = -1;
-    removed = true;
-    gSmoke[x][y] = -1;
-    h.smoke = 0;
-    const int16_t icon = o.icon;
-    if (icon >= kFirstRoughMarkerIcon && icon <= kLastRoughMarkerIcon) h.flags = h.flags & ~HEX_ROUGH;
-  }
-  return removed;
+  return RemoveDamage(x, y, x, y);
 }
 
 void ClearSelectionDamage() {
   if (!gSelection.complete) return;
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (NormaliseSelection(&x0, &y0, &x1, &y1))
-    for (int x = x0; x <= x1; ++x)
-      for (int y = y0; y <= y1; ++y) ClearHexDamage(x, y);
+  if (NormaliseSelection(&x0, &y0, &x1, &y1)) RemoveDamage(x0, y0, x1, y1);
   LevelLargeBuildingSites();
 }
 
@@ -262,30 +304,26 @@ void ClearSelectionTerrain() {
         h.smoke = 0;
         gSmoke[x][y] = gRoad[x][y] = gRiver[x][y] = gPaved[x][y] = gField[x][y] = -1;
         LevelGround(&gTerrain[x][y], &gTerId[x][y]);
-        for (int n = kFirstDamageObject; n < kMapObjectCount; ++n)
-          if (gLoc[n].x == x && gLoc[n].y == y) gLoc[n].x = -1;
       }
+    }
+    // The objects on the rectangle go off the map (their rows are kept).
+    for (int n = kFirstDamageObject; n < kMapObjectCount; ++n) {
+      MapObject& o = gLoc[n];
+      if (o.x >= x0 && o.x <= x1 && o.y >= y0 && o.y <= y1) o.x = -1;
     }
   }
   RedoMapPasses();
 }
 
 void ClearMapDamage() {
-  for (int x = 0; x < MapColumnsInUse(); ++x) {
-    for (int y = 0; y < MapRowsInUse(); ++y) {
-      MessageBarWipe();
-      PrintAt(2, 2, "Checking hex %3.3d,%3.3d", x, y);
-      PumpAndPresent();
-      ClearHexDamage(x, y);
-    }
-  }
+  ProgressLine progress;
+  for (int x = 0; x < MapColumnsInUse(); ++x)
+    for (int y = 0; y < MapRowsInUse(); ++y) progress.Show("Checking hex %3.3d,%3.3d", x, y);
+  if (MapColumnsInUse() > 0 && MapRowsInUse() > 0) RemoveDamage(0, 0, MapColumnsInUse() - 1, MapRowsInUse() - 1);
   for (int n = kFirstMarkerObject; n < kMapObjectCount; ++n) {
-    if (n % 10 == 0) {
-      MessageBarWipe();
-      PrintAt(2, 2, "Checking for surplus trenches %5.5d of %5.5d", n - kFirstMarkerObject,
-              kMapObjectCount - kFirstMarkerObject);
-      PumpAndPresent();
-    }
+    if (n % 10 == 0)
+      progress.Show("Checking for surplus trenches %5.5d of %5.5d", n - kFirstMarkerObject,
+                    kMapObjectCount - kFirstMarkerObject);
     gLoc[n].x = -1;
     gLoc[n].stackPosition = 0;
     gLoc[n].stackCount = 1;

@@ -6,6 +6,7 @@
 #include "platform/vfx.h"
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -183,6 +184,21 @@ void EndProgram(int code) {
   std::exit(code);
 }
 
+// SIGTERM and SIGINT close the window: the handler only notes the signal,
+// and the next message pump delivers WM_CLOSE, so the program ends on the
+// same path as a click on the close button. A second signal before that
+// pump ends the program at once (the handler gives way to the default).
+volatile std::sig_atomic_t gCloseSignal = 0;
+
+void NoteCloseSignal(int signal) {
+  gCloseSignal = 1;
+  std::signal(signal, SIG_DFL);
+}
+
+void CloseOnSignals(bool on) {
+  for (int signal : {SIGTERM, SIGINT}) std::signal(signal, on ? NoteCloseSignal : SIG_DFL);
+}
+
 SalCursor AddCursor(void* native) {
   gCursors.push_back(CursorSlot{native});
   return static_cast<SalCursor>(gCursors.size());
@@ -233,6 +249,7 @@ int SalStartup(void*, const char*, int, SalExitCallback onExit) {
   StartClock();
   gExitCallback = onExit;
   gStarted = true;
+  CloseOnSignals(true);
   SetDisplayBackend(backend->Display());
   return 1;
 }
@@ -252,6 +269,11 @@ void SalServeMessages() {
   if (gDown) return;
   const uint32_t now = SalTickCount();
   if (gStarted && gBackend) gBackend->PollInput();
+  if (gCloseSignal) {
+    gCloseSignal = 0;
+    CloseOnSignals(true);
+    Post(WM_CLOSE, 0, 0);
+  }
   std::deque<Message> batch;
   {
     std::lock_guard<std::mutex> lock(gQueueMutex);
@@ -284,6 +306,7 @@ void SalApplyOptions() {}
 
 void SalShutdown() {
   if (!gStarted) return;
+  CloseOnSignals(false);
   TearDownBackend();
   gDown = true;
   ++gShutdownCount;
@@ -344,6 +367,35 @@ void SalAdvanceVirtualClock(uint32_t milliseconds) {
   } else {
     gClockOffset += milliseconds;
   }
+}
+
+void SalSkipToNextInput() {
+  if (!gConfig.virtualClock || gDown || !gStarted || !gBackend) return;
+  uint32_t next = 0;
+  if (!gBackend->NextScriptedEvent(&next)) return;
+  const uint32_t now = gVirtualNow.load();
+  if (static_cast<int32_t>(next - now) <= 0) return;
+  gVirtualNow = next;
+  // What was due while nobody typed happens before the event arrives, as it
+  // would have on the real clock (a timer fires once, however late).
+  FireTimers(next);
+}
+
+bool SalInputExhausted() {
+  if (gDown || !gStarted || !gBackend || !gBackend->PlaysScript()) return false;
+  uint32_t next = 0;
+  if (gBackend->NextScriptedEvent(&next)) return false;
+  std::lock_guard<std::mutex> lock(gQueueMutex);
+  for (const Message& m : gQueue) {
+    if (m.message != WM_TIMER) return false;
+  }
+  return true;
+}
+
+void SalExit(int code) {
+  EndProgram(code);
+  // A callback that returned has not ended the program; the layer does.
+  std::exit(code);
 }
 
 bool SalKeyHeld(int virtualKey) { return EnsureBackend()->KeyHeld(virtualKey); }
@@ -416,6 +468,8 @@ SalCursor SalSetCursor(SalCursor cursor) {
 int SalShutdownCount() { return gShutdownCount; }
 
 void SalResetForTests() {
+  CloseOnSignals(false);
+  gCloseSignal = 0;
   TearDownBackend();
   gConfig = SalConfig();
   gDown = false;

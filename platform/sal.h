@@ -91,8 +91,9 @@ void SalApplyOptions();
 void SalShutdown();
 
 // What a window does with a message its procedure leaves alone. WM_CLOSE
-// (the window's close button, or "close" in a headless script) ends the
-// program: the exit callback given to SalStartup is called with 0.
+// (the window's close button, "close" in a headless script, or SIGTERM or
+// SIGINT once the layer has started) ends the program: the exit callback
+// given to SalStartup is called with 0.
 intptr_t SalDefaultWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message for the main window; safe from any thread (the sound
 // back end posts channel notifications from its audio thread). Delivered by
@@ -112,6 +113,18 @@ bool SalKillTimer(int window, uintptr_t id);
 uint32_t SalTickCount();
 void SalSleep(uint32_t milliseconds);
 void SalAdvanceVirtualClock(uint32_t milliseconds);
+
+// For a screen that waits for the player. On the virtual clock the wait
+// moves the clock on to the next scripted event, firing the timers due
+// before it, so it takes no time and cannot spin.
+void SalSkipToNextInput();
+// Headless with an input script: true once every scripted event has been
+// played and no message waits in the queue, so nothing will ever answer a
+// screen that waits.
+bool SalInputExhausted();
+// Ends the program with this status, through the same orderly shut-down as
+// the window's close button.
+[[noreturn]] void SalExit(int code);
 
 int SalSystemMetric(int index);
 // Whether a key is down at this moment (Shift and Control; never headless).

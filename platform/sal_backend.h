@@ -34,6 +34,13 @@ class SalBackend {
   // Whether the key with this virtual-key code is down at this moment.
   virtual bool KeyHeld(int virtualKey) = 0;
   virtual void Shutdown() = 0;
+  // Whether input comes from a script (headless), and the time of its next
+  // event still to play; false when none is left or there is no script.
+  virtual bool PlaysScript() const { return false; }
+  virtual bool NextScriptedEvent(uint32_t* time) const {
+    (void)time;
+    return false;
+  }
 };
 
 // Null when SDL cannot open its video subsystem.

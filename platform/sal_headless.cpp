@@ -1,10 +1,16 @@
 // The headless back end: no display. Input comes from a timed script,
 // each presented frame may be written as a PNG, message boxes go to
 // standard error, and the screen is a fixed size.
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/png_writer.h"
@@ -19,8 +25,15 @@ bool gHeadlessHeld[256] = {};
 // Height of a window's title bar, kept off the usable screen height.
 constexpr int kTitleBarHeight = 23;
 
+// Frames are compressed to PNG on worker threads: a headless battle
+// presents thousands of them, and compressing them one after the other
+// took several times as long as the battle itself. Only the files are
+// written there; the game itself stays on its one thread, and the frame
+// numbers are given in the order the frames were presented.
 class HeadlessDisplay : public DisplayBackend {
  public:
+  ~HeadlessDisplay() override { Finish(); }
+
   void SetFramesDir(const std::string& framesDir) { framesDir_ = framesDir; }
 
   void SetMode(int, int, bool) override {}
@@ -41,20 +54,82 @@ class HeadlessDisplay : public DisplayBackend {
     std::memcpy(lastPalette_, colours, 768);
     char name[32];
     std::snprintf(name, sizeof name, "frame%05d.png", frame_++);
-    const std::string path = (std::filesystem::path(framesDir_) / name).string();
-    if (!WriteIndexedPng(path, pixels, width, height, palette) && !warned_) {
-      std::fprintf(stderr, "Cannot write the frame %s.\n", path.c_str());
-      warned_ = true;
+    Frame frame;
+    frame.path = (std::filesystem::path(framesDir_) / name).string();
+    frame.pixels = lastPixels_;
+    frame.width = width;
+    frame.height = height;
+    frame.hasPalette = palette != nullptr;
+    if (palette) std::memcpy(frame.palette, palette, 768);
+    Queue(std::move(frame));
+  }
+
+  // Every frame presented so far is on disk when this returns.
+  void Finish() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
     }
+    wake_.notify_all();
+    for (std::thread& t : workers_) t.join();
+    workers_.clear();
+    stopping_ = false;
   }
 
  private:
+  struct Frame {
+    std::string path;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    bool hasPalette = false;
+    uint8_t palette[768] = {};
+  };
+  // Frames waiting for a worker, at most; the game waits beyond that, so a
+  // slow disk cannot fill the memory.
+  static constexpr size_t kMaxQueued = 16;
+
+  void Queue(Frame frame) {
+    if (workers_.empty()) {
+      const unsigned cores = std::thread::hardware_concurrency();
+      const unsigned count = cores > 2 ? std::min(cores - 1, 4u) : 1u;
+      for (unsigned i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    room_.wait(lock, [this] { return queue_.size() < kMaxQueued; });
+    queue_.push_back(std::move(frame));
+    wake_.notify_one();
+  }
+
+  void Work() {
+    for (;;) {
+      Frame frame;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        frame = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      room_.notify_one();
+      if (!WriteIndexedPng(frame.path, frame.pixels.data(), frame.width, frame.height,
+                           frame.hasPalette ? frame.palette : nullptr) &&
+          !warned_.exchange(true))
+        std::fprintf(stderr, "Cannot write the frame %s.\n", frame.path.c_str());
+    }
+  }
+
   std::string framesDir_;
   int frame_ = 0;
-  bool warned_ = false;
   int lastWidth_ = 0, lastHeight_ = 0;
   std::vector<uint8_t> lastPixels_;
   uint8_t lastPalette_[768] = {};
+
+  std::mutex mutex_;
+  std::condition_variable wake_, room_;
+  std::deque<Frame> queue_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
+  std::atomic<bool> warned_{false};
 };
 
 class HeadlessBackend : public SalBackend {
@@ -112,7 +187,14 @@ class HeadlessBackend : public SalBackend {
   void FreeCursor(void*) override {}
   void ShowCursor(bool, void*) override {}
   DisplayBackend* Display() override { return &display_; }
-  void Shutdown() override {}
+  void Shutdown() override { display_.Finish(); }
+
+  bool PlaysScript() const override { return !config_.inputScript.empty(); }
+  bool NextScriptedEvent(uint32_t* time) const override {
+    if (next_ >= script_.size()) return false;
+    *time = script_[next_].time;
+    return true;
+  }
 
  private:
   SalConfig config_;

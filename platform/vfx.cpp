@@ -576,19 +576,29 @@ int VfxScanPaneToShape(const VfxPane* pane, int transparent, int x, int y, void*
   const int64_t h64 = static_cast<int64_t>(pane->y1) - pane->y0 + 1;
   if (w64 <= 0 || h64 <= 0 || w64 > 65535 || h64 > 65535) return 0;
   const uint8_t clear = static_cast<uint8_t>(transparent);
-  ShapeFrame frame;
-  frame.width = static_cast<int>(w64);
-  frame.height = static_cast<int>(h64);
-  frame.originX = x;
-  frame.originY = y;
-  frame.pixels.assign(static_cast<size_t>(w64 * h64), clear);
+  const int w = static_cast<int>(w64), h = static_cast<int>(h64);
   Clip c;
-  if (ResolvePane(pane, &c)) {
-    for (int wy = c.y0; wy <= c.y1; ++wy)
-      std::memcpy(&frame.pixels[static_cast<size_t>(wy - c.oy) * frame.width + (c.x0 - c.ox)],
-                  c.pixels + static_cast<size_t>(wy) * c.stride + c.x0, static_cast<size_t>(c.x1 - c.x0 + 1));
+  const bool resolved = ResolvePane(pane, &c);
+  std::vector<uint8_t> body;
+  if (resolved && c.x0 == c.ox && c.y0 == c.oy && c.x1 - c.x0 + 1 == w && c.y1 - c.y0 + 1 == h) {
+    // The whole pane lies on its window: read it in place.
+    body = EncodeShapeFrameInBox(c.pixels + static_cast<size_t>(c.y0) * c.stride + c.x0, static_cast<size_t>(c.stride),
+                                 w, h, x, y, 0, 0, w - 1, h - 1, clear);
+  } else {
+    ShapeFrame frame;
+    frame.width = w;
+    frame.height = h;
+    frame.originX = x;
+    frame.originY = y;
+    frame.pixels.assign(static_cast<size_t>(w64 * h64), clear);
+    if (resolved) {
+      for (int wy = c.y0; wy <= c.y1; ++wy)
+        std::memcpy(&frame.pixels[static_cast<size_t>(wy - c.oy) * frame.width + (c.x0 - c.ox)],
+                    c.pixels + static_cast<size_t>(wy) * c.stride + c.x0, static_cast<size_t>(c.x1 - c.x0 + 1));
+    }
+    body = EncodeShapeFrame(frame, clear);
   }
-  const std::vector<uint8_t> image = EncodeShapeFile({frame}, clear, ShapeLayout::Standard);
+  const std::vector<uint8_t> image = OneFrameShapeImage(body);
   if (buffer) std::memcpy(buffer, image.data(), image.size());
   return static_cast<int>(image.size());
 }

@@ -1,11 +1,13 @@
 // The Weapons, Units, Formations and Info pages: each shows one record in
 // its edits; Commit stores the edits into the record (every number clamped
 // into its field's range), Restore shows the stored record again.
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -249,6 +251,36 @@ bool StoreFields(QWidget* parent, const std::vector<RecordField<Record>>& fields
   return true;
 }
 
+// A record list takes a drag only from a press made in it. Opening a file
+// with a double click brings the unit list up under the mouse while its
+// button is still down: the list took the rest of that click as a drag,
+// and the selection ran off to wherever the mouse went (unit 333 and the
+// like) instead of staying on record 1.
+class PressedHereOnly : public QObject {
+ public:
+  explicit PressedHereOnly(QObject* parent) : QObject(parent) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        pressed_ = true;
+        return false;
+      case QEvent::MouseMove:
+        return !pressed_ && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+      case QEvent::MouseButtonRelease: {
+        const bool ours = pressed_;
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) pressed_ = false;
+        return !ours;
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool pressed_ = false;
+};
+
 }  // namespace
 
 QWidget* TSDIAppForm::BuildRecordPage(QListWidget** list, const char* listName, QWidget* edits) {
@@ -256,6 +288,7 @@ QWidget* TSDIAppForm::BuildRecordPage(QListWidget** list, const char* listName, 
   auto* row = new QHBoxLayout(page);
   *list = new QListWidget(page);
   (*list)->setObjectName(listName);
+  (*list)->viewport()->installEventFilter(new PressedHereOnly(*list));
   (*list)->setFixedWidth(170);
   row->addWidget(*list);
   auto* scroll = new QScrollArea(page);

@@ -138,4 +138,45 @@ void DrawPanel(Canvas& c, int x0, int y0, int x1, int y1, uint8_t face, uint8_t 
   c.Bevel(x0 + 3, y0 + 3, x1 - 3, y1 - 3, rimDark, rimLight, 1);
 }
 
+// Flag of flag number n: tricolours, bicolours, crosses and cantons in
+// colours picked by a fixed rule; 26 is the grey neutral flag.
+Canvas FlagPicture(int n, int width, int height) {
+  Canvas c(width, height, kWhite);
+  const uint8_t colours[] = {kRed, kWhite, kSlate, kGreen, kYellow, kBlack, 119, kBrick, kLeaf, 100};
+  auto pick = [&](int k) { return colours[static_cast<size_t>((n * 7 + k * 3 + n / 10) % 10)]; };
+  uint8_t a = pick(0), b = pick(1), d = pick(2);
+  if (b == a) b = kWhite;
+  if (d == a || d == b) d = (a == kBlack || b == kBlack) ? kYellow : kBlack;
+  if (n == 26) {
+    c.Fill(kStone2);
+    c.FrameRect(0, 0, width, height, kStone5);
+    return c;
+  }
+  switch (n % 5) {
+    case 0:
+      for (int i = 0; i < 3; ++i) c.FillRect(0, height * i / 3, width, height * (i + 1) / 3, i == 0 ? a : (i == 1 ? b : d));
+      break;
+    case 1:
+      for (int i = 0; i < 3; ++i) c.FillRect(width * i / 3, 0, width * (i + 1) / 3, height, i == 0 ? a : (i == 1 ? b : d));
+      break;
+    case 2:
+      c.Fill(a);
+      c.FillRect(width * 3 / 10, 0, width * 3 / 10 + height / 4, height, b);
+      c.FillRect(0, height * 3 / 8, width, height * 3 / 8 + height / 4, b);
+      break;
+    case 3:
+      c.FillRect(0, 0, width, height / 2, a);
+      c.FillRect(0, height / 2, width, height, b);
+      DrawSymbol(c, Symbol::Star, 1, 1, height / 2 + 2, height / 2 + 2, d);
+      break;
+    default:
+      c.Fill(a);
+      c.FillRect(0, 0, width / 2, height / 2, b);
+      DrawSymbol(c, Symbol::Star, width / 2, height / 4, width - 2, height * 3 / 4 + 2, d);
+      break;
+  }
+  c.FrameRect(0, 0, width, height, kBlack);
+  return c;
+}
+
 }  // namespace sampledata

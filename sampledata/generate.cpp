@@ -22,7 +22,7 @@
 
 namespace sampledata {
 
-void GenerateAll(Output& out) {
+void GenerateAll(Output& out, bool headlessBattle) {
   // Folders the game and the tools write into, created empty.
   for (const char* folder : {"saved games", "scenarios", "maps",
                              "campaigns", "PBEM Games", "Tournaments"})
@@ -33,7 +33,7 @@ void GenerateAll(Output& out) {
   WriteTerrainTiles(out);
   WriteIcons(out);
   WriteUnitPictures(out);
-  WriteSettingsFiles(out);
+  WriteSettingsFiles(out, headlessBattle);
   WriteHeadlessScript(out);
   WriteNationTexts(out);
   WriteHelpTexts(out);

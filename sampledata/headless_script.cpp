@@ -13,11 +13,15 @@ void Line(std::string& t, int& time, int step, const std::string& event) {
 }  // namespace
 
 // Coordinates are those of the 640 x 480 screen. Times count on the
-// game's clock; the run waits on a virtual clock (--fast), so they order the
-// events rather than pace them.
+// game's virtual clock (--fast): a screen that waits for the player moves
+// that clock straight on to the next event, so the times order the events
+// rather than pace them. The preferences come from the run's own folder
+// (a 40 by 40 map, no animations), never from clicks that toggle them.
 std::string HeadlessBattleScriptText() {
   std::string t;
   t += "# A whole battle, the computer against itself, on a small generated map.\n";
+  t += "# The run's own preferences file sets the map size and turns the animations\n";
+  t += "# off.\n";
   t += "# The title menu: BATTLE.\n";
   int time = 800;
   Line(t, time, 700, "click 100 390");
@@ -25,28 +29,17 @@ std::string HeadlessBattleScriptText() {
   Line(t, time, 400, "click 20 214");
   Line(t, time, 400, "click 20 232");
   Line(t, time, 400, "click 20 250");
-  t += "# PREFERENCES: the map down to its least size, then up to 40 by 40; the\n";
-  t += "# battle points of player 1 typed as nothing (the date decides them);\n";
-  t += "# animations off (./run puts the player's preferences back afterwards).\n";
-  Line(t, time, 800, "click 60 427");
-  for (int i = 0; i < 14; ++i) Line(t, time, 300, "click 575 346");
-  for (int i = 0; i < 2; ++i) Line(t, time, 300, "click 575 333");
-  for (int i = 0; i < 18; ++i) Line(t, time, 300, "click 415 346");
-  for (int i = 0; i < 2; ++i) Line(t, time, 300, "click 415 333");
-  Line(t, time, 500, "click 406 265");
-  Line(t, time, 500, "key Escape");
-  Line(t, time, 500, "click 85 299");
-  Line(t, time, 500, "click 525 424");
-  t += "# Back on the set-up screen: two decades back (fewer points), then CONTINUE.\n";
+  t += "# Two decades back (fewer points), then CONTINUE.\n";
   Line(t, time, 400, "click 440 337");
   Line(t, time, 400, "click 440 337");
   Line(t, time, 1000, "click 510 427");
-  t += "# The battle runs by itself. Escape leaves the battle report and its closing\n";
-  t += "# text; the click is EXIT on the title menu and lands on nothing before.\n";
-  for (int i = 0; i < 3000; ++i) {
-    Line(t, time, 500, "key Escape");
-    Line(t, time, 500, "click 500 430");
-  }
+  t += "# The battle runs by itself and takes no input: the next events come only\n";
+  t += "# once it has ended and the report waits. Escape is the report's Continue,\n";
+  t += "# then Go On under the closing text, then EXIT on the title menu.\n";
+  time = kHeadlessBattleEndTime;
+  Line(t, time, 500, "key Escape");
+  Line(t, time, 500, "click 168 430");
+  Line(t, time, 500, "click 500 424");
   return t;
 }
 

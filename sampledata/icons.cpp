@@ -602,58 +602,17 @@ Canvas SwimmingTank() {
   return c;
 }
 
-// Flag of flag number n: tricolours, bicolours, crosses and cantons in
-// colours picked by a fixed rule; 26 is the grey neutral flag.
-Canvas Flag(int n, int width, int height) {
-  Canvas c(width, height, kWhite);
-  const uint8_t colours[] = {kRed, kWhite, kSlate, kGreen, kYellow, kBlack, 119, kBrick, kLeaf, 100};
-  auto pick = [&](int k) { return colours[static_cast<size_t>((n * 7 + k * 3 + n / 10) % 10)]; };
-  uint8_t a = pick(0), b = pick(1), d = pick(2);
-  if (b == a) b = kWhite;
-  if (d == a || d == b) d = (a == kBlack || b == kBlack) ? kYellow : kBlack;
-  if (n == 26) {
-    c.Fill(kStone2);
-    c.FrameRect(0, 0, width, height, kStone5);
-    return c;
-  }
-  switch (n % 5) {
-    case 0:
-      for (int i = 0; i < 3; ++i) c.FillRect(0, height * i / 3, width, height * (i + 1) / 3, i == 0 ? a : (i == 1 ? b : d));
-      break;
-    case 1:
-      for (int i = 0; i < 3; ++i) c.FillRect(width * i / 3, 0, width * (i + 1) / 3, height, i == 0 ? a : (i == 1 ? b : d));
-      break;
-    case 2:
-      c.Fill(a);
-      c.FillRect(width * 3 / 10, 0, width * 3 / 10 + height / 4, height, b);
-      c.FillRect(0, height * 3 / 8, width, height * 3 / 8 + height / 4, b);
-      break;
-    case 3:
-      c.FillRect(0, 0, width, height / 2, a);
-      c.FillRect(0, height / 2, width, height, b);
-      DrawSymbol(c, Symbol::Star, 1, 1, height / 2 + 2, height / 2 + 2, d);
-      break;
-    default:
-      c.Fill(a);
-      c.FillRect(0, 0, width / 2, height / 2, b);
-      DrawSymbol(c, Symbol::Star, width / 2, height / 4, width - 2, height * 3 / 4 + 2, d);
-      break;
-  }
-  c.FrameRect(0, 0, width, height, kBlack);
-  return c;
-}
-
 std::vector<ShapeFrame> FlagFile(int first, int count, bool small) {
   std::vector<ShapeFrame> frames;
   for (int f = 0; f < count; ++f) {
     if (!small) {
-      frames.push_back(Flag(first + f, 30, 20).ToFrame(15, 10));
+      frames.push_back(FlagPicture(first + f, 30, 20).ToFrame(15, 10));
       continue;
     }
     // A pennant on a short pole, the pole's foot at the reference point.
     Canvas c(16, 20);
     c.Line(1, 1, 1, 19, kNearBlack, 1.0);
-    c.Blit(Flag(first + f, 14, 9), 2, 1);
+    c.Blit(FlagPicture(first + f, 14, 9), 2, 1);
     frames.push_back(c.ToFrame(1, 19));
   }
   return frames;

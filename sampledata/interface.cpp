@@ -6,8 +6,11 @@
 // game, so faces that carry a caption are left blank.
 #include "sampledata/interface.h"
 
+#include <iterator>
+
 #include "formats/shape.h"
 #include "sampledata/art.h"
+#include "sampledata/battle_buttons.h"
 #include "sampledata/output.h"
 #include "sampledata/pictures.h"
 
@@ -99,6 +102,24 @@ std::vector<uint8_t> MenuButtons1() {
   return EncodeShapeFile(frames, kClear);
 }
 
+// Runs of 20 x 16 (the air zone markers from frame 20 on), except runs 2
+// and 3 (frames 10 and 15): the shift and cluster buttons of
+// the support mission menu's unit rows.
+std::vector<uint8_t> MenuButtons3() {
+  const Symbol arrows[] = {Symbol::ArrowUp,   Symbol::ArrowDown,  Symbol::Target,    Symbol::Dots,
+                           Symbol::ArrowLeft, Symbol::ArrowRight, Symbol::ArrowDown, Symbol::ArrowUp};
+  std::vector<ShapeFrame> frames;
+  for (int run = 0; run < 16; ++run) {
+    if (run == 2)
+      Append(frames, ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::Target));
+    else if (run == 3)
+      Append(frames, ButtonFrames(kRowIconWidth, kRowIconHeight, Symbol::None, "C"));
+    else
+      Append(frames, ButtonFrames(20, 16, arrows[run % 8]));
+  }
+  return EncodeShapeFile(frames, kClear);
+}
+
 std::vector<uint8_t> ActMenu() {
   std::vector<ShapeFrame> frames;
   frames.push_back(BattleFrame(false).ToFrame());
@@ -149,6 +170,53 @@ std::vector<uint8_t> ActMenu() {
   return EncodeShapeFile(frames, kClear);
 }
 
+// The nations' flag buttons of the screen shape: the first frame of each
+// button's run and the flag it shows, the flag the map markers give the
+// same nation at the same date. Nations 1 to 43 take frame 13 + 5 x nation
+// unless listed; 228 is the button of nations without a flag of their own.
+struct FlagButton {
+  int frame;
+  int flag;
+};
+
+std::vector<FlagButton> FlagButtons() {
+  std::vector<FlagButton> buttons = {{13, 0}};
+  for (int nation = 1; nation <= 43; ++nation) {
+    const int flag = nation == 1 ? 3 : nation == 3 ? 1 : nation == 26 ? 95 : nation;
+    buttons.push_back({13 + 5 * nation, flag});
+  }
+  const FlagButton dated[] = {
+      {320, 49},  {552, 95},  {557, 96},  {562, 97},  {567, 98},  {572, 99},  {577, 100}, {582, 101},
+      {587, 102}, {602, 104}, {335, 52},  {637, 112}, {420, 69},  {632, 110}, {295, 44},  {300, 45},
+      {642, 113}, {310, 47},  {315, 48},  {647, 114}, {325, 50},  {455, 76},  {330, 51},  {340, 53},
+      {345, 54},  {350, 55},  {355, 56},  {360, 57},  {607, 106}, {365, 58},  {370, 59},  {375, 60},
+      {380, 61},  {652, 115}, {390, 63},  {395, 64},  {400, 65},  {405, 66},  {662, 117}, {657, 116},
+      {415, 68},  {672, 119}, {667, 118}, {597, 71},  {435, 72},  {440, 73},  {445, 74},  {682, 121},
+      {677, 120}, {460, 82},  {465, 77},  {491, 83},  {470, 78},  {476, 79},  {481, 80},  {486, 81},
+      {496, 84},  {501, 85},  {506, 86},  {516, 88},  {521, 89},  {532, 91},  {537, 92},  {542, 93},
+      {547, 94},  {527, 90},  {592, 103}, {617, 107}, {622, 108}, {627, 109}, {687, 122}, {692, 123},
+  };
+  buttons.insert(buttons.end(), std::begin(dated), std::end(dated));
+  return buttons;
+}
+
+constexpr int kFlagWidth = 40, kFlagHeight = 26;
+
+// A flag button in one of its five states.
+Canvas FlagFace(int flag, int state) {
+  Canvas c(kFlagWidth, kFlagHeight, kBlack);
+  const bool pressed = state == 2 || state == 3;
+  const bool hover = state == 1 || state == 3;
+  const int shift = pressed ? 1 : 0;
+  c.Blit(FlagPicture(flag, kFlagWidth - 4, kFlagHeight - 4), 2 + shift, 2 + shift);
+  if (state == 4)
+    for (int y = 0; y < kFlagHeight; ++y)
+      for (int x = (y % 2); x < kFlagWidth; x += 2) c.Set(x, y, kGrey3);
+  c.FrameRect(0, 0, kFlagWidth, kFlagHeight, hover ? kYellow : kSteelLight);
+  if (hover) c.FrameRect(1, 1, kFlagWidth - 1, kFlagHeight - 1, kYellow);
+  return c;
+}
+
 std::vector<uint8_t> ScreenShape() {
   std::vector<ShapeFrame> frames;
   frames.push_back(LcdBackdrop(1).ToFrame());
@@ -185,7 +253,17 @@ std::vector<uint8_t> ScreenShape() {
     DrawPanel(date, 0, 0, 105, 26, kLeafDeep, kOliveMid, kOliveDark);
     frames.push_back(date.ToFrame());
   }
-  PadWithButtons(frames, 300, 100, 20);
+  PadWithButtons(frames, 697, 100, 20);
+  // The flags go in every frame the screens above leave to them: where a
+  // flag's run meets the page buttons or their plates, those keep their
+  // frames and the flag its first (normal and hover) ones.
+  std::vector<bool> taken(frames.size(), false);
+  for (int f : {0, 8, 9, 10, 11, 12, 25, 26, 27, 30, 31, 32, 45, 46, 286, 287, 291, 292}) taken[static_cast<size_t>(f)] = true;
+  for (int f = 275; f < 285; ++f) taken[static_cast<size_t>(f)] = true;
+  for (const FlagButton& b : FlagButtons())
+    for (int state = 0; state < 5; ++state)
+      if (!taken[static_cast<size_t>(b.frame + state)])
+        frames[static_cast<size_t>(b.frame + state)] = FlagFace(b.flag, state).ToFrame();
   return EncodeShapeFile(frames, kClear);
 }
 
@@ -200,51 +278,6 @@ std::vector<uint8_t> TitlePicture() {
   glass(80, 44, 316, 344);
   glass(330, 150, 600, 335);
   return EncodeShapeFile({c.ToFrame()}, kClear);
-}
-
-// The battle screens' button set: runs of five state frames, 30 x 26, each
-// run with the label of the command it stands for (plain for runs no
-// screen names). The map edit palette reaches frame 1075.
-std::vector<uint8_t> BattleButtons() {
-  struct Label {
-    int frame;
-    const char* text;
-    Symbol symbol;
-  };
-  const Label labels[] = {
-      {200, "NXT", Symbol::None},  {205, "FRM", Symbol::None},  {210, "PRV", Symbol::None},
-      {220, "LD", Symbol::None},   {230, "ART", Symbol::None},  {275, "ROS", Symbol::None},
-      {280, "HQ", Symbol::None},   {285, "V", Symbol::None},    {290, "VIS", Symbol::None},
-      {295, "DIG", Symbol::None},  {300, "", Symbol::Plus},     {305, "", Symbol::Minus},
-      {310, "CLR", Symbol::None},  {440, "", Symbol::Cross},    {450, "", Symbol::Mine},
-      {455, "FND", Symbol::None},  {505, "", Symbol::Info},     {510, "", Symbol::Waypoint},
-      {535, "", Symbol::Cross},    {550, "HEX", Symbol::None},  {555, "hex", Symbol::None},
-      {615, "DEP", Symbol::None},  {635, "ENC", Symbol::None},  {700, "?", Symbol::None},
-      {750, "<", Symbol::None},    {755, ">", Symbol::None},    {765, "HQ>", Symbol::None},
-      {770, "LD", Symbol::None},   {775, "RNG", Symbol::None},  {780, "ART", Symbol::None},
-      {785, "RLY", Symbol::None},  {790, "", Symbol::Target},   {795, "TGT", Symbol::None},
-      {800, "HEX", Symbol::None},  {805, "SMK", Symbol::None},  {810, "", Symbol::Plus},
-      {815, "", Symbol::Minus},    {825, "UNT", Symbol::None},  {830, "UND", Symbol::None},
-      {835, "END", Symbol::None},  {840, "HQ", Symbol::None},   {845, "SAV", Symbol::None},
-      {850, "QT", Symbol::None},   {860, "ENC", Symbol::None},  {875, "CLR", Symbol::None},
-      {926, "", Symbol::ArrowUp},  {931, "", Symbol::ArrowDown},
-  };
-  std::vector<ShapeFrame> frames;
-  while (frames.size() < 1080) {
-    const int first = static_cast<int>(frames.size());
-    const Label* label = nullptr;
-    for (const Label& l : labels)
-      if (l.frame >= first && l.frame < first + 5) label = &l;
-    // A label that starts inside this run (926, 931) moves the run.
-    if (label && label->frame > first) {
-      while (static_cast<int>(frames.size()) < label->frame) frames.push_back(ButtonFace(30, 26, 0).ToFrame());
-    }
-    const std::vector<ShapeFrame> run =
-        label ? ButtonFrames(30, 26, label->symbol, label->text) : ButtonFrames(30, 26);
-    Append(frames, run);
-  }
-  frames.resize(1080);
-  return EncodeShapeFile(frames, kClear);
 }
 
 // Purchase and roster screens: runs of five state frames, ten runs each of
@@ -302,10 +335,7 @@ void WriteInterfaceShapes(Output& out) {
   out.Write(dir + "pzbut.shp", MapToolButtons());
   out.Write(dir + "menubut1.shp", MenuButtons1());
   out.Write(dir + "menubut2.shp", ButtonSet(50, 100, 16, {Symbol::None}));
-  out.Write(dir + "menubut3.shp",
-            ButtonSet(80, 20, 16,
-                      {Symbol::ArrowUp, Symbol::ArrowDown, Symbol::Target, Symbol::Dots, Symbol::ArrowLeft,
-                       Symbol::ArrowRight, Symbol::ArrowDown, Symbol::ArrowUp}));
+  out.Write(dir + "menubut3.shp", MenuButtons3());
   out.Write(dir + "actmenu.shp", ActMenu());
   out.Write(dir + "Background.shp", Single(BackgroundTile()));
   out.Write(dir + "hexmarchopen.shp", TitlePicture());
@@ -313,7 +343,7 @@ void WriteInterfaceShapes(Output& out) {
   out.Write(dir + "BIGLCD2.SHP", Single(LcdBackdrop(1)));
   out.Write(dir + "BIGLCD3.shp", Single(LcdBackdrop(2)));
   out.Write(dir + "BATTLE.SHP", ScreenShape());
-  out.Write(dir + "newbut.shp", BattleButtons());
+  out.Write(dir + "newbut.shp", BattleButtonShape());
   out.Write(dir + "pref.shp", PreferenceShapes());
   out.Write(dir + "batbut.shp", PurchaseButtons());
   out.Write(dir + "BIGLCD4.SHP", Single(LcdBackdrop(3)));

@@ -173,9 +173,9 @@ void WriteLauncherFiles(Output& out) {
   for (int nation : OobNations())
     out.Write("game data/oobs/default oobs/" + OobFileName(nation),
               WriteOobImage(*BuildOob(nation)));
-  // "Costly Armour": every nation, units of the tank classes a quarter
-  // dearer. "Two Nations": only the first two nations, with a new comment.
-  for (int nation : OobNations()) {
+  // "Costly Armour": the featured nations, units of the tank classes a
+  // quarter dearer. "Two Nations": only the first two, with a new comment.
+  for (int nation : FeaturedOobNations()) {
     std::unique_ptr<OobFileData> data = BuildOob(nation);
     SetComment(*data, "Custom set: armour a quarter dearer");
     for (int u = 1; u < kOobUnitEntries; ++u) {
@@ -187,7 +187,7 @@ void WriteLauncherFiles(Output& out) {
     out.Write("game data/oobs/custom oobs/Costly Armour/" + OobFileName(nation),
               WriteOobImage(*data));
   }
-  const std::vector<int> nations = OobNations();
+  const std::vector<int> nations = FeaturedOobNations();
   for (size_t i = 0; i < 2 && i < nations.size(); ++i) {
     std::unique_ptr<OobFileData> data = BuildOob(nations[i]);
     SetComment(*data, "Custom set: two nations only");

@@ -195,12 +195,27 @@ struct NationStyle {
   const char* comment;
 };
 
-const NationStyle kNations[] = {
+// The nations the sample data features, in their own colours; every other
+// nation the screens offer (1 to 92) gets the same tables in a colour
+// scheme picked by its number.
+const NationStyle kFeatured[] = {
     {7, 0, "Sample order of battle: olive forces, 1946-2020"},
     {11, 1, "Sample order of battle: green forces, 1946-2020"},
     {12, 5, "Sample order of battle: brown forces, 1946-2020"},
     {44, 2, "Sample order of battle: grey forces, 1946-2020"},
 };
+constexpr int kLastOfferedNation = 92;
+
+NationStyle StyleOf(int nation) {
+  for (const NationStyle& n : kFeatured)
+    if (n.nation == nation) return n;
+  static const char* const kComments[kIconSchemeCount] = {
+      "Sample order of battle: olive forces, 1946-2020", "Sample order of battle: green forces, 1946-2020",
+      "Sample order of battle: grey forces, 1946-2020",  "Sample order of battle: sand forces, 1946-2020",
+      "Sample order of battle: white forces, 1946-2020", "Sample order of battle: brown forces, 1946-2020"};
+  const int scheme = nation % kIconSchemeCount;
+  return {nation, scheme, kComments[scheme]};
+}
 
 void SetName(char* to, const std::string& name, size_t capacity) {
   std::memset(to, 0, capacity + 1);
@@ -276,10 +291,9 @@ int FormationIndex(const char* name, Era era) {
 int FormationNumber(const char* name, int era) { return FormationIndex(name, static_cast<Era>(era)); }
 
 std::unique_ptr<OobFileData> BuildOob(int nation) {
-  const NationStyle* style = nullptr;
-  for (const NationStyle& n : kNations)
-    if (n.nation == nation) style = &n;
-  if (!style) return nullptr;
+  if (nation < 1 || nation > kLastOfferedNation) return nullptr;
+  const NationStyle kept = StyleOf(nation);
+  const NationStyle* style = &kept;
   auto data = std::make_unique<OobFileData>();
   std::memset(data->comment, 0, sizeof data->comment);
   std::memset(data->weapons, 0, sizeof data->weapons);
@@ -323,14 +337,20 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
 
 std::vector<int> OobNations() {
   std::vector<int> v;
-  for (const NationStyle& n : kNations) v.push_back(n.nation);
+  for (int n = 1; n <= kLastOfferedNation; ++n) v.push_back(n);
+  return v;
+}
+
+std::vector<int> FeaturedOobNations() {
+  std::vector<int> v;
+  for (const NationStyle& n : kFeatured) v.push_back(n.nation);
   return v;
 }
 
 void WriteOobFiles(Output& out) {
-  for (const NationStyle& n : kNations) {
-    const std::unique_ptr<OobFileData> data = BuildOob(n.nation);
-    out.Write("game data/oobs/" + OobFileName(n.nation), WriteOobImage(*data));
+  for (int nation : OobNations()) {
+    const std::unique_ptr<OobFileData> data = BuildOob(nation);
+    out.Write("game data/oobs/" + OobFileName(nation), WriteOobImage(*data));
   }
 }
 

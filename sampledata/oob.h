@@ -8,8 +8,12 @@ namespace sampledata {
 
 class Output;
 
-// Nations that get an order-of-battle file.
+// Nations that get an order-of-battle file: every nation the game's
+// screens offer.
 std::vector<int> OobNations();
+// The few of them the sample data features (named in the editor's
+// settings, in the custom order-of-battle sets).
+std::vector<int> FeaturedOobNations();
 // The records of one of them (null for any other nation).
 std::unique_ptr<OobFileData> BuildOob(int nation);
 // Number of the formation of that name in the files of every shipped

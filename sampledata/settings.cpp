@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "sampledata/output.h"
 
@@ -16,7 +17,7 @@ struct Key {
   int value;
 };
 
-void Section(std::string& text, const char* name, std::initializer_list<Key> keys) {
+void Section(std::string& text, const char* name, const std::vector<Key>& keys) {
   if (!text.empty()) text += "\n";
   text += std::string("[") + name + "]\n";
   for (const Key& k : keys) text += std::string(k.name) + "=" + std::to_string(k.value) + "\n";
@@ -40,22 +41,45 @@ std::string SettingsFileText() {
   return t;
 }
 
+namespace {
+
 // In the order in which the game writes the file back.
-std::string PreferencesFileText() {
+std::vector<Key> PreferenceKeys() {
+  return {{"PREF_HIDDEN_FIRE", 1},   {"PREF_MUSIC", 1},        {"PREF_OBJ_FLAGS", 1},
+          {"PREF_SOUND", 1},         {"PREF_ID_TAG", 0},       {"PREF_HEX_SIDE", 0},
+          {"PREF_AUTO_RALLY", 1},    {"PREF_ANIMATION", 1},    {"PREF_MOVE_RADIUS", 1},
+          {"PREF_USER_PREF", 1},     {"PREF_BREAK", 0},        {"PREF_AMMO", 1},
+          {"PREF_COMMAND", 1},       {"PREF_MORALE", 1},       {"PREF_SPOTTER", 1},
+          {"PREF_MOVE_SHOOT", 1},    {"PREF_MINES", 1},        {"PREF_COUNTRY_EXP", 1},
+          {"PREF_SOUND_VOL", 2},     {"PREF_ANIM_LEVEL", 4},   {"PREF_DELAY", 0},
+          {"PREF_SPOT0", 100},       {"PREF_SPOT1", 100},      {"PREF_HIT0", 100},
+          {"PREF_HIT1", 100},        {"PREF_ROUT0", 100},      {"PREF_ROUT1", 100},
+          {"PREF_TROOP_QUAL0", 70},  {"PREF_TROOP_QUAL1", 70}, {"PREF_TANK_TOUGH0", 100},
+          {"PREF_TANK_TOUGH1", 100}, {"PREF_INF_TOUGH0", 100}, {"PREF_INF_TOUGH1", 100},
+          {"PREF_ARTY_EFFECT", 100}, {"PREF_MAP_WIDTH", 100},  {"PREF_FAST_ART", 0},
+          {"PREF_POINT0", 10000},    {"PREF_POINT1", 0},       {"PREF_AIR0", -1},
+          {"PREF_AIR1", -1},         {"PREF_AITKHVY", 0},      {"PREF_MAP_HEIGHT", 80}};
+}
+
+std::string PreferencesText(const std::vector<Key>& keys) {
   std::string t;
-  Section(t, "PREFERENCES",
-          {{"PREF_HIDDEN_FIRE", 1}, {"PREF_MUSIC", 1},         {"PREF_OBJ_FLAGS", 1},     {"PREF_SOUND", 1},
-           {"PREF_ID_TAG", 0},      {"PREF_HEX_SIDE", 0},      {"PREF_AUTO_RALLY", 1},    {"PREF_ANIMATION", 1},
-           {"PREF_MOVE_RADIUS", 1}, {"PREF_USER_PREF", 1},     {"PREF_BREAK", 0},         {"PREF_AMMO", 1},
-           {"PREF_COMMAND", 1},     {"PREF_MORALE", 1},        {"PREF_SPOTTER", 1},       {"PREF_MOVE_SHOOT", 1},
-           {"PREF_MINES", 1},       {"PREF_COUNTRY_EXP", 1},   {"PREF_SOUND_VOL", 2},     {"PREF_ANIM_LEVEL", 4},
-           {"PREF_DELAY", 0},       {"PREF_SPOT0", 100},       {"PREF_SPOT1", 100},       {"PREF_HIT0", 100},
-           {"PREF_HIT1", 100},      {"PREF_ROUT0", 100},       {"PREF_ROUT1", 100},       {"PREF_TROOP_QUAL0", 70},
-           {"PREF_TROOP_QUAL1", 70}, {"PREF_TANK_TOUGH0", 100}, {"PREF_TANK_TOUGH1", 100}, {"PREF_INF_TOUGH0", 100},
-           {"PREF_INF_TOUGH1", 100}, {"PREF_ARTY_EFFECT", 100}, {"PREF_MAP_WIDTH", 100},  {"PREF_FAST_ART", 0},
-           {"PREF_POINT0", 10000},  {"PREF_POINT1", 0},        {"PREF_AIR0", -1},         {"PREF_AIR1", -1},
-           {"PREF_AITKHVY", 0},     {"PREF_MAP_HEIGHT", 80}});
+  Section(t, "PREFERENCES", keys);
   return t;
+}
+
+}  // namespace
+
+std::string PreferencesFileText() { return PreferencesText(PreferenceKeys()); }
+
+std::string HeadlessPreferencesFileText() {
+  std::vector<Key> keys = PreferenceKeys();
+  for (Key& k : keys) {
+    const std::string name = k.name;
+    if (name == "PREF_ANIMATION") k.value = 0;
+    if (name == "PREF_MAP_WIDTH" || name == "PREF_MAP_HEIGHT") k.value = 40;
+    if (name == "PREF_POINT0") k.value = 0;
+  }
+  return PreferencesText(keys);
 }
 
 // First, last, length and phase of the nine rotated ranges: fire, flames,
@@ -94,10 +118,11 @@ std::string OpFireFiltersText() {
   return t;
 }
 
-void WriteSettingsFiles(Output& out) {
+void WriteSettingsFiles(Output& out, bool headlessBattle) {
   out.WriteText("game data/opfire.INI", OpFireFiltersText());
   out.WriteText("game data/VOSKGAME.INI", SettingsFileText());
-  out.WriteText("game data/Game Preferences.ini", PreferencesFileText());
+  out.WriteText("game data/Game Preferences.ini",
+                headlessBattle ? HeadlessPreferencesFileText() : PreferencesFileText());
   out.WriteText("game data/cycle.dat", ColourCycleText());
 }
 

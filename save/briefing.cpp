@@ -55,9 +55,9 @@ void OpenPageMenu(Menu* menu) {
 }
 
 // Continue or Escape, or a page button once it has turned the page.
-int16_t WaitForPageChoice(PageStack& pages, int32_t next) {
+int16_t WaitForPageChoice(PageStack& pages, int32_t next, const char* screen = __builtin_FUNCTION()) {
   for (;;) {
-    const int16_t id = WaitForButton();
+    const int16_t id = WaitForButton(screen);
     if (id == kContinue || id == kEscapeId || TurnPage(pages, id, next)) return id;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "world/map_data.h"
+#include "world/terrain_classes.h"
 
 namespace {
 
@@ -117,9 +118,64 @@ bool CheckLeader(const LeaderRecord& l, int n, char* why, size_t size) {
   return true;
 }
 
+bool CheckRecords(const LoadedTables& t, char* why, size_t size);
+
+bool InMapTables(int x, int y) { return x >= 0 && x < kMapColumns && y >= 0 && y < kMapRows; }
+
+// A way point is empty (-1) or a hex of the map tables.
+bool CheckWayPoints(const int16_t (*way)[kWayPointsPerFormation][2], char* why, size_t size) {
+  for (int f = 0; f < kMaxFormations; ++f)
+    for (int k = 0; k < kWayPointsPerFormation; ++k) {
+      const int x = way[f][k][0], y = way[f][k][1];
+      if (x < -1 || x >= kMapColumns || y < -1 || y >= kMapRows)
+        return Bad(why, size, "formation %d: way point %d at %d,%d lies outside the map", f, k, x, y);
+    }
+  return true;
+}
+
+bool CheckPriorityHexes(const PriorityPoint (*points)[kPriorityPoints], char* why, size_t size) {
+  for (int side = 0; side < 2; ++side)
+    for (int k = 0; k < kPriorityPoints; ++k) {
+      const PriorityPoint& p = points[side][k];
+      const int x = p.x, y = p.y;
+      if (p.used && !InMapTables(x, y))
+        return Bad(why, size, "side %d: priority hex %d at %d,%d lies outside the map", side, k, x, y);
+    }
+  return true;
+}
+
+bool CheckHexes(const LoadedTables& t, char* why, size_t size) {
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      if (t.terrainIds) {
+        const int id = t.terrainIds[x][y];
+        if (!IsTerrainClass(id)) return Bad(why, size, "hex %d,%d: terrain class %d is no class", x, y, id);
+      }
+      if (t.edges) {
+        const EdgeRecord& e = t.edges[x][y];
+        if (e.count > kEdgeTilesPerHex)
+          return Bad(why, size, "hex %d,%d: %d edge tiles where %d fit", x, y, e.count, kEdgeTilesPerHex);
+      }
+    }
+  return true;
+}
+
 }  // namespace
 
 bool CheckLoadedLinks(const LoadedTables& t, char* why, size_t size) {
+  if (t.units && !CheckRecords(t, why, size)) return false;
+  if (t.wayPoints && !CheckWayPoints(t.wayPoints, why, size)) return false;
+  if (t.formationControl)
+    for (int f = 0; f < kMaxFormations; ++f)
+      if (t.formationControl[f] > 1)
+        return Bad(why, size, "formation %d: computer control %d is neither 0 nor 1", f, t.formationControl[f]);
+  if (t.priority && !CheckPriorityHexes(t.priority, why, size)) return false;
+  return CheckHexes(t, why, size);
+}
+
+namespace {
+
+bool CheckRecords(const LoadedTables& t, char* why, size_t size) {
   for (int side = 0; side < 2; ++side)
     if (!IsNation(t.scenario->nation[side]))
       return Bad(why, size, "scenario: nation %d of side %d is no nation", t.scenario->nation[side],
@@ -132,3 +188,5 @@ bool CheckLoadedLinks(const LoadedTables& t, char* why, size_t size) {
     if (t.leaders[n].inUse && !CheckLeader(t.leaders[n], n, why, size)) return false;
   return true;
 }
+
+}  // namespace

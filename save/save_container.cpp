@@ -48,6 +48,9 @@ constexpr int kTagPrefix = 11;  // what the older header shares with the tag
 constexpr int kBlockMapWidth = 38, kBlockMapHeight = 39;
 constexpr int kBlockUnits = 1, kBlockMapObjects = 17, kBlockLeaders = 34, kBlockForms = 35,
               kBlockScenario = 37;
+constexpr int kBlockWayPoints = 18, kBlockFormationControl = 19, kBlockEdges = 28, kBlockTerrainIds = 29,
+              kBlockPriority = 40;
+
 
 bool PasswordSet(const EmailRecord& e, int side) { return e.password[side][0] != 0; }
 bool AnyPassword(const EmailRecord& e) { return PasswordSet(e, 0) || PasswordSet(e, 1); }
@@ -342,17 +345,30 @@ const T* StagedTable(const Staging& s, int identifier, const T* current) {
   return reinterpret_cast<const T*>(s.data[index].data());
 }
 
+bool Staged(const Staging& s, int identifier) {
+  const int index = SaveBlockIndex(identifier);
+  return index >= 0 && s.staged[index];
+}
+
 // Links are checked whenever the file brings one of the tables they live
-// in or point into; a load of other blocks cannot break them.
+// in or point into; a load of other blocks cannot break them. The map and
+// computer tables are checked as the file brings them.
 bool CheckStagedLinks(const Staging& s) {
+  LoadedTables tables{StagedTable(s, kBlockUnits, gUnit), StagedTable(s, kBlockForms, gForm),
+                      StagedTable(s, kBlockLeaders, gLeader), StagedTable(s, kBlockMapObjects, gLoc),
+                      StagedTable(s, kBlockScenario, &gScenario)};
   bool brings = false;
   for (int identifier : {kBlockUnits, kBlockMapObjects, kBlockLeaders, kBlockForms, kBlockScenario})
-    brings = brings || s.staged[SaveBlockIndex(identifier)];
-  if (!brings) return true;
-  const LoadedTables tables{StagedTable(s, kBlockUnits, gUnit), StagedTable(s, kBlockForms, gForm),
-                            StagedTable(s, kBlockLeaders, gLeader),
-                            StagedTable(s, kBlockMapObjects, gLoc),
-                            StagedTable(s, kBlockScenario, &gScenario)};
+    brings = brings || Staged(s, identifier);
+  if (!brings) {
+    // Nothing of the records: only the tables below are looked at.
+    tables.units = nullptr;
+  }
+  if (Staged(s, kBlockWayPoints)) tables.wayPoints = StagedTable(s, kBlockWayPoints, gWay);
+  if (Staged(s, kBlockFormationControl)) tables.formationControl = StagedTable(s, kBlockFormationControl, gFormCon);
+  if (Staged(s, kBlockPriority)) tables.priority = StagedTable(s, kBlockPriority, gPri);
+  if (Staged(s, kBlockTerrainIds)) tables.terrainIds = StagedTable(s, kBlockTerrainIds, gTerId);
+  if (Staged(s, kBlockEdges)) tables.edges = StagedTable(s, kBlockEdges, gEdge);
   char why[120] = "";
   if (CheckLoadedLinks(tables, why, sizeof why)) return true;
   return Fail("%s", why);

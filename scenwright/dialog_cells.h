@@ -8,7 +8,10 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
+
+#include "toolkit_qt/number_text.h"
 
 namespace scendlg {
 
@@ -41,6 +44,27 @@ inline QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& t
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
   return l;
+}
+
+// A number typed into a grid cell, blanks around it allowed.
+inline std::optional<int> CellNumber(const QString& text) { return toolkit::ParseWholeNumber(text.trimmed()); }
+
+// The one message for an entry a number field cannot take: text that is no
+// whole number and a number out of the field's range alike.
+inline QString RefusedEntry(const QString& record, const QString& field, const QString& text, int low, int high) {
+  return QString("%1: %2 takes a whole number from %3 to %4, not \"%5\". Nothing was saved.")
+      .arg(record, field)
+      .arg(low)
+      .arg(high)
+      .arg(text);
+}
+
+// True when the text of a cell is a number the field can hold or is empty
+// (an empty cell leaves the field as it is).
+inline bool CellFits(const QString& text, int low, int high) {
+  if (text.trimmed().isEmpty()) return true;
+  const std::optional<int> v = CellNumber(text);
+  return v && *v >= low && *v <= high;
 }
 
 inline QString CellText(const QTableWidget* grid, int row, int col) {

@@ -19,6 +19,7 @@
 
 #include "formats/oob_texts.h"
 #include "scenwright/dialog_cells.h"
+#include "scenwright/fixed_grid.h"
 #include "scenwright/leader_ratings.h"
 #include "scenwright/main_window.h"
 #include "scenwright/modal_runner.h"
@@ -176,12 +177,11 @@ TFormFormeditor::TFormFormeditor(TFormScenutilMain* main) : QDialog(main), main_
   tools->addStretch();
   StringGridLeaders = new QTableWidget(kGridRows, kLeaderColumns, leaders);
   StringGridLeaders->setObjectName("StringGridLeaders");
-  StringGridLeaders->horizontalHeader()->hide();
-  StringGridLeaders->verticalHeader()->hide();
   StringGridLeaders->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGridLeaders->setEditTriggers(QAbstractItemView::AllEditTriggers);
   StringGridLeaders->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   for (int c = 0; c < kLeaderColumns; ++c) StringGridLeaders->setColumnWidth(c, kLeaderWidths[c]);
+  FreezeFixedRowAndColumn(StringGridLeaders);
   leadersLayout->addWidget(StringGridLeaders, 1);
   PageControl1->addTab(leaders, "Leaders");
   PageControl1->setCurrentIndex(1);
@@ -338,12 +338,14 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     const char* name;
     int low, high;
   };
+  // Kills are a 16-bit count, but the grid takes them as the ratings are
+  // taken: up to 255.
   static const Field kFields[] = {{5, "Rank", 0, 10},        {6, "Rally", 0, 255},
                                   {7, "Inf Cmd", 0, 255},    {8, "Arm Cmd", 0, 255},
-                                  {9, "Art Cmd", 0, 255},    {10, "Kills", 0, 65535}};
+                                  {9, "Art Cmd", 0, 255},    {10, "Kills", 0, 255}};
   QTableWidget* g = StringGridLeaders;
-  // Everything is checked before anything is written: a value the field
-  // cannot hold is refused rather than cut down to fit.
+  // Everything is checked before anything is written: an entry the field
+  // cannot take is refused rather than cut down to fit or passed over.
   for (int l = 0; l < kMaxUnits; ++l) {
     if (!gLeader[l].inUse) continue;
     const int row = l + 1;
@@ -355,19 +357,13 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
       return false;
     }
     for (const Field& f : kFields) {
-      const std::optional<int> v = toolkit::ParseWholeNumber(CellText(g, row, f.column));
-      if (v && (*v < f.low || *v > f.high)) {
-        g->setCurrentCell(row, f.column);
-        toolkit::TheDesktop().ShowMessage(
-            this, toolkit::MessageKind::Error,
-            QString("Leader %1: %2 %3 is out of range (%4 to %5). Nothing was saved.")
-                .arg(l)
-                .arg(f.name)
-                .arg(*v)
-                .arg(f.low)
-                .arg(f.high));
-        return false;
-      }
+      const QString text = CellText(g, row, f.column);
+      if (scendlg::CellFits(text, f.low, f.high)) continue;
+      g->setCurrentCell(row, f.column);
+      toolkit::TheDesktop().ShowMessage(
+          this, toolkit::MessageKind::Error,
+          scendlg::RefusedEntry(QString("Leader %1").arg(l), f.name, text, f.low, f.high));
+      return false;
     }
   }
   for (int l = 0; l < kMaxUnits; ++l) {
@@ -375,7 +371,7 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     if (!leader.inUse) continue;
     const int row = l + 1;
     scendlg::StoreName(leader.name, 15, CellText(g, row, 2));
-    const auto number = [&](int col) { return toolkit::ParseWholeNumber(CellText(g, row, col)); };
+    const auto number = [&](int col) { return scendlg::CellNumber(CellText(g, row, col)); };
     if (auto v = number(5)) leader.rank = static_cast<uint8_t>(*v);
     if (auto v = number(6)) leader.rally = static_cast<uint8_t>(*v);
     if (auto v = number(7)) leader.infantryCommand = static_cast<uint8_t>(*v);
@@ -383,6 +379,9 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     if (auto v = number(9)) leader.artilleryCommand = static_cast<uint8_t>(*v);
     if (auto v = number(10)) leader.kills = static_cast<uint16_t>(*v);
   }
+  // The Formations tab shows the leaders as they now are.
+  const int shown = CheckListBoxforms->currentRow();
+  if (shown >= 0 && shown < kMaxFormations) ShowFormation(shown);
   return true;
 }
 

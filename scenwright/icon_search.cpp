@@ -154,6 +154,7 @@ void TFormSearchIcon::BitBtnReplaceClick() {
   const int iconCol = main_ ? main_->ReportColumn("Icon*") : -1;
   const int desertCol = main_ ? main_->ReportColumn("Desert Icon*") : -1;
   const int winterCol = main_ ? main_->ReportColumn("Winter Icon*") : -1;
+  const int changedCol = main_ ? main_->ReportColumn("Changed?*") : -1;
   const int16_t to = static_cast<int16_t>(*b);
   int changed = 0;
   for (int u = 0; u < kMaxUnits; ++u) {
@@ -176,6 +177,12 @@ void TFormSearchIcon::BitBtnReplaceClick() {
       any = true;
     }
     if (any) {
+      // The unit keeps its own icons from now on: a report rebuilt before
+      // the save (Change Unit Data rebuilds it) forgets which icons the
+      // report showed first, and loading takes the type's icons back for a
+      // unit not marked changed.
+      unit.edited = 1;
+      scendlg::SetCell(report, u + 1, changedCol, "Yes");
       ++changed;
       Memo1->appendPlainText(UnitLine(u));
     }

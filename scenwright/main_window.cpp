@@ -24,6 +24,8 @@
 #include "formats/oob_texts.h"
 #include "save/save_container.h"
 #include "scenwright/change_unit_data.h"
+#include "scenwright/dialog_cells.h"
+#include "scenwright/fixed_grid.h"
 #include "scenwright/formation_editor.h"
 #include "scenwright/icon_search.h"
 #include "scenwright/leader_ratings.h"
@@ -249,8 +251,6 @@ void TFormScenutilMain::BuildFixerTab(QWidget* page) {
 
   StringGridReport = new QTableWidget(kReportRows, kReportColumns, page);
   StringGridReport->setObjectName("StringGridReport");
-  StringGridReport->horizontalHeader()->setVisible(false);
-  StringGridReport->verticalHeader()->setVisible(false);
   StringGridReport->verticalHeader()->setDefaultSectionSize(20);
   StringGridReport->setWordWrap(false);
   StringGridReport->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -258,6 +258,7 @@ void TFormScenutilMain::BuildFixerTab(QWidget* page) {
   StringGridReport->setSelectionMode(QAbstractItemView::ContiguousSelection);
   StringGridReport->setItemDelegate(new MaskDelegate(this, StringGridReport));
   for (int c = 0; c < kReportColumns; ++c) StringGridReport->setColumnWidth(c, kColumns[c].width);
+  FreezeFixedRowAndColumn(StringGridReport);
   outer->addWidget(StringGridReport, 1);
 
   connect(ListBoxScennames, &QListWidget::itemSelectionChanged, this,
@@ -502,16 +503,11 @@ bool TFormScenutilMain::FindOutOfRangeCell(int* row, int* column, QString* messa
   for (int u = 0; u < kMaxUnits; ++u) {
     if (!gUnit[u].inUse) continue;
     for (const NumberField& f : kNumberFields) {
-      const auto value = toolkit::ParseWholeNumber(Cell(u + 1, f.column));
-      if (!value || (*value >= f.low && *value <= f.high)) continue;
+      const QString text = Cell(u + 1, f.column);
+      if (scendlg::CellFits(text, f.low, f.high)) continue;
       *row = u + 1;
       *column = f.column;
-      *message = QString("Unit %1: %2 is out of range for \"%3\" (%4 to %5). Nothing was saved.")
-                     .arg(u)
-                     .arg(*value)
-                     .arg(kColumns[f.column].header)
-                     .arg(f.low)
-                     .arg(f.high);
+      *message = scendlg::RefusedEntry(QString("Unit %1").arg(u), kColumns[f.column].header, text, f.low, f.high);
       return true;
     }
   }
@@ -528,7 +524,7 @@ bool TFormScenutilMain::StoreReportAndSave(int slot) {
     UnitRecord& unit = gUnit[u];
     if (!unit.inUse) continue;
     const int r = u + 1;
-    auto number = [&](int col) { return toolkit::ParseWholeNumber(Cell(r, col)); };
+    auto number = [&](int col) { return scendlg::CellNumber(Cell(r, col)); };
     SetUnitName(unit, Cell(r, kColName));
     if (const auto v = number(kColOob)) unit.nation = static_cast<uint8_t>(*v >= kNationCount ? 0 : *v);
     if (const auto v = number(kColIdTag)) unit.flagNation = static_cast<uint8_t>(*v);
@@ -586,12 +582,7 @@ void TFormScenutilMain::ButtonTestClick() {
     FillReport();
     EnableLoadedButtons(true);
     LoadedSlot = slot;
-    LabelNat1Name->setText(QString::fromStdString(NationName(gScenario.nation[0])));
-    LabelNat2Name->setText(QString::fromStdString(NationName(gScenario.nation[1])));
-    const int month = gScenario.month, year = gScenario.year;
-    LabelBattleDate->setText(year < 100 ? QString::asprintf("%2.2d/19%2.2d", month, year)
-                                        : QString::asprintf("%2.2d/20%2.2d", month, year - 100));
-    LabelLength->setText(QString("Length: %1").arg(gScenario.gameLength));
+    ShowScenarioLabels();
   } else {
     LabelLoaded->setText("None Loaded");
     EnableLoadedButtons(false);
@@ -604,15 +595,31 @@ void TFormScenutilMain::ButtonTestClick() {
   EditScenarioName->setText(LabelLoaded->text());
 }
 
+void TFormScenutilMain::ShowScenarioLabels() {
+  LabelNat1Name->setText(QString::fromStdString(NationName(gScenario.nation[0])));
+  LabelNat2Name->setText(QString::fromStdString(NationName(gScenario.nation[1])));
+  const int month = gScenario.month, year = gScenario.year;
+  LabelBattleDate->setText(year < 100 ? QString::asprintf("%2.2d/19%2.2d", month, year)
+                                      : QString::asprintf("%2.2d/20%2.2d", month, year - 100));
+  LabelLength->setText(QString("Length: %1").arg(gScenario.gameLength));
+}
+
+// The labels show the scenario header as the dialogs leave it.
 void TFormScenutilMain::SpeedButtonEditClick() {
-  if (scenwright::RunModal(*FormRenationalise) == QDialog::Accepted) ApplyRenationalise();
+  if (scenwright::RunModal(*FormRenationalise) == QDialog::Accepted) {
+    ApplyRenationalise();
+    ShowScenarioLabels();
+  }
 }
 
 void TFormScenutilMain::SpeedButtonRenameClick() {
   if (scenwright::RunModal(*FormScenRenameUnits) == QDialog::Accepted) ApplyRename();
 }
 
-void TFormScenutilMain::SpeedButtonScenariodataClick() { scenwright::RunModal(*FormScenarioData); }
+void TFormScenutilMain::SpeedButtonScenariodataClick() {
+  scenwright::RunModal(*FormScenarioData);
+  ShowScenarioLabels();
+}
 
 void TFormScenutilMain::SpeedButtonScenFormationEditClick() { scenwright::RunModal(*FormFormeditor); }
 

@@ -78,6 +78,8 @@ class TFormScenutilMain : public QMainWindow {
   bool LoadScenarioSlot(int slot);
   void ResetReportGrid();
   void FillReport();
+  // The nations, battle date and length of the scenario header.
+  void ShowScenarioLabels();
   void CheckWeaponsAndAmmo();
   bool IsOobTypeMissing(int nation, int index);
   static bool IsFighterAircraftClass(int unitClass);

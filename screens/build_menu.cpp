@@ -1,5 +1,10 @@
 #include "screens/build_menu.h"
 
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "battle/suppression.h"
 #include "ai/obstacle_lines.h"
 #include "mapgen/building_sites.h"
@@ -83,6 +88,13 @@ constexpr char kDirectionKeys[6] = {'6', '3', '1', '4', '7', '9'};
 
 Menu gBuildMenu;
 
+// What each side bought in the deployment under way, by hex: steps of
+// minefield and of dragon's teeth, wire and trench. Only these come back
+// for a refund; works of the map or the scenario, and the other side's
+// hidden marks, were never paid for here.
+enum Work { kMinesBought, kTeethBought, kWireBought, kTrenchBought, kWorkKinds };
+std::map<std::pair<int, int>, std::array<int, kWorkKinds>> gBought[2];
+
 bool IsFree(const MapObject& o) { return o.x < 1 && o.y < 1; }
 bool StandsOn(const MapObject& o, int x, int y) { return o.x == x && o.y == y; }
 bool IsWireMark(const MapObject& o) { return o.icon == kWireIcon; }
@@ -128,6 +140,19 @@ class BuildMenuState {
 
  private:
   int16_t& Points() const { return gMineBuy2[side_]; }
+
+  int& Bought(Work work, int x, int y) const { return gBought[side_][{x, y}][work]; }
+  void Buy(Work work) { ++Bought(work, bx_, by_); }
+  // Takes one bought step of the work on the build hex back; false when
+  // the side bought none there (the scenario editor takes back anything).
+  bool TakeBack(Work work) {
+    if (gEditorMode == 1) return true;
+    int& n = Bought(work, bx_, by_);
+    if (n <= 0) return false;
+    --n;
+    return true;
+  }
+
   bool HavePoints() const { return Points() > 0; }
 
   // The build hex lies on the side's half of the map (anywhere in the
@@ -197,6 +222,7 @@ class BuildMenuState {
     gMine[bx_][by_] = 1;
     gWire[bx_][by_] = 0;
     --Points();
+    Buy(kMinesBought);
     Place(slot, MineIcon(strength + kStrengthStep), 1);
   }
 
@@ -207,7 +233,7 @@ class BuildMenuState {
     if (slot < 0) return;
     MapObject& o = gLoc[slot];
     const int16_t strength = o.strength;
-    if (strength < kStrengthStep) return;
+    if (strength < kStrengthStep || !TakeBack(kMinesBought)) return;
     o.strength = static_cast<int16_t>(strength - kStrengthStep);
     ++Points();
     if (strength - kStrengthStep == 0) {
@@ -241,6 +267,7 @@ class BuildMenuState {
     o.turretIcon = -1;
     gDragon[bx_][by_] = 1;
     --Points();
+    Buy(kTeethBought);
     Place(slot, TeethIcon(strength), 0);
     HexRecord& h = gBlock[bx_][by_];
     if (h.flags & (HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) {
@@ -256,7 +283,7 @@ class BuildMenuState {
     if (slot < 0) return;
     MapObject& o = gLoc[slot];
     const int16_t strength = o.strength;
-    if (strength < kStrengthStep) return;
+    if (strength < kStrengthStep || !TakeBack(kTeethBought)) return;
     const int16_t left = static_cast<int16_t>(strength - kStrengthStep);
     o.strength = left;
     ++Points();
@@ -286,11 +313,13 @@ class BuildMenuState {
     gMine[bx_][by_] = 0;
     gWire[bx_][by_] = 1;
     --Points();
+    Buy(kWireBought);
   }
 
   void RemoveWire() {
     if (!Allowed() || gMine[bx_][by_] == 1 || gWire[bx_][by_] == 0) return;
     TrenchModeOff();
+    if (!TakeBack(kWireBought)) return;
     const int slot = FirstMarkOnHex(kMarkFirst, kMarkLast, false);
     if (slot >= 0) {
       MapObject& o = gLoc[slot];
@@ -327,6 +356,7 @@ class BuildMenuState {
     if (!Allowed()) return true;
     TrenchModeOff();
     if (!HasTrench()) return false;
+    if (!TakeBack(kTrenchBought)) return false;
     gBlock[bx_][by_].flags &= ~HEX_TRENCH;
     gRiver[bx_][by_] = -1;
     startSet_ = false;
@@ -396,6 +426,21 @@ class BuildMenuState {
     return false;
   }
 
+  static std::vector<bool> TrenchHexes() {
+    std::vector<bool> trench(static_cast<size_t>(kMapColumns) * kMapRows);
+    for (int x = 0; x < gMaxX && x < kMapColumns; ++x)
+      for (int y = 0; y < gMaxY && y < kMapRows; ++y)
+        trench[static_cast<size_t>(x) * kMapRows + y] = (gBlock[x][y].flags & HEX_TRENCH) != 0;
+    return trench;
+  }
+  // The hexes the trench tools just dug were paid for by this side.
+  void NoteNewTrenches(const std::vector<bool>& before) {
+    const std::vector<bool> after = TrenchHexes();
+    for (size_t i = 0; i < after.size(); ++i)
+      if (after[i] && !before[i])
+        ++Bought(kTrenchBought, static_cast<int>(i / kMapRows), static_cast<int>(i % kMapRows));
+  }
+
   // The trench tool's choice of hex c: the start of a trench, a single piece
   // on the start hex, or the line from the start to c. Both ends lie on the
   // side's half of the map, as every work built here.
@@ -410,14 +455,18 @@ class BuildMenuState {
       bx_ = x;
       by_ = y;
     } else if (x == sx_ && y == sy_) {
+      const std::vector<bool> before = TrenchHexes();
       ApplyEditorTool(x, y, kTrenchTool);
+      NoteNewTrenches(before);
       // With no points left the tool laid nothing: no trench tile either.
       if (gBlock[x][y].flags & HEX_TRENCH) gRiver[x][y] = TrenchTileFromNeighbours(x, y, &dir);
       startSet_ = false;
       trenchTool_ = 0;
       AfterTerrainChange();
     } else {
+      const std::vector<bool> before = TrenchHexes();
       lastPiece_ = LayTrenchLine(sx_, sy_, x, y, lastPiece_);
+      NoteNewTrenches(before);
       // A line that left the map or ran out of points may end before c.
       if (gBlock[x][y].flags & HEX_TRENCH) gRiver[x][y] = TrenchTileFromNeighbours(x, y, &dir);
       if (gBlock[sx_][sy_].flags & HEX_TRENCH) gRiver[sx_][sy_] = TrenchTileFromNeighbours(sx_, sy_, &dir);
@@ -530,6 +579,10 @@ class BuildMenuState {
 };
 
 }  // namespace
+
+void ForgetBuildPurchases(int side) {
+  if (side == 0 || side == 1) gBought[side].clear();
+}
 
 void BuildMenu() {
   // Build points belong to side 0 or 1: no other side builds.

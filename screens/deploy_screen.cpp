@@ -92,7 +92,6 @@ constexpr int kMaxGameLength = 90;
 constexpr int kMaxVisibility = 90;
 constexpr int kWireBase = 1000;  // a mark of strength above this is wire
 constexpr int kMineMarkCount = 1000;
-constexpr int kPromptEscape = -9999;
 
 enum : int {
   kDeployFormation = 2,
@@ -689,7 +688,9 @@ class DeployScreenState {
     if (!Editor() && !OnOwnSideOfLine(side_, gCursorX)) return;
     const int formation = gUnit[unit_].formation;
     gSelectedFormation = static_cast<int16_t>(formation);
-    DeployFormationAtCursor(formation);
+    // Outside the editor every unit stands on the side's own side of the
+    // line, wherever the scatter would put it.
+    DeployFormationAtCursor(formation, Editor() ? nullptr : OnOwnSideOfLine);
     ForgetLastClick();
   }
 
@@ -751,9 +752,16 @@ class DeployScreenState {
     }
     WipeMessageBar();
     MessageAt(5, 5, "Saving PBEM Game to slot %d ...\n", static_cast<int>(gPbemSlot));
-    gSavePbemGame(static_cast<int16_t>(side_), 0);
-    MessageAt(5, 15, "PBEM Game saved to slot %d\n", static_cast<int>(gPbemSlot));
-    Delay(2000);
+    if (gSavePbemGame(static_cast<int16_t>(side_), 0)) {
+      MessageAt(5, 15, "PBEM Game saved to slot %d\n", static_cast<int>(gPbemSlot));
+      Delay(2000);
+      return;
+    }
+    // The player must not send or leave a turn that is not on disk: the
+    // failure stays up until a key, and the screen goes on.
+    MessageAt(5, 15, "SAVE FAILED - the PBEM Game was NOT saved to slot %d  (press any key)\n",
+              static_cast<int>(gPbemSlot));
+    WaitForKeyLowered();
   }
 
   void LoadOrUnloadAll() {
@@ -797,7 +805,7 @@ class DeployScreenState {
     const int16_t keptWidth = gPresetRiverWidth;
     if (gWideRiver == 1) {
       int width = InputNumber(kMessageBar, " How wide should the river be? (0-9 (x2)) ");
-      if (width == kPromptEscape) width = 0;
+      if (width == kNoNumber) width = 0;
       gPresetRiverWidth = static_cast<int16_t>(width < 0 ? 0 : (width > 9 ? 9 : width));
     }
     RegenerateLocationMap(1);
@@ -843,7 +851,8 @@ class DeployScreenState {
           std::snprintf(prompt, sizeof prompt, "Deployment line for player 1 (%s) in linked campaign > ",
                         NationName(gScenario.nation[0]).c_str());
           const int answer = InputNumber(kMessageBar, prompt);
-          if (answer != kPromptEscape) gScenario.deployLine[0] = static_cast<int16_t>(answer);
+          if (answer != kNoNumber)
+            gScenario.deployLine[0] = static_cast<int16_t>(answer < 0 ? 0 : answer > gMaxX ? gMaxX : answer);
         }
         return;
       case '0':

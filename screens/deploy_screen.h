@@ -27,7 +27,7 @@ extern uint8_t gMapViewTools;
 // empty its button only says that it is not available yet.
 using DeployUnitServiceFn = void (*)(int16_t unit);
 using DeploySideServiceFn = void (*)(int16_t side);
-using DeployPbemSaveFn = void (*)(int16_t side, int16_t mode);
+using DeployPbemSaveFn = bool (*)(int16_t side, int16_t mode);  // false: not saved
 using DeployServiceFn = void (*)();
 extern DeployUnitServiceFn gChangeUnitScreen;        // change the unit's type
 extern DeploySideServiceFn gSetPlayerControlScreen;  // human or computer sides

@@ -131,8 +131,9 @@ class SortScreen {
     PrintAt(345, 113, "Date Filter");
     Button(kAllDatesId, 324, 127, "ALL DATES", "Show units for all dates");
     Button(kCurrentDateId, 324, 157, "CURRENT DATE", nullptr);
+    // The year as a year, not as it is stored (years from 1900).
     SetHelpText(kCurrentDateId, "Show ONLY units available at this scenario date (%d/%d)", gScenario.month,
-                gScenario.year);
+                1900 + gScenario.year);
 
     static const char* const kSorts[4] = {"DEFAULT SORT", "SORT ON UNIT CLASS", "SORT ON UNIT TYPE",
                                           "SORT ON UNIT AVAILABILITY DATE"};

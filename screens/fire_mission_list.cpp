@@ -238,9 +238,11 @@ int16_t FireMissionUnitList(int16_t spotter, uint8_t showAirZones, int16_t shift
     if (!gSmokeAllowed[u] && !gBombardAllowed[u] && !gClusterAllowed[u]) continue;
     ++listed;
     UnitRecord& r = gUnit[u];
-    // A mission that has fired all its volleys is over. Before the first
-    // turn nothing has fired: the count marks a pre-planned mission then.
-    if (gScenario.turn > 0 && r.targetFireCount >= r.rateOfFire) {
+    // A mission that has fired all its volleys is over. A count of 1 may be
+    // the head start of a mission planned before the battle that has not
+    // fired yet (it reads as fired out for a one-volley unit), so it never
+    // ends a mission here; the bombardment itself ends one that fired.
+    if (r.targetFireCount > 1 && r.targetFireCount >= r.rateOfFire) {
       r.order = ORDER_NONE;
       r.targetFireCount = 0;
     }

@@ -146,8 +146,8 @@ class FireRangeMenuState {
   // The range typed: below 0 is 0, above 255 is 200; Escape keeps the
   // menu open.
   void AskRange() {
-    const int16_t answer = InputNumber(kMessageBar, "Enter a max range (in hexes): ");
-    if (answer == -9999) {
+    const int32_t answer = InputNumber(kMessageBar, "Enter a max range (in hexes): ");
+    if (answer == kNoNumber) {
       redraw_ = true;
       return;
     }

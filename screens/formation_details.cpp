@@ -240,7 +240,7 @@ class CompanyStructureState {
  public:
   CompanyStructureState(int16_t formation, int16_t side) : side_(side) {
     const FormationRecord& form = gForm[formation];
-    if (form.kind == 3 || form.kind == 1) {
+    if (form.kind >= 1 && form.kind <= 3) {
       company_ = formation;
       companyHq_ = form.hqUnit;
     } else {
@@ -282,6 +282,8 @@ class CompanyStructureState {
     SetMessageInk(240);
     if (company.kind == 3)
       PrintAt(50, 37, "STRUCTURE OF BATTLE GROUP HQ (%s COMPANY)", letter.text);
+    else if (company.kind == 2)
+      PrintAt(50, 37, "STRUCTURE OF BATTALION HQ (%s COMPANY)", letter.text);
     else if (company.kind == 1)
       PrintAt(50, 37, "STRUCTURE OF %s COMPANY", letter.text);
     if (IsUnit(companyHq_) && gUnit[companyHq_].coreUnit == 1) PrintAt(400, 37, "CORE");
@@ -490,7 +492,8 @@ class CrossAttachState {
     SetFont(gFont1);
     SetMessageInk(11);
     PrintAt(50, 55, "Platoon Name : %.15s\n", platoon.name);
-    PrintCommander(250, 55, platoon.commander);
+    // The platoon's own line keeps the ink of the lines beside it.
+    PrintCommander(250, 55, platoon.commander, 11);
     SetMessageInk(11);
     int y = 55 + LineHeight();
     if (IsUnit(platoonHq_)) {
@@ -524,7 +527,7 @@ class CrossAttachState {
       const bool core = IsUnit(hq) && gUnit[hq].coreUnit != 0;
       PrintAt(270, 157, core ? "%s Co - %.15s CORE \n" : "%s Co - %.15s \n", companyLetter.text, company.name);
       SetFont(gFont1);
-      PrintCommander(270, 170, company.commander);
+      PrintCommander(270, 170, company.commander, 14);
     }
     PumpAndPresentPane(kWholeScreen);
     redraw_ = false;
@@ -532,9 +535,9 @@ class CrossAttachState {
 
   // A commander line; a formation whose commander is dead says so, as the
   // structure screen does.
-  static void PrintCommander(int x, int y, int commander) {
+  static void PrintCommander(int x, int y, int commander, int ink) {
     if (IsUnit(commander)) {
-      SetMessageInk(14);
+      SetMessageInk(ink);
       PrintAt(x, y, "Commander : %s %.15s\n", RankTitle(commander), gLeader[commander].name);
     } else {
       SetMessageInk(15);
@@ -580,8 +583,13 @@ int16_t DrawFormationDetails(int16_t formation, int16_t commandsStart) {
   gCurrentPane = kWholeScreen;
   gTextLeft = kDetailsX;
   const Letter letter(formation);
-  const bool hqFormation = form.kind == 1 || form.kind == 3;
-  const char* type = form.kind == 1 ? "Company HQ" : form.kind == 3 ? "Battle Group HQ" : "Platoon";
+  // A battalion HQ commands as the company and battle group HQs do: the
+  // platoons attached to it are listed under it.
+  const bool hqFormation = form.kind >= 1 && form.kind <= 3;
+  const char* type = form.kind == 1   ? "Company HQ"
+                     : form.kind == 2 ? "Battalion HQ"
+                     : form.kind == 3 ? "Battle Group HQ"
+                                      : "Platoon";
 
   SetFont(gTqFont4);
   SetMessageInk(14);

@@ -9,6 +9,7 @@
 #include "screens/kept_input.h"
 #include "screens/preferences_screen.h"
 #include "screens/text_pages.h"
+#include "ui/kept_layout.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -140,6 +141,7 @@ class FormationInfoState {
 }  // namespace
 
 void FormationInfoScreen(int16_t nation, int16_t formationType) {
+  const KeptButtonLayout kept;
   FormationInfoState screen(nation, formationType);
   screen.Open();
   screen.Run();

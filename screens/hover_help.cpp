@@ -134,6 +134,11 @@ void ShowUnitPageBox(int row) {
 
 }  // namespace
 
+void RefreshHoverLine() {
+  gHover.lastX = gHover.lastY = -1;
+  gHover.shownUnit = -1;
+}
+
 int16_t ShowHoverInfo(int16_t background, int overMap) {
   // Clearing the help texts starts the hover line afresh.
   if (gHoverHelpGeneration != gHelpTextsCleared) {

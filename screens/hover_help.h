@@ -35,3 +35,6 @@ inline int16_t& gHoverPageY = gHoverBoxY;
 using UnitStatusTextFn = const char* (*)(int unit, int detail);
 extern UnitStatusTextFn gUnitStatusText;
 int16_t ShowHoverInfo(int16_t background, int overMap);  // returns the background in force
+// The next ShowHoverInfo writes the line again although the mouse has not
+// moved: the map under it has changed.
+void RefreshHoverLine();

@@ -324,7 +324,7 @@ class HqMenuState {
     } else if (id == kFixCommandId && gEditorMode == 1) {
       const int level = InputNumber(kPromptPane, "Enter correct level (0=Plt 1=Co 3=BGHQ) :");
       // Escape keeps the level the formation had.
-      if (level != -9999) gForm[current_].kind = static_cast<uint8_t>(level == 1 ? 1 : level == 3 ? 3 : 0);
+      if (level != kNoNumber) gForm[current_].kind = static_cast<uint8_t>(level == 1 ? 1 : level == 3 ? 3 : 0);
       redraw_ = true;
     } else if (id == kCompanyId) {
       gTextBackground = 0;

@@ -13,6 +13,19 @@ struct KeptInput {
   static KeptInput Take() {
     return KeptInput{gPendingKey, gMouseLeft, gMouseRight, gMouseMiddle, gClickPending, gClickX, gClickY};
   }
+  // Back, without losing what arrived while the input was put aside (a
+  // key or click taken at a present in between).
+  void Merge() const {
+    if (!gPendingKey) gPendingKey = key;
+    if (!gClickPending && clickPending) {
+      gClickPending = clickPending;
+      gClickX = clickX;
+      gClickY = clickY;
+    }
+    gMouseLeft = static_cast<uint8_t>(gMouseLeft | left);
+    gMouseRight = static_cast<uint8_t>(gMouseRight | right);
+    gMouseMiddle = static_cast<uint8_t>(gMouseMiddle | middle);
+  }
   void Restore() const {
     gPendingKey = key;
     gMouseLeft = left;

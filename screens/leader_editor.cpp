@@ -10,6 +10,7 @@
 #include "screens/editor_prompts.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "ui/kept_layout.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -203,6 +204,7 @@ class LeaderEditorState {
 
 void LeaderEditorScreen(uint16_t leader) {
   if (leader >= kMaxUnits) return;
+  const KeptButtonLayout kept;
   LeaderEditorState screen(leader);
   screen.Open();
   screen.Run();

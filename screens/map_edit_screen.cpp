@@ -320,7 +320,7 @@ class MapEditState {
       DrawMiniMap(2, 0);
       PumpAndPresentPane(kRightPanel);
       PumpAndPresentPane(kMapPane);
-      id = PollButtons(1);
+      id = PollButtons(1, "MapEditScreen");
     }
     ShowHoverInfo(15, 1);
     if (id == kEscapeId) {
@@ -342,9 +342,11 @@ class MapEditState {
       if (ClickMapHex()) {
         ResetMouseButtons();
         LeftClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
         ResetMouseButtons();
         RightClick(gCursorX, gCursorY);
+        RefreshHoverLine();
       }
     }
     DrawMiniMap(2, 0);

@@ -19,6 +19,7 @@
 #include "screens/slot_screens.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
+#include "ui/list_rows.h"
 #include "ui/map_resources.h"
 #include "ui/map_view.h"
 #include "ui/mini_map.h"
@@ -42,6 +43,7 @@ constexpr int kMaxZoom = 5;
 constexpr int kMapViewSide = 2;
 constexpr int kFirstRowY = 100;
 constexpr int kRowStep = 10;
+constexpr int kValueX = 82, kValueWidth = 21;
 constexpr int kWinterClimate = 99;
 
 Menu gMapGeneratorMenu;
@@ -283,8 +285,10 @@ class MapGeneratorState {
       if (Winter() && (r.id == kGenArid || r.id == kGenSavannah)) continue;
       gCurrentPane = kRightPanel;
       gTextBackground = -1;
-      PrintAt(2, y, "%s", r.label);
-      AddTextButtonAt(r.id, 82, y, menu, "%3.3d", ShownValue(r.id));
+      // One line a row: a bevelled button is taller than the row and would
+      // cover the next one; the label stops short of the value.
+      PrintAt(2, y, "%s", FitToWidth(r.label, kValueX - 4).c_str());
+      AddListCell(menu, r.id, kValueX, y, kValueWidth, kRowStep, "%3.3d", ShownValue(r.id));
       SetButtonDrawHook(menu, r.id, ValueBoxDrawHook);
       RedrawButton(menu, r.id, 0);
       SetHelpText(r.id, "%s", r.help);
@@ -304,7 +308,7 @@ class MapGeneratorState {
       DrawMiniMap(kMapViewSide, 1);
       CentreViewOn(gCursorX, gCursorY, 1, kMapViewSide);
     }
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, "MapGeneratorScreen");
     ShowHoverInfo(15, 1);
     if (id > 1 && id != kEscapeId) {
       ResetMouseButtons();

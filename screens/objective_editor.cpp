@@ -11,6 +11,7 @@
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
 #include "screens/unit_stepping.h"
+#include "ui/kept_layout.h"
 #include "ui/help_text.h"
 #include "ui/map_resources.h"
 #include "ui/map_view.h"
@@ -365,6 +366,7 @@ class ObjectiveEditorState {
 }  // namespace
 
 void ObjectiveEditorScreen() {
+  const KeptButtonLayout kept;
   ObjectiveEditorState screen;
   screen.Open();
   screen.Run();

@@ -152,6 +152,10 @@ class OpFireFilterScreenState {
     SetTitleBarPane(gLayoutRect[kTitleBar][0], gLayoutRect[kTitleBar][1], gLayoutRect[kTitleBar][2],
                     gLayoutRect[kTitleBar][3]);
     if (gScreenWidth == 640) ClearPaneToBackground(kWholeScreen, 1, 0);
+    // The overwatch hex is picked on the map: it is drawn with every
+    // picture of the screen, over the background.
+    SetZoomLevel(gZoom);
+    RedrawMap(0, gCurrentSide);
     gTextBackground = -1;
     WipePaneRecorded(kMessageBar, 0);
     WipePaneRecorded(kRightPanel, 0);
@@ -284,15 +288,15 @@ class OpFireFilterScreenState {
   // else the answer held within 0..255.
   static int AskByte(const char* prompt) {
     SetMessageInk(11);
-    const int16_t answer = InputNumber(kMessageBar, prompt);
-    if (answer == -9999) return -1;
+    const int32_t answer = InputNumber(kMessageBar, prompt);
+    if (answer == kNoNumber) return -1;
     return ClampByte(answer);
   }
 
   void AskRadius() {
     SetMessageInk(11);
-    const int16_t answer = InputNumber(kMessageBar, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : ");
-    if (answer == -9999) return;
+    const int32_t answer = InputNumber(kMessageBar, "Overwatch Radius in Hexes (0=this hex ONLY, -1 CLEAR) : ");
+    if (answer == kNoNumber) return;
     if (answer < 0) {
       work_.overwatchRadius = 0;
       work_.overwatchX = 0;
@@ -302,7 +306,7 @@ class OpFireFilterScreenState {
       // No circle needs to reach past the map, and a larger one only costs
       // a long outline every pass.
       const int16_t widest = static_cast<int16_t>(gMaxX > gMaxY ? gMaxX : gMaxY);
-      work_.overwatchRadius = answer < widest ? answer : widest;
+      work_.overwatchRadius = static_cast<int16_t>(answer < widest ? answer : widest);
     }
     shownRadius_ = work_.overwatchRadius;
   }
@@ -369,9 +373,9 @@ class OpFireFilterScreenState {
         Zoom(-1);
         break;
       case kFindUnit: {
-        // The carrier stands for its passenger; the working copy stays.
-        const int top = TopCarrier(static_cast<int16_t>(unit_));
-        if (gUnit[unit_].carriedBy >= 0 && IsUnitInPlay(top)) unit_ = top;
+        // The unit's own carrier stands for it; the working copy stays.
+        const int carrier = gUnit[unit_].carriedBy;
+        if (IsUnitInPlay(carrier)) unit_ = carrier;
         CentreOnUnit(unit_);
         break;
       }
@@ -383,7 +387,7 @@ class OpFireFilterScreenState {
         break;
       case kNextFormation: {
         int next = FindNextFormationUnit(unit_);
-        if (IsUnitInPlay(next) && gUnit[next].carriedBy >= 0) next = TopCarrier(static_cast<int16_t>(next));
+        if (IsUnitInPlay(next) && IsUnitInPlay(gUnit[next].carriedBy)) next = gUnit[next].carriedBy;
         Select(next);
         break;
       }
@@ -483,9 +487,7 @@ class OpFireFilterScreenState {
         redraw_ = false;
         return;
     }
-    if (leave_) return;
-    SetZoomLevel(gZoom);
-    RedrawMap(0, gCurrentSide);
+    // The redraw that follows draws the map again.
   }
 
   void DrawOverwatchCircle() {
@@ -509,7 +511,6 @@ class OpFireFilterScreenState {
       ResetMouseButtons();
       if (leave_) return;
     } else if (EdgeScroll()) {
-      RedrawMap(0, gCurrentSide);
       redraw_ = true;
     } else if (MiniMapClick(gCurrentSide, 1)) {
       gMouseLeft = 0;
@@ -521,7 +522,6 @@ class OpFireFilterScreenState {
         work_.overwatchX = static_cast<int16_t>(x);
         work_.overwatchY = static_cast<int16_t>(y);
         PlaceTargetMarker(unit_, x, y);
-        RedrawMap(0, gCurrentSide);
         redraw_ = true;
       }
     }

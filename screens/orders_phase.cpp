@@ -286,6 +286,14 @@ class OrdersScreen {
     noUnits_ = unit < 0;
   }
 
+  // A rebuild outside the screen's own loop: the phase's first pass (the
+  // banner, the reinforcements) ran when the phase began, and a redraw
+  // changes no one's sight.
+  void DrawOnly() {
+    firstPass_ = false;
+    drawOnly_ = true;
+  }
+
   void Rebuild() {
     PoolCheck();
     // The click or key that asked for this rebuild was taken by its action
@@ -297,7 +305,7 @@ class OrdersScreen {
     ActivateMenu(&gOrdersMenu);
     gHoverInfoOn = 1;
     gChosenWeapon = 0;
-    if (unit_ >= 0) UpdateSpotting(unit_, SPOT_REFRESH, 1);
+    if (unit_ >= 0 && !drawOnly_) UpdateSpotting(unit_, SPOT_REFRESH, 1);
     ClearHelpTexts();
     SetTitleBarPane(gLayoutRect[4][0], gLayoutRect[4][1], gLayoutRect[4][2], gLayoutRect[4][3]);
     if (gPane[kWholeScreen]) VfxWipePane(gPane[kWholeScreen], 0);
@@ -1188,10 +1196,9 @@ class OrdersScreen {
     for (int w = 0; w < 4; ++w) {
       const int shots = ShotsAvailable(unit_, w, 0);
       if (shots <= best) continue;
-      gHitEstimate = 1;
-      const int chance = HitChance(unit_, u.weaponSlot[w], enemy, range, w);
-      gHitEstimate = 0;
-      if (chance > 0) best = shots;
+      // The full hit chance, with its own draws: the shot that follows
+      // draws on from where the rules leave the numbers.
+      if (HitChance(unit_, u.weaponSlot[w], enemy, range, w) > 0) best = shots;
     }
     const bool sees = gLosList[unit_][enemy] != 0;
     if (sees && best > 0) {
@@ -1233,6 +1240,7 @@ class OrdersScreen {
   bool redraw_ = true;
   bool scrolled_ = false;
   bool firstPass_ = true;
+  bool drawOnly_ = false;
   bool noUnits_ = false;
   bool done_ = false;
 };
@@ -1252,9 +1260,21 @@ void DrawOrdersScreen(int side, int unit) {
   OrdersScreen screen(side);
   gCurrentSide = static_cast<int16_t>(side);
   screen.SetUnit(InUnitRange(unit) ? unit : -1);
+  screen.DrawOnly();
   screen.Rebuild();
   CloseMenu(&gOrdersMenu);
   ClearActiveMenus();
+}
+
+void RedrawBattleScreen() {
+  const int16_t phaseSide = gCurrentSide;
+  if (phaseSide != 0 && phaseSide != 1) return;
+  // The person at the screen sees the battle as the side they play, also
+  // while the computer plays the other side's phase.
+  int view = phaseSide;
+  if (ComputerPlaysSide(phaseSide) && !ComputerPlaysSide(1 - phaseSide)) view = 1 - phaseSide;
+  DrawOrdersScreen(view, -1);
+  gCurrentSide = phaseSide;
 }
 
 int MoveUnitAlongPath(int unit, int x, int y) {

@@ -21,8 +21,12 @@ extern uint8_t gFormationMode;
 void OrdersPhase(int side);
 
 // The whole screen drawn as a rebuild of the loop draws it, for the unit
-// (none when negative).
+// (none when negative); gCurrentSide becomes the side.
 void DrawOrdersScreen(int side, int unit);
+// The battle screen drawn again while no orders screen runs (the keys of
+// the computer's turn and of the end-of-phase passes): as the side the
+// person plays sees it, with gCurrentSide kept.
+void RedrawBattleScreen();
 // A map move order: the unit walks along the path to (x, y) as the screen
 // moves it, the undo record noted first. Returns the hexes moved.
 int MoveUnitAlongPath(int unit, int x, int y);

@@ -10,6 +10,7 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -298,7 +299,6 @@ class PreferencesScreenState {
     const bool side0 = SideZero(c.kind);
     const int bx = side0 ? x + 82 : x + 67;
     const std::string nation = Nation(c.kind);
-    if (side0) PrintCentred(388, y + 7, 548, y + 17, "%s", label);
     Frame(3, side0 ? x + 15 : x, y);
     ShapeButton(i + kIncreaseBase, bx, y + 1, 4);
     ShapeButton(i + kDecreaseBase, bx, y + 13, 9);
@@ -312,11 +312,26 @@ class PreferencesScreenState {
       SetHelpText(i + kDecreaseBase, "%s, %s is %d, press to decrease", nation.c_str(), label, value);
     }
     SetHelpText(i + kEntryBase, "Enter a number");
+    if (side0) PrintRowLabel(bx + 15, 510, y, label);
     const int tx = side0 ? x + 30 : x + 15;
     if (ShownAsDefault(i))
       PrintValue(tx, y, "XXX", 0);
     else
       PrintValue(tx, y, (c.kind == kPercent0 || c.kind == kPercent1) ? "%d%%" : "%d", value);
+  }
+
+  // The label of a row of the two players' values, centred in the gap
+  // between player 1's arrows and player 2's box; a label wider than the gap
+  // takes two lines there instead of running under the arrows.
+  static void PrintRowLabel(int x0, int x1, int y, const char* label) {
+    const std::string text = label;
+    const size_t space = text.rfind(' ');
+    if (TextWidth(label) <= x1 - x0 || space == std::string::npos) {
+      PrintCentred(x0, y + 7, x1, y + 17, "%s", label);
+      return;
+    }
+    PrintCentred(x0, y + 1, x1, y + 11, "%s", text.substr(0, space).c_str());
+    PrintCentred(x0, y + 12, x1, y + 22, "%s", text.substr(space + 1).c_str());
   }
 
   // A value in its box, from x on, centred on the box's rows.
@@ -333,6 +348,8 @@ class PreferencesScreenState {
         if (controls_[i].twoPlayer) continue;
         for (int k = 0; k < 9; ++k)
           SetHelpText(i + 1 + 100 * k, "%s can not be changed in two player games", controls_[i].label);
+        if (TypedPrompt(i))
+          SetHelpText(i + kEntryBase, "%s can not be changed in two player games", controls_[i].label);
       }
     }
     if (TrainingOn()) {
@@ -348,8 +365,10 @@ class PreferencesScreenState {
       return;
     }
     if (id < 1) return;
-    if (TwoPlayerLock() && id <= 900) {
-      const int i = id % 100 - 1;
+    if (TwoPlayerLock()) {
+      // The typed entries are locked as the buttons are: a figure changed
+      // in the middle of a two-player battle would travel in the turn file.
+      const int i = id >= 1000 ? id - kEntryBase : id <= 900 ? id % 100 - 1 : -1;
       if (i >= 0 && i < kShownPrefs && !controls_[i].twoPlayer) return;
     }
     if (id <= 99) {
@@ -403,16 +422,17 @@ class PreferencesScreenState {
     const char* prompt = TypedPrompt(i);
     if (!prompt) return;
     if (IsQuality(kind) && TrainingOn()) return;
+    // Escape, or an answer that is no number, keeps the value.
+    const int32_t answer = InputNumber(kPromptPane, prompt);
+    redraw_ = true;
+    if (answer == kNoNumber) return;
     if (IsPoints(kind)) {
-      unsigned points = static_cast<uint16_t>(InputNumberClamped(kPromptPane, prompt));
-      if (points > 65000) points = 65000;
+      int32_t points = answer > 65000 ? 65000 : answer;
       if (points < 100) points = 0;
       Value(i) = static_cast<int16_t>(static_cast<uint16_t>(points));
     } else {
-      // Escape gives -9999, which the range turns into the minimum.
-      Value(i) = static_cast<int16_t>(Held(InputNumber(kPromptPane, prompt), rules_[kind]));
+      Value(i) = static_cast<int16_t>(Held(answer, rules_[kind]));
     }
-    redraw_ = true;
   }
 
   Control controls_[kShownPrefs];
@@ -432,6 +452,7 @@ void SetInks(const uint8_t (&inks)[6]) {
 }  // namespace
 
 void PreferencesScreen(uint8_t unlocked, uint8_t mapSize) {
+  const KeptButtonLayout kept;
   PreferencesScreenState screen(unlocked, mapSize);
   screen.Open();
   screen.Run();

@@ -292,11 +292,10 @@ class RallyPointScreenState {
     ClearMessagePane();
     {
       // The panel forgets the mouse buttons; a click made before it drew is
-      // still the player's. It presents nothing itself: the screen is
-      // presented whole just after, so no input arrives while it draws.
+      // still the player's, and one that comes while it is shown too.
       const KeptInput input = KeptInput::Take();
-      UnitInfoPanel(shown_, 0);
-      input.Restore();
+      UnitInfoPanel(shown_, 1);
+      input.Merge();
     }
     PresentScreen();
     rebuild_ = false;

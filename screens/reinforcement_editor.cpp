@@ -17,6 +17,31 @@ constexpr int kFullArrivalChance = 100;
 // The map object's coordinates as the unit record stores them: low bytes.
 uint8_t LowByte(int16_t v) { return static_cast<uint8_t>(v & 0xFF); }
 
+// The unit's present hex as its stored hex. A unit off the map has none
+// there: it takes the middle of its home edge, and the message bar says so.
+// Returns false for such a unit.
+bool NoteStoredHex(int16_t unit) {
+  UnitRecord& u = gUnit[unit];
+  const int x = gLoc[unit].x, y = gLoc[unit].y;
+  if (ArrivalHexOnMap(x, y)) {
+    u.arrivalX = LowByte(gLoc[unit].x);
+    u.arrivalY = LowByte(gLoc[unit].y);
+    return true;
+  }
+  HomeEdgeHex(u.side, &u.arrivalX, &u.arrivalY);
+  return false;
+}
+
+void OffTheMapNotice(int16_t unit) {
+  const UnitRecord& u = gUnit[unit];
+  WipePaneRecorded(kMessagePane, 15);
+  gCurrentPane = kMessagePane;
+  PrintAt(3, 3, "%.15s is off the map: it takes hex %d,%d on its home edge", u.name, u.arrivalX,
+          u.arrivalY);
+  PumpAndPresent();
+  Delay(1000);
+}
+
 }  // namespace
 
 const char* AuxiliaryUnitMessageText(int n) {
@@ -51,10 +76,9 @@ void AuxiliaryUnitMessage(int n) {
 void ReinforcementDataPrompt(int16_t unit) {
   if (!IsUnitIndex(unit)) return;
   UnitRecord& u = gUnit[unit];
-  u.arrivalX = LowByte(gLoc[unit].x);
-  u.arrivalY = LowByte(gLoc[unit].y);
+  const bool onMap = NoteStoredHex(unit);
   u.arrivalChance = kFullArrivalChance;
-  // Escape answers -9999, which clears like 0 does.
+  // Escape (or no number) clears like 0 does.
   const int turn = InputNumber(kMessagePane, "Reinforcement turn (Max 50, 0 clears) : ");
   if (turn <= 0) {
     u.reinforceTurn = 0;
@@ -69,6 +93,8 @@ void ReinforcementDataPrompt(int16_t unit) {
   if (chance >= kLowestArrivalChance)
     u.arrivalChance = static_cast<uint8_t>(chance < kFullArrivalChance ? chance : kFullArrivalChance);
   SetChainReinforcementTurn(unit, u.reinforceTurn);
+  // A battery that lives off the map comes into play off it: no hex to tell.
+  if (!onMap && !u.offMapClass) OffTheMapNotice(unit);
 }
 
 void ToggleAuxiliaryStatus(int16_t unit) {
@@ -90,8 +116,7 @@ void ToggleAuxiliaryStatus(int16_t unit) {
   if (u.reinforceTurn) {
     // arrival hex kept
   } else if (u.auxiliary == 2) {
-    u.arrivalX = LowByte(gLoc[unit].x);
-    u.arrivalY = LowByte(gLoc[unit].y);
+    if (!NoteStoredHex(unit)) OffTheMapNotice(unit);
   } else {
     u.arrivalX = 0;
     u.arrivalY = 0;

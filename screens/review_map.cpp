@@ -16,6 +16,7 @@
 #include "screens/unit_detail_screen.h"
 #include "screens/unit_info_panel.h"
 #include "screens/unit_stepping.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
@@ -380,6 +381,7 @@ class ReviewScreen {
 }  // namespace
 
 void ReviewMapScreen() {
+  const KeptButtonLayout keptLayout;
   const KeptSecrets kept;
   ReviewScreen screen;
   screen.Open();
@@ -388,11 +390,46 @@ void ReviewMapScreen() {
   kept.Restore();
 }
 
+namespace {
+
+// Takes the unit out of its passenger chain with both ends of each link:
+// a passenger is spliced out (the unit above carries the one below), a
+// carrier sets every unit of its chain down on its own hex.
+void LeaveTheChain(int16_t u) {
+  UnitRecord& r = gUnit[u];
+  const int16_t above = r.carriedBy;
+  const int16_t below = r.passenger;
+  const bool linkedAbove = IsUnitIndex(above) && gUnit[above].passenger == u;
+  if (linkedAbove) {
+    gUnit[above].passenger = IsUnitIndex(below) && gUnit[below].carriedBy == u ? below : int16_t{-1};
+    if (IsUnitIndex(below) && gUnit[below].carriedBy == u) gUnit[below].carriedBy = above;
+    return;
+  }
+  const int16_t x = gLoc[u].x, y = gLoc[u].y;
+  const bool onMap = x >= 0 && x < gMaxX && y >= 0 && y < gMaxY;
+  int16_t p = below, from = u;
+  for (int steps = 0; steps < kMaxUnits && IsUnitIndex(p) && gUnit[p].carriedBy == from; ++steps) {
+    UnitRecord& q = gUnit[p];
+    const int16_t next = q.passenger;
+    q.carriedBy = -1;
+    q.passenger = -1;
+    if (onMap) {
+      PlaceObject(p, x, y);
+      q.offMap = 0;
+    }
+    from = p;
+    p = next;
+  }
+}
+
+}  // namespace
+
 void ClearCrewsAndLosses(int16_t side) {
   for (int u = 0; u < kMaxUnits; ++u) {
     UnitRecord& r = gUnit[u];
     if (r.side != side || !r.inUse) continue;
     if (r.unitClass != kCrewClass && r.status < STATUS_DESTROYED) continue;
+    LeaveTheChain(static_cast<int16_t>(u));
     RemoveObject(static_cast<int16_t>(u));
     r.offMap = 1;
     r.passenger = -1;

@@ -6,6 +6,7 @@
 
 #include "runtime/data_paths.h"
 #include "ui/help_text.h"
+#include "ui/list_rows.h"
 #include "ui/text_file.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
@@ -126,6 +127,17 @@ void WriteGameTitle(int slot) { WriteSaveComment(slot, 0); }
 void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
 void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
 
+// The title's list rows reach the right edge of the list's box.
+constexpr int kListRowWidth = 314 - 125;
+
+// Row i of a slot list page: the slot's number and its title as a list
+// row (button firstId + i).
+void AddSlotRow(Menu* menu, int firstId, int i, int slot, const char* title) {
+  constexpr int kTop = 70, kPitch = 14;
+  PrintAt(300, kTop + kPitch * i, "%3.3d", slot);
+  AddListCell(menu, firstId + i, 333, kTop + kPitch * i, 600 - 333, kPitch, "%s", title);
+}
+
 void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
   backdrop.Open(menu);
   PrintAt(s.titleX, 45, "%s", s.title);
@@ -133,9 +145,7 @@ void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, i
     const int slot = first + i;
     if (slot > s.lastSlot) break;
     s.readTitle(slot);
-    PrintAt(300, 70 + 14 * i, "%3.3d", slot);
-    AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, menu, "%s",
-                    s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
+    AddSlotRow(menu, kFirstSlotButton, i, slot, s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
   }
   if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, menu, "PREVIOUS");
   if (first + kSlotsPerPage <= s.lastSlot) AddTextButtonAt(kNextId, 400, 432, menu, "NEXT");
@@ -189,10 +199,12 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   return true;
 }
 
-void RunSaveList(const SaveListSpec& s) {
+// The slot saved in, -1 when the list was left without saving.
+int RunSaveList(const SaveListSpec& s) {
   Backdrop backdrop;
   Menu menu;
   int first = 0;
+  int saved = -1;
   for (;;) {
     DrawSaveList(s, backdrop, &menu, first);
     const int16_t id = WaitForButton();
@@ -203,11 +215,15 @@ void RunSaveList(const SaveListSpec& s) {
       if (first + kSlotsPerPage <= s.lastSlot) first += kSlotsPerPage;
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
       const int slot = first + id - kFirstSlotButton;
-      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) break;
+      if (slot <= s.lastSlot && PromptAndSave(s, backdrop, slot)) {
+        saved = slot;
+        break;
+      }
     }
   }
   CloseMenu(&menu);
   ResetMouseButtons();
+  return saved;
 }
 
 const char* EmptyListText(int kind, int slot, char* buffer, int size) {
@@ -273,7 +289,7 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
-void SaveGameScreen(int turnFile) {
+int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
                              396,
                              turnFile ? kLastTurnFileSlot : kLastSlot,
@@ -283,7 +299,7 @@ void SaveGameScreen(int turnFile) {
                              turnFile ? ReadTurnTitle : ReadGameTitle,
                              turnFile ? WriteTurnTitle : WriteGameTitle,
                              DefaultTitle::kGame};
-  RunSaveList(spec);
+  return RunSaveList(spec);
 }
 
 void SaveMapScreen() {
@@ -342,7 +358,7 @@ void LoadListScreen(int kind, int first) {
     char empty[48];
     if (!title[0]) title = EmptyListText(kind, slot, empty, sizeof empty);
     PrintAt(90, 66 + 10 * i, "%3.3d", slot);
-    AddTextButtonAt(kListFirstButton + i, 125, 66 + 10 * i, &gLoadListMenu, "%s", title);
+    AddListCell(&gLoadListMenu, kListFirstButton + i, 125, 66 + 10 * i, kListRowWidth, 10, "%s", title);
   }
   if (first > 0) {
     AddTextButtonAt(kListPrevious, 175, 330, &gLoadListMenu, "PREVIOUS");
@@ -365,9 +381,8 @@ bool ScenarioListScreen(int* slot) {
     PrintAt(400, 45, "SCENARIO LIST");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadScenarioComment(first + i);
-      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
-      AddTextButtonAt(kListFirstButton + i, 333, 70 + 14 * i, &menu, "%s",
-                      gScenarioTitle[0] ? gScenarioTitle : "-- Empty Scenario --");
+      AddSlotRow(&menu, kListFirstButton, i, first + i,
+                 gScenarioTitle[0] ? gScenarioTitle : "-- Empty Scenario --");
       if (first + i == chosen) SetButtonState(&menu, kListFirstButton + i, kButtonPressed);
     }
     if (chosen >= 0) {
@@ -421,9 +436,7 @@ bool LoadMapScreen() {
     PrintAt(400, 45, "LOAD MAP LIST ");
     for (int i = 0; i < kSlotsPerPage; ++i) {
       ReadMapComment(first + i);
-      PrintAt(300, 70 + 14 * i, "%3.3d", first + i);
-      AddTextButtonAt(kFirstSlotButton + i, 333, 70 + 14 * i, &menu, "%s",
-                      gMapTitle[0] ? gMapTitle : "-- Empty --");
+      AddSlotRow(&menu, kFirstSlotButton, i, first + i, gMapTitle[0] ? gMapTitle : "-- Empty --");
     }
     if (first > 0) AddTextButtonAt(kPreviousId, 300, 432, &menu, "Previous");
     if (first + kSlotsPerPage <= kLastSlot) AddTextButtonAt(kNextId, 400, 432, &menu, "Next");
@@ -467,19 +480,21 @@ bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); 
 void ShowLoadFailureBox() {
   int dx, dy;
   CentringOffsets(&dx, &dy);
-  const int popup = OpenPopupPane(190 + dx, 41 + dy, 450 + dx, 55 + dy);
+  // The reason goes under the notice: a damaged file is refused saying why.
+  const int popup = OpenPopupPane(120 + dx, 41 + dy, 520 + dx, 69 + dy);
   if (popup < 0) return;
   const VfxPane* pane = gPane[popup];
   VfxWipePane(pane, 15);
-  VfxDrawLine(pane, 0, 0, 258, 0, 0, 14);
-  VfxDrawLine(pane, 258, 0, 258, 12, 0, 14);
-  VfxDrawLine(pane, 258, 12, 0, 12, 0, 14);
-  VfxDrawLine(pane, 0, 12, 0, 0, 0, 14);
+  VfxDrawLine(pane, 0, 0, 398, 0, 0, 14);
+  VfxDrawLine(pane, 398, 0, 398, 26, 0, 14);
+  VfxDrawLine(pane, 398, 26, 0, 26, 0, 14);
+  VfxDrawLine(pane, 0, 26, 0, 0, 0, 14);
   const int kept = gCurrentPane;
   gCurrentPane = popup;
-  PrintCentred(1, 1, 260, 12, "Save game failed to load !!!\n");
+  PrintCentred(1, 1, 400, 12, "Save game failed to load !!!\n");
+  if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
   gCurrentPane = kept;
   PresentScreen();
-  DelayOrInput(1000);
+  DelayOrInput(gContainerError[0] ? 4000 : 1000);
   ClosePopupPane(popup);
 }

@@ -46,7 +46,8 @@ void WriteTournamentComment(int slot);
 // "T%d%s, %3.3s vs %3.3s, %d/%d" and the mark, for the battle in hand.
 void DefaultSaveTitle(char* out, int size);
 
-void SaveGameScreen(int turnFile);
+// The slot the game was saved in, -1 when the list was left without saving.
+int SaveGameScreen(int turnFile);
 void SaveMapScreen();
 void SaveScenarioScreen();
 void TournamentSaveScreen();

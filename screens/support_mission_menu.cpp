@@ -1,6 +1,9 @@
 #include "screens/support_mission_menu.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "battle/air_planning.h"
 #include "battle/bombardment.h"
@@ -65,6 +68,9 @@ constexpr int kArrowCursor = 0;
 constexpr int kGunsightCursor = 1;
 constexpr int kTextFrame = 20;  // menubut1.shp
 constexpr int kLastPlannedTurn = 42;
+constexpr const char* kClearLabel = "Clear dark hexes";
+constexpr int kClearLabelX = 115;
+constexpr int kLabelGap = 4;
 // A hex beyond line of sight and attack range reads 99 or more.
 constexpr int kInReach = 98;
 
@@ -167,9 +173,19 @@ class SupportMissionMenuState {
   bool BeforeFirstTurn() const { return gScenario.turn < 1; }
   bool AirView() const { return view_ != View::kBombard; }
 
-  void Label(int x, int y, const char* text) {
+  // Where a label of the panel starts: at x, unless it would run past the
+  // panel's right edge; then it ends at that edge.
+  static int LabelLeft(int x, const char* text) {
+    std::string ink(text);
+    ink.erase(ink.find_last_not_of(' ') + 1);
+    const int right = gPaneRect[kRightPanel][2] - gPaneRect[kRightPanel][0];
+    const int width = TextWidth(ink.c_str());
+    return x + width <= right ? x : std::max(0, right - width);
+  }
+
+  static void Label(int x, int y, const char* text) {
     gCurrentPane = kRightPanel;
-    PrintAt(x, y, "%s", text);
+    PrintAt(LabelLeft(x, text), y, "%s", text);
   }
 
   void Draw() {
@@ -244,15 +260,24 @@ class SupportMissionMenuState {
     AddCaptioned(kSwitchView, 225, switchY, kNext[v]);
     SetHelpText(kSwitchView, "%s", kNextHelp[v]);
     if (before) {
-      gCurrentPane = kRightPanel;
-      PrintAt(212, 365, "Priority tgt hex (%d)", PriorityTargetAllowance(side_));
+      char priority[40];
+      std::snprintf(priority, sizeof priority, "Priority tgt hex (%d)", PriorityTargetAllowance(side_));
+      // It shares its line with "Air Entry and Exit" and "Clear dark
+      // hexes"; kept inside the panel it may reach back over the second:
+      // then it stands a line higher, under the switch button.
+      const int clearRight = kClearLabelX + TextWidth(kClearLabel);
+      const int y = LabelLeft(212, priority) < clearRight + kLabelGap ? 365 - FontHeight(gFont) : 365;
+      Label(212, y, priority);
       AddCaptioned(kPriorityTarget, 225, 380, "Target");
       SetHelpText(kPriorityTarget, "%s", "Toggle to make hex a priority target on/off");
+      // The widened panel reaches in under the title bar: the line starts
+      // below it.
+      const int turnY = std::max(15, gPaneRect[kTitleBar][3] - gPaneRect[kRightPanel][1]);
       gCurrentPane = kRightPanel;
       if (AirView()) {
-        PrintAt(122, 15, "Entry Turn: %d", gEntryTurn);
+        PrintAt(122, turnY, "Entry Turn: %d", gEntryTurn);
       } else {
-        PrintAt(122, 15, "Bombardment Turn: %d", gBombardTurn);
+        PrintAt(122, turnY, "Bombardment Turn: %d", gBombardTurn);
       }
       AddShape(kLaterTurn, 141, 401, 926, '+');
       AddShape(kEarlierTurn, 171, 401, 931, '-');
@@ -264,7 +289,7 @@ class SupportMissionMenuState {
         SetHelpText(kEarlierTurn, "Artillery Bombardment turn is %d, press to decrease", gBombardTurn);
       }
     }
-    Label(115, 365, "Clear dark hexes");
+    Label(kClearLabelX, 365, kClearLabel);
     AddCaptioned(kClearDark, 122, 380, "Clear");
     SetHelpText(kClearDark, "%s", "Clear dark hexes");
   }
@@ -320,16 +345,23 @@ class SupportMissionMenuState {
     CentreViewOn(gCursorX, gCursorY, 0, side_);
   }
 
-  void ToggleBlastCircles() {
-    gShowBlastCircles = gShowBlastCircles ? 0 : 1;
+  // A line in the message bar for a second.
+  static void Tell(const char* text) {
     WipePaneRecorded(kMessageBar, 12);
     gCurrentPane = kMessageBar;
     gTextBackground = -1;
     SetMessageInk(11);
-    PrintAt(20, 4, "%s", gShowBlastCircles ? "Blast Circle Display is ON" : "Blast Circle Display is OFF");
+    PrintAt(20, 4, "%s", text);
     PumpAndPresentPane(kMessageBar);
     Delay(1000);
   }
+
+  void ToggleBlastCircles() {
+    gShowBlastCircles = gShowBlastCircles ? 0 : 1;
+    Tell(gShowBlastCircles ? "Blast Circle Display is ON" : "Blast Circle Display is OFF");
+  }
+
+  static bool OnMapHex(int x, int y) { return x >= 1 && x <= gMaxX - 1 && y >= 1 && y <= gMaxY - 1; }
 
   void MoveCurrentTo(int x, int y) {
     currentX_ = x;
@@ -348,6 +380,12 @@ class SupportMissionMenuState {
   static bool TargetSet(const UnitRecord& r) { return r.targetX > 0 && r.targetY > 0; }
 
   void GiveMission(int u, int16_t order) {
+    // Without a target hex an off-map battery or an aircraft would fire at
+    // the map's corner.
+    if (!OnMapHex(currentX_, currentY_)) {
+      Tell("Choose a target hex on the map first");
+      return;
+    }
     UnitRecord& r = gUnit[u];
     r.order = order;
     if (order == ORDER_BOMBARD) {
@@ -513,6 +551,15 @@ class SupportMissionMenuState {
   void ShiftTo(int x, int y) {
     UnitRecord& r = gUnit[shifting_];
     if (HexDistance(static_cast<int16_t>(x), static_cast<int16_t>(y), r.targetX, r.targetY) > 2) return;
+    // A unit without a mission becomes a bombardment only when the list
+    // lets it fire one.
+    if (r.order == ORDER_NONE && !gBombardAllowed[shifting_]) {
+      char text[80];
+      std::snprintf(text, sizeof text, "%.15s can not bombard the target hex", r.name);
+      shifting_ = -1;
+      Tell(text);
+      return;
+    }
     r.targetX = static_cast<uint8_t>(x);
     r.targetY = static_cast<uint8_t>(y);
     const int year = gScenario.year;
@@ -583,6 +630,8 @@ class SupportMissionMenuState {
       if (!redraw_ && EdgeScroll()) {
         RedrawMap(0, gCurrentSide);
         redraw_ = true;
+        // The key waits for the next pass.
+        if (key) gPendingKey = key;
       } else if (key == 'r' || key == 'R') {
         ToggleBlastCircles();
         redraw_ = true;

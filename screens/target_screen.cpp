@@ -7,11 +7,13 @@
 #include "battle/line_of_sight.h"
 #include "battle/suppression.h"
 #include "battle/weapon_choice.h"
+#include "platform/sal.h"
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
 #include "screens/hover_help.h"
+#include "screens/kept_input.h"
 #include "screens/sight_shading.h"
 #include "screens/unit_info_panel.h"
 #include "ui/help_text.h"
@@ -85,7 +87,9 @@ void SetHelpTexts() {
   SetHelpText(kQuit, "%s", "Exit without Setting Target\n");
 }
 
-void Rebuild(int unit, int target) {
+// A rebuild while the screen runs keeps what was typed or clicked during
+// its redraw; the first one starts the screen afresh.
+void Rebuild(int unit, int target, bool keepInput) {
   LayoutScreenPanes(1);
   ActivateMenu(&gTargetMenu);
   LoadScreenShape("newbut.shp");
@@ -114,7 +118,10 @@ void Rebuild(int unit, int target) {
   PumpAndPresent();
   gCurrentPane = 1;
   SetFont(gTqFont1);
-  OpenMenu(&gTargetMenu, 4, 5, -1, "   TARGET   \n");
+  if (keepInput)
+    ReopenMenu(&gTargetMenu, 4, 5, -1, "   TARGET   \n");
+  else
+    OpenMenu(&gTargetMenu, 4, 5, -1, "   TARGET   \n");
   SetFont(gTqFont4);
   AddButton(kNext, 4, 30, 200, 'n');
   AddButton(kPrevious, 36, 30, 210, 'p');
@@ -193,11 +200,14 @@ void TargetScreen(int unit, int currentTarget) {
   WipeScreen(0);
   ClearHelpTexts();
   bool rebuild = true;
+  bool opened = false;
   bool leave = false;
   while (!leave) {
+    SalServeMessages();
     if (rebuild) {
-      Rebuild(unit, gTargetList[shown]);
+      Rebuild(unit, gTargetList[shown], opened);
       rebuild = false;
+      opened = true;
     }
     SetHelpTexts();
     const int16_t id = PollButtons(1);

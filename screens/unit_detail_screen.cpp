@@ -117,7 +117,7 @@ class UnitDetailState {
         Draw();
         SetFont(gTqFont4);
       }
-      const int16_t id = PollButtons(1);
+      const int16_t id = PollButtons(1, "UnitDetailScreen");
       ShowHoverInfo(0, 0);
       Act(id);
       PresentScreen();
@@ -523,8 +523,9 @@ class UnitDetailState {
       u.hexesMoved = AddMoves(u.hexesMoved, 1);
       changed_ = 1;
     }
-    // Drawn again before the battle too, so the flight word shows the landing.
-    return true;
+    // Before the battle (and in the editor) a landing asks for no redraw:
+    // the flight word changes with the next picture.
+    return InBattle();
   }
 
   int16_t unit_;

@@ -17,6 +17,7 @@
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
 #include "screens/leader_editor.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/map_resources.h"
@@ -364,7 +365,8 @@ class UnitEditorState {
       ShowWeaponPickList(unitClass_, page);
       std::snprintf(prompt, sizeof prompt, "Weapon %d ID : ", s + 1);
       long n = 0;
-      if (!AskEditorNumber(prompt, &n)) n = -9999;
+      // Escape keeps the weapon the slot holds.
+      if (!AskEditorNumber(prompt, &n)) return;
       if (n == -1 || n == -2 || n == -3) {
         page = static_cast<int>(-n);
         continue;
@@ -495,6 +497,7 @@ class UnitEditorState {
 
 void UnitEditorScreen(int16_t unit) {
   if (!IsUnitIndex(unit)) return;
+  const KeptButtonLayout kept;
   UnitEditorState screen(unit);
   screen.Open();
   screen.Run();

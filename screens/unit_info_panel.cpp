@@ -265,9 +265,10 @@ void UnitQuickInfo(int unit) {
   } else {
     PumpAndPresent();
   }
-  gPendingKey = 0;
+  // A key typed while the box was drawn answers it.
   ResetMouseButtons();
   while (!gPendingKey && !gMouseLeft && !gMouseRight) {
+    WaitingForInput();
     SalServeMessages();
     PresentScreen();
   }

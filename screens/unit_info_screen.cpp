@@ -1,5 +1,6 @@
 #include "screens/unit_info_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
 #include "screens/oob_entry.h"
+#include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
 #include "ui/panes.h"
@@ -23,6 +25,14 @@ namespace {
 
 constexpr int kAircraftKind = 7;
 constexpr int kLabelX = 50, kValueX = 180;
+// The sheet is taller than the page in one column: the armour goes to a
+// second column, under the picture, and the unit's text below it.
+constexpr int kRightColumnX = 224;
+constexpr int kPictureX = 430, kPictureTop = 140, kPictureHeight = 80;
+constexpr int kTextBoxLeft = 220, kTextBoxTop = 250, kTextBoxRight = 590;
+constexpr int kExitLineX = 35, kExitLineY = 445;
+// Between the last line of the unit's text and the exit line.
+constexpr int kExitLineGap = 5;
 
 bool AirStrikeClass(int c) { return ClassIn(static_cast<uint8_t>(c), {44, 62, 214, 215, 223, 253}); }
 bool AirAndAirDefenceClass(int c) {
@@ -49,13 +59,17 @@ const char* WeaponNote(int weaponClass) {
   }
 }
 
-// A label and its value on one line; the line's ink, when it has one of its
-// own, gives way to ink 10 after it.
+// A label and its value on one line of the column that starts at left; the
+// line's ink, when it has one of its own, gives way to ink 10 after it.
+template <typename... Args>
+void LineFrom(int left, const char* label, const char* format, Args... args) {
+  const int y = gTextY;
+  PrintAt(left, y, "%s", label);
+  PrintAt(left + kValueX - kLabelX, y, format, args...);
+}
 template <typename... Args>
 void Line(const char* label, const char* format, Args... args) {
-  const int y = gTextY;
-  PrintAt(kLabelX, y, "%s", label);
-  PrintAt(kValueX, y, format, args...);
+  LineFrom(kLabelX, label, format, args...);
 }
 template <typename... Args>
 void InkLine(int ink, const char* label, const char* format, Args... args) {
@@ -129,31 +143,35 @@ void AmmoTable(const OobEntry& e, int cls) {
   }
 }
 
-void ArmourBlock(const OobEntry& e, int cls, int kind) {
-  PrintAt(kLabelX, gTextY, "\n");
+// The armour lines from (left, top), laid out as they would be from x 50;
+// returns where the line after them starts (top when there are none).
+int ArmourBlock(const OobEntry& e, int cls, int kind, int left, int top) {
+  const auto at = [left](int x) { return left + x - kLabelX; };
+  SetTextCursor(left, top);
+  SetMessageInk(10);
   if (kind == kAircraftKind) {
-    Line("Durability", " %2d \n", e.Byte(kOobUnitArmour, 0));
-    Line("Armour", " %2d \n\n", e.Byte(kOobUnitArmour, 1));
-    return;
+    LineFrom(left, "Durability", " %2d \n", e.Byte(kOobUnitArmour, 0));
+    LineFrom(left, "Armour", " %2d \n\n", e.Byte(kOobUnitArmour, 1));
+    return gTextY;
   }
-  if (kind <= 1 && cls != 0) return;
+  if (kind <= 1 && cls != 0) return top;
   SetMessageInk(14);
-  PrintAt(224, gTextY, "F   S   R   T \n\n");
+  PrintAt(at(224), top, "F   S   R   T \n\n");
   SetMessageInk(10);
   const auto steel = [&](int k) { return e.Byte(kOobUnitArmour, k); };
   const auto heat = [&](int k) { return e.Byte(kOobUnitArmour, 7 + k); };
   int y = gTextY;
-  PrintAt(kLabelX, y, "Armour Hull (Steel)");
-  PrintAt(204, y, " %3d %3d %3d \n", steel(0), steel(1), steel(2));
+  PrintAt(left, y, "Armour Hull (Steel)");
+  PrintAt(at(204), y, " %3d %3d %3d \n", steel(0), steel(1), steel(2));
   y = gTextY;
-  PrintAt(kLabelX, y, "Armour Turret (Steel)");
-  PrintAt(204, y, " %3d %3d %3d %3d \n\n", steel(3), steel(4), steel(5), steel(6));
+  PrintAt(left, y, "Armour Turret (Steel)");
+  PrintAt(at(204), y, " %3d %3d %3d %3d \n\n", steel(3), steel(4), steel(5), steel(6));
   y = gTextY;
-  PrintAt(kLabelX, y, "Armour Hull (HEAT)");
-  PrintAt(204, y, " %3d %3d %3d \n", heat(0), heat(1), heat(2));
+  PrintAt(left, y, "Armour Hull (HEAT)");
+  PrintAt(at(204), y, " %3d %3d %3d \n", heat(0), heat(1), heat(2));
   y = gTextY;
-  PrintAt(kLabelX, y, "Armour Turret (HEAT)");
-  PrintAt(204, y, " %3d %3d %3d %3d \n\n", heat(3), heat(4), heat(5), heat(6));
+  PrintAt(left, y, "Armour Turret (HEAT)");
+  PrintAt(at(204), y, " %3d %3d %3d %3d \n\n", heat(3), heat(4), heat(5), heat(6));
   // Reactive armour above 10 is the advanced kind, of strength value - 10.
   int era[7];
   char mark[7];
@@ -163,13 +181,14 @@ void ArmourBlock(const OobEntry& e, int cls, int kind) {
     era[k] = v > 10 ? v - 10 : v;
   }
   y = gTextY;
-  PrintAt(kLabelX, y, "Armour Hull (ERA)");
-  PrintAt(210, y, " %c%-2d %c%-2d %c%-2d \n", mark[0], era[0], mark[1], era[1], mark[2], era[2]);
+  PrintAt(left, y, "Armour Hull (ERA)");
+  PrintAt(at(210), y, " %c%-2d %c%-2d %c%-2d \n", mark[0], era[0], mark[1], era[1], mark[2], era[2]);
   y = gTextY;
-  PrintAt(kLabelX, y, "Armour Turret (ERA)");
-  PrintAt(210, y, " %c%-2d %c%-2d %c%-2d %c%-2d \n", mark[3], era[3], mark[4], era[4], mark[5], era[5], mark[6],
-          era[6]);
-  PrintAt(kLabelX, gTextY, " (A=ADVANCED ERA)\n\n");
+  PrintAt(left, y, "Armour Turret (ERA)");
+  PrintAt(at(210), y, " %c%-2d %c%-2d %c%-2d %c%-2d \n", mark[3], era[3], mark[4], era[4], mark[5], era[5],
+          mark[6], era[6]);
+  PrintAt(left, gTextY, " (A=ADVANCED ERA)\n\n");
+  return gTextY;
 }
 
 void ElectronicLine(const OobEntry& e, int cls, int kind) {
@@ -255,7 +274,7 @@ void ComposePage(int16_t unit, int16_t nation, bool last, int ox, int oy) {
   gTextBackground = -1;
   gCurrentPane = 5;
   SetMessageInk(243);
-  PrintAt(35, 445, "(Click on this screen or press any key to exit)\n");
+  PrintAt(kExitLineX, kExitLineY, "(Click on this screen or press any key to exit)\n");
 
   // Entry 0 holds no unit, and numbers past the unit columns hold none
   // either: such a page shows only how to leave it.
@@ -272,16 +291,21 @@ void ComposePage(int16_t unit, int16_t nation, bool last, int ox, int oy) {
   PrintAt(kLabelX, gTextY, "%s\n\n", UnitClassName(cls).c_str());
 
   WeaponTable(e);
+  // The picture stands below the weapon table, whose rows reach across it.
+  const int pictureTop = std::max(kPictureTop, gTextY + 2);
   AmmoTable(e, cls);
-  ArmourBlock(e, cls, kind);
+  PrintAt(kLabelX, gTextY, "\n");
   RatingsColumn(e, cls, kind);
+  const int armourTop = pictureTop + kPictureHeight + FontHeight(gFont);
+  const int textTop = std::max(kTextBoxTop, ArmourBlock(e, cls, kind, kRightColumnX, armourTop));
+  SetMessageInk(13);
 
   if (!last) return;
   char path[64];
   std::snprintf(path, sizeof path, "game data/text/et%-.3d%-.3d.txt", nation, unit);
-  ShowPortraitAt(e.Word(kOobUnitPicture), ox + 430, oy + 140);
+  ShowPortraitAt(e.Word(kOobUnitPicture), ox + kPictureX, oy + pictureTop);
   // The picture and the text box make pane 6 current; the page is pane 5's.
-  ShowTextFile(path, ox + 220, oy + 250, ox + 590, oy + 450, 0, 0);
+  ShowTextFile(path, ox + kTextBoxLeft, oy + textTop, ox + kTextBoxRight, oy + kExitLineY - kExitLineGap, 0, 0);
   gCurrentPane = 5;
 }
 
@@ -299,6 +323,7 @@ void DrawUnitInfoPage(int16_t unit, int16_t nation) {
 }
 
 void ShowUnitInfoScreen(int16_t unit, int16_t nation) {
+  const KeptButtonLayout keptLayout;
   gMouseButtonSeen = 0;
   DisableColourCycling();
   bool drawn = false;
@@ -309,10 +334,13 @@ void ShowUnitInfoScreen(int16_t unit, int16_t nation) {
       drawn = true;
     }
     if (gPendingKey != 0 || gMouseButtonSeen > 0) break;
+    WaitingForInput();
     PresentScreen();
     SalSleep(50);
   }
-  // The key that ended the screen stays pending for the caller.
+  // The key or click that ended the screen closes it and nothing else:
+  // left pending it would act on the screen below as well.
+  gPendingKey = 0;
   ResetMouseButtons();
   PlayClickSound();
   gHoverInfoOn = 1;

@@ -114,9 +114,11 @@ void RetreatUnitTo(int unit, int x, int y) {
       sx = gPath[n - 1].x;
       sy = gPath[n - 1].y;
     }
+    // Whether this step is shown is decided before it: a unit seen as it
+    // sets off is followed through the step that hides it.
+    shown = !HiddenComputerUnit(unit);
     const uint8_t r = MoveUnitStep(sx, sy, unit, 2, 1, 1, 0);
     --n;
-    shown = !HiddenComputerUnit(unit);
     if (r == 1) {
       ++gMoveSteps;
       if (shown) PlayUnitMoveSound(unit);

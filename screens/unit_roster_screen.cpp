@@ -49,7 +49,7 @@ class RosterState {
     while (!done_) {
       SalServeMessages();
       if (redraw_) Draw();
-      const int16_t id = PollButtons(1);
+      const int16_t id = PollButtons(1, "UnitRosterScreen");
       ShowHoverInfo(0, 0);
       Act(id);
       PresentScreen();

@@ -38,7 +38,8 @@ int Step(int unit, int side, uint8_t all, int direction) {
   const Key start = KeyOf(unit);
   const int count = UnitLoopBound();
   // Tiers: the same formation past the start's member, then the formations
-  // beyond it, then (wrapping) the formations before it.
+  // beyond it, then (wrapping) everything before the start, its own
+  // formation's first members included.
   for (int tier = 0; tier < 3; ++tier) {
     int best = -1;
     Key bestKey{};
@@ -52,7 +53,7 @@ int Step(int unit, int side, uint8_t all, int direction) {
       else if (tier == 1)
         in = direction > 0 ? k.formation > start.formation : k.formation < start.formation;
       else
-        in = direction > 0 ? k.formation < start.formation : k.formation > start.formation;
+        in = direction > 0 ? Less(k, start) : Less(start, k);
       if (!in) continue;
       if (best < 0 || (direction > 0 ? Less(k, bestKey) : Less(bestKey, k))) {
         best = u;

@@ -9,6 +9,7 @@
 #include "screens/hover_help.h"
 #include "screens/unit_cursor.h"
 #include "screens/kept_input.h"
+#include "ui/kept_layout.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
 #include "ui/map_resources.h"
@@ -364,6 +365,7 @@ int16_t DrawWayPoints(int x, int y, int f) {
 
 void WayPointScreen(int f) {
   if (f < 0 || f >= kMaxFormations || !gForm[f].inUse) return;
+  const KeptButtonLayout keptLayout;
   WayPointScreenState screen(f);
   screen.Open();
   screen.Run();

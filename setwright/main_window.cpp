@@ -308,13 +308,32 @@ void TFormGCP::showEvent(QShowEvent* event) {
 
 void TFormGCP::FormShow() { nationPick_->FillNationList(); }
 
+// A value the file refuses is not kept by its control: the control shows
+// what the file holds, so what is shown is what the game will read.
 void TFormGCP::WriteKey(int key, int value) {
+  if (showingStored_) return;
   const LauncherKeySpec& k = kLauncherKeys[key];
-  if (settings_.WriteInt(k.section, k.key, value) || writeErrorShown_) return;
-  writeErrorShown_ = true;
-  TheDesktop().ShowMessage(this, MessageKind::Error,
-                           QString("The settings file %1 cannot be written.").arg(settings_.path()),
-                           kButtonOk);
+  if (settings_.WriteInt(k.section, k.key, value)) {
+    lastRefusedKey_ = -1;
+    return;
+  }
+  const bool refusedAgain = key == lastRefusedKey_;
+  lastRefusedKey_ = key;
+  if (!writeErrorShown_ && !refusedAgain) {
+    writeErrorShown_ = true;
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             QString("The settings file %1 cannot be written.").arg(settings_.path()),
+                             kButtonOk);
+  }
+  ShowStoredValue(key);
+}
+
+void TFormGCP::ShowStoredValue(int key) {
+  const LauncherKeySpec& k = kLauncherKeys[key];
+  const QString text = settings_.ReadString(k.section, k.key, QString());
+  showingStored_ = true;
+  ApplyKey(key, toolkit::WholeNumberOr(text.trimmed(), k.readDefault));
+  showingStored_ = false;
 }
 
 void TFormGCP::ReadSettings() {

@@ -86,6 +86,9 @@ class TFormGCP : public QWidget {
   void ApplyNumeric(int key);
   void StoreBattleDate();
   void WriteKey(int key, int value);
+  // Puts the control of a key back to the value the settings file holds,
+  // writing nothing.
+  void ShowStoredValue(int key);
 
   toolkit::SettingsFile settings_;
   // The sixteen settings, indexed like the key table (launcher_keys.h).
@@ -105,5 +108,9 @@ class TFormGCP : public QWidget {
 
   int operationDepth_ = 0;
   bool writeErrorShown_ = false;
+  // The key whose write the file refused last, -1 after a write it took: a
+  // control refused again (each keystroke of a number) says so only once.
+  int lastRefusedKey_ = -1;
+  bool showingStored_ = false;
   bool closed_ = false;
 };

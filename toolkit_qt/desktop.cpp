@@ -68,6 +68,13 @@ QFileDialog* MakeFileDialog(QWidget* parent, const FileDialogSpec& spec) {
   return dialog;
 }
 
+bool AnyWindowStaysOnTop() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
 class SystemDesktop : public Desktop {
  public:
   MessageButton ShowMessage(QWidget* parent, MessageKind kind, const QString& text, unsigned buttons,
@@ -85,6 +92,10 @@ class SystemDesktop : public Desktop {
     for (const Pair& p : pairs)
       if (buttons & p.ours) box.addButton(p.qt);
     if (!(buttons & (kButtonOk | kButtonCancel | kButtonYes | kButtonNo))) box.addButton(QMessageBox::Ok);
+    // A window of the tool that stays on top (a search window left open
+    // beside the report) would cover the box, and the window the box
+    // belongs to would take no click until it was answered.
+    if (AnyWindowStaysOnTop()) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
     const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
     for (const Pair& p : pairs)

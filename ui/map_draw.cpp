@@ -211,14 +211,11 @@ void DrawUnitPair(int unit, int side, bool shadow) {
 
 }  // namespace
 
-uint8_t gTerrainTileBuilt;
-
 const void* TerrainTileShape(int file) {
   if (file < 0 || file >= kTerrainTiles) return nullptr;
   const int zoom = ZoomIndex();
   if (gTerrainCells[zoom][file]) return gTerrainCells[zoom][file];
   if (!BuildTerrainShape(file)) return nullptr;
-  gTerrainTileBuilt = 1;
   return gTerrainCells[zoom][file];
 }
 
@@ -419,10 +416,14 @@ void DrawMapLayers(int side) {
   VfxSelectColourTable(gShadowColours);
   DrawShadowLayer(gPaved, kStream | HEX_STONE_BRIDGE | kSwamp | kWater);
   DrawShadowLayer(gRoad, kStream | HEX_WOOD_BRIDGE | kSwamp | kWater);
+  // The roads themselves, drawn as tiles under the shade table (which only
+  // a marked hex takes), not as shadows: drawn as shadows every secondary
+  // road came out in the shade colours, and a crossing piece kept in the
+  // field layer (drawn plainly) stood out in another colour.
   VfxSelectColourTable(gShadeColours);
-  DrawShadowLayer(gRoad, HEX_SLOPE | kStream | HEX_ROAD | HEX_STONE_BRIDGE | kWater | HEX_RAILWAY |
-                             HEX_TRAMLINE);
-  DrawShadowLayer(gPaved, HEX_SLOPE | kStream | HEX_PAVED_ROAD | HEX_STONE_BRIDGE | kSwamp | kWater);
+  DrawTerrainLayer(gRoad, HEX_SLOPE | kStream | HEX_ROAD | HEX_STONE_BRIDGE | kWater | HEX_RAILWAY |
+                              HEX_TRAMLINE);
+  DrawTerrainLayer(gPaved, HEX_SLOPE | kStream | HEX_PAVED_ROAD | HEX_STONE_BRIDGE | kSwamp | kWater);
   VfxSelectColourTable(gShadowColours);
   DrawShadowLayer(gField, HEX_TREES);
   DrawShadowLayer(gPaved, HEX_STONE_BUILDING | HEX_WOODEN_BUILDING);

@@ -24,10 +24,8 @@ extern const int8_t gUnitShadowOffset[6][2];
 
 // Terrain tile file of the current zoom from the cache, built from the
 // natural-size file when absent; none for files 700 and up or when neither
-// exists. A build sets gTerrainTileBuilt: it uses the top-left of the drawing
-// window as its scratch area, so whatever was drawn there is lost.
+// exists.
 const void* TerrainTileShape(int file);
-extern uint8_t gTerrainTileBuilt;
 // Icon shape file from the cache; none for files 300 and up.
 const void* IconShape(int file);
 

@@ -1,6 +1,7 @@
 #include "ui/map_resources.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,8 +16,6 @@
 #include "runtime/settings.h"
 #include "ui/map_view.h"
 #include "ui/panes.h"
-#include "ui/text.h"
-#include "ui/waits.h"
 #include "world/icon_sprites.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
@@ -38,36 +37,64 @@ constexpr int kNaturalZoom = 4;
 
 int64_t ScaleByZoom(int value) { return static_cast<int64_t>(value) * gZoomScale / 65536; }
 
-// Draws frame f of the source scaled into the scratch pane and returns the
-// size of the one-frame shape a scan of the pane gives, scanning into
-// buffer when one is given.
-int DrawScaledFrame(const VfxPane& scratch, const void* source, int frame, void* buffer) {
-  VfxWipePane(&scratch, 255);
+// Draws frame f of the source scaled into the scratch pane, which is all
+// transparent, and scans the pane into a one-frame shape. Only the box the
+// scaled frame can reach is drawn, read and wiped again.
+std::vector<uint8_t> ScaledFrame(const VfxPane& scratch, const void* source, int frame) {
   int originX, originY;
   UnpackShapeOrigin(VfxShapeFrameOrigin(source, frame), &originX, &originY);
   const int x = static_cast<int>(ScaleByZoom(originX));
   const int y = static_cast<int>(ScaleByZoom(originY));
   const int size = VfxShapeFrameSize(source, frame);
-  const int workBytes = std::max(1, (size >> 16) * (size & 0xFFFF));
+  const int width = size >> 16, height = size & 0xFFFF;
+  const int workBytes = std::max(1, width * height);
   void* work = PoolAlloc(workBytes);
   if (!work) {
     std::printf("\nCan't create shape tranbuf\n");
     EndProgram(77);
   }
-  VfxDrawShapeTransformed(&scratch, source, frame, x, y, work, 0, gZoomScale, gZoomScale, 0);
-  const int bytes = VfxScanPaneToShape(&scratch, 255, x, y, buffer);
+  const int side = scratch.x1 + 1;
+  // The frame's box scaled about its reference point, a pixel of margin
+  // round it.
+  const double scale = gZoomScale / 65536.0;
+  const int x0 = std::max(0, static_cast<int>(std::floor(x + 0.5 - (originX + 0.5) * scale)) - 1);
+  const int y0 = std::max(0, static_cast<int>(std::floor(y + 0.5 - (originY + 0.5) * scale)) - 1);
+  const int x1 = std::min(side - 1, static_cast<int>(std::ceil(x + 0.5 + (width - originX - 0.5) * scale)) + 1);
+  const int y1 = std::min(side - 1, static_cast<int>(std::ceil(y + 0.5 + (height - originY - 0.5) * scale)) + 1);
+  std::vector<uint8_t> body;
+  int stride = 0, rows = 0;
+  const uint8_t* pixels = VfxWindowPixels(scratch.window, &stride, &rows);
+  if (x0 <= x1 && y0 <= y1 && pixels) {
+    const VfxPane box{scratch.window, x0, y0, x1, y1};
+    VfxDrawShapeTransformed(&box, source, frame, x - x0, y - y0, work, 0, gZoomScale, gZoomScale, 0);
+    body = EncodeShapeFrameInBox(pixels, static_cast<size_t>(stride), side, side, x, y, x0, y0, x1, y1, 255);
+    VfxWipePane(&box, 255);
+  } else {
+    body = EncodeShapeFrameInBox(nullptr, 0, side, side, x, y, 0, 0, -1, -1, 255);
+  }
   PoolFree(work);
-  return bytes;
+  return OneFrameShapeImage(body);
 }
 
-void ShowBuildProgress(int frame, const char* mark) {
-  if (frame % 16 == 0) {
-    PrintAtCursor("%s", mark);
-    PumpAndPresentPane(3);
+// The scratch surface of a build: a window of its own, so that a build
+// spoils nothing on the screen.
+class ScratchWindow {
+ public:
+  explicit ScratchWindow(int side) : window_(VfxCreateWindow(side, side)), pane_{window_, 0, 0, side - 1, side - 1} {
+    if (window_) VfxWipePane(&pane_, 255);
   }
-  PresentScreen();
-  Delay(50);
-}
+  ~ScratchWindow() {
+    if (window_) VfxDestroyWindow(window_);
+  }
+  ScratchWindow(const ScratchWindow&) = delete;
+  ScratchWindow& operator=(const ScratchWindow&) = delete;
+  const VfxPane& pane() const { return pane_; }
+  bool ok() const { return window_ != 0; }
+
+ private:
+  int window_;
+  VfxPane pane_;
+};
 
 void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, sizeof value); }
 
@@ -129,47 +156,32 @@ bool BuildTerrainShape(int tile) {
   AdhLock(natural, tile);
   AdhLock(group, tile);
 
-  const int side = kScratchSide[zoom];
-  const VfxPane scratch{gDrawWindow, 0, 0, side - 1, side - 1};
-  gCurrentPane = 3;
-  if (gPane[3]) VfxWipePane(gPane[3], 0);
-  PumpAndPresentPane(3);
-  SetTextCursor(0, 0);
-
+  // The whole build takes a few milliseconds: it runs between two frames
+  // of whatever screen asked for the tile, with nothing to show for it.
+  const ScratchWindow scratch(kScratchSide[zoom]);
   const int frames = std::max(0, VfxShapeFrameCount(source));
-  std::vector<int> sizes(static_cast<size_t>(frames));
+  std::vector<std::vector<uint8_t>> scans(static_cast<size_t>(frames));
   int64_t total = 0;
-  for (int f = 0; f < frames; ++f) {
-    sizes[f] = std::max(0, DrawScaledFrame(scratch, source, f, nullptr));
-    total += sizes[f];
-    ShowBuildProgress(f, ">");
+  if (scratch.ok()) {
+    for (int f = 0; f < frames; ++f) {
+      scans[f] = ScaledFrame(scratch.pane(), source, f);
+      total += static_cast<int64_t>(scans[f].size());
+    }
   }
 
   const int64_t headerBytes = 8 * static_cast<int64_t>(frames) + 8;
   uint8_t* shape = nullptr;
-  if (headerBytes + total <= 0x7FFFFFFF) shape = static_cast<uint8_t*>(PoolAlloc(static_cast<int>(headerBytes + total)));
+  if (scratch.ok() && headerBytes + total <= 0x7FFFFFFF)
+    shape = static_cast<uint8_t*>(PoolAlloc(static_cast<int>(headerBytes + total)));
   if (shape) {
     std::memcpy(shape, "01.1", 4);
     PutInt32(shape + 4, frames);
-    int offset = static_cast<int>(headerBytes);
+    int64_t offset = headerBytes;
     for (int f = 0; f < frames; ++f) {
       PutInt32(shape + 8 + 8 * f, 0);
-      PutInt32(shape + 12 + 8 * f, offset);
-      if (sizes[f] > 0) {
-        void* scan = PoolAlloc(sizes[f]);
-        if (!scan) {
-          // A frame left unfilled would be drawn, cached and written to the
-          // tile file as whatever the pool held: give the whole build up.
-          shape = static_cast<uint8_t*>(PoolFree(shape));
-          break;
-        }
-        const int drawn = DrawScaledFrame(scratch, source, f, scan);
-        // Only the room measured in the sizing pass is ours to fill.
-        std::memcpy(shape + offset, scan, static_cast<size_t>(std::min(drawn, sizes[f])));
-        PoolFree(scan);
-        offset += sizes[f];
-      }
-      ShowBuildProgress(f, ".");
+      PutInt32(shape + 12 + 8 * f, static_cast<int32_t>(offset));
+      if (!scans[f].empty()) std::memcpy(shape + offset, scans[f].data(), scans[f].size());
+      offset += static_cast<int64_t>(scans[f].size());
     }
   }
   gTerrainCells[zoom][tile] = shape;
@@ -185,7 +197,6 @@ bool BuildTerrainShape(int tile) {
   }
   AdhUnlock(natural, tile);
   AdhUnlock(group, tile);
-  VfxWipePane(&scratch, 0);
   return true;
 }
 

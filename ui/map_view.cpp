@@ -309,15 +309,9 @@ bool RedrawMap(int present, int side) {
   // A redraw never overlaps a running effect.
   while (AnimationsActive()) RunAnimations();
   if (DrawsRecorded()) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
-  // A tile built on demand spoils what the passes drew before it; the
-  // second pass finds every tile built.
-  for (int pass = 0; pass < 2; ++pass) {
-    gTerrainTileBuilt = 0;
-    VfxWipePane(gPane[pane], 0);
-    DrawMapLayers(side);
-    DrawMapCursor();
-    if (!gTerrainTileBuilt) break;
-  }
+  VfxWipePane(gPane[pane], 0);
+  DrawMapLayers(side);
+  DrawMapCursor();
   if (present) PumpAndPresentPane(0);
   return EnableColourCycling();
 }

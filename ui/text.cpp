@@ -43,17 +43,27 @@ void MakeCurrentAndWipe(int pane) {
 
 // One editing session shared by the editors: prompt null prints the text
 // alone. Returns the key that ended it (13 or 27).
-int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y) {
+int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,
+              bool masked = false) {
   if (pane >= 0 && pane < 30) gCurrentPane = pane;
   if (!buffer) return 27;
   if (clear) buffer[0] = 0;
   int key = 0;
   do {
+    char stars[kEditorMaxText + 1];
+    const char* shown = buffer;
+    if (masked) {
+      const size_t n = std::strlen(buffer) < kEditorMaxText ? std::strlen(buffer) : kEditorMaxText;
+      std::memset(stars, '*', n);
+      stars[n] = 0;
+      shown = stars;
+    }
     if (prompt)
-      PrintAt(x, y, "%s %s", prompt, buffer);
+      PrintAt(x, y, "%s %s", prompt, shown);
     else
-      PrintAt(x, y, "%s", buffer);
+      PrintAt(x, y, "%s", shown);
     PresentScreen();
+    WaitingForInput(prompt && prompt[0] ? prompt : "a line of text");
     // Wait between passes as the other input loops do, rather than spin.
     SalSleep(5);
     SalServeMessages();
@@ -171,16 +181,21 @@ void SetTextHook(TextHook hook) { gTextHook = hook; }
 int16_t TextWidth(const char* text) {
   if (!text) return 0;
   int width = 0;
-  const int w = gTextFixedWidth ? GlyphWidth('W') : 0;
-  for (const char* p = text; *p; ++p)
-    width += gTextFixedWidth ? w : GlyphWidth(static_cast<unsigned char>(*p));
+  for (const char* p = text; *p; ++p) width += CharAdvance(static_cast<unsigned char>(*p));
   return static_cast<int16_t>(width);
 }
+
+int CharAdvance(int ch) { return gTextFixedWidth ? GlyphWidth('W') : GlyphWidth(ch); }
 
 // The default text is not used: callers put any starting text in the buffer
 // and leave clear at 0.
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* /*defaultText*/) {
   RunEditor(pane, buffer, nullptr, clear, limit, x, y);
+  return buffer;
+}
+
+char* EditSecretLine(int pane, char* buffer, int limit, int x, int y) {
+  RunEditor(pane, buffer, nullptr, 1, limit, x, y, true);
   return buffer;
 }
 
@@ -216,10 +231,28 @@ long EditDefault(int pane, const char* prompt, long value) {
 }
 }  // namespace
 
-int16_t InputNumber(int pane, const char* prompt) {
+namespace {
+// The whole line as a signed decimal number, spaces around it allowed.
+int32_t ParseWholeNumber(const char* text) {
+  const char* p = text;
+  while (*p == ' ') ++p;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (*p < '0' || *p > '9') return kNoNumber;
+  int64_t n = 0;
+  for (; *p >= '0' && *p <= '9'; ++p)
+    if (n <= INT32_MAX) n = n * 10 + (*p - '0');
+  while (*p == ' ') ++p;
+  if (*p) return kNoNumber;
+  if (n > INT32_MAX) n = INT32_MAX;
+  return static_cast<int32_t>(negative ? -n : n);
+}
+}  // namespace
+
+int32_t InputNumber(int pane, const char* prompt) {
   char line[kNumberLine];
-  if (!AskNumber(pane, prompt, line)) return -9999;
-  return static_cast<int16_t>(TextToLong(line));
+  if (!AskNumber(pane, prompt, line)) return kNoNumber;
+  return ParseWholeNumber(line);
 }
 
 int16_t InputNumberClamped(int pane, const char* prompt) {

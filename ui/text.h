@@ -2,6 +2,7 @@
 // print family, and the small line editor the screens ask names, numbers and
 // passwords with.
 #pragma once
+#include <climits>
 #include <cstdint>
 
 #include "platform/vfx.h"
@@ -33,13 +34,23 @@ void SetTextCursor(int x, int y);
 void SetFont(const void* font);
 void SetTextHook(TextHook hook);
 int16_t TextWidth(const char* text);
+// How far the text cursor moves for one character in the current font: the
+// cell of fixed-pitch text, else the character's own width.
+int CharAdvance(int ch);
 
 // The line editors: pane is an index into gPane; buffer holds limit bytes.
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* defaultText);
+// EditLine for a secret, starting empty: one star is shown for each
+// character typed, never the text.
+char* EditSecretLine(int pane, char* buffer, int limit, int x, int y);
 bool EditLinePrompt(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,
                     const char* defaultText);
 char* InputLineAtCursor(int pane, char* buffer, int clear, int limit);
-int16_t InputNumber(int pane, const char* prompt);          // -9999 on Escape
+// A typed whole number, read wide (a number beyond the 32-bit range reads
+// as its nearest end) for the caller to hold within its own range; Escape,
+// an empty line or text that is not a number answers kNoNumber.
+inline constexpr int32_t kNoNumber = INT32_MIN;
+int32_t InputNumber(int pane, const char* prompt);
 int16_t InputNumberClamped(int pane, const char* prompt);   // 0..65535 kept in 16 bits; 0 on Escape
 int16_t InputNumberDefault(int pane, const char* prompt, int16_t defaultValue);
 uint8_t InputByteDefault(int pane, const char* prompt, uint8_t defaultValue);

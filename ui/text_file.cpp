@@ -24,7 +24,9 @@ int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int prese
   const int fontHeight = FontHeight(gFont);
   const int lineHeight = fontHeight + 1;
   const int maxWidth = x1 - x0 + 1;
-  auto width = [](int ch) { return gFont ? VfxGlyphWidth(gFont, ch) : 0; };
+  // Measured as the line will be drawn: fixed-pitch text takes a cell a
+  // character.
+  auto width = [](int ch) { return CharAdvance(ch); };
 
   int32_t offset = startOffset > 0 ? startOffset : 0;
   int top = y0;

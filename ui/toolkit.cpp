@@ -509,7 +509,7 @@ int16_t FindHotkeyButton(int key) {
   return -1;
 }
 
-int16_t PollButtons(int takeInput) {
+int16_t PollButtons(int takeInput, const char* screen) {
   if (gClickPending) {
     for (Menu* m = gActiveMenus; m; m = m->next) {
       const int x = gClickX - PaneCornerX(m), y = gClickY - PaneCornerY(m);
@@ -580,17 +580,39 @@ int16_t PollButtons(int takeInput) {
       break;
     }
   }
+  if (result == -1 && takeInput) WaitingForInput(screen);
   return result;
 }
 
-int16_t WaitForButton() {
+int16_t WaitForButton(const char* screen) {
   for (;;) {
-    const int16_t id = PollButtons(1);
+    const int16_t id = PollButtons(1, screen);
     if (id != -1) return id;
     SalServeMessages();
     PresentScreen();
     SalSleep(5);
   }
+}
+
+void WaitingForInput(const char* screen) {
+  // Passes of waiting loops since the script's last event was served.
+  static int passesSinceLastEvent = 0;
+  if (!SalInputExhausted()) {
+    passesSinceLastEvent = 0;
+    SalSkipToNextInput();
+    return;
+  }
+  // The last key or click may still sit in the input globals for the
+  // screen to take on this pass; a screen that ignores it would keep it
+  // there for ever, so a few passes decide.
+  if (++passesSinceLastEvent < 3) return;
+  std::fprintf(
+      stderr,
+      "The input script has ended while %s waits for input: nothing can answer it, so the program "
+      "ends.\n",
+      screen && screen[0] ? screen : "a screen");
+  std::fflush(stderr);
+  SalExit(3);
 }
 
 void OnMouseButton(uint8_t left, uint8_t right, uint8_t middle) {

@@ -133,11 +133,19 @@ void DrawButton(Menu* menu, Button* button, int flag);
 void DrawButtonBevel(Menu* menu, Button* button);
 void DrawShapeFrame(const VfxPane* pane, const void* shape, int frame, int x, int y);
 
-// Input.
-int16_t PollButtons(int takeInput);
+// Input. With takeInput set, a poll that finds nothing chosen counts as a
+// pass of a wait for the player (WaitingForInput); the screen is named
+// after the calling function unless given.
+int16_t PollButtons(int takeInput, const char* screen = __builtin_FUNCTION());
 // Waits for a button (or Escape) of the active menus, presenting the screen
 // while it waits.
-int16_t WaitForButton();
+int16_t WaitForButton(const char* screen = __builtin_FUNCTION());
+// A pass of a loop that waits for the player. On the virtual clock it
+// moves the clock on to the next scripted event. Headless, when the input
+// script has nothing left to play, nobody can ever answer: the program ends
+// with status 3, naming the waiting screen (by default the calling
+// function) on standard error, rather than wait for ever.
+void WaitingForInput(const char* screen = __builtin_FUNCTION());
 int16_t FindHotkeyButton(int key);
 void OnMouseButton(uint8_t left, uint8_t right, uint8_t middle);
 void ResetMouseButtons();

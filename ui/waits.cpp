@@ -30,11 +30,12 @@ void DelayOrInput(uint32_t milliseconds) {
   gPendingKey = 0;
 }
 
-void WaitForInput() {
+void WaitForInput(const char* screen) {
   gPendingKey = 0;
   gMouseLeft = 0;
   gMouseRight = 0;
   do {
+    WaitingForInput(screen);
     SalServeMessages();
     SalSleep(10);
     PresentScreen();
@@ -43,8 +44,8 @@ void WaitForInput() {
   if (gClickHook) gClickHook();
 }
 
-int WaitForKeyLowered() {
-  WaitForInput();
+int WaitForKeyLowered(const char* screen) {
+  WaitForInput(screen);
   int key = gPendingKey;
   gPendingKey = 0;
   if (key >= 'A' && key <= 'Z') key += 32;

@@ -7,7 +7,9 @@
 void Delay(uint32_t milliseconds);
 // Waits until a key or button or the milliseconds have passed.
 void DelayOrInput(uint32_t milliseconds);
-void WaitForInput();
+// Waits for a key or a click; headless, a wait the input script can no
+// longer answer ends the program (WaitingForInput), naming the caller.
+void WaitForInput(const char* screen = __builtin_FUNCTION());
 // Waits for a key or a click and takes the pending key, A..Z lowered (0
 // after a click).
-int WaitForKeyLowered();
+int WaitForKeyLowered(const char* screen = __builtin_FUNCTION());

@@ -330,9 +330,10 @@ bool CreateUnit(int16_t unit, int16_t unitType, int side, int withLeader) {
   morale -= RandomBelow(10);
   morale += RandomBelow(10);
   morale += gFormMoraleMod;
-  u.experience = static_cast<uint8_t>(experience);
-  u.morale = static_cast<uint8_t>(morale);
-  if (u.morale > 95) u.morale = 95;
+  // Worked out wide: the lowest troop quality less a poor draw goes below
+  // zero and would wrap to an elite unit, a very high one past the byte.
+  u.experience = RatingByte(experience);
+  u.morale = RatingByte(morale > 95 ? 95 : morale);
 
   u.carrierPartner = -1;
   u.status = STATUS_READY;

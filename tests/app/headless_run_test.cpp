@@ -114,3 +114,63 @@ TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// What ./run does with no display, through the same script: a fresh folder
+// written from the sample data, the sample input script, the same
+// arguments. The time-out turns a hang (a screen waiting for input the
+// script never gives, a wait that spins) into a failure.
+RunResult PlayHeadlessBattle(const fs::path& folder, bool frames) {
+  const fs::path script = testenv::SourceDir() / "scripts" / "headless_battle";
+  const fs::path log = folder.string() + ".log";
+  const std::string command = "timeout 240 '" + script.string() + "' '" +
+                              testenv::BinaryDir().string() + "' '" + folder.string() + "'" +
+                              (frames ? "" : " --no-frames") + " > '" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = testenv::FileContents(log);
+  fs::remove(log);
+  return result;
+}
+
+// The result lines the game prints at the end of a headless battle.
+std::string ResultLines(const std::string& output) {
+  const size_t at = output.find("Battle over after ");
+  if (at == std::string::npos) return {};
+  const size_t score = output.find("Score: ", at);
+  if (score == std::string::npos) return {};
+  return output.substr(at, output.find('\n', score) - at);
+}
+
+TEST(HeadlessBattle, PlaysTheSampleBattleToItsEndAndTheSameEveryTime) {
+  testenv::TempDir dir;
+  const RunResult first = PlayHeadlessBattle(dir.path() / "run", true);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const std::string lines = ResultLines(first.output);
+  ASSERT_FALSE(lines.empty()) << first.output;
+  EXPECT_TRUE(fs::exists(dir.path() / "run" / "frames" / "frame00000.png"));
+  // The run's folder keeps the battle's own preferences; nothing toggled
+  // them on the way.
+  EXPECT_NE(testenv::FileContents(dir.path() / "run" / "game data" / "Game Preferences.ini")
+                .find("PREF_ANIMATION=0"),
+            std::string::npos);
+
+  // A second run in the same folder plays the same battle.
+  const RunResult second = PlayHeadlessBattle(dir.path() / "run", false);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(ResultLines(second.output), lines);
+}
+
+TEST_F(HeadlessRun, AWaitTheScriptCanNoLongerAnswerEndsTheGameNamingTheScreen) {
+  // The script moves the mouse and ends; the title menu then waits for a
+  // click nobody will make.
+  const RunResult run = RunGame(dir_.path(), "500 move 100 100\n");
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  EXPECT_NE(run.output.find("The input script has ended while MainMenu waits for input"),
+            std::string::npos)
+      << run.output;
+}
+
+}  // namespace

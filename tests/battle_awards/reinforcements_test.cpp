@@ -234,6 +234,43 @@ TEST_F(ReinforcementTest, PromptSetsTurnAndChance) {
   }
 }
 
+TEST_F(ReinforcementTest, AUnitOffTheMapTakesItsHomeEdgeAndIsToldSo) {
+  gScenario.homeEdge[0] = 1;
+  const int edgeX = gMaxX - 2, edgeY = gMaxY / 2;
+  const int16_t hq = battle->AddUnit(0, kClassRifles, 3, 3);
+  ASSERT_EQ(FirstUnitOfSide(0), hq);
+  const int16_t waiting = battle->AddUnit(0, kClassTank, 6, 7);
+  RemoveObject(waiting);
+  battle->Screen().ThenType("3\r").ThenKey(0).ThenType("\r");
+  ReinforcementDataPrompt(waiting);
+  EXPECT_EQ(gUnit[waiting].reinforceTurn, 3);
+  EXPECT_EQ(gUnit[waiting].arrivalX, edgeX);
+  EXPECT_EQ(gUnit[waiting].arrivalY, edgeY);
+  EXPECT_TRUE(battle->MessagesContain("is off the map: it takes hex"));
+  gScenario.turn = 3;
+  ArriveReinforcements(0);
+  EXPECT_EQ(ByValue(gLoc[waiting].x), edgeX) << "it arrives on the map";
+
+  battle->ClearMessages();
+  const int16_t fixed = battle->AddUnit(0, kClassTank, 6, 8);
+  RemoveObject(fixed);
+  ToggleAuxiliaryStatus(fixed);
+  ToggleAuxiliaryStatus(fixed);
+  ASSERT_EQ(gUnit[fixed].auxiliary, 2);
+  EXPECT_EQ(gUnit[fixed].arrivalX, edgeX);
+  EXPECT_EQ(gUnit[fixed].arrivalY, edgeY);
+  EXPECT_TRUE(battle->MessagesContain("is off the map: it takes hex"));
+  PlaceAuxiliaryUnits(1);
+  EXPECT_EQ(ByValue(gLoc[fixed].x), edgeX);
+
+  // A stored hex off the map (as older files hold it) is not used either.
+  const int16_t stale = Reinforcement(0, kClassTank, 3, 100, 255, 255);
+  RemoveObject(stale);
+  ArriveReinforcements(0);
+  EXPECT_EQ(ByValue(gLoc[stale].x), edgeX);
+  EXPECT_EQ(ByValue(gLoc[stale].y), edgeY);
+}
+
 TEST_F(ReinforcementTest, AuxiliaryStatusSteps) {
   const int16_t hq = battle->AddUnit(0, kClassRifles, 3, 3);
   const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 6, 7);

@@ -81,6 +81,7 @@ TEST_F(FireRangeMenuTest, EachChoiceSetsTheLimitAndSwitchesTheFilterOff) {
       {"typed 255 stays", 'e', 0, "255", 255},
       {"typed above 255 is 200", 'e', 0, "300", 200},
       {"typed below 0 is 0", 'e', 0, "-4", 0},
+      {"typed beyond 16 bits is still above 255", 'e', 0, "65636", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "battle/opfire_filters.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/opfire_filter_screen.h"
 #include "tests/battle_menus/menu_fixture.h"
+#include "ui/map_draw.h"
 #include "world/map_objects.h"
 
 namespace menutest {
@@ -238,6 +243,18 @@ TEST_F(OpFireFilterScreenTest, FindOnACarriedUnitTurnsToTheCarrierKeepingTheWork
   EXPECT_EQ(gCursorX, 30) << "the screen ends on the carrier";
 }
 
+TEST_F(OpFireFilterScreenTest, FindAndNextFormationTurnToTheUnitsOwnCarrier) {
+  // The second tank rides in a track that rides in a truck.
+  const int truck = Unit(0, kTruck, 30, 30, 1, 1);
+  const int track = Unit(0, kTruck, 28, 28, 1, 2);
+  gUnit[second_].carriedBy = static_cast<int16_t>(track);
+  gUnit[track].carriedBy = static_cast<int16_t>(truck);
+  harness->ThenKey('f').ThenKey(27);
+  OpFireFilterScreen(static_cast<int16_t>(second_));
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gCursorX, 28) << "the screen ends on the track, not the truck";
+}
+
 TEST_F(OpFireFilterScreenTest, StandardFiltersAreSavedToTheFileAndLoadedIntoTheWorkingCopy) {
   OpFireFilter& source = gOpFireFilter[hq_];
   source.AFVArmourMin = 20;
@@ -285,6 +302,43 @@ TEST_F(OpFireFilterScreenTest, OnlyClearApplyAndThePlatoonCommandWrite) {
   EXPECT_EQ(ByValue(gOpFireFilter[hq_].on), 0) << "CLEAR switches the filter off";
   EXPECT_EQ(ByValue(gOpFireFilter[hq_].AFVEngagementRange), 12) << "and writes the working copy";
   EXPECT_EQ(ByValue(gOpFireFilter[hq_].AAAHold), 0);
+}
+
+TEST_F(OpFireFilterScreenTest, TheMapIsShownFromTheFirstPicture) {
+  // The overwatch hex is chosen on the map: the first picture already holds
+  // it, at both sizes (drawing it again changes no pixel of the map pane),
+  // the interface background of the smaller screen underneath it.
+  const void* keptBackground = gActionMenuShape;
+  void* background = LoadGraphicsFile("actmenu.shp");
+  ASSERT_NE(background, nullptr);
+  gActionMenuShape = background;
+  for (int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    if (width == 1024) LargeScreen();
+    int changed = -1;
+    for (int i = 0; i < 12; ++i) harness->ThenCall([] {});
+    harness->ThenCall([&] {
+      const int x0 = gPaneRect[0][0], y0 = gPaneRect[0][1], x1 = gPaneRect[0][2], y1 = gPaneRect[0][3];
+      std::vector<int> before;
+      for (int y = y0; y < y1; y += 7)
+        for (int x = x0; x < x1; x += 7) before.push_back(harness->PixelAt(x, y));
+      RedrawMap(0, gCurrentSide);
+      changed = 0;
+      size_t i = 0;
+      for (int y = y0; y < y1; y += 7)
+        for (int x = x0; x < x1; x += 7) changed += harness->PixelAt(x, y) != before[i++];
+    });
+    harness->ThenKey(27);
+    const std::string name = "opfire_filter_opening_" + std::to_string(width) + "x" +
+                             std::to_string(width == 640 ? 480 : 768) + ".png";
+    LastStepPicture picture(harness.get(), name);
+    OpFireFilterScreen(static_cast<int16_t>(hq_));
+    ExpectRanToItsEnd();
+    EXPECT_EQ(changed, 0);
+    EXPECT_FALSE(picture.Saved().empty());
+  }
+  gActionMenuShape = keptBackground;
+  PoolFree(background);
 }
 
 TEST_F(OpFireFilterScreenTest, LeavingPutsThePanesAndTheHoverBack) {

@@ -3,11 +3,14 @@
 // step to the previous formation's HQ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "screens/rally_point_screen.h"
 #include "tests/battle_menus/menu_fixture.h"
+#include "ui/panes.h"
 #include "world/map_markers.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
@@ -91,6 +94,21 @@ TEST_F(RallyPointScreenTest, OpeningOnAMemberShowsItsHqAndAClickSetsTheRallyHex)
   EXPECT_TRUE(harness->PrintedContains("Rally Hex: 26,18"));
   EXPECT_EQ(gCursorX, 24) << "the cursor on the HQ";
   EXPECT_EQ(ByValue(gLoc[LOC_TARGET_MARKS].x), -1) << "the marker leaves with the screen";
+}
+
+std::vector<int16_t> gPanesPresented;
+
+TEST_F(RallyPointScreenTest, TheUnitPanelIsShownAsSoonAsItIsDrawn) {
+  gPanesPresented.clear();
+  const PresentHook kept = gPresentHook;
+  gPresentHook = [](int16_t pane) { gPanesPresented.push_back(pane); };
+  harness->ThenKey(27);
+  int16_t ref = static_cast<int16_t>(leader_);
+  RallyPointScreen(&ref);
+  gPresentHook = kept;
+  ExpectRanToItsEnd();
+  EXPECT_NE(std::find(gPanesPresented.begin(), gPanesPresented.end(), 3), gPanesPresented.end())
+      << "the message bar presented with the panel";
 }
 
 TEST_F(RallyPointScreenTest, TheBorderRingIsNoRallyHex) {

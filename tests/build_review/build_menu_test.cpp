@@ -77,6 +77,8 @@ class BuildMenuTest : public ScreenFixture {
     gCampNum = 0;
     gMineBuy2[0] = 5;
     gMineBuy2[1] = 0;
+    ForgetBuildPurchases(0);
+    ForgetBuildPurchases(1);
     SetZoomLevel(4);
   }
   // The cursor on (x, y), chosen as the build hex by Enter; then the keys.
@@ -277,6 +279,55 @@ TEST_F(BuildMenuTest, WithNoPointsLeftWorksCanStillBeTakenBack) {
   Run();
   EXPECT_EQ(gMineBuy2[0], 1);
   EXPECT_EQ(MineMarkOn(10, 20).strength, 10);
+}
+
+TEST_F(BuildMenuTest, OnlyWorksBoughtInThisDeploymentAreRefunded) {
+  struct Case {
+    const char* what;
+    int x, y;
+    char key;  // s minefield, x dragon's teeth, r wire, y trench
+    std::function<void()> setUp;
+  };
+  // Works standing on the build hex that this side never bought here.
+  auto mark = [](int first, int16_t icon, int16_t strength, int side, int x, int y) {
+    MapObject& o = gLoc[first];
+    o.icon = icon;
+    o.strength = strength;
+    o.side = static_cast<int16_t>(side);
+    o.hidden = 1;
+    PlaceObject(static_cast<int16_t>(first), static_cast<int16_t>(x), static_cast<int16_t>(y));
+  };
+  const std::vector<Case> cases = {
+      {"the enemy's hidden minefield", 10, 20, 's',
+       [&] { mark(LOC_MINE_MARKS, 1427, 20, 1, 10, 20), gMine[10][20] = 1; }},
+      {"a minefield of the scenario", 10, 20, 's',
+       [&] { mark(LOC_MINE_MARKS, 1426, 10, 0, 10, 20), gMine[10][20] = 1; }},
+      {"dragon's teeth of the scenario", 10, 20, 'x', [&] { mark(LOC_WORKS, 1421, 10, 0, 10, 20); }},
+      {"wire of the scenario", 10, 20, 'r', [&] { mark(LOC_MINE_MARKS, 1491, 1004, 0, 10, 20), gWire[10][20] = 1; }},
+      {"a trench of the map", 10, 20, 'y', [] { gBlock[10][20].flags |= HEX_TRENCH; }},
+      {"a minefield bought in an earlier deployment", 10, 20, 's', [this] {
+         ChooseThen(10, 20, "a");
+         Run();
+         ForgetBuildPurchases(0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    c.setUp();
+    const int points = gMineBuy2[0];
+    ChooseThen(c.x, c.y, std::string(1, c.key));
+    Run();
+    EXPECT_EQ(gMineBuy2[0], points) << "no refund";
+  }
+  // What was bought is still refunded, one step for each step bought.
+  Prepare();
+  mark(LOC_MINE_MARKS + 5, 1426, 10, 0, 10, 20);
+  gMine[10][20] = 1;
+  ChooseThen(10, 20, "asss");
+  Run();
+  EXPECT_EQ(gMineBuy2[0], 5);
+  EXPECT_EQ(MineMarkOn(10, 20).strength, 10) << "the scenario's own step stays";
 }
 
 TEST_F(BuildMenuTest, ATrenchLineCostsAPointAHexAndComesUpOneHexAtATime) {

@@ -253,6 +253,43 @@ TEST_F(EndOfBattleTest, ClearCrewsAndLossesTakesOnlyTheSidesCrewsAndLossesOffThe
   }
 }
 
+TEST_F(EndOfBattleTest, ClearCrewsAndLossesUndoesBothEndsOfEveryLink) {
+  // A destroyed carrier with two riders, and a live truck carrying a crew
+  // ahead of a rifle squad.
+  const int carrier = Add(0, kTank, STATUS_DESTROYED);
+  const int first = Add(0, kTank, STATUS_READY);
+  const int second = Add(0, kTank, STATUS_READY);
+  const int truck = Add(0, kTank, STATUS_READY);
+  const int crew = Add(0, kCrew, STATUS_READY);
+  const int squad = Add(0, kTank, STATUS_READY);
+  auto link = [](int up, int down) {
+    gUnit[up].passenger = static_cast<int16_t>(down);
+    gUnit[down].carriedBy = static_cast<int16_t>(up);
+  };
+  for (int u : {carrier, first, second, truck, crew, squad}) {
+    gUnit[u].passenger = -1;
+    gUnit[u].carriedBy = -1;
+  }
+  link(carrier, first);
+  link(first, second);
+  link(truck, crew);
+  link(crew, squad);
+  for (int u : {first, second, crew, squad}) RemoveObject(static_cast<int16_t>(u));
+  ClearCrewsAndLosses(0);
+  // The riders of the lost carrier are set down where it stood.
+  for (int u : {first, second}) {
+    SCOPED_TRACE(u);
+    EXPECT_EQ(ByValue(gUnit[u].carriedBy), -1);
+    EXPECT_EQ(ByValue(gUnit[u].passenger), -1);
+    EXPECT_EQ(ByValue(gLoc[u].x), 10 + carrier);
+    EXPECT_EQ(ByValue(gUnit[u].offMap), 0);
+  }
+  // The truck carries the squad that rode behind the crew.
+  EXPECT_EQ(ByValue(gUnit[truck].passenger), squad);
+  EXPECT_EQ(ByValue(gUnit[squad].carriedBy), truck);
+  EXPECT_EQ(ByValue(gLoc[squad].x), -1) << "still riding";
+}
+
 TEST_F(EndOfBattleTest, NextUnitInUse) {
   const struct {
     std::vector<int> inUse;  // of units 0..5

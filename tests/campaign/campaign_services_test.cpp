@@ -8,6 +8,7 @@
 
 #include "flow/campaign_loop.h"
 #include "flow/campaign_repair.h"
+#include "ai/computer_purchase.h"
 #include "mapgen/locations.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/battle_state.h"
@@ -110,6 +111,53 @@ TEST_F(CampaignServices, SupportAndEnemyAllowancesFollowForceMissionsAndResults)
       EXPECT_EQ(EnemyAllowance(c.force), c.enemy);
     }
   }
+}
+
+// The enemy of a campaign battle is bought for that battle alone: none of
+// it joins the campaign core.
+TEST_F(CampaignServices, TheEnemyIsBoughtForTheBattleNotForTheCore) {
+  Missions(kAdvance, kAdvance);
+  gCamp = 1;
+  gAllowed = 2000;
+  BuyCommandFormation(0);
+  BuyNothingMore();
+  RunPlan();
+  ASSERT_TRUE(CampaignBattlePurchase(false));
+  EXPECT_EQ(gCamp, 1) << "the campaign goes on with its core";
+  int enemyUnits = 0;
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (!gUnit[u].inUse || gUnit[u].side != 1) continue;
+    ++enemyUnits;
+    EXPECT_EQ(gUnit[u].coreUnit, 0) << "unit " << u;
+  }
+  EXPECT_GT(enemyUnits, 0);
+  for (int f = 0; f < kMaxFormations; ++f)
+    if (gForm[f].inUse && gForm[f].side == 1) EXPECT_NE(gForm[f].core, 1) << "formation " << f;
+  for (int u = 0; u < UnitLoopBound(); ++u)
+    if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member == 0 && gUnit[u].formation == gUnit[0].formation)
+      EXPECT_EQ(gUnit[u].coreUnit, 1) << "the player's core stays core";
+}
+
+// The BATTLE POINTS preference is an unsigned word: above 32767 it still
+// sets the opening purchase.
+TEST_F(CampaignServices, BattlePointsOfAnyValueSetTheOpeningPurchase) {
+  const struct {
+    uint16_t preference, drawn, expected;
+  } cases[] = {{0, 1234, 1234}, {300, 1234, 300}, {32768, 1234, 32768}, {65000, 1234, 65000}};
+  for (const auto& c : cases) {
+    gPref[PREF_POINT0] = static_cast<int16_t>(c.preference);
+    EXPECT_EQ(OpeningPoints(c.drawn), c.expected) << c.preference;
+  }
+  gPref[PREF_POINT0] = 0;
+}
+
+// The pursuit offers Attack and Don't attack: the screen says what each does.
+TEST_F(CampaignServices, TheSpecialBattleScreenExplainsItsChoice) {
+  Screen().ClearPrinted();
+  Screen().ThenCall([] {}).ThenClickButton(2);
+  EXPECT_EQ(SpecialBattleScreen(2), 2);
+  EXPECT_TRUE(Screen().PrintedContains("Attack: fight the enemy now, on the same ground, without refit."));
+  EXPECT_TRUE(Screen().PrintedContains("Don't attack: refit your forces first"));
 }
 
 TEST_F(CampaignServices, FixCostsAndFixes) {

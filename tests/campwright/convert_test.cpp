@@ -62,6 +62,10 @@ TEST_F(ConvertTest, TheSampleOldCampaignBecomesOneTheGameReads) {
   }
   for (int r = 0; r < 2; ++r) EXPECT_EQ(window->CheckListBoxCampsToConvert->item(r)->checkState(), Qt::Unchecked);
   EXPECT_TRUE(fs::exists(Old() / "UCAMP005.DAT")) << "the old file stays";
+  // The other tabs list the converted campaigns at once.
+  EXPECT_EQ(window->ListBoxRenumberSource->item(5)->text(), "005 UCAMP005.DAT");
+  EXPECT_EQ(window->ListBoxTarget->item(17)->text(), "017 UCAMP017.DAT");
+  EXPECT_EQ(window->ListBoxCampsToExtract->item(17)->text(), "017 UCAMP017.DAT");
 
   ASSERT_TRUE(GameReadsCampaign(5));
   EXPECT_STREQ(reinterpret_cast<const char*>(gUserCampaign + 1), "Operation Old Layout");

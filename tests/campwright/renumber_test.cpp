@@ -174,6 +174,36 @@ TEST_F(RenumberTest, AnotherFolderLosesNothingAndATakenNumberIsAskedFor) {
   EXPECT_TRUE(fs::exists(Outside() / "U012i000.txt")) << "texts move within the chosen folder";
 }
 
+// An old header that cannot be deleted stops the renumbering with
+// everything as it was: no copy of the campaign is left under the new
+// number, and the lists show what is there.
+TEST_F(RenumberTest, AnOldHeaderThatCannotBeDeletedLeavesEverythingAsItWas) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  fs::permissions(Campaigns() / "ucamp007.dat", fs::perms::owner_read | fs::perms::group_read);
+  const auto before = testenv::FileBytes(Campaigns() / "ucamp007.dat");
+  // Another campaign arrives while the window is open.
+  const auto nine = MakeCampaign("Nine", {});
+  WriteRecord(Campaigns() / "ucamp009.dat", nine.get(), sizeof *nine);
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_EQ(desktop_.MessageTexts().last(), "Unable to delete old file header!");
+  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat")) << "a copy of the header without its battles";
+  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp007.dat"), before);
+  EXPECT_TRUE(fs::exists(Campaigns() / "U007i000.txt")) << "texts stay under the old number";
+  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat")) << "battles stay under the old number";
+  EXPECT_FALSE(fs::exists(Campaigns() / "C012s000.dat"));
+  EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012  - UNUSED -");
+  EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), "007 UCAMP007.DAT");
+  EXPECT_EQ(window->ListBoxRenumberSource->item(9)->text(), "009 UCAMP009.DAT") << "the lists are read again";
+  EXPECT_EQ(window->ListBoxCampsToExtract->item(9)->text(), "009 UCAMP009.DAT");
+  fs::permissions(Campaigns() / "ucamp007.dat", fs::perms::owner_all);
+}
+
 TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
   MakeCampaignSeven(Outside());
   const auto twelve = MakeCampaign("Twelve", {});

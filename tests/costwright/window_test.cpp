@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
@@ -255,11 +256,12 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
 }
 
 TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
-  // The WW2 set starts with file 1; the sample set has no Obat001.obf.
+  // Batches start with file 1: a WW2 set and a sample set without it.
   Oob("ww2/Tqob002.obf", image_);
   fs::create_directories(dir_.path() / "sample");
   for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / "game data/oobs"))
-    if (entry.path().extension() == ".obf") fs::copy_file(entry.path(), dir_.path() / "sample" / entry.path().filename());
+    if (entry.path().extension() == ".obf" && entry.path().filename() != "obat001.obf")
+      fs::copy_file(entry.path(), dir_.path() / "sample" / entry.path().filename());
   struct Case {
     fs::path file;
     const char* question;
@@ -408,6 +410,23 @@ TEST_F(CostWindow, GridValuesAreShownWholeAndTheCommentIsLatin1) {
     // The weapon values carry up to 15 digits: the check saw long texts.
     if (std::string(name) == "StringGridWpns") EXPECT_GE(longest, 15);
   }
+}
+
+// The file's comment shows from its first letter, whole, in the window as
+// it opens.
+TEST_F(CostWindow, TheCommentIsShownWhole) {
+  const char comment[] = "Sample order of battle: olive forces, 1946-2020";
+  std::fill_n(image_.begin() + kOobComment, kOobCommentLength, 0);
+  std::copy(comment, comment + sizeof comment - 1, image_.begin() + kOobComment);
+  auto w = Open();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  QApplication::processEvents();
+  QLineEdit* edit = w->EditOBInfo();
+  EXPECT_EQ(edit->cursorPosition(), 0) << "the start of the comment scrolls out of view";
+  const int room = edit->contentsRect().width() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  EXPECT_GE(room, edit->fontMetrics().horizontalAdvance(QString::fromLatin1(comment))) << "the comment is cut";
 }
 
 TEST_F(CostWindow, DebugTextOnlyWhenAskedAndAProblemIsSaidOnce) {

@@ -4,6 +4,7 @@
 // map view and its prompts, the GET NEW HQ UNIT screen, and pictures of the
 // screen at both sizes.
 #include "screens/deploy_screen.h"
+#include "screens/unit_stepping.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "tests/deploy_screen/deploy_fixture.h"
+#include "world/random.h"
 #include "world/hexgeom.h"
 #include "mapgen/locations.h"
 #include "world/map_data.h"
@@ -97,6 +99,27 @@ TEST_F(DeployTest, AFormationIsDeployedAroundTheCursorOnlyOnTheSidesOwnPart) {
   EXPECT_TRUE(At(tank1_, 2, 10));
   EXPECT_TRUE(At(tank2_, 2, 12));
   EXPECT_EQ(gSelectedFormation, second_);
+}
+
+TEST_F(DeployTest, AFormationDeployedAtTheLineKeepsEveryUnitBehindIt) {
+  // The cursor on the last column before the line (48): the pattern and the
+  // scatter reach past it, but no unit is set down there.
+  int placed = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Prepare();
+    RandomSeed(seed);
+    RightClick(47, 12);
+    Key('a');
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    for (int u : {hq_, rifles1_, rifles2_}) {
+      EXPECT_LT(ByValue(gLoc[u].x), 48) << u;
+      if (gLoc[u].x > 2) ++placed;
+    }
+  }
+  EXPECT_GT(placed, 0) << "units near the line are still placed";
 }
 
 TEST_F(DeployTest, AFormationAtTheMapsEdgeKeepsTwoHexesFromIt) {
@@ -213,6 +236,13 @@ TEST_F(DeployTest, SteppingWrapsAroundTheFormations) {
     ExpectRanToItsEnd();
     EXPECT_TRUE(At(c.expected, 25, 15));
   }
+}
+
+TEST_F(DeployTest, SteppingWrapsInsideASideOfOneFormation) {
+  for (int u : {tank1_, tank2_}) gUnit[u].inUse = 0;
+  EXPECT_EQ(FindNextUnit(rifles2_, 0, 0), hq_) << "next from the last member";
+  EXPECT_EQ(FindPreviousUnit(hq_), rifles2_) << "previous from the first";
+  EXPECT_EQ(FindNextUnit(hq_, 0, 0), rifles1_);
 }
 
 TEST_F(DeployTest, TheEditorPlacesBothSidesAnywhere) {
@@ -357,7 +387,11 @@ TEST_F(DeployTest, LoadAllAndUnloadAll) {
 }
 
 int gSavedSide = -1;
-void CountingPbemSave(int16_t side, int16_t) { gSavedSide = side; }
+bool gSaveWorks = true;
+bool CountingPbemSave(int16_t side, int16_t) {
+  gSavedSide = side;
+  return gSaveWorks;
+}
 
 TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   const DeployPbemSaveFn installed = gSavePbemGame;
@@ -381,6 +415,21 @@ TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   ExpectRanToItsEnd();
   EXPECT_EQ(gSavedSide, 0);
   EXPECT_TRUE(battle->MessagesContain("PBEM Game saved"));
+
+  // A save that fails says so, waits for a key and leaves the player on
+  // the screen: the q after the key still reaches it.
+  Prepare();
+  battle->ClearMessages();
+  std::strcpy(gEmail.password[0], "secret");
+  gSaveWorks = false;
+  Key('s');
+  Key(' ');
+  Key('q');
+  DeployScreen(0);
+  ExpectRanToItsEnd();
+  gSaveWorks = true;
+  EXPECT_FALSE(battle->MessagesContain("PBEM Game saved"));
+  EXPECT_TRUE(battle->MessagesContain("SAVE FAILED - the PBEM Game was NOT saved"));
   gSavePbemGame = installed;
 }
 

@@ -158,19 +158,19 @@ TEST_F(WeaponPickTest, TheFirstSlotAlsoAsksSmokeSabotAndHeatRounds) {
   EXPECT_EQ(u.ammo[0][3], 9) << "Escape keeps the HEAT rounds";
 }
 
-TEST_F(WeaponPickTest, NumbersPastTheOrderOfBattleAreAskedAgainAndNoneEmptiesTheSlot) {
+TEST_F(WeaponPickTest, NumbersPastTheOrderOfBattleAreAskedAgainAndNoneEmptiesTheSlotEscapeKeepsIt) {
   LoadWeapons(kWeapons);
   struct Case {
     std::vector<std::string> typed;
-    int entry;  // 0: emptied
+    int entry;  // 0: emptied, -1: kept as it was
   };
   const Case cases[] = {
       {{"300", "1"}, 1},     // 300 would have been kept as entry 44
       {{"250", "500", "6"}, 6},
       {{"0"}, 0},
-      {{"ESC"}, 0},
+      {{"ESC"}, -1},
       {{"-7"}, 0},
-      {{"-3", "ESC"}, 0},
+      {{"-3", "ESC"}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.front());
@@ -182,12 +182,16 @@ TEST_F(WeaponPickTest, NumbersPastTheOrderOfBattleAreAskedAgainAndNoneEmptiesThe
     Start();
     Choose(kFirstWeapon + 2);
     for (const std::string& t : c.typed) Pick(t);
-    if (c.entry != 0) Answers({"ESC", "ESC"});
+    if (c.entry > 0) Answers({"ESC", "ESC"});
     Run(tank_);
     EXPECT_EQ(CountPrinted("Showing up to 120 weapons"), static_cast<int>(c.typed.size()));
     if (c.entry == 0) {
       EXPECT_EQ(ByValue(u.weaponSlot[2]), -1);
       EXPECT_EQ(u.weaponActive[2], 0);
+    } else if (c.entry < 0) {
+      EXPECT_EQ(ByValue(u.weaponSlot[2]), 17);
+      EXPECT_EQ(u.weaponActive[2], 1);
+      EXPECT_EQ(u.weaponEntry[2], 99);
     } else {
       EXPECT_EQ(u.weaponEntry[2], c.entry);
       ASSERT_GE(ByValue(u.weaponSlot[2]), 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -16,6 +17,8 @@
 #include "mapgen/locations.h"
 #include "screens/deploy_screen.h"
 #include "tests/deploy_screen/deploy_fixture.h"
+#include "tests/support/button_overlaps.h"
+#include "ui/panes.h"
 #include "ui/map_draw.h"
 #include "ui/toolkit.h"
 #include "world/map_data.h"
@@ -385,6 +388,35 @@ TEST_F(GeneratorScreenTest, TheScreenAtBothSizes) {
     MapGeneratorScreen();
     ExpectRanToItsEnd();
     EXPECT_FALSE(picture.Saved().empty());
+  }
+  gRequestedWidth = 640;
+  gRequestedHeight = 480;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
+}
+
+TEST_F(GeneratorScreenTest, SettingRowsNeverCoverEachOtherAndStayInThePanel) {
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    gRequestedWidth = width;
+    gRequestedHeight = width == 640 ? 480 : 768;
+    LayoutScreenPanes(0);
+    CreateScreenPanes();
+    std::string overlaps = "not seen";
+    int widest = 0, panelWidth = 0;
+    Idle();
+    Screen().ThenCall([&] {
+      overlaps = screentest::Joined(screentest::OverlappingButtons());
+      panelWidth = gPaneRect[1][2] - gPaneRect[1][0];
+      for (Menu* m = gActiveMenus; m; m = m->next)
+        for (Button* b = m->first; b; b = b->next)
+          if (b->id >= kGenUrbanisation && b->id <= kGenSeason) widest = std::max<int>(widest, b->x1);
+    });
+    Quit();
+    MapGeneratorScreen();
+    ExpectRanToItsEnd();
+    EXPECT_EQ(overlaps, "");
+    EXPECT_LE(widest, panelWidth) << "the values stay inside the right panel";
   }
   gRequestedWidth = 640;
   gRequestedHeight = 480;

@@ -178,16 +178,16 @@ TEST_F(EncyclopaediaScreenTest, TheDateFilterKeepsTypesInServiceAtTheBattleDate)
   EXPECT_EQ(pages[1].rows, (std::vector<std::string>{"Serving"}));
   EXPECT_TRUE(PrintedExactly("SHOW ALL UNITS"));
   EXPECT_TRUE(PrintedExactly("SHOW ONLY CURRENTLY AVAILABLE UNITS (6/1985)"));
-  EXPECT_EQ(help, "Show ONLY units available at this scenario date (6/85)");
+  EXPECT_EQ(help, "Show ONLY units available at this scenario date (6/1985)");
   EXPECT_EQ(gEncDateFilter, 1);
 
-  // After 1999 the line shows the full year, the help the stored one.
+  // After 1999 the line and the help show the full year.
   ResetHarness();
   gScenario.year = 105;
   Pause().ThenCall([&] { help = HelpTextOf(kCurrentDate); }).ThenKey(27);
   EncyclopaediaSortScreen();
   EXPECT_TRUE(PrintedExactly("SHOW ONLY CURRENTLY AVAILABLE UNITS (6/2005)"));
-  EXPECT_EQ(help, "Show ONLY units available at this scenario date (6/105)");
+  EXPECT_EQ(help, "Show ONLY units available at this scenario date (6/2005)");
   EXPECT_EQ(gActiveMenus, nullptr);
 }
 

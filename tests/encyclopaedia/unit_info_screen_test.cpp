@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/encyclopaedia/encyclopaedia_fixture.h"
+#include "tests/support/ink_boxes.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -128,7 +130,7 @@ TEST_F(UnitInfoScreenTest, WhatThePagePrintsByClassAndValue) {
   EXPECT_EQ(PerPage("Gun 105 "), 1);
 }
 
-TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndTheKeyStaysPending) {
+TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndIsSpentOnIt) {
   OobImage image;
   WriteWeapons(image);
   Put(image, 42, TypeSpec{.name = "Text Tank", .unitClass = 12, .weapons = {1}, .picture = 1});
@@ -140,7 +142,7 @@ TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndTheKeyStaysPending) {
   harness.ThenMove(1, 1).ThenKey('q');
   ShowUnitInfoScreen(42, kGermany);
   ExpectRanToItsEnd();
-  EXPECT_EQ(gPendingKey, 'q');
+  EXPECT_EQ(gPendingKey, 0) << "the key does not act on the screen below too";
   EXPECT_EQ(gTextFixedWidth, 0);
   EXPECT_EQ(gHoverInfoOn, 1);
   EXPECT_EQ(gActiveMenus, nullptr);
@@ -165,6 +167,113 @@ TEST_F(UnitInfoScreenTest, AKeyOrAClickEndsTheScreenAndTheKeyStaysPending) {
   EXPECT_TRUE(PrintedExactly("(Click on this screen or press any key to exit)\n"));
   EXPECT_FALSE(PrintedExactly("Weapon\n"));
   gPendingKey = 0;
+}
+
+TEST_F(UnitInfoScreenTest, EveryLineOfTheSheetHasAPlaceOfItsOwnAtBothSizes) {
+  // The sheet is laid out for the game's fixed-pitch font: drawn in it.
+  const auto font = [](const char* name) {
+    return testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / name);
+  };
+  const std::vector<uint8_t> font1 = font("font1.dat"), tqfont1 = font("tqfont1.dat");
+  ASSERT_FALSE(font1.empty());
+  ASSERT_FALSE(tqfont1.empty());
+
+  OobImage image;
+  PutWeapon(image, 1, {"Main Gun 125mm", 1, 60, 10, 12, 8, 30, 40, 50, 20, 10, 7});
+  PutWeapon(image, 2, {"Coaxial MG", 19, 70, 20, 20, 5, 5, 0, 0, 30, 2, 9});
+  PutWeapon(image, 3, {"Launched ATGM", 20, 50, 5, 6, 30, 200, 35, 0, 12, 0, 4});
+  PutWeapon(image, 4, {"Heavy Bombs", 14, 40, 30, 0, 20, 0, 0, 0, 1, 0, 15});
+  // The longest sheets of each kind: every line a vehicle, an aircraft and
+  // a rifle squad may show.
+  TypeSpec tank{.name = "Amphibious Tank", .unitClass = 12, .weapons = {1, 2, 3, 2},
+                .rounds = {40, 20, 200, 0, 6, 0, 90, 0}, .sabot = 12, .heat = 10, .speed = 30, .swim = 12,
+                .carry = 4, .crew = 4, .fireControl = 120, .vision = 55, .ew = 2, .size = 6, .cost = 1200,
+                .rangeFinder = 25, .survivability = 7, .weight = 30, .smoke = 3, .rateOfFire = 3, .stabiliser = 5,
+                .steel = {200, 100, 50, 220, 110, 60, 30}, .heatArmour = {250, 120, 60, 240, 130, 70, 40},
+                .era = {12, 3, 0, 15, 4, 2, 0}};
+  TypeSpec aircraft{.name = "Fighter Bomber", .unitClass = 44, .weapons = {4, 1, 2, 3},
+                    .rounds = {6, 0, 200, 0, 100, 0, 2, 0}, .speed = 90, .crew = 1, .fireControl = 40,
+                    .vision = 30, .ew = 30, .size = 5, .cost = 900, .smoke = 2, .steel = {12, 3}};
+  TypeSpec rifles{.name = "Rifle Squad", .unitClass = 1, .weapons = {1, 2}, .rounds = {90, 0, 20, 0},
+                  .speed = 5, .crew = 10, .vision = 20, .ew = 15, .size = 1, .cost = 60};
+  std::string notes;
+  while (notes.size() < 900) notes += "Its crew of four keep it moving through water and mud alike. ";
+  struct Case {
+    const char* what;
+    const TypeSpec* type;
+  };
+  const Case cases[] = {{"tank", &tank}, {"aircraft", &aircraft}, {"rifles", &rifles}};
+  int entry = 10;
+  for (const Case& c : cases) {
+    // Two entries alike but for the picture: the picture's place is where
+    // their pages differ.
+    TypeSpec withPicture = *c.type, without = *c.type;
+    withPicture.picture = 1;
+    Put(image, entry, withPicture);
+    Put(image, entry + 1, without);
+    for (int e : {entry, entry + 1}) {
+      char path[64];
+      std::snprintf(path, sizeof path, "game data/text/et%03d%03d.txt", kGermany, e);
+      WriteText(path, notes);
+    }
+    entry += 2;
+  }
+  WriteOob(kGermany, image);
+  ASSERT_NE(LoadOobFile(kGermany), nullptr);
+
+  entry = 10;
+  for (const Case& c : cases) {
+    for (int width : {640, 1024}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(width));
+      ResetHarness();
+      if (width == 1024) UseLargeScreen();
+      gFont1 = font1.data();
+      gTqFont1 = tqfont1.data();
+      DrawUnitInfoPage(static_cast<int16_t>(entry + 1), kGermany);
+      std::vector<int> plain;
+      const int screenW = gScreenWidth, screenH = gScreenHeight;
+      for (int y = 0; y < screenH; ++y)
+        for (int x = 0; x < screenW; ++x) plain.push_back(harness.PixelAt(x, y));
+      screentest::TextRecorder texts;
+      DrawUnitInfoPage(static_cast<int16_t>(entry), kGermany);
+      const int ox = gPaneRect[5][0], oy = gPaneRect[5][1];
+      screentest::InkBox picture{screenW, screenH, 0, 0, "the picture"};
+      for (int y = 0; y < screenH; ++y)
+        for (int x = 0; x < screenW; ++x)
+          if (harness.PixelAt(x, y) != plain[static_cast<size_t>(y * screenW + x)])
+            picture = picture.Union({x - ox, y - oy, x - ox + 1, y - oy + 1, ""});
+      EXPECT_EQ(picture.x1 - picture.x0, 160);
+      EXPECT_EQ(picture.y1 - picture.y0, 80);
+      EXPECT_FALSE(harness.SaveFrame(std::string("unit_info_sheet_") + c.what + "_" + std::to_string(width) + ".png")
+                       .empty());
+
+      std::vector<std::string> faults = screentest::OutsideTheirPane(texts.Texts());
+      std::vector<screentest::InkBox> boxes{picture};
+      const screentest::InkBox page{0, 0, 640, 480, ""};
+      int exitTop = 480;
+      for (const screentest::DrawnText& t : texts.Texts())
+        if (t.onScreen.what.rfind("(Click on this screen", 0) == 0) exitTop = t.onScreen.y0 - oy;
+      bool described = false;
+      for (const screentest::DrawnText& t : texts.Texts()) {
+        screentest::InkBox b = t.onScreen;
+        b.x0 -= ox;
+        b.x1 -= ox;
+        b.y0 -= oy;
+        b.y1 -= oy;
+        described = described || b.what.rfind("Its crew of four", 0) == 0;
+        if (!b.Inside(page)) faults.push_back(b.Describe() + " leaves the page");
+        if (b.y0 < exitTop && b.y1 > exitTop) faults.push_back(b.Describe() + " runs into the exit line");
+        if (b.y0 > exitTop) faults.push_back(b.Describe() + " stands below the exit line");
+        boxes.push_back(b);
+      }
+      EXPECT_TRUE(described) << "the unit's text is shown";
+      EXPECT_TRUE(harness.PrintedContains("Cost (at exp=70)"));
+      for (const std::string& f : screentest::Overlapping(boxes)) faults.push_back(f);
+      for (size_t i = 0; i < faults.size() && i < 4; ++i) ADD_FAILURE() << faults[i];
+      EXPECT_EQ(faults.size(), 0u);
+    }
+    entry += 2;
+  }
 }
 
 TEST_F(UnitInfoScreenTest, SampleForcePicturesAtBothSizes) {

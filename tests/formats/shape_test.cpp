@@ -121,6 +121,40 @@ TEST(ShapeCodec, BuiltLayoutPointsAtOneFrameImages) {
   }
 }
 
+// A frame read in place inside a larger image, through a box that holds
+// every drawn pixel, is the frame the whole image gives; and the one-frame
+// image around it is the one-frame file.
+TEST(ShapeCodec, AFrameReadThroughABoxIsTheWholeImagesFrame) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> drawn;
+    int box[4];
+  } cases[] = {
+      {"a blob inside the box", {{4, 5}, {5, 5}, {6, 5}, {7, 5}, {5, 6}, {9, 8}}, {3, 4, 10, 9}},
+      {"pixels on the box's edges", {{3, 4}, {10, 9}, {10, 4}}, {3, 4, 10, 9}},
+      {"nothing drawn", {}, {3, 4, 10, 9}},
+      {"the whole image as the box", {{0, 0}, {19, 14}}, {0, 0, 19, 14}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShapeFrame frame;
+    frame.width = 20;
+    frame.height = 15;
+    frame.originX = 7;
+    frame.originY = -2;
+    frame.pixels.assign(20 * 15, kClear);
+    for (auto [x, y] : c.drawn) frame.pixels[y * 20 + x] = static_cast<uint8_t>(30 + x + y);
+    // The same pixels in a wider image, 5 columns in and 2 rows down.
+    std::vector<uint8_t> wide(40 * 20, 99);
+    for (int y = 0; y < 15; ++y)
+      std::copy_n(frame.pixels.begin() + y * 20, 20, wide.begin() + (y + 2) * 40 + 5);
+    const std::vector<uint8_t> body = EncodeShapeFrameInBox(wide.data() + 2 * 40 + 5, 40, 20, 15, 7, -2, c.box[0],
+                                                            c.box[1], c.box[2], c.box[3], kClear);
+    EXPECT_EQ(body, EncodeShapeFrame(frame, kClear));
+    EXPECT_EQ(OneFrameShapeImage(body), EncodeShapeFile({frame}, kClear));
+  }
+}
+
 TEST(ShapeCodec, OriginKeepsItsSignInBothHalves) {
   for (auto [x, y] : {std::pair{0, 0}, {5, -3}, {-7, 12}, {-1, -1}, {300, 32767}, {-32768, -32768}}) {
     int ox, oy;

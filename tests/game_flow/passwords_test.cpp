@@ -3,6 +3,9 @@
 // turn file of the older kind with its password as typed still plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <cstring>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "save/save_container.h"
 #include "save/security_store.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "world/random.h"
 #include "world/scenario.h"
 
 namespace flowtest {
@@ -70,7 +74,19 @@ TEST(PasswordTest, TheTitleNamesEveryTurnFileCheckThatFails) {
   EXPECT_STREQ(TurnFileCheckMessage(999), "Security - Cause unknown\n");
 }
 
-class TurnFileTest : public FlowTest {};
+class TurnFileTest : public FlowTest {
+ protected:
+  // The phase menu's "Mission" row printed after the last password prompt.
+  bool MenuDrawnSincePrompt() {
+    const auto& printed = Screen().Printed();
+    size_t prompt = printed.size();
+    for (size_t i = 0; i < printed.size(); ++i)
+      if (printed[i].text.find("enter your password") != std::string::npos) prompt = i;
+    for (size_t i = prompt + 1; prompt < printed.size() && i < printed.size(); ++i)
+      if (printed[i].text.find("Mission") != std::string::npos) return true;
+    return false;
+  }
+};
 
 TEST_F(TurnFileTest, TheTurnFileCarriesOnlyTheHashAndLoadsBackToTheSamePassword) {
   std::strcpy(gEmail.password[0], "");
@@ -97,6 +113,21 @@ TEST_F(TurnFileTest, TheTurnFileCarriesOnlyTheHashAndLoadsBackToTheSamePassword)
   EXPECT_FALSE(PasswordMatches(gEmail.password[0], "lima8"));
 }
 
+// The control screen starts the random draws afresh from the clock: a
+// loaded game does not replay the draws of the machine that saved it.
+TEST_F(TurnFileTest, ThePlayerControlScreenSeedsTheDrawsFromTheClock) {
+  RandomSeed(7);
+  RandomBelow(93);  // the screen's two portrait rows
+  RandomBelow(92);
+  const int unseeded[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  RandomSeed(7);
+  Click(199);
+  RunPlan();
+  SetPlayerControlScreen(-1);
+  const int drawn[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  EXPECT_FALSE(std::equal(drawn, drawn + 3, unseeded));
+}
+
 TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {
   gGameMode = 2;
   gScenario.turn = 1;
@@ -107,6 +138,43 @@ TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {
   EXPECT_TRUE(Screen().PrintedContains("player wrong password"));
 }
 
+// A password is never shown as typed: the prompt shows a star a character,
+// and once it is proved the menu is drawn again over the prompt's box.
+TEST_F(TurnFileTest, APasswordIsTypedUnderStarsAndItsBoxGoesOnceProved) {
+  gGameMode = 2;
+  gScenario.turn = 0;
+  StorePasswordHash(gEmail.password[0], "Kilo");
+  Screen().ClearPrinted();
+  bool redrawn = false;
+  Screen().ThenType("kilo").ThenKey(13);
+  Until([&] {
+    redrawn = Screen().ScriptDone() && MenuDrawnSincePrompt();
+    return redrawn;
+  });
+  Click(6);
+  RunPlan();
+  DeployMenu(0);
+  EXPECT_EQ(gScenario.turn, 0);
+  EXPECT_TRUE(redrawn) << "the menu is drawn again after the prompt";
+  EXPECT_TRUE(Screen().PrintedContains("****"));
+  for (const auto& p : Screen().Printed()) {
+    std::string lower = p.text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("kil"), std::string::npos) << p.text;
+  }
+
+  // Setting a password on the security screen shows stars as well.
+  Screen().ClearPrinted();
+  std::memset(&gEmail, 0, sizeof gEmail);
+  Click(4).Type("Lima9").Click(2);
+  RunPlan();
+  PbemSecurityScreen(0);
+  EXPECT_TRUE(PasswordMatches(gEmail.password[0], "lima9"));
+  EXPECT_TRUE(Screen().PrintedContains("*****"));
+  EXPECT_FALSE(Screen().PrintedContains("Lima"));
+  EXPECT_FALSE(Screen().PrintedContains("Lim"));
+}
+
 TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeWrongOnes) {
   gGameMode = 2;
   StorePasswordHash(gEmail.password[0], "Mike");
@@ -114,6 +182,9 @@ TEST_F(TurnFileTest, TheDeployMenuTakesThePasswordInAnyCaseAndGivesUpAfterThreeW
   // Right at the second try, then QUIT DEPLOY: the battle goes on.
   gScenario.turn = 0;
   Screen().ThenType("mike").ThenKey(13).ThenType("OSCAR").ThenKey(13);
+  // The menu is drawn again once the password is proved; a click counts
+  // from then on.
+  Until([this] { return Screen().ScriptDone() && MenuDrawnSincePrompt(); });
   Click(6);
   RunPlan();
   DeployMenu(1);

@@ -3,11 +3,21 @@
 // forces where they stood.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
+#include "app/shell.h"
+#include "flow/battle_flow.h"
 #include "flow/game_flow.h"
+#include "platform/display.h"
+#include "platform/sal.h"
+#include "save/save_container.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -89,6 +99,88 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   EXPECT_EQ(std::memcmp(resumed.objectiveOwner, saved.objectiveOwner, sizeof saved.objectiveOwner), 0);
   ASSERT_GT(saved.units.size(), 4u);
   EXPECT_TRUE(resumed.units == saved.units) << "every unit where and as it stood";
+}
+
+// The battle as the close finds it, saved by what the close runs, comes
+// back from the saved-games list at the orders menu. Outside a battle
+// nothing is saved.
+TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  bool savedOutside = true, savedInside = false, resumed = false;
+  uint8_t phase = 0, turn = 0, length = 0;
+  Do([&] { savedOutside = SaveRunningBattle(); });
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  WaitForCaption("START TURN").Do([&] {
+    gScenario.gameLength = kMarkedLength;
+    savedInside = SaveRunningBattle();
+    gScenario.gameLength = 10;
+  });
+  WaitForCaption("EXIT GAME").Click(kExitGame).Press('y');
+  Click(kSavedGames).Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
+  WaitForCaption("START TURN").Do([&] {
+    phase = gScenario.phase;
+    turn = gScenario.turn;
+    length = gScenario.gameLength;
+    resumed = true;
+  });
+  WaitForCaption("EXIT GAME").Click(kExitGame).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(savedOutside);
+  EXPECT_TRUE(savedInside);
+  ASSERT_TRUE(resumed) << "the battle came back to the orders menu";
+  EXPECT_EQ(phase, PHASE_TURN_SIDE0);
+  EXPECT_EQ(turn, 1);
+  EXPECT_EQ(length, kMarkedLength) << "the battle as it stood when it was saved";
+}
+
+// What the auto-save slot holds as the program ends (the test's folders go
+// with it).
+void ReportAutoSaveSlot() {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_GAME, 0, 0);
+  std::fprintf(stderr, "title [%.18s] container %s\n", testenv::FileContents("saved games/TqSv000.cmt").c_str(),
+               std::filesystem::exists(path) ? "written" : "missing");
+}
+
+class FlowDeathTest : public FlowTest {
+ protected:
+  // Plays into a battle's orders menu and ends the game there through
+  // `end`; the child's exit takes the test's folders with it, so each case
+  // is a test of its own.
+  void EndInABattle(void (*end)()) {
+    EXPECT_EXIT(
+        {
+          SalStartup(nullptr, "test", 0, SystemExitCallback);
+          SetDisplayBackend(&Screen());
+          SalSetWindowProc(GameWindowProc);
+          std::atexit(ReportAutoSaveSlot);
+          Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+          WaitForCaption("START TURN").Do([end] {
+            // What the orders menu saved on opening goes: only the end of
+            // the game can write the slot again.
+            char path[kSavePathSize];
+            std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
+            std::filesystem::remove("saved games/TqSv000.cmt");
+            end();
+          });
+          RunPlan();
+          MainMenu();
+          std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "title \\[>> Auto-Saved Game\\] container written");
+  }
+};
+
+// Closing the window in the middle of a battle saves it to the auto-save
+// slot before the game ends; so does SIGTERM.
+TEST_F(FlowDeathTest, ClosingTheWindowInABattleSavesItToTheAutoSaveSlot) {
+  EndInABattle([] { SalPostMessage(WM_CLOSE, 0, 0); });
+}
+
+TEST_F(FlowDeathTest, TerminatingTheGameInABattleSavesItToTheAutoSaveSlot) {
+  EndInABattle([] { std::raise(SIGTERM); });
 }
 
 }  // namespace

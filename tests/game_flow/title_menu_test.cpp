@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flow/game_flow.h"
+#include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 
 namespace flowtest {
@@ -34,20 +35,20 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   });
   Click(kSavedGames).Until([&] {
     savedList = Screen().PrintedContains("LOAD GAME LIST") && ButtonShown(kPbemGames);
-    return true;
+    return savedList;
   });
   Click(kNext).Until([&] {
     secondPage = ButtonShown(kPrevious) && CaptionShown("-- Empty Save Game --");
-    return true;
+    return secondPage;
   });
   Click(kPbemGames).Until([&] {
     pbemList = Screen().PrintedContains("PBEM GAME LIST") && ButtonShown(kTournaments);
-    return true;
+    return pbemList;
   });
   Click(kCampaigns).Until([&] {
     campaignMode = ButtonShown(kGenerate) && ButtonShown(kEditCampaign) && ButtonShown(kCancel) &&
                    !ButtonShown(kExit) && Screen().PrintedContains("CAMPAIGN LIST");
-    return true;
+    return campaignMode;
   });
   // GENERATE opens the campaign set-up; its EXIT comes back to the list.
   Click(kGenerate).Until([&] {
@@ -57,7 +58,7 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   Click(kSetUpExit).Until([&] { return ButtonShown(kCancel); });
   Click(kCancel).Until([&] {
     backFromCampaigns = ButtonShown(kExit) && !ButtonShown(kGenerate);
-    return true;
+    return backFromCampaigns;
   });
   // EDITOR opens the scenario editor's set-up; its EXIT comes back.
   Click(kEditor).Until([&] {
@@ -78,6 +79,34 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   EXPECT_TRUE(backFromCampaigns);
   EXPECT_TRUE(editorNotice) << "the scenario editor opened";
   EXPECT_TRUE(Screen().PrintedContains("Closing Down ....")) << "the closing screen after EXIT";
+}
+
+// The title opens with the page's first slot chosen, and the line at the
+// top tells what the button under the mouse does.
+TEST_F(FlowTest, TheTitleStartsOnTheFirstSlotAndTellsWhatEachButtonDoes) {
+  int firstSlotState = -1;
+  bool battleHelp = false, exitHelp = false;
+  Until([&] {
+    for (Button* b = gLoadListMenu.first; b; b = b->next)
+      if (b->id == 500) firstSlotState = b->state;
+    return true;
+  });
+  Do([this] { Screen().ClearPrinted(); Screen().MoveToButton(4); });
+  Until([&] {
+    battleHelp = Screen().PrintedContains("Build and play a battle");
+    return battleHelp;
+  });
+  Do([this] { Screen().MoveToButton(kExit); });
+  Until([&] {
+    exitHelp = Screen().PrintedContains("Exit the Game and Return to your Desktop");
+    return exitHelp;
+  });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_EQ(firstSlotState, 2) << "slot 0 is marked chosen";
+  EXPECT_TRUE(battleHelp);
+  EXPECT_TRUE(exitHelp);
 }
 
 }  // namespace

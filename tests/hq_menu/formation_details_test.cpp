@@ -99,6 +99,8 @@ TEST_F(HqMenuTest, DetailsOfAPlatoonNameItsCompanyLeaderControlAndUnits) {
   const int16_t company = Formation(0, 1, 2);
   const int16_t platoon = Formation(0, 0, 3, Hq(company));
   const int16_t orphan = Formation(0, 0, 1);
+  const int16_t battalion = Formation(0, 2, 1);
+  const int16_t attached = Formation(0, 0, 1, Hq(battalion));
   gForm[platoon].holdTurn = 12;
   gForm[platoon].linkState = 11;
   gFormCon[platoon] = 1;
@@ -133,6 +135,9 @@ TEST_F(HqMenuTest, DetailsOfAPlatoonNameItsCompanyLeaderControlAndUnits) {
        {"CHQ Link"}},
       {"no company", [] {}, orphan, {"FORMATION C (Platoon)\n", "Human Controlled\n\n"}, {"Commanded by"}},
       {"a company", [] {}, company, {"FORMATION A (Company HQ)\n", "Commands:\n", "B - Form 1\n"}, {"Commanded by"}},
+      {"a battalion HQ commands its platoons", [] {}, battalion,
+       {"FORMATION D (Battalion HQ)\n", "Commands:\n", "E - Form 4\n"}, {"(Platoon)", "Commanded by"}},
+      {"a platoon under a battalion HQ", [] {}, attached, {"Commanded by D Company\n"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,6 +274,32 @@ TEST_F(CrossAttachTest, CancelEscapeAndAssignReturnWhatTheStructureScreenNeeds) 
   ExpectRanToItsEnd();
   EXPECT_EQ(kept, kButtonPressed);
   EXPECT_EQ(gForm[support_].superiorHq, Hq(a_));
+}
+
+TEST_F(CrossAttachTest, ThePlatoonsCommanderLineKeepsTheInkOfItsLine) {
+  // Ink of the glyphs printed in a box of the whole screen: the count of
+  // pixels of each of the two inks.
+  auto inks = [this](int x0, int y0, int* eleven, int* fourteen) {
+    *eleven = *fourteen = 0;
+    for (int y = y0; y < y0 + 10; ++y)
+      for (int x = x0; x < x0 + 120; ++x) {
+        const int c = Screen().PixelAt(gPaneRect[5][0] + x, gPaneRect[5][1] + y);
+        *eleven += c == 11;
+        *fourteen += c == 14;
+      }
+  };
+  int platoon11 = 0, platoon14 = 0, company11 = 0, company14 = 0;
+  Script();
+  Check([&] {
+    inks(250, 55, &platoon11, &platoon14);
+    inks(270, 170, &company11, &company14);
+  });
+  Screen().ThenKey(kEscape);
+  CrossAttachScreen(core_, Hq(core_), a_, 0);
+  ExpectRanToItsEnd();
+  EXPECT_GT(platoon11, 0);
+  EXPECT_EQ(platoon14, 0) << "the platoon's commander in the ink of its name line";
+  EXPECT_GT(company14, 0) << "the chosen company's commander stands out";
 }
 
 TEST_F(CrossAttachTest, APlatoonThatNoCompanyCommandsShowsItselfAsItsCompany) {

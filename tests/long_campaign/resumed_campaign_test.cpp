@@ -17,6 +17,7 @@
 #include "flow/long_campaign.h"
 #include "formats/oob.h"
 #include "save/save_container.h"
+#include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/oob_lookup.h"
@@ -209,6 +210,41 @@ TEST_F(ResumedLongCampaign, SavedBetweenBattlesItResumesFromTheTitleAndPlaysOneB
   for (int i = 0; i < 5; ++i) results += gScenario.resultCount[i][0];
   EXPECT_EQ(results, 2) << "the saved battle and the one fought";
   EXPECT_LT(int(gScenario.year), 100) << "the commander was not lost";
+}
+
+// The commander is lost in the last turn of a battle: the campaign ends,
+// and that battle is still tidied up, counted and given its experience.
+TEST_F(ResumedLongCampaign, ABattleThatCostTheCommanderStillCountsBeforeTheCampaignEnds) {
+  SaveALongCampaignBetweenBattles();
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  // Resumed in the battle's last turn, side 0's HQ wrecked, no enemy left.
+  int placed = 0;
+  for (int u = 0; u < UnitLoopBound(); ++u)
+    if (gUnit[u].inUse) battle_->Place(static_cast<int16_t>(u), 3 + (placed++ % 10), 4 + placed / 10);
+  const int16_t hq = FirstUnitOfSide(0);
+  ASSERT_GE(hq, 0);
+  gUnit[hq].status = STATUS_DESTROYED;
+  gUnit[hq].squadFlag = 0;
+  gScenario.gameLength = 1;
+  gScenario.turn = 1;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+  battletest::ClearForceTables();
+  gScenario = ScenarioHeader{};
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+  Record r;
+  Screen().ThenCall([this, &r] { Person(r); });
+  MainMenu();
+  EXPECT_FALSE(Screen().GaveUp());
+  EXPECT_GE(r.specials, 1) << "the commander's loss is told";
+  EXPECT_EQ(int(gScenario.battlesFought), 2) << "the battle was counted";
+  int results = 0;
+  for (int i = 0; i < 5; ++i) results += gScenario.resultCount[i][0];
+  EXPECT_EQ(results, 1) << "its result is in the campaign's record";
+  EXPECT_GE(int(gScenario.year), 100) << "and the campaign is over";
 }
 
 }  // namespace

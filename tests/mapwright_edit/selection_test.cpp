@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "mapwright/selection.h"
 #include "tests/mapwright_edit/edit_fixture.h"
@@ -279,6 +280,78 @@ TEST_F(SelectionTest, ClearMapDamageTakesEveryObjectOffWithItsProgress) {
   for (const auto& p : harness.Printed()) progress += p.text.rfind("Checking for surplus trenches", 0) == 0;
   EXPECT_EQ(progress, 3100);
   EXPECT_EQ(Printed("Task completed!"), 1);
+}
+
+// A whole 160 x 200 map strewn with objects: one pass takes the same
+// objects off, with the same smoke, hole and rough changes, as removal hex
+// by hex would; and the progress lines, all written, reach the screen only
+// every few frames' time instead of once a line (35,100 frames).
+TEST_F(SelectionTest, ClearMapDamageOnAWholeMapTakesTheSameObjectsOffInAFewFrames) {
+  NewMap(kMapColumns, kMapRows, 1);
+  uint32_t seed = 12345;
+  auto next = [&seed](int below) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(below));
+  };
+  for (int n = 1000; n < kMapObjectCount; ++n) {
+    // Most on the map; some off it, or on the column or row past its edge.
+    const int where = next(10);
+    const int x = where == 0 ? -1 : where == 1 ? kMapColumns : next(kMapColumns);
+    const int y = where == 2 ? kMapRows : next(kMapRows);
+    Place(n, x, y, static_cast<int16_t>(next(4) == 0 ? 1448 + next(17) : 1400 + next(40)));
+    gLoc[n].stackPosition = static_cast<int16_t>(next(3));
+    gLoc[n].stackCount = 3;
+  }
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      gBlock[x][y].flags = (next(3) == 0 ? HEX_HOLE : 0u) | (next(2) == 0 ? HEX_ROUGH : 0u);
+      gBlock[x][y].smoke = static_cast<uint8_t>(next(3));
+      gSmoke[x][y] = static_cast<int16_t>(next(3) == 0 ? 32 * 250 + 1 : -1);
+    }
+  // What removal hex by hex leaves.
+  std::vector<MapObject> objects(gLoc, gLoc + kMapObjectCount);
+  std::vector<uint32_t> flags(kMapColumns * kMapRows);
+  std::vector<int> smoke(kMapColumns * kMapRows), smokeByte(kMapColumns * kMapRows);
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      flags[x * kMapRows + y] = gBlock[x][y].flags & ~HEX_HOLE;
+      smoke[x * kMapRows + y] = gSmoke[x][y];
+      smokeByte[x * kMapRows + y] = gBlock[x][y].smoke;
+    }
+  for (int n = 1000; n < kMapObjectCount; ++n) {
+    MapObject& o = objects[n];
+    const int x = o.x, y = o.y;
+    if (n >= 1201 && InMapInUse(x, y)) {
+      smoke[x * kMapRows + y] = -1;
+      smokeByte[x * kMapRows + y] = 0;
+      const int icon = o.icon;
+      if (icon >= 1448 && icon <= 1464) flags[x * kMapRows + y] &= ~HEX_ROUGH;
+      o.y = -1;
+    }
+    o.x = -1;
+    o.stackPosition = 0;
+    o.stackCount = 1;
+  }
+
+  const int frames = harness.FramesPresented();
+  ClearMapDamage();
+  EXPECT_LT(harness.FramesPresented() - frames, 100);
+  EXPECT_EQ(Printed("Checking hex 159,199"), 1);
+  EXPECT_EQ(Printed("Checking for surplus trenches 30990 of 31000"), 1);
+  EXPECT_EQ(Printed("Task completed!"), 1);
+  for (int n = 0; n < kMapObjectCount; ++n) {
+    ASSERT_EQ(Val(gLoc[n].x), Val(objects[n].x)) << n;
+    ASSERT_EQ(Val(gLoc[n].y), Val(objects[n].y)) << n;
+    ASSERT_EQ(Val(gLoc[n].stackPosition), Val(objects[n].stackPosition)) << n;
+    ASSERT_EQ(Val(gLoc[n].stackCount), Val(objects[n].stackCount)) << n;
+  }
+  // Away from the border, which the map passes redo.
+  for (int x = 1; x < kMapColumns - 1; ++x)
+    for (int y = 1; y < kMapRows - 1; ++y) {
+      ASSERT_EQ(Val(gBlock[x][y].flags) & (HEX_HOLE | HEX_ROUGH), flags[x * kMapRows + y]) << x << "," << y;
+      ASSERT_EQ(gSmoke[x][y], smoke[x * kMapRows + y]) << x << "," << y;
+      ASSERT_EQ(Val(gBlock[x][y].smoke), smokeByte[x * kMapRows + y]) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and the map passes' switches following the editor's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,6 +11,8 @@
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "platform/sal.h"
+#include "platform/vfx.h"
+#include "ui/toolkit.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
@@ -100,6 +103,79 @@ TEST_F(CommandColumnTest, MapGenAndMapLocation500OpenTheGeneratorWithTheKeptPres
   EXPECT_EQ(frozenSecondVisit, 0) << "the screen keeps what the generator left";
   EXPECT_EQ(grassViaLocation, 0) << "and so does Map Loc's way in";
   EXPECT_EQ(gScenario.locationId, location) << "500 chooses no location";
+}
+
+// After the streams became a wide river, Map Loc builds a map with a wide
+// river and asks how wide: the question stands inside the pane it is
+// printed in, where the user looks, and the digit answers it.
+TEST_F(CommandColumnTest, MapLocationAsksTheRiverWidthWhereItCanBeSeen) {
+  gMaxX = 60;
+  gMaxY = 40;
+  ClearMapTerrain();
+  gWideRiver = 1;
+  gPresetRiverWidth = -1;
+  gRandomRiver = 0;
+  const std::string question = "How wide should the river be?";
+  int pane = -1, y = -1, height = 0;
+  bool asked = false;
+  WaitFor(kNextPage);
+  Click(kMapLocation);
+  Type("5");
+  Until([&] { return asked = Screen().PrintedContains(question); });
+  Do([&] {
+    for (const screentest::PrintedText& t : Screen().Printed())
+      if (t.text.find(question) != std::string::npos) {
+        pane = t.pane;
+        y = t.y;
+      }
+    if (pane >= 0) height = gPaneRect[pane][3] - gPaneRect[pane][1];
+  });
+  Press('3');
+  WaitFor(kNextPage);
+  RunScreen();
+  gWideRiver = 0;
+  ASSERT_TRUE(asked);
+  ASSERT_GE(pane, 0);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + screentest::ScreenHarness::kLineHeight, height) << "the question is printed below its pane";
+}
+
+// Pixels of the right panel between the last button and the mini-map that
+// are not the panel's black: what another screen left there.
+int LeftOverPixels() {
+  int bottom = 0;
+  for (Menu* m = gActiveMenus; m; m = m->next)
+    if (m->pane == 1)
+      for (const Button* b = m->first; b; b = b->next) bottom = std::max<int>(bottom, b->y1);
+  const int top = gMiniMapRect[1] - gPaneRect[1][1];
+  const int width = gPaneRect[1][2] - gPaneRect[1][0];
+  int left = 0;
+  for (int y = bottom + 2; y < top - 2; ++y)
+    for (int x = 0; x < width; ++x)
+      if (VfxReadPixel(gPane[1], x, y) != 0) ++left;
+  return left;
+}
+
+// The save and load screens cover the whole screen: back on MAP EDIT the
+// right panel is black again below the buttons, not the list's background.
+TEST_F(CommandColumnTest, TheRightPanelIsWipedAfterTheSaveAndLoadScreens) {
+  int atEntry = -1, afterSave = -1, afterLoad = -1;
+  WaitFor(kNextPage);
+  Do([&] { atEntry = LeftOverPixels(); });
+  Click(kSaveMap);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kNextPage);
+  Do([&] { afterSave = LeftOverPixels(); });
+  Click(kLoadMap);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kNextPage);
+  Do([&] { afterLoad = LeftOverPixels(); });
+  RunScreen();
+  EXPECT_EQ(atEntry, 0);
+  EXPECT_EQ(afterSave, 0);
+  EXPECT_EQ(afterLoad, 0);
 }
 
 TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "mapwright/selection.h"
 #include "platform/sal.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/icon_buttons.h"
+#include "runtime/data_paths.h"
 #include "ui/help_text.h"
+#include "ui/map_view.h"
 #include "ui/panes.h"
 #include "runtime/shell_state.h"
 #include "world/map_data.h"
@@ -112,6 +116,24 @@ TEST(EditorPalette, EachSeasonAndPageOffersItsOwnButtons) {
             << palette[i].id << " and " << palette[k].id;
       }
   }
+}
+
+// Every button of the palette, in every season, month, page and with palm
+// trees on or off, shows a picture of its own in the sample data's button
+// shape: none is a plain grey square.
+TEST_F(EditScreenTest, EveryPaletteButtonShowsItsPicture) {
+  LoadScreenShape("newbut.shp");
+  ASSERT_NE(gScreenShape, nullptr);
+  std::set<std::string> blank;
+  for (int season = 0; season <= 2; ++season)
+    for (int month = 1; month <= 12; ++month)
+      for (bool palm : {false, true})
+        for (int ground : {1, 2, 3})
+          for (int page : {0, 1})
+            for (const EditorPaletteButton& b : EditorPalette(season, month, palm, ground, page, 5))
+              if (!screentest::FrameShowsPicture(gScreenShape, b.frame))
+                blank.insert("button " + std::to_string(b.id) + " frame " + std::to_string(b.frame));
+  EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
 }
 
 TEST(EditorPalette, FramesFollowTheSeasonMonthAndPalmTrees) {
@@ -319,6 +341,42 @@ TEST_F(EditScreenTest, TheMessageBarSaysWhichSlotTheAutomaticSaveOverwrites) {
   Until([&] { return told = Screen().PrintedContains("Map slot 999 is the auto-save slot"); });
   RunScreen();
   EXPECT_TRUE(told);
+}
+
+// Painting the hex under the mouse shows the hex as it now is on the hover
+// line at once, without waiting for the mouse to move.
+TEST_F(EditScreenTest, TheHoverLineShowsThePaintedHexWithoutAMouseMove) {
+  constexpr int16_t kLevel1Hill = 9;
+  int hx = -1, hy = -1, before = -1;
+  bool afterShown = false;
+  Click(kLevel1Hill);
+  WaitFor(kNextPage);
+  Do([&] {
+    const int px = gPaneRect[0][0] + 150, py = gPaneRect[0][1] + 150;
+    Screen().MoveMouse(px, py);
+    int percent = 0;
+    ScreenToHex(0, px, py, &hx, &hy, &percent);
+  });
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] {
+    before = gBlock[hx][hy].height;
+    Screen().ClearPrinted();
+  });
+  Do([&] {
+    gCursorX = static_cast<int16_t>(hx);
+    gCursorY = static_cast<int16_t>(hy);
+  });
+  Press(13);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { afterShown = Screen().PrintedContains("Height 10"); });
+  RunScreen();
+  ASSERT_GE(hx, 0);
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(static_cast<int>(gBlock[hx][hy].height), 10);
+  EXPECT_TRUE(afterShown) << "the hover line still shows the hex as it was";
 }
 
 TEST_F(EditScreenTest, PictureAtTheEditorsScreenSize) {

@@ -2,11 +2,13 @@
 // button, the picture sets, Escape and EXIT, and its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "flow/nation_flags.h"
 #include "mapwright/main_menu.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/icon_buttons.h"
 #include "ui/panes.h"
 #include "runtime/shell_state.h"
 
@@ -139,6 +141,38 @@ TEST_F(MainMenuTest, SeasonButtonGoesRoundAndEachBuildShowsTwoDifferentPictureSe
   EXPECT_EQ(EditorMenuPicture(kEditorPictureSets - 1, 2), 11485);
   EXPECT_EQ(EditorMenuPicture(kEditorPictureSets, 0), 0);
   EXPECT_EQ(EditorMenuPicture(0, 3), 0);
+}
+
+// The two nation buttons show the nations' flags, side by side without
+// overlapping; every picture button of the menu shows its picture.
+TEST_F(MainMenuTest, TheNationButtonsShowTheFlagsSideBySide) {
+  constexpr int16_t kPlayer1 = 20, kPlayer2 = 21;
+  gScenario.month = 5;
+  gScenario.year = 85;
+  bool shown = false;
+  int16_t left[4] = {}, right[4] = {};
+  screentest::BlankIconWatch icons;
+  WaitFor(kExitMenu);
+  Do([&] {
+    const Button* a = nullptr;
+    const Button* b = nullptr;
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* k = m->first; k; k = k->next) {
+        if (k->id == kPlayer1) a = k;
+        if (k->id == kPlayer2) b = k;
+      }
+    shown = a && b;
+    if (!shown) return;
+    const int16_t boxes[2][4] = {{a->x0, a->y0, a->x1, a->y1}, {b->x0, b->y0, b->x1, b->y1}};
+    std::copy(boxes[0], boxes[0] + 4, left);
+    std::copy(boxes[1], boxes[1] + 4, right);
+  });
+  RunMenu();
+  ASSERT_TRUE(shown);
+  EXPECT_LE(left[2], right[0]) << "the flags overlap";
+  EXPECT_GT(left[2], left[0]);
+  EXPECT_GT(icons.FramesWithIcons(), 0);
+  EXPECT_TRUE(icons.Blank().empty()) << ::testing::PrintToString(icons.Blank());
 }
 
 TEST_F(MainMenuTest, ANationButtonOpensThePickerForItsSide) {

@@ -199,6 +199,14 @@ TEST_F(MapwrightRun, StartsOnTheGeneratedDataAndEndsWithExit) {
                 fs::copy_options::overwrite_existing);
 }
 
+TEST_F(MapwrightRun, AWaitTheScriptCanNoLongerAnswerEndsTheEditorNamingTheScreen) {
+  // The note taken away, the main menu waits for a click nobody will make.
+  const RunResult run = RunMapwright(dir_.path(), "2000 key Space\n");
+  EXPECT_EQ(run.exitCode, 3) << run.output;
+  EXPECT_NE(run.output.find("The input script has ended while "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" waits for input"), std::string::npos) << run.output;
+}
+
 TEST_F(MapwrightRun, ABadInputScriptEndsWithItsReasonAndAFailureCode) {
   const RunResult run = RunMapwright(dir_.path(), "500 move 100 100\n700 fly 3\n");
   EXPECT_NE(run.exitCode, 0) << run.output;

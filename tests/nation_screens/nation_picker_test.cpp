@@ -5,6 +5,7 @@
 #include "flow/nation_flags.h"
 #include "flow/nation_picker.h"
 #include "tests/nation_screens/nation_screens_fixture.h"
+#include "tests/support/icon_buttons.h"
 #include "world/unit_creation.h"
 
 namespace nationtest {
@@ -14,7 +15,19 @@ enum : int16_t { kExit = 198, kContinue = 199, kMode = 200 };
 
 int16_t FlagId(int nation) { return static_cast<int16_t>(NationFlagId(nation)); }
 
-class NationPickTest : public NationScreensTest {};
+class NationPickTest : public NationScreensTest {
+ protected:
+  // The ally screen or the picker for side 0, left by CONTINUE after the
+  // steps queued before.
+  void RunForSideZero(bool ally) {
+    ThenLeave(kContinue);
+    if (ally)
+      AllyScreen(0);
+    else
+      PickNationScreen(0);
+    ExpectRanToItsEnd();
+  }
+};
 
 TEST_F(NationPickTest, ContinueKeepsTheLastFlagAndExitPutsBackTheNationAtEntry) {
   struct Case {
@@ -60,7 +73,9 @@ TEST_F(NationPickTest, WestGermanyIsNation44AndNationZeroIsNeverOffered) {
     ResetHarness();
     gScenario.nation[0] = kGermany;
     Pause().ThenCall([] {
-      EXPECT_EQ(HelpOf(2), "West Germany");
+      // The test's folder holds no order of battle for it, and the help
+      // says so after the name.
+      EXPECT_EQ(HelpOf(2), "West Germany - no order of battle file (obat044.obf)");
       // The ids of the grid run 2..93: none belongs to nation 0.
       int flags = 0;
       for (int id = 2; id <= 93; ++id) flags += HelpOf(id).empty() ? 0 : 1;
@@ -110,12 +125,48 @@ TEST_F(NationPickTest, FlagsAreOfferedOnlyWithinTheNationsDates) {
             << (ally ? "ally screen" : "picker") << ": nation " << c.nation << " in " << c.month << "/" << c.year;
       });
     }
-    ThenLeave(kContinue);
-    if (ally)
-      AllyScreen(0);
-    else
-      PickNationScreen(0);
-    ExpectRanToItsEnd();
+    RunForSideZero(ally);
+  }
+}
+
+// Every flag shows its nation's picture; the flags of the grid stand apart
+// and inside the screen's frame, at every date with flags of their own.
+TEST_F(NationPickTest, FlagsShowTheirPicturesApartAndInsideTheFrame) {
+  for (bool ally : {true, false}) {
+    for (int year : {50, 85, 115}) {
+      SCOPED_TRACE(std::string(ally ? "ally screen " : "picker ") + std::to_string(year));
+      ResetHarness();
+      gScenario.nation[0] = 12;
+      gScenario.month = 6;
+      gScenario.year = static_cast<uint8_t>(year);
+      int flags = 0;
+      std::vector<std::string> blank;
+      std::string overlaps, outside;
+      Pause().ThenCall([&] {
+        blank = screentest::BlankIconButtons();
+        std::vector<const Button*> shown;
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (const Button* b = m->first; b; b = b->next)
+            if (b->id >= 2 && b->id <= 93 && b->shape) shown.push_back(b);
+        flags = static_cast<int>(shown.size());
+        for (size_t i = 0; i < shown.size(); ++i) {
+          const Button* a = shown[i];
+          // The frame of the picture behind the grid: 20 pixels of the 640
+          // by 480 layout on every side.
+          if (a->x0 < 20 || a->y0 < 20 || a->x1 > 620 || a->y1 > 460) outside += " " + std::to_string(a->id);
+          for (size_t k = i + 1; k < shown.size(); ++k) {
+            const Button* b = shown[k];
+            if (a->x0 < b->x1 && b->x0 < a->x1 && a->y0 < b->y1 && b->y0 < a->y1)
+              overlaps += " " + std::to_string(a->id) + "/" + std::to_string(b->id);
+          }
+        }
+      });
+      RunForSideZero(ally);
+      EXPECT_GT(flags, 60);
+      EXPECT_TRUE(blank.empty()) << ::testing::PrintToString(blank);
+      EXPECT_EQ(overlaps, "");
+      EXPECT_EQ(outside, "");
+    }
   }
 }
 
@@ -139,7 +190,8 @@ TEST_F(NationPickTest, PickerTextsNameTheNationOnScreen) {
     EXPECT_EQ(HelpOf(kContinue), "Pick nationality U.S. Army");
     EXPECT_EQ(HelpOf(kExit), "Cancel this selection");
     EXPECT_EQ(HelpOf(1000), "Player 1 nationality is U.S. Army");
-    EXPECT_EQ(HelpOf(FlagId(65)), "Finland") << "the picker names flags by the nation names";
+    EXPECT_EQ(HelpOf(FlagId(65)), "Finland - no order of battle file (obat065.obf)")
+        << "the picker names flags by the nation names";
   });
   ThenLeave(kContinue);
   PickNationScreen(0);
@@ -191,12 +243,7 @@ TEST_F(NationPickTest, ScreensAsPictures) {
       const std::string name = (ally ? "ally_screen_" : "nation_picker_") + size + ".png";
       std::filesystem::path saved;
       Pause().ThenCall([&] { saved = harness.SaveFrame(name); });
-      ThenLeave(kContinue);
-      if (ally)
-        AllyScreen(0);
-      else
-        PickNationScreen(0);
-      ExpectRanToItsEnd();
+      RunForSideZero(ally);
       EXPECT_FALSE(saved.empty()) << name;
     }
   }

@@ -10,7 +10,9 @@
 #include "runtime/preferences_file.h"
 #include "runtime/settings.h"
 #include "tests/option_screens/option_screens_fixture.h"
+#include "tests/support/button_overlaps.h"
 #include "ui/sound.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -163,7 +165,7 @@ TEST_F(PreferencesScreenTest, PlusMinusAndTogglesStepWithinEachKindsRange) {
   }
 }
 
-TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeStoresTheMinimum) {
+TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeKeepsTheValue) {
   const Round rounds[] = {
       {"first",
        "",
@@ -186,13 +188,18 @@ TEST_F(PreferencesScreenTest, TypedNumbersAreHeldWithinTheirRangeAndEscapeStores
            {PREF_ARTY_EFFECT + kEntry, "999", PREF_ARTY_EFFECT, 999},
            {36 + kEntry, "100", PREF_POINT0, 100},
            {37 + kEntry, "64999", PREF_POINT1, 64999},
-           {PREF_AIR0 + kEntry, nullptr, PREF_AIR0, -1},
+           {PREF_AIR0 + kEntry, nullptr, PREF_AIR0, 9},
        }},
       {"third",
-       "PREF_POINT0=5000\n",
+       "PREF_POINT0=5000\nPREF_SPOT0=70\nPREF_HIT1=80\nPREF_POINT1=3000\n",
        {
-           {PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 30},
-           {36 + kEntry, nullptr, PREF_POINT0, 0},
+           {PREF_SPOT0 + kEntry, nullptr, PREF_SPOT0, 70},
+           {36 + kEntry, nullptr, PREF_POINT0, 5000},
+           // Beyond 16 bits the number is still held within the range.
+           {PREF_HIT0 + kEntry, "65636", PREF_HIT0, 250},
+           // Text that is no number keeps the value.
+           {PREF_HIT1 + kEntry, "abc", PREF_HIT1, 80},
+           {37 + kEntry, "70000", PREF_POINT1, 65000},
        }},
   };
   for (const Round& r : rounds) {
@@ -251,7 +258,7 @@ TEST_F(PreferencesScreenTest, TrainingHidesTroopQualityAndDisablesItsButtons) {
   EXPECT_EQ(HelpTextOf(127), "Germany, TROOP QUALITY is 95, press to decrease");
 }
 
-TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayButNotTheirTypedEntries) {
+TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayAndTheirTypedEntries) {
   struct Case {
     const char* what;
     uint8_t unlocked;
@@ -288,16 +295,17 @@ TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayButNotTheirType
     EXPECT_EQ(ValueOf(PREF_SPOT0), c.locked ? 100 : 90);
     EXPECT_EQ(ValueOf(PREF_HIDDEN_FIRE), c.locked ? 1 : 0);
     EXPECT_EQ(ValueOf(PREF_POINT0), c.locked ? 10000 : 10250);
-    // The general preferences and the typed entries stay open.
+    EXPECT_EQ(ValueOf(PREF_SPOT1), c.locked ? 100 : 40);
+    // The general preferences stay open.
     EXPECT_EQ(ValueOf(PREF_MUSIC), 0);
     EXPECT_EQ(ValueOf(PREF_SOUND_VOL), 3);
-    EXPECT_EQ(ValueOf(PREF_SPOT1), 40);
     const std::string lock = "BREAKDOWNS can not be changed in two player games";
     EXPECT_EQ(HelpTextOf(PREF_BREAK + kToggle) == lock, c.locked);
     EXPECT_EQ(HelpTextOf(PREF_BREAK + 801) == lock, c.locked);
     EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kIncrease) == "SEARCHING can not be changed in two player games",
               c.locked);
-    EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kEntry), "Enter a number");
+    EXPECT_EQ(HelpTextOf(PREF_SPOT0 + kEntry),
+              c.locked ? "SEARCHING can not be changed in two player games" : "Enter a number");
     EXPECT_EQ(HelpTextOf(PREF_SOUND_VOL + kIncrease), "SOUND VOLUME is 3, press to increase");
   }
 }
@@ -445,6 +453,73 @@ TEST(TextColourSchemes, EachSetsTheInkOfThePrintAndButtonStateTables) {
     }
   }
   std::memcpy(gTextColours, kept, sizeof kept);
+}
+
+}  // namespace
+
+namespace {
+
+// What the harness's font prints: "W" 8 pixels, "i" and "." 2, others 6.
+int HarnessTextWidth(const std::string& text) {
+  int width = 0;
+  for (const char c : text)
+    width += c == 'W' ? screentest::ScreenHarness::kWideWidth
+                      : (c == 'i' || c == '.') ? screentest::ScreenHarness::kNarrowWidth
+                                               : screentest::ScreenHarness::kGlyphWidth;
+  return width;
+}
+
+// The labels of the rows of both players' values are printed clear of the
+// arrow and number buttons beside them, and the screen's other buttons,
+// and at both screen sizes the same: "TANK TOUGHNESS" lost its "T" under
+// player 1's arrows.
+TEST_F(PreferencesScreenTest, RowLabelsStayClearOfTheButtons) {
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    harness.ClearPrinted();
+    std::string covered;
+    Script().ThenCall([&] {
+      for (const auto& p : harness.Printed()) {
+        if (p.pane != 5 || p.text.empty()) continue;
+        const int x0 = p.x, x1 = p.x + HarnessTextWidth(p.text);
+        const int y0 = p.y, y1 = p.y + screentest::ScreenHarness::kLineHeight - 1;
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (Button* b = m->first; b; b = b->next) {
+            if (!b->shape || b->caption[0]) continue;  // the arrows and the number buttons
+            if (x0 < b->x1 && b->x0 < x1 && y0 < b->y1 && b->y0 < y1 && covered.empty())
+              covered = "'" + p.text + "' under " + screentest::ButtonName(*b);
+          }
+      }
+    }).ThenKey(kEscape);
+    PreferencesScreen(1, 1);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(covered, "");
+    EXPECT_TRUE(PrintedExactly("TOUGHNESS"));
+  }
+  screentest::UseScreenSize(640);
+}
+
+// The screen below finds its buttons' layout as it left it: the least
+// width, the style, the font and the left margin.
+TEST_F(PreferencesScreenTest, LeavingPutsBackTheButtonLayoutOfTheScreenBelow) {
+  gMinButtonWidth = 33;
+  gButtonStyle = ButtonStyle{1, 1, 0, 1, 2, 3, nullptr};
+  // No font at all: told apart from every font the screen sets.
+  gFont = nullptr;
+  gTextLeft = 17;
+  Script().ThenKey(kEscape);
+  PreferencesScreen(1, 0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gMinButtonWidth, 33);
+  EXPECT_EQ(gButtonStyle.on, 1);
+  EXPECT_EQ(gButtonStyle.captionDy, 3);
+  EXPECT_EQ(gFont, nullptr) << "the font the screen below prints and sizes its buttons in";
+  EXPECT_EQ(gTextLeft, 17);
+  gFont = gFont1;
+  gMinButtonWidth = 0;
+  gButtonStyle = ButtonStyle{};
+  gTextLeft = 0;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,13 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "app/shell.h"
 #include "battle/line_of_sight.h"
+#include "world/hexgeom.h"
+#include "battle/hit_chance.h"
+#include "battle/fire.h"
 #include "battle/weapon_choice.h"
+#include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -25,6 +32,7 @@
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "screens/target_screen.h"
+#include "screens/unit_info_panel.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -36,6 +44,7 @@
 #include "world/battle_state.h"
 #include "world/event_stream.h"
 #include "world/map_objects.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -193,6 +202,14 @@ class OrdersPhaseTest : public BattleTest {
       Screen().RightClick(sx, sy);
     });
   }
+  // A key as the window delivers it: its key press, then its character.
+  void Type(int key) {
+    Idle();
+    Screen().ThenCall([key] {
+      SalPostMessage(WM_KEYDOWN, static_cast<uintptr_t>(key >= 'a' && key <= 'z' ? key - 32 : key), 1);
+      SalPostMessage(WM_CHAR, static_cast<uintptr_t>(key), 1);
+    });
+  }
   void ExpectRanToItsEnd() {
     EXPECT_FALSE(Screen().GaveUp());
     EXPECT_TRUE(Screen().ScriptDone());
@@ -208,6 +225,12 @@ class OrdersPhaseTest : public BattleTest {
                     {gLoc, gLoc + kMapObjectCount},
                     {gLeader, gLeader + kMaxUnits},
                     gUnitCount};
+    }
+    void Restore() const {
+      std::memcpy(gUnit, units.data(), sizeof gUnit);
+      std::memcpy(gLoc, objects.data(), sizeof gLoc);
+      std::memcpy(gLeader, leaders.data(), sizeof gLeader);
+      gUnitCount = count;
     }
     bool operator==(const Tables& o) const {
       return count == o.count && std::memcmp(units.data(), o.units.data(), sizeof gUnit) == 0 &&
@@ -288,6 +311,51 @@ TEST_F(OrdersPhaseTest, AScriptedTurnAgainstTheComputerAndItsReplay) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+TEST_F(OrdersPhaseTest, AClickOnAnEnemyDrawsTheNumbersOfTheFullHitChance) {
+  // The click's pass starts from a state; the shot presents frames as it
+  // goes, so the state it leaves is looked for among the ones that follow.
+  uint32_t start = 0;
+  std::vector<uint32_t> later;
+  Tables before = Tables::Take();
+  Idle();
+  Screen().ThenCall([&] {
+    start = gRandomState;
+    before = Tables::Take();
+    int sx, sy;
+    HexPoint(14, 12, &sx, &sy);
+    Screen().Click(sx, sy);
+  });
+  for (int i = 0; i < 80; ++i) Screen().ThenCall([&] { later.push_back(gRandomState); });
+  for (int key : {'q', 'y'}) Key(key);
+  OrdersPhase(0);
+  ExpectRanToItsEnd();
+  ASSERT_NE(ByValue(gUnit[tank_].order), ORDER_NONE) << "the click fired";
+
+  // The same steps as the rules give them, the hit chance worked out in full.
+  before.Restore();
+  gRandomState = start;
+  gRandomHighWord = 0;
+  UnitRecord& u = gUnit[tank_];
+  const int16_t d = static_cast<int16_t>(HexDirection(gLoc[tank_].x, gLoc[tank_].y, 14, 12));
+  gLoc[tank_].facing = d;
+  gLoc[tank_].turretFacing = d;
+  u.hullBearing = u.turretBearing = HexBearing(gLoc[tank_].x, gLoc[tank_].y, 14, 12);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  const int range = UnitRange(tank_, enemy_);
+  int best = 0;
+  for (int w = 0; w < 4; ++w) {
+    const int shots = ShotsAvailable(tank_, w, 0);
+    if (shots > best && HitChance(tank_, u.weaponSlot[w], enemy_, range, w) > 0) best = shots;
+  }
+  ASSERT_GT(best, 0);
+  u.order = enemy_;
+  u.targetFireCount = 0;
+  if (range > u.fireRangeLimit) u.fireRangeLimit = static_cast<uint8_t>(range + 1);
+  FireAtTarget(tank_, -1);
+  if (gFiredThisAction) UpdateSpotting(tank_, SPOT_FIRED, 0);
+  EXPECT_NE(std::find(later.begin(), later.end(), gRandomState), later.end());
+}
+
 TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {
   // The quick box waits for one key or click.
   RightClick(14, 12);
@@ -298,6 +366,14 @@ TEST_F(OrdersPhaseTest, ARightClickOnASeenEnemyShowsRangeAndHitChance) {
   EXPECT_TRUE(battle->MessagesContain("HIT CHANCE: "));
   EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
   EXPECT_EQ(ByValue(gLoc[tank_].turretFacing), 0) << "the enemy lies east";
+}
+
+TEST_F(OrdersPhaseTest, AKeyTypedBeforeTheQuickBoxShowsAnswersIt) {
+  gPendingKey = 'k';
+  UnitQuickInfo(enemy_);
+  EXPECT_FALSE(Screen().GaveUp()) << "the box took the key and waited for no other";
+  EXPECT_EQ(gPendingKey, 0);
+  EXPECT_TRUE(battle->MessagesContain("Press I for more info"));
 }
 
 TEST_F(OrdersPhaseTest, DebugKeysDoNothingInATurnFileGame) {
@@ -426,6 +502,78 @@ TEST_F(OrdersPhaseTest, TheTargetScreenStepsThroughTheListAndSetsTheTarget) {
   TargetScreen(tank_, ORDER_NONE);
   ExpectRanToItsEnd();
   EXPECT_EQ(ByValue(gUnit[tank_].order), ORDER_NONE);
+}
+
+TEST_F(OrdersPhaseTest, TheBattleKeysRedrawTheScreenForThePlayerWithoutAFirstPass) {
+  // The computer (side 1) is in its phase, a reinforcement of its own is
+  // due and one of its tanks is hidden; it is a turn-file game, whose first
+  // pass shows the security banner.
+  std::strcpy(gEmail.password[0], "pw");
+  const int16_t late = Unit(1, kClassTank, 20, 20, gUnit[enemy_].formation, 2, "Late tank");
+  gUnit[late].reinforceTurn = 1;
+  gUnit[late].arrivalChance = 100;
+  gUnit[late].arrivalX = 18;
+  gUnit[late].arrivalY = 18;
+  gUnit[late].offMap = 1;
+  RemoveObject(late);
+  gLoc[enemy_].hidden = 1;
+  gCurrentSide = 1;
+  const uint32_t stream = gRandomState;
+  RedrawBattleScreen();
+  EXPECT_EQ(gCurrentSide, 1) << "the computer's phase goes on";
+  EXPECT_EQ(gRandomState, stream) << "no arrival roll";
+  EXPECT_EQ(ByValue(gUnit[late].reinforceTurn), 1);
+  EXPECT_EQ(ByValue(gUnit[late].offMap), 1);
+  EXPECT_FALSE(battle->MessagesContain("Reinforcement unit"));
+  EXPECT_FALSE(battle->MessagesContain("PBEM Security"));
+  EXPECT_FALSE(battle->MessagesContain("Player 1 ("));
+  // Drawn as the player's side sees it: its own first unit in the panel.
+  EXPECT_TRUE(battle->MessagesContain("Able tank"));
+  EXPECT_FALSE(battle->MessagesContain("Enemy tank"));
+  EXPECT_EQ(ByValue(gLoc[enemy_].hidden), 1);
+}
+
+// A key typed while the target screen is up, delivered by the window as a
+// key press and its character, chooses the target: the screen reads its
+// input on every pass, and a key typed while it draws the next target is
+// kept for after the drawing.
+TEST_F(OrdersPhaseTest, TheTargetScreenReadsTheKeysTheWindowDelivers) {
+  SalSetWindowProc(GameWindowProc);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  for (const bool whileDrawing : {false, true}) {
+    SCOPED_TRACE(whileDrawing ? "typed while the next target is drawn" : "typed on its own");
+    gUnit[tank_].order = ORDER_NONE;
+    if (whileDrawing) {
+      Type('n');
+      // At the first frame after the next key: the screen is redrawing.
+      Screen().ThenCall([] {
+        SalPostMessage(WM_KEYDOWN, 'T', 1);
+        SalPostMessage(WM_CHAR, 't', 1);
+      });
+    } else {
+      Type('t');
+    }
+    TargetScreen(tank_, ORDER_NONE);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(ByValue(gUnit[tank_].order), enemy_);
+  }
+  SalSetWindowProc(nullptr);
+}
+
+using OrdersPhaseDeathTest = OrdersPhaseTest;
+
+// The window's close button ends the game while the target screen is up.
+TEST_F(OrdersPhaseDeathTest, ClosingTheWindowEndsTheGameFromTheTargetScreen) {
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  EXPECT_EXIT(
+      {
+        SalSetWindowProc(GameWindowProc);
+        Idle();
+        Screen().ThenCall([] { SalPostMessage(WM_CLOSE, 0, 0); });
+        TargetScreen(tank_, ORDER_NONE);
+        std::_Exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(OrdersPhaseTest, TheScreenAtBothSizes) {

@@ -9,6 +9,7 @@
 
 #include "battle/line_of_sight.h"
 #include "battle/morale.h"
+#include "battle/weapon_choice.h"
 #include "platform/sal.h"
 #include "runtime/settings.h"
 #include "save/pbem_verify.h"
@@ -57,6 +58,17 @@ class OrdersSupportTest : public BattleTest {
   }
   screentest::ScreenHarness& Screen() { return battle->Screen(); }
   bool Printed(const std::string& text) const { return battle->MessagesContain(text); }
+  // The weapon marks the panel prints after "SHOTS: ", one print each.
+  std::string ShotsLine() {
+    const auto& printed = Screen().Printed();
+    for (size_t i = 0; i < printed.size(); ++i) {
+      if (printed[i].text != "SHOTS: ") continue;
+      std::string line;
+      for (size_t k = i + 1; k < printed.size() && k <= i + 7; ++k) line += printed[k].text;
+      return line;
+    }
+    return "";
+  }
 };
 
 TEST_F(OrdersSupportTest, StatusTextByStateAndExtras) {
@@ -179,8 +191,8 @@ TEST_F(OrdersSupportTest, PanelOfAnOwnUnit) {
   EXPECT_TRUE(Printed("  In Contact"));
   EXPECT_TRUE(Printed("TARGET: Enemy tank"));
   EXPECT_TRUE(Printed("RANGE: 600 metres"));
-  EXPECT_TRUE(Printed("-")) << "a disabled weapon";
-  EXPECT_TRUE(Printed("*")) << "a weapon switched off";
+  // Slot 1 is disabled, slot 2 switched off, slot 3 empty.
+  EXPECT_EQ(ShotsLine(), std::to_string(ShotsAvailable(tank, 0, 0)) + ":-:*:-");
   EXPECT_TRUE(Printed("SUPPRESSION: 4 "));
   EXPECT_TRUE(Printed(" Turn 3 ") == false) << "the header is the caller's";
 
@@ -427,6 +439,19 @@ TEST_F(OrdersSupportTest, RetreatWalksClampsAndLeavesAtTheEdge) {
   RetreatUnitTo(w, gMaxX + 5, 10);
   EXPECT_FALSE(Printed("Hidden RETREATING\n"));
   EXPECT_TRUE(Printed("Hidden EXITS MAP"));
+
+  // A computer unit seen when it steps is shown for that step, even when
+  // the step takes it out of every enemy's sight.
+  Fresh();
+  gGameMode = 1;
+  const int16_t seen = Unit(1, kClassTank, 10, 10, "Seen");
+  gLoc[seen].hidden = 0;
+  gUnit[seen].status = STATUS_RETREATING;
+  gUnit[seen].speed = 30;
+  RetreatUnitTo(seen, 11, 10);
+  EXPECT_EQ(ByValue(gLoc[seen].x), 11);
+  EXPECT_EQ(ByValue(gLoc[seen].hidden), 1) << "no enemy sees it now";
+  EXPECT_TRUE(Printed("Seen RETREATING\n"));
 
   // No path and two hexes or more away: nothing moves.
   Fresh();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -125,6 +127,36 @@ TEST_F(SalHeadlessTest, CloseEndsTheProgramThroughTheExitCallbackOnce) {
   EXPECT_EQ(gExitCodes.size(), 1u);
 }
 
+// SIGTERM and SIGINT are a close: the next pump delivers WM_CLOSE, and the
+// program ends through the exit callback as for the close button.
+TEST_F(SalHeadlessTest, TerminateAndInterruptSignalsCloseTheWindowAtTheNextPump) {
+  Start();
+  for (int signal : {SIGTERM, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    gExitCodes.clear();
+    std::raise(signal);
+    EXPECT_TRUE(gExitCodes.empty()) << "nothing happens before the pump";
+    EXPECT_EQ(ServeAt(SalTickCount() + 1), (std::vector<Seen>{{WM_CLOSE, 0, 0}}));
+    EXPECT_EQ(gExitCodes, std::vector<int>{0});
+    EXPECT_EQ(ServeAt(SalTickCount() + 1), std::vector<Seen>{});
+  }
+}
+
+using SalHeadlessDeathTest = SalHeadlessTest;
+
+// A program that does not pump (or a user who insists) is ended by the
+// second signal.
+TEST_F(SalHeadlessDeathTest, ASecondSignalBeforeThePumpEndsTheProgramAtOnce) {
+  EXPECT_EXIT(
+      {
+        Start();
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        std::_Exit(3);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST_F(SalHeadlessTest, ABadScriptFailsTheStartUp) {
   SalConfig config;
   config.headless = true;
@@ -205,6 +237,45 @@ TEST_F(SalHeadlessTest, PumpingMovesTheVirtualClockOn) {
   EXPECT_EQ(SalTickCount() - start, 50u);
   SalAdvanceVirtualClock(1000);
   EXPECT_EQ(SalTickCount() - start, 1050u);
+}
+
+// A screen that waits for the player moves the virtual clock straight on to
+// the next scripted event, firing what fell due before it; once the script
+// is played out and its messages served, nothing is left to wait for.
+TEST_F(SalHeadlessTest, AWaitSkipsToTheNextScriptedEventUntilTheScriptIsPlayedOut) {
+  Start("500 key a\n900000 key b\n");
+  gTicks = 0;
+  ASSERT_EQ(SalSetTimer(1, 8, 1000, CountTick), 8u);
+  EXPECT_FALSE(SalInputExhausted());
+
+  SalSkipToNextInput();
+  EXPECT_EQ(SalTickCount(), 500u);
+  EXPECT_EQ(gTicks, 0);
+  ServeAt(500);
+  EXPECT_FALSE(SalInputExhausted());
+
+  SalSkipToNextInput();
+  EXPECT_EQ(SalTickCount(), 900000u);
+  EXPECT_EQ(gTicks, 1) << "the timer due on the way fires once, before the event";
+  EXPECT_EQ(gLastTickTime, 900000u);
+  SalDrainSystemEvents();  // the event is played into the queue, not yet served
+  EXPECT_FALSE(SalInputExhausted());
+  windowtest::ServeSeen();
+  EXPECT_TRUE(SalInputExhausted());
+
+  // Nothing left to skip to: the clock stays where it is.
+  const uint32_t now = SalTickCount();
+  SalSkipToNextInput();
+  EXPECT_EQ(SalTickCount(), now);
+}
+
+TEST_F(SalHeadlessTest, WithoutAnInputScriptTheInputIsNeverExhausted) {
+  // Tests drive screens through the input globals instead of a script.
+  Start();
+  EXPECT_FALSE(SalInputExhausted());
+  const uint32_t now = SalTickCount();
+  SalSkipToNextInput();
+  EXPECT_EQ(SalTickCount(), now);
 }
 
 TEST_F(SalHeadlessTest, PostedMessagesFromOtherThreadsArriveInOrder) {
@@ -331,6 +402,9 @@ TEST_F(SalHeadlessTest, PresentedFramesAreWrittenThroughThePaletteWhenTheyChange
   palette[7 * 3 + 2] = 3;
   display->Present(pixels.data(), kWidth, kHeight, palette);
   display->Present(pixels.data(), kWidth, kHeight, palette);  // nothing new: not written again
+  // Frames are compressed in the background; every one is on disk once the
+  // layer is down.
+  SalShutdown();
 
   int width = 0, height = 0;
   std::vector<uint8_t> rgb;

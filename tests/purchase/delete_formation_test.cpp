@@ -3,6 +3,7 @@
 #include <string>
 
 #include "flow/formation_delete.h"
+#include "save/user_campaign.h"
 #include "tests/purchase/purchase_fixture.h"
 #include "tests/support/screen_harness.h"
 
@@ -179,6 +180,28 @@ TEST_F(DeleteScreenTest, CoreFormations) {
   DeleteLastFormation(1);
   EXPECT_EQ(gForm[1].inUse, 0);
   EXPECT_EQ(gSpent, spent - 4 * 231);
+}
+
+TEST_F(DeleteScreenTest, AUserCampaignsFixedCoreStaysBeforeTheFirstBattle) {
+  for (int u = 5; u <= 8; ++u) gUnit[u].coreUnit = 1;
+  const uint16_t spent = gSpent, allowed = gAllowed;
+  gScenario.battlesFought = 0;
+  gCampNum = 3;
+  UserCampaign().coreType = 1;
+  DeleteLastFormation(5);
+  EXPECT_TRUE(harness.PrintedContains("You cannot delete an existing core formation!"));
+  EXPECT_FALSE(harness.PrintedContains("Delete existing core formation? Y/N"));
+  EXPECT_EQ(gForm[2].inUse, 1);
+  EXPECT_EQ(gSpent, spent);
+  EXPECT_EQ(gAllowed, allowed);
+  // An open core may still be thinned before the first battle.
+  UserCampaign().coreType = 0;
+  harness.ClearPrinted();
+  harness.ThenKey('y');
+  DeleteLastFormation(5);
+  EXPECT_TRUE(harness.PrintedContains("Delete existing core formation? Y/N"));
+  EXPECT_EQ(gForm[2].inUse, 0);
+  gCampNum = 0;
 }
 
 }  // namespace

@@ -242,6 +242,40 @@ TEST_F(PurchaseTest, MoraleCapAndFortifications) {
   EXPECT_EQ(gUnit[rifles].morale, 95);
 }
 
+TEST_F(PurchaseTest, TheQualityOfUnitsOfVeryPoorOrVeryGoodTroopsStopsAtTheFieldsLimits) {
+  UseOwnOob(7, SmallOob());
+  gScenario.nation[0] = 7;
+  gPref[PREF_COUNTRY_EXP] = 0;
+  const struct Case {
+    int16_t quality;
+    int8_t modifier;
+    int lowExperience, highExperience, lowMorale, highMorale;
+  } cases[] = {
+      // 5 - 25 and a draw of -9..9: below zero, held at 0.
+      {5, -25, 0, 0, 0, 0},
+      // 250 + 25 and the draw: past the byte, held at 255; morale at 95.
+      {250, 25, 255, 255, 95, 95},
+      // Ordinary troops move freely.
+      {60, 0, 51, 69, 51, 69},
+  };
+  for (const Case& c : cases) {
+    gPref[PREF_TROOP_QUAL0] = c.quality;
+    gFormExpMod = c.modifier;
+    gFormMoraleMod = c.modifier;
+    for (int i = 0; i < 40; ++i) {
+      const int16_t u = AllocUnitSlot(0);
+      ASSERT_GE(u, 0);
+      ASSERT_TRUE(CreateUnit(u, 2, 0, 0));
+      EXPECT_GE(gUnit[u].experience, c.lowExperience) << c.quality;
+      EXPECT_LE(gUnit[u].experience, c.highExperience) << c.quality;
+      EXPECT_GE(gUnit[u].morale, c.lowMorale) << c.quality;
+      EXPECT_LE(gUnit[u].morale, c.highMorale) << c.quality;
+      FreeUnitSlot(u);
+    }
+  }
+  gFormExpMod = gFormMoraleMod = 0;
+}
+
 TEST_F(PurchaseTest, CapturedUnitsTakeTheHomeNationsQualityAndNames) {
   UseOwnOob(7, SmallOob());
   gScenario.nation[0] = 7;

@@ -258,6 +258,62 @@ TEST_F(PurchaseScreenTest, ASideBuysInEachCategoryPagesTheListTakesMinesAndSwaps
   EXPECT_EQ(gScenario.nation[0], kHome);
 }
 
+// In a campaign the UNIT LIST marks the core units carried over from the
+// earlier battles with "c" and the support bought for this battle with "s";
+// a core unit bought in this purchase is new and has no mark.
+TEST_F(PurchaseScreenTest, TheUnitListMarksCarriedOverCoreAndSupportInEveryCampaignPurchase) {
+  gScenario.battlesFought = 2;
+  const int16_t carried = battle_->AddUnit(0, battletest::kClassRifles, 3, 3);
+  gUnit[carried].coreUnit = 1;
+  std::snprintf(gUnit[carried].name, sizeof gUnit[carried].name, "%s", "Old Guard");
+  std::string newLine, supportLine;
+  int carriedMarked = 0;
+  const auto captionOf = [](int16_t unit) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == 5000 + unit) return std::string(b->caption);
+    return std::string();
+  };
+  int16_t bought = -1, support = -1;
+  // The opening of more core (gCamp 1): a core unit bought now.
+  gCamp = 1;
+  Script()
+      .ThenCall([&] {
+        bought = battle_->AddUnit(0, battletest::kClassRifles, 4, 4, battle_->AddFormation(0));
+        gUnit[bought].coreUnit = 1;
+        std::snprintf(gUnit[bought].name, sizeof gUnit[bought].name, "%s", "Recruits");
+      })
+      .ThenCall([&] { Screen().ClearPrinted(); })
+      .ThenClickButton(kArmour)
+      .ThenCall([&] {
+        // The command formation's units are listed as lines, not buttons.
+        carriedMarked += Screen().PrintedContains("c>  Old Guard") ? 1 : 0;
+        newLine = captionOf(bought);
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  // The support purchase of a campaign battle (gCamp 2).
+  gCamp = 2;
+  Script()
+      .ThenCall([&] {
+        support = battle_->AddUnit(0, battletest::kClassRifles, 5, 5, battle_->AddFormation(0));
+        std::snprintf(gUnit[support].name, sizeof gUnit[support].name, "%s", "Hired Help");
+      })
+      .ThenCall([&] { Screen().ClearPrinted(); })
+      .ThenClickButton(kArmour)
+      .ThenCall([&] {
+        supportLine = captionOf(support);
+        carriedMarked += Screen().PrintedContains("c>  Old Guard") ? 1 : 0;
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_EQ(carriedMarked, 2) << "carried-over core marked in both purchases";
+  EXPECT_NE(newLine.find(">  Recruits"), std::string::npos) << newLine;
+  EXPECT_EQ(newLine.find("c>"), std::string::npos) << newLine;
+  EXPECT_NE(supportLine.find("s> Hired Help"), std::string::npos) << supportLine;
+}
+
 TEST_F(PurchaseScreenTest, MaxPointsOnlyBeforeBuyingAndAPurchaseBeyondThePointsIsRefused) {
   struct Case {
     uint8_t mission;
@@ -406,6 +462,53 @@ TEST_F(PurchaseScreenTest, AFormationWithNothingInServiceShowsTheNoticeAndBuysNo
   EXPECT_EQ(gSpent, 0);
 }
 
+// The map's view shows the map to no side in particular; back on the
+// purchase screen the list is the side's own again, and its counters stand
+// clear of their labels.
+TEST_F(PurchaseScreenTest, TheUnitListComesBackAfterViewingTheMap) {
+  constexpr int16_t kViewMap = 104;
+  bool listedBefore = false, listedAfter = false, counterOverLabel = false;
+  auto listed = [] {
+    for (int u = 0; u < kMaxUnits; ++u)
+      if (gUnit[u].inUse && gUnit[u].side == 0 && Shown(static_cast<int16_t>(5000 + u))) return true;
+    return false;
+  };
+  Script()
+      .ThenClickButton(kInfantry)
+      .ThenClickButton(2)
+      .ThenClickButton(kBuy)
+      .ThenClickButton(kBuy)  // the second one: the first formation's units are not buttons
+      .ThenClickButton(kExitFormation)
+      .ThenMove(300, 200)
+      .ThenCall([&] { listedBefore = listed(); })
+      .ThenClickButton(kViewMap)
+      .ThenMove(300, 200)
+      .ThenMove(300, 200)
+      .ThenKey('q')
+      .ThenMove(300, 200)
+      .ThenMove(300, 200)
+      .ThenCall([&] {
+        listedAfter = listed();
+        // Each counter's number starts after the widest label's end.
+        for (const auto& p : Screen().Printed()) {
+          if (p.text != "Remaining Air Strikes") continue;
+          int end = p.x;
+          for (const char c : p.text)
+            end += c == 'i' || c == '.' ? screentest::ScreenHarness::kNarrowWidth
+                                        : screentest::ScreenHarness::kGlyphWidth;
+          for (const auto& v : Screen().Printed())
+            if (v.y == p.y && v.x > p.x && v.x < end) counterOverLabel = true;
+        }
+      })
+      .ThenClickButton(kDone);
+  EXPECT_TRUE(PurchaseScreen(0));
+  ExpectScriptRan();
+  EXPECT_TRUE(listedBefore);
+  EXPECT_TRUE(listedAfter) << "the unit list is not blank after the map";
+  EXPECT_EQ(gCurrentSide, 0);
+  EXPECT_FALSE(counterOverLabel) << "a counter written over its label";
+}
+
 TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {
   Script()
       .ThenClickButton(kArmour)
@@ -436,6 +539,31 @@ TEST_F(PurchaseScreenTest, TheScreensAtBothSizes) {
   CreateScreenPanes();
   EXPECT_FALSE(saved[0].empty());
   EXPECT_FALSE(saved[1].empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The unit's picture never lies under its page: the page starts 10 pixels
+// below the list at x 260 and runs to about y 400.
+TEST(FormationPortrait, NeverUnderTheUnitsPage) {
+  constexpr int kPageX = 260, kPortraitWidth = 160, kPortraitHeight = 80;
+  for (const int listEnd : {94, 124, 170, 174, 200, 239, 300}) {
+    for (const int alternativesEnd : {71, 130, 250, 336, 400}) {
+      SCOPED_TRACE(std::to_string(listEnd) + " " + std::to_string(alternativesEnd));
+      int x = -1, y = -1;
+      if (!FormationPortraitPlace(listEnd, alternativesEnd, &x, &y)) continue;
+      const bool pageShown = listEnd < 240;
+      if (pageShown) {
+        EXPECT_LE(x + kPortraitWidth, kPageX) << "beside the page, not under it";
+        EXPECT_GE(y, alternativesEnd) << "below the alternatives";
+        EXPECT_LE(y + kPortraitHeight, 428) << "above the Next button";
+      }
+    }
+  }
+  int x = 0, y = 0;
+  EXPECT_TRUE(FormationPortraitPlace(124, 130, &x, &y)) << "room under short alternatives";
 }
 
 }  // namespace

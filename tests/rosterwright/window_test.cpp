@@ -1,10 +1,12 @@
 // The main window: the file list, opening and saving, moving through
 // records, and the record pages' Show, Commit and Restore.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -390,6 +392,40 @@ TEST_F(Window, IconArrowsStepWithinTheirRangeWithoutWrapping) {
     w->ToolButton(QString(c.edit) + (c.up ? "Up" : "Down"))->click();
     EXPECT_EQ(Shown(*w, c.edit), c.expected) << c.edit << " " << c.text;
   }
+}
+
+}  // namespace
+}  // namespace rwtest
+
+namespace rwtest {
+namespace {
+
+// A file opened with a double click shows its unit 1, whatever the mouse
+// does before its button comes up over the unit list that took the list
+// of files' place.
+TEST_F(Window, AFileOpenedByADoubleClickShowsUnitOne) {
+  PutSample(7);
+  auto w = Start();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QListWidget* files = w->KobListBox();
+  const QPoint at = files->visualItemRect(files->item(6)).center();
+  const QPoint global = files->viewport()->mapToGlobal(at);
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_TRUE(gObatLoaded);
+  // The button is still down and the mouse slides on over the unit list.
+  QWidget* under = QApplication::widgetAt(global);
+  ASSERT_NE(under, nullptr);
+  const QPoint local = under->mapFromGlobal(global);
+  QMouseEvent move(QEvent::MouseMove, QPointF(local + QPoint(0, 40)), QPointF(global + QPoint(0, 40)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(under, &move);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local + QPoint(0, 40)), QPointF(global + QPoint(0, 40)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(under, &release);
+  EXPECT_EQ(gCurrentUnit, 1);
+  EXPECT_EQ(w->findChild<QListWidget*>("UnitListBox")->currentRow(), 0);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "formats/oob_texts.h"
 #include "formats/shape.h"
 #include "formats/winpath.h"
+#include "platform/display.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
 #include "tests/support/pool_cache.h"
@@ -516,6 +517,89 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
   EXPECT_FALSE(BuildTerrainShape(700));
 }
 
+// A build runs between two frames of the screen that needs the tile: it
+// draws nothing on the screen (the message bar and the title bar above the
+// map keep what they showed), presents nothing, and leaves the input that
+// arrives meanwhile to the screen's own loop.
+TEST_F(ResourcesTest, ATileBuildLeavesTheScreenAndTheInputAlone) {
+  dir.Write("game data/graphics/ter05z4.shp", ShapeFile(40, 52, 56));
+  StartCache();
+  ASSERT_EQ(SalStartup(nullptr, "test", 0, nullptr), 1);
+  static int served;
+  served = 0;
+  SalSetWindowProc([](int, uint32_t message, uintptr_t, intptr_t) -> intptr_t {
+    if (message == WM_CHAR) ++served;
+    return 0;
+  });
+  struct Counter : DisplayBackend {
+    int presents = 0;
+    void SetMode(int, int, bool) override {}
+    void Present(const uint8_t*, int, int, const uint8_t*) override { ++presents; }
+  } display;
+  SetDisplayBackend(&display);
+  VfxSetScreenWindow(gDrawWindow);
+  DefinePane(3, 0, 438, 534, 480);
+  int w = 0, h = 0;
+  uint8_t* pixels = VfxWindowPixels(gDrawWindow, &w, &h);
+  std::memset(pixels, 77, static_cast<size_t>(w) * h);
+  SalPostMessage(WM_CHAR, 'z', 0);
+  for (int zoom : {0, 5}) {
+    SetZoomLevel(zoom);
+    ASSERT_TRUE(BuildTerrainShape(5));
+    ASSERT_NE(gTerrainCells[zoom][5], nullptr) << zoom;
+  }
+  EXPECT_EQ(std::count(pixels, pixels + static_cast<size_t>(w) * h, 77), w * h) << "the screen was drawn on";
+  EXPECT_EQ(display.presents, 0);
+  EXPECT_EQ(served, 0) << "the key was taken before the screen's loop could see it";
+  SalServeMessages();
+  EXPECT_EQ(served, 1);
+  SetDisplayBackend(nullptr);
+  SalResetForTests();
+}
+
+// Each built frame is the scan of the whole scratch pane of the zoom with
+// the natural frame drawn scaled at its scaled reference point, whatever
+// the frame's size and reference point.
+TEST_F(ResourcesTest, EveryBuiltFrameIsTheScanOfTheScaledFrame) {
+  std::vector<ShapeFrame> list;
+  const int origins[][2] = {{0, 0}, {26, 28}, {-4, 3}, {60, -9}, {10, 70}};
+  for (int f = 0; f < 5; ++f) {
+    ShapeFrame frame;
+    frame.width = 52 - 7 * f;
+    frame.height = 56 - 5 * f;
+    frame.originX = origins[f][0];
+    frame.originY = origins[f][1];
+    for (int k = 0; k < frame.width * frame.height; ++k)
+      frame.pixels.push_back(k % 11 == 0 ? 255 : static_cast<uint8_t>(16 + (k * 7 + f) % 90));
+    list.push_back(frame);
+  }
+  dir.Write("game data/graphics/ter05z4.shp", Bytes(EncodeShapeFile(list, 255)));
+  StartCache();
+  constexpr int kSide[kZoomLevels] = {90, 120, 150, 180, 220, 330};
+  for (int zoom : {0, 1, 2, 3, 5}) {
+    SCOPED_TRACE(zoom);
+    SetZoomLevel(zoom);
+    ASSERT_TRUE(BuildTerrainShape(5));
+    const auto* built = static_cast<const uint8_t*>(gTerrainCells[zoom][5]);
+    ASSERT_NE(built, nullptr);
+    const void* natural = gTerrainCells[4][5];
+    ASSERT_EQ(VfxShapeFrameCount(built), 5);
+    const int window = VfxCreateWindow(kSide[zoom], kSide[zoom]);
+    const VfxPane pane{window, 0, 0, kSide[zoom] - 1, kSide[zoom] - 1};
+    for (int f = 0; f < 5; ++f) {
+      VfxWipePane(&pane, 255);
+      const int x = origins[f][0] * gZoomScale / 65536, y = origins[f][1] * gZoomScale / 65536;
+      VfxDrawShapeTransformed(&pane, natural, f, x, y, nullptr, 0, gZoomScale, gZoomScale, 0);
+      std::vector<uint8_t> scan(static_cast<size_t>(VfxScanPaneToShape(&pane, 255, x, y, nullptr)));
+      VfxScanPaneToShape(&pane, 255, x, y, scan.data());
+      int32_t offset = 0;
+      std::memcpy(&offset, built + 12 + 8 * f, 4);
+      EXPECT_EQ(std::memcmp(built + offset, scan.data(), scan.size()), 0) << "frame " << f;
+    }
+    VfxDestroyWindow(window);
+  }
+}
+
 // A reference point above the tile's top (negative y) keeps its column
 // when scaled: x 10 at zoom 5 (one and a half times) is 15, y -3 is -4.
 TEST_F(ResourcesTest, ABuiltTileKeepsAReferencePointAboveItsTop) {
@@ -536,12 +620,12 @@ TEST_F(ResourcesTest, ABuiltTileKeepsAReferencePointAboveItsTop) {
   EXPECT_EQ(y, -4);
 }
 
-// Every free byte of the pool taken but one block that holds the built tile
-// and nothing more: the scan of its first frame finds no room, and the
-// build is given up whole instead of leaving frames of stale pool bytes.
-TEST_F(ResourcesTest, ATileBuildThatRunsOutOfPoolIsGivenUpWhole) {
-  // Speckled frames, so that the built tile needs more room than the
-  // drawing buffer of one frame.
+// Every free byte of the pool taken but one block that holds the work
+// buffer of a frame and not the built tile: the build finds no room for the
+// tile and is given up whole, with nothing half-built left behind.
+TEST_F(ResourcesTest, ATileBuildThatFindsNoRoomForTheTileIsGivenUpWhole) {
+  // Speckled frames, so that the built tile needs more room than the work
+  // buffer of one frame.
   std::vector<ShapeFrame> list(3);
   for (int f = 0; f < 3; ++f) {
     list[f].width = 52;
@@ -556,8 +640,10 @@ TEST_F(ResourcesTest, ATileBuildThatRunsOutOfPoolIsGivenUpWhole) {
   const int built = static_cast<int>(fs::file_size(file));
   fs::remove(file);
   gTerrainCells[2][5] = PoolFree(gTerrainCells[2][5]);
+  constexpr int kWorkBuffer = 52 * 56;
+  ASSERT_GT(built, kWorkBuffer);
 
-  void* room = PoolAlloc(built);
+  void* room = PoolAlloc(kWorkBuffer);
   ASSERT_NE(room, nullptr);
   std::vector<void*> fillers;
   for (;;) {
@@ -575,8 +661,8 @@ TEST_F(ResourcesTest, ATileBuildThatRunsOutOfPoolIsGivenUpWhole) {
   EXPECT_TRUE(BuildTerrainShape(5));
   EXPECT_EQ(gTerrainCells[2][5], nullptr) << "no half-built tile in the cache";
   EXPECT_FALSE(fs::exists(file)) << "no half-built tile file";
-  EXPECT_EQ(PoolUsedBlockCount(), used) << "the tile's block was given back";
-  EXPECT_EQ(gZoom, 4) << "the view falls back to the natural size, as when the tile itself finds no room";
+  EXPECT_EQ(PoolUsedBlockCount(), used) << "every block of the build was given back";
+  EXPECT_EQ(gZoom, 4) << "the view falls back to the natural size";
   EXPECT_EQ(+gAdhSlots[gTerrainGroups[2] + 5].locked, 0);
   for (void* p : fillers) PoolFree(p);
 }

@@ -62,13 +62,15 @@ TEST(LauncherData, EditorSettingsNameEveryNationAndClass) {
 }
 
 TEST(LauncherData, DefaultSetIsTheShippedFilesAndCustomSetsRead) {
-  const std::vector<std::string> shipped = {"obat007.obf", "obat011.obf", "obat012.obf",
-                                            "obat044.obf"};
+  // Every nation the game's screens offer, 1 to 92, has its file.
+  std::vector<std::string> shipped;
+  for (int n = 1; n <= 92; ++n) shipped.push_back(OobFileName(n));
   ASSERT_EQ(SetFiles(Oobs() / "default oobs"), shipped);
   for (const std::string& name : shipped)
     EXPECT_TRUE(testenv::FileBytes(Oobs() / "default oobs" / name) == testenv::FileBytes(Oobs() / name)) << name;
 
-  EXPECT_EQ(SetFiles(Oobs() / "custom oobs" / "Costly Armour"), shipped);
+  const std::vector<std::string> featured = {"obat007.obf", "obat011.obf", "obat012.obf", "obat044.obf"};
+  EXPECT_EQ(SetFiles(Oobs() / "custom oobs" / "Costly Armour"), featured);
   EXPECT_EQ(SetFiles(Oobs() / "custom oobs" / "Two Nations"),
             std::vector<std::string>({"obat007.obf", "obat011.obf"}));
   for (const char* set : {"Costly Armour", "Two Nations"}) {

@@ -23,6 +23,8 @@
 #include "formats/shape.h"
 #include "formats/shp_icons.h"
 #include "tests/support/test_env.h"
+#include "world/scenario.h"
+#include "world/unit_pictures.h"
 
 namespace fs = std::filesystem;
 
@@ -279,6 +281,41 @@ TEST(SampleData, FontsAndInterfaceShapes) {
     EXPECT_EQ((*Shapes(full))[0].width, 640);
     EXPECT_EQ((*Shapes(full))[0].height, 480);
   }
+}
+
+// The nations' flag buttons: the frame each nation's button shows at any
+// date of the calendar is a flag of its own in the screen shape, small
+// enough for the flag grids (45 by 29 pixels a cell).
+TEST(SampleData, EveryNationButtonShowsAFlagThatFitsTheGrid) {
+  const std::vector<ShapeFrame>* frames = Shapes("BATTLE.SHP");
+  ASSERT_NE(frames, nullptr);
+  const auto colours = [](const ShapeFrame& f) {
+    std::set<uint8_t> seen;
+    for (int y = 3; y < f.height - 3; ++y)
+      for (int x = 3; x < f.width - 3; ++x) seen.insert(f.pixels[static_cast<size_t>(y * f.width + x)]);
+    return seen.size();
+  };
+  const uint8_t keptMonth = gScenario.month, keptYear = gScenario.year;
+  std::set<std::string> wrong;
+  for (int year = 46; year <= 120; ++year)
+    for (int month = 1; month <= 12; ++month) {
+      gScenario.month = static_cast<uint8_t>(month);
+      gScenario.year = static_cast<uint8_t>(year);
+      for (int nation = 0; nation <= 100; ++nation) {
+        const int frame = NationPicture(nation, 1);
+        const std::string what = "nation " + std::to_string(nation) + " frame " + std::to_string(frame);
+        if (frame < 0 || static_cast<size_t>(frame) >= frames->size()) {
+          wrong.insert(what + ": no such frame");
+          continue;
+        }
+        const ShapeFrame& f = (*frames)[static_cast<size_t>(frame)];
+        if (f.width > 44 || f.height > 28) wrong.insert(what + ": larger than a cell");
+        if (colours(f) < 2) wrong.insert(what + ": no picture");
+      }
+    }
+  gScenario.month = keptMonth;
+  gScenario.year = keptYear;
+  EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
 TEST(SampleData, TerrainTilesCoverEveryTileFile) {

@@ -589,6 +589,13 @@ TEST_F(ContainerTest, AFileWithBrokenLinksIsRefusedAndChangesNothing) {
   PlaceSmallForce();
   gForm[0].commander = 1000;
   ASSERT_TRUE(SaveContainer(SAVE_GAME, 3, 0, list));
+  PlaceSmallForce();
+  gWay[12][0][0] = 400;
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 4, 0, list));
+  gWay[12][0][0] = -1;
+  gEdge[3][8].count = 9;
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 5, 0, list));
+  gEdge[3][8].count = 0;
 
   FillTables(32);
   const std::vector<uint8_t> memory = Snapshot();
@@ -596,11 +603,13 @@ TEST_F(ContainerTest, AFileWithBrokenLinksIsRefusedAndChangesNothing) {
     int slot;
     const char* message;
   } cases[] = {{2, "unit 1: carrier -31355 is no unit"},
-               {3, "formation 0: commander 1000 is no unit"}};
+               {3, "formation 0: commander 1000 is no unit"},
+               {4, "formation 12: way point 0 at 400,"},
+               {5, "hex 3,8: 9 edge tiles where 6 fit"}};
   for (const auto& c : cases) {
     const std::vector<uint8_t> file = ReadFile(Path(SAVE_GAME, c.slot));
     EXPECT_FALSE(LoadContainer(SAVE_GAME, c.slot, 0, list));
-    EXPECT_STREQ(gContainerError, c.message);
+    EXPECT_EQ(std::string(gContainerError).rfind(c.message, 0), 0u) << gContainerError;
     EXPECT_TRUE(Snapshot() == memory);
     EXPECT_EQ(ReadFile(Path(SAVE_GAME, c.slot)), file);
   }

@@ -145,4 +145,67 @@ TEST(LoadedLinks, TheFirstBadRecordIsNamed) {
   EXPECT_EQ(t.Check(), "unit 2: spotter 6000 is no unit");
 }
 
+// The computer's tables and the map's terrain: a sound battle has empty or
+// in-map way points and priority hexes, terrain classes of the table and at
+// most six edge tiles a hex.
+struct MapTables {
+  std::vector<int16_t> way = std::vector<int16_t>(kMaxFormations * kWayPointsPerFormation * 2, -1);
+  std::vector<uint8_t> control = std::vector<uint8_t>(kMaxFormations, 0);
+  std::vector<PriorityPoint> priority = std::vector<PriorityPoint>(2 * kPriorityPoints, PriorityPoint{0, 0, 222, 222});
+  std::vector<int16_t> terrain = std::vector<int16_t>(kMapColumns * kMapRows, 2);
+  std::vector<EdgeRecord> edges = std::vector<EdgeRecord>(kMapColumns * kMapRows);
+
+  MapTables() {
+    way[0] = 159;
+    way[1] = 199;
+    control[3] = 1;
+    priority[kPriorityPoints + 2] = PriorityPoint{1, 1, 0, 0};
+    edges[5].count = kEdgeTilesPerHex;
+    for (int i = 0; i < kEdgeTilesPerHex; ++i) edges[5].tiles[i] = static_cast<int16_t>(250 + i);
+  }
+  int16_t& Way(int f, int k, int c) { return way[(f * kWayPointsPerFormation + k) * 2 + c]; }
+  static size_t Hex(int x, int y) { return static_cast<size_t>(x) * kMapRows + y; }
+  std::string Check() {
+    LoadedTables t{nullptr, nullptr, nullptr, nullptr, nullptr};
+    t.wayPoints = reinterpret_cast<const int16_t(*)[kWayPointsPerFormation][2]>(way.data());
+    t.formationControl = control.data();
+    t.priority = reinterpret_cast<const PriorityPoint(*)[kPriorityPoints]>(priority.data());
+    t.terrainIds = reinterpret_cast<const MapLayer*>(terrain.data());
+    t.edges = reinterpret_cast<const EdgeRecord(*)[kMapRows]>(edges.data());
+    char why[120] = "";
+    return CheckLoadedLinks(t, why, sizeof why) ? "" : why;
+  }
+};
+
+TEST(LoadedLinks, TheComputersTablesAndTheMapsTileNumbersAreCheckedToo) {
+  EXPECT_EQ(MapTables().Check(), "");
+  const struct {
+    const char* message;
+    std::function<void(MapTables&)> damage;
+  } cases[] = {
+      {"formation 7: way point 3 at 160,5 lies outside the map", [](MapTables& t) {
+         t.Way(7, 3, 0) = 160;
+         t.Way(7, 3, 1) = 5;
+       }},
+      {"formation 399: way point 124 at -1,-7 lies outside the map", [](MapTables& t) { t.Way(399, 124, 1) = -7; }},
+      {"formation 2: computer control 9 is neither 0 nor 1", [](MapTables& t) { t.control[2] = 9; }},
+      {"side 1: priority hex 4 at 3,200 lies outside the map",
+       [](MapTables& t) { t.priority[kPriorityPoints + 4] = PriorityPoint{1, 0, 3, 200}; }},
+      {"side 0: priority hex 0 at -2,0 lies outside the map",
+       [](MapTables& t) { t.priority[0] = PriorityPoint{1, 0, -2, 0}; }},
+      {"hex 10,10: terrain class 550 is no class", [](MapTables& t) { t.terrain[MapTables::Hex(10, 10)] = 550; }},
+      {"hex 10,11: terrain class -1 is no class", [](MapTables& t) { t.terrain[MapTables::Hex(10, 11)] = -1; }},
+      {"hex 0,5: 7 edge tiles where 6 fit", [](MapTables& t) { t.edges[5].count = 7; }},
+  };
+  for (const auto& c : cases) {
+    MapTables t;
+    c.damage(t);
+    EXPECT_EQ(t.Check(), c.message);
+  }
+  // A priority hex not in use may hold anything.
+  MapTables unused;
+  unused.priority[1] = PriorityPoint{0, 0, -500, 999};
+  EXPECT_EQ(unused.Check(), "");
+}
+
 }  // namespace

@@ -21,6 +21,8 @@
 #include "world/scenario.h"
 #include "world/units.h"
 #include "world/map_data.h"
+#include "world/battle_state.h"
+#include "world/terrain_classes.h"
 #include "tests/support/test_env.h"
 
 namespace savetest {
@@ -63,6 +65,22 @@ inline void FillTables(uint8_t seed) {
   gScenario.deployMark = 0;
   gScenario.containerFlag = 0;
   std::memset(gFormCon, 0, sizeof gFormCon);
+  // A load refuses way points and priority hexes off the map, terrain
+  // classes outside their table and more edge tiles than a hex holds: the
+  // filled values are kept within them.
+  for (auto& formation : gWay)
+    for (auto& point : formation) {
+      point[0] = static_cast<int16_t>((point[0] & 0x7FFF) % (kMapColumns + 1) - 1);
+      point[1] = static_cast<int16_t>((point[1] & 0x7FFF) % (kMapRows + 1) - 1);
+    }
+  for (auto& side : gPri)
+    for (PriorityPoint& p : side) p.used = 0;
+  for (int x = 0; x < kMapColumns; ++x)
+    for (int y = 0; y < kMapRows; ++y) {
+      gTerId[x][y] = static_cast<int16_t>((gTerId[x][y] & 0x7FFF) % kTerrainClassCount);
+      EdgeRecord& e = gEdge[x][y];
+      e.count = static_cast<uint8_t>(e.count % (kEdgeTilesPerHex + 1));
+    }
 }
 
 // The bytes of every defined block that has a table, and the channel

@@ -11,6 +11,7 @@
 #include "runtime/shell_state.h"
 #include "screens/map_edit_screen.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/icon_buttons.h"
 #include "ui/panes.h"
 #include "world/map_data.h"
 #include "world/preferences.h"
@@ -99,6 +100,35 @@ TEST_F(MapEditTest, ThePagesHoldTheirSeasonsButtonsAndTheHouseButtonSwitchesItsM
   RunScreen();
   EXPECT_EQ(modes[0], 2);
   EXPECT_EQ(modes[1], 1);
+}
+
+// Both pages of the palette, in each season and with palm trees, show a
+// picture on every button.
+TEST_F(MapEditTest, EveryPaletteButtonShowsItsPicture) {
+  struct Case {
+    const char* what;
+    uint8_t season, month, groundType;
+  } const cases[] = {
+      {"summer", 1, 6, 2}, {"dry summer", 1, 2, 1}, {"summer with palm trees", 1, 6, 3},
+      {"desert", 0, 6, 2}, {"winter January", 2, 1, 2}, {"winter April", 2, 4, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gScenario.season = c.season;
+    gScenario.month = c.month;
+    gScenario.groundType = c.groundType;
+    plan_.clear();
+    gaveUp_ = false;
+    screentest::BlankIconWatch icons;
+    Wait(kNextPage);
+    Click(kNextPage);
+    Wait(kNextPage);
+    Click(kNextPage);
+    Wait(kNextPage);
+    RunScreen();
+    EXPECT_GT(icons.FramesWithIcons(), 0);
+    EXPECT_TRUE(icons.Blank().empty()) << ::testing::PrintToString(icons.Blank());
+  }
 }
 
 // Escape at the height prompt used to store -9999 as the hex's height.

@@ -169,46 +169,178 @@ TEST_F(EditorTest, TheSetUpKeepsItsLimitsAndRefusesToDeployNothing) {
   EXPECT_EQ(gMapSidesLocked, 0) << "free again once the editor closes";
 }
 
-// Slot 999 already holds a scenario: EXIT asks before replacing it, and
-// only y replaces it.
+// Slot 999 already holds a scenario: EXIT asks before replacing it; n
+// keeps the author in the editor with the scenario in hand, y replaces it.
 TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   char path[kSavePathSize];
-  SavePath(path, SAVE_SCENARIO, 999, 0);
-  struct Case {
-    int key;
-    int visibilityAfter;
-  };
-  // The first run leaves visibility 51 in slot 999; n keeps it, y stores 52.
+  int visibilityKept = 0, visibilityInHand = 0, visibilityReplaced = 0;
+  bool stillEditing = false;
+  // The first run leaves visibility 51 in slot 999.
   Click(kTitleEditor);
   Wait(kVisibilityUp);
   Click(kVisibilityUp);
   Wait(kEditorExit);
   Click(kEditorExit);
-  for (const Case c : {Case{'n', 51}, Case{'y', 52}}) {
-    Wait(kTitleEditor);
-    Click(kTitleEditor);
-    Wait(kVisibilityUp);
-    Click(kVisibilityUp);
-    Wait(kVisibilityUp);
-    Click(kVisibilityUp);
-    Wait(kEditorExit);
-    Click(kEditorExit);
-    Answer("Scenario slot 999 is in use - overwrite it? Y/N", c.key);
-    Wait(kTitleEditor);
-    Do([c, this] {
-      ASSERT_TRUE(LoadScenario(999));
-      EXPECT_EQ(gScenario.visibility, c.visibilityAfter) << "answer " << char(c.key);
-      EXPECT_EQ(gScenario.phase, PHASE_TURN_SIDE0);
-      EXPECT_EQ(gScenario.turn, 0);
-      ReadScenarioComment(999);
-      EXPECT_STREQ(gScenarioTitle, "AUTOSAVED SCENARIO");
-    });
-  }
+  Wait(kTitleEditor);
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Answer("Scenario slot 999 is in use - overwrite it? Y/N", 'n');
+  Wait(kEditorExit).Do([&] {
+    stillEditing = ButtonShown(kEditMap) && !ButtonShown(kTitleExit);
+    visibilityInHand = gScenario.visibility;
+    // Slot 999 as it stands while the author goes on editing, kept aside.
+    char kept[kSavePathSize];
+    std::filesystem::copy_file(SavePath(path, SAVE_SCENARIO, 999, 0), SavePath(kept, SAVE_SCENARIO, 998, 0));
+  });
+  Click(kEditorExit);
+  Answer("Scenario slot 999 is in use - overwrite it? Y/N", 'y');
+  Wait(kTitleExit).Do([&] {
+    ASSERT_TRUE(LoadScenario(999));
+    visibilityReplaced = gScenario.visibility;
+    EXPECT_EQ(gScenario.phase, PHASE_TURN_SIDE0);
+    EXPECT_EQ(gScenario.turn, 0);
+    ReadScenarioComment(999);
+    EXPECT_STREQ(gScenarioTitle, "AUTOSAVED SCENARIO");
+    if (LoadScenario(998)) visibilityKept = gScenario.visibility;
+  });
   Click(kTitleExit);
   RunPlan();
   MainMenu();
   EXPECT_TRUE(Screen().Errors().empty());
   EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(stillEditing) << "n goes back to the editor";
+  EXPECT_EQ(visibilityInHand, 52) << "with the scenario in hand";
+  EXPECT_EQ(visibilityKept, 51) << "and slot 999 as it was";
+  EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
+}
+
+// The auto-save cannot be written: the author is told and stays in the
+// editor unless he chooses to leave without it.
+TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_SCENARIO, 999, 0);
+  const std::string blocker = std::string(path) + ".tmp";
+  std::filesystem::create_directories(blocker);
+  bool stillEditing = false;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Until([this] { return Screen().PrintedContains("Scenario NOT saved:"); });
+  Press(13);
+  Answer("Leave the editor without saving? Y/N", 'n');
+  Wait(kEditorExit).Do([&] {
+    stillEditing = ButtonShown(kVisibilityUp);
+    std::filesystem::remove(blocker);
+  });
+  Click(kEditorExit);
+  Wait(kTitleEditor);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(stillEditing);
+  EXPECT_TRUE(ResolvedFileExists(path)) << "saved once the slot could be written";
+}
+
+// A loaded file brings its own preferences: a map size beyond the tables
+// is held to them on the editor's and the battle set-up's screens.
+TEST_F(EditorTest, AMapSizeFromTheFilesPreferencesIsHeldToTheTables) {
+  struct Case {
+    int16_t width, height;
+    int expectedX, expectedY;
+  };
+  static constexpr Case kCases[] = {
+      {500, 300, kMapColumns, kMapRows}, {10, 5, kMapColumns, kMapRows}, {40, 60, 40, 60}};
+  constexpr int kCount = sizeof kCases / sizeof kCases[0];
+  int editor[kCount][2] = {}, setup[kCount][2] = {};
+  for (int i = 0; i < kCount; ++i) {
+    Do([i] {
+      gPref[PREF_MAP_WIDTH] = kCases[i].width;
+      gPref[PREF_MAP_HEIGHT] = kCases[i].height;
+    });
+    Click(kTitleEditor);
+    Wait(kEditorExit).Do([&, i] {
+      editor[i][0] = gMaxX;
+      editor[i][1] = gMaxY;
+    });
+    Click(kEditorExit);
+    Until([this] {
+      if (ButtonShown(kTitleExit)) return true;
+      if (Screen().PrintedContains("overwrite it? Y/N") && gPendingKey == 0) Screen().Key('y');
+      return false;
+    });
+    Click(4);  // BATTLE: its set-up screen
+    Wait(199).Do([&, i] {
+      setup[i][0] = gMaxX;
+      setup[i][1] = gMaxY;
+    });
+    Click(kEditorExit);  // the set-up's EXIT has the same id
+    Wait(kTitleExit);
+  }
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(kCases[i].width);
+    EXPECT_EQ(editor[i][0], kCases[i].expectedX);
+    EXPECT_EQ(editor[i][1], kCases[i].expectedY);
+    EXPECT_EQ(setup[i][0], kCases[i].expectedX);
+    EXPECT_EQ(setup[i][1], kCases[i].expectedY);
+  }
+}
+
+// The scenario editor shows both sides' objects while it runs; both set-up
+// screens start with fire spending its rounds.
+TEST_F(EditorTest, TheEditorRevealsEveryObjectAndTheSetUpsSpendRounds) {
+  int revealedInEditor = -1, keepInEditor = -1, keepInSetUp = -1;
+  Do([] { gKeepRounds = 1; });
+  Click(kTitleEditor);
+  Wait(kEditorExit).Do([&] {
+    revealedInEditor = gRevealAll;
+    keepInEditor = gKeepRounds;
+    gKeepRounds = 1;
+  });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(4);
+  Wait(199).Do([&] { keepInSetUp = gKeepRounds; });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_EQ(revealedInEditor, 1);
+  EXPECT_EQ(gRevealAll, 0) << "and no longer once it closed";
+  EXPECT_EQ(keepInEditor, 0);
+  EXPECT_EQ(keepInSetUp, 0);
+}
+
+// The editor's purchase has no EXIT: leaving it so would take the bought
+// units off the map and hide them.
+TEST_F(EditorTest, TheEditorsPurchaseOffersNoExit) {
+  bool exitOffered = true, doneOffered = false;
+  Click(kTitleEditor);
+  Wait(kBuy0);
+  Click(kBuy0);
+  WaitForCaption("ARMOUR").Do([&] {
+    exitOffered = CaptionShown("EXIT");
+    doneOffered = CaptionShown("DONE");
+  });
+  Click(999);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(exitOffered);
+  EXPECT_TRUE(doneOffered);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The nation, rename and scenario data dialogs, and how the main window's
 // buttons open the others.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
 
+#include "formats/oob_texts.h"
 #include "scenwright/change_unit_data.h"
 #include "scenwright/formation_editor.h"
 #include "scenwright/icon_search.h"
@@ -194,6 +196,33 @@ TEST_F(DialogsTest, ScenarioDataShowsAndStoresTheHeader) {
   EXPECT_EQ(gScenario.gameLength, 90);
   EXPECT_EQ(gScenario.visibility, 13);
   EXPECT_EQ(gScenario.year, 86);
+}
+
+// The main window's nation, date and length labels follow what the nation
+// and scenario data dialogs changed, without a new load.
+TEST_F(DialogsTest, TheScenarioLabelsFollowTheDialogs) {
+  TFormScenutilMain& w = Loaded();
+  ASSERT_EQ(w.LabelBattleDate->text(), "06/1985");
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.EditEndTurn->setText("45");
+    d.UpDownScenYear->StepUp();
+    d.UpDownScenMonth->StepUp();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(w.LabelBattleDate->text(), "07/1986");
+  EXPECT_EQ(w.LabelLength->text(), "Length: 45");
+  modal_.Then([](QDialog& d) {
+    auto& r = static_cast<TFormRenationalise&>(d);
+    r.EditNatOne->setText("12");
+    r.EditNatTwo->setText("16");
+    r.CheckBoxChangeVictoryHexes->setChecked(true);
+    r.ButtonOK->click();
+  });
+  w.SpeedButtonEdit->click();
+  ASSERT_EQ(gScenario.nation[0], 16);
+  EXPECT_EQ(w.LabelNat1Name->text(), QString::fromStdString(NationName(16)));
 }
 
 TEST_F(DialogsTest, ScenarioDataEndTurnAndCancel) {

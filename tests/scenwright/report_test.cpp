@@ -1,6 +1,7 @@
 // Loading a scenario slot into the report, the report's columns, and the
 // save that writes the grid back into the slot the game then loads.
 #include <QLabel>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include <cstring>
 
 #include "formats/oob_texts.h"
+#include "scenwright/change_unit_data.h"
+#include "scenwright/icon_search.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
@@ -166,7 +169,6 @@ TEST_F(ScenwrightTest, SaveWritesTheGridBackAndTheGameLoadsIt) {
   const int desert = gUnit[kTank].desertIcon;
   w.SetCell(2, kColName, "Panzer Meyer With A Long Name");
   w.SetCell(2, kColMen, "7");
-  w.SetCell(2, kColMorale, "brave");  // not a number: the morale stays
   w.SetCell(2, kColExperience, "77");
   w.SetCell(2, kColDesertIcon, QString::number(desert + 3));
   w.SetCell(2, kColIdTag, "16");
@@ -244,15 +246,46 @@ TEST_F(ScenwrightTest, TheChangedFlagFollowsIconsAndTheChangedColumn) {
   }
 }
 
-// A typed number the field cannot hold is refused with a message: nothing
-// is stored or written ("300 men" would otherwise arrive as 44).
+// Icons replaced by Icon Search stay replaced when Change Unit Data rebuilds
+// the report before the save: the saved scenario loads with them.
+TEST_F(ScenwrightTest, IconsReplacedBeforeAChangeOfUnitDataAreSaved) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const int before = static_cast<uint16_t>(gUnit[kTank].icon);
+  ASSERT_NE(before, 777);
+  TFormSearchIcon* search = w.FormSearchIcon;
+  search->EditTargetIcon->setText(QString::number(before));
+  search->EditNewIcon->setText("777");
+  desktop_.AnswerMessage(kButtonOk);
+  search->BitBtnReplaceClick();
+  ASSERT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777);
+  // Another unit changed to a type of its side rebuilds the report.
+  TFormCUD* change = w.FormCUD;
+  change->FillLists(0);
+  ASSERT_GT(change->ListBoxTargetTypes->count(), 0);
+  change->ListBoxTargetTypes->setCurrentRow(0);
+  change->CheckListBoxUnit->item(kRifles)->setCheckState(Qt::Checked);
+  change->BitBtnOKClick();
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777) << "the reloaded report";
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(static_cast<uint16_t>(gUnit[kTank].icon), 777) << "the game's own loader";
+}
+
+// A typed number the field cannot hold, or text that is no whole number, is
+// refused with one message: nothing is stored or written ("300 men" would
+// otherwise arrive as 44, and "brave" morale would pass without a word).
 TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
   struct Case {
     int column;
     const char* text;
-  } const cases[] = {{kColMen, "300"},       {kColMorale, "-1"},   {kColExperience, "256"},
-                     {kColIcon, "40000"},    {kColOob, "300"},     {kColIdTag, "-3"},
-                     {kColOobIndex, "1000"}, {kColWinterIcon, "-40000"}};
+  } const cases[] = {{kColMen, "300"},       {kColMorale, "-1"},        {kColExperience, "256"},
+                     {kColIcon, "40000"},    {kColOob, "300"},          {kColIdTag, "-3"},
+                     {kColOobIndex, "1000"}, {kColWinterIcon, "-40000"}, {kColMen, "99999999999"},
+                     {kColMorale, "brave"},  {kColIcon, "12x"},         {kColExperience, "7 7"}};
   MakeScenario(3, "Ridge Fight");
   TFormScenutilMain& w = Window();
   w.FillScenarioList();
@@ -278,6 +311,18 @@ TEST_F(ScenwrightTest, NumbersBeyondAFieldAreRefusedNotCut) {
     EXPECT_EQ(Read("scenarios/tqscn003.dat"), file) << "nothing written";
     EXPECT_FALSE(w.StoreReportAndSave(3));
   }
+  // Out of range or no number at all: the same message.
+  const QStringList messages = {desktop_.MessageTexts()[1]};
+  EXPECT_EQ(messages[0], "Unit 1: Experience* takes a whole number from 0 to 255, not \"7 7\". Nothing was saved.");
+  w.ResetReportGrid();
+  w.FillReport();
+  w.SetCell(2, kColMen, "300");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts().value(1),
+            "Unit 1: Men* takes a whole number from 0 to 255, not \"300\". Nothing was saved.");
   // The largest numbers that fit are taken.
   w.ResetReportGrid();
   w.FillReport();

@@ -153,8 +153,7 @@ TEST_F(FormationEditor, EditedLeadersAndFormationSurviveSaveAndLoad) {
   e.Cell(3, 7, "61");
   e.Cell(3, 8, "62");
   e.Cell(3, 9, "63");
-  e.Cell(3, 10, "300");  // kills are a 16-bit count
-  e.Cell(1, 5, "x");     // not a number: the rank stays
+  e.Cell(3, 10, "200");
   e.Cell(4, 5, "9");     // a leader not in use is not read
   ASSERT_TRUE(e.form->SpeedButtonSaveLeaderClick());
   EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
@@ -174,7 +173,7 @@ TEST_F(FormationEditor, EditedLeadersAndFormationSurviveSaveAndLoad) {
   EXPECT_EQ(l.infantryCommand, 61);
   EXPECT_EQ(l.armourCommand, 62);
   EXPECT_EQ(l.artilleryCommand, 63);
-  EXPECT_EQ(int{l.kills}, 300);
+  EXPECT_EQ(int{l.kills}, 200);
 
   // The editor shows what was loaded.
   e.form->FormShow();
@@ -191,11 +190,15 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
     const char* message;
   };
   const Case cases[] = {
-      {5, "12", "Leader 2: Rank 12 is out of range (0 to 10). Nothing was saved."},
-      {5, "-3", "Leader 2: Rank -3 is out of range (0 to 10). Nothing was saved."},
-      {6, "256", "Leader 2: Rally 256 is out of range (0 to 255). Nothing was saved."},
-      {9, "-1", "Leader 2: Art Cmd -1 is out of range (0 to 255). Nothing was saved."},
-      {10, "70000", "Leader 2: Kills 70000 is out of range (0 to 65535). Nothing was saved."},
+      {5, "12", "Leader 2: Rank takes a whole number from 0 to 10, not \"12\". Nothing was saved."},
+      {5, "-3", "Leader 2: Rank takes a whole number from 0 to 10, not \"-3\". Nothing was saved."},
+      {5, "x", "Leader 2: Rank takes a whole number from 0 to 10, not \"x\". Nothing was saved."},
+      {6, "256", "Leader 2: Rally takes a whole number from 0 to 255, not \"256\". Nothing was saved."},
+      {6, "99999999999",
+       "Leader 2: Rally takes a whole number from 0 to 255, not \"99999999999\". Nothing was saved."},
+      {9, "-1", "Leader 2: Art Cmd takes a whole number from 0 to 255, not \"-1\". Nothing was saved."},
+      // Kills are capped as the ratings are.
+      {10, "300", "Leader 2: Kills takes a whole number from 0 to 255, not \"300\". Nothing was saved."},
       {2, "Sixteen chars ab",
        "Leader 2: a name holds at most 15 characters. Nothing was saved."},
   };
@@ -217,12 +220,29 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
   // The limits themselves are taken.
   e.form->FillLeaderGrid();
   e.Cell(2, 5, "10");
-  e.Cell(2, 10, "65535");
+  e.Cell(2, 10, "255");
   e.Cell(2, 2, "Fifteen chars a");
   EXPECT_TRUE(e.form->SpeedButtonSaveLeaderClick());
   EXPECT_EQ(gLeader[2].rank, 10);
-  EXPECT_EQ(int{gLeader[2].kills}, 65535);
+  EXPECT_EQ(int{gLeader[2].kills}, 255);
   EXPECT_STREQ(gLeader[2].name, "Fifteen chars a");
+}
+
+// The formation shown on the Formations tab follows the leader data saved
+// from the grid: its commander's name and rank, and the sub-unit list.
+TEST_F(FormationEditor, TheShownFormationFollowsSavedLeaderData) {
+  Editor e(window_.get());
+  e.form->CheckListBoxforms->setCurrentRow(0);
+  e.form->CheckListBoxformsClick();
+  ASSERT_EQ(e.form->EditShowleadername->text(), "Leader 0");
+  e.Cell(0, 2, "Major Payne");
+  e.Cell(0, 5, "7");
+  ASSERT_TRUE(e.form->SpeedButtonSaveLeaderClick());
+  EXPECT_EQ(e.form->EditShowleadername->text(), "Major Payne");
+  EXPECT_EQ(e.form->EditShowleaderrank->text(), "7");
+  EXPECT_EQ(e.form->EditShowleaderrankString->text(), "Maj.");
+  ASSERT_GT(e.form->ListBoxSubUnits->count(), 0);
+  EXPECT_TRUE(e.form->ListBoxSubUnits->item(0)->text().contains("Major Payne"));
 }
 
 TEST_F(FormationEditor, DoubleClickOnASubUnitShowsItsLeader) {

@@ -81,6 +81,7 @@
 #include "screens/unit_roster_screen.h"
 #include "screens/way_point_screen.h"
 #include "tests/support/battle_harness.h"
+#include "tests/support/icon_buttons.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 #include "ui/help_text.h"
@@ -432,6 +433,10 @@ const std::vector<ScreenEntry>& Registry() {
       // The orders phase and what its buttons open.
       {"OrdersPhase", KeysLeave("qy", [](Walk&) { OrdersPhase(0); }), "qy"},
       {"DrawOrdersScreen", DrawnOnce([](Walk& w) { DrawOrdersScreen(0, w.b().hq); }), "", true},
+      {"RedrawBattleScreen", DrawnOnce([](Walk&) {
+         gCurrentSide = 0;
+         RedrawBattleScreen();
+       }), "", true},
       {"TargetScreen", KeysLeave("q",
                                  [](Walk& w) {
                                    // The list holds only the enemies the unit sees.
@@ -604,7 +609,10 @@ TEST_P(ScreenWalkTest, OpensAndLeaves) {
   const std::string size = large ? "1024x768" : "640x480";
   Screen().SetGiveUpKeys(entry.giveUpKeys);
   LastStepPicture picture(&Screen());
+  screentest::BlankIconWatch icons;
   entry.open(*this);
+  EXPECT_TRUE(icons.Blank().empty()) << entry.name << " shows picture buttons with no picture: "
+                                     << ::testing::PrintToString(icons.Blank());
   EXPECT_TRUE(Screen().Errors().empty()) << Screen().Errors().front();
   EXPECT_FALSE(Screen().GaveUp()) << entry.name << " did not return on its scripted exit";
   EXPECT_TRUE(Screen().ScriptDone());

@@ -173,6 +173,13 @@ TEST_F(SlotScreenTest, AFailedLoadShowsTheFailureBox) {
   harness.ClearPrinted();
   EXPECT_FALSE(LoadScenario(9));
   EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
+  // A damaged turn file says why it was refused.
+  std::filesystem::create_directories("PBEM Games");
+  WriteText("PBEM Games/TqEml005.dat", "this is no game file at all");
+  harness.ClearPrinted();
+  EXPECT_FALSE(LoadSavedGame(5, 1));
+  EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
+  EXPECT_TRUE(harness.PrintedContains("TqEml005.dat is not a game file")) << gContainerError;
 }
 
 TEST_F(SlotScreenTest, TheScenarioPickerShowsTheBriefingAndLoadsTheChosenSlot) {

@@ -323,9 +323,11 @@ TEST_F(LauncherTest, ASettingsFileThatCannotBeWrittenIsReportedOncePerAction) {
   EXPECT_EQ(Caption(*w, "SpeedButtonScreenWidth"), "640 x 480");
   EXPECT_EQ(w->Edit("EditGraphdelay")->text(), "40");
   desktop_.ClearCalls();
+  const QString before = Caption(*w, "SpeedButtonVideoOnOff");
   w->Button("SpeedButtonVideoOnOff")->click();
   EXPECT_EQ(desktop_.MessageTexts().size(), 1);
-  EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
+  // The switch shows what the game will read, not the refused value.
+  EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), before);
 }
 
 // A settings file its owner made read-only is not replaced: the launcher
@@ -340,6 +342,32 @@ TEST_F(LauncherTest, AReadOnlySettingsFileIsReportedAndKept) {
   EXPECT_TRUE(desktop_.MessageTexts()[0].contains("Voskgame.ini"));
   EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), "No");
   EXPECT_EQ(testenv::FileContents(SettingsFile()), "[Screen]\nShowIntro=0\n");
+}
+
+
+// With a read-only settings file, typing into a number field says so once,
+// not at every keystroke, and the field shows what the file holds rather
+// than a value that was never stored.
+TEST_F(LauncherTest, TypingIntoANumberOfAReadOnlyFileSaysSoOnceAndShowsTheStoredValue) {
+  CopyPictures();
+  dir_.Write("game data/Voskgame.ini", "[graphics]\nGraphdelay=40\n");
+  fs::permissions(SettingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  auto w = Open();
+  desktop_.ClearCalls();
+  QLineEdit* edit = w->Edit("EditGraphdelay");
+  edit->setFocus();
+  for (const char* typed : {"401", "4012", "40123"}) {
+    edit->setText(typed);
+    EXPECT_EQ(edit->text(), "40") << typed;
+  }
+  EXPECT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_EQ(testenv::FileContents(SettingsFile()), "[graphics]\nGraphdelay=40\n");
+  // A toggle the file refuses shows what the file holds as well.
+  desktop_.ClearCalls();
+  const QString before = Caption(*w, "SpeedButtonVideoOnOff");
+  w->Button("SpeedButtonVideoOnOff")->click();
+  EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), before);
+  EXPECT_EQ(desktop_.MessageTexts().size(), 1);
 }
 
 }  // namespace

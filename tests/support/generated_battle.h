@@ -106,19 +106,22 @@ inline void SetUp(const Spec& s, const StepCheck& check = NoCheck) {
 inline bool PlayPhase(int side, const StepCheck& check = NoCheck) {
   ComputerTurn(side);
   check("the computer turn");
-  if (!CheckBattleEnd()) return false;
+  if (!BattleGoesOnMidTurn()) return false;
   EndOfPhase(side);
   check("the end of the phase");
   return true;
 }
 
 // One turn of both sides; false when the battle is over (gScenario.turn
-// then holds the last turn played).
+// then holds the last turn played). The turn limit is tested once both
+// sides have played the turn, with the counter on the next one.
 inline bool PlayTurn(const StepCheck& check = NoCheck) {
   if (!PlayPhase(0, check) || !PlayPhase(1, check)) return false;
-  if (!CheckBattleEnd() || gScenario.turn >= 98) return false;
+  if (gScenario.turn >= 98) return false;
   ++gScenario.turn;
-  return true;
+  if (CheckBattleEnd()) return true;
+  --gScenario.turn;
+  return false;
 }
 
 // The units, where they stand, and the random generator's state: two runs

@@ -5,13 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
 namespace testenv {
 
 std::filesystem::path SampleDataDir() { return HEXMARCH_SAMPLEDATA_DIR; }
+
+std::filesystem::path SourceDir() { return HEXMARCH_SOURCE_DIR; }
 
 std::filesystem::path ArtefactsDir() {
   std::filesystem::path dir = HEXMARCH_ARTEFACTS_DIR;
@@ -57,10 +59,13 @@ namespace {
 // The folders alive in this process. A program that ends through exit()
 // (a death test's child, a start-up failure) skips the destructors of the
 // folders on its stack but not this static's: what is left goes with it.
+// Only the folders this very process made: a death test's child inherits
+// the parent's list, and the parent still needs those folders.
 struct LiveFolders {
-  std::set<std::filesystem::path> paths;
+  std::map<std::filesystem::path, pid_t> paths;
   ~LiveFolders() {
-    for (const auto& p : paths) {
+    for (const auto& [p, owner] : paths) {
+      if (owner != getpid()) continue;
       std::error_code ec;
       std::filesystem::remove_all(p, ec);
     }
@@ -80,7 +85,7 @@ TempDir::TempDir() {
           ("hexmarch-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
-  Live().paths.insert(path_);
+  Live().paths[path_] = getpid();
 }
 
 TempDir::~TempDir() {

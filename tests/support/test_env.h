@@ -8,8 +8,11 @@
 
 namespace testenv {
 
-// The generated sample data folder (holds "game data").
+// The generated sample data folder (holds "game data"): the build's pristine
+// copy for tests, never the game folder a person plays in.
 std::filesystem::path SampleDataDir();
+// The project's source folder (holds the scripts).
+std::filesystem::path SourceDir();
 // Folder for files a person may want to look at after a run (PNG frames).
 std::filesystem::path ArtefactsDir();
 // The build folder (holds the built programs).

@@ -4,9 +4,11 @@
 // and shifted, air zones chosen, and a hex picked for direct fire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "battle/air_planning.h"
 #include "battle/bombardment.h"
@@ -16,6 +18,8 @@
 #include "screens/hover_help.h"
 #include "screens/support_mission_menu.h"
 #include "tests/battle_menus/menu_fixture.h"
+#include "tests/support/ink_boxes.h"
+#include "tests/support/test_env.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
 #include "world/battle_state.h"
@@ -30,6 +34,10 @@ constexpr int kMortar = 5;         // may fire closer than 20 hexes
 constexpr int kStrikeAircraft = 44;
 constexpr int kMineletBattery = 210;
 constexpr int kGlider = 47;
+constexpr int kLightAircraft = 50;
+// Buttons of the menu's own: the air zones shown or hidden, the next page.
+constexpr int kZonesHidden = 6;
+constexpr int kSwitchView = 77;
 // The spotter's target hex and where the guns stand: 30 hexes apart.
 constexpr int kTargetX = 22, kTargetY = 20;
 constexpr int kGunX = 22, kGunY = 50;
@@ -351,6 +359,9 @@ TEST_F(SupportMenuTest, AMissionThatFiredAllItsVolleysEndsWhenTheListIsDrawn) {
       {"all volleys fired", 3, 3, 3, false},
       {"one volley left", 3, 2, 3, true},
       {"pre-planned before the first turn", 0, 1, 1, true},
+      {"pre-planned one-volley mission not yet fired", 1, 1, 1, true},
+      {"pre-planned no-volley mission not yet fired", 4, 1, 0, true},
+      {"pre-planned one-volley mission that fired", 2, 2, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -493,6 +504,65 @@ TEST_F(SupportMenuTest, AShiftMovesTheMissionAtMostTwoHexes) {
   EXPECT_EQ(gUnit[spotter_].targetX, kTargetX + 2);
 }
 
+TEST_F(SupportMenuTest, NoMissionBeforeATargetHexAndNoShiftIntoABombardmentAUnitMayNotFire) {
+  // The spotter has no target hex yet: a mission ordered now is refused.
+  AimAt(spotter_, 0, 0);
+  const int gun = Gun();
+  ClickButton(kPlanPickId + gun);
+  harness->ThenKey(27);
+  RunMenu();
+  EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
+  EXPECT_TRUE(harness->PrintedContains("Choose a target hex on the map first"));
+
+  struct Case {
+    const char* what;
+    int heRounds;
+    int16_t order;  // after the shift
+    int targetX;
+  };
+  const Case cases[] = {
+      {"a unit that may bombard takes the bombardment", 20, ORDER_BOMBARD, kTargetX + 1},
+      {"one without high explosive is refused", 0, ORDER_NONE, kTargetX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    harness->ClearPrinted();
+    const int idle = Gun();
+    gUnit[idle].ammo[0][AMMO_HE] = static_cast<uint8_t>(c.heRounds);
+    AimAt(idle, kTargetX, kTargetY);
+    ClickButton(kPlanShiftId + idle);
+    ClickHex(kTargetX + 1, kTargetY);
+    harness->ThenKey(27);
+    RunMenu();
+    EXPECT_EQ(ByValue(gUnit[idle].order), c.order);
+    EXPECT_EQ(gUnit[idle].targetX, c.targetX);
+    EXPECT_EQ(harness->PrintedContains("can not bombard the target hex"), c.order == ORDER_NONE);
+  }
+}
+
+TEST_F(SupportMenuTest, TheBlastRadiusKeyIsKeptThroughAnEdgeScroll) {
+  gShowBlastCircles = 0;
+  int before = -1, after = -1;
+  Idle();
+  // The mouse on the screen's left edge scrolls the view while r is typed:
+  // the key waits until the view stops at the map's edge.
+  harness->ThenCall([&] {
+    before = gViewLeft;
+    harness->MoveMouse(0, (gPaneRect[0][1] + gPaneRect[0][3]) / 2);
+    harness->Key('r');
+  });
+  for (int i = 0; i < 40; ++i) harness->ThenCall([] {});
+  harness->ThenCall([&] { after = gViewLeft; });
+  // The toggle's message stays up for a second before the menu reads keys.
+  Pause();
+  for (int i = 0; i < 200; ++i) harness->ThenCall([] {});
+  harness->ThenKey(27);
+  RunMenu();
+  EXPECT_LT(after, before) << "the view scrolled";
+  EXPECT_EQ(gShowBlastCircles, 1) << "and the key still toggled the circles";
+}
+
 TEST_F(SupportMenuTest, AShiftedCountdownStopsAtItsLongest) {
   const int gun = Gun();
   gUnit[gun].order = ORDER_BOMBARD;
@@ -581,6 +651,110 @@ TEST_F(SupportMenuTest, AUnitNumberThatNamesNoUnitOpensNothing) {
     EXPECT_EQ(SupportMissionMenu(static_cast<int16_t>(unit), 0), 2000);
   }
   EXPECT_EQ(harness->FramesPresented(), frames);
+}
+
+TEST_F(SupportMenuTest, EveryRowButtonAndLabelOfThePanelHasAPlaceOfItsOwn) {
+  // The game's own panel font as well as the harness's: the labels must fit
+  // whichever font draws them.
+  const std::vector<uint8_t> gameFont =
+      testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "tqfont4.dat");
+  ASSERT_FALSE(gameFont.empty());
+  const void* harnessFont = gTqFont4;
+  struct Case {
+    bool large;
+    int turn;
+    bool game;
+  };
+  const Case cases[] = {{false, 3, false}, {false, 0, true}, {true, 0, false}, {true, 3, true}};
+  for (const Case& c : cases) {
+    const std::string size = c.large ? "1024x768" : "640x480";
+    SCOPED_TRACE(size + (c.turn ? " in battle" : " before the first turn") +
+                 (c.game ? ", game font" : ", harness font"));
+    Prepare();
+    if (c.large) {
+      LargeScreen();
+      ViewAt(1, kTargetX, kTargetY);
+    }
+    gTqFont4 = c.game ? gameFont.data() : harnessFont;
+    gScenario.turn = static_cast<int16_t>(c.turn);
+    // More guns than a page holds, with the longest names and times, and
+    // the aircraft of the two air pages.
+    int first = -1;
+    for (int i = 0; i < 25; ++i) {
+      const int gun = Gun();
+      if (first < 0) first = gun;
+      std::snprintf(gUnit[gun].name, sizeof gUnit[gun].name, "%s", "Heavy Howitzers");
+      gUnit[gun].formation = 12;
+    }
+    gUnit[first].order = ORDER_BOMBARD;
+    gUnit[first].missionCountdown = 255;
+    for (int i = 0; i < 3; ++i) {
+      Member(0, kGlider, kGunX, kGunY, ++members_);
+      Member(0, kLightAircraft, kGunX, kGunY, ++members_);
+    }
+
+    screentest::TextRecorder texts;
+    // What the panel holds once drawn afresh: the key f redraws it and
+    // moves no mouse over a button.
+    auto check = [&](const char* view, size_t rows) {
+      harness->ThenCall([&texts] { texts.Clear(); });
+      harness->ThenKey('f');
+      Idle();
+      const std::string picture =
+          "support_menu_rows_" + size + (c.turn ? "_" : "_before_battle_") + view + ".png";
+      harness->ThenCall([this, &texts, view, rows, picture] {
+        SCOPED_TRACE(view);
+        EXPECT_FALSE(harness->SaveFrame(picture).empty());
+        ASSERT_EQ(gSupportMenu.pane, 1);
+        const screentest::InkBox panel{0, 0, gPaneRect[1][2] - gPaneRect[1][0], gPaneRect[1][3] - gPaneRect[1][1],
+                                       "panel"};
+        const screentest::InkBox titleBar{gPaneRect[4][0] - gPaneRect[1][0], gPaneRect[4][1] - gPaneRect[1][1],
+                                          gPaneRect[4][2] - gPaneRect[1][0], gPaneRect[4][3] - gPaneRect[1][1],
+                                          "title bar"};
+        const screentest::InkBox miniMap{gPaneRect[7][0] - gPaneRect[1][0], gPaneRect[7][1] - gPaneRect[1][1],
+                                         gPaneRect[7][2] - gPaneRect[1][0], gPaneRect[7][3] - gPaneRect[1][1],
+                                         "mini-map"};
+        std::vector<screentest::InkBox> boxes = screentest::ButtonBoxes(&gSupportMenu);
+        EXPECT_GT(boxes.size(), rows * 4);
+        std::vector<screentest::DrawnText> drawn;
+        for (const screentest::DrawnText& t : texts.Texts())
+          if (t.pane == 1) drawn.push_back(t);
+        std::vector<std::string> faults = screentest::OutsideTheirPane(drawn);
+        // A caption is part of its button (one a little wider than its
+        // frame widens the button); every other text is a label that needs
+        // a place of its own.
+        const size_t buttons = boxes.size();
+        for (const screentest::DrawnText& t : drawn) {
+          const int cx = (t.inPane.x0 + t.inPane.x1) / 2, cy = (t.inPane.y0 + t.inPane.y1) / 2;
+          auto button = std::find_if(boxes.begin(), boxes.begin() + static_cast<long>(buttons),
+                                     [&](const screentest::InkBox& b) { return b.Contains(cx, cy); });
+          if (button != boxes.begin() + static_cast<long>(buttons)) {
+            *button = button->Union(t.inPane);
+            continue;
+          }
+          boxes.push_back(t.inPane);
+          for (const screentest::InkBox& other : {miniMap, titleBar})
+            if (t.inPane.Overlaps(other)) faults.push_back(t.inPane.Describe() + " meets the " + other.what);
+        }
+        for (size_t i = 0; i < buttons; ++i)
+          if (!boxes[i].Inside(panel)) faults.push_back(boxes[i].Describe() + " leaves the panel");
+        EXPECT_GT(boxes.size(), buttons);
+        for (const std::string& f : screentest::Overlapping(boxes)) faults.push_back(f);
+        for (size_t i = 0; i < faults.size() && i < 4; ++i) ADD_FAILURE() << faults[i];
+        EXPECT_EQ(faults.size(), 0u);
+      });
+    };
+    ClickButton(kZonesHidden);
+    check("BOMBARD", 21);
+    ClickButton(kSwitchView);
+    check("SPOTTERS", 3);
+    ClickButton(kSwitchView);
+    check("AIRBORNE", 3);
+    harness->ThenKey(27);
+    RunMenu();
+    for (const std::string& e : harness->Errors()) ADD_FAILURE() << e;
+  }
+  gTqFont4 = harnessFont;
 }
 
 TEST_F(SupportMenuTest, TheMenuAtBothSizes) {

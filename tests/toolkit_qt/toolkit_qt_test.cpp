@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <filesystem>
 
 #include "tests/support/test_env.h"
@@ -160,6 +162,27 @@ TEST(Desktop, RealDesktopComesBackAndHasAScreen) {
   }
   EXPECT_NE(&TheDesktop(), &scripted);
   EXPECT_GT(TheDesktop().ScreenSize().height(), 0);
+}
+
+// A box asked while a window that stays on top is open stands above that
+// window too.
+TEST(Desktop, ABoxStandsAboveAWindowThatStaysOnTop) {
+  QWidget main;
+  main.show();
+  QDialog tool(&main);
+  tool.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  tool.show();
+  bool seen = false, onTop = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    seen = box != nullptr;
+    if (!box) return;
+    onTop = (box->windowFlags() & Qt::WindowStaysOnTopHint) != 0;
+    box->close();
+  });
+  TheDesktop().ShowMessage(&main, MessageKind::Question, "Save these edits?", kButtonOk | kButtonCancel);
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(onTop) << "the box opens under the window that stays on top";
 }
 
 TEST(Desktop, FilterPatternsMatchWithoutCase) {

@@ -177,15 +177,20 @@ TEST_F(TextTest, InputLineAtCursorEditsWhereTheCursorIs) {
 TEST_F(TextTest, NumberInput) {
   struct Case {
     const char* keys;
-    int16_t number;
+    int32_t number;
     uint16_t clamped;
   } cases[] = {
       {"42\r", 42, 42},
-      {"\x1b", -9999, 0},
-      {"70000\r", static_cast<int16_t>(70000), 65535},
+      {"\x1b", kNoNumber, 0},
+      {"70000\r", 70000, 65535},
+      {"65636\r", 65636, 65535},
+      {"99999999999\r", INT32_MAX, 65535},
       {"-5\r", -5, 0},
-      {"12ab\r", 12, 12},
-      {"\r", 0, 0},
+      {" +7 \r", 7, 7},
+      {"12ab\r", kNoNumber, 12},
+      {"abc\r", kNoNumber, 0},
+      {"-\r", kNoNumber, 0},
+      {"\r", kNoNumber, 0},
   };
   for (const Case& c : cases) {
     harness.ThenType(c.keys);

@@ -14,6 +14,7 @@
 #include "ui/text.h"
 #include "platform/sal.h"
 #include "tests/ui_map/map_fixture.h"
+#include "ui/line_pieces.h"
 #include "ui/map_resources.h"
 
 namespace maptest {
@@ -80,7 +81,9 @@ TEST_F(MapDrawTest, FixtureMapAtAllSixZooms) {
 // (cells off the map on two sides) and from its bottom-right corner, for
 // both sides. Speed work on the drawing must keep these digests. They were
 // recorded by running this test on the drawing code as it stood before that
-// work, with the expected values zeroed, and copying the printed digests.
+// work, with the expected values zeroed, and copying the printed digests;
+// the views showing the road were recorded again once the road layer was
+// drawn as tiles rather than as their shadow.
 TEST_F(MapDrawTest, RedrawDigestsAtEveryZoomAndViewPosition) {
   AddForces();
   UpdateUnitFlagMarkers();
@@ -101,12 +104,12 @@ TEST_F(MapDrawTest, RedrawDigestsAtEveryZoomAndViewPosition) {
   };
   const View views[] = {{32, 40, 0}, {0, 0, 1}, {kMapWidth - 1, kMapHeight - 1, 0}};
   const uint64_t expected[6][3] = {
-      {0x64db54d6fc6dcc31ull, 0x5074b12f37ade7deull, 0xde9f77e67292571ull},
-      {0xd8a6bb6130c32321ull, 0x15b7adcdb46fe50cull, 0x23950b32a725a4ceull},
-      {0xed12e6bdc93f804eull, 0xae7c961869888ae6ull, 0x42a6773b216b8faeull},
-      {0x72f1624b8ecc869eull, 0x75d79841eb936a76ull, 0x95b967443c88fdfcull},
-      {0xe88f38871641972ull, 0xaa1f83d55ecbfd8bull, 0xd76a0cd4a04435baull},
-      {0x9280fdfcd559f23eull, 0xf3b62e937aff9254ull, 0x8c71c12160c71266ull},
+      {0x3bfa92438984c47cull, 0xcef3efdd50f12e7dull, 0xf41c32f59d43f3f2ull},
+      {0x9d1bbd7e3d4edffcull, 0x15b7adcdb46fe50cull, 0x23950b32a725a4ceull},
+      {0x6d282a8f7d6c8dcdull, 0xae7c961869888ae6ull, 0x42a6773b216b8faeull},
+      {0x709182c2f070bf63ull, 0x75d79841eb936a76ull, 0x95b967443c88fdfcull},
+      {0xb77756aa234bb54full, 0xaa1f83d55ecbfd8bull, 0xd76a0cd4a04435baull},
+      {0xea079a8591f52d42ull, 0xf3b62e937aff9254ull, 0x8c71c12160c71266ull},
   };
   for (int zoom = 0; zoom < 6; ++zoom) {
     for (int v = 0; v < 3; ++v) {
@@ -199,6 +202,21 @@ TEST_F(MapDrawTest, AMarkedHexIsDrawnShadedAndItsUnitsAreNot) {
     if (shaded[i] != gShadeColours[plain[i]]) break;
   }
   EXPECT_GT(changed, plain.size() / 2);
+}
+
+// A secondary road looks the same whichever line layer holds its piece (a
+// crossing can leave the second road's piece in the field layer): the road
+// layer is drawn as the tiles it holds, not as their shadow.
+TEST_F(MapDrawTest, ARoadPieceLooksTheSameInEitherLineLayer) {
+  ViewAt(4, 52, 12);
+  const int16_t piece = RoutePieceTile(936);
+  gBlock[52][12].flags |= HEX_ROAD;
+  gRoad[52][12] = piece;
+  const std::vector<uint8_t> inRoadLayer = Redraw(0);
+  gRoad[52][12] = -1;
+  gField[52][12] = piece;
+  const std::vector<uint8_t> inFieldLayer = Redraw(0);
+  EXPECT_TRUE(inRoadLayer == inFieldLayer) << "the road piece is drawn in other colours or elsewhere";
 }
 
 TEST_F(MapDrawTest, NoGridAtZoomZero) {

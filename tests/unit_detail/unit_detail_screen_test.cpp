@@ -209,6 +209,8 @@ TEST_F(UnitDetailTest, HelicopterAltitudeCostsAndLandingRefusal) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // A landing before the battle is not drawn at once.
+    const bool redrawn = !(c.turn == 0 && c.button == kLower && c.state == 1);
     NextCase();
     battle->SetHex(12, 12, {HEX_TREES, 0, 0, 0});
     gScenario.turn = static_cast<int16_t>(c.turn);
@@ -231,7 +233,7 @@ TEST_F(UnitDetailTest, HelicopterAltitudeCostsAndLandingRefusal) {
     EXPECT_EQ(changed, c.changed);
     EXPECT_EQ(Screen().PrintedContains("<<<YOU CANNOT LAND HERE>>>"), c.refused);
     static const char* const kWords[3] = {"Landed", "Low altitude", "High altitude"};
-    EXPECT_EQ(word, kWords[c.newState]) << "the flight word shows the new level";
+    EXPECT_EQ(word, kWords[redrawn ? c.newState : c.state]) << "the flight word of the last picture";
   }
 }
 

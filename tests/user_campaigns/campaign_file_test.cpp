@@ -132,6 +132,31 @@ TEST_F(CampaignFileTest, APlayerOrAnEditorRefusesADamagedOrMissingCampaignWithIt
   EXPECT_TRUE(Screen().PrintedContains("Error loading campaigns/ucamp008.dat [enter]!"));
 }
 
+// A node whose stored battle is missing or damaged stops the campaign with
+// the battle named, not silently.
+TEST_F(CampaignFileTest, ANodeWhoseBattleWillNotLoadIsNamed) {
+  NamedCampaign("Missing Battle");
+  UserCampaign().coreType = 1;  // no opening purchase
+  ASSERT_TRUE(WriteUserCampaign(kCampaign));
+  gScenario.campaignStarted = 0;
+  gScenario.phase = PHASE_NEW;
+  bool named = false, done = false;
+  std::function<void()> person = [&] {
+    if (Screen().PrintedContains("Battle C007s000.dat will not load [enter]!")) {
+      named = true;
+      if (gPendingKey == 0) Screen().Key(13);  // until the message has gone
+    } else if (gActiveMenus && gPendingKey == 0) {
+      Screen().Key(27);
+    }
+    if (!done) Screen().ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  UserCampaignLoop(kCampaign);
+  done = true;
+  Screen().Reset();
+  EXPECT_TRUE(named);
+}
+
 TEST_F(CampaignFileTest, TheOpeningAllowanceFollowsNodeZeroOrThePreference) {
   struct Case {
     int32_t buyPoints;
@@ -153,11 +178,13 @@ TEST_F(CampaignFileTest, TheOpeningAllowanceFollowsNodeZeroOrThePreference) {
     int seen = -1;
     int purchases = 0;
     // The opening purchase is looked at and left; node 0 has no stored
-    // battle, so the campaign goes back to the title there.
+    // battle, so the campaign says so and goes back to the title there.
     std::function<void()> person = [&] {
       if (CaptionShown("ARMOUR") && ButtonShown(999)) {
         if (purchases++ == 0) seen = gAllowed;
         Screen().ClickButton(999);
+      } else if (gPendingKey == 0 && Screen().PrintedContains("will not load [enter]!")) {
+        Screen().Key(13);  // until the message has gone: nothing follows it
       } else if (gActiveMenus && gPendingKey == 0) {
         Screen().Key(27);
       }

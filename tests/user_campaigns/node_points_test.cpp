@@ -107,5 +107,47 @@ TEST_F(NodePointsTest, TheFinalSummaryRanksTheScoreAgainstTheVictoryLevels) {
   EXPECT_FALSE(Screen().PrintedContains("Campaign Result")) << "between battles no rank";
 }
 
+// A new campaign's victory levels are 0: not set. The result then follows
+// the battles fought, not "Decisive victory" whatever happened.
+TEST_F(NodePointsTest, VictoryLevelsNotSetRankTheCampaignByItsBattles) {
+  std::memset(UserCampaign().victoryLevels, 0, sizeof UserCampaign().victoryLevels);
+  gMoney = 0;
+  struct Case {
+    int16_t counts[5];  // decisive defeats .. decisive victories
+    const char* band;
+  };
+  const Case cases[] = {{{0, 1, 0, 0, 0}, "- Marginally beaten"},
+                        {{1, 0, 0, 0, 0}, "- Decisively beaten"},
+                        {{0, 0, 1, 0, 0}, "- A draw"},
+                        {{0, 1, 0, 1, 0}, "- A draw"},
+                        {{0, 0, 0, 1, 0}, "- Marginal win"},
+                        {{0, 0, 0, 0, 2}, "- Decisive victory"}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.band);
+    for (int i = 0; i < 5; ++i) gScenario.resultCount[i][0] = k.counts[i];
+    Screen().ClearPrinted();
+    Screen().ThenCall([this] { Screen().ClickButton(1); });
+    CampaignSummaryScreen(1);
+    EXPECT_TRUE(Screen().PrintedContains(k.band));
+  }
+}
+
+// Once the calendar has run out, the summary between battles shows no date:
+// the year then holds the campaign's end mark.
+TEST_F(NodePointsTest, TheSummaryAfterTheCalendarRanOutShowsNoDate) {
+  gScenario.month = 2;
+  gScenario.year = 121;
+  Screen().ClearPrinted();
+  Screen().ThenCall([this] { Screen().ClickButton(1); });
+  CampaignSummaryScreen(0);
+  EXPECT_TRUE(Screen().PrintedContains("CAMPAIGN SUMMARY"));
+  EXPECT_FALSE(Screen().PrintedContains("Date:"));
+  gScenario.year = 99;
+  Screen().ClearPrinted();
+  Screen().ThenCall([this] { Screen().ClickButton(1); });
+  CampaignSummaryScreen(0);
+  EXPECT_TRUE(Screen().PrintedContains("Date: 2/1999"));
+}
+
 }  // namespace
 }  // namespace ucamptest

@@ -1,0 +1,194 @@
+// A stored scenario or a tournament scenario made into a turn-file game
+// from the title: player 1 sets his password and picks a turn-file slot;
+// the turn file is written there and nowhere else, the screen names the file
+// to send, and player 2 opens it from that slot without a security refusal.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "flow/battle_flow.h"
+#include "flow/game_flow.h"
+#include "flow/player_control.h"
+#include "save/save_container.h"
+#include "save/security_store.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace flowtest {
+namespace {
+
+enum : int16_t {
+  kScenarios = 201,
+  kSavedGames = 200,
+  kPbemGames = 8,
+  kTournaments = 9,
+  kFirstListSlot = 500,
+  kStart = 101,
+  kExit = 999,
+  kPlayer2Control = 182,
+  kControlContinue = 199,
+  kSecurityContinue = 2,
+  kSecurityPassword = 4,
+  kFirstSaveSlot = 2,  // the save list's button of its first slot
+};
+
+class LoadedTurnFileTest : public FlowTest {
+ protected:
+  // A battle with both forces placed, stored as a scenario or a tournament
+  // scenario in the slot; the computer buys and deploys nothing more.
+  void StoreBattle(int kind, int slot) {
+    for (int i = 0; i < 3; ++i) {
+      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
+      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
+    }
+    gScenario.gameLength = 5;
+    gScenario.turn = 0;
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gScenario.scenarioBattle = 1;
+    gCompBuy[1] = 1;
+    gCompDeploy[1] = 1;
+    std::memset(&gEmail, 0, sizeof gEmail);
+    if (kind == SAVE_TOURNAMENT) StorePasswordHash(gEmail.password[1], "India");
+    int32_t list[kChunkListLength];
+    ChunkListForKind(kind, list);
+    ASSERT_TRUE(SaveContainer(kind, slot, 0, list)) << gContainerError;
+    std::memset(&gEmail, 0, sizeof gEmail);
+    ResetSideUnits(0);
+    ResetSideUnits(1);
+  }
+  // The title's list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS.
+  void ShowList(int16_t wanted) {
+    WaitFor(kExit);
+    Until([this, wanted] {
+      if (gClickPending) return false;
+      if (ButtonShown(wanted)) return true;
+      for (int16_t id : {kSavedGames, kPbemGames, kTournaments})
+        if (ButtonShown(id)) {
+          Screen().ClickButton(id);
+          break;
+        }
+      return false;
+    });
+    Click(wanted);
+  }
+  // Player 2 opens the turn file of the slot and hands it back: whatever
+  // he is asked, he answers (the tournament's initial password first).
+  void Player2Plays(int turnSlot) {
+    ShowList(kPbemGames);
+    Click(static_cast<int16_t>(kFirstListSlot + turnSlot)).Click(kStart);
+    Until([this] {
+      if (Screen().PrintedContains("Security -")) refused_ = true;
+      if (Screen().PrintedContains("player enter your password")) {
+        Screen().ClearPrinted();
+        Screen().ThenType("india").ThenKey(13);
+        return false;
+      }
+      if (CaptionShown("Password") && CaptionShown("Continue")) {
+        player2Phase_ = gScenario.phase;
+        return true;
+      }
+      return ButtonShown(kExit);
+    });
+    Click(kSecurityPassword).Type("Quebec").Click(kSecurityContinue);
+    WaitFor(kExit);
+  }
+  std::filesystem::path TurnFile(int slot) {
+    char path[kSavePathSize];
+    SavePath(path, SAVE_TURN_FILE, slot, 0);
+    return path;
+  }
+  bool refused_ = false;
+  int player2Phase_ = -1;
+};
+
+TEST_F(LoadedTurnFileTest, AScenarioForTwoPlayersGoesToTheTurnFileSlotPlayerOnePicks) {
+  CreateSecurityFile();
+  StoreBattle(SAVE_SCENARIO, 0);
+  bool named = false;
+  // Player 1: the scenario for two people, a password, turn-file slot 1.
+  Click(kScenarios).Click(kFirstListSlot).Click(kStart);
+  Click(kPlayer2Control).Click(kControlContinue);
+  WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 1).Press(13);
+  Until([&] {
+    named = Screen().PrintedContains("Send this file to player 2") &&
+            Screen().PrintedContains(TurnFile(1).string());
+    return named || ButtonShown(kExit);
+  });
+  Player2Plays(1);
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_TRUE(named) << "the screen names the turn file to send";
+  EXPECT_TRUE(std::filesystem::exists(TurnFile(1)));
+  EXPECT_FALSE(std::filesystem::exists(TurnFile(0))) << "no turn file in a slot nobody chose";
+  EXPECT_FALSE(refused_) << "player 2's turn file passes the security check";
+  EXPECT_EQ(player2Phase_, PHASE_LINE_UP) << "player 2 bought his side and sets his password";
+}
+
+TEST_F(LoadedTurnFileTest, ATournamentGoesToTheTurnFileSlotPlayerOnePicksNotItsOwnNumber) {
+  CreateSecurityFile();
+  StoreBattle(SAVE_TOURNAMENT, 3);
+  ShowList(kTournaments);
+  Click(kFirstListSlot + 3).Click(kStart);
+  WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 2).Press(13);
+  WaitFor(kExit);
+  Player2Plays(2);
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+
+  EXPECT_TRUE(std::filesystem::exists(TurnFile(2)));
+  EXPECT_FALSE(std::filesystem::exists(TurnFile(3))) << "not in the slot of the tournament's number";
+  EXPECT_FALSE(refused_) << "player 2's turn file passes the security check";
+  EXPECT_EQ(player2Phase_, PHASE_LINE_UP);
+}
+
+// A turn file that cannot be written is not handed over as if it were: the
+// player is told why and may try again; giving up sends nothing.
+TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain) {
+  CreateSecurityFile();
+  const std::filesystem::path file = TurnFile(4);
+  const std::filesystem::path blocker = file.string() + ".tmp";
+  bool running = false, told = false, tryAgain = false;
+  // One person for both rounds, quiet between them.
+  std::function<void()> person = [&] {
+    if (!running) return;
+    if (!told && Screen().PrintedContains("The turn file was NOT saved")) {
+      told = true;
+      std::filesystem::remove(blocker);
+      Screen().Key(tryAgain ? 'y' : 'n');
+    }
+    Screen().ThenCall(person);
+  };
+  for (bool again : {false, true}) {
+    SCOPED_TRACE(again);
+    tryAgain = again;
+    told = false;
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(blocker);
+    StorePasswordHash(gEmail.password[0], "Papa");
+    gPbemSlot = 4;
+    gGameMode = 2;
+    gScenario.turn = 0;
+    gScenario.phase = PHASE_LOADED_START;
+    Screen().ClearPrinted();
+    running = true;
+    Screen().ThenCall(person);
+    RunBattle();
+    running = false;
+    const bool sendNamed = Screen().PrintedContains("Send this file");
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(told) << "the failed write is shown with its reason";
+    EXPECT_EQ(std::filesystem::exists(file), again);
+    EXPECT_EQ(sendNamed, again) << "only a written file is to be sent";
+  }
+}
+
+}  // namespace
+}  // namespace flowtest

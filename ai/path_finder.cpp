@@ -196,10 +196,6 @@ class OpenQueue {
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
-// The neighbours' hex indexes as steps from the hex's own, by row parity.
-constexpr int kNeighbourOffset[2][6] = {{kMapRows, 1, -kMapRows + 1, -kMapRows, -kMapRows - 1, -1},
-                                        {kMapRows, kMapRows + 1, 1, -kMapRows, -1, kMapRows - 1}};
-
 // One search's expansion loop over a cost table: the costs the table holds
 // for the unit, with each hex's crowding added as gHexUnitCount stands.
 // Takes nodes until the goal, an empty list or the most nodes a search
@@ -221,14 +217,14 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
   const uint8_t* const counts = &gHexUnitCount[0][0];
 
   // One neighbour; false when the open list overflowed.
-  const auto relax = [&](int h, int nodeKey, int parity, int d) __attribute__((always_inline)) -> bool {
+  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
     if (!kBorderByCost) {
       const int nx = h / kMapRows + kNeighbourDx[parity][d];
       const int ny = h % kMapRows + kNeighbourDy[d];
       if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
         return true;
     }
-    const int nh = h + kNeighbourOffset[parity][d];
+    const int nh = h + step;
     uint16_t entry = entries[nh];
     if (__builtin_expect(entry == kUnknown, 0)) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
     // The crowding counts where the entry says so; points are never below
@@ -259,12 +255,14 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
       *taken = n;
       return true;
     }
-    // Each row parity spelled out, so that every step is a constant.
-    const bool fits = (h % kMapRows) & 1
-                          ? relax(h, nodeKey, 1, 0) && relax(h, nodeKey, 1, 1) && relax(h, nodeKey, 1, 2) &&
-                                relax(h, nodeKey, 1, 3) && relax(h, nodeKey, 1, 4) && relax(h, nodeKey, 1, 5)
-                          : relax(h, nodeKey, 0, 0) && relax(h, nodeKey, 0, 1) && relax(h, nodeKey, 0, 2) &&
-                                relax(h, nodeKey, 0, 3) && relax(h, nodeKey, 0, 4) && relax(h, nodeKey, 0, 5);
+    // The neighbours' hex indexes as steps from the hex's own, in the
+    // directions' order, worked out by the row's parity without a branch on
+    // it (the parity of the hexes taken is as good as random).
+    const int odd = (h % kMapRows) & 1;
+    const int oddStep = odd * kMapRows, evenStep = kMapRows - oddStep;
+    const bool fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
+                      relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
+                      relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
     if (!fits) {
       *taken = -1;
       return false;

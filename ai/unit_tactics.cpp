@@ -320,14 +320,16 @@ void CarrierTeamOrders(int u) {
   const int du = HexDistance(gLoc[u].x, gLoc[u].y, static_cast<int16_t>(ox), static_cast<int16_t>(oy));
   const int length = gScenario.gameLength ? gScenario.gameLength : 30;
   if (Category(u) >= 3 || dp < du || gScenario.turn * 2 >= length || ClassOf(u, {60})) {
+    // Infantry with its carrier ahead walks to it; any other unit goes its
+    // own way this turn.
     if ((Category(u) == 4 && dp + 1 < du && r.hexesMoved == 0) || ClassOf(u, {60})) {
       Stay(p);
       Announce(u, 16, 12, "%.15s moving towards %.15s", r.name, pr.name);
       StepWhileMoving(gLoc[p].x, gLoc[p].y, u, 0);
-    } else {
-      // A carrier nearer the objective than its infantry waits for it.
-      Stay(u);
     }
+  } else {
+    // A carrier nearer the objective than its infantry waits for it.
+    Stay(u);
   }
 }
 

@@ -395,6 +395,46 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+// Before half the battle (past the attackers' gathering turns), apart and
+// with no enemy near: a carrier nearer the objective than its infantry
+// waits for it; infantry with its carrier ahead walks to it; infantry ahead
+// of its carrier, and a carrier behind its infantry, go their own way.
+TEST_F(TacticsTest, ACarrierAheadOfItsInfantryWaitsAndInfantryAheadGoesOn) {
+  struct Case {
+    const char* what;
+    bool carrierActs;  // the carrier is the unit ordered; else its infantry
+    int carrierColumn, infantryColumn;
+    bool stays;        // the unit ordered stays this turn
+    bool walks;        // the unit ordered walks to its partner
+  };
+  const Case cases[] = {
+      {"carrier ahead of its infantry", true, 10, 4, true, false},
+      {"carrier behind its infantry", true, 4, 10, false, false},
+      {"infantry ahead of its carrier", false, 4, 10, false, false},
+      {"infantry behind its carrier", false, 10, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    gScenario.turn = 10;
+    gScenario.gameLength = 40;
+    Objective(0, 20, 10, 1);
+    const int16_t carrier = Add(0, kHalftrack, c.carrierColumn, 10, 40);
+    gUnit[carrier].liftCapacity = 112;
+    const int16_t squad = Add(0, kRifles, c.infantryColumn, 10, 40);
+    gUnit[carrier].carrierPartner = squad;
+    gUnit[squad].carrierPartner = carrier;
+    const int16_t u = c.carrierActs ? carrier : squad;
+    const int16_t partner = c.carrierActs ? squad : carrier;
+    const int startColumn = ByValue(gLoc[u].x);
+    CarrierTeamOrders(u);
+    EXPECT_EQ(gUnit[u].stayThisTurn != 0, c.stays);
+    EXPECT_EQ(ByValue(gLoc[u].x) != startColumn, c.walks);
+    EXPECT_EQ(gUnit[partner].stayThisTurn != 0, c.walks) << "the carrier waits for the walker";
+  }
+}
+
 TEST_F(TacticsTest, AnEmptyUnarmedTruckPullsBackOnlyWhileAnEnemyIsNear) {
   struct Case {
     const char* what;

@@ -8,6 +8,7 @@
 #include "ai/goal_hexes.h"
 #include "ai/move_decision.h"
 #include "ai/obstacle_lines.h"
+#include "ai/path_finder.h"
 #include "ai/target_choice.h"
 #include "ai/unit_facts.h"
 #include "ai/unit_tactics.h"
@@ -109,6 +110,16 @@ void RallyWhile(int unit, int above) {
     if (!Rally(unit, 0)) break;
 }
 
+// The longest range among the unit's weapons; 0 without one.
+int WeaponReach(int unit) {
+  int reach = 0;
+  for (int slot = 0; slot < 4; ++slot) {
+    const int16_t w = gUnit[unit].weaponSlot[slot];
+    if (IsWeaponIndex(w) && !gUnit[unit].weaponDisabled[slot]) reach = std::max<int>(reach, gWeaponSlots[w].range);
+  }
+  return reach;
+}
+
 void PanelRedraw(const TurnContext& c) {
   if (gDrawMissionPanel) gDrawMissionPanel(c.side, c.mission);
 }
@@ -196,33 +207,6 @@ int DistanceTo(int unit, int e) {
   return HexDistance(gLoc[unit].x, gLoc[unit].y, gLoc[e].x, gLoc[e].y);
 }
 
-// The nearest-numbered enemy in sight within a hex; failing that within two
-// hexes, or (withHelicopters) a helicopter farther off that a weapon can
-// reach. The found enemy becomes the unit's order; ORDER_NONE when none.
-int SearchNearTarget(int unit, bool withHelicopters) {
-  for (int e = 0; e < UnitLoopBound(); ++e)
-    if (Candidate(unit, e) && LosRange(unit, e) < 98 && DistanceTo(unit, e) < 2) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-  for (int e = 0; e < UnitLoopBound(); ++e) {
-    if (!Candidate(unit, e) || LosRange(unit, e) >= 98) continue;
-    if (DistanceTo(unit, e) < 3) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
-    bool engages = false;
-    for (int slot = 0; slot < 4; ++slot)
-      if (WeaponCanEngage(unit, e, slot)) engages = true;
-    if (engages) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
-  }
-  return ORDER_NONE;
-}
-
 // Items common to every sweep: the threat searches, rallying a shaken unit,
 // dropping a target it lost and turning on an enemy in its own hex. Returns
 // the shots the first weapon has left.
@@ -273,7 +257,7 @@ void OpeningSweep(const TurnContext& c) {
     if (!EligibleForFire(u)) continue;
     BattleHotkeys();
     const int16_t shots = SweepPrepare(u, c.side);
-    int found = SearchNearTarget(u, true);
+    int found = SweepTarget(u, true);
     if (found < 0 || shots <= 0) continue;
     const int16_t weapon = gUnit[u].weaponSlot[0];
     const bool helicopter = IsHelicopterClass(gUnit[found].unitClass);
@@ -296,7 +280,7 @@ void ClosingSweep(const TurnContext& c) {
     const int16_t shots = SweepPrepare(u, c.side);
     int target = gUnit[u].order;
     if (hadNoOrder) {
-      const int found = SearchNearTarget(u, false);
+      const int found = SweepTarget(u, false);
       if (found >= 0) target = found;
     }
     if (!IsLiveTarget(target) || shots <= 0) continue;
@@ -601,9 +585,12 @@ void MovementPass(const TurnContext& c, PassState& p) {
     v.startY = gLoc[u].y;
     v.hexCount = gHexUnitCount[v.startX][v.startY];
     const int t = r.order;
-    // A unit without a live target decides afresh each pass.
+    // A unit without a live target decides afresh each pass; so does one
+    // whose target lies beyond the reach of every weapon it has, which
+    // would otherwise hold it in place for the whole turn.
     if (t == ORDER_NONE ||
-        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED))) {
+        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED ||
+                             UnitRange(u, t) > WeaponReach(u)))) {
       r.order = ORDER_NONE;
       r.stayThisTurn = 0;
     }
@@ -657,6 +644,31 @@ int DelayHoldTurn(int length) {
   return h < 0 ? 0 : h;
 }
 
+int SweepTarget(int unit, bool withHelicopters) {
+  for (int e = 0; e < UnitLoopBound(); ++e)
+    if (Candidate(unit, e) && LosRange(unit, e) < 98 && DistanceTo(unit, e) < 2) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+  for (int e = 0; e < UnitLoopBound(); ++e) {
+    if (!Candidate(unit, e) || LosRange(unit, e) >= 98) continue;
+    if (DistanceTo(unit, e) < 3) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
+    // An empty place "engages" anything: only the weapons count.
+    bool engages = false;
+    for (int slot = 0; slot < 4; ++slot)
+      if (IsWeaponIndex(gUnit[unit].weaponSlot[slot]) && WeaponCanEngage(unit, e, slot)) engages = true;
+    if (engages) {
+      gUnit[unit].order = static_cast<int16_t>(e);
+      return e;
+    }
+  }
+  return ORDER_NONE;
+}
+
 int ReleaseChance(int side) {
   int total = 0;
   int notHeld = 0;
@@ -684,6 +696,12 @@ int ReleaseChance(int side) {
 
 void ComputerTurn(int side) {
   if (side != 0 && side != 1) return;
+  // The turn's units search over the same ground again and again: what each
+  // kind pays to enter each hex is kept for the length of the turn.
+  struct CostTablesForTheTurn {
+    CostTablesForTheTurn() { KeepMoveCostTables(true); }
+    ~CostTablesForTheTurn() { KeepMoveCostTables(false); }
+  } costTables;
   TurnContext c{};
   c.side = side;
   c.mission = gScenario.mission[side] & 3;
@@ -722,8 +740,11 @@ void ComputerTurn(int side) {
   gChosenWeapon = 0;
   ComputerFacingCheck(side);
 
-  ReleaseHeldFormations(c, ReleaseChance(side));
+  // The mortars' smoke is planned with the release chance, before the
+  // release itself draws its numbers.
+  const int releaseChance = ReleaseChance(side);
   PlanMortarSmoke(side);
+  ReleaseHeldFormations(c, releaseChance);
 
   SalServeMessages();
   ClearActiveMenus();

@@ -13,3 +13,8 @@ extern int gComputerTurnPasses;
 int ReleaseChance(int side);
 // The hold turn a formation of a Delay side gets on the first turn.
 int DelayHoldTurn(int length);
+// The fire sweeps' search: the lowest-numbered enemy in sight within a hex,
+// failing that within two hexes or (withHelicopters) a helicopter farther
+// off that one of the unit's weapons can reach. It becomes the unit's
+// order; -1 when there is none.
+int SweepTarget(int unit, bool withHelicopters);

@@ -1,5 +1,6 @@
 #include "ai/deployment_helpers.h"
 
+#include "battle/computer_side.h"
 #include "battle/line_of_sight.h"
 #include "battle/transport.h"
 #include "world/class_tables.h"
@@ -75,8 +76,7 @@ void PairCarrierWithInfantry(int unit, int /*side*/) {
     if (stop) break;
   }
   if (partner < 0) return;
-  gUnit[unit].carrierPartner = static_cast<int16_t>(partner);
-  gUnit[partner].carrierPartner = static_cast<int16_t>(unit);
+  PairCarrierPartners(unit, partner);
   if (!opening && best > 1) return;
   if (gUnit[partner].garrison) return;
   if (LoadPassenger(static_cast<int16_t>(unit), static_cast<int16_t>(partner)) < 0) return;

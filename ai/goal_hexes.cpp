@@ -12,9 +12,6 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-int16_t gFocusX[2] = {-1, -1};
-int16_t gFocusY[2] = {-1, -1};
-
 namespace {
 
 bool IsSide(int side) { return side == 0 || side == 1; }
@@ -40,8 +37,6 @@ bool IsFastOrArmouredClass(uint8_t cls) {
   return ClassIn(cls, {11,  12,  14,  15,  18,  32,  35,  45,  49,  58,  80,  81,  82,  88,  94,  101,
                        108, 131, 143, 147, 150, 164, 168, 172, 175, 178, 179, 187, 188, 189, 190});
 }
-
-bool IsDriftingHelicopter(uint8_t cls) { return ClassIn(cls, {203, 204, 221, 222}); }
 
 void ClearAiGoal(UnitRecord& r) {
   r.aiGoalX = 0;
@@ -69,13 +64,6 @@ int FocusScore(int side, int x, int y) {
 
 }  // namespace
 
-void ResetFocusHexes() {
-  for (int side = 0; side < 2; ++side) {
-    gFocusX[side] = -1;
-    gFocusY[side] = -1;
-  }
-}
-
 int16_t HexTerrainValue(int x, int y) {
   // No ground to land on outside the map's storage.
   if (!InMapStorage(x, y)) return -200;
@@ -95,6 +83,8 @@ int16_t HexTerrainValue(int x, int y) {
   if (flags & HEX_SWAMP) v -= 50;
   return static_cast<int16_t>(v);
 }
+
+bool IsRoamingHelicopterClass(int cls) { return ClassIn(static_cast<uint8_t>(cls), {203, 204, 221, 222}); }
 
 void ChooseFocusHex(int side) {
   if (!IsSide(side)) return;
@@ -203,7 +193,9 @@ int16_t NearestEnemyObjective(int unit) {
     }
   }
 
-  if (IsDriftingHelicopter(u.unitClass)) {
+  // Column 0 is no AI goal: a helicopter without one has nothing to wander
+  // from and makes for an objective like any other unit.
+  if (IsRoamingHelicopterClass(u.unitClass) && u.aiGoalX != 0) {
     // Kept two columns inside either edge on any width.
     const int gx = u.aiGoalX + RandomSpread(4);
     u.aiGoalX = static_cast<uint8_t>(std::clamp(gx, 2, std::max(2, MapColumnsInUse() - 2)));

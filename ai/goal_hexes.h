@@ -3,13 +3,10 @@
 #pragma once
 #include <cstdint>
 
-// A side's focus hex; -1 until chosen.
-extern int16_t gFocusX[2];
-extern int16_t gFocusY[2];
+// The focus hexes themselves (gFocusX, gFocusY, ResetFocusHexes) are kept
+// with the battle's state: a loaded battle starts without them.
+#include "world/battle_state.h"
 
-// Both sides without a focus hex. A focus hex belongs to one map: call this
-// whenever a new battle starts, so no battle inherits another map's hex.
-void ResetFocusHexes();
 // Chooses the side's focus hex: near an objective it does not hold, or near
 // a line close to the far side, on the best open ground away from enemy
 // units and air defence.
@@ -20,6 +17,8 @@ int16_t HexTerrainValue(int x, int y);
 // Results of NearestEnemyObjective besides an objective number 0-20.
 constexpr int16_t kNoObjective = 222;   // head for the far side or along the AI goal row
 constexpr int16_t kHeadForAiGoal = 223; // head for the unit's AI goal hex (helicopters)
+// The helicopters whose AI goal hex wanders a little at every choice.
+bool IsRoamingHelicopterClass(int cls);
 // The objective the unit should make for, or one of the two results above.
 // It may clear the unit's AI goal hex, or shift a helicopter's.
 int16_t NearestEnemyObjective(int unit);

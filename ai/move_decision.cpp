@@ -22,6 +22,7 @@
 #include "world/battle_state.h"
 #include "world/class_tables.h"
 #include "world/hex_units.h"
+#include "world/hex_occupancy.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
@@ -199,12 +200,15 @@ uint8_t UnitMoveDecision(int unit) {
       const int pen = RollPenetration(w, rT, kind);
       const int toFirer = HexDirections(nullptr, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
                                         static_cast<int16_t>(ux), static_cast<int16_t>(uy));
+      // The armour of the face the target turns to u: hull front, a hull
+      // side, or the hull rear (the armour's own order of faces).
+      constexpr int kHullFront = 0, kHullSide = 1, kHullRear = 3;
       const int facing = gLoc[t].facing;
-      int face = 1;
+      int face = kHullSide;
       if (facing == toFirer)
-        face = 0;
+        face = kHullFront;
       else if (facing == (toFirer + 3) % 6)
-        face = 2;
+        face = kHullRear;
       if (target.armour[face][kind] < RandomBelow(5) + pen) {
         AreaFire(unit);
         u.stayThisTurn = 1;
@@ -359,6 +363,11 @@ uint8_t UnitMoveDecision(int unit) {
     if (o >= 0 && o < kObjectiveCount) {
       gx = gScenario.objectiveX[o];
       gy = gScenario.objectiveY[o];
+    } else if (o == kNoObjective && IsRoamingHelicopterClass(cls) && u.aiGoalX == 0 && t >= 0 &&
+               gUnit[t].side != u.side && InMapStorage(gLoc[t].x, gLoc[t].y)) {
+      // A helicopter without a goal hex of its own hunts its target.
+      gx = gLoc[t].x;
+      gy = gLoc[t].y;
     } else {
       gx = homeEdge == 1 ? 3 : EastColumn(3);
       gy = uy;
@@ -394,7 +403,19 @@ uint8_t UnitMoveDecision(int unit) {
   // else by stepping straight at it.
   const bool usePathFinder = !straight && !onWater && moveKind != 4 && moveKind != 5 && cls != 48 &&
                              (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
-  if (usePathFinder) {
+  // A unit that cannot step anywhere now needs no path: whichever hex it
+  // steps for, the step ends the same (a headquarters still lays its
+  // formation's route from the path).
+  const bool pathMatters =
+      (isHq && formation >= 0) || (gx == ux && gy == uy) || !MoveUnitStepStandsStill(unit);
+  if (usePathFinder && !pathMatters && HexDistance(static_cast<int16_t>(ux), static_cast<int16_t>(uy),
+                                                   static_cast<int16_t>(gx), static_cast<int16_t>(gy)) > 1 &&
+      !IsOffMap(ux, uy) && !IsOffMap(gx, gy)) {
+    // What the search would have left: the hexes' unit counts rebuilt (a
+    // staying unit takes no step that rebuilds them).
+    RebuildHexUnitCount(gCurrentSide);
+  }
+  if (usePathFinder && pathMatters) {
     const int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
                            static_cast<int16_t>(uy), static_cast<int16_t>(gx),
                            static_cast<int16_t>(gy));

@@ -29,8 +29,11 @@ void NearbyWeightGrid::Build(int side) {
   std::vector<int> modeOf(kMaxUnits, kNoMode);
   for (int m = 0; m < 2; ++m) start_[m].assign(blocks + 1, 0);
   const int limit = UnitLoopBound();
+  std::vector<Spot> spotOf(kMaxUnits, Spot{0, 0});
   for (int j = 0; j < limit; ++j) {
-    const int16_t x = gLoc[j].x, y = gLoc[j].y;
+    int16_t x, y;
+    WeightedUnitHex(j, &x, &y);
+    spotOf[j] = Spot{x, y};
     // NearbyUnitWeight passes over units with no column only; a row just
     // above the map still reaches the first rows (and truncates into block 0).
     if (x < 0 || y < -6) continue;
@@ -51,13 +54,14 @@ void NearbyWeightGrid::Build(int side) {
   for (int j = 0; j < limit; ++j) {
     if (blockOf[j] < 0) continue;
     const int m = modeOf[j];
-    spots_[m][fill[m][blockOf[j]]++] = Spot{gLoc[j].x, gLoc[j].y};
+    spots_[m][fill[m][blockOf[j]]++] = spotOf[j];
   }
 }
 
 int16_t NearbyWeightGrid::Weight(int unit, int target, int mode) const {
   if (!IsUnitRef(unit) || !IsUnitRef(target)) return 0;
-  const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
+  int16_t tx, ty;
+  WeightedUnitHex(target, &tx, &ty);
   // A target beyond the grid (off the map) is asked the long way.
   if (tx < 0 || ty < 0 || tx >= 160 || ty >= 200 || gUnit[unit].side != side_)
     return NearbyUnitWeight(unit, target, mode);

@@ -72,6 +72,7 @@ bool LayMinefield(int x, int y) {
   SetMarker(o, static_cast<int16_t>(kMineIcon + Clamp(strength / 10 - 1, 0, 3)), strength, 1);
   o.turretIcon = -1;
   gMine[x][y] = 1;
+  NoteMapLayerChange();
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
 }
@@ -96,6 +97,7 @@ bool LayDragonsTeeth(int x, int y) {
   SetMarker(o, icon, strength, 0);
   o.turretIcon = -1;
   gDragon[x][y] = 1;
+  NoteMapLayerChange();
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
 }
@@ -186,6 +188,7 @@ bool LayWireAt(int x, int y) {
   SetMarker(o, kWireIcon, R(99) > 80 ? 1005 : 1004, 0);
   gMine[x][y] = 0;
   gWire[x][y] = 1;
+  NoteMapLayerChange();
   if (gCurrentSide == 0 || gCurrentSide == 1) --gMineBuy2[gCurrentSide];
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
@@ -417,21 +420,32 @@ void LayObstacleLines() {
 int16_t NearestMinefieldAhead(int unit) {
   if (!IsUnitIndex(unit)) return 999;
   const int16_t g = NearestEnemyObjective(unit);
-  int16_t gx = 0, gy = 0;
+  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  // Without an objective the way ahead leads to the far edge along the
+  // unit's row (not to the corner hex 0, 0, which lies behind a side at
+  // home in the west).
+  const int side = gLoc[unit].side;
+  const bool homeEast = (side == 0 || side == 1) && gScenario.homeEdge[side] == 1;
+  int16_t gx = homeEast ? 0 : static_cast<int16_t>(gMaxX - 1), gy = uy;
   if (g >= 0 && g < kObjectiveCount) {
     gx = gScenario.objectiveX[g];
     gy = gScenario.objectiveY[g];
   }
-  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
   const int16_t du = PointDistance(ux, uy, gx, gy);
+  // A marker counts when its rounded distance to the goal is below du: the
+  // rounded root of s is below du exactly when s is at most du * du - du.
+  if (du < 1) return 999;
+  const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
   int16_t nearest = 999;
   for (int n = kMarkFirst; n <= kMarkLast; ++n) {
     const MapObject& o = gLoc[n];
     const int16_t mx = o.x, my = o.y;
     if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
+    const int64_t dx = mx - gx, dy = my - gy;
+    if (dx * dx + dy * dy > nearerThan) continue;
     int16_t l = PointDistance(mx, my, ux, uy);
     if (!o.hidden) l = static_cast<int16_t>(l / 2);
-    if (PointDistance(mx, my, gx, gy) < du && l < nearest) nearest = l;
+    if (l < nearest) nearest = l;
   }
   return nearest;
 }

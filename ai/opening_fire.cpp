@@ -260,12 +260,15 @@ void SetAttackGoals(int side) {
 }
 
 void PlanOpeningFireMissions(int side) {
+  if (side != 0 && side != 1) return;
+  // Only this side's goals start afresh: the plans run for one side after
+  // the other, and the second must not wipe the first side's goals.
   for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (gUnit[u].side != side) continue;
     gUnit[u].aiGoalX = 0;
     gUnit[u].aiGoalY = 0;
     gUnit[u].aiGoalTurn = 0;
   }
-  if (side != 0 && side != 1) return;
   if (!ComputerPlaysSide(side) || gScenario.scenarioBattle == 1) return;
   if (RandomBelow(100) < 85) SetAttackGoals(side);
   const int mission = gScenario.mission[side];

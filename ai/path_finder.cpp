@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "battle/end_of_phase.h"
 #include "battle/move_cost.h"
@@ -19,14 +20,109 @@ PathStep gPath[kPathMaxSteps];
 
 namespace {
 
+// Hexes by one index, column-major as the map tables are laid out.
+constexpr int kHexCount = kMapColumns * kMapRows;
+int HexIndex(int x, int y) { return x * kMapRows + y; }
+
 // The neighbour in each direction (east, south-east, south-west, west,
 // north-west, north-east) by the row's parity: odd rows lie half a hex to
 // the east. The same steps as StepHex, without a call per neighbour.
 constexpr int8_t kNeighbourDx[2][6] = {{1, 0, -1, -1, -1, 0}, {1, 1, 0, -1, 0, 1}};
 constexpr int8_t kNeighbourDy[6] = {0, 1, 1, 0, -1, -1};
 
-// What the unit pays to enter each hex, -1 not asked yet in this search.
-int16_t gStepCost[kMapColumns][kMapRows];
+// --- What a unit pays to enter each hex ---
+//
+// MoveCost in its two parts (battle/move_cost.h): the points of the ground,
+// obstacles and unit, kept per hex in a table, and the crowding of the hex,
+// added as gHexUnitCount stands at the search. A table entry holds the
+// points, with kCrowdedEntry set when the crowding adds to them; kUnknown
+// until the hex is first asked for.
+constexpr uint16_t kUnknown = 0xFFFF;
+constexpr uint16_t kCrowdedEntry = 0x8000;
+
+// Everything MoveCostWithoutCrowding reads of a unit and of the battle:
+// units alike in all of it pay the same points everywhere.
+struct CostProfile {
+  uint8_t unitClass, moveClass, aircraft, side, swims, swimLeft, immobile, motorised, boatCarried, loadCost;
+  uint8_t season, groundType, month, mission;
+  int32_t maxX, maxY;
+  bool operator==(const CostProfile&) const = default;
+};
+
+CostProfile ProfileOf(int unit) {
+  const UnitRecord& u = gUnit[unit];
+  CostProfile p{};
+  p.unitClass = u.unitClass;
+  p.moveClass = u.moveClass;
+  p.aircraft = u.aircraft != 0;
+  p.side = u.side;
+  p.swims = u.swim > 0;
+  p.swimLeft = u.movesUsed < u.swim;
+  p.immobile = u.speed == 0;
+  p.motorised = u.motorised != 0;
+  p.boatCarried = u.boatCarried != 0;
+  p.loadCost = u.loadCost;
+  p.season = gScenario.season;
+  p.groundType = gScenario.groundType;
+  p.month = gScenario.month;
+  p.mission = u.side < 2 ? gScenario.mission[u.side] : 0;
+  p.maxX = gMaxX;
+  p.maxY = gMaxY;
+  return p;
+}
+
+struct CostTable {
+  CostProfile profile{};
+  uint32_t layers = 0;     // gMapLayerChanges when the entries were worked out
+  uint32_t lastUsed = 0;
+  std::vector<uint16_t> entries = std::vector<uint16_t>(kHexCount, kUnknown);
+};
+
+// The tables kept while the computer plays a turn: its units search again
+// and again over the same ground, and units of one kind pay alike. Outside
+// a turn every search starts from an empty table of its own, so nothing
+// outlives a change the turn did not see (a map loaded or edited, a battle
+// set up).
+bool gKeepCostTables = false;
+constexpr size_t kMostCostTables = 48;
+std::vector<CostTable> gCostTables;
+CostTable gSearchTable;
+uint32_t gCostTableUse = 0;
+
+CostTable& TableFor(int unit) {
+  const CostProfile profile = ProfileOf(unit);
+  if (!gKeepCostTables) {
+    std::fill(gSearchTable.entries.begin(), gSearchTable.entries.end(), kUnknown);
+    gSearchTable.profile = profile;
+    return gSearchTable;
+  }
+  ++gCostTableUse;
+  CostTable* table = nullptr;
+  for (CostTable& t : gCostTables)
+    if (t.profile == profile) table = &t;
+  if (!table) {
+    if (gCostTables.size() < kMostCostTables) {
+      table = &gCostTables.emplace_back();
+    } else {
+      table = &*std::min_element(gCostTables.begin(), gCostTables.end(),
+                                 [](const CostTable& a, const CostTable& b) { return a.lastUsed < b.lastUsed; });
+    }
+    table->profile = profile;
+    table->layers = gMapLayerChanges - 1;  // emptied below
+  }
+  if (table->layers != gMapLayerChanges) {
+    std::fill(table->entries.begin(), table->entries.end(), kUnknown);
+    table->layers = gMapLayerChanges;
+  }
+  table->lastUsed = gCostTableUse;
+  return *table;
+}
+
+uint16_t WorkOutEntry(int x, int y, int16_t unit) {
+  const MoveCostParts parts = MoveCostWithoutCrowding(x, y, unit, 0);
+  const int points = parts.points < kImpassable ? parts.points : kImpassable;
+  return static_cast<uint16_t>(points | (parts.crowded ? kCrowdedEntry : 0));
+}
 
 // The open list of a search. Its order is that of a list kept sorted by key
 // with equal keys oldest first (InsertOpenNode's order): a queue per key,
@@ -35,30 +131,46 @@ int16_t gStepCost[kMapColumns][kMapRows];
 // of a sorted list on every insertion; the node count and its limit are the
 // list's.
 struct QueuedNode {
-  int16_t x;
-  int16_t y;
-  int16_t tag;
-  int32_t next;  // the next node of the same key, -1 none
+  uint32_t place;  // the hex index and the arrival direction << 16
+  int32_t next;    // the next node of the same key, -1 none
 };
+uint32_t Place(int x, int y, int tag) {
+  return static_cast<uint32_t>(HexIndex(x, y)) | static_cast<uint32_t>(tag) << 16;
+}
 // Every expansion queues at most six nodes.
 constexpr int kQueuedNodeCount = kPathMaxTaken * 6 + 1;
 QueuedNode gQueued[kQueuedNodeCount];
 int32_t gKeyHead[32768];
 int32_t gKeyTail[32768];
 
+// The keys whose queue heads the last search may have left set; every other
+// head holds -1 (none), once the first search has emptied them all.
+bool gKeyHeadsReady = false;
+int gKeysUsedLow = 0, gKeysUsedHigh = -1;
+
 class OpenQueue {
  public:
+  // Every key empty: only the heads the last search used need emptying
+  // (-1 in every byte is -1 in every entry).
   explicit OpenQueue(int16_t topKey) : top_(topKey) {
-    std::fill(gKeyHead, gKeyHead + topKey + 1, -1);
+    if (!gKeyHeadsReady) {
+      std::memset(gKeyHead, 0xFF, sizeof gKeyHead);
+      gKeyHeadsReady = true;
+    } else if (gKeysUsedLow <= gKeysUsedHigh) {
+      std::memset(gKeyHead + gKeysUsedLow, 0xFF, sizeof gKeyHead[0] * (gKeysUsedHigh - gKeysUsedLow + 1));
+    }
+    gKeysUsedLow = gKeysUsedHigh = topKey;
   }
   int Count() const { return count_; }
-  void Push(int16_t x, int16_t y, int16_t key, int16_t tag) {
+  void Push(uint32_t place, int key) {
     const int32_t n = used_++;
-    gQueued[n] = QueuedNode{x, y, tag, -1};
+    gQueued[n] = QueuedNode{place, -1};
     if (key > top_) {  // only if a cost were negative
       std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
       top_ = key;
     }
+    if (key < gKeysUsedLow) gKeysUsedLow = key;
+    if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     if (gKeyHead[key] < 0)
       gKeyHead[key] = n;
     else
@@ -67,24 +179,104 @@ class OpenQueue {
     ++count_;
   }
   // The node with the highest key, the oldest of its key; count_ > 0.
-  QueuedNode Pop(int16_t* key) {
+  uint32_t Pop(int* key) {
     while (gKeyHead[top_] < 0) --top_;
     const QueuedNode node = gQueued[gKeyHead[top_]];
     gKeyHead[top_] = node.next;
     --count_;
     *key = top_;
-    return node;
+    return node.place;
   }
 
  private:
-  int16_t top_;
+  int top_;
   int count_ = 0;
   int32_t used_ = 0;
 };
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
+// One search's expansion loop over a cost table: the costs the table holds
+// for the unit, with each hex's crowding added as gHexUnitCount stands.
+// Takes nodes until the goal, an empty list or the most nodes a search
+// takes; *taken counts them, or is -1 when the open list overflowed.
+// kBorderByCost: the map fits the storage and no key can pay kImpassable,
+// so the border ring, which costs that, bounds the search by itself.
+template <bool kBorderByCost>
+bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goal, int* taken) {
+  // The list's state kept in the loop's own registers.
+  OpenQueue open = started;
+  int16_t crowding[256];
+  const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
+  for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(computerSide && n > 3 ? 4 * n + 6 : n);
+  const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
+  const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
+  int16_t* const pathCost = &gPathCost[0][0];
+  uint8_t* const pathFrom = &gPathFrom[0][0];
+  uint16_t* const entries = table.entries.data();
+  const uint8_t* const counts = &gHexUnitCount[0][0];
+
+  // One neighbour; false when the open list overflowed.
+  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
+    if (!kBorderByCost) {
+      const int nx = h / kMapRows + kNeighbourDx[parity][d];
+      const int ny = h % kMapRows + kNeighbourDy[d];
+      if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
+        return true;
+    }
+    const int nh = h + step;
+    uint16_t entry = entries[nh];
+    if (__builtin_expect(entry == kUnknown, 0)) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
+    // The crowding counts where the entry says so; points are never below
+    // 0, and a sum past kImpassable is out of any key's reach like
+    // kImpassable itself.
+    int cost = entry;
+    if (__builtin_expect((entry & kCrowdedEntry) != 0, 1)) cost = (entry & ~kCrowdedEntry) + crowding[counts[nh]];
+    if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
+    const int key = nodeKey - cost;
+    // Most neighbours are already reached as well: the likely way out.
+    if (__builtin_expect(key <= pathCost[nh], 1) || (!kBorderByCost && key > INT16_MAX)) return true;
+    pathCost[nh] = static_cast<int16_t>(key);
+    if (open.Count() > kOpenListSize - 1) return false;
+    open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
+    return true;
+  };
+
+  int n = 0;
+  while (open.Count() > 0 && n < kPathMaxTaken) {
+    int nodeKey = 0;
+    const uint32_t place = open.Pop(&nodeKey);
+    ++n;
+    const int h = static_cast<int>(place & 0xFFFF);
+    if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
+    pathCost[h] = static_cast<int16_t>(nodeKey);
+    pathFrom[h] = static_cast<uint8_t>(place >> 16);
+    if (h == goal) {
+      *taken = n;
+      return true;
+    }
+    // The neighbours' hex indexes as steps from the hex's own, in the
+    // directions' order, worked out by the row's parity without a branch on
+    // it (the parity of the hexes taken is as good as random).
+    const int odd = (h % kMapRows) & 1;
+    const int oddStep = odd * kMapRows, evenStep = kMapRows - oddStep;
+    const bool fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
+                      relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
+                      relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
+    if (!fits) {
+      *taken = -1;
+      return false;
+    }
+  }
+  *taken = n;
+  return false;
+}
 }  // namespace
+
+void KeepMoveCostTables(bool keep) {
+  gKeepCostTables = keep;
+  gCostTables.clear();
+}
 
 int16_t InsertOpenNode(int16_t x, int16_t y, int16_t tag, int16_t count, int16_t key,
                        OpenNode* list) {
@@ -109,45 +301,44 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   }
 
   std::memset(gPathCost, 0xFF, sizeof gPathCost);
-  // Nothing moves during a search, so each hex's cost is asked once.
-  std::memset(gStepCost, 0xFF, sizeof gStepCost);
   if (budget < 0) return -1;
+  // A unit that is no unit (a search the rules would refuse) pays
+  // kImpassable everywhere, as MoveCost has it: nothing past the start is
+  // reached.
+  const bool realUnit = IsUnitIndex(unit);
+  CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
-  open.Push(fromX, fromY, budget, 0);
+  open.Push(Place(fromX, fromY, 0), budget);
   RebuildHexUnitCount(gCurrentSide);
 
-  // The search stays strictly inside the map, and inside the storage
-  // whatever size a saved file claims.
-  const int lastColumn = std::min<int>(gMaxX, kMapColumns) - 1;
-  const int lastRow = std::min<int>(gMaxY, kMapRows) - 1;
-  int taken = 0;
   bool reached = false;
-  while (open.Count() > 0 && taken < kPathMaxTaken) {
-    int16_t nodeKey = 0;
-    const QueuedNode node = open.Pop(&nodeKey);
-    ++taken;
-    if (nodeKey < gPathCost[node.x][node.y]) continue;  // bettered since it was queued
-    gPathCost[node.x][node.y] = nodeKey;
-    gPathFrom[node.x][node.y] = static_cast<uint8_t>(node.tag);
-    if (node.x == toX && node.y == toY) {
-      reached = true;
-      break;
-    }
-    const int parity = node.y & 1;
-    for (int d = 0; d < 6; ++d) {
-      const int nx = node.x + kNeighbourDx[parity][d];
-      const int ny = node.y + kNeighbourDy[d];
-      if (nx < 1 || nx >= lastColumn || ny < 1 || ny >= lastRow) continue;
-      int16_t& cost = gStepCost[nx][ny];
-      if (cost < 0) cost = MoveCost(nx, ny, unit, 0);
-      const int key = nodeKey - cost;
-      if (key <= gPathCost[nx][ny] || key > INT16_MAX) continue;
-      gPathCost[nx][ny] = static_cast<int16_t>(key);
-      if (open.Count() > kOpenListSize - 1) return -1;
-      open.Push(static_cast<int16_t>(nx), static_cast<int16_t>(ny), static_cast<int16_t>(key),
-                static_cast<int16_t>(d));
+  int taken = 0;
+  if (table) {
+    // The border ring and the hexes past the storage cost kImpassable in
+    // the table; while no key can pay that, the search needs no other
+    // bounds. A map that claims more than the storage keeps the explicit
+    // test.
+    const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
+    const int goal = HexIndex(toX, toY);
+    reached = byCost ? RunSearch<true>(open, *table, unit, goal, &taken)
+                     : RunSearch<false>(open, *table, unit, goal, &taken);
+  } else {
+    while (open.Count() > 0 && taken < kPathMaxTaken) {
+      int nodeKey = 0;
+      const uint32_t place = open.Pop(&nodeKey);
+      ++taken;
+      const int h = static_cast<int>(place & 0xFFFF);
+      const int x = h / kMapRows, y = h % kMapRows;
+      if (nodeKey < gPathCost[x][y]) continue;
+      gPathCost[x][y] = static_cast<int16_t>(nodeKey);
+      gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
+      if (x == toX && y == toY) {
+        reached = true;
+        break;
+      }
     }
   }
+  if (taken < 0) return -1;  // the open list overflowed
   if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes

@@ -42,6 +42,12 @@ extern PathStep gPath[kPathMaxSteps];
 int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int16_t toX,
                  int16_t toY);
 
+// While on, the searches keep what each kind of unit pays to enter each
+// hex from one search to the next, for as long as the map's layers do not
+// change (the computer's turn sets it for its length: its units search
+// over the same ground again and again). Each switch forgets what was kept.
+void KeepMoveCostTables(bool keep);
+
 // Inserts a node into a list of `count` nodes kept in ascending key order,
 // below any nodes of the same key, so that of equal keys the oldest is taken
 // first from the top. Returns count + 1; the caller keeps room for it.

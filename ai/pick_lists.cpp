@@ -77,7 +77,7 @@ const PickListRange kPickListParameterRanges[kPickListParameters] = {
     Type(81), Type(0), Type(0), Type(0), Type(34), Type(0),        // P94-P99
     Type(17), Floor(500), Type(0), Chance(0),                      // P100-P103
     Unused(), Unused(), Unused(), Unused(),                        // P104-P107
-    Type(0), Chance(80), Type(0),                                  // P108-P110
+    Type(0), Type(80), Chance(0),                                  // P108-P110
     Type(46), Type(45), Type(0), Chance(30),                       // P111-P114
     Type(35), Type(0),                                             // P115-P116
     Type(8), Type(16), Type(0), Type(0), Floor(0), Chance(30),     // P117-P122

@@ -171,9 +171,11 @@ void FaceUnit(int u, int o) {
 
 void ComputerFacingCheck(int side) {
   if (!ComputerPlaysSide(side)) return;
+  // The side asked for, not gCurrentSide: the turn checks the facing before
+  // it makes its side the current one.
   for (int u = 0; u < UnitLoopBound(); ++u) {
     UnitRecord& r = gUnit[u];
-    if (!r.inUse || r.side != gCurrentSide || !ComputerControls(u)) continue;
+    if (!r.inUse || r.side != side || !ComputerControls(u)) continue;
     if (ClassOf(u, {44, 47, 50, 60, 61, 214, 215, 223}) || !OnMap(u) || !ReadyOrPinned(u)) continue;
     if (IsCarried(u) || r.order >= ORDER_BOMBARD) continue;
     if (RandomBelow(105) >= r.suppression) continue;
@@ -318,14 +320,16 @@ void CarrierTeamOrders(int u) {
   const int du = HexDistance(gLoc[u].x, gLoc[u].y, static_cast<int16_t>(ox), static_cast<int16_t>(oy));
   const int length = gScenario.gameLength ? gScenario.gameLength : 30;
   if (Category(u) >= 3 || dp < du || gScenario.turn * 2 >= length || ClassOf(u, {60})) {
+    // Infantry with its carrier ahead walks to it; any other unit goes its
+    // own way this turn.
     if ((Category(u) == 4 && dp + 1 < du && r.hexesMoved == 0) || ClassOf(u, {60})) {
       Stay(p);
       Announce(u, 16, 12, "%.15s moving towards %.15s", r.name, pr.name);
       StepWhileMoving(gLoc[p].x, gLoc[p].y, u, 0);
-    } else {
-      // A carrier nearer the objective than its infantry waits for it.
-      Stay(u);
     }
+  } else {
+    // A carrier nearer the objective than its infantry waits for it.
+    Stay(u);
   }
 }
 
@@ -337,7 +341,8 @@ uint8_t StraightRouteOpen(int u) {
   int ox = 0, oy = 0;
   if (!ObjectiveHex(NearestEnemyObjective(u), &ox, &oy)) return 0;
   const int ux = gLoc[u].x, uy = gLoc[u].y;
-  if (std::abs(ox - ux) < 5) return 0;
+  // Fewer than five columns strictly between the two: too near to matter.
+  if (std::abs(ox - ux) - 1 < 5) return 0;
   int allowance = 0;
   for (int x = std::min(ox, ux) + 1; x < std::max(ox, ux); ++x) {
     allowance = std::min(allowance + 1, 5);
@@ -459,9 +464,11 @@ void CarrierWithdraw(int u, int mode) {
 
 int16_t NearestLoadableInfantry(int c, int f) {
   if (!IsUnitInPlay(c)) return -1;
+  // One nearest over both sweeps: the carrier's own formation is looked at
+  // first, so of two as near its own infantry is taken.
+  int best = -1;
+  int bestDistance = 0;
   for (int sweep = 0; sweep < 2; ++sweep) {
-    int best = -1;
-    int bestDistance = 0;
     for (int p = 0; p < UnitLoopBound(); ++p) {
       if (sweep == 0 && gUnit[p].formation != f) continue;
       if (!LoadableBy(c, p)) continue;
@@ -474,10 +481,8 @@ int16_t NearestLoadableInfantry(int c, int f) {
       best = p;
       bestDistance = distance;
     }
-    // The carrier's own formation first; any infantry of the side after.
-    if (best >= 0) return static_cast<int16_t>(best);
   }
-  return -1;
+  return static_cast<int16_t>(best);
 }
 
 void LoadInfantryIntoCarriers(int side, int mission) {

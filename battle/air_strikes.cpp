@@ -167,15 +167,18 @@ class CombatUnitWeights {
     const int limit = UnitLoopBound();
     for (int j = 0; j < limit; ++j) {
       const UnitRecord& u = gUnit[j];
-      if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2 || gLoc[j].x < 0)
-        continue;
-      entries_[count_++] = {gLoc[j].x, gLoc[j].y, u.side, u.status};
+      if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2) continue;
+      int16_t x, y;
+      WeightedUnitHex(j, &x, &y);
+      if (x < 0) continue;
+      entries_[count_++] = {x, y, u.side, u.status};
     }
   }
   // NearbyUnitWeight(unit, target, 1) - NearbyUnitWeight(unit, target, 0).
   int OwnMinusOther(int unit, int target) const {
     const int side = gUnit[unit].side;
-    const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
+    int16_t tx, ty;
+    WeightedUnitHex(target, &tx, &ty);
     int weight = 0;
     for (int i = 0; i < count_; ++i) {
       const Entry& e = entries_[i];

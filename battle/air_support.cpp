@@ -1,5 +1,6 @@
 #include "battle/air_support.h"
 
+#include "battle/line_of_sight.h"
 #include "world/class_tables.h"
 #include "world/unit_refs.h"
 #include "world/hexgeom.h"
@@ -8,16 +9,24 @@
 
 AirEntryExitFn gSetAirEntryExit = nullptr;
 
+void WeightedUnitHex(int unit, int16_t* x, int16_t* y) {
+  const MapObject& at = gLoc[RangePlace(unit)];
+  *x = at.x;
+  *y = at.y;
+}
+
 int16_t NearbyUnitWeight(int unit, int target, int mode) {
   if (!IsUnitRef(unit) || !IsUnitRef(target)) return 0;
   const int side = gUnit[unit].side;
-  const int16_t tx = gLoc[target].x, ty = gLoc[target].y;
+  int16_t tx, ty;
+  WeightedUnitHex(target, &tx, &ty);
   int weight = 0;
   const int limit = UnitLoopBound();
   for (int j = 0; j < limit; ++j) {
     // Six hexes reach at most 6 columns and 6 rows away; the map objects
     // are the short records, so they are looked at first.
-    const int16_t x = gLoc[j].x, y = gLoc[j].y;
+    int16_t x, y;
+    WeightedUnitHex(j, &x, &y);
     if (x < 0 || x - tx > 7 || tx - x > 7 || y - ty > 6 || ty - y > 6) continue;
     const UnitRecord& u = gUnit[j];
     if (!u.inUse || u.unitClass == 0 || gClassCategory[u.unitClass] <= 2) continue;

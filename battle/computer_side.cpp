@@ -82,12 +82,20 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   if (enemy) *enemy = -1;
   if (!IsUnitRef(unit)) return 999;
   const int other = 1 - gUnit[unit].side;
+  // UnitRange to each enemy, with the unit's own hex looked up once: a unit
+  // riding a carrier is where its outermost carrier is, and two units
+  // nowhere on the map are 100 apart.
+  const MapObject& from = gLoc[RangePlace(unit)];
+  const int16_t fx = from.x, fy = from.y;
+  const bool fromNowhere = fx == -1 && fy == -1;
   int best = 999;
-  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
+  const int limit = UnitLoopBound();
+  for (int16_t i = 0; i < limit; ++i) {
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (visibleOnly && gLoc[i].hidden) continue;
-    const int d = UnitRange(unit, i);
+    const MapObject& at = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
+    const int d = fromNowhere && at.x == -1 && at.y == -1 ? 100 : HexDistance(fx, fy, at.x, at.y);
     if (d < best) {
       best = d;
       if (enemy) *enemy = i;
@@ -197,6 +205,21 @@ int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); 
 
 int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
 
+void UnpairCarrierPartner(int unit) {
+  if (!IsUnitRef(unit)) return;
+  const int16_t p = gUnit[unit].carrierPartner;
+  if (IsUnitRef(p) && p != unit && gUnit[p].carrierPartner == unit) gUnit[p].carrierPartner = -1;
+  gUnit[unit].carrierPartner = -1;
+}
+
+void PairCarrierPartners(int a, int b) {
+  if (!IsUnitRef(a) || !IsUnitRef(b) || a == b) return;
+  UnpairCarrierPartner(a);
+  UnpairCarrierPartner(b);
+  gUnit[a].carrierPartner = static_cast<int16_t>(b);
+  gUnit[b].carrierPartner = static_cast<int16_t>(a);
+}
+
 void PairInfantryWithCarriers(int side) {
   if (side < 0 || side > 1) return;
   const bool computer = ComputerPlaysSide(side);
@@ -209,14 +232,14 @@ void PairInfantryWithCarriers(int side) {
     const int role = PairingRole(u);
     if (role == 0) continue;
     if (!MayPair(u)) {
-      r.carrierPartner = -1;
+      UnpairCarrierPartner(u);
       continue;
     }
     if (HasPartner(u)) {
       const int16_t p = r.carrierPartner;
       if (gUnit[p].inUse && InGoodOrder(p) && gUnit[p].speed > 0) continue;
     }
-    r.carrierPartner = -1;
+    UnpairCarrierPartner(u);
     const int want = role == 2 ? 4 : 2;
     int16_t best = -1;
     int bestRange = 0;
@@ -229,10 +252,7 @@ void PairInfantryWithCarriers(int side) {
         bestRange = d;
       }
     }
-    if (best >= 0) {
-      r.carrierPartner = best;
-      gUnit[best].carrierPartner = u;
-    }
+    if (best >= 0) PairCarrierPartners(u, best);
   }
 }
 

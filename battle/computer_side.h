@@ -32,6 +32,11 @@ void BattleHotkeys();
 int CountSpottedEnemies(int unit);
 // Pairs infantry with carriers for a computer side that attacks.
 void PairInfantryWithCarriers(int side);
+// Carrier partners name each other. Unpairing a unit also clears its
+// partner's link back to it; pairing two units first unpairs both from
+// whatever partners they had.
+void UnpairCarrierPartner(int unit);
+void PairCarrierPartners(int a, int b);
 // Hexes to the nearest Ready or Pinned enemy that is not an off-map
 // class; 999 none. Both distance routines reset gThreatUnit to -1.
 int NearestEnemyDistance(int unit);

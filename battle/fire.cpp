@@ -155,6 +155,17 @@ void LaunchMessage(const char* format, const char* weaponName) {
   PumpAndPresent();
 }
 
+}  // namespace
+
+void RefreshDuringLongMissileFlight(int firer) {
+  const uint8_t found = gNoAtgmReaction;
+  gNoAtgmReaction = 1;
+  UpdateSpotting(static_cast<int16_t>(firer), 2, 0);
+  gNoAtgmReaction = found;
+}
+
+namespace {
+
 // The launch of a missile: smoke on the firer's hex that may draw fire, and
 // for a long guided flight a spotting update before the missile lands.
 void MissileLaunch(const FireCall& c, int slot, bool first) {
@@ -194,11 +205,7 @@ void MissileLaunch(const FireCall& c, int slot, bool first) {
       AnswerNoise(fx, fy, 20, f.side);
     }
     if (RandomBelow(10) + 10 < c.range) {
-      // A long flight: the target side may see the launch and answer
-      // before the missile lands, but not with missiles of its own.
-      gNoAtgmReaction = 1;
-      UpdateSpotting(static_cast<int16_t>(c.firer), 2, 0);
-      gNoAtgmReaction = 0;
+      RefreshDuringLongMissileFlight(c.firer);
       ClearMessagePane();
       Delay(500);
       gFireBookkept = 0;

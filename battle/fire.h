@@ -14,6 +14,11 @@ extern uint8_t gStandoffAttack;
 // Set while the spotting update after a missile launch runs: nested reaction
 // fire may not use guided anti-tank missiles meanwhile.
 extern uint8_t gNoAtgmReaction;
+// The launcher's spotting refresh while a guided missile is on a long
+// flight: the target's side may see the launch and answer before the
+// missile lands, but not with guided missiles of its own. The exclusion in
+// force before the call is put back after it.
+void RefreshDuringLongMissileFlight(int firer);
 // Set when a round left in the current fire action; callers refresh spotting
 // for the firer when it is set after FireAtTarget.
 extern uint8_t gFiredThisAction;

@@ -328,16 +328,16 @@ int LosRange(int s, int t, int y) {
   return r < 0 ? kNoSight : d;
 }
 
+int RangePlace(int unit) {
+  if (gUnit[unit].carriedBy < 0) return unit;
+  const int carrier = UltimateCarrier(static_cast<int16_t>(unit));
+  return carrier >= 0 ? carrier : unit;
+}
+
 int UnitRange(int a, int b) {
   if (!IsUnitRef(a) || !IsUnitRef(b)) return 0;
-  if (gUnit[a].carriedBy >= 0) {
-    const int carrier = UltimateCarrier(static_cast<int16_t>(a));
-    if (carrier >= 0) a = carrier;
-  }
-  if (gUnit[b].carriedBy >= 0) {
-    const int carrier = UltimateCarrier(static_cast<int16_t>(b));
-    if (carrier >= 0) b = carrier;
-  }
+  a = RangePlace(a);
+  b = RangePlace(b);
   const MapObject& oa = gLoc[a];
   const MapObject& ob = gLoc[b];
   if (oa.x == -1 && oa.y == -1 && ob.x == -1 && ob.y == -1) return 100;

@@ -34,6 +34,9 @@ int LosRange(int spotter, int target, int y = 0);
 // Hex distance of two units, each at its carrier's hex when carried; 100
 // when both are off the map, 0 for an index of 1000 or more.
 int UnitRange(int a, int b);
+// The unit whose map position UnitRange measures from for a unit: its
+// outermost carrier while it rides one, else the unit itself.
+int RangePlace(int unit);
 int HexRange(int x1, int y1, int x2, int y2);
 // The larger of the battle's visibility and the unit's vision.
 int VisionRange(int unit);

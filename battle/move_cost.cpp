@@ -99,16 +99,21 @@ bool FrozenStreams() { return Winter() && gScenario.groundType != 3 && gScenario
 // would wrap in 16 bits and turn into a cheap move; they stay impassable.
 int16_t Cost(int points) { return static_cast<int16_t>(points < kImpassable ? points : kImpassable); }
 
+MoveCostParts Fixed(int points) { return MoveCostParts{points, false}; }
+// A sum built on an impassable entry stays impassable whatever the crowding
+// adds, so it is kept at that.
+MoveCostParts Crowded(int points) { return MoveCostParts{points < kImpassable ? points : kImpassable, true}; }
+
 bool IsWaterHex(int x, int y) { return gTerId[x][y] == kWaterTerrain || (gBlock[x][y].flags & HEX_WATER); }
 
 }  // namespace
 
-int16_t MoveCost(int x, int y, int16_t unit, int committing) {
+MoveCostParts MoveCostWithoutCrowding(int x, int y, int16_t unit, int committing) {
   // Every layer below is read only inside the playable map: a detour may
   // ask for a column on the border, and a saved file's map size is not
   // trusted to fit the storage.
-  if (!IsUnitIndex(unit)) return kImpassable;
-  if (!InMapStorage(x, y) || x < 1 || x > gMaxX - 2) return kImpassable;
+  if (!IsUnitIndex(unit)) return Fixed(kImpassable);
+  if (!InMapStorage(x, y) || x < 1 || x > gMaxX - 2) return Fixed(kImpassable);
   const UnitRecord& u = gUnit[unit];
   const uint8_t cls = u.unitClass;
   const int kind = u.moveClass;
@@ -116,17 +121,15 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
   const HexRecord& hex = gBlock[x][y];
   const uint32_t f = hex.flags;
 
-  // 1. Crowding.
-  int n = gHexUnitCount[x][y];
-  if (ComputerPlaysSide(u.side) && n > 3) n = 4 * n + 6;
+  // 1. Crowding: added by MoveCost to every cost below that says so.
 
   // 2. Off the map.
-  if (gTerrain[x][y] == 0 || y < 1 || y > gMaxY - 2) return kImpassable;
+  if (gTerrain[x][y] == 0 || y < 1 || y > gMaxY - 2) return Fixed(kImpassable);
   // Kinds without a column of the table (the error class, damaged records).
-  if (kind > 7) return kImpassable;
+  if (kind > 7) return Fixed(kImpassable);
 
   // 3.-6. Obstacles.
-  if (gDragon[x][y] && kind > 0 && !air) return kImpassable;
+  if (gDragon[x][y] && kind > 0 && !air) return Fixed(kImpassable);
   const bool wire = gWire[x][y] != 0;
   int w = 0;
   if (wire && !air) {
@@ -139,16 +142,16 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
     }
     if (cls == 24) w += 5;
   }
-  if (wire && kKeptOutOfWire[cls]) return kImpassable;
+  if (wire && kKeptOutOfWire[cls]) return Fixed(kImpassable);
   if (wire && kind == 0 && !air) w = kRangers[cls] ? 4 : 12;
 
   // 7. Aircraft fly over everything.
-  if (kAircraft[cls]) return 1;
+  if (kAircraft[cls]) return Fixed(1);
 
   // 8. Known minefields, and every minefield to a defender who laid them.
   const int side = u.side;
   const bool defends = side < 2 && gScenario.mission[side] == 3;
-  if (gMineDetect[x][y] || (defends && gMine[x][y])) return Cost(n + w + 10);
+  if (gMineDetect[x][y] || (defends && gMine[x][y])) return Crowded(w + 10);
 
   const auto row = [kind](int r) { return static_cast<int>(gTerrainMoveCost[r][kind]); };
   const bool footLike = kind > 0 || kWheeledFoot[cls];
@@ -157,18 +160,18 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
   const bool water = IsWaterHex(x, y);
   if (water && u.swim > 0) {
     if (f & kRoadOrBridge) {
-      int c = n + w + 1;
+      int c = w + 1;
       if (f & HEX_HOLE) c += 1;
       if (kind == 4 || kind == 5) c += 6;
-      return Cost(c);
+      return Crowded(c);
     }
-    return Cost(u.movesUsed >= u.swim ? n + w + 9 : n + w + 1);
+    return Crowded(u.movesUsed >= u.swim ? w + 9 : w + 1);
   }
 
   // 10. Rice paddies.
   const int terrainId = gTerId[x][y];
   if (terrainId >= 230 && terrainId <= 245)
-    return Cost(u.swim > 0 && u.movesUsed < u.swim ? n + w + 2 : n + w + 5);
+    return Crowded(u.swim > 0 && u.movesUsed < u.swim ? w + 2 : w + 5);
 
   // 11. Roads, bridges and paving.
   const bool roadLike = (f & kRoadLike) != 0;
@@ -197,28 +200,28 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
       }
       // Snow on the road costs one point on a cheap road, once.
       if (Winter() && v < 4) v += 1;
-      return Cost(n + v + w);
+      return Crowded(v + w);
     }
   }
 
   // 12. Impassable ground: foot soldiers only, or a bare railway.
   if ((f & HEX_IMPASSABLE) && !air) {
-    if (roadLike) return Cost(w + 3);
-    if (kind > 0 || kKeptOffImpassable[cls]) return kImpassable;
-    if (cls == 172 || cls == 179 || cls == 182) return Cost(w + 20);
+    if (roadLike) return Fixed(Cost(w + 3));
+    if (kind > 0 || kKeptOffImpassable[cls]) return Fixed(kImpassable);
+    if (cls == 172 || cls == 179 || cls == 182) return Fixed(Cost(w + 20));
   }
 
   // 13. Water for those who cannot swim.
   if ((f & HEX_WATER) && u.swim == 0) {
-    if (hex.height >= -1) return Cost(n + w + 9);
-    if (!(u.boatCarried && committing == 0)) return kImpassable;
+    if (hex.height >= -1) return Crowded(w + 9);
+    if (!(u.boatCarried && committing == 0)) return Fixed(kImpassable);
   }
 
   // 14. A swimmer without land speed planning a move. Boats stay out of it:
   // their column already says whether they can float there, and a boat
   // must not plan a course across dry land.
   if (u.swim > 0 && u.speed == 0 && committing == 0 && kind != 4 && kind != 5)
-    return Cost(n + w + 5);
+    return Crowded(w + 5);
 
   // 15. The ground.
   if (f & HEX_ROUGH) {
@@ -292,7 +295,19 @@ int16_t MoveCost(int x, int y, int16_t unit, int committing) {
   }
   if (f & HEX_HOLE) v += 1;
 
-  return Cost(n + v + w);
+  return Crowded(v + w);
+}
+
+int CrowdingCost(int x, int y, int side) {
+  int n = gHexUnitCount[x][y];
+  if (ComputerPlaysSide(side) && n > 3) n = 4 * n + 6;
+  return n;
+}
+
+int16_t MoveCost(int x, int y, int16_t unit, int committing) {
+  const MoveCostParts parts = MoveCostWithoutCrowding(x, y, unit, committing);
+  if (!parts.crowded) return static_cast<int16_t>(parts.points);
+  return Cost(CrowdingCost(x, y, gUnit[unit].side) + parts.points);
 }
 
 void ReachableHexes(int16_t unit) {

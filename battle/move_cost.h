@@ -38,6 +38,19 @@ extern int16_t gMoveSteps;
 // planned (a unit that carries its boat may then plan through deep water).
 // Hexes outside the map's playable area cost kImpassable.
 int16_t MoveCost(int x, int y, int16_t unit, int committing);
+// MoveCost in its two parts: the points the hex's ground, obstacles and the
+// unit make, and whether the crowding of the hex adds to them (most costs;
+// not the fixed ones such as aircraft and impassable hexes). MoveCost is
+// points alone, or Cost(crowding + points) held below kImpassable.
+struct MoveCostParts {
+  int points;
+  bool crowded;
+};
+MoveCostParts MoveCostWithoutCrowding(int x, int y, int16_t unit, int committing);
+// What the units on the hex add to the cost of entering it for a unit of the
+// side: their number, much more when the computer plays the side and more
+// than three stand there (gHexUnitCount as last rebuilt).
+int CrowdingCost(int x, int y, int side);
 // Marks (display mark 0) the hexes the unit can still reach this turn and
 // fills gReachPoints; with the move-radius preference off only clears the
 // marks.

@@ -188,6 +188,7 @@ void CollapseStructure(int unit, int nx, int ny, int cost) {
   DamageHex(nx, ny, 99);
   gRoad[nx][ny] = gPaved[nx][ny];
   gBlock[nx][ny].flags = (Flags(nx, ny) & ~(HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) | HEX_ROUGH;
+  NoteMapLayerChange();
   gMoveUndo.unit = -1;
   const bool stuck = gPref[PREF_BREAK] && RandomBelow(20) < cost;
   if (stuck) {
@@ -236,6 +237,7 @@ void FlattenWire(int unit, int kind, int nx, int ny) {
   const bool gone = gLoc[mark].strength <= 1000;
   if (gone) {
     gWire[nx][ny] = 0;
+    NoteMapLayerChange();
     gLoc[mark].strength = -1;
     RemoveObject(static_cast<int16_t>(mark));
   }
@@ -446,6 +448,31 @@ void AimTurret(int reference, int unit) {
     o.turretFacing = static_cast<int16_t>(facing);
     u.turretBearing = DirectionBearing(facing);
   }
+}
+
+bool MoveUnitStepStandsStill(int unit) {
+  if (!InUnitRange(unit)) return true;
+  const UnitRecord& u = gUnit[unit];
+  const bool ignoreHold = gGameMode != 0 && gGameMode != 3;
+  if (u.stayThisTurn == 1 && !ignoreHold) return true;
+  const int x = gLoc[unit].x, y = gLoc[unit].y;
+  if (IsOffMap(x, y)) return true;
+  const int kind = gClassMoveKind[u.unitClass];
+  if (kind == 0 && u.status == STATUS_PINNED) return true;
+  const int allowance = Allowance(u, kind, x, y);
+  if (allowance == 0 || u.status > STATUS_ROUTED) return true;
+  // Out of points, the first step tried is given up before anything
+  // happens, wherever it leads: unless the hex it looks at is off the map
+  // (another direction is tried), holds a unit (which the mover then sees),
+  // or would launch the unit's boat, or the unit is a boat.
+  if (allowance > u.movesUsed || kind == 4 || kind == 5 || u.boatCarried != 0) return false;
+  for (int d = 0; d < 6; ++d) {
+    int16_t nx, ny;
+    StepHex(d, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+    if (IsOffMap(nx, ny) || !InMapStorage(nx, ny) || ny == 0 || ny > gMaxY - 2) return false;
+    if (FirstUnitOn(nx, ny) >= 0) return false;
+  }
+  return true;
 }
 
 uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,

@@ -17,6 +17,14 @@ extern int16_t gBogDivisor;
 // when it did not move (call no more).
 uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,
                      int reversing);
+// True when MoveUnitStep towards any other hex (no tries beyond the first
+// direction's, not reversing, the hold respected) would leave the unit where
+// it stands with nothing done that depends on the hex asked for: it cannot
+// move now (pinned on foot, out of movement points with every neighbour
+// empty and on the map, broken) or it is off the map. Such a call's other
+// effects (its order dropped, the hexes' unit counts rebuilt) are the same
+// whatever the hex.
+bool MoveUnitStepStandsStill(int unit);
 // Every objective on the unit's hex that another side owns passes to the
 // unit's side.
 void CaptureObjectiveAtUnit(int unit);

@@ -5,9 +5,7 @@
 #include "battle/end_of_phase.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "battle/bombardment.h"
 #include "bench/recording_reporter.h"
+#include "bench/sample_data.h"
 #include "world/map_objects.h"
 #include "ui/panes.h"
 #include "world/preferences.h"
@@ -135,15 +134,6 @@ void BM_EndOfPhasePass(benchmark::State& state) {
 }
 BENCHMARK(BM_EndOfPhasePass)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The tests' copy of the sample data written beside the build
-// (build/testdata), never the game folder a person plays in.
-std::filesystem::path SampleData() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return std::filesystem::path(exe).parent_path().parent_path() / "testdata";
-}
-
 bool PrepareScriptedBattle(int turns) {
   ClearTables(scriptedbattle::kWidth, scriptedbattle::kHeight);
   battletest::ResetBattleGlobals();
@@ -158,7 +148,7 @@ bool PrepareScriptedBattle(int turns) {
 }
 
 void BM_ScriptedBattleTurn(benchmark::State& state) {
-  const std::filesystem::path data = SampleData();
+  const std::filesystem::path data = SampleDataBesideBuild();
   const std::filesystem::path previous = std::filesystem::current_path();
   std::error_code error;
   std::filesystem::current_path(data, error);

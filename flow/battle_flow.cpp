@@ -294,17 +294,6 @@ bool SideGivesOrders(int side) {
   return side == 0 ? (gGameMode == 1 || gGameMode == 2) : (gGameMode == 0 || gGameMode == 2);
 }
 
-void BeforeFirstTurn() {
-  gViewSide = gGameMode == 0 ? 1 : 0;
-  SendAirUnitsOffMap();
-  PlanOpeningFireMissions(0);
-  RunSpottingRuns(0);
-  PlanOpeningFireMissions(1);
-  RunSpottingRuns(1);
-  EndOfPhase(0);
-  EndOfPhase(1);
-  gScenario.turn = 1;
-}
 
 // The turns of both sides until the battle ends or is handed over.
 void TurnLoop() {
@@ -397,6 +386,18 @@ void TurnLoop() {
 }
 
 }  // namespace
+
+void BeforeFirstTurn() {
+  gViewSide = gGameMode == 0 ? 1 : 0;
+  SendAirUnitsOffMap();
+  PlanOpeningFireMissions(0);
+  RunSpottingRuns(0);
+  PlanOpeningFireMissions(1);
+  RunSpottingRuns(1);
+  EndOfPhase(0);
+  EndOfPhase(1);
+  gScenario.turn = 1;
+}
 
 const int16_t (&gAirControlTable)[100][13] = kAirTable.rows;
 

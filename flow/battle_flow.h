@@ -18,6 +18,10 @@ bool SaveRunningBattle();
 // with the counter on the turn about to be played. May lengthen the game by
 // a turn and sets gSideBroken.
 bool CheckBattleEnd();
+// What happens between the deployment and the first turn: aircraft off the
+// map, both sides' opening fire plans and spotting runs, the end-of-phase
+// pass of both sides; the turn becomes 1.
+void BeforeFirstTurn();
 // The test between the two sides' halves of a turn: only a side that broke
 // (or a forced result) ends the battle there; the turn limit waits for the
 // end of the turn, so both sides play every turn.

@@ -121,6 +121,12 @@ const UnitDesign kUnits[] = {
 };
 constexpr int kUnitCount = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
 
+// The entry the battle rules make a crew from when it bails out of its
+// vehicle or gun: the men walk with pistols and a rifle or two.
+constexpr int kCrewEntry = 249;
+const UnitDesign kCrew = {"Crew", 54, kIconInfantry, kAllEras, 1, 3, 5, 0, {23, 1, 0, 0},
+                          {30, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 50, 0, 0, 0, 0, 0, 4, 10, 36};
+
 // Unit type of a name and era (0 when the list has none).
 int UnitNumber(const char* name, Era era) {
   for (int i = 0; i < kUnitCount; ++i)
@@ -296,6 +302,7 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
   SetName(data->comment, style->comment, kOobCommentLength);
   for (int i = 0; i < kWeaponCount; ++i) FillWeapon(data->weapons[i + 1], kWeapons[i]);
   for (int i = 0; i < kUnitCount; ++i) FillUnit(data->units[i + 1], kUnits[i], *style);
+  FillUnit(data->units[kCrewEntry], kCrew, *style);
 
   const auto& forms = Formations();
   for (size_t i = 0; i < forms.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "world/battle_state.h"
 #include "world/opfire_table.h"
 #include "world/map_objects.h"
 #include "runtime/memory_pool.h"
@@ -281,6 +282,9 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
 }
 
 void AfterLoad(int kind, const int16_t* keptPref) {
+  // The computer's focus hexes belong to the map they were chosen on and
+  // are not saved: the loaded battle chooses its own.
+  ResetFocusHexes();
   switch (kind) {
     case SAVE_GAME:
     case SAVE_TURN_FILE:

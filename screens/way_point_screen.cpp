@@ -5,6 +5,7 @@
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
+#include "screens/battle_header.h"
 #include "screens/hover_help.h"
 #include "screens/unit_cursor.h"
 #include "screens/kept_input.h"
@@ -167,11 +168,13 @@ class WayPointScreenState {
     PumpAndPresent();
     if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
     gTextBackground = -1;
+    DrawBattleHeader();
     gCurrentPane = kMessageBar;
     SetFont(gTqFont4);
     SetMessageInk(13);
     PrintAt(14, 14, "MOVE CURSOR TO WAY-POINT %d", n_ + 1);
     PumpAndPresentPane(kWholeScreen);
+    DrawBattleHeader();
     gCurrentPane = kRightPanel;
     rebuild_ = false;
   }

@@ -12,3 +12,12 @@ char gScenName[100];
 int16_t gScenNotes;
 uint8_t gHQ[780];
 PriorityPoint gPri[2][kPriorityPoints];
+int16_t gFocusX[2] = {-1, -1};
+int16_t gFocusY[2] = {-1, -1};
+
+void ResetFocusHexes() {
+  for (int side = 0; side < 2; ++side) {
+    gFocusX[side] = -1;
+    gFocusY[side] = -1;
+  }
+}

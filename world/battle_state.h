@@ -34,3 +34,9 @@ extern char gScenName[100];
 extern int16_t gScenNotes;
 extern uint8_t gHQ[780];
 extern PriorityPoint gPri[2][kPriorityPoints];
+// A side's focus hex, the point where the computer sets down the troops of
+// its transport helicopters; -1 until the computer chooses it. It belongs
+// to one map and is not saved: a new battle and a loaded one start without.
+extern int16_t gFocusX[2];
+extern int16_t gFocusY[2];
+void ResetFocusHexes();

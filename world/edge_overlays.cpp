@@ -68,6 +68,7 @@ void BuildHex(int x, int y) {
       if (t.level > ownLevel) {
         hex.flags |= HEX_SLOPE;
         if (hex.height >= 0) hex.height = static_cast<int16_t>(t.level * 10 - 5);
+        NoteMapLayerChange();
       }
       // Six sides give at most six pieces.
       if (count < kEdgeTilesPerHex)

@@ -71,17 +71,6 @@ constexpr int8_t kSightNudge[6][4] = {
 
 }  // namespace
 
-bool IsOffMap(int x, int y) {
-  const uint16_t ux = static_cast<uint16_t>(x);
-  const uint16_t uy = static_cast<uint16_t>(y);
-  return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
-}
-
-void ToDoubledCoords(int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
-  *outX = static_cast<int16_t>(2 * x + (y & 1));
-  *outY = static_cast<int16_t>(2 * y);
-}
-
 void FromDoubledCoords(int32_t X, int32_t Y, int32_t* outX, int32_t* outY) {
   const int32_t y = Y / 2;
   *outY = y;
@@ -119,25 +108,6 @@ void StepHex(int direction, int count, int16_t x, int16_t y, int16_t* outX, int1
   }
   *outX = x;
   *outY = y;
-}
-
-void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* absX, int16_t* absY,
-              int16_t* dX, int16_t* dY) {
-  int16_t X0, Y0, X1, Y1;
-  ToDoubledCoords(x0, y0, &X0, &Y0);
-  ToDoubledCoords(x1, y1, &X1, &Y1);
-  *dX = static_cast<int16_t>(X1 - X0);
-  *dY = static_cast<int16_t>(Y1 - Y0);
-  *absX = static_cast<int16_t>(std::abs(*dX));
-  *absY = static_cast<int16_t>(std::abs(*dY));
-}
-
-int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  int16_t ax, ay, dx, dy;
-  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-  const int h = ay / 2;
-  if (2 * ax < ay) return static_cast<int16_t>(h);
-  return static_cast<int16_t>(h + (ax - h) / 2);
 }
 
 int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {

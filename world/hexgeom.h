@@ -22,18 +22,44 @@ constexpr int kLinePointCount = 640;
 // Points of the last TraceHexLine, [i][0] = x, [i][1] = y.
 extern int16_t gLinePoints[kLinePointCount][2];
 
+// The map's size (world/map_data.h).
+extern int32_t gMaxX;
+extern int32_t gMaxY;
 // True outside the playable map: the outer ring of hexes and anything beyond
 // (negative coordinates included).
-bool IsOffMap(int x, int y);
+inline bool IsOffMap(int x, int y) {
+  const uint16_t ux = static_cast<uint16_t>(x);
+  const uint16_t uy = static_cast<uint16_t>(y);
+  return ux < 1 || uy < 1 || ux >= gMaxX - 1 || uy >= gMaxY - 1;
+}
 
-void ToDoubledCoords(int16_t x, int16_t y, int16_t* outX, int16_t* outY);
+// Inline: the distance and the coordinates it rests on are asked for in the
+// innermost loops of the computer's turn.
+inline void ToDoubledCoords(int16_t x, int16_t y, int16_t* outX, int16_t* outY) {
+  *outX = static_cast<int16_t>(2 * x + (y & 1));
+  *outY = static_cast<int16_t>(2 * y);
+}
 void FromDoubledCoords(int32_t X, int32_t Y, int32_t* outX, int32_t* outY);
 // Bounds are not tested; a direction outside 0..5 leaves the hex unchanged.
 void StepHex(int direction, int count, int16_t x, int16_t y, int16_t* outX, int16_t* outY);
 // Absolute then signed (end minus start) differences in doubled coordinates.
-void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* absX, int16_t* absY,
-              int16_t* dX, int16_t* dY);
-int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+inline void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* absX, int16_t* absY,
+                     int16_t* dX, int16_t* dY) {
+  int16_t X0, Y0, X1, Y1;
+  ToDoubledCoords(x0, y0, &X0, &Y0);
+  ToDoubledCoords(x1, y1, &X1, &Y1);
+  *dX = static_cast<int16_t>(X1 - X0);
+  *dY = static_cast<int16_t>(Y1 - Y0);
+  *absX = static_cast<int16_t>(*dX < 0 ? -*dX : *dX);
+  *absY = static_cast<int16_t>(*dY < 0 ? -*dY : *dY);
+}
+inline int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  const int h = ay / 2;
+  if (2 * ax < ay) return static_cast<int16_t>(h);
+  return static_cast<int16_t>(h + (ax - h) / 2);
+}
 // The lowest direction in which the end lies; flags (six entries, may be
 // null) get 1 for the one or two directions that apply.
 // Direction 0..5 from one hex towards another.

@@ -25,6 +25,7 @@ uint8_t gMine[kMapColumns][kMapRows];
 uint8_t gWire[kMapColumns][kMapRows];
 uint8_t gMineDetect[kMapColumns][kMapRows];
 uint8_t gDragon[kMapColumns][kMapRows];
+uint32_t gMapLayerChanges = 0;
 
 uint8_t gCityArea[kMapColumns][kMapRows];
 uint8_t gSectorPlan[kSectorColumns * kSectorRows];
@@ -58,6 +59,7 @@ int16_t RandomBaseTile(int terrainClass) {
 void SetHexClass(int x, int y, int terrainClass) {
   gTerrain[x][y] = RandomBaseTile(terrainClass);
   gTerId[x][y] = static_cast<int16_t>(terrainClass);
+  NoteMapLayerChange();
 }
 
 namespace {
@@ -71,6 +73,7 @@ void ResetBorderHex(int x, int y, int innerX, int innerY) {
   gEdge[x][y] = EdgeRecord{};
   gTerrain[x][y] = RandomBaseTile(kBorderClass);
   gTerId[x][y] = gTerId[innerX][innerY];
+  NoteMapLayerChange();
 }
 
 }  // namespace
@@ -89,6 +92,7 @@ void ClearMapTerrain() {
       h.flags = 0;
     }
   }
+  NoteMapLayerChange();
   // Edge overlays are built for the map in use only: outside it they would
   // keep the last map's tiles, and a saved map holds the whole layer.
   std::memset(gEdge, 0, sizeof gEdge);

@@ -96,6 +96,12 @@ extern uint8_t gMine[kMapColumns][kMapRows];
 extern uint8_t gWire[kMapColumns][kMapRows];
 extern uint8_t gMineDetect[kMapColumns][kMapRows];
 extern uint8_t gDragon[kMapColumns][kMapRows];
+// Counts the changes to the hex layers the movement costs read (terrain
+// flags and heights, minefields, wire, dragon's teeth): costs worked out
+// from them hold while the count stays as it was. Every writer of those
+// layers during a battle notes its change.
+extern uint32_t gMapLayerChanges;
+inline void NoteMapLayerChange() { ++gMapLayerChanges; }
 
 // Generator scratch data, not saved.
 extern uint8_t gCityArea[kMapColumns][kMapRows];

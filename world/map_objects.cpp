@@ -32,16 +32,16 @@ int StackCount(const MapObject& object) { return object.stackCount == 0 ? 1 : ob
 int RestackHex(int16_t x, int16_t y) {
   if (IsOffMap(x, y)) return 0;
   const int limit = gUnitCount < kMaxUnits ? gUnitCount : kMaxUnits;
+  // The units on the hex, in unit order; the map objects are the short
+  // records, so their hexes are looked at first.
+  int16_t on[kMaxUnits];
   int count = 0;
   for (int u = 0; u < limit; ++u) {
-    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) ++count;
+    if (gLoc[u].x == x && gLoc[u].y == y && gUnit[u].inUse) on[count++] = static_cast<int16_t>(u);
   }
-  int position = 0;
-  for (int u = 0; u < limit; ++u) {
-    if (gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y) {
-      gLoc[u].stackPosition = static_cast<uint8_t>(position++);
-      gLoc[u].stackCount = static_cast<uint8_t>(count);
-    }
+  for (int position = 0; position < count; ++position) {
+    gLoc[on[position]].stackPosition = static_cast<uint8_t>(position);
+    gLoc[on[position]].stackCount = static_cast<uint8_t>(count);
   }
   return count;
 }

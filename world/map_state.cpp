@@ -52,6 +52,9 @@ void ClearOrphanDugInFlags() {
         const MapObject& m = gLoc[n];
         marked = m.x == x && m.y == y && m.side != kUnusedMark;
       }
-      if (!marked) gBlock[x][y].flags &= ~HEX_DUG_IN;
+      if (!marked) {
+        gBlock[x][y].flags &= ~HEX_DUG_IN;
+        NoteMapLayerChange();
+      }
     }
 }

@@ -1,5 +1,6 @@
 #include "world/random.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "world/scenario.h"
@@ -60,18 +61,11 @@ bool InDateWindow(int16_t fromMonth, int16_t fromYear, int16_t toMonth, int16_t 
 int16_t PointDistance(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const int64_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
   const int64_t s = dx * dx + dy * dy;
-  int64_t lo = dx > dy ? dx : dy;
-  int64_t hi = 2 * lo;
-  while (lo < hi - 1) {
-    const int64_t mid = (lo + hi) / 2;
-    if (mid * mid == s) {
-      lo = hi = mid;
-    } else if (mid * mid > s) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-  }
-  if (lo == hi) return static_cast<int16_t>(lo);
-  return static_cast<int16_t>(lo * lo + lo < s ? hi : lo);
+  // The square root to the nearest whole number, halves rounded down. The
+  // floating-point root of a sum this small is off by at most one either
+  // way; the two loops put it right.
+  int64_t r = static_cast<int64_t>(std::sqrt(static_cast<double>(s)));
+  while (r * r > s) --r;
+  while ((r + 1) * (r + 1) <= s) ++r;
+  return static_cast<int16_t>(r * r + r < s ? r + 1 : r);
 }

@@ -340,3 +340,60 @@ TEST(FindPathRandom, TakesNodesInTheSortedListsOrder) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Through a computer's turn the searches keep each kind of unit's costs from
+// one search to the next. Units move, the ground changes and units run out
+// of swimming points between the searches; every search must still be the
+// one a fresh search of the sorted list makes.
+TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
+  const HexSpec terrains[] = {{}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_WATER, -1, 40}, {HEX_SWAMP}};
+  BattleHarness battle(40, 30);
+  std::mt19937 rng(77);
+  for (int x = 1; x < 39; ++x)
+    for (int y = 1; y < 29; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  const uint8_t classes[] = {kClassTank, kClassAmphibian, kClassRifles, kClassTruck, kClassAmphibian, kClassRifles};
+  std::vector<int16_t> units;
+  for (int i = 0; i < 12; ++i) {
+    const int16_t u = battle.AddUnit(i % 2, classes[i % std::size(classes)], static_cast<int>(1 + rng() % 38),
+                                     static_cast<int>(1 + rng() % 28));
+    if (gUnit[u].unitClass == kClassAmphibian) gUnit[u].swim = 6;
+    units.push_back(u);
+  }
+  gGameMode = 3;
+  KeepMoveCostTables(true);
+  int paths = 0;
+  for (int round = 0; round < 80; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const int16_t u = units[rng() % units.size()];
+    const Hex from{gLoc[u].x, gLoc[u].y};
+    const Hex to{static_cast<int16_t>(1 + rng() % 38), static_cast<int16_t>(1 + rng() % 28)};
+    if (HexDistance(from.x, from.y, to.x, to.y) >= 2) {
+      gCurrentSide = gUnit[u].side;
+      const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+      const auto [expected, path] = SortedListSearch(u, from, to);
+      ASSERT_EQ(n, expected);
+      EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+      paths += n > 0;
+    }
+    // Between the searches: a unit moves, the ground changes under a blast
+    // or a tank's tracks, a swimmer uses its points.
+    const int16_t mover = units[rng() % units.size()];
+    PlaceObject(mover, static_cast<int16_t>(1 + rng() % 38), static_cast<int16_t>(1 + rng() % 28));
+    if (round % 3 == 0) {
+      const int x = static_cast<int>(1 + rng() % 38), y = static_cast<int>(1 + rng() % 28);
+      gBlock[x][y].flags ^= round % 2 ? HEX_TREES : HEX_HOLE;
+      NoteMapLayerChange();
+    }
+    if (round % 2 == 0)
+      for (int16_t s : units)
+        if (gUnit[s].swim > 0) gUnit[s].movesUsed = static_cast<uint8_t>(gUnit[s].movesUsed ? 0 : 9);
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(paths, 30);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -360,9 +360,36 @@ TEST_F(OpeningTest, NothingInAStoredScenarioOrForAPersonsSide) {
     for (int u = 0; u < gUnitCount; ++u) gUnit[u].aiGoalX = 9;
     PlanOpeningFireMissions(0);
     EXPECT_EQ(CountOrders(0, ORDER_BOMBARD) + CountOrders(0, ORDER_SMOKE_MISSION), 0);
-    for (int u = 0; u < gUnitCount; ++u) EXPECT_EQ(ByValue(gUnit[u].aiGoalX), 0);
+    // The side's old goals are gone; the other side's are its own plan's.
+    for (int u = 0; u < gUnitCount; ++u) EXPECT_EQ(ByValue(gUnit[u].aiGoalX), gUnit[u].side == 0 ? 0 : 9);
   }
   gScenario.scenarioBattle = 0;
+}
+
+// The plans run for side 0 and then for side 1: the second plan leaves the
+// first side's attack goals alone.
+TEST_F(OpeningTest, EachSideKeepsTheAttackGoalsOfItsOwnPlan) {
+  int kept[2] = {0, 0};
+  constexpr int kSeeds = 20;
+  for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+    SetUp();
+    gGameMode = 3;
+    gScenario.mission[1] = 0;  // both attack
+    battle->Seed(seed);
+    PlanOpeningFireMissions(0);
+    PlanOpeningFireMissions(1);
+    for (int side = 0; side < 2; ++side) {
+      bool goals = false;
+      for (int u = 0; u < gUnitCount; ++u)
+        if (gUnit[u].side == side && gUnit[u].aiGoalX != 0) goals = true;
+      kept[side] += goals;
+    }
+  }
+  // Each plan sets goals with 85 in 100.
+  for (int side = 0; side < 2; ++side) {
+    EXPECT_GE(kept[side], kSeeds / 2) << "side " << side;
+    EXPECT_LT(kept[side], kSeeds + 1) << "side " << side;
+  }
 }
 
 TEST_F(OpeningTest, AirStrikesNearTheEnemyEdge) {

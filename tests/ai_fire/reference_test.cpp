@@ -144,7 +144,8 @@ class ReferenceTest : public FireTest {
  protected:
   // 150 units a side crowded onto an 80 x 60 map: a mix of infantry, teams,
   // guns, vehicles and aircraft, some hidden, routed, moved or targeted
-  // lately, some off the map, many with bombardments plotted.
+  // lately, some off the map, many with bombardments plotted; and ten
+  // carriers a side with infantry aboard.
   void Crowd() {
     Prepare(80, 60);
     gGameMode = 3;
@@ -179,6 +180,16 @@ class ReferenceTest : public FireTest {
         r.targetY = static_cast<uint8_t>(2 + rng() % 56);
         r.missionCountdown = static_cast<uint8_t>(rng() % 8);
       }
+    }
+    // Carriers with infantry aboard: the passengers count where their
+    // carrier stands.
+    for (int i = 0; i < 20; ++i) {
+      const int side = i % 2;
+      const int16_t carrier = battle->AddUnit(side, 24, static_cast<int>(1 + rng() % 78),
+                                              static_cast<int>(1 + rng() % 58));
+      const int16_t rider = battle->AddUnit(side, 1, gLoc[carrier].x, gLoc[carrier].y);
+      battle->Board(carrier, rider);
+      gUnit[carrier].order = gUnit[rider].order = ORDER_NONE;
     }
     for (int a = 0; a < gUnitCount; ++a)
       for (int b = 0; b < gUnitCount; ++b) gLosList[a][b] = static_cast<uint8_t>((a * 7 + b * 13) % 5 == 0);

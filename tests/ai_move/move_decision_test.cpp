@@ -290,6 +290,77 @@ TEST_F(MoveDecisionTest, AfterCloseFireOnlyABeatenNearestTargetIsClosedOn) {
   }
 }
 
+// A vehicle weighs its shot at an enemy tank by the armour of the face that
+// tank turns to it: its hull rear when it looks away.
+TEST_F(MoveDecisionTest, ATankFiresAtAnotherWhoseRearItCanPierce) {
+  struct Case {
+    const char* name;
+    uint8_t rear, side;
+    bool fires;
+  };
+  const Case cases[] = {
+      {"thin rear, thick sides", 0, 200, true},
+      {"thick rear, thin sides", 200, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Prepare();
+    gScenario.turn = 15;
+    const int16_t gun = battle->AddWeapon("Gun", 6);
+    battle->Weapon(gun).range = 20;
+    battle->Weapon(gun).warhead = 3;
+    battle->Weapon(gun).penetration[AMMO_AP] = 20;
+    const int16_t u = battle->AddUnit(0, kClassTank, 8, 12);
+    battle->GiveWeapon(u, 0, gun, 20, 20);
+    battle->Unit(u).rateOfFire = 8;
+    // Six hexes east of u and facing further east: its rear looks at u.
+    const int16_t t = battle->AddUnit(1, kClassTank, 14, 12);
+    gLoc[t].facing = 0;
+    for (int face = 0; face < 9; ++face) battle->Unit(t).armour[face][AMMO_AP] = 200;
+    battle->Unit(t).armour[1][AMMO_AP] = c.side;
+    battle->Unit(t).armour[2][AMMO_AP] = c.side;
+    battle->Unit(t).armour[3][AMMO_AP] = c.rear;
+    gLosList[u][t] = 1;
+    battle->Unit(u).order = t;
+    int fired = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      battle->Seed(seed);
+      battle->Unit(u).stayThisTurn = 0;
+      battle->Unit(u).shotsFired = 0;
+      battle->Unit(u).order = t;
+      UnitMoveDecision(u);
+      fired += battle->Unit(u).shotsFired > 0;
+    }
+    if (c.fires)
+      EXPECT_EQ(fired, 10);
+    else
+      EXPECT_EQ(fired, 0);
+  }
+}
+
+// An attack helicopter with no AI goal hex and no objective to make for
+// flies at its target; without a target, towards the far side.
+TEST_F(MoveDecisionTest, AnAttackHelicopterWithoutAGoalFliesAtItsTarget) {
+  for (const bool target : {true, false}) {
+    SCOPED_TRACE(target ? "with a target" : "without a target");
+    Fresh();
+    Prepare();
+    // Side 1 is at home in the east; its far side is the west.
+    const int16_t helicopter = battle->AddUnit(1, 203, 8, 10);
+    battle->Unit(helicopter).speed = 40;
+    const int16_t enemy = battle->AddUnit(0, kClassTank, 20, 10);
+    gLosList[helicopter][enemy] = 1;
+    if (target) battle->Unit(helicopter).order = enemy;
+    EXPECT_EQ(UnitMoveDecision(helicopter), 1);
+    EXPECT_EQ(ByValue(battle->Unit(helicopter).aiGoalX), 0);
+    if (target)
+      EXPECT_GT(At(helicopter).x, 8);
+    else
+      EXPECT_LT(At(helicopter).x, 8);
+  }
+}
+
 // --- Crews -----------------------------------------------------------------
 
 TEST_F(MoveDecisionTest, CrewWalksBackToItsAbandonedVehicleOnly) {

@@ -221,4 +221,36 @@ TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnit) {
   }
 }
 
+// Without an objective to make for, a unit's way ahead leads to the far
+// edge along its row: markers between it and that edge lie ahead.
+TEST_F(ObstacleTest, NearestMinefieldAheadWithoutAnObjective) {
+  const struct {
+    const char* what;
+    int side, unitX, markerX;
+    bool ahead;
+  } cases[] = {
+      {"west side, marker to the east", 0, 5, 15, true},
+      {"west side, marker behind", 0, 15, 5, false},
+      {"east side, marker to the west", 1, 30, 20, true},
+      {"east side, marker behind", 1, 20, 30, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare(40, 24, 1);
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+      gScenario.objectiveOwner[i] = 2;
+    }
+    gScenario.homeEdge[0] = 0;
+    gScenario.homeEdge[1] = 1;
+    const int16_t unit = battle->AddUnit(c.side, kClassRifles, c.unitX, 10);
+    MapObject& o = gLoc[LOC_MINE_MARKS + 3];
+    o.icon = 1426;
+    o.hidden = 1;
+    o.x = static_cast<int16_t>(c.markerX);
+    o.y = 10;
+    EXPECT_EQ(NearestMinefieldAhead(unit), c.ahead ? 10 : 999);
+  }
+}
+
 }  // namespace

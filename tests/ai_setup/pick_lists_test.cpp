@@ -162,4 +162,34 @@ TEST_F(PickListTest, BadLinesTakeTheirDefaultsAndAreReportedOnce) {
   }
 }
 
+// Each parameter is checked against what it is: the heavy group's follow-up
+// types take any formation type, its chance no more than 100.
+TEST_F(PickListTest, FollowUpTypesAndTheirChanceAreCheckedAsTypesAndAChance) {
+  fs::current_path(dir.path());
+  struct Case {
+    int parameter;
+    const char* value;
+    int16_t want;
+    bool reported;
+  };
+  const Case cases[] = {
+      {108, "150", 150, false}, {109, "150", 150, false}, {110, "100", 100, false},
+      {110, "150", 0, true},    {109, "-1", 80, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("P" + std::to_string(c.parameter) + " = " + c.value);
+    ForgetPickListReports();
+    std::string params;
+    for (int i = 0; i < kPickListParameters; ++i) params += i == c.parameter ? std::string(c.value) + "\n" : "1\n";
+    Write("P0120006.dat", params);
+    int16_t p[kPickListParameters];
+    ::testing::internal::CaptureStderr();
+    ReadPickListParameters(12, 6, p);
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p[c.parameter], c.want);
+    EXPECT_EQ(report.find("line " + std::to_string(c.parameter + 1) + ":") != std::string::npos, c.reported)
+        << report;
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ai/goal_hexes.h"
 #include "ai/unit_tactics.h"
@@ -96,12 +97,14 @@ TEST_F(TacticsTest, OnlySuppressedComputerUnitsLookAroundAndTurnToTheEnemy) {
     uint16_t gameMode;
     uint8_t formCon;
     bool turns;
+    int16_t currentSide = 0;  // the side whose phase ran last
   };
   const Case cases[] = {
       {"no suppression: RandomBelow(105) is never below 0", 0, 0, 1, false},
       {"suppressed", kMostPinnedSuppression, 0, 1, true},
       {"a formation its player moves", kMostPinnedSuppression, 0, 0, false},
       {"a side the computer does not play", kMostPinnedSuppression, 1, 1, false},
+      {"the other side's phase ran last", kMostPinnedSuppression, 0, 1, true, 1},
   };
   constexpr int kTries = 30;
   for (const Case& c : cases) {
@@ -121,6 +124,7 @@ TEST_F(TacticsTest, OnlySuppressedComputerUnitsLookAroundAndTurnToTheEnemy) {
       gUnit[tank].experience = 0;
       gFormCon[gUnit[tank].formation] = c.formCon;
       const int16_t enemy = Add(1, kTank, 11, 10);
+      gCurrentSide = c.currentSide;
       ComputerFacingCheck(0);
       if (gUnit[tank].order == enemy) {
         ++turned;
@@ -326,21 +330,41 @@ TEST_F(TacticsTest, EmptyCarriersDriveToInfantryAndLoadIt) {
   }
 }
 
-TEST_F(TacticsTest, ACarrierPrefersInfantryOfItsOwnFormation) {
-  const int16_t truck = Add(0, kTruck, 10, 10);
-  gUnit[truck].liftCapacity = 112;
-  const int16_t stranger = Add(0, kRifles, 11, 10);
-  const int16_t other = battle->AddFormation(0);
-  gUnit[stranger].formation = static_cast<uint16_t>(other);
-  gFormCon[other] = 1;
-  const int16_t mate = Add(0, kRifles, 14, 10);
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), mate);
-  gUnit[mate].status = STATUS_RETREATING;
-  gUnit[mate].suppression = 90;
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), stranger);
-  gUnit[stranger].garrison = 0;
-  gUnit[truck].liftCapacity = 101;  // too little lift for a squad
-  EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), -1);
+// The nearest loadable infantry of the side, wherever it serves; of two
+// equally near, the one of the carrier's own formation.
+TEST_F(TacticsTest, ACarrierTakesTheNearestInfantryItsOwnFormationOnATie) {
+  struct Case {
+    const char* what;
+    int strangerColumn, mateColumn;
+    bool mateRetreats;
+    uint8_t lift;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a stranger nearer than the mate", 11, 14, false, 112, "stranger"},
+      {"both as near: the mate", 8, 12, false, 112, "mate"},
+      {"the mate nearer", 4, 12, false, 112, "mate"},
+      {"the mate retreats", 11, 14, true, 112, "stranger"},
+      {"too little lift for a squad", 11, 14, false, 101, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    const int16_t truck = Add(0, kTruck, 10, 10);
+    gUnit[truck].liftCapacity = c.lift;
+    const int16_t stranger = Add(0, kRifles, c.strangerColumn, 10);
+    const int16_t other = battle->AddFormation(0);
+    gUnit[stranger].formation = static_cast<uint16_t>(other);
+    gFormCon[other] = 1;
+    const int16_t mate = Add(0, kRifles, c.mateColumn, 10);
+    if (c.mateRetreats) {
+      gUnit[mate].status = STATUS_RETREATING;
+      gUnit[mate].suppression = 90;
+    }
+    const int want = std::string(c.want) == "mate" ? mate : std::string(c.want) == "stranger" ? stranger : -1;
+    EXPECT_EQ(NearestLoadableInfantry(truck, gUnit[truck].formation), want);
+  }
 }
 
 TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
@@ -369,6 +393,46 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
   EXPECT_GE(ByValue(gUnit[carrier].movesUsed), 1);
   EXPECT_EQ(ByValue(gEvasiveMove), 0);
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// Before half the battle (past the attackers' gathering turns), apart and
+// with no enemy near: a carrier nearer the objective than its infantry
+// waits for it; infantry with its carrier ahead walks to it; infantry ahead
+// of its carrier, and a carrier behind its infantry, go their own way.
+TEST_F(TacticsTest, ACarrierAheadOfItsInfantryWaitsAndInfantryAheadGoesOn) {
+  struct Case {
+    const char* what;
+    bool carrierActs;  // the carrier is the unit ordered; else its infantry
+    int carrierColumn, infantryColumn;
+    bool stays;        // the unit ordered stays this turn
+    bool walks;        // the unit ordered walks to its partner
+  };
+  const Case cases[] = {
+      {"carrier ahead of its infantry", true, 10, 4, true, false},
+      {"carrier behind its infantry", true, 4, 10, false, false},
+      {"infantry ahead of its carrier", false, 4, 10, false, false},
+      {"infantry behind its carrier", false, 10, 4, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    gScenario.turn = 10;
+    gScenario.gameLength = 40;
+    Objective(0, 20, 10, 1);
+    const int16_t carrier = Add(0, kHalftrack, c.carrierColumn, 10, 40);
+    gUnit[carrier].liftCapacity = 112;
+    const int16_t squad = Add(0, kRifles, c.infantryColumn, 10, 40);
+    gUnit[carrier].carrierPartner = squad;
+    gUnit[squad].carrierPartner = carrier;
+    const int16_t u = c.carrierActs ? carrier : squad;
+    const int16_t partner = c.carrierActs ? squad : carrier;
+    const int startColumn = ByValue(gLoc[u].x);
+    CarrierTeamOrders(u);
+    EXPECT_EQ(gUnit[u].stayThisTurn != 0, c.stays);
+    EXPECT_EQ(ByValue(gLoc[u].x) != startColumn, c.walks);
+    EXPECT_EQ(gUnit[partner].stayThisTurn != 0, c.walks) << "the carrier waits for the walker";
+  }
 }
 
 TEST_F(TacticsTest, AnEmptyUnarmedTruckPullsBackOnlyWhileAnEnemyIsNear) {
@@ -529,6 +593,8 @@ TEST_F(TacticsTest, TheStraightRouteAlongTheRow) {
       {"open ground", kRifles, 20, false, 0, 1},
       {"no objective", kRifles, 0, false, 0, 0},
       {"fewer than five columns between", kRifles, 6, false, 0, 0},
+      {"four columns strictly between", kRifles, 7, false, 0, 0},
+      {"five columns strictly between", kRifles, 8, false, 0, 1},
       {"a hex on the row that tanks cannot enter", kTank, 20, true, 0, 0},
       {"tanks on open ground", kTank, 20, false, 0, 1},
       {"tracks on a wide river", kTank, 20, false, 1, 0},

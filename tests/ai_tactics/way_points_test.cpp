@@ -300,6 +300,18 @@ TEST_F(WayPointScreenTest, RoutesOfTheSideAreDrawnTheChosenOneInItsOwnColour) {
   EXPECT_EQ(winter[9], 0);
 }
 
+TEST_F(WayPointScreenTest, TheMessageBarShowsTheBattleHeader) {
+  gScenario.visibility = 17;
+  gScenario.gameLength = 21;
+  harness->ThenKey('q');
+  WayPointScreen(0);
+  EXPECT_FALSE(harness->GaveUp());
+  EXPECT_TRUE(Prompted(1));
+  EXPECT_TRUE(harness->PrintedContains(" Turn 3 "));
+  EXPECT_TRUE(harness->PrintedContains(" Visibility 17 "));
+  EXPECT_TRUE(harness->PrintedContains(" Length 21 "));
+}
+
 TEST_F(WayPointScreenTest, ClearAllStartsTheRouteAgainFromTheHq) {
   SetWay(0, 0, 24, 22);
   SetWay(0, 1, 28, 24);

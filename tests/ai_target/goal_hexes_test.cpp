@@ -209,6 +209,22 @@ TEST_F(GoalHexTest, HelicopterGoalWandersWithinTheMap) {
   }
 }
 
+// Without an AI goal hex (column 0) there is nothing to wander from: the
+// helicopter makes for the nearest objective as any unit does.
+TEST_F(GoalHexTest, AHelicopterWithoutAnAiGoalMakesForTheNearestObjective) {
+  for (const uint8_t cls : {203, 204, 221, 222}) {
+    SCOPED_TRACE(testing::Message() << "class " << int(cls));
+    Reset(40, 30);
+    Objective(0, 30, 15, 50, 1);
+    const int16_t u = battle->AddUnit(0, cls, 10, 15);
+    for (int call = 0; call < 20; ++call) {
+      EXPECT_EQ(NearestEnemyObjective(u), 0);
+      EXPECT_EQ(ByValue(battle->Unit(u).aiGoalX), 0);
+      EXPECT_EQ(ByValue(battle->Unit(u).aiGoalY), 0);
+    }
+  }
+}
+
 // A unit with an AI goal ahead keeps heading for it while objectives are far;
 // a goal behind it, or a unit five columns from the far edge, clears it.
 TEST_F(GoalHexTest, AiGoalKeptOrCleared) {

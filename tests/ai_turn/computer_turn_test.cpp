@@ -8,9 +8,11 @@
 
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
+#include "ai/opening_fire.h"
 #include "save/save_blocks.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
+#include "world/hex_occupancy.h"
 #include "world/random.h"
 #include "world/scenario.h"
 
@@ -19,6 +21,9 @@ namespace {
 
 constexpr uint8_t kEngineerClass = 20;
 constexpr uint8_t kAttackHelicopterClass = 203;
+constexpr uint8_t kMortarClass = 5;
+constexpr uint8_t kAntiAircraftWeaponClass = 4;
+constexpr uint8_t kGunWeaponClass = 6;
 
 class ComputerTurnTest : public BattleTest {
  protected:
@@ -237,6 +242,132 @@ TEST_F(ComputerTurnTest, AttackHelicoptersPopUpOnlyFarFromTheEnemy) {
       EXPECT_GT(popped, 2);
       EXPECT_LT(popped, 25);
     }
+  }
+}
+
+// The sweeps take a helicopter farther off only when a weapon the unit
+// holds can reach it; the empty weapon places do not count as weapons that
+// can, so a gun crew keeps to the enemy two hexes away.
+TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanReachIt) {
+  for (const uint8_t weaponClass : {kGunWeaponClass, kAntiAircraftWeaponClass}) {
+    SCOPED_TRACE(testing::Message() << "weapon class " << int(weaponClass));
+    Fresh();
+    Prepare();
+    const int16_t weapon = battle->AddWeapon("Gun", weaponClass);
+    battle->Weapon(weapon).range = 30;
+    battle->Weapon(weapon).warhead = 3;
+    const int16_t u = battle->AddUnit(0, kClassRifles, 5, 10);
+    battle->GiveWeapon(u, 0, weapon);
+    // Flying low and on the move: a gun cannot follow it.
+    const int16_t helicopter = battle->AddUnit(1, kClassHelicopter, 11, 10);
+    gUnit[helicopter].flightState = 1;
+    gUnit[helicopter].hexesMoved = 4;
+    const int16_t near = battle->AddUnit(1, kClassRifles, 7, 10);
+    const int want = weaponClass == kGunWeaponClass ? near : helicopter;
+    EXPECT_EQ(SweepTarget(u, true), want);
+    EXPECT_EQ(gUnit[u].order, want);
+    EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";
+  }
+}
+
+// The mortars' smoke is planned with the release chance, before the held
+// formations are released: its draws come straight after the chance's.
+TEST_F(ComputerTurnTest, MortarSmokeIsPlannedBeforeHeldFormationsAreReleased) {
+  gScenario.turn = 3;  // a smoke turn; no focus hex to choose, no hold turns to give
+  gFocusX[0] = gFocusY[0] = 10;
+  const int16_t mortar = battle->AddUnit(0, kMortarClass, 3, 12);
+  gUnit[mortar].smokeAmmo = 5;
+  // A held formation: each of its units draws for its release.
+  const int16_t held = battle->AddFormation(0);
+  gForm[held].holdTurn = 99;
+  for (int i = 0; i < 4; ++i) battle->AddUnit(0, kClassRifles, 3, 3 + i, held);
+  battle->AddUnit(1, kClassRifles, 20, 12);
+  battle->SaveUnits();
+  int planned = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    battle->RestoreUnits();
+    gForm[held].holdTurn = 99;
+    battle->Seed(seed);
+    ReleaseChance(0);
+    PlanMortarSmoke(0);
+    const UnitRecord want = gUnit[mortar];
+    planned += want.order == ORDER_SMOKE_MISSION;
+
+    battle->RestoreUnits();
+    // As on the side's first turn: nothing taken over yet, nothing to face.
+    std::memset(gFormCon, 0, sizeof gFormCon);
+    battle->Seed(seed);
+    ComputerTurn(0);
+    EXPECT_EQ(gUnit[mortar].order, want.order);
+    EXPECT_EQ(gUnit[mortar].targetX, want.targetX);
+    EXPECT_EQ(gUnit[mortar].targetY, want.targetY);
+    EXPECT_EQ(gUnit[mortar].missionCountdown, want.missionCountdown);
+  }
+  EXPECT_GT(planned, 2) << "the mortar fired smoke in some of the turns";
+}
+
+// A tank that sees an enemy far beyond the reach of every weapon it has is
+// not held by it: it drives on in the later passes of the turn.
+TEST_F(ComputerTurnTest, ATargetBeyondEveryWeaponDoesNotHoldATankInPlace) {
+  for (const int reach : {10, 40}) {
+    SCOPED_TRACE(testing::Message() << "gun range " << reach);
+    battle->Reset(60, 30);
+    Prepare();
+    gScenario.turn = 14;  // past the turns in which engaged attackers take turns to hold
+    const int16_t gun = battle->AddWeapon("Gun", kGunWeaponClass);
+    battle->Weapon(gun).range = static_cast<uint8_t>(reach);
+    battle->Weapon(gun).warhead = 3;
+    const int16_t tank = battle->AddUnit(0, kClassTank, 5, 15);
+    battle->GiveWeapon(tank, 0, gun, 0, 0);  // no rounds: it does not fire
+    battle->Unit(tank).speed = 30;
+    const int16_t enemy = battle->AddUnit(1, kClassTank, 30, 15);
+    gLosList[tank][enemy] = 1;
+    ComputerTurn(0);
+    if (reach < 25) {
+      EXPECT_GT(ByValue(gLoc[tank].x), 5) << "out of reach: the tank drives on";
+    } else {
+      EXPECT_EQ(ByValue(gLoc[tank].x), 5) << "within reach: the target holds it";
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// Guns and mortars move only where the rules let them: a self-propelled
+// gun that the enemy has seen, with the enemy near, gets away; hidden or
+// with the enemy far it stays; a towed gun moves only while another unit
+// shares its hex (an empty truck does not stay to pull it: it pulls back
+// from an enemy that near before the passes begin).
+TEST_F(ComputerTurnTest, GunsMoveOnlyWhenSpottedNearTheEnemyOrWithAnotherUnitOnTheirHex) {
+  struct Case {
+    const char* what;
+    uint8_t unitClass;
+    bool hidden;
+    int enemyColumn;
+    uint8_t companion;  // a unit of this class on the gun's hex; 0 none
+    bool moves;
+  };
+  const Case cases[] = {
+      {"SP gun seen, enemy 15 hexes off", 21, false, 20, 0, true},
+      {"SP gun hidden, enemy 15 hexes off", 21, true, 20, 0, false},
+      {"SP gun seen, enemy 35 hexes off", 21, false, 40, 0, false},
+      {"towed gun alone", 9, false, 20, 0, false},
+      {"towed gun with a truck on its hex", 9, false, 20, kClassTruck, false},
+      {"towed gun with infantry on its hex", 9, false, 20, kClassRifles, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(60, 30);
+    Prepare();
+    gScenario.turn = 14;
+    const int16_t gun = battle->AddUnit(0, c.unitClass, 5, 15);
+    battle->Unit(gun).speed = 30;
+    gLoc[gun].hidden = c.hidden ? 1 : 0;
+    if (c.companion) battle->AddUnit(0, c.companion, 5, 15);
+    battle->AddUnit(1, kClassRifles, c.enemyColumn, 15);
+    RebuildHexUnitCount(-1);
+    ComputerTurn(0);
+    EXPECT_EQ(gLoc[gun].x != 5 || gLoc[gun].y != 15, c.moves);
   }
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 using airtest::AirTest;
 using battletest::ByValue;
+using battletest::kClassHalftrack;
 using battletest::kClassRifles;
 using battletest::kClassTank;
 
@@ -368,21 +369,49 @@ TEST_F(AirStrikeTest, NearbyWeightCountsCombatUnitsByDistanceAndSide) {
   }
 }
 
+// Infantry riding a carrier is as near the target as its carrier: it counts
+// from the carrier's hex, as ranges to a passenger are measured.
+TEST_F(AirStrikeTest, NearbyWeightCountsPassengersAtTheirCarriersHex) {
+  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+  const int16_t target = battle->AddUnit(1, kClassRifles, 20, 20);
+  const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 21, 20);  // no combat unit itself
+  const int16_t rider = battle->AddUnit(0, kClassRifles, 21, 20);
+  battle->Board(carrier, rider);
+  const int16_t enemyCarrier = battle->AddUnit(1, kClassHalftrack, 23, 20);
+  const int16_t enemyRider = battle->AddUnit(1, kClassRifles, 23, 20);
+  battle->Board(enemyCarrier, enemyRider);
+  EXPECT_EQ(NearbyUnitWeight(a, target, 1), 3);
+  EXPECT_EQ(NearbyUnitWeight(a, target, 0), 3 + 2);
+}
+
 TEST_F(AirStrikeTest, ChooseAirTargetAvoidsEnemiesAmongItsOwnTroops) {
   // Two enemies at the same distance from the plotted hex: one among the
-  // aircraft's own infantry, one among its own kind.
-  const int16_t mixed = battle->AddUnit(1, kClassRifles, 16, 20);
-  const int16_t massed = battle->AddUnit(1, kClassRifles, 24, 20);
-  for (int y : {19, 21}) {
-    battle->AddUnit(0, kClassRifles, 16, y);
-    battle->AddUnit(1, kClassRifles, 24, y);
+  // aircraft's own infantry (on foot, or riding carriers that stand there),
+  // one among its own kind.
+  for (const bool aboard : {false, true}) {
+    SCOPED_TRACE(aboard ? "own infantry aboard carriers" : "own infantry on foot");
+    battle->Reset(airtest::kMapWidth, airtest::kMapHeight);
+    const int16_t mixed = battle->AddUnit(1, kClassRifles, 16, 20);
+    const int16_t massed = battle->AddUnit(1, kClassRifles, 24, 20);
+    for (int y : {19, 21}) {
+      battle->AddUnit(1, kClassRifles, 24, y);
+      if (!aboard) {
+        battle->AddUnit(0, kClassRifles, 16, y);
+        continue;
+      }
+      // The enemy beside the carriers has friends of its own as well.
+      battle->AddUnit(1, kClassRifles, 16, y + (y < 20 ? -1 : 1));
+      battle->AddUnit(1, kClassRifles, 24, y + (y < 20 ? -1 : 1));
+      const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 16, y);
+      battle->Board(carrier, battle->AddUnit(0, kClassRifles, 16, y));
+    }
+    const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
+    battle->Unit(a).experience = 150;
+    battle->Unit(a).spotter = 1;  // no random widening of the search
+    ChooseAirTarget(a);
+    EXPECT_EQ(ByValue(gUnit[a].targetX), ByValue(gLoc[massed].x));
+    EXPECT_NE(ByValue(gUnit[a].targetX), ByValue(gLoc[mixed].x));
   }
-  const int16_t a = Aircraft(0, kFighterBomber, 20, 20);
-  battle->Unit(a).experience = 150;
-  battle->Unit(a).spotter = 1;  // no random widening of the search
-  ChooseAirTarget(a);
-  EXPECT_EQ(ByValue(gUnit[a].targetX), ByValue(gLoc[massed].x));
-  EXPECT_NE(ByValue(gUnit[a].targetX), ByValue(gLoc[mixed].x));
 }
 
 TEST_F(AirStrikeTest, ZonesOutsideTheirRangeAreReset) {

@@ -507,6 +507,21 @@ TEST_F(FireTest, ALongMissileFlightDuringAPassRefreshesTheLauncherWithoutGuidedR
   (void)watcher;
 }
 
+// The refresh of a long missile flight excludes guided-missile answers
+// while it runs (see the test above) and then puts back the exclusion it
+// found: one that an enclosing refresh had set stays in force for the rest
+// of that refresh.
+TEST_F(FireTest, ALongMissileFlightRefreshPutsBackTheExclusionItFound) {
+  const int16_t launcher = battle->AddUnit(0, kClassTank, 5, 10);
+  battle->AddUnit(1, kClassTank, 8, 10);
+  for (const uint8_t found : {uint8_t{0}, uint8_t{1}}) {
+    gNoAtgmReaction = found;
+    RefreshDuringLongMissileFlight(launcher);
+    EXPECT_EQ(gNoAtgmReaction, found);
+  }
+  gNoAtgmReaction = 0;
+}
+
 TEST_F(FireTest, NameContainsIgnoresCase) {
   struct Case {
     const char* name;

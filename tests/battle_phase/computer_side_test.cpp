@@ -142,6 +142,47 @@ TEST_F(ComputerSideTest, PairingOnlyForAnAttackingComputerSide) {
   gGameMode = 2;
 }
 
+// Partners name each other: a unit that gives up its partner, or is given
+// up, leaves no link behind on the other.
+TEST_F(ComputerSideTest, PartnerLinksStayMutual) {
+  struct Case {
+    const char* what;
+    bool carrierLoads;    // the partner carrier takes other infantry aboard
+    bool carrierPinned;   // the partner carrier is shaken
+  } cases[] = {
+      {"the carrier takes other infantry aboard", true, false},
+      {"the carrier is pinned and a second one is free", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    gGameMode = 0;
+    gScenario.mission[0] = 0;
+    battle->AddUnit(1, kClassTank, 20, 20);  // partner word 0 reads as none: keep unit 0 out
+    const int16_t rifles = battle->AddUnit(0, kClassRifles, 5, 5);
+    const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 6, 5);
+    const int16_t spare = battle->AddUnit(0, kClassHalftrack, 9, 5);
+    const int16_t rider = battle->AddUnit(0, kClassRifles, 6, 5);
+    for (int16_t u : {rifles, carrier, spare, rider}) gUnit[u].carrierPartner = -1;
+    gUnit[rifles].carrierPartner = carrier;
+    gUnit[carrier].carrierPartner = rifles;
+    if (c.carrierLoads) battle->Board(carrier, rider);
+    if (c.carrierPinned) {
+      gUnit[carrier].suppression = 10;
+      gUnit[carrier].status = STATUS_PINNED;
+    }
+    for (int call = 0; call < 2; ++call) {
+      PairInfantryWithCarriers(0);
+      for (int u = 0; u < gUnitCount; ++u) {
+        const int16_t p = gUnit[u].carrierPartner;
+        if (p <= 0) continue;
+        EXPECT_EQ(ByValue(gUnit[p].carrierPartner), u) << "unit " << u << " names " << p << ", call " << call;
+      }
+    }
+  }
+  gGameMode = 2;
+}
+
 TEST_F(ComputerSideTest, SweepDrownsUnitsInDeepWaterAndDisablesStrayMinelets) {
   struct Case {
     const char* what;

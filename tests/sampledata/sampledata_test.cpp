@@ -363,6 +363,10 @@ TEST(SampleData, StreamMouthFilesHoldAMouthForEveryStreamPiece) {
   }
 }
 
+// The order-of-battle entry and class of a crew that left its vehicle.
+constexpr int kCrewEntry = 249;
+constexpr uint8_t kCrewClass = 54;
+
 TEST(SampleData, OrderOfBattleFilesAreConsistent) {
   const std::string settings = (GameData() / "VOSKGAME.INI").string();
   std::set<int> nations;
@@ -375,10 +379,12 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
     ASSERT_TRUE(ReadOobFile((GameData() / "oobs" / OobFileName(nation)).string(), &data, &error, nation)) << error;
     std::set<int> classes;
     int units = 0;
+    int lastUnit = 0;
     for (int u = 1; u < kOobUnitEntries; ++u) {
       const OobUnitRecord& r = data.units[u];
       if (r.name[0] == 0) continue;
       ++units;
+      lastUnit = u;
       classes.insert(r.unitClass);
       EXPECT_EQ(r.nation, nation);
       EXPECT_LE(r.firstYear, r.lastYear) << r.name;
@@ -430,8 +436,18 @@ TEST(SampleData, OrderOfBattleFilesAreConsistent) {
     char text[32];
     std::snprintf(text, sizeof text, "ft%03d%03d.txt", nation, 1);
     EXPECT_TRUE(fs::exists(GameData() / "text" / text)) << text;
-    std::snprintf(text, sizeof text, "et%03d%03d.txt", nation, units);
+    std::snprintf(text, sizeof text, "et%03d%03d.txt", nation, lastUnit);
     EXPECT_TRUE(fs::exists(GameData() / "text" / text)) << text;
+    // A crew that bails out of its vehicle becomes a unit of the nation's
+    // crew entry: a named foot unit of the crew class that can walk.
+    const OobUnitRecord& crew = data.units[kCrewEntry];
+    EXPECT_NE(crew.name[0], 0) << "nation " << nation << " has a crew entry";
+    EXPECT_EQ(crew.unitClass, kCrewClass);
+    EXPECT_GT(crew.speed, 0);
+    EXPECT_EQ(crew.moveClass, 0);
+    EXPECT_NE(crew.weapons[0], 0);
+    EXPECT_LE(crew.firstYear, 46);
+    EXPECT_GE(crew.lastYear, 120);
 
     // The computer's pick lists: one list per period, naming formations of
     // this file that serve throughout the period.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "world/battle_state.h"
 #include "world/map_data.h"
 #include "tests/save/save_fixture.h"
 #include "tests/support/screen_harness.h"
@@ -409,6 +410,26 @@ TEST_F(ContainerTest, AScenarioLoadStartsTheBattleAfresh) {
   EXPECT_EQ(gScenario.turn, 0);
   EXPECT_EQ(gScenario.deployMark, 0);
   EXPECT_EQ(gFormCon[5], 0);
+}
+
+// The computer's focus hex is not saved: a battle that is loaded chooses it
+// afresh on its own map instead of keeping the one of the battle before.
+TEST_F(ContainerTest, ALoadedBattleHasNoFocusHexYet) {
+  for (int kind : {SAVE_GAME, SAVE_SCENARIO, SAVE_CAMPAIGN_BATTLE}) {
+    SCOPED_TRACE(kind);
+    FillTables(4);
+    gScenario.turn = 6;
+    ASSERT_TRUE(SaveContainer(kind, 2, 0, nullptr)) << gContainerError;
+    for (int side = 0; side < 2; ++side) {
+      gFocusX[side] = static_cast<int16_t>(30 + side);
+      gFocusY[side] = static_cast<int16_t>(40 + side);
+    }
+    ASSERT_TRUE(LoadContainer(kind, 2, 0, nullptr)) << gContainerError;
+    for (int side = 0; side < 2; ++side) {
+      EXPECT_EQ(gFocusX[side], -1) << "side " << side;
+      EXPECT_EQ(gFocusY[side], -1) << "side " << side;
+    }
+  }
 }
 
 TEST_F(ContainerTest, TurnFilesAreScrambledOnDiskAndLoadBack) {

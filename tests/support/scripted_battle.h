@@ -48,7 +48,7 @@ using ActionCheck = std::function<void(const char* action)>;
 
 // A generated summer farmland map of the size from the seed (no river
 // prompt, no wide river, beach or railway), in the battle's year.
-inline void GenerateFarmlandMap(int width, int height, uint32_t seed) {
+inline void GenerateFarmlandMap(int width, int height, uint32_t seed, uint8_t year = kYear) {
   gMaxX = width;
   gMaxY = height;
   gEditorMode = 0;
@@ -62,7 +62,7 @@ inline void GenerateFarmlandMap(int width, int height, uint32_t seed) {
   gScenario.season = 1;
   gScenario.groundType = 2;
   gScenario.month = 6;
-  gScenario.year = kYear;
+  gScenario.year = year;
   gRailwayChance = 0;
   RandomSeed(seed);
   RegenerateLocationMap(0);

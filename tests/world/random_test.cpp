@@ -107,6 +107,20 @@ TEST(RandomTest, PointDistanceRoundsToNearest) {
                {-10, 0, 10, 0, 20}, {0, 0, 300, 400, 500}, {0, 0, 1000, 1000, 1414}};
   for (const Case& c : cases)
     EXPECT_EQ(PointDistance(c.x1, c.y1, c.x2, c.y2), c.d) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+  // Every distance across the largest map against the root found by
+  // counting up: the nearest whole number, a half rounded down.
+  for (int dx = 0; dx < 200; ++dx)
+    for (int dy = 0; dy < 200; ++dy) {
+      const int s = dx * dx + dy * dy;
+      int r = 0;
+      while ((r + 1) * (r + 1) <= s) ++r;
+      const int want = r * r + r < s ? r + 1 : r;
+      ASSERT_EQ(PointDistance(0, 0, static_cast<int16_t>(dx), static_cast<int16_t>(dy)), want) << dx << "," << dy;
+      // The rounded root of s lies below k (k at least 1) exactly when s is
+      // at most k * k - k.
+      if (want >= 1) ASSERT_GT(s, want * want - want);
+      ASSERT_LE(s, (want + 1) * (want + 1) - (want + 1));
+    }
 }
 
 class WaitTest : public ::testing::Test {

@@ -225,6 +225,11 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
         return true;
     }
     const int nh = h + step;
+    // A hex's key is fixed when the search first reaches it: what it costs
+    // to enter does not depend on the side it is entered from, and the
+    // nodes are taken highest key first, so a later step into it brings no
+    // more. Only a hex not reached yet (-1) can be queued.
+    if (pathCost[nh] >= 0) return true;
     uint16_t entry = entries[nh];
     if (__builtin_expect(entry == kUnknown, 0)) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
     // The crowding counts where the entry says so; points are never below
@@ -234,8 +239,8 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
     if (__builtin_expect((entry & kCrowdedEntry) != 0, 1)) cost = (entry & ~kCrowdedEntry) + crowding[counts[nh]];
     if (!kBorderByCost && cost > kImpassable) cost = kImpassable;
     const int key = nodeKey - cost;
-    // Most neighbours are already reached as well: the likely way out.
-    if (__builtin_expect(key <= pathCost[nh], 1) || (!kBorderByCost && key > INT16_MAX)) return true;
+    // Not reached: -1 (a key below 0 is out of the budget).
+    if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
     if (open.Count() > kOpenListSize - 1) return false;
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);

@@ -119,14 +119,14 @@ namespace {
 
 // What ./run does with no display, through the same script: a fresh folder
 // written from the sample data, the sample input script, the same
-// arguments. The time-out turns a hang (a screen waiting for input the
+// arguments but for the frames. The time-out turns a hang (a screen waiting for input the
 // script never gives, a wait that spins) into a failure.
-RunResult PlayHeadlessBattle(const fs::path& folder, bool frames) {
+RunResult PlayHeadlessBattle(const fs::path& folder) {
   const fs::path script = testenv::SourceDir() / "scripts" / "headless_battle";
   const fs::path log = folder.string() + ".log";
   const std::string command = "timeout 240 '" + script.string() + "' '" +
-                              testenv::BinaryDir().string() + "' '" + folder.string() + "'" +
-                              (frames ? "" : " --no-frames") + " > '" + log.string() + "' 2>&1";
+                              testenv::BinaryDir().string() + "' '" + folder.string() +
+                              "' --no-frames > '" + log.string() + "' 2>&1";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -145,12 +145,13 @@ std::string ResultLines(const std::string& output) {
 }
 
 TEST(HeadlessBattle, PlaysTheSampleBattleToItsEndAndTheSameEveryTime) {
+  // Without frames: writing some 3,300 pictures would be most of the cost,
+  // and HeadlessRun's tests already check the frames a headless run writes.
   testenv::TempDir dir;
-  const RunResult first = PlayHeadlessBattle(dir.path() / "run", true);
+  const RunResult first = PlayHeadlessBattle(dir.path() / "run");
   ASSERT_EQ(first.exitCode, 0) << first.output;
   const std::string lines = ResultLines(first.output);
   ASSERT_FALSE(lines.empty()) << first.output;
-  EXPECT_TRUE(fs::exists(dir.path() / "run" / "frames" / "frame00000.png"));
   // The run's folder keeps the battle's own preferences; nothing toggled
   // them on the way.
   EXPECT_NE(testenv::FileContents(dir.path() / "run" / "game data" / "Game Preferences.ini")
@@ -158,7 +159,7 @@ TEST(HeadlessBattle, PlaysTheSampleBattleToItsEndAndTheSameEveryTime) {
             std::string::npos);
 
   // A second run in the same folder plays the same battle.
-  const RunResult second = PlayHeadlessBattle(dir.path() / "run", false);
+  const RunResult second = PlayHeadlessBattle(dir.path() / "run");
   ASSERT_EQ(second.exitCode, 0) << second.output;
   EXPECT_EQ(ResultLines(second.output), lines);
 }

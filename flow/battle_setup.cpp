@@ -355,14 +355,8 @@ void AddSetupPlayerFlags(Menu* menu, int player) {
 }
 
 bool SetupSidesCanBuy() {
-  std::string why;
-  for (int side = 0; side < 2; ++side) {
-    const std::string reason = NothingToBuy(gScenario.nation[side]);
-    if (!reason.empty()) why += "Player " + std::to_string(side + 1) + ": " + reason + "\n";
-  }
-  if (why.empty()) return true;
-  ShowSetupNotice(why + "Choose another nation or date: that side could buy nothing.");
-  return false;
+  const int nations[2] = {gScenario.nation[0], gScenario.nation[1]};
+  return PlayersCanBuy(nations, "Choose another nation or date: that side could buy nothing.");
 }
 
 void SetSetupMissions(int setting) {

@@ -255,14 +255,9 @@ class CampaignSetup {
   // Every player's nation must have something to buy at the start date:
   // a battle against a nation with nothing would be fought against no one.
   bool NationsCanBuy() const {
-    std::string why;
-    for (int p = 0; p < 4; ++p) {
-      const std::string reason = NothingToBuy(gCampaignSetupNations[p]);
-      if (!reason.empty()) why += "Player " + std::to_string(p + 1) + ": " + reason + "\n";
-    }
-    if (why.empty()) return true;
-    ShowSetupNotice(why + "Choose another nation or date.");
-    return false;
+    const int nations[4] = {gCampaignSetupNations[0], gCampaignSetupNations[1], gCampaignSetupNations[2],
+                            gCampaignSetupNations[3]};
+    return PlayersCanBuy(nations, "Choose another nation or date.");
   }
 
   Menu menu_;

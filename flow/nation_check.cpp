@@ -3,6 +3,7 @@
 #include <cstring>
 #include <span>
 
+#include "flow/campaign_form.h"
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
 #include "runtime/data_paths.h"
@@ -14,11 +15,6 @@
 #include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
-
-namespace {
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-}  // namespace
 
 bool HasOobFile(int nation) {
   if (nation < 1 || nation > 99) return false;
@@ -44,14 +40,21 @@ std::string NothingToBuy(int nation) {
       any = InDateWindow(b(kOobFormationFromMonth), b(kOobFormationFromYear), b(kOobFormationToMonth),
                          b(kOobFormationToYear));
     }
-    if (!any) {
-      const int month = gScenario.month >= 1 && gScenario.month <= 12 ? gScenario.month : 1;
-      why = name + " has no forces in service in " + kMonthNames[month - 1] + " " +
-            std::to_string(1900 + gScenario.year) + ".";
-    }
+    if (!any) why = name + " has no forces in service in " + CampaignDateText(gScenario.month, gScenario.year) + ".";
   }
   if (held >= 0 && held != gOobBufferNation) LoadOobFile(held);
   return why;
+}
+
+bool PlayersCanBuy(std::span<const int> nations, const char* advice) {
+  std::string why;
+  for (size_t p = 0; p < nations.size(); ++p) {
+    const std::string reason = NothingToBuy(nations[p]);
+    if (!reason.empty()) why += "Player " + std::to_string(p + 1) + ": " + reason + "\n";
+  }
+  if (why.empty()) return true;
+  ShowSetupNotice(why + advice);
+  return false;
 }
 
 void ShowSetupNotice(const std::string& text) {

@@ -321,19 +321,6 @@ int16_t WaitForSetupButton() {
   return WaitShowingHelp();
 }
 
-int16_t WaitShowingHelp() {
-  for (;;) {
-    SalServeMessages();
-    const int16_t id = PollButtons(1);
-    // A frame shown after the choice would let input in that the redraw
-    // which follows the choice forgets.
-    if (id != -1) return id;
-    ShowHoverInfo(0, 0);
-    PresentScreen();
-    SalSleep(5);
-  }
-}
-
 void AddSetupFlagGrid(Menu* menu) { AddCompactFlagGrid(menu, kSetupFlagsTop); }
 
 void AddSetupPlayerFlags(Menu* menu, int player) {

@@ -39,8 +39,6 @@ void DrawSetupBackground(int* dx, int* dy);
 // The set-up screens' wait for a button: the help text of the button under
 // the mouse is shown on the line at the foot of the screen meanwhile.
 int16_t WaitForSetupButton();
-// The same wait with the hover line where the title bar pane already is.
-int16_t WaitShowingHelp();
 void AddSetupFlagGrid(Menu* menu);
 void AddSetupPlayerFlags(Menu* menu, int player);
 void AddSetupMissionButtons(Menu* menu, int setting);

@@ -115,13 +115,7 @@ void DrawList(Menu* menu, int* selection) {
 
 // Waits for a button, serving the window meanwhile.
 int16_t PollForButton() {
-  int16_t id;
-  while ((id = PollButtons(1)) == -1) {
-    SalServeMessages();
-    ShowHoverInfo(0, 0);
-    PresentScreen();
-    SalSleep(5);
-  }
+  const int16_t id = WaitShowingHelp();
   ResetMouseButtons();
   return id;
 }

@@ -20,6 +20,7 @@
 #include "runtime/settings.h"
 #include "save/pbem_registry.h"
 #include "screens/armour_panels.h"
+#include "screens/hover_help.h"
 #include "screens/slot_screens.h"
 #include "screens/standard_buttons.h"
 #include "ui/kept_layout.h"

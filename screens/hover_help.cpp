@@ -10,6 +10,7 @@
 #include "battle/weapon_choice.h"
 #include "screens/armour_panels.h"
 #include "screens/encyclopaedia_pages.h"
+#include "platform/sal.h"
 #include "runtime/resources.h"
 #include "runtime/data_paths.h"
 #include "world/map_objects.h"
@@ -233,4 +234,15 @@ int16_t ShowHoverInfo(int16_t background, int overMap) {
   return keptBackground;
 }
 
-
+int16_t WaitShowingHelp() {
+  for (;;) {
+    SalServeMessages();
+    const int16_t id = PollButtons(1);
+    // A frame shown after the choice would let input in that the redraw
+    // which follows the choice forgets.
+    if (id != -1) return id;
+    ShowHoverInfo(0, 0);
+    PresentScreen();
+    SalSleep(5);
+  }
+}

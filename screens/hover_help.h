@@ -38,3 +38,7 @@ int16_t ShowHoverInfo(int16_t background, int overMap);  // returns the backgrou
 // The next ShowHoverInfo writes the line again although the mouse has not
 // moved: the map under it has changed.
 void RefreshHoverLine();
+
+// Waits for a button of the active menus, serving the window and showing the
+// help of the button under the mouse on the hover line meanwhile; the id.
+int16_t WaitShowingHelp();

@@ -222,6 +222,24 @@ class FlowTest : public ::testing::Test {
     }
     if (!plan_.empty()) Screen().ThenCall([this] { PlanFrame(); });
   }
+  // The title's list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS:
+  // once the title is up it is pressed until the wanted one shows, then that
+  // one is clicked.
+  FlowTest& ShowTitleList(int16_t wanted) {
+    static constexpr int16_t kLists[3] = {200, 8, 9};  // saved games, turn files, tournaments
+    WaitFor(999);                                // the title's EXIT
+    Until([this, wanted] {
+      if (gClickPending) return false;
+      if (ButtonShown(wanted)) return true;
+      for (const int16_t id : kLists)
+        if (ButtonShown(id)) {
+          Screen().ClickButton(id);
+          break;
+        }
+      return false;
+    });
+    return Click(wanted);
+  }
   // The older form: wait for the button, feeding Escape, then click it.
   void ClickWhenShown(int16_t id) {
     Click(id, true);

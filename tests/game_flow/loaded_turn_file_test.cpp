@@ -22,7 +22,6 @@ namespace {
 
 enum : int16_t {
   kScenarios = 201,
-  kSavedGames = 200,
   kPbemGames = 8,
   kTournaments = 9,
   kFirstListSlot = 500,
@@ -59,25 +58,10 @@ class LoadedTurnFileTest : public FlowTest {
     ResetSideUnits(0);
     ResetSideUnits(1);
   }
-  // The title's list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS.
-  void ShowList(int16_t wanted) {
-    WaitFor(kExit);
-    Until([this, wanted] {
-      if (gClickPending) return false;
-      if (ButtonShown(wanted)) return true;
-      for (int16_t id : {kSavedGames, kPbemGames, kTournaments})
-        if (ButtonShown(id)) {
-          Screen().ClickButton(id);
-          break;
-        }
-      return false;
-    });
-    Click(wanted);
-  }
   // Player 2 opens the turn file of the slot and hands it back: whatever
   // he is asked, he answers (the tournament's initial password first).
   void Player2Plays(int turnSlot) {
-    ShowList(kPbemGames);
+    ShowTitleList(kPbemGames);
     Click(static_cast<int16_t>(kFirstListSlot + turnSlot)).Click(kStart);
     Until([this] {
       if (Screen().PrintedContains("Security -")) refused_ = true;
@@ -133,7 +117,7 @@ TEST_F(LoadedTurnFileTest, AScenarioForTwoPlayersGoesToTheTurnFileSlotPlayerOneP
 TEST_F(LoadedTurnFileTest, ATournamentGoesToTheTurnFileSlotPlayerOnePicksNotItsOwnNumber) {
   CreateSecurityFile();
   StoreBattle(SAVE_TOURNAMENT, 3);
-  ShowList(kTournaments);
+  ShowTitleList(kTournaments);
   Click(kFirstListSlot + 3).Click(kStart);
   WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
   WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 2).Press(13);

@@ -23,9 +23,7 @@ namespace {
 
 enum : int16_t {
   kBattle = 4,
-  kSavedGames = 200,
   kPbemGames = 8,
-  kTournaments = 9,
   kFirstListSlot = 500,
   kStart = 101,
   kExit = 999,
@@ -47,16 +45,7 @@ class TurnFileGameTest : public FlowTest {
  protected:
   // Opens the turn-file list and starts its first slot.
   void LoadTurnFile(int16_t listSlot = kFirstListSlot) {
-    WaitFor(kExit);
-    // The list button cycles SAVED GAMES, PBEM GAMES, TOURNAMENTS.
-    Until([this] {
-      if (gClickPending) return false;
-      if (ButtonShown(kPbemGames)) return true;
-      if (ButtonShown(kSavedGames)) Screen().ClickButton(kSavedGames);
-      else if (ButtonShown(kTournaments)) Screen().ClickButton(kTournaments);
-      return false;
-    });
-    Click(kPbemGames).Click(listSlot).Click(kStart);
+    ShowTitleList(kPbemGames).Click(listSlot).Click(kStart);
   }
 };
 

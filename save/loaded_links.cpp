@@ -120,8 +120,6 @@ bool CheckLeader(const LeaderRecord& l, int n, char* why, size_t size) {
 
 bool CheckRecords(const LoadedTables& t, char* why, size_t size);
 
-bool InMapTables(int x, int y) { return x >= 0 && x < kMapColumns && y >= 0 && y < kMapRows; }
-
 // A way point is empty (-1) or a hex of the map tables.
 bool CheckWayPoints(const int16_t (*way)[kWayPointsPerFormation][2], char* why, size_t size) {
   for (int f = 0; f < kMaxFormations; ++f)
@@ -138,7 +136,7 @@ bool CheckPriorityHexes(const PriorityPoint (*points)[kPriorityPoints], char* wh
     for (int k = 0; k < kPriorityPoints; ++k) {
       const PriorityPoint& p = points[side][k];
       const int x = p.x, y = p.y;
-      if (p.used && !InMapTables(x, y))
+      if (p.used && !InMapStorage(x, y))
         return Bad(why, size, "side %d: priority hex %d at %d,%d lies outside the map", side, k, x, y);
     }
   return true;

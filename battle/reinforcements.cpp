@@ -36,7 +36,7 @@ void ForEachPassenger(int16_t unit, Visit visit) {
 // off the map when its hex was noted) comes in on its home edge instead of
 // vanishing off every map.
 void UseHomeEdgeWhenOffTheMap(UnitRecord& u) {
-  if (!ArrivalHexOnMap(u.arrivalX, u.arrivalY)) HomeEdgeHex(u.side, &u.arrivalX, &u.arrivalY);
+  if (!InMapInUse(u.arrivalX, u.arrivalY)) HomeEdgeHex(u.side, &u.arrivalX, &u.arrivalY);
 }
 
 void ReleaseFormation(uint16_t formation) {
@@ -121,8 +121,6 @@ void ArriveReinforcements(int side) {
   }
   UpdateUnitFlagMarkers();
 }
-
-bool ArrivalHexOnMap(int x, int y) { return x >= 0 && x < gMaxX && y >= 0 && y < gMaxY; }
 
 void HomeEdgeHex(int side, uint8_t* x, uint8_t* y) {
   const int column = gScenario.homeEdge[side & 1] == 1 ? gMaxX - 2 : 1;

@@ -21,8 +21,6 @@ void ArriveReinforcements(int side);
 // auxiliaries off the map, fixed auxiliaries on their stored hex, seen by
 // the other side when shown is 1.
 void PlaceAuxiliaryUnits(uint8_t shown);
-// A stored arrival hex inside the map.
-bool ArrivalHexOnMap(int x, int y);
 // The hex a unit of the side takes when it has none of its own on the map:
 // the middle of its home edge.
 void HomeEdgeHex(int side, uint8_t* x, uint8_t* y);

@@ -4,6 +4,7 @@
 #include "ui/panes.h"
 #include "ui/text.h"
 #include "ui/waits.h"
+#include "world/map_data.h"
 #include "world/map_objects.h"
 #include "world/units.h"
 
@@ -23,7 +24,7 @@ uint8_t LowByte(int16_t v) { return static_cast<uint8_t>(v & 0xFF); }
 bool NoteStoredHex(int16_t unit) {
   UnitRecord& u = gUnit[unit];
   const int x = gLoc[unit].x, y = gLoc[unit].y;
-  if (ArrivalHexOnMap(x, y)) {
+  if (InMapInUse(x, y)) {
     u.arrivalX = LowByte(gLoc[unit].x);
     u.arrivalY = LowByte(gLoc[unit].y);
     return true;

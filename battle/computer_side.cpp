@@ -82,20 +82,15 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   if (enemy) *enemy = -1;
   if (!IsUnitRef(unit)) return 999;
   const int other = 1 - gUnit[unit].side;
-  // UnitRange to each enemy, with the unit's own hex looked up once: a unit
-  // riding a carrier is where its outermost carrier is, and two units
-  // nowhere on the map are 100 apart.
-  const MapObject& from = gLoc[RangePlace(unit)];
-  const int16_t fx = from.x, fy = from.y;
-  const bool fromNowhere = fx == -1 && fy == -1;
+  // UnitRange to each enemy, with the unit's own place looked up once.
+  const MapObject from = gLoc[RangePlace(unit)];
   int best = 999;
   const int limit = UnitLoopBound();
   for (int16_t i = 0; i < limit; ++i) {
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (visibleOnly && gLoc[i].hidden) continue;
-    const MapObject& at = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
-    const int d = fromNowhere && at.x == -1 && at.y == -1 ? 100 : HexDistance(fx, fy, at.x, at.y);
+    const int d = PlacesRange(from, gLoc[r.carriedBy >= 0 ? RangePlace(i) : i]);
     if (d < best) {
       best = d;
       if (enemy) *enemy = i;

@@ -336,12 +336,7 @@ int RangePlace(int unit) {
 
 int UnitRange(int a, int b) {
   if (!IsUnitRef(a) || !IsUnitRef(b)) return 0;
-  a = RangePlace(a);
-  b = RangePlace(b);
-  const MapObject& oa = gLoc[a];
-  const MapObject& ob = gLoc[b];
-  if (oa.x == -1 && oa.y == -1 && ob.x == -1 && ob.y == -1) return 100;
-  return HexRange(oa.x, oa.y, ob.x, ob.y);
+  return PlacesRange(gLoc[RangePlace(a)], gLoc[RangePlace(b)]);
 }
 
 int HexRange(int x1, int y1, int x2, int y2) {

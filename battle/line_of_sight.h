@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "save/save_blocks.h"  // gLosList[spotter][seen], saved with every game
+#include "world/hexgeom.h"
+#include "world/map_objects.h"
 
 enum SpottingMode : int {
   SPOT_MOVED = 1,    // who sees the unit (reaction and return fire), then what it sees
@@ -34,6 +36,11 @@ int LosRange(int spotter, int target, int y = 0);
 // Hex distance of two units, each at its carrier's hex when carried; 100
 // when both are off the map, 0 for an index of 1000 or more.
 int UnitRange(int a, int b);
+// The same measure between the map places of two such units.
+inline int PlacesRange(const MapObject& a, const MapObject& b) {
+  if (a.x == -1 && a.y == -1 && b.x == -1 && b.y == -1) return 100;
+  return HexDistance(a.x, a.y, b.x, b.y);
+}
 // The unit whose map position UnitRange measures from for a unit: its
 // outermost carrier while it rides one, else the unit itself.
 int RangePlace(int unit);

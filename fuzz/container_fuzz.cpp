@@ -79,7 +79,7 @@ void RemoveObject(int16_t n) {
 }
 void PrintAt(int, int, const char*, ...) {}
 void PresentScreen() {}
-void WaitForInput() {}
+void WaitForInput(const char*) {}
 void VfxWipePane(const VfxPane*, int) {}
 void CopyPbemBlockToSecurity(int) {}
 

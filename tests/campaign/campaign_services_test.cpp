@@ -132,10 +132,13 @@ TEST_F(CampaignServices, TheEnemyIsBoughtForTheBattleNotForTheCore) {
   }
   EXPECT_GT(enemyUnits, 0);
   for (int f = 0; f < kMaxFormations; ++f)
-    if (gForm[f].inUse && gForm[f].side == 1) EXPECT_NE(gForm[f].core, 1) << "formation " << f;
+    if (gForm[f].inUse && gForm[f].side == 1) {
+      EXPECT_NE(gForm[f].core, 1) << "formation " << f;
+    }
   for (int u = 0; u < UnitLoopBound(); ++u)
-    if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member == 0 && gUnit[u].formation == gUnit[0].formation)
+    if (gUnit[u].inUse && gUnit[u].side == 0 && gUnit[u].member == 0 && gUnit[u].formation == gUnit[0].formation) {
       EXPECT_EQ(gUnit[u].coreUnit, 1) << "the player's core stays core";
+    }
 }
 
 // The BATTLE POINTS preference is an unsigned word: above 32767 it still

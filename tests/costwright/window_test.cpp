@@ -404,11 +404,14 @@ TEST_F(CostWindow, GridValuesAreShownWholeAndTheCommentIsLatin1) {
         ASSERT_LE(metrics.horizontalAdvance(text) + margins, view->columnWidth(c))
             << "column " << c << " row " << r << ": " << text.toStdString();
       }
-      if (!view->horizontalHeader()->isHidden())
+      if (!view->horizontalHeader()->isHidden()) {
         EXPECT_LE(view->horizontalHeader()->sectionSizeHint(c), view->columnWidth(c)) << "header " << c;
+      }
     }
     // The weapon values carry up to 15 digits: the check saw long texts.
-    if (std::string(name) == "StringGridWpns") EXPECT_GE(longest, 15);
+    if (std::string(name) == "StringGridWpns") {
+      EXPECT_GE(longest, 15);
+    }
   }
 }
 

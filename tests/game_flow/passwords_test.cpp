@@ -119,12 +119,12 @@ TEST_F(TurnFileTest, ThePlayerControlScreenSeedsTheDrawsFromTheClock) {
   RandomSeed(7);
   RandomBelow(93);  // the screen's two portrait rows
   RandomBelow(92);
-  const int unseeded[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  const int unseeded[3] = {RandomBelow(30000), RandomBelow(30000), RandomBelow(30000)};
   RandomSeed(7);
   Click(199);
   RunPlan();
   SetPlayerControlScreen(-1);
-  const int drawn[3] = {RandomBelow(1000000), RandomBelow(1000000), RandomBelow(1000000)};
+  const int drawn[3] = {RandomBelow(30000), RandomBelow(30000), RandomBelow(30000)};
   EXPECT_FALSE(std::equal(drawn, drawn + 3, unseeded));
 }
 

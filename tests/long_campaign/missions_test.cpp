@@ -170,7 +170,9 @@ TEST(ResetCampaignPresets, ClearsThePresetsAndTheFirst30BytesOfTheLocationName) 
   EXPECT_EQ(gRandomRiver, 0);
   EXPECT_EQ(gPresetWideRiver, 1) << "not a preset this routine clears";
   for (int i = 0; i < 30; ++i) EXPECT_EQ(gLocationNameOverride[i], 0) << i;
-  if (sizeof gLocationNameOverride > 30) EXPECT_EQ(gLocationNameOverride[30], 'x');
+  if (sizeof gLocationNameOverride > 30) {
+    EXPECT_EQ(gLocationNameOverride[30], 'x');
+  }
   gPresetWideRiver = 0;
   std::memset(gLocationNameOverride, 0, sizeof gLocationNameOverride);
 }

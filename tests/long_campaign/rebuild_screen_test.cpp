@@ -122,7 +122,9 @@ TEST_F(RebuildScreenTest, ABatteredFormationIsRebuiltRowByRowAndPaidForFromThePo
   ASSERT_EQ(tank.size(), 4u);
   ASSERT_GE(rifle.size(), 4u);
   for (int16_t u = 0; u < UnitLoopBound(); ++u)
-    if (gUnit[u].inUse) ASSERT_EQ(gUnit[u].coreUnit, 1) << "bought as the campaign core";
+    if (gUnit[u].inUse) {
+      ASSERT_EQ(gUnit[u].coreUnit, 1) << "bought as the campaign core";
+    }
 
   // The battle's marks: a damaged tank, a destroyed one with no crew left,
   // a scratched one, one untouched but out of EW shots and ammunition; a

@@ -219,8 +219,11 @@ TEST_F(ResumedLongCampaign, ABattleThatCostTheCommanderStillCountsBeforeTheCampa
   ASSERT_TRUE(LoadSavedGame(0, 0));
   // Resumed in the battle's last turn, side 0's HQ wrecked, no enemy left.
   int placed = 0;
-  for (int u = 0; u < UnitLoopBound(); ++u)
-    if (gUnit[u].inUse) battle_->Place(static_cast<int16_t>(u), 3 + (placed++ % 10), 4 + placed / 10);
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (!gUnit[u].inUse) continue;
+    battle_->Place(static_cast<int16_t>(u), 3 + placed % 10, 4 + placed / 10);
+    ++placed;
+  }
   const int16_t hq = FirstUnitOfSide(0);
   ASSERT_GE(hq, 0);
   gUnit[hq].status = STATUS_DESTROYED;

@@ -211,7 +211,8 @@ int DistanceTo(int unit, int e) {
 // dropping a target it lost and turning on an enemy in its own hex. Returns
 // the shots the first weapon has left.
 int16_t SweepPrepare(int u, int side) {
-  NearestEnemyDistance(u);
+  // The threat search leaves its threat in gThreatUnit; the nearest-enemy
+  // search would only clear it first, and its distance is not used here.
   CountSpottedEnemies(u);
   if (gUnit[u].suppression > 2) Rally(u, 0);
   if (gUnit[u].suppression > 2) Rally(u, 0);

@@ -124,6 +124,12 @@ uint16_t WorkOutEntry(int x, int y, int16_t unit) {
   return static_cast<uint16_t>(points | (parts.crowded ? kCrowdedEntry : 0));
 }
 
+// A table entry, worked out when the hex was not asked for before.
+uint16_t Entry(uint16_t* entries, int h, int16_t unit) {
+  if (__builtin_expect(entries[h] == kUnknown, 0)) entries[h] = WorkOutEntry(h / kMapRows, h % kMapRows, unit);
+  return entries[h];
+}
+
 // The open list of a search. Its order is that of a list kept sorted by key
 // with equal keys oldest first (InsertOpenNode's order): a queue per key,
 // filled at the back and taken from the front, the highest non-empty key
@@ -137,8 +143,11 @@ struct QueuedNode {
 uint32_t Place(int x, int y, int tag) {
   return static_cast<uint32_t>(HexIndex(x, y)) | static_cast<uint32_t>(tag) << 16;
 }
+// How far a failed search is carried on, past its own limit, to keep what
+// it found for the searches after it (KeptField below).
+constexpr int kKeptFieldTaken = 14000;
 // Every expansion queues at most six nodes.
-constexpr int kQueuedNodeCount = kPathMaxTaken * 6 + 1;
+constexpr int kQueuedNodeCount = kKeptFieldTaken * 6 + 1;
 QueuedNode gQueued[kQueuedNodeCount];
 int32_t gKeyHead[32768];
 int32_t gKeyTail[32768];
@@ -196,19 +205,32 @@ class OpenQueue {
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
+// The nodes a search took, in order, with their keys; and, while a failed
+// search is carried on, the hexes it reaches only then.
+struct TakenNodes {
+  std::vector<uint16_t> hex;
+  std::vector<int16_t> key;
+  std::vector<uint16_t> reachedLate;
+};
+
 // One search's expansion loop over a cost table: the costs the table holds
 // for the unit, with each hex's crowding added as gHexUnitCount stands.
-// Takes nodes until the goal, an empty list or the most nodes a search
-// takes; *taken counts them, or is -1 when the open list overflowed.
+// Takes nodes until the goal, an empty list or `limit` nodes; *taken counts
+// them, or is -1 when the open list overflowed. The list is left as the
+// loop left it.
 // kBorderByCost: the map fits the storage and no key can pay kImpassable,
 // so the border ring, which costs that, bounds the search by itself.
-template <bool kBorderByCost>
-bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goal, int* taken) {
+// kExtending: a failed search carried on for a kept field: no goal, no
+// bound on the open list, every node taken and every hex newly reached
+// noted in *record.
+template <bool kBorderByCost, bool kExtending = false>
+bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
+               TakenNodes* record) {
   // The list's state kept in the loop's own registers.
-  OpenQueue open = started;
+  OpenQueue open = queue;
   int16_t crowding[256];
-  const bool computerSide = ComputerPlaysSide(gUnit[unit].side);
-  for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(computerSide && n > 3 ? 4 * n + 6 : n);
+  const int side = gUnit[unit].side;
+  for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(CrowdingOfCount(n, side));
   const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
   const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
   int16_t* const pathCost = &gPathCost[0][0];
@@ -230,8 +252,7 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
     // nodes are taken highest key first, so a later step into it brings no
     // more. Only a hex not reached yet (-1) can be queued.
     if (pathCost[nh] >= 0) return true;
-    uint16_t entry = entries[nh];
-    if (__builtin_expect(entry == kUnknown, 0)) entry = entries[nh] = WorkOutEntry(nh / kMapRows, nh % kMapRows, unit);
+    const uint16_t entry = Entry(entries, nh, unit);
     // The crowding counts where the entry says so; points are never below
     // 0, and a sum past kImpassable is out of any key's reach like
     // kImpassable itself.
@@ -242,13 +263,18 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
     // Not reached: -1 (a key below 0 is out of the budget).
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
-    if (open.Count() > kOpenListSize - 1) return false;
+    if (kExtending) {
+      record->reachedLate.push_back(static_cast<uint16_t>(nh));
+    } else if (open.Count() > kOpenListSize - 1) {
+      return false;
+    }
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
     return true;
   };
 
   int n = 0;
-  while (open.Count() > 0 && n < kPathMaxTaken) {
+  bool reached = false;
+  while (open.Count() > 0 && n < limit) {
     int nodeKey = 0;
     const uint32_t place = open.Pop(&nodeKey);
     ++n;
@@ -256,9 +282,13 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
     if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
-    if (h == goal) {
-      *taken = n;
-      return true;
+    if (record) {
+      record->hex.push_back(static_cast<uint16_t>(h));
+      record->key.push_back(static_cast<int16_t>(nodeKey));
+    }
+    if (!kExtending && h == goal) {
+      reached = true;
+      break;
     }
     // The neighbours' hex indexes as steps from the hex's own, in the
     // directions' order, worked out by the row's parity without a branch on
@@ -269,18 +299,174 @@ bool RunSearch(const OpenQueue& started, CostTable& table, int16_t unit, int goa
                       relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
                       relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
     if (!fits) {
-      *taken = -1;
-      return false;
+      n = -1;
+      break;
     }
   }
+  queue = open;
   *taken = n;
+  return reached;
+}
+
+// --- Failed searches kept for the searches after them ---
+//
+// Most of the computer's searches fail: their goal is further than the
+// nodes a search may take reach. A failed search, carried on a little past
+// its limit, gives every hex it took an exact cost from its start. Later in
+// the same turn a search from that start or a neighbouring one, for a unit
+// that pays alike, can often be shown to fail without running it: if more
+// hexes than a search may take are surely cheaper to reach than the goal,
+// the goal cannot be among the nodes taken. "Surely" allows for every
+// change of crowding since (each path's cost moves by at most the sum of
+// the changes) and for the step between the two starts. Where the proof
+// does not hold, the search runs as ever; it only ever answers -1, which
+// is what the search would have answered.
+struct KeptField {
+  CostProfile profile{};
+  uint32_t layers = 0;
+  int16_t budget = 0;
+  int start = 0;
+  // The costs of the hexes taken, in the order taken (ascending), and each
+  // hex's own (-1 not taken).
+  std::vector<int16_t> cost;
+  std::vector<int16_t> costOf = std::vector<int16_t>(kHexCount, -1);
+  // What every hex not taken costs at least.
+  int32_t floor = 0;
+  std::vector<uint8_t> counts;  // gHexUnitCount as the search saw it
+  uint32_t lastUsed = 0;
+};
+constexpr size_t kMostKeptFields = 64;
+std::vector<KeptField> gKeptFields;
+uint32_t gKeptFieldUse = 0;
+
+// A table entry, worked out when the hex was not asked for before.
+
+
+// What entering the hex costs as the crowding stands now.
+int EntryCost(uint16_t* entries, int h, int16_t unit, int side) {
+  const uint16_t entry = Entry(entries, h, unit);
+  int cost = entry;
+  if (entry & kCrowdedEntry) cost = (entry & ~kCrowdedEntry) + CrowdingOfCount((&gHexUnitCount[0][0])[h], side);
+  return cost;
+}
+
+// Whether the kept field proves that the search from `start` cannot take
+// `goal` within kPathMaxTaken nodes as the battle stands. The new start is
+// one the field took.
+bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int start, int goal) {
+  uint16_t* const entries = table.entries.data();
+  const int side = gUnit[unit].side;
+  // Each crowding change since: what it may add to a path through the hexes
+  // taken, and what it may take off any path.
+  int64_t added = 0, takenOff = 0;
+  const uint8_t* const now = &gHexUnitCount[0][0];
+  for (int block = 0; block < kHexCount; block += 64) {
+    const int end = std::min(block + 64, kHexCount);
+    if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
+    for (int h = block; h < end; ++h) {
+      if (now[h] == f.counts[h]) continue;
+      if (!(Entry(entries, h, unit) & kCrowdedEntry)) continue;
+      const int change = CrowdingOfCount(now[h], side) - CrowdingOfCount(f.counts[h], side);
+      if (change > 0 && f.costOf[h] >= 0) added += change;
+      if (change < 0) takenOff -= change;
+    }
+  }
+  // From another start: the old start reaches the new one along the field's
+  // path (fromStart), and the new start reaches the old one along the same
+  // path walked back (toStart), which enters the old start instead of the
+  // new one. Both paths run over hexes the field took.
+  int64_t toStart = 0, fromStart = 0;
+  if (start != f.start) {
+    const auto oldEntry = [&](int h) {
+      const uint16_t entry = Entry(entries, h, unit);
+      return entry & kCrowdedEntry ? (entry & ~kCrowdedEntry) + CrowdingOfCount(f.counts[h], side) : entry;
+    };
+    fromStart = f.costOf[start] + added;
+    toStart = f.costOf[start] - oldEntry(start) + oldEntry(f.start) + added;
+    const int sx = start / kMapRows, sy = start % kMapRows;
+    if (HexDistance(static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(f.start / kMapRows),
+                    static_cast<int16_t>(f.start % kMapRows)) == 1) {
+      // A step apart: each start reaches the other in one step.
+      fromStart = std::min<int64_t>(fromStart, EntryCost(entries, start, unit, side));
+      toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side));
+    }
+  }
+  const int64_t goalCost = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;
+  const int64_t goalAtLeast = goalCost - takenOff - fromStart;
+  if (goalAtLeast > f.budget) return true;  // out of the budget
+  const int64_t cheaperBelow = goalAtLeast - added - toStart;
+  const auto cheaper = std::lower_bound(f.cost.begin(), f.cost.end(), cheaperBelow) - f.cost.begin();
+  return cheaper >= kPathMaxTaken;
+}
+
+bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int start, int goal) {
+  // The fields that took the start, nearest start first; a few at most are
+  // tried.
+  constexpr int kMostTried = 3;
+  KeptField* tried[kMostTried] = {};
+  int count = 0;
+  for (KeptField& f : gKeptFields) {
+    if (f.profile != table.profile || f.layers != table.layers || f.budget != budget || f.costOf[start] < 0) continue;
+    int at = count < kMostTried ? count++ : kMostTried;
+    while (at > 0 && tried[at - 1]->costOf[start] > f.costOf[start]) {
+      if (at < kMostTried) tried[at] = tried[at - 1];
+      --at;
+    }
+    if (at < kMostTried) tried[at] = &f;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (FieldProvesFailure(*tried[i], table, unit, start, goal)) {
+      tried[i]->lastUsed = ++gKeptFieldUse;
+      return true;
+    }
+  }
   return false;
+}
+
+// Carries a search that failed at its limit, or ran out of hexes, on to
+// kKeptFieldTaken nodes and keeps what it found. gPathCost is put back as
+// the search left it.
+void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, int taken,
+                      TakenNodes& record) {
+  if (taken < 0) return;  // the open list overflowed: the search did not end as a field would
+  const bool exhausted = taken < kPathMaxTaken;
+  if (!exhausted) {
+    int more = 0;
+    RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, &record);
+  }
+  int16_t* const pathCost = &gPathCost[0][0];
+  for (const uint16_t h : record.reachedLate) pathCost[h] = -1;
+
+  KeptField* f = nullptr;
+  if (gKeptFields.size() < kMostKeptFields) {
+    f = &gKeptFields.emplace_back();
+  } else {
+    f = &*std::min_element(gKeptFields.begin(), gKeptFields.end(),
+                           [](const KeptField& a, const KeptField& b) { return a.lastUsed < b.lastUsed; });
+    std::fill(f->costOf.begin(), f->costOf.end(), -1);
+  }
+  f->profile = table.profile;
+  f->layers = table.layers;
+  f->budget = budget;
+  f->start = start;
+  f->cost.resize(record.key.size());
+  for (size_t i = 0; i < record.key.size(); ++i) {
+    f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
+    f->costOf[record.hex[i]] = f->cost[i];
+  }
+  // A search that ran out took every hex within the budget; else every hex
+  // not taken costs at least what the last one taken did.
+  const bool allTaken = exhausted || static_cast<int>(record.key.size()) < kKeptFieldTaken;
+  f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
+  f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
+  f->lastUsed = ++gKeptFieldUse;
 }
 }  // namespace
 
 void KeepMoveCostTables(bool keep) {
   gKeepCostTables = keep;
   gCostTables.clear();
+  gKeptFields.clear();
 }
 
 int16_t InsertOpenNode(int16_t x, int16_t y, int16_t tag, int16_t count, int16_t key,
@@ -324,9 +510,20 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     // bounds. A map that claims more than the storage keeps the explicit
     // test.
     const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
+    const int start = HexIndex(fromX, fromY);
     const int goal = HexIndex(toX, toY);
-    reached = byCost ? RunSearch<true>(open, *table, unit, goal, &taken)
-                     : RunSearch<false>(open, *table, unit, goal, &taken);
+    if (byCost && gKeepCostTables) {
+      if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+      static TakenNodes record;
+      record.hex.clear();
+      record.key.clear();
+      record.reachedLate.clear();
+      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
+      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
+    } else {
+      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr)
+                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr);
+    }
   } else {
     while (open.Count() > 0 && taken < kPathMaxTaken) {
       int nodeKey = 0;

@@ -298,11 +298,9 @@ MoveCostParts MoveCostWithoutCrowding(int x, int y, int16_t unit, int committing
   return Crowded(v + w);
 }
 
-int CrowdingCost(int x, int y, int side) {
-  int n = gHexUnitCount[x][y];
-  if (ComputerPlaysSide(side) && n > 3) n = 4 * n + 6;
-  return n;
-}
+int CrowdingOfCount(int count, int side) { return ComputerPlaysSide(side) && count > 3 ? 4 * count + 6 : count; }
+
+int CrowdingCost(int x, int y, int side) { return CrowdingOfCount(gHexUnitCount[x][y], side); }
 
 int16_t MoveCost(int x, int y, int16_t unit, int committing) {
   const MoveCostParts parts = MoveCostWithoutCrowding(x, y, unit, committing);

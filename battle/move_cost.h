@@ -51,6 +51,8 @@ MoveCostParts MoveCostWithoutCrowding(int x, int y, int16_t unit, int committing
 // side: their number, much more when the computer plays the side and more
 // than three stand there (gHexUnitCount as last rebuilt).
 int CrowdingCost(int x, int y, int side);
+// The same for a hex holding `count` units.
+int CrowdingOfCount(int count, int side);
 // Marks (display mark 0) the hexes the unit can still reach this turn and
 // fills gReachPoints; with the move-radius preference off only clears the
 // marks.

@@ -3,6 +3,7 @@
 // search on random maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -393,6 +394,113 @@ TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
   }
   KeepMoveCostTables(false);
   EXPECT_GT(paths, 30);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The order in which a search from `from` takes the hexes, by a sorted open
+// list taken from the top as in SortedListSearch, with no goal: the place
+// each hex was taken at (0 never), up to `limit` nodes or the node the open
+// list overflowed at.
+std::vector<int> TakingOrder(int16_t unit, Hex from, int limit) {
+  static int16_t best[kMapColumns][kMapRows];
+  std::memset(best, 0xFF, sizeof best);
+  std::vector<int> order(kMapColumns * kMapRows, 0);
+  std::vector<OpenNode> open(kOpenListSize + 1);
+  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
+  for (int taken = 1; count > 0 && taken <= limit; ++taken) {
+    const OpenNode node = open[--count];
+    if (node.key < best[node.x][node.y]) continue;
+    best[node.x][node.y] = node.key;
+    order[node.x * kMapRows + node.y] = taken;
+    for (int d = 0; d < 6; ++d) {
+      const Hex n = Step({node.x, node.y}, d);
+      if (n.x < 1 || n.x >= gMaxX - 1 || n.y < 1 || n.y >= gMaxY - 1) continue;
+      const int key = node.key - MoveCost(n.x, n.y, unit, 0);
+      if (key <= best[n.x][n.y]) continue;
+      best[n.x][n.y] = static_cast<int16_t>(key);
+      if (count > kOpenListSize - 1) return order;
+      count = InsertOpenNode(n.x, n.y, static_cast<int16_t>(d), count, static_cast<int16_t>(key), open.data());
+    }
+  }
+  return order;
+}
+
+// Most of the computer's searches fail at the node limit, and through its
+// turn a failed search is kept to answer later ones without searching. On
+// a map larger than a search's reach, a unit walks a hex or two at a time
+// while others crowd hexes and the ground changes. From each new place it
+// looks for a hex a fresh search takes before its limit though a search from
+// the last place took it late or not at all, then for one it takes just
+// after its limit, then for a far one: each answer must be the fresh
+// search's to the node, and the kept searches must answer some of them.
+TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(2024);
+  for (int x = 1; x < 159; ++x)
+    for (int y = 1; y < 109; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
+  std::vector<int16_t> bystanders;
+  for (int i = 0; i < 30; ++i)
+    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 50),
+                                        20 + static_cast<int>(rng() % 70)));
+  // A stack the computer's crowding rule prices steeply.
+  for (int i = 0; i < 5; ++i) bystanders.push_back(battle.AddUnit(0, kClassRifles, 45, 50));
+  gGameMode = 0;
+  gCurrentSide = 0;
+  KeepMoveCostTables(true);
+  int answeredWithoutSearch = 0, failed = 0, reached = 0;
+  std::vector<int> lastOrder(kMapColumns * kMapRows, 0);
+  for (int place = 0; place < 40; ++place) {
+    SCOPED_TRACE(testing::Message() << "place " << place);
+    if (place > 0) {
+      // The walker steps east a hex or two, two bystanders move, and now
+      // and then the ground changes.
+      Hex at{gLoc[walker].x, gLoc[walker].y};
+      for (int step = 0; step < 1 + place % 2; ++step) at = Step(at, rng() % 3 == 0 ? 1 + 4 * (rng() % 2) : 0);
+      if (at.x > 100 || at.y < 10 || at.y > 100) at = {30, 55};
+      battle.Place(walker, at.x, at.y);
+      for (int i = 0; i < 2; ++i)
+        battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 50),
+                     20 + static_cast<int>(rng() % 70));
+      if (place % 13 == 12) {
+        gBlock[60][60].flags ^= HEX_TREES;
+        NoteMapLayerChange();
+      }
+    }
+    const Hex from{gLoc[walker].x, gLoc[walker].y};
+    RebuildHexUnitCount(gCurrentSide);
+    // Taken past the limit too, for the goals a search just misses.
+    const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
+    Hex before{}, after{};
+    int beforeLastAt = -1, afterAt = INT_MAX;
+    for (int16_t x = 1; x < 159; ++x)
+      for (int16_t y = 1; y < 109; ++y) {
+        const int at = order[x * kMapRows + y];
+        const int lastAt = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
+        if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && lastAt > beforeLastAt) beforeLastAt = lastAt, before = {x, y};
+        if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
+      }
+    lastOrder = order;
+    const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
+    for (const Hex& to : {before, after, far}) {
+      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+      const int at = order[to.x * kMapRows + to.y];
+      ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
+      if (n < 0) ++failed;
+      if (n > 0) ++reached;
+      if (n < 0 && gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
+    }
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(reached, 30);
+  EXPECT_GT(failed, 60);
+  EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(BriefingTest, ABriefingPagesUpToThirtyPagesAndExitAnswersFalse) {
   Do([&] { first = FirstLine(); });
   for (int i = 0; i < 29; ++i) NextPage();
   Do([&] { thirtieth = FirstLine(); });
-  Do([this] { EXPECT_TRUE(ButtonShown(1)) << "previous page"; });
+  Do([] { EXPECT_TRUE(ButtonShown(1)) << "previous page"; });
   for (int i = 0; i < 3; ++i) NextPage();
   Do([&] { beyond = FirstLine(); });
   Do([this] { EXPECT_FALSE(Screen().SaveFrame("user_campaign_briefing.png").empty()); });

@@ -118,7 +118,9 @@ TEST(RandomTest, PointDistanceRoundsToNearest) {
       ASSERT_EQ(PointDistance(0, 0, static_cast<int16_t>(dx), static_cast<int16_t>(dy)), want) << dx << "," << dy;
       // The rounded root of s lies below k (k at least 1) exactly when s is
       // at most k * k - k.
-      if (want >= 1) ASSERT_GT(s, want * want - want);
+      if (want >= 1) {
+        ASSERT_GT(s, want * want - want);
+      }
       ASSERT_LE(s, (want + 1) * (want + 1) - (want + 1));
     }
 }

@@ -91,22 +91,23 @@ int ReferenceCost(int16_t unit, Hex from, Hex to) {
 }
 
 // The search as a sorted open list taken from the top, written plainly with
-// InsertOpenNode: the order FindPath's own queue must keep. The result and
-// the stored path.
-std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to) {
+// InsertOpenNode: the order FindPath's own queue must keep. It takes at most
+// `limit` nodes; `order`, when given, gets the place each hex was taken at
+// (0 never). The result and the stored path.
+std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to, int limit = kPathMaxTaken,
+                                                  std::vector<int>* order = nullptr) {
   static int16_t best[kMapColumns][kMapRows];
   static uint8_t entered[kMapColumns][kMapRows];
   std::memset(best, 0xFF, sizeof best);
   std::vector<OpenNode> open(kOpenListSize + 1);
   int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
-  int taken = 0;
   bool reached = false;
-  while (count > 0 && taken < kPathMaxTaken) {
+  for (int taken = 1; count > 0 && taken <= limit; ++taken) {
     const OpenNode node = open[--count];
-    ++taken;
     if (node.key < best[node.x][node.y]) continue;
     best[node.x][node.y] = node.key;
     entered[node.x][node.y] = static_cast<uint8_t>(node.tag);
+    if (order) (*order)[node.x * kMapRows + node.y] = taken;
     if (Hex{node.x, node.y} == to) {
       reached = true;
       break;
@@ -402,31 +403,12 @@ TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
 namespace battletest {
 namespace {
 
-// The order in which a search from `from` takes the hexes, by a sorted open
-// list taken from the top as in SortedListSearch, with no goal: the place
-// each hex was taken at (0 never), up to `limit` nodes or the node the open
-// list overflowed at.
+// The order in which a search from `from` with no goal takes the hexes: the
+// place each hex was taken at (0 never), up to `limit` nodes or the node the
+// open list overflowed at.
 std::vector<int> TakingOrder(int16_t unit, Hex from, int limit) {
-  static int16_t best[kMapColumns][kMapRows];
-  std::memset(best, 0xFF, sizeof best);
   std::vector<int> order(kMapColumns * kMapRows, 0);
-  std::vector<OpenNode> open(kOpenListSize + 1);
-  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
-  for (int taken = 1; count > 0 && taken <= limit; ++taken) {
-    const OpenNode node = open[--count];
-    if (node.key < best[node.x][node.y]) continue;
-    best[node.x][node.y] = node.key;
-    order[node.x * kMapRows + node.y] = taken;
-    for (int d = 0; d < 6; ++d) {
-      const Hex n = Step({node.x, node.y}, d);
-      if (n.x < 1 || n.x >= gMaxX - 1 || n.y < 1 || n.y >= gMaxY - 1) continue;
-      const int key = node.key - MoveCost(n.x, n.y, unit, 0);
-      if (key <= best[n.x][n.y]) continue;
-      best[n.x][n.y] = static_cast<int16_t>(key);
-      if (count > kOpenListSize - 1) return order;
-      count = InsertOpenNode(n.x, n.y, static_cast<int16_t>(d), count, static_cast<int16_t>(key), open.data());
-    }
-  }
+  SortedListSearch(unit, from, Hex{-1, -1}, limit, &order);
   return order;
 }
 

@@ -416,10 +416,11 @@ std::vector<int> TakingOrder(int16_t unit, Hex from, int limit) {
 // turn a failed search is kept to answer later ones without searching. On
 // a map larger than a search's reach, a unit walks a hex or two at a time
 // while others crowd hexes and the ground changes. From each new place it
-// looks for a hex a fresh search takes before its limit though a search from
-// the last place took it late or not at all, then for one it takes just
-// after its limit, then for a far one: each answer must be the fresh
-// search's to the node, and the kept searches must answer some of them.
+// looks for the last hex a fresh search takes, for one it takes near its
+// limit though a search from the last place took it late or not at all,
+// for one it takes just after its limit, for a far one, and for the last
+// hex again. Each answer must be the fresh search's to the node, and the
+// kept searches must answer some of them.
 TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
   const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
   BattleHarness battle(160, 110);
@@ -459,18 +460,22 @@ TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
     RebuildHexUnitCount(gCurrentSide);
     // Taken past the limit too, for the goals a search just misses.
     const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
-    Hex before{}, after{};
-    int beforeLastAt = -1, afterAt = INT_MAX;
+    Hex last{}, movedNearer{}, after{};
+    int lastAt = 0, movedNearerWas = -1, afterAt = INT_MAX;
     for (int16_t x = 1; x < 159; ++x)
       for (int16_t y = 1; y < 109; ++y) {
         const int at = order[x * kMapRows + y];
-        const int lastAt = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
-        if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && lastAt > beforeLastAt) beforeLastAt = lastAt, before = {x, y};
+        const int was = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
+        if (at <= kPathMaxTaken && at > lastAt) lastAt = at, last = {x, y};
+        if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && was > movedNearerWas)
+          movedNearerWas = was, movedNearer = {x, y};
         if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
       }
     lastOrder = order;
     const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
-    for (const Hex& to : {before, after, far}) {
+    // The goals a search takes come first: they leave no kept search behind.
+    // The last hex again meets the kept search from this very place.
+    for (const Hex& to : {last, movedNearer, after, far, last}) {
       const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
       const int at = order[to.x * kMapRows + to.y];
       ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
@@ -480,7 +485,7 @@ TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
     }
   }
   KeepMoveCostTables(false);
-  EXPECT_GT(reached, 30);
+  EXPECT_GT(reached, 60);
   EXPECT_GT(failed, 60);
   EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
 }

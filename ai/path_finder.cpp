@@ -124,8 +124,9 @@ uint16_t WorkOutEntry(int x, int y, int16_t unit) {
   return static_cast<uint16_t>(points | (parts.crowded ? kCrowdedEntry : 0));
 }
 
-// A table entry, worked out when the hex was not asked for before.
-uint16_t Entry(uint16_t* entries, int h, int16_t unit) {
+// A table entry, worked out when the hex was not asked for before. Inlined
+// into the search's step, which asks for one on every new hex.
+__attribute__((always_inline)) inline uint16_t Entry(uint16_t* entries, int h, int16_t unit) {
   if (__builtin_expect(entries[h] == kUnknown, 0)) entries[h] = WorkOutEntry(h / kMapRows, h % kMapRows, unit);
   return entries[h];
 }

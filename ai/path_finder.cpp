@@ -340,15 +340,10 @@ constexpr size_t kMostKeptFields = 64;
 std::vector<KeptField> gKeptFields;
 uint32_t gKeptFieldUse = 0;
 
-// A table entry, worked out when the hex was not asked for before.
-
-
-// What entering the hex costs as the crowding stands now.
-int EntryCost(uint16_t* entries, int h, int16_t unit, int side) {
+// What entering the hex costs with `count` units on it.
+int EntryCost(uint16_t* entries, int h, int16_t unit, int side, int count) {
   const uint16_t entry = Entry(entries, h, unit);
-  int cost = entry;
-  if (entry & kCrowdedEntry) cost = (entry & ~kCrowdedEntry) + CrowdingOfCount((&gHexUnitCount[0][0])[h], side);
-  return cost;
+  return entry & kCrowdedEntry ? (entry & ~kCrowdedEntry) + CrowdingOfCount(count, side) : entry;
 }
 
 // Whether the kept field proves that the search from `start` cannot take
@@ -366,8 +361,7 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
     if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
     for (int h = block; h < end; ++h) {
       if (now[h] == f.counts[h]) continue;
-      if (!(Entry(entries, h, unit) & kCrowdedEntry)) continue;
-      const int change = CrowdingOfCount(now[h], side) - CrowdingOfCount(f.counts[h], side);
+      const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
       if (change > 0 && f.costOf[h] >= 0) added += change;
       if (change < 0) takenOff -= change;
     }
@@ -378,18 +372,15 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
   // new one. Both paths run over hexes the field took.
   int64_t toStart = 0, fromStart = 0;
   if (start != f.start) {
-    const auto oldEntry = [&](int h) {
-      const uint16_t entry = Entry(entries, h, unit);
-      return entry & kCrowdedEntry ? (entry & ~kCrowdedEntry) + CrowdingOfCount(f.counts[h], side) : entry;
-    };
     fromStart = f.costOf[start] + added;
-    toStart = f.costOf[start] - oldEntry(start) + oldEntry(f.start) + added;
+    toStart = f.costOf[start] - EntryCost(entries, start, unit, side, f.counts[start]) +
+              EntryCost(entries, f.start, unit, side, f.counts[f.start]) + added;
     const int sx = start / kMapRows, sy = start % kMapRows;
     if (HexDistance(static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(f.start / kMapRows),
                     static_cast<int16_t>(f.start % kMapRows)) == 1) {
       // A step apart: each start reaches the other in one step.
-      fromStart = std::min<int64_t>(fromStart, EntryCost(entries, start, unit, side));
-      toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side));
+      fromStart = std::min<int64_t>(fromStart, EntryCost(entries, start, unit, side, now[start]));
+      toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side, now[f.start]));
     }
   }
   const int64_t goalCost = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;

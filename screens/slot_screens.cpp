@@ -65,11 +65,16 @@ void ReadTitle(char* title, const char* pathFormat, int slot) {
 }
 
 // Written beside the old title and renamed over it, so a failed write
-// keeps the title the slot had.
-void WriteTitle(const char* title, const char* pathFormat, int slot) {
+// keeps the title the slot had. The reason goes where a failed save puts
+// its own, so one message serves both.
+bool WriteTitle(const char* title, const char* pathFormat, int slot) {
   char path[kSavePathSize];
   std::snprintf(path, sizeof path, pathFormat, slot);
-  ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, nullptr);
+  std::string why;
+  if (ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, &why)) return true;
+  std::snprintf(gContainerError, sizeof gContainerError, "cannot write %s: %s", path,
+                why.empty() ? "short write" : why.c_str());
+  return false;
 }
 
 // The save and list screens draw over the LCD backdrop, in the centred box
@@ -118,14 +123,14 @@ struct SaveListSpec {
   int kind;
   char* titleBuffer;
   void (*readTitle)(int slot);
-  void (*writeTitle)(int slot);
+  bool (*writeTitle)(int slot);
   DefaultTitle defaultTitle;
 };
 
 void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
-void WriteGameTitle(int slot) { WriteSaveComment(slot, 0); }
+bool WriteGameTitle(int slot) { return WriteSaveComment(slot, 0); }
 void ReadTurnTitle(int slot) { ReadSaveComment(slot, 1); }
-void WriteTurnTitle(int slot) { WriteSaveComment(slot, 1); }
+bool WriteTurnTitle(int slot) { return WriteSaveComment(slot, 1); }
 
 // The title's list rows reach the right edge of the list's box.
 constexpr int kListRowWidth = 314 - 125;
@@ -261,17 +266,17 @@ void ReadSaveComment(int slot, int turnFile) {
   ReadTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
 }
 
-void WriteSaveComment(int slot, int turnFile) {
-  WriteTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
+bool WriteSaveComment(int slot, int turnFile) {
+  return WriteTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
 }
 
 void ReadMapComment(int slot) { ReadTitle(gMapTitle, kMapTitleFile, slot); }
 
-void WriteMapComment(int slot) { WriteTitle(gMapTitle, kMapTitleFile, slot); }
+bool WriteMapComment(int slot) { return WriteTitle(gMapTitle, kMapTitleFile, slot); }
 
 void ReadScenarioComment(int slot) { ReadTitle(gScenarioTitle, kScenarioTitleFile, slot); }
 
-void WriteScenarioComment(int slot) { WriteTitle(gScenarioTitle, kScenarioTitleFile, slot); }
+bool WriteScenarioComment(int slot) { return WriteTitle(gScenarioTitle, kScenarioTitleFile, slot); }
 
 void ReadTournamentComment(int slot) {
   ReadTitle(gTournamentTitle, kTournamentTitleFile, slot);
@@ -279,7 +284,7 @@ void ReadTournamentComment(int slot) {
     std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
 }
 
-void WriteTournamentComment(int slot) { WriteTitle(gTournamentTitle, kTournamentTitleFile, slot); }
+bool WriteTournamentComment(int slot) { return WriteTitle(gTournamentTitle, kTournamentTitleFile, slot); }
 
 void DefaultSaveTitle(char* out, int size) {
   const std::string first = NationName(gScenario.nation[0]);

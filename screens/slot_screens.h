@@ -35,14 +35,17 @@ enum LoadListKind : int {
   LIST_TOURNAMENTS = 4,
 };
 
+// The Write routines replace a slot's title file whole; false, with the
+// reason in gContainerError, when it could not be written (the old title
+// is then kept).
 void ReadSaveComment(int slot, int turnFile);
-void WriteSaveComment(int slot, int turnFile);
+bool WriteSaveComment(int slot, int turnFile);
 void ReadMapComment(int slot);
-void WriteMapComment(int slot);
+bool WriteMapComment(int slot);
 void ReadScenarioComment(int slot);
-void WriteScenarioComment(int slot);
+bool WriteScenarioComment(int slot);
 void ReadTournamentComment(int slot);
-void WriteTournamentComment(int slot);
+bool WriteTournamentComment(int slot);
 // "T%d%s, %3.3s vs %3.3s, %d/%d" and the mark, for the battle in hand.
 void DefaultSaveTitle(char* out, int size);
 

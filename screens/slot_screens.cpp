@@ -17,6 +17,7 @@
 #include "world/scenario.h"
 #include "ui/text.h"
 #include "save/user_campaign.h"
+#include "screens/save_failure.h"
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -117,6 +118,7 @@ enum class DefaultTitle { kGame, kMap, kNone };
 
 struct SaveListSpec {
   const char* title;
+  const char* what;  // what a slot of the list holds, for a failed save's box
   int titleX;
   int lastSlot;
   const char* prompt;
@@ -184,15 +186,30 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
+  // A failed save says so and why, and the list stays for another try: the
+  // player must not leave believing it was saved.
+  char headline[80];
+  std::snprintf(headline, sizeof headline, "%s NOT saved", s.what);
   // A turn the store did not record is not saved: opened again it would
   // count as played from an older file.
-  if (s.kind == SAVE_TURN_FILE && !UpdatePbemCounters(slot, 0, 0, 0)) return false;
+  if (s.kind == SAVE_TURN_FILE && !UpdatePbemCounters(slot, 0, 0, 0)) {
+    ShowSaveFailure(headline, "the security store could not be updated");
+    return false;
+  }
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
-  if (!SaveContainer(s.kind, slot, 0, list)) return false;
+  if (!SaveContainer(s.kind, slot, 0, list)) {
+    ShowSaveFailure(headline);
+    return false;
+  }
   std::memset(s.titleBuffer, 0, kSlotTitleSize);
   std::memcpy(s.titleBuffer, name, std::strlen(name));
-  s.writeTitle(slot);
+  // The file is saved either way; a title that could not be written leaves
+  // the list showing the slot's old one, so the player is told.
+  if (!s.writeTitle(slot)) {
+    std::snprintf(headline, sizeof headline, "%s saved, but its title was NOT written", s.what);
+    ShowSaveFailure(headline);
+  }
   if (s.kind == SAVE_TOURNAMENT) {
     if (gPane[4]) VfxWipePane(gPane[4], 12);
     gCurrentPane = 4;
@@ -296,6 +313,7 @@ void DefaultSaveTitle(char* out, int size) {
 
 int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
+                             turnFile ? "Turn file" : "Game",
                              396,
                              turnFile ? kLastTurnFileSlot : kLastSlot,
                              "INPUT A NAME FOR YOUR SAVE FILE\n",
@@ -308,18 +326,20 @@ int SaveGameScreen(int turnFile) {
 }
 
 void SaveMapScreen() {
-  RunSaveList({"SAVE MAP LIST", 400, kLastSlot, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP,
+  // The map editor's automatic save writes the last slot by itself: a map
+  // saved there by hand would be lost to it.
+  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP,
                gMapTitle, ReadMapComment, WriteMapComment, DefaultTitle::kMap});
 }
 
 void SaveScenarioScreen() {
-  RunSaveList({"SCENARIO SAVE LIST", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
+  RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
                SAVE_SCENARIO, gScenarioTitle, ReadScenarioComment, WriteScenarioComment,
                DefaultTitle::kNone});
 }
 
 void TournamentSaveScreen() {
-  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", 340, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
+  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", "Tournament scenario", 340, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
                SAVE_TOURNAMENT, gTournamentTitle, ReadTournamentComment, WriteTournamentComment,
                DefaultTitle::kNone});
 }

@@ -12,6 +12,9 @@ constexpr int kSlotTitleSize = 200;
 constexpr int kSlotsPerPage = 25;
 constexpr int kLastSlot = 999;
 constexpr int kLastTurnFileSlot = 249;
+// The map slot the map editor's automatic save writes; the save list does
+// not offer it.
+constexpr int kMapAutoSaveSlot = 999;
 constexpr char kGameTitleMark = '\x01';  // ends a title the game made
 
 using SlotTitle = char[kSlotTitleSize];

@@ -40,7 +40,8 @@
 int gBrushMode = 1;
 bool gPalmTrees = false;
 bool gPasteAvailable = false;
-EditorAutoSaveFn gEditorAutoSave = QuickSaveMap;
+bool gAutoSaveSlotWritten = false;
+EditorAutoSaveFn gEditorAutoSave = AutoSaveMap;
 
 namespace {
 

@@ -31,6 +31,9 @@ struct EditScreenState {
 extern int gBrushMode;
 extern bool gPalmTrees;
 extern bool gPasteAvailable;
+// This run of the editor has written map slot 999: its automatic saves may
+// replace what they wrote themselves. Cleared at start-up.
+extern bool gAutoSaveSlotWritten;
 
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them

@@ -12,6 +12,7 @@
 #include "formats/ini_profile.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
+#include "mapwright/edit_state.h"
 #include "mapwright/main_menu.h"
 #include "mapwright/selection.h"
 #include "mapwright/undo_ring.h"
@@ -151,6 +152,7 @@ void EditorStartupReset() {
   ResetUndoRing();
   ResetSelection();
   gSelection.complete = 0;
+  gAutoSaveSlotWritten = false;
 
   // 3.
   if (gDebugFileOn) TruncateFile("debug.txt");

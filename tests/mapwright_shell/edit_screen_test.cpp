@@ -70,7 +70,7 @@ class EditScreenTest : public EditorTest {
     gSelection = EditorSelection{};
   }
   void TearDown() override {
-    gEditorAutoSave = QuickSaveMap;
+    gEditorAutoSave = AutoSaveMap;
     gSelection = EditorSelection{};
     EditorTest::TearDown();
   }

@@ -11,6 +11,7 @@
 #include "flow/game_resources.h"
 #include "formats/ini_profile.h"
 #include "mapgen/generator_vars.h"
+#include "mapgen/line_builders.h"
 #include "mapgen/locations.h"
 #include "mapwright/edit_state.h"
 #include "mapwright/main_menu.h"
@@ -153,6 +154,8 @@ void EditorStartupReset() {
   ResetSelection();
   gSelection.complete = 0;
   gAutoSaveSlotWritten = false;
+  // The map editor is an editor: its trench tool lays trenches.
+  gFreeTrenches = true;
 
   // 3.
   if (gDebugFileOn) TruncateFile("debug.txt");

@@ -400,10 +400,16 @@ class EditScreen {
   }
 
   void LeftClick(int16_t x, int16_t y) {
+    const int li = MapEditLineToolIndex(s_.tool);
+    // A line starts or ends only on the playable map: a click beside it
+    // changes nothing, so it leaves no undo step behind either.
+    if (li >= 0 && !OnPlayableMap(x, y)) {
+      ResetMouseButtons();
+      return;
+    }
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    const int li = MapEditLineToolIndex(s_.tool);
     if (li < 0) {
       ApplyTool(x, y, s_.tool);
       if (s_.tool == kMapTextTool) s_.textPanel = true;
@@ -412,7 +418,6 @@ class EditScreen {
       MarkMiniMapDirty();
       return;
     }
-    if (!OnPlayableMap(x, y)) return;
     const MapEditLineTool& t = MapEditLineToolAt(li);
     if (!s_.lineStarted[li]) {
       s_.lineStarted[li] = true;

@@ -15,6 +15,7 @@
 #include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
 #include "mapwright/selection.h"
+#include "mapwright/undo_ring.h"
 #include "platform/sal.h"
 #include "tests/scenario_editor/editor_fixture.h"
 #include "tests/support/icon_buttons.h"
@@ -264,6 +265,49 @@ TEST_F(EditScreenTest, ARoadRunsFromTheFirstClickToTheSecondAndTheThirdStartsAno
   EXPECT_GE(roads, 8);
   EXPECT_EQ(thirdMark, 1) << "the third click starts a new road";
   EXPECT_EQ(gBlock[6][14].flags & HEX_ROAD, 0u);
+}
+
+// A line tool clicked on the map's outer ring or beyond starts no line and
+// changes nothing, so it leaves no undo step that would undo nothing.
+TEST_F(EditScreenTest, ALineToolClickOffThePlayableMapPushesNoUndoSlot) {
+  constexpr int16_t kHedgerow = 308, kRailway = 310;
+  struct Case {
+    const char* what;
+    int16_t button;
+    bool secondPage;
+    int x, y;
+  } const cases[] = {
+      {"road on the first column", kSecondaryRoad, false, 0, 8},
+      {"road on the first row", kSecondaryRoad, false, 8, 0},
+      {"hedgerow on the last column", kHedgerow, true, flowtest::kMapWidth - 1, 8},
+      {"railway on the last row", kRailway, true, 8, flowtest::kMapHeight - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plan_.clear();
+    gaveUp_ = false;
+    int writeBefore = -1, writeAfter = -1, marks = -1, started = -1;
+    if (c.secondPage) Click(kNextPage);
+    Click(c.button);
+    WaitFor(kNextPage);
+    Do([&] { writeBefore = UndoRing.write; });
+    EnterAt(c.x, c.y);
+    WaitFor(kNextPage);
+    Do([&] { writeAfter = UndoRing.write; });
+    // The next click on the map is the line's first, not its second.
+    EnterAt(5, 5);
+    WaitFor(kNextPage);
+    Do([&] {
+      started = gBlock[5][5].mark;
+      marks = 0;
+      for (int x = 0; x < flowtest::kMapWidth; ++x)
+        for (int y = 0; y < flowtest::kMapHeight; ++y) marks += gBlock[x][y].mark != 0;
+    });
+    RunScreen();
+    EXPECT_EQ(writeAfter, writeBefore);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(marks, 1);
+  }
 }
 
 TEST_F(EditScreenTest, WhileMarkingThePanelShowsTheSelectionColumn) {

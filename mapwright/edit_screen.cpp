@@ -208,14 +208,6 @@ void MirrorToolGlobals() {
   gHousePlacementMode = static_cast<int16_t>(gBrushMode);
 }
 
-// The special-building tools place the kind their name says: the placer
-// reads the kind from the shared counter, which the button has already
-// moved on to the next kind.
-void ApplyTool(int16_t x, int16_t y, int16_t tool) {
-  if (tool >= 31 && tool <= 34) gSpecialBuildingKind = static_cast<int16_t>(tool - 31);
-  ApplyEditorTool(x, y, tool);
-}
-
 class EditScreen {
  public:
   void Run() {
@@ -411,7 +403,7 @@ class EditScreen {
     ResetMouseButtons();
     MirrorToolGlobals();
     if (li < 0) {
-      ApplyTool(x, y, s_.tool);
+      ApplyMapEditTool(x, y, s_.tool);
       if (s_.tool == kMapTextTool) s_.textPanel = true;
       RetileAndOverlay();
       KeepCursorInViewMargin();
@@ -464,11 +456,11 @@ class EditScreen {
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    ApplyTool(x, y, s_.tool);
+    ApplyMapEditTool(x, y, s_.tool);
     for (int d = 0; d < 6; ++d) {
       int16_t nx = 0, ny = 0;
       StepHex(d, 1, x, y, &nx, &ny);
-      ApplyTool(nx, ny, s_.tool);
+      ApplyMapEditTool(nx, ny, s_.tool);
     }
     RetileAndOverlay();
     KeepCursorInViewMargin();
@@ -477,9 +469,6 @@ class EditScreen {
   Menu menu_{};
   EditScreenState s_{};
 };
-
-// The special-building button cycles its four kinds over the whole run.
-int gSpecialBuildingCounter = 0;
 
 }  // namespace
 
@@ -634,9 +623,7 @@ bool ChooseEditorTool(EditScreenState& s, int id) {
       return house(id);
     case 31:
       gBrushMode = 2;
-      house(31 + gSpecialBuildingCounter);
-      gSpecialBuildingCounter = (gSpecialBuildingCounter + 1) % 4;
-      return true;
+      return house(NextSpecialBuildingTool());
     case 30:
       s.tool = 30;
       gPavingClass = 47;

@@ -245,6 +245,25 @@ TEST_F(EditScreenTest, ASpecialBuildingIsTheKindTheMessageBarNames) {
   EXPECT_EQ(named[1], (named[0] + 1) % 4) << "each press names the next kind";
 }
 
+// Fill Area with a special building places the kind the message bar names
+// too, as a click does.
+TEST_F(EditScreenTest, AFillWithASpecialBuildingPlacesTheKindNamed) {
+  constexpr int16_t kFill = 111;
+  int named = -1, placed = -2;
+  PressSpecialBuilding(&named);
+  Do([] {
+    gLastHouseType = -1;
+    gCursorX = 14;
+    gCursorY = 12;
+  });
+  Click(kFill);
+  Until([] { return gLastHouseType >= 0; });
+  Do([&] { placed = SpecialKindOfLastBuilding(); });
+  RunScreen();
+  EXPECT_GE(named, 0);
+  EXPECT_EQ(placed, named);
+}
+
 TEST_F(EditScreenTest, ARoadRunsFromTheFirstClickToTheSecondAndTheThirdStartsAnother) {
   int startMark = -1, secondMark = -1, roads = -1, thirdMark = -1;
   Click(kSecondaryRoad);

@@ -87,9 +87,7 @@ int ShowBox(const char* text, bool ask) {
   const int popup = OpenTextBox(text);
   int key = 0;
   if (ask) {
-    WaitForInput();
-    key = gPendingKey;
-    gPendingKey = 0;
+    key = WaitForKeyLowered();
   } else {
     MessagePause();
   }

@@ -369,12 +369,8 @@ class Editor {
     PrintAt(8, 4, "%s", question);
     gCurrentPane = 5;
     PresentScreen();
-    gPendingKey = 0;
-    WaitForInput();
-    int key = gPendingKey;
-    gPendingKey = 0;
+    const int key = WaitForKeyLowered();
     ResetMouseButtons();
-    if (key >= 'A' && key <= 'Z') key += 32;
     return key;
   }
 

@@ -85,8 +85,9 @@ void ShowSaveFailure(const char* headline, const char* reason) {
   // The wait presents the box: a key pressed before it is not taken as
   // having read it.
   WaitForInput();
-  // The key dismissed the box: it is not for the screen beneath.
+  // The key or click dismissed the box: it is not for the screen beneath.
   gPendingKey = 0;
+  gClickPending = 0;
   ResetMouseButtons();
   ClosePopupPane(popup);
 }

@@ -219,6 +219,39 @@ TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
 }
 
+// A click while EXIT asks about slot 999 answers nothing: the question
+// waits for its key, and y then closes the editor with the scenario saved.
+TEST_F(EditorTest, AClickDoesNotAnswerTheSlot999QuestionOnExit) {
+  char path[kSavePathSize];
+  bool askingAfterClick = false;
+  int visibility = 0;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleEditor);
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Until([this] { return Screen().PrintedContains("Scenario slot 999 is in use - overwrite it? Y/N"); });
+  Do([this] { Screen().Click(320, 240); });
+  Do([this] { Screen().Click(40, 400); });
+  Do([&] { askingAfterClick = !ButtonShown(kTitleExit) && gClickPending == 0; });
+  Press('y');
+  Wait(kTitleExit).Do([&] {
+    if (LoadScenario(999)) visibility = gScenario.visibility;
+  });
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(askingAfterClick) << "the clicks did not end the question";
+  EXPECT_EQ(visibility, 51) << "y saved the scenario in hand";
+  EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0)));
+}
+
 // The auto-save cannot be written: the author is told and stays in the
 // editor unless he chooses to leave without it.
 TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {

@@ -195,6 +195,15 @@ void CopyOrCut(EditScreenState& s, bool cut) {
   s.rebuild = true;
 }
 
+// The undo ring's message, kept for the rebuilt message bar.
+void KeepNote(EditScreenState& s) {
+  std::snprintf(s.note, sizeof s.note, "%s", LastUndoRingMessage());
+  // Its line end is the message bar's own business.
+  for (char* c = s.note; *c; ++c)
+    if (*c == '\n') *c = 0;
+  s.rebuild = true;
+}
+
 // A map file in the automatic save's slot (a folder of that name holds no
 // map and is left for the save to fail on).
 bool AutoSaveSlotHoldsAMap() {
@@ -297,19 +306,19 @@ bool RunEditCommand(EditScreenState& s, int id) {
       return true;
     case 334:
       SaveUserSnapshot();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 335:
       UndoStep();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 336:
       RedoStep();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 337:
       RestoreUserSnapshot();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 338: LoadMap(s); return true;
     case 345:

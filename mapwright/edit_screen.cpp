@@ -296,6 +296,7 @@ class EditScreen {
       input.Restore();
       DrawMiniMap(2, 1);
       MapEditWipeMessageBar();
+      if (s_.note[0]) PrintAt(16, 1, "%s", s_.note);
       if (s_.tool > kNoTool || s_.textPanel) PrintAt(16, 12, "%s", MapEditToolName(s_.tool));
       const int tool = s_.tool;
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
@@ -343,11 +344,13 @@ class EditScreen {
     const uint32_t now = SalTickCount();
     if (!chosen && now - s_.lastAutoSave >= kAutoSaveInterval) {
       s_.lastAutoSave = now;
+      s_.note[0] = 0;
       MirrorToolGlobals();
       if (gEditorAutoSave) gEditorAutoSave(s_);
       s_.rebuild = true;
     }
     if (chosen && !ScrollPending()) {
+      s_.note[0] = 0;
       ResetMouseButtons();
       MirrorToolGlobals();
       // Commands first: RunEditCommand declines every tool button (and 38,
@@ -365,6 +368,7 @@ class EditScreen {
       } else if (!chosen && gPendingKey) {
         int key = gPendingKey;
         gPendingKey = 0;
+        s_.note[0] = 0;
         if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
         if (key == 13) {
           enter = true;
@@ -378,9 +382,11 @@ class EditScreen {
     }
     if (!s_.rebuild && !s_.leave) {
       if (enter || ClickMapHex()) {
+        s_.note[0] = 0;
         LeftClick(gCursorX, gCursorY);
         RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
+        s_.note[0] = 0;
         RightClick(gCursorX, gCursorY);
         RefreshHoverLine();
       }

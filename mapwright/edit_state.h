@@ -19,6 +19,10 @@ struct EditScreenState {
   bool wipePanel = false;
   bool textPanel = false;
   bool leave = false;  // Quit: leave after this pass
+  // What undo, redo or the snapshot last said: the rebuilt message bar
+  // shows it again until the next button, key or map click, so that it is
+  // there to be read, not gone with the rebuild after half a second.
+  char note[64] = {};
   uint32_t lastAutoSave = 0;  // ms of the virtual clock
   // The generator's last-used presets, taken at entry and kept by Map Gen
   // and the map location commands.

@@ -397,6 +397,48 @@ TEST_F(EditScreenTest, TheMapIsSavedByItselfEveryFiveMinutesWithoutAButton) {
   EXPECT_LT(gAutoSaveTimes[1] - gAutoSaveTimes[0], kAutoSaveInterval + 1000);
 }
 
+// What undo, redo and the snapshot say stays on the message bar when the
+// panel is rebuilt after them, until the next button: it used to be wiped
+// by that rebuild half a second after it was shown.
+TEST_F(EditScreenTest, UndoRedoAndSnapshotMessagesStayUntilTheNextButton) {
+  constexpr int16_t kSnapshot = 334, kUndo = 335, kRedo = 336;
+  struct Case {
+    int16_t button;
+    const char* message;
+  } const cases[] = {
+      {kUndo, "At Undo point 1"},
+      {kRedo, "Advance to Redo point 1"},
+      {kSnapshot, "Saving User Snapshot of Map"},
+  };
+  const auto onMessageBar = [this](const char* text) {
+    for (const auto& p : Screen().Printed())
+      if (p.pane == 3 && p.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    plan_.clear();
+    gaveUp_ = false;
+    ResetUndoRing();
+    bool shown = false, keptByRebuild = false, goneAfterButton = true;
+    WaitFor(kNextPage);
+    Click(c.button);
+    Until([&] { return shown = onMessageBar(c.message); });
+    // The rebuild after the command draws the panel title anew.
+    Do([this] { Screen().ClearPrinted(); });
+    Until([this] { return Screen().PrintedContains("MAP EDIT"); });
+    Do([&] { keptByRebuild = onMessageBar(c.message); });
+    Do([this] { Screen().ClearPrinted(); });
+    Click(kTrees);
+    Until([this] { return Screen().PrintedContains("Trees"); });
+    Do([&] { goneAfterButton = !onMessageBar(c.message); });
+    RunScreen();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(keptByRebuild);
+    EXPECT_TRUE(goneAfterButton);
+  }
+}
+
 TEST_F(EditScreenTest, TheMessageBarSaysWhichSlotTheAutomaticSaveOverwrites) {
   bool told = false;
   Do([this] { Screen().ClearPrinted(); });

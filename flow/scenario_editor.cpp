@@ -26,6 +26,7 @@
 #include "screens/line_up.h"
 #include "screens/map_edit_screen.h"
 #include "screens/preferences_screen.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/help_text.h"
 #include "ui/map_resources.h"
@@ -444,15 +445,14 @@ class ScenarioEditor {
     PrepareForSaving();
     std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
     if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) {
-      WriteScenarioComment(kAutoSaveSlot);
+      if (!WriteScenarioComment(kAutoSaveSlot))
+        ShowSaveFailure("Scenario saved in slot 999, but its title was NOT written");
       finished_ = true;
       return;
     }
     // Back in the editor the marks are shown to both sides again.
     SetMarksHidden(0);
-    char text[sizeof gContainerError + 40];
-    std::snprintf(text, sizeof text, "Scenario NOT saved: %.44s", gContainerError);
-    ShowBox(text, true);
+    ShowSaveFailure("Scenario NOT saved:");
     if (Yes(ShowBox("Leave the editor without saving? Y/N", true))) finished_ = true;
   }
 

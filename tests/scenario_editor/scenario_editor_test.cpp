@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "flow/game_flow.h"
 #include "flow/scenario_editor.h"
@@ -264,6 +265,8 @@ TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
   Wait(kEditorExit);
   Click(kEditorExit);
   Until([this] { return Screen().PrintedContains("Scenario NOT saved:"); });
+  bool why = false;
+  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.dat: Is a directory"); });
   Press(13);
   Answer("Leave the editor without saving? Y/N", 'n');
   Wait(kEditorExit).Do([&] {
@@ -276,8 +279,35 @@ TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
   RunPlan();
   MainMenu();
   EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(why) << "the whole reason is shown";
   EXPECT_TRUE(stillEditing);
   EXPECT_TRUE(ResolvedFileExists(path)) << "saved once the slot could be written";
+}
+
+// The scenario is saved but its title cannot be written: the author is
+// told why, and the editor closes with the scenario kept.
+TEST_F(EditorTest, ATitleThatCannotBeWrittenOnExitIsShown) {
+  char path[kSavePathSize];
+  std::string title = "Kept title";
+  title.resize(kSlotTitleSize, '\0');
+  { std::ofstream("scenarios/tqscn999.cmt", std::ios::binary) << title; }
+  std::filesystem::permissions("scenarios/tqscn999.cmt", std::filesystem::perms::owner_read);
+  bool told = false, why = false;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Until([&] { return told = Screen().PrintedContains("Scenario saved in slot 999, but its title was NOT written"); });
+  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.cmt"); });
+  Press(' ');
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  std::filesystem::permissions("scenarios/tqscn999.cmt", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(why);
+  EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0)));
 }
 
 // A loaded file brings its own preferences: a map size beyond the tables

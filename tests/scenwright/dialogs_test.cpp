@@ -326,7 +326,10 @@ TEST_F(DialogsTest, TheOtherDialogsOpenAsTheirButtonsSay) {
   w.FormSearchIcon->hide();
   w.FormListProblemUnits->hide();
   w.show();
+  // The ratings changed the tables: the close asks first.
+  desktop_.AnswerMessage(kButtonOk);
   w.BitBtnClose->click();
+  EXPECT_EQ(desktop_.MessageTexts().last(), "The changes to Ridge Fight are not saved.\nDiscard them?");
   EXPECT_FALSE(w.FormCUD->isVisible());
   EXPECT_FALSE(w.isVisible());
 }

@@ -1,8 +1,10 @@
 // "Renumber Campaigns" moves a campaign to a free number with its text
-// files and its battles; "Extract Scenarios" copies the battles of a
-// campaign out as scenario slots. Both read the campaign records and texts
-// in the folder chosen on the Renumber tab; battles and scenarios are the
-// game's own files under the current folder.
+// files and its battles, as one change that completes or leaves every file
+// as it was; it works in the game's campaign folder, where the battles are.
+// "Extract Scenarios" copies the battles of a campaign out as scenario
+// slots, each slot taking its scenario whole or staying as it was. Both
+// read the campaign records in the folder chosen on the Renumber tab;
+// battles and scenarios are the game's own files under the current folder.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -620,7 +620,9 @@ class DeployScreenState {
         FireRange();
         break;
       case kPreferences:
-        PreferencesScreen(1, 0);
+        // Deployment is part of the battle: a two-player battle's rules of
+        // play stay as both sides agreed them.
+        PreferencesScreen(0, 0);
         break;
       case kUnitView:
         if (HaveUnit()) ShadeHexesOutOfSight(unit_);

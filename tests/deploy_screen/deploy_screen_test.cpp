@@ -433,6 +433,53 @@ TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   gSavePbemGame = installed;
 }
 
+// Deployment is part of the battle: in a two-player battle, hot-seat or by
+// turn file, the preferences opened here keep the rules of play fixed, as
+// everywhere else in the battle.
+TEST_F(DeployTest, ThePreferencesKeepTheRulesOfATwoPlayerBattleFixed) {
+  struct Case {
+    const char* what;
+    uint16_t gameMode;
+    bool password;
+    bool editor;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"hot-seat", 2, false, false, true},
+      {"turn file", 2, true, false, true},
+      {"against the computer", 0, false, false, false},
+      {"scenario editor", 2, false, true, false},
+  };
+  constexpr int kDeployPreferences = 197, kPreferencesToggle = 1, kPreferencesDecrease = 101;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    std::memset(gEmail.password, 0, sizeof gEmail.password);
+    if (c.password) std::strcpy(gEmail.password[0], "secret");
+    gGameMode = c.gameMode;
+    gEditorMode = c.editor ? 1 : 0;
+    // The battle's rules and the player's file agree before the screen.
+    folder_.Write("game data/Game Preferences.ini", "[PREFERENCES]\nPREF_BREAK=0\nPREF_HIT0=100\nPREF_SOUND=1\n");
+    gPref[PREF_BREAK] = 0;
+    gPref[PREF_HIT0] = 100;
+    gPref[PREF_SOUND] = 1;
+    Idle();
+    Screen().ThenClickButton(kDeployPreferences);
+    Idle();
+    Screen().ThenClickButton(PREF_BREAK + kPreferencesToggle);
+    Screen().ThenClickButton(PREF_HIT0 + kPreferencesDecrease);
+    Screen().ThenClickButton(PREF_SOUND + kPreferencesToggle);
+    Key(27);
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gPref[PREF_BREAK], c.locked ? 0 : 1);
+    EXPECT_EQ(gPref[PREF_HIT0], c.locked ? 100 : 90);
+    EXPECT_EQ(gPref[PREF_SOUND], 0) << "the player's own settings stay open";
+  }
+  gGameMode = 0;
+}
+
 TEST_F(DeployTest, GetNewHqMovesTheUnitIntoTheClickedUnitsFormation) {
   gLoc[tank1_].x = gLoc[tank1_].y = -1;
   PlaceObject(tank1_, 10, 10);

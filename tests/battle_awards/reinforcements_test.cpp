@@ -4,6 +4,7 @@
 // a user-campaign battle puts them.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "battle/reinforcements.h"
@@ -269,6 +270,53 @@ TEST_F(ReinforcementTest, AUnitOffTheMapTakesItsHomeEdgeAndIsToldSo) {
   ArriveReinforcements(0);
   EXPECT_EQ(ByValue(gLoc[stale].x), edgeX);
   EXPECT_EQ(ByValue(gLoc[stale].y), edgeY);
+}
+
+// A loaded scenario's stored hexes are checked as its schedule is applied:
+// those off the map, as files written before such hexes were checked hold
+// them, become the home edge's hex, for every unit that will stand on its
+// stored hex; the bytes of the other units stay as they are.
+TEST_F(ReinforcementTest, TheScheduleBringsStoredHexesOffTheMapToTheHomeEdge) {
+  gScenario.homeEdge[0] = 1;
+  gScenario.homeEdge[1] = 0;
+  const int east = gMaxX - 2, middle = gMaxY / 2;
+  struct Case {
+    const char* what;
+    int side;
+    uint8_t turn, auxiliary, offMapClass;
+    uint8_t x, y;                  // stored
+    uint8_t expectedX, expectedY;  // afterwards
+  };
+  const Case cases[] = {
+      {"reinforcement from an older file", 0, 3, 0, 0, 255, 255, static_cast<uint8_t>(east),
+       static_cast<uint8_t>(middle)},
+      {"reinforcement of side 1 beyond this map", 1, 3, 0, 0, static_cast<uint8_t>(gMaxX + 5), 4, 1,
+       static_cast<uint8_t>(middle)},
+      {"fixed auxiliary from an older file", 0, 0, 2, 0, 255, 255, static_cast<uint8_t>(east),
+       static_cast<uint8_t>(middle)},
+      {"reinforcement on the map", 0, 3, 0, 0, 9, 10, 9, 10},
+      {"fixed auxiliary on the map", 0, 0, 2, 0, 9, 11, 9, 11},
+      {"off-map battery: no hex of its own", 0, 3, 0, 1, 255, 255, 255, 255},
+      {"plain auxiliary", 0, 0, 1, 0, 255, 255, 255, 255},
+      {"unit with no schedule", 0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  int16_t units[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    units[i] = battle->AddUnit(c.side, kClassTank, 5, static_cast<int>(2 + i));
+    UnitRecord& r = battle->Unit(units[i]);
+    r.reinforceTurn = c.turn;
+    r.auxiliary = c.auxiliary;
+    r.offMapClass = c.offMapClass;
+    r.arrivalX = c.x;
+    r.arrivalY = c.y;
+  }
+  ApplyReinforcementSchedule();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(gUnit[units[i]].arrivalX, cases[i].expectedX);
+    EXPECT_EQ(gUnit[units[i]].arrivalY, cases[i].expectedY);
+  }
 }
 
 TEST_F(ReinforcementTest, AuxiliaryStatusSteps) {

@@ -122,6 +122,43 @@ TEST_F(DeployTest, AFormationDeployedAtTheLineKeepsEveryUnitBehindIt) {
   EXPECT_GT(placed, 0) << "units near the line are still placed";
 }
 
+// Behind the line every hex is swamp, which the tanks cannot enter: a tank
+// whose search for a hex ends beyond the line stays where it stood, and the
+// player is told which, rather than left to find it missing.
+TEST_F(DeployTest, AFormationUnitThatFindsNoHexBehindTheLineIsNamed) {
+  int seedsWithAUnitLeft = 0, tanksPlaced = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Prepare();
+    battle->FillHexes(0, 0, 47, kHeight - 1, battletest::HexSpec{HEX_SWAMP});
+    battle->ClearMessages();
+    RandomSeed(seed);
+    Key('g');  // the tank platoon
+    RightClick(47, 12);
+    Key('a');
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    int left = 0;
+    std::string named;
+    for (int u : {tank1_, tank2_}) {
+      EXPECT_LT(ByValue(gLoc[u].x), 48) << u;
+      if (ByValue(gLoc[u].x) != 2) continue;
+      if (left++ == 0) named = std::string("B") + (u == tank1_ ? "0> " : "1> ") + gUnit[u].name;
+    }
+    seedsWithAUnitLeft += left > 0 ? 1 : 0;
+    tanksPlaced += 2 - left;
+    const std::string told = left == 2 ? named + " and 1 more can not be placed behind the line"
+                                       : named + " can not be placed behind the line";
+    if (left > 0) {
+      EXPECT_TRUE(battle->MessagesContain(told)) << told;
+    }
+    EXPECT_EQ(battle->MessagesContain("can not be placed behind the line"), left > 0);
+  }
+  EXPECT_GT(seedsWithAUnitLeft, 0);
+  EXPECT_GT(tanksPlaced, 0) << "a tank whose search ends behind the line still goes there";
+}
+
 TEST_F(DeployTest, AFormationAtTheMapsEdgeKeepsTwoHexesFromIt) {
   // Unit 0 is the first unit of the table: its formation deploys like any.
   ASSERT_EQ(hq_, 0);

@@ -211,7 +211,6 @@ TEST_F(ReinforcementTest, PromptSetsTurnAndChance) {
       {"4\r", "300\r", 4, 100, 6},  // and above 100 gives 100
       {"4\r", "\x1b", 4, 100, 6},   // Escape keeps 100
       {"0\r", nullptr, 0, 0, 0},    // 0 clears all four
-      {"\x1b", nullptr, 0, 0, 0},   // so does Escape
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turnKeys);
@@ -232,6 +231,35 @@ TEST_F(ReinforcementTest, PromptSetsTurnAndChance) {
     EXPECT_EQ(gUnit[carrier].arrivalX, c.x);
     EXPECT_EQ(gUnit[carrier].arrivalY, c.x ? 7 : 0);
     EXPECT_EQ(gUnit[rider].reinforceTurn, c.turn) << "the passenger follows";
+  }
+}
+
+// Escape, an empty answer or one that is no number at the turn prompt keeps
+// the unit's whole schedule, its passengers' too; only a typed 0 clears it.
+TEST_F(ReinforcementTest, AnAnswerThatIsNoTurnKeepsTheSchedule) {
+  const struct {
+    const char* what;
+    const char* keys;
+  } cases[] = {{"Escape", "\x1b"}, {"empty", "\r"}, {"letters", "soon\r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 6, 7);
+    const int16_t rider = battle->AddUnit(0, kClassRifles, 4, 4);
+    battle->Board(carrier, rider);
+    UnitRecord& r = battle->Unit(carrier);
+    r.reinforceTurn = 9;
+    r.arrivalChance = 40;
+    r.arrivalX = 12;
+    r.arrivalY = 3;
+    gUnit[rider].reinforceTurn = 9;
+    battle->Screen().ThenType(c.keys);
+    ReinforcementDataPrompt(carrier);
+    EXPECT_EQ(gUnit[carrier].reinforceTurn, 9);
+    EXPECT_EQ(gUnit[carrier].arrivalChance, 40);
+    EXPECT_EQ(gUnit[carrier].arrivalX, 12);
+    EXPECT_EQ(gUnit[carrier].arrivalY, 3);
+    EXPECT_EQ(gUnit[rider].reinforceTurn, 9);
   }
 }
 

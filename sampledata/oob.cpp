@@ -22,7 +22,9 @@ struct WeaponDesign {
   uint8_t cls, size, warhead, hePen, heKill, apPen, apKill, accuracy, range, sabotRange, sabotPen, heatPen;
 };
 
-// Weapon numbers are the positions in this list, from 1.
+// Weapon numbers are the positions in this list, from 1. A guided missile
+// has 222 for its AP penetration: its AP rounds, in whichever slot, strike
+// with its HEAT penetration.
 const WeaponDesign kWeapons[] = {
     {"Rifle", 1, 1, 1, 1, 3, 0, 0, 10, 8, 0, 0, 0},                 // 1
     {"Assault Rifle", 1, 1, 1, 1, 4, 0, 0, 12, 8, 0, 0, 0},         // 2
@@ -31,7 +33,7 @@ const WeaponDesign kWeapons[] = {
     {"Heavy MG", 5, 2, 2, 2, 6, 3, 4, 14, 24, 0, 0, 0},             // 5
     {"Rocket Launcher", 2, 2, 3, 2, 4, 20, 10, 8, 6, 0, 0, 25},    // 6
     {"Recoilless Gun", 3, 3, 4, 3, 6, 30, 14, 10, 12, 0, 0, 40},   // 7
-    {"Wire ATGM", 13, 3, 5, 3, 5, 0, 0, 20, 40, 6, 0, 60},          // 8
+    {"Wire ATGM", 13, 3, 5, 3, 5, 222, 0, 20, 40, 6, 0, 60},        // 8
     {"Light Mortar", 3, 2, 2, 2, 5, 0, 0, 8, 30, 4, 0, 0},          // 9
     {"Medium Mortar", 3, 3, 3, 3, 8, 0, 0, 8, 70, 6, 0, 0},         // 10
     {"Heavy Mortar", 3, 4, 5, 5, 12, 0, 0, 8, 120, 8, 0, 0},        // 11
@@ -95,7 +97,7 @@ const UnitDesign kUnits[] = {
     {"Engineers", 20, kIconInfantry, kAllEras, 1, 8, 5, 0, {2, 24, 0, 0}, {30, 0, 8, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 9, 20, 36},
     {"MG Team", 4, kIconMachineGun, kAllEras, 1, 3, 4, 0, {4, 23, 0, 0}, {60, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 5, 12, 36},
     {"AT Team", 2, kIconAntiTank, kMiddle, 1, 3, 4, 0, {7, 2, 0, 0}, {4, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 5, 14, 36},
-    {"ATGM Team", 2, kIconAntiTank, kModern, 1, 3, 4, 0, {8, 2, 0, 0}, {0, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 70, 6, 0, 0, 0, 0, 5, 157, 36},
+    {"ATGM Team", 2, kIconAntiTank, kModern, 1, 3, 4, 0, {8, 2, 0, 0}, {0, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 70, 6, 0, 0, 0, 0, 5, 171, 36},
     {"Forward Observer", 63, kIconInfantry, kAllEras, 1, 3, 5, 0, {2, 0, 0, 0}, {20, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 9, 0, 0, 0, 0, 0, 4, 72, 36},
     // Guns and mortars (towed guns have their crew on the gun).
     {"Medium Mortar", 5, kIconMortar, kAllEras, 2, 5, 3, 0, {10, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 4, 0, 0, 0, 0, 0, 8, 20, 21},
@@ -109,18 +111,18 @@ const UnitDesign kUnits[] = {
     {"Light Tank", 12, kIconLightTank, kEarly, 3, 4, 20, 4, {13, 4, 0, 0}, {20, 20, 40, 0, 0, 0, 0, 0}, {4, 3, 2, 5, 3, 2, 1}, {4, 3, 2, 5, 3, 2, 1}, 5, 2, 1, 0, 0, 0, 25, 32, 31},
     {"Scout Car", 11, kIconArmouredCar, kAllEras, 2, 3, 30, 3, {5, 3, 0, 0}, {60, 20, 30, 0, 0, 0, 0, 0}, {2, 1, 1, 2, 1, 1, 0}, {2, 1, 1, 2, 1, 1, 0}, 7, 2, 0, 0, 2, 0, 20, 22, 34},
     {"Tracked APC", 25, kIconTrackedApc, kMiddle, 3, 2, 18, 4, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {3, 2, 2, 1, 1, 1, 1}, {3, 2, 2, 1, 1, 1, 1}, 4, 0, 0, 0, 2, 12, 30, 27, 31},
-    {"Fighting Veh.", 25, kIconIfv, kModern, 4, 3, 19, 4, {17, 8, 4, 0}, {60, 40, 4, 0, 60, 0, 0, 0}, {9, 3, 2, 6, 3, 2, 1}, {12, 4, 2, 8, 4, 2, 1}, 60, 8, 6, 6, 2, 10, 35, 200, 31},
+    {"Fighting Veh.", 25, kIconIfv, kModern, 4, 3, 19, 4, {17, 8, 4, 0}, {60, 40, 0, 4, 60, 0, 0, 0}, {9, 3, 2, 6, 3, 2, 1}, {12, 4, 2, 8, 4, 2, 1}, 60, 8, 6, 6, 2, 10, 35, 208, 31},
     {"Wheeled APC", 23, kIconWheeledApc, kAllEras, 3, 2, 26, 3, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 4, 0, 0, 0, 2, 12, 30, 26, 34},
     {"SP Howitzer", 21, kIconSpGun, kMiddleOn, 5, 5, 14, 4, {12, 4, 0, 0}, {40, 4, 40, 0, 0, 0, 0, 0}, {4, 2, 2, 3, 2, 1, 1}, {4, 2, 2, 3, 2, 1, 1}, 4, 4, 2, 0, 0, 0, 50, 52, 33},
     {"AA Vehicle", 22, kIconAntiAir, kMiddleOn, 4, 4, 16, 4, {18, 0, 0, 0}, {80, 0, 0, 0, 0, 0, 0, 0}, {3, 2, 1, 2, 1, 1, 1}, {3, 2, 1, 2, 1, 1, 1}, 6, 8, 6, 0, 0, 0, 40, 46, 31},
-    {"ATGM Carrier", 52, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 183, 34},
+    {"ATGM Carrier", 52, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 213, 34},
     {"Rocket Launcher", 151, kIconRocketLauncher, kMiddleOn, 4, 4, 22, 2, {22, 0, 0, 0}, {12, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 3, 0, 0, 0, 0, 0, 40, 41, 34},
     // Transport.
     {"Truck", 27, kIconTruck, kAllEras, 3, 1, 28, 2, {0, 0, 0, 0}, {}, {}, {}, 3, 0, 0, 0, 0, 130, 30, 20, 34},
     {"Jeep", 26, kIconJeep, kAllEras, 2, 1, 34, 3, {3, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 5, 0, 0, 0, 0, 6, 15, 15, 34},
     // Air.
     {"Transport Helo", 53, kIconHelicopter, kMiddleOn, 4, 3, 80, 0, {3, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, 8, 2, 0, 0, 0, 12, 0, 42, 133},
-    {"Attack Helo", 203, kIconHelicopter, kModern, 4, 2, 90, 0, {8, 17, 19, 0}, {0, 8, 60, 20, 12, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 90, 10, 8, 8, 0, 0, 0, 283, 133},
+    {"Attack Helo", 203, kIconHelicopter, kModern, 4, 2, 90, 0, {8, 17, 19, 0}, {0, 8, 60, 20, 12, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 90, 10, 8, 8, 0, 0, 0, 307, 133},
     {"Fighter-Bomber", 44, kIconJet, kMiddleOn, 5, 1, 250, 0, {20, 21, 19, 0}, {4, 0, 80, 0, 16, 0, 0, 0}, {4, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 2}, 8, 8, 4, 0, 0, 0, 0, 177, 84},
     {"Ground Attack", 44, kIconPropAircraft, kEarly, 4, 1, 150, 0, {20, 21, 19, 0}, {2, 0, 60, 0, 8, 0, 0, 0}, {3, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 1}, 7, 2, 0, 0, 0, 0, 0, 120, 7},
     // Off-map fire support.

@@ -34,11 +34,14 @@ TEST(ShippedCosts, EveryUnitCarriesTheCostTheCalculatorGivesIt) {
     for (int n = 1; n < kOobUnitEntries; ++n) {
       if (IsUnusedSlot(calc, n)) continue;
       ++units;
-      const int stored = calc.image[kOobUnitCost + 2 * n] | calc.image[kOobUnitCost + 2 * n + 1] << 8;
-      const int calculated = toolkit::WholeNumberOr(std::string_view(calc.costs.Cell(kCostScaled, n)), -1);
+      const int stored = calc.image[kOobUnitCost + 2 * n] | calc.image[kOobUnitCost + 2 * n + 1]
+                                                                << 8;
+      const int calculated =
+          toolkit::WholeNumberOr(std::string_view(calc.costs.Cell(kCostScaled, n)), -1);
       if (stored != calculated)
-        wrong.insert(OobName(calc.image, kOobUnitName, n) + " (unit " + std::to_string(n) + "): " +
-                     std::to_string(stored) + " in the file, " + std::to_string(calculated) + " calculated");
+        wrong.insert(OobName(calc.image, kOobUnitName, n) + " (unit " + std::to_string(n) +
+                     "): " + std::to_string(stored) + " in the file, " +
+                     std::to_string(calculated) + " calculated");
     }
   }
   EXPECT_EQ(files, 99);

@@ -19,7 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Marked(const FieldLook& look) {
-  return look.field == RuleColour::Red || look.field == RuleColour::Maroon || look.label == RuleColour::Red;
+  return look.field == RuleColour::Red || look.field == RuleColour::Maroon ||
+         look.label == RuleColour::Red;
 }
 
 TEST(ShippedFiles, PassTheEditorsRulesAndChecks) {
@@ -39,10 +40,13 @@ TEST(ShippedFiles, PassTheEditorsRulesAndChecks) {
       const std::string cls = std::to_string(u.unitClass);
       std::string weapons[4];
       for (int s = 0; s < 4; ++s) weapons[s] = std::to_string(u.weapons[s]);
-      if (Marked(SmokeRule(std::to_string(u.smokeDischargers), cls))) wrong.insert(type + ": smoke dischargers");
+      if (Marked(SmokeRule(std::to_string(u.smokeDischargers), cls)))
+        wrong.insert(type + ": smoke dischargers");
       if (Marked(EwRule(cls, std::to_string(u.ew)))) wrong.insert(type + ": electronic warfare");
-      if (Marked(RateOfFireRule(std::to_string(u.rateOfFire), weapons))) wrong.insert(type + ": rate of fire");
-      if (Marked(SurviveRule(std::to_string(u.survivability)))) wrong.insert(type + ": survivability");
+      if (Marked(RateOfFireRule(std::to_string(u.rateOfFire), weapons)))
+        wrong.insert(type + ": rate of fire");
+      if (Marked(SurviveRule(std::to_string(u.survivability))))
+        wrong.insert(type + ": survivability");
       for (int s = 0; s < 4; ++s)
         for (const SlotMessage& m : CheckSlotWeapon(s + 1, weapons[s], cls, d->weapons))
           wrong.insert(type + ": " + m.text);

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "ai/armour_reinforcements.h"
 #include "formats/ini_profile.h"
@@ -87,13 +87,25 @@ constexpr int kFirstThermalYear = 75;
 
 TEST(SampleForces, EveryTypeFitsItsNameAndDate) {
   const std::string ini = (testenv::SampleDataDir() / "rosterwright" / "RWHXM.ini").string();
+  std::map<int, std::string> classNames;  // read once a class
+  const auto className = [&](int cls) {
+    auto it = classNames.find(cls);
+    if (it == classNames.end())
+      it = classNames
+               .emplace(cls,
+                        IniGetString("UnitClassNames", ("UnitClass" + std::to_string(cls)).c_str(),
+                                     "", ini.c_str()))
+               .first;
+    return it->second;
+  };
   std::map<std::string, const Fit*> fits;
   for (const Fit& f : kFits) fits[f.type] = &f;
   std::set<std::string> wrong, seen;
   for (int nation = 1; nation <= 99; ++nation) {
     auto data = std::make_unique<OobFileData>();
     std::string error;
-    if (!ReadOobFile((GameData() / "oobs" / OobFileName(nation)).string(), data.get(), &error, nation)) {
+    if (!ReadOobFile((GameData() / "oobs" / OobFileName(nation)).string(), data.get(), &error,
+                     nation)) {
       wrong.insert(error);
       continue;
     }
@@ -108,10 +120,9 @@ TEST(SampleForces, EveryTypeFitsItsNameAndDate) {
         wrong.insert(type + ": no row in this table");
         continue;
       }
-      const std::string className =
-          IniGetString("UnitClassNames", ("UnitClass" + std::to_string(cls)).c_str(), "", ini.c_str());
-      const std::string what = type + " of class " + std::to_string(cls) + " \"" + className + "\"";
-      if (!HoldsOneOf(className, fit->second->classWords))
+      const std::string what =
+          type + " of class " + std::to_string(cls) + " \"" + className(cls) + "\"";
+      if (!HoldsOneOf(className(cls), fit->second->classWords))
         wrong.insert(what + ": the class name holds none of " + fit->second->classWords);
       if (r.vision >= kThermalVision && r.firstYear < kFirstThermalYear)
         wrong.insert(type + " in service from " + std::to_string(1900 + r.firstYear) + ": vision " +
@@ -121,7 +132,8 @@ TEST(SampleForces, EveryTypeFitsItsNameAndDate) {
       if (IsTankClass(static_cast<uint8_t>(cls)) != (role == kTank))
         wrong.insert(what + (role == kTank ? ": not a tank class" : ": a tank class"));
       if ((category == 2) != (role == kCarrier))
-        wrong.insert(what + (role == kCarrier ? ": not an armoured carrier" : ": an armoured carrier"));
+        wrong.insert(what +
+                     (role == kCarrier ? ": not an armoured carrier" : ": an armoured carrier"));
       if ((category == 6) != (role == kTransport))
         wrong.insert(what + (role == kTransport ? ": not soft transport" : ": soft transport"));
     }

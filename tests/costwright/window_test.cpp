@@ -295,15 +295,18 @@ TEST_F(CostWindow, BatchOverTheShippedSetCompletesAndChangesNothing) {
   const fs::path set = dir_.path() / "set";
   fs::create_directories(set);
   for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / "game data/oobs"))
-    if (entry.path().extension() == ".obf") fs::copy_file(entry.path(), set / entry.path().filename());
+    if (entry.path().extension() == ".obf")
+      fs::copy_file(entry.path(), set / entry.path().filename());
   std::map<fs::path, std::string> before;
-  for (const auto& entry : fs::directory_iterator(set)) before[entry.path()] = testenv::FileContents(entry.path());
+  for (const auto& entry : fs::directory_iterator(set))
+    before[entry.path()] = testenv::FileContents(entry.path());
   auto w = Open();
   Load(*w, set / "obat007.obf");
   desktop_.ClearCalls();
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnBatchCalcClick();
-  EXPECT_EQ(desktop_.MessageTexts().join(" | ").toStdString(), "Calculate and save entire Hexmarch OOB set?");
+  EXPECT_EQ(desktop_.MessageTexts().join(" | ").toStdString(),
+            "Calculate and save entire Hexmarch OOB set?");
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
   EXPECT_EQ(w->EditOBFileName()->text().toStdString(), "Hexmarch OOB Obat099.obf");
   std::vector<std::string> changed;

@@ -66,7 +66,7 @@ TEST_F(ScenwrightTest, AMissingOrderOfBattleTypeIsFlagged) {
   EXPECT_TRUE(w.IsOobTypeMissing(12, 1000));
   EXPECT_TRUE(w.IsOobTypeMissing(12, 65535));
   EXPECT_TRUE(w.IsOobTypeMissing(12, -1));
-  EXPECT_TRUE(w.IsOobTypeMissing(93, 14)) << "no file for nation 93";
+  EXPECT_TRUE(w.IsOobTypeMissing(0, 14)) << "no file for nation 0";
   EXPECT_FALSE(w.IsOobTypeMissing(44, 15));
   w.ProblemFound = false;
   gUnit[kRifles].oobEntry = 40000;

@@ -385,6 +385,7 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
   const int16_t rider = Add(0, kRifles, 10, 10, 10);
   battle->Board(carrier, rider);
   gUnit[carrier].carrierPartner = partner;
+  gUnit[partner].carrierPartner = carrier;
   Add(1, kTank, 13, 10);
   CarrierTeamOrders(carrier);
   EXPECT_EQ(ByValue(gUnit[rider].carriedBy), -1);

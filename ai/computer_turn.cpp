@@ -593,9 +593,9 @@ void MovementPass(const TurnContext& c, PassState& p) {
     // no weapon to fire (a truck) has no reach to measure: it keeps its
     // target, and the stay it drew for it, for the turn.
     const int reach = WeaponReach(u);
-    if (t == ORDER_NONE ||
-        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED ||
-                             (reach >= 0 && UnitRange(u, t) > reach)))) {
+    if (t == ORDER_NONE || (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 ||
+                                                gUnit[t].status >= STATUS_ROUTED ||
+                                                (reach >= 0 && UnitRange(u, t) > reach)))) {
       r.order = ORDER_NONE;
       r.stayThisTurn = 0;
     }

@@ -265,7 +265,7 @@ TEST_F(Units, RenumberingGivesAFormationThatLostItsHeadquartersItsFirstMember) {
 TEST_F(Units, FreeingARecordUndoesEveryLinkToIt) {
   const struct {
     const char* what;
-    int freed;                 // 0 the carrier, 1 a, 2 b, 3 c
+    int freed;          // 0 the carrier, 1 a, 2 b, 3 c
     int chainAfter[3];  // the passenger each remaining unit of the chain names, front to back
   } cases[] = {
       {"a passenger in the middle", 2, {1, 3, -1}},

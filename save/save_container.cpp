@@ -208,13 +208,11 @@ int32_t LoadCapacity(int index) {
   return e.data ? SaveBlockLength(e) : 0;
 }
 
+// Staged from zeros: nothing of the running game can show through a block
+// the file brings.
 uint8_t* StageBlock(Staging& s, int index, int32_t capacity) {
   if (!s.staged[index]) {
     s.data[index].assign(static_cast<size_t>(capacity), 0);
-    // A block shorter in the file than its table leaves the rest as it is.
-    const SaveBlockEntry& e = gSaveBlocks[index];
-    if (e.identifier != BLOCK_REC_BUFFER0 && e.identifier != BLOCK_REC_BUFFER1 && e.data)
-      std::memcpy(s.data[index].data(), e.data, static_cast<size_t>(capacity));
     s.staged[index] = true;
   }
   return s.data[index].data();
@@ -645,8 +643,8 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const int32_t capacity = LoadCapacity(index);
     if (capacity <= 0) continue;
     uint8_t* target = StageBlock(*staging, index, capacity);
+    int32_t produced = length;
     if (packed) {
-      int32_t produced = 0;
       const Unpacked result = Unpack(payload, length, target, capacity, &produced);
       if (result == Unpacked::kMalformed) return Fail("block %d: packing cut short", identifier);
       if (result == Unpacked::kTooLong) return Fail("block %d longer than its table", identifier);
@@ -654,6 +652,12 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
       if (length > capacity) return Fail("block %d longer than its table", identifier);
       if (length > 0) std::memcpy(target, payload, static_cast<size_t>(length));
     }
+    // Every table is written whole; only a recorder buffer holds what its
+    // channel recorded, the rest of it zeros. Anything else shorter is a
+    // damaged block, and the table after the damage would hold shifted bytes.
+    if (!recorderBuffer && produced != capacity)
+      return Fail("block %d (%s) holds %d bytes where its table has %d", identifier,
+                  BlockName(index).c_str(), produced, capacity);
   }
 
   const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);

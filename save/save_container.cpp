@@ -376,6 +376,80 @@ bool StartsWith(const char* s, const char* prefix) {
   return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
+// Whether a file's chunks, after the full tag, are whole as the game writes
+// them: known blocks, each within the file, each table's bytes all there.
+// Nothing is kept; scratch holds the largest block.
+bool ChunksWhole(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* scratch) {
+  ByteCursor in{bytes};
+  if (!in.Skip(kContainerTagLength)) return false;
+  while (in.Remaining() > 0) {
+    uint8_t header[kChunkHeaderLength];
+    if (!in.Take(header, sizeof header)) return false;
+    int32_t identifier, stored;
+    std::memcpy(&identifier, header, 4);
+    std::memcpy(&stored, header + 4, 4);
+    const int index = SaveBlockIndex(identifier);
+    if (index < 0 || header[8] > 1 || stored < 0) return false;
+    const uint8_t* payload = in.Skip(static_cast<size_t>(stored));
+    if (!payload) return false;
+    const int32_t capacity = LoadCapacity(index);
+    const bool recorderBuffer = identifier == BLOCK_REC_BUFFER0 || identifier == BLOCK_REC_BUFFER1;
+    if (capacity <= 0 || recorderBuffer) continue;
+    int32_t produced = stored;
+    if (header[8] == 1) {
+      scratch->resize(static_cast<size_t>(capacity));
+      if (Unpack(payload, stored, scratch->data(), capacity, &produced) != Unpacked::kOk) return false;
+    }
+    if (produced != capacity) return false;
+  }
+  return true;
+}
+
+// Whether a file's first chunk header, after the tag, names a block and a
+// length the file of fileSize bytes can hold.
+bool FirstChunkFits(const uint8_t* head, size_t fileSize) {
+  if (fileSize < kContainerTagLength + kChunkHeaderLength) return false;
+  int32_t identifier, stored;
+  std::memcpy(&identifier, head + kContainerTagLength, 4);
+  std::memcpy(&stored, head + kContainerTagLength + 4, 4);
+  const size_t room = fileSize - kContainerTagLength - kChunkHeaderLength;
+  return SaveBlockIndex(identifier) >= 0 && head[kContainerTagLength + 8] <= 1 && stored >= 0 &&
+         static_cast<size_t>(stored) <= room;
+}
+
+// Every slot number a slot list offers.
+constexpr int kSlotNumbers = 1000;
+
+// Whether a scrambled file that does not read whole as the slot's reads
+// whole as another slot's: each slot has keys of its own past the tag, so
+// a file copied between slots reads as garbage, not as a damaged file.
+bool ScrambledForAnotherSlot(const std::vector<uint8_t>& unscrambled, int slot) {
+  std::vector<uint8_t> scratch;
+  if (ChunksWhole(unscrambled, &scratch)) return false;
+  std::vector<uint8_t> onDisk = unscrambled;
+  ScrambleBytes(onDisk.data(), onDisk.size(), slot);
+  constexpr size_t kHead = kContainerTagLength + kChunkHeaderLength;
+  if (onDisk.size() < kHead) return false;
+  std::vector<uint8_t> head(onDisk.begin(), onDisk.begin() + kHead);
+  for (int other = 0; other < kSlotNumbers; ++other) {
+    if (other == slot) continue;
+    // The first chunk's header alone rules out most slots cheaply.
+    std::vector<uint8_t> first = head;
+    ScrambleBytes(first.data(), first.size(), other);
+    if (!FirstChunkFits(first.data(), onDisk.size())) continue;
+    // ... and its first chunk whole most of the rest, before the whole file.
+    int32_t stored;
+    std::memcpy(&stored, first.data() + kContainerTagLength + 4, 4);
+    std::vector<uint8_t> firstChunk(onDisk.begin(), onDisk.begin() + static_cast<long>(kHead + stored));
+    ScrambleBytes(firstChunk.data(), firstChunk.size(), other);
+    if (!ChunksWhole(firstChunk, &scratch)) continue;
+    std::vector<uint8_t> candidate = onDisk;
+    ScrambleBytes(candidate.data(), candidate.size(), other);
+    if (ChunksWhole(candidate, &scratch)) return true;
+  }
+  return false;
+}
+
 const char* ScramblePath(char* out, int slot, int tournament) {
   return SavePath(out, tournament ? SAVE_TOURNAMENT : SAVE_TURN_FILE, slot, 0);
 }
@@ -614,6 +688,10 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
 
   const int headerLength = HeaderLength(bytes.data(), bytes.size());
   if (headerLength <= 0) return Fail("%s is not a game file", path);
+  // Each slot scrambles with keys of its own: a file copied from another
+  // slot is whole, and is said to be in the wrong slot, not damaged.
+  if (wasScrambled && ScrambledForAnotherSlot(bytes, slot))
+    return Fail("Security - Wrong Savegame Slot!");
   ByteCursor in{bytes};
   in.Skip(static_cast<size_t>(headerLength));
 
@@ -636,7 +714,9 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const bool wanted = HasChunkId(identifier, list);
     const uint8_t* payload = in.Skip(static_cast<size_t>(length));
     if (!payload) {
-      if (wanted) return Fail("block %d cut short", identifier);
+      if (wanted)
+        return Fail("block %d (%s) cut short: the file ends %zu bytes early", identifier,
+                    BlockName(index).c_str(), static_cast<size_t>(length) - in.Remaining());
       break;  // an unwanted chunk running off the end: nothing more to read
     }
     if (!wanted) continue;

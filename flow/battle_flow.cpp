@@ -133,7 +133,7 @@ void TellTurnNotSaved() {
   const int kept = gCurrentPane;
   gCurrentPane = slot;
   PrintAt(6, 4, "This turn was NOT saved: nothing of it reaches your opponent.");
-  PrintAt(6, 18, "The turn file is as it was; open it again to play the turn.");
+  PrintAt(6, 18, "The turn file holds what it held before: open the game again to play.");
   PrintAt(6, 32, "Press any key to continue ...");
   gCurrentPane = kept;
   PresentScreen();
@@ -171,7 +171,6 @@ bool WriteTurnFileFor(int side, int loads, int exits) {
     if (storeDone && (loads != 0 || exits != 0) &&
         !UpdatePbemCounters(gPbemSlot, side, -loads, -exits))
       std::fprintf(stderr, "Turn file: the security store kept the counted turn\n");
-    TellTurnNotSaved();
     return false;
   }
 }
@@ -181,7 +180,10 @@ bool WriteTurnFileFor(int side, int loads, int exits) {
 // one; an unfinished one waits for its own player, who was told not to send
 // it.
 void WriteTurnFile(int side, bool finished) {
-  if (WriteTurnFileFor(side, 0, 1) && finished) TellTurnFileToSend(side == 0 ? 2 : 1);
+  if (!WriteTurnFileFor(side, 0, 1))
+    TellTurnNotSaved();
+  else if (finished)
+    TellTurnFileToSend(side == 0 ? 2 : 1);
 }
 
 // The side's purchase by hand; false when it was abandoned.
@@ -846,7 +848,10 @@ void RunBattle() {
     }
     if (gScenario.phase == PHASE_LOADED_START) {
       gScenario.phase = PHASE_PURCHASE_SIDE1;
-      if (SavePbemGame(0, true)) TellTurnFileToSend(2);
+      if (SavePbemGame(0, true))
+        TellTurnFileToSend(2);
+      else
+        TellTurnNotSaved();
       return;
     }
     if (!LinkSendTurnFirst()) {
@@ -873,7 +878,10 @@ void RunBattle() {
         if (gScenario.turn > 98) return;
         gScenario.phase = PHASE_DEPLOY_SIDE0;
         if (Player1HasPassword()) {
-          if (SavePbemGame(0, false)) TellTurnFileToSend(1);
+          if (SavePbemGame(0, false))
+            TellTurnFileToSend(1);
+          else
+            TellTurnNotSaved();
           return;
         }
       }

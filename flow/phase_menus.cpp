@@ -233,8 +233,10 @@ bool OrdersMenu(int16_t side) {
       case kStart:
         if (AnyPassword()) {
           CopyPbemBlockToSecurity(gPbemSlot);
-          (void)UpdatePbemCounters(gPbemSlot, side, 1, 0);
-          SavePbemGame(side, false);
+          // A start no turn file records is not kept in the store either:
+          // the file received would otherwise count as played again.
+          if (UpdatePbemCounters(gPbemSlot, side, 1, 0) && !SavePbemGame(side, false))
+            (void)UpdatePbemCounters(gPbemSlot, side, -1, 0);
         }
         CloseMenu(&menu);
         OrdersPhase(side);

@@ -979,7 +979,7 @@ class OrdersScreen {
               "Opponent");
       PrintAt(
           16, 17,
-          "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
+          "UNTIL you have come back and COMPLETED it with the end turn button (>>)");
       PumpAndPresent();
       Delay(2000);
       SetMessageInk(11);

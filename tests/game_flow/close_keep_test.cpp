@@ -114,6 +114,7 @@ constexpr int kAsideSlot = 5;
 
 struct PassClose {
   int turn = -1;  // the turn whose pass is closed in; -1 until armed
+  bool atNextPump = false;  // closes in the first pump it reaches instead
   bool closed = false;
   std::string before, after;
 };
@@ -123,7 +124,7 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
   PassClose& p = *gPassClose;
   if (p.closed) return 0;
-  if (gRoutPassActive && gScenario.turn == p.turn) {
+  if (p.atNextPump || (gRoutPassActive && gScenario.turn == p.turn)) {
     p.before = SlotBytes();
     KeepWorkOnClose();
     p.after = SlotBytes();
@@ -236,6 +237,69 @@ TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, ClosingDuringThePass, ::testing::ValuesIn(kPasses));
+
+// On the orders map, between two of the player's commands, the battle
+// stands as SAVE GAME would store it: a close there saves it as it stands,
+// the orders given so far with it.
+TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItStands) {
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  PassClose probe;
+  gPassClose = &probe;
+  SalSetWindowProc(ProbeWindowProc);
+  bool started = false, exited = false;
+  int frames = 0, idleFrames = 0;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (last.find("end the game") != std::string::npos && gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
+        screen.ClickButton(kPurchaseDone);
+      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
+        screen.ClickButton(kSetupContinue);
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        screen.ClickButton(kQuitDeploy);
+      } else if (CaptionShown("QUIT ORDERS")) {
+        screen.ClickButton(kStartTurn);
+      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
+        if (started) {
+          screen.ClickButton(kExit);
+          exited = true;
+        } else {
+          started = true;
+          screen.ClickButton(kBattle);
+        }
+      } else if (HotkeyShown('q')) {
+        // The orders map, waiting: a command given (the marked length
+        // stands in for it), then the close in the next pump.
+        if (probe.closed) {
+          screen.ClickButton(kEndGame);
+        } else if (++idleFrames == 3) {
+          gScenario.gameLength = kMarkedLength;
+          probe.atNextPump = true;
+          SalPostMessage(kProbe, 0, 0);
+        }
+      } else {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited);
+  ASSERT_TRUE(probe.closed);
+  EXPECT_NE(probe.after, probe.before) << "written afresh";
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0);
+  EXPECT_EQ(int(gScenario.turn), 1);
+  EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the battle as it stood at the close";
+}
 
 }  // namespace
 }  // namespace flowtest

@@ -48,16 +48,9 @@ int gLastBattleTurns = 0;
 
 namespace {
 
-// RunBattle calls running (a campaign's battle runs inside the campaign's
-// loop): a close of the window in between keeps the battle.
+// Battles running, single or campaign: a close of the window in between
+// keeps the battle.
 int gBattlesRunning = 0;
-
-struct BattleRunning {
-  BattleRunning() { ++gBattlesRunning; }
-  ~BattleRunning() { --gBattlesRunning; }
-  BattleRunning(const BattleRunning&) = delete;
-  BattleRunning& operator=(const BattleRunning&) = delete;
-};
 
 constexpr int kCursorArrowKind = 0;
 constexpr int kEscapeKey = 27;
@@ -333,7 +326,10 @@ void TurnLoop() {
   for (;;) {
     const bool turnFile = Player2HasPassword();
     if (gScenario.phase == PHASE_TURN_SIDE0) {
-      if (gScenario.turn == 0) BeforeFirstTurn();
+      if (gScenario.turn == 0) {
+        KeepResumePoint();
+        BeforeFirstTurn();
+      }
       if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
       if (SideGivesOrders(0) && !OrdersMenu(0)) return;
       if (gScenario.turn > 98) {
@@ -421,6 +417,8 @@ void TurnLoop() {
 
 }  // namespace
 
+void KeepResumePoint() { AutoSave(0); }
+
 void BeforeFirstTurn() {
   gViewSide = gGameMode == 0 ? 1 : 0;
   SendAirUnitsOffMap();
@@ -493,11 +491,19 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
+BattleRunning::BattleRunning() : keeper_([] { SaveRunningBattle(); }) { ++gBattlesRunning; }
+
+BattleRunning::~BattleRunning() { --gBattlesRunning; }
+
 bool SaveRunningBattle() {
   static bool saving = false;
   const int phase = gScenario.phase;
-  if (gBattlesRunning == 0 || saving || !IsBattlePhase(phase) || phase == PHASE_ENDED ||
-      phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
+  // A battle still being set up has not begun: the battle the slot holds,
+  // which the player was told he could resume, stays. A close anywhere but
+  // at a resume point (the rules half way through a phase) leaves the slot
+  // with the last point it was written at.
+  if (gBattlesRunning == 0 || saving || !AtResumePoint() || !IsBattlePhase(phase) || phase == PHASE_NEW ||
+      phase == PHASE_ENDED || phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
     return false;
   saving = true;
   const bool saved = AutoSave(static_cast<int16_t>(gCurrentSide));

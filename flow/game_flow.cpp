@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "battle/destruction.h"
@@ -544,7 +543,10 @@ void RefreshLoadedBattle() {
   ClearOrphanDugInFlags();
 }
 
-void SeedRandomFromTime() { RandomSeed(static_cast<uint32_t>(std::time(nullptr))); }
+// From the system layer's clock: on a real one the draws differ from run to
+// run; on the virtual clock of tests and scripted runs a run plays the same
+// every time, whatever the hour.
+void SeedRandomFromTime() { RandomSeed(SalTickCount()); }
 
 void ShowEndQuote(int quote, int dots) {
   // On the centred 640 x 480 box like the title it follows: the quote's box

@@ -16,6 +16,7 @@
 #include "save/pbem_verify.h"
 #include "screens/build_menu.h"
 #include "screens/armour_panels.h"
+#include "screens/auto_save.h"
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
 #include "screens/slot_screens.h"
@@ -79,6 +80,8 @@ void ShowMaskedPassword(int side) {
 }
 
 int16_t NextId(const char* screen = __builtin_FUNCTION()) {
+  // The menu offers SAVE GAME: a close while it waits saves what that would.
+  const ResumePoint waiting;
   for (;;) {
     const int16_t id = PollButtons(1, screen);
     if (id != -1) {

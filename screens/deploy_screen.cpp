@@ -23,6 +23,7 @@
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
+#include "screens/auto_save.h"
 #include "screens/battle_header.h"
 #include "screens/build_menu.h"
 #include "screens/encyclopaedia.h"
@@ -458,7 +459,11 @@ class DeployScreenState {
   }
 
   void Pass() {
-    SalServeMessages();
+    {
+      // Between two commands: the deployment as SAVE GAME would store it.
+      const ResumePoint between;
+      SalServeMessages();
+    }
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     if (MiniMapClick(side_, 1)) {

@@ -445,7 +445,11 @@ class OrdersScreen {
   }
 
   void Pass() {
-    SalServeMessages();
+    {
+      // Between two commands: the battle as SAVE GAME would store it.
+      const ResumePoint between;
+      SalServeMessages();
+    }
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);

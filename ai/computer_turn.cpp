@@ -110,9 +110,10 @@ void RallyWhile(int unit, int above) {
     if (!Rally(unit, 0)) break;
 }
 
-// The longest range among the unit's weapons; 0 without one.
+// The longest range among the weapons the unit can still fire; -1 without
+// one.
 int WeaponReach(int unit) {
-  int reach = 0;
+  int reach = -1;
   for (int slot = 0; slot < 4; ++slot) {
     const int16_t w = gUnit[unit].weaponSlot[slot];
     if (IsWeaponIndex(w) && !gUnit[unit].weaponDisabled[slot]) reach = std::max<int>(reach, gWeaponSlots[w].range);
@@ -586,12 +587,15 @@ void MovementPass(const TurnContext& c, PassState& p) {
     v.startY = gLoc[u].y;
     v.hexCount = gHexUnitCount[v.startX][v.startY];
     const int t = r.order;
-    // A unit without a live target decides afresh each pass; so does one
-    // whose target lies beyond the reach of every weapon it has, which
-    // would otherwise hold it in place for the whole turn.
-    if (t == ORDER_NONE ||
-        (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 || gUnit[t].status >= STATUS_ROUTED ||
-                             UnitRange(u, t) > WeaponReach(u)))) {
+    // A unit without a live target decides afresh each pass; so does an
+    // armed one whose target lies beyond the reach of every weapon it has,
+    // which would otherwise hold it in place for the whole turn. A unit with
+    // no weapon to fire (a truck) has no reach to measure: it keeps its
+    // target, and the stay it drew for it, for the turn.
+    const int reach = WeaponReach(u);
+    if (t == ORDER_NONE || (IsTargetUnit(t) && (!IsUnitIndex(t) || gLosList[u][t] != 1 ||
+                                                gUnit[t].status >= STATUS_ROUTED ||
+                                                (reach >= 0 && UnitRange(u, t) > reach)))) {
       r.order = ORDER_NONE;
       r.stayThisTurn = 0;
     }

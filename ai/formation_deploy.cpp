@@ -38,14 +38,16 @@ bool BadTarget(int16_t unit, int x, int y, bool attacks) {
 
 }  // namespace
 
-void DeployFormationAtCursor(int formation, DeployColumnTest allowed) {
-  if (formation < 0 || formation >= kMaxFormations) return;
+int DeployFormationAtCursor(int formation, DeployColumnTest allowed, int16_t* firstLeft) {
+  if (firstLeft) *firstLeft = -1;
+  if (formation < 0 || formation >= kMaxFormations) return 0;
   const int hq = gForm[formation].hqUnit;
-  if (!IsUnitIndex(hq)) return;
+  if (!IsUnitIndex(hq)) return 0;
   const int maxCol = gMaxX - 3, maxRow = gMaxY - 3;
   // A map too small to hold the margins places nothing rather than reading
   // outside it.
-  if (maxCol < 2 || maxRow < 2) return;
+  if (maxCol < 2 || maxRow < 2) return 0;
+  int left = 0;
   const int baseX = Clamp(gCursorX, 2, maxCol);
   const int baseY = Clamp(gCursorY, 2, maxRow);
   const int16_t facing = gLoc[hq].facing;
@@ -79,11 +81,15 @@ void DeployFormationAtCursor(int formation, DeployColumnTest allowed) {
       y += dy;
       x += dx;
     }
-    if (allowed && !allowed(side, x)) continue;
+    if (allowed && !allowed(side, x)) {
+      if (left++ == 0 && firstLeft) *firstLeft = static_cast<int16_t>(u);
+      continue;
+    }
     PlaceObject(static_cast<int16_t>(u), static_cast<int16_t>(x), static_cast<int16_t>(y));
     gLoc[u].facing = facing;
     if (gClassCategory[r.unitClass] != 4) gLoc[u].turretFacing = facing;
     gUnit[u].hullBearing = bearing;
     gUnit[u].turretBearing = bearing;
   }
+  return left;
 }

@@ -10,6 +10,7 @@
 // a unit that finds no good hex in 50 retries takes its last target.
 // With a column test (the deployment screen's own side of the line), a hex
 // it refuses counts as bad, and a unit whose last target it still refuses
-// is not placed at all: it stays where it stood.
+// is not placed at all: it stays where it stood. Returns how many units
+// stayed so, the first of them in *firstLeft (when given; -1 for none).
 using DeployColumnTest = bool (*)(int side, int x);
-void DeployFormationAtCursor(int formation, DeployColumnTest allowed = nullptr);
+int DeployFormationAtCursor(int formation, DeployColumnTest allowed = nullptr, int16_t* firstLeft = nullptr);

@@ -51,6 +51,10 @@ constexpr int kHighestLinkableBarge = 255;
 bool OnMap(int unit) { return gLoc[unit].x >= 1 && gLoc[unit].y >= 1 && InMapStorage(gLoc[unit].x, gLoc[unit].y); }
 bool CanMove(int unit) { return gUnit[unit].speed > 0; }
 bool MovesLeft(int unit) { return gUnit[unit].movesUsed < gUnit[unit].speed; }
+// Unable to move now: immobilised, pinned, or out of movement points.
+bool UnableToMove(int unit) {
+  return !CanMove(unit) || gUnit[unit].status == STATUS_PINNED || !MovesLeft(unit);
+}
 int FormationHoldTurn(int unit) {
   const int f = gUnit[unit].formation;
   return f < kMaxFormations ? gForm[f].holdTurn : 0;
@@ -282,11 +286,11 @@ void CarrierTeamOrders(int u) {
   const int seen = CountSpottedEnemies(u);
   const int tr = TargetRange(u);
 
-  if ((d < RandomBelow(9) + 4 || !MovesLeft(u)) && HasPassengers(u)) {
+  if ((d < RandomBelow(9) + 4 || UnableToMove(u)) && HasPassengers(u)) {
     const int first = r.passenger;
     UnloadCarrier(static_cast<int16_t>(u), 0, 0, 0, -1);
     Announce(u, 16, 12, "%.15s unloads %.15s", r.name, gUnit[first].name);
-    if (MovesLeft(u)) CarrierWithdraw(u, 1);
+    if (!UnableToMove(u)) CarrierWithdraw(u, 1);
     if (r.movesUsed < 255) ++r.movesUsed;
     return;
   }

@@ -15,7 +15,7 @@
 #include "runtime/settings.h"
 #include "ui/sound.h"
 #include "ui/toolkit.h"
-#include "flow/battle_flow.h"
+#include "flow/kept_on_close.h"
 #include "flow/game_flow.h"
 #include "platform/screen_sizes.h"
 #include "flow/game_resources.h"
@@ -202,10 +202,10 @@ void ShutdownSystemLayer() {
 }
 
 void SystemExitCallback(int code) {
-  // The layer ends the program when the window is closed. A battle in
-  // progress goes to the auto-save slot first, so that the player can take
-  // it up again from the saved games.
-  if (!gShutdownDone) SaveRunningBattle();
+  // The layer ends the program when the window is closed. The work in hand
+  // is kept first: a battle in progress goes to the auto-save slot, from
+  // which the player takes it up again; an editor keeps what it holds.
+  if (!gShutdownDone) KeepWorkOnClose();
   // Run the same orderly shut-down as a return from the title menu would,
   // so tables and files are not left half-closed; the layer goes down once
   // either way.

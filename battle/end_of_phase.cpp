@@ -334,6 +334,9 @@ int16_t BailOutCrew(int16_t v, int16_t forced, int16_t suppression) {
   crew.passenger = -1;
   crew.carriedBy = -1;
   crew.crewVehicle = -1;
+  // The vehicle's transport partner stays the vehicle's: a copied link
+  // would name a partner that does not name the crew back.
+  crew.carrierPartner = -1;
   RecountUnits(-1);
   if (AcquireUnitType(c, crew.nation, kCrewEntry) < 0) {
     FreeUnitSlot(c);

@@ -94,10 +94,17 @@ void SetChainReinforcementTurn(int16_t unit, uint8_t turn) {
   ForEachPassenger(unit, [turn](int16_t p, int) { gUnit[p].reinforceTurn = turn; });
 }
 
+void KeepArrivalHexOnTheMap(int16_t unit) {
+  if (IsUnitIndex(unit)) UseHomeEdgeWhenOffTheMap(gUnit[unit]);
+}
+
 void ApplyReinforcementSchedule() {
   for (int16_t i = 0; i < kMaxUnits; ++i) {
     UnitRecord& u = gUnit[i];
     if (!u.inUse) continue;
+    // Only the units that will stand on their stored hex are checked: for
+    // the others the bytes mean nothing and stay as they are.
+    if ((u.reinforceTurn && !u.offMapClass) || u.auxiliary == 2) UseHomeEdgeWhenOffTheMap(u);
     if (u.offMap || u.offMapClass) RemoveObject(i);
     if (u.reinforceTurn) {
       RemoveObject(i);

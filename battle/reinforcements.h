@@ -13,8 +13,14 @@ constexpr int kChainExtraPassengers = 12;
 // reinforceTurn = turn for the unit and every unit of its passenger chain.
 void SetChainReinforcementTurn(int16_t unit, uint8_t turn);
 // Takes every off-map unit and every scheduled reinforcement off the map;
-// a loaded scenario and the computer's deployment call it.
+// a loaded scenario and the computer's deployment call it. The stored hex
+// of every reinforcement and fixed auxiliary that lies off the map (a file
+// written before such hexes were checked holds 255,255) becomes its home
+// edge's hex.
 void ApplyReinforcementSchedule();
+// The unit's stored arrival hex, when it lies off the map, becomes the
+// middle of its side's home edge.
+void KeepArrivalHexOnTheMap(int16_t unit);
 // The arrival roll of one side at the start of its turn.
 void ArriveReinforcements(int side);
 // Puts a user-campaign battle's auxiliary units where they belong: plain

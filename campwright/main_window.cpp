@@ -249,9 +249,14 @@ void TFormcampUtils::FormShow() {
     settings_.emplace(settingsPath_);
   }
   const QString gameFolder = QString::fromStdString(campwright::GameCampaignFolder());
+  // Old campaigns are converted from a folder of their own: the game's
+  // campaign folder holds current campaigns under the same names, and
+  // listing them would offer each for a conversion that must refuse it.
+  // Earlier versions stored that folder as the default; it counts as none.
   QString convert = ReadFolderKey(kConvertDirKey);
-  if (convert == QLatin1String(kDefaultFolder) || convert.isEmpty()) {
-    convert = gameFolder;
+  if (convert == QLatin1String(kDefaultFolder) || convert.isEmpty() ||
+      campwright::SameFolder(convert.toStdString(), gameFolder.toStdString())) {
+    convert = QDir::rootPath();
     WriteFolderKey(kConvertDirKey, convert);
   }
   EditSourceDir->setText(convert);

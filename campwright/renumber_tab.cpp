@@ -1,8 +1,10 @@
 // "Renumber Campaigns" moves a campaign to a free number with its text
-// files and its battles; "Extract Scenarios" copies the battles of a
-// campaign out as scenario slots. Both read the campaign records and texts
-// in the folder chosen on the Renumber tab; battles and scenarios are the
-// game's own files under the current folder.
+// files and its battles, as one change that completes or leaves every file
+// as it was; it works in the game's campaign folder, where the battles are.
+// "Extract Scenarios" copies the battles of a campaign out as scenario
+// slots, each slot taking its scenario whole or staying as it was. Both
+// read the campaign records in the folder chosen on the Renumber tab;
+// battles and scenarios are the game's own files under the current folder.
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,10 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -21,7 +20,7 @@
 #include "campwright/campaign_files.h"
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
-#include "formats/replace_file.h"
+#include "formats/file_transaction.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
@@ -51,26 +50,6 @@ std::string ContainerPath(int kind, int slot, int second) {
   return path;
 }
 
-// A file its owner made read-only is kept, as the game's own saves keep it
-// (and as the system the campaigns come from refuses to delete it).
-bool RemoveFile(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(path, ec);
-  if (ec || !fs::exists(status)) return false;
-  if (fs::is_regular_file(status) &&
-      (status.permissions() & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) ==
-          fs::perms::none)
-    return false;
-  return fs::remove(path, ec) && !ec;
-}
-
-// The bytes of a file, or nothing when there is none.
-std::optional<std::vector<char>> FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Reads the campaign record of the chosen folder into *record and
 // gUserCampaign (cleared first) after checking its size; *reason names the
 // file and its size when it is refused.
@@ -92,25 +71,11 @@ bool ReadCampaignRecord(const std::string& path, CampaignHeader* record, QString
 
 void Log(QPlainTextEdit* memo, const QString& line) { memo->appendPlainText(line); }
 
-// Moves one text file of the chosen folder to its new name there; a file
-// already under the new name is replaced in the same step, so a failed
-// move leaves both files as they were.
-void MoveTextFile(QPlainTextEdit* memo, campwright::FolderIndex& folder, const std::string& oldName,
-                  const std::string& newName) {
-  const std::string from = folder.Find(oldName);
-  if (from.empty()) return;
-  std::string to = folder.Find(newName);
-  const std::string toName = to.empty() ? newName : fs::path(to).filename().string();
-  if (to.empty()) to = folder.folder() + newName;
-  std::error_code ec;
-  fs::rename(from, to, ec);
-  if (ec) {
-    Log(memo, QStringLiteral("UNABLE to move text file %1 to %2").arg(Q(from), Q(to)));
-    return;
-  }
-  folder.Removed(fs::path(from).filename().string());
-  folder.Added(toName);
-  Log(memo, QStringLiteral("MOVED text file %1 to %2").arg(Q(from), Q(to)));
+// The resolved path of a scenario slot's file with the given extension.
+std::string ScenarioSlotFile(int slot, const char* extension) {
+  std::string path = ContainerPath(SAVE_SCENARIO, slot, 0);
+  path.replace(path.rfind('.'), std::string::npos, extension);
+  return ResolvePath(path);
 }
 
 }  // namespace
@@ -170,9 +135,23 @@ void TFormcampUtils::BitBtnRenumberClick() {
 
   campwright::FolderIndex folder(RenumberFolder().toStdString());
   const std::string gameFolder = campwright::GameCampaignFolder();
-  // The new record and the battles are written in the game's campaign
-  // folder; only there are old files deleted.
-  const bool inGameFolder = campwright::SameFolder(folder.folder(), gameFolder);
+  auto nothingDone = [this] {
+    Log(MemoRenumber, QStringLiteral("Nothing renumbered"));
+    FillRenumberLists();
+    FillExtractList();
+  };
+  // A campaign's battles are kept in the game's campaign folder only: its
+  // header and texts are renumbered there with them, so that no piece of
+  // it is left under the old number and no other campaign's files are
+  // touched.
+  if (!campwright::SameFolder(folder.folder(), gameFolder)) {
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain,
+                        QStringLiteral("Campaigns are renumbered in the game's campaign folder (%1), where their "
+                                       "battles are kept.\nChoose it as the source directory to renumber a campaign.")
+                            .arg(Q(gameFolder)));
+    nothingDone();
+    return;
+  }
 
   auto record = std::make_unique<CampaignHeader>();
   const std::string oldName = campwright::NumberedName(kRecordFormat, oldNumber);
@@ -188,84 +167,91 @@ void TFormcampUtils::BitBtnRenumberClick() {
     return;
   }
 
-  // The target row is free in the chosen folder; the game's campaign
-  // folder may still hold a campaign or battles of the new number.
-  std::vector<int> battles;
+  // Battles stored under the new number belong to another campaign (its
+  // header gone or kept elsewhere): they are not replaced.
+  QStringList foreign;
   for (int k = 0; k < campwright::kNodeCount; ++k)
-    if (campwright::NodeHasBattle(*record, k)) battles.push_back(k);
-  bool taken = ResolvedFileExists(UserCampaignPath(newNumber));
-  for (int k : battles) taken = taken || ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k));
-  if (taken) {
-    const QString question = QStringLiteral(
-                                 "Campaign %1 already has files in the game's campaign folder (%2).\n"
-                                 "Replace them with campaign %3?")
-                                 .arg(Q(campwright::NumberedName("%3.3d", newNumber)), Q(gameFolder),
-                                      Q(campwright::NumberedName("%3.3d", oldNumber)));
-    if (desktop.ShowMessage(this, toolkit::MessageKind::Question, question, toolkit::kButtonOk | toolkit::kButtonCancel,
-                            QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
-      Log(MemoRenumber, QStringLiteral("Nothing renumbered"));
-      FillRenumberLists();
-      FillExtractList();
-      return;
-    }
-  }
-
-  Log(MemoRenumber, QStringLiteral("Saving new file header to slot %1").arg(newNumber));
-  const std::string newPath = ResolvePath(UserCampaignPath(newNumber));
-  const std::optional<std::vector<char>> replaced = FileBytes(newPath);
-  if (!WriteUserCampaign(newNumber)) {
-    desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File header Write Error!"));
-    FillRenumberLists();
-    FillExtractList();
+    if (ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k))) foreign << QString::number(k);
+  if (!foreign.isEmpty()) {
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain,
+                        QStringLiteral("Campaign %1 already has battles (node %2) in %3: they belong to another "
+                                       "campaign.\nChoose a number that has none.")
+                            .arg(Q(campwright::NumberedName("%3.3d", newNumber)), foreign.join(QStringLiteral(", ")),
+                                 Q(gameFolder)));
+    nothingDone();
     return;
   }
-  if (inGameFolder) {
-    Log(MemoRenumber, QStringLiteral("Deleting OLD file header %1").arg(Q(oldPath)));
-    if (!RemoveFile(oldPath)) {
-      // A renumbering either completes or leaves everything as it was: the
-      // new header goes again (a file it replaced comes back), so no copy
-      // of the campaign is left under the new number without its battles.
-      const bool undone = replaced ? ReplaceFileContents(newPath, replaced->data(), replaced->size(), nullptr)
-                                   : RemoveFile(newPath);
-      Log(MemoRenumber, undone ? QStringLiteral("Removed the new file header %1").arg(Q(newPath))
-                               : QStringLiteral("UNABLE to remove the new file header %1").arg(Q(newPath)));
-      desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Unable to delete old file header!"));
-      FillRenumberLists();
-      FillExtractList();
-      return;
-    }
-    folder.Removed(fs::path(oldPath).filename().string());
-  } else {
-    Log(MemoRenumber, QStringLiteral("Keeping OLD file header %1 (not in the game's campaign folder)").arg(Q(oldPath)));
-  }
 
-  Log(MemoRenumber, QString());
-  Log(MemoRenumber, QStringLiteral("Moving text files"));
-  MoveTextFile(MemoRenumber, folder, campwright::NumberedName(kCampaignTextFormat, oldNumber),
-               campwright::NumberedName(kCampaignTextFormat, newNumber));
-  for (int node = 0; node <= 999; ++node)
-    for (const char* format : kNodeTextFormats)
-      MoveTextFile(MemoRenumber, folder, campwright::NumberedName(format, oldNumber, node),
-                   campwright::NumberedName(format, newNumber, node));
-
+  // Every piece of the campaign moves as one change: the battles are
+  // rewritten with the new number under names claimed for them, the header
+  // and texts are moved, the old battles go; a step that fails leaves every
+  // file as it was.
+  FileTransaction change;
+  std::string why;
+  QStringList battleLines;
   int32_t chunks[kChunkListLength];
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
-  for (int k : battles) {
-    if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, oldNumber, k, chunks)) {
-      Log(MemoRenumber, QStringLiteral("UNABLE to find scenario %1").arg(k));
+  bool failed = false;
+  for (int k = 0; k < campwright::kNodeCount && !failed; ++k) {
+    if (!campwright::NodeHasBattle(*record, k)) continue;
+    const std::string oldBattle = ContainerPath(SAVE_CAMPAIGN_BATTLE, oldNumber, k);
+    if (!ResolvedFileExists(oldBattle)) {
+      battleLines << QStringLiteral("UNABLE to find scenario %1").arg(k);
       continue;
+    }
+    if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, oldNumber, k, chunks)) {
+      why = ResolvePath(oldBattle) + ": " + gContainerError;
+      failed = true;
+      break;
     }
     gScenario.userCampaignNumber = static_cast<int16_t>(newNumber);
-    if (!SaveContainer(SAVE_CAMPAIGN_BATTLE, newNumber, k, chunks)) {
-      Log(MemoRenumber, QStringLiteral("UNABLE to save scenario %1").arg(k));
-      continue;
+    if (!change.Claim(ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k)), &why)) {
+      failed = true;
+      break;
     }
-    Log(MemoRenumber, QStringLiteral("Moved scenario %1").arg(k));
-    // The old battle goes from the folder the new one was written to.
-    const std::string oldBattle = ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, oldNumber, k));
-    if (!RemoveFile(oldBattle))
-      Log(MemoRenumber, QStringLiteral("Unable to delete old scenario file %1").arg(Q(oldBattle)));
+    if (!SaveContainer(SAVE_CAMPAIGN_BATTLE, newNumber, k, chunks)) {
+      why = gContainerError;
+      failed = true;
+      break;
+    }
+    change.Remove(ResolvePath(oldBattle));
+    battleLines << QStringLiteral("Moved scenario %1").arg(k);
   }
+
+  const std::string newPath = folder.folder() + campwright::NumberedName(kRecordFormat, newNumber);
+  change.Move(oldPath, newPath);
+  // A text already under a new name is replaced by the moved one.
+  QStringList textLines;
+  auto planText = [&](const std::string& oldText, const std::string& newText) {
+    const std::string from = folder.Find(oldText);
+    if (from.empty()) return;
+    std::string to = folder.Find(newText);
+    if (to.empty()) to = folder.folder() + newText;
+    change.Move(from, to);
+    textLines << QStringLiteral("MOVED text file %1 to %2").arg(Q(from), Q(to));
+  };
+  planText(campwright::NumberedName(kCampaignTextFormat, oldNumber),
+           campwright::NumberedName(kCampaignTextFormat, newNumber));
+  for (int node = 0; node <= 999; ++node)
+    for (const char* format : kNodeTextFormats)
+      planText(campwright::NumberedName(format, oldNumber, node), campwright::NumberedName(format, newNumber, node));
+
+  if (failed || !change.Commit(&why)) {
+    change.RollBack();
+    Log(MemoRenumber, QStringLiteral("UNABLE to renumber: %1").arg(QString::fromLocal8Bit(why)));
+    toolkit::ShowWriteFailure(this,
+                              QStringLiteral("Campaign %1 was not renumbered; every file is as it was.")
+                                  .arg(Q(campwright::NumberedName("%3.3d", oldNumber))),
+                              QString::fromLocal8Bit(why));
+    nothingDone();
+    return;
+  }
+  Log(MemoRenumber, QStringLiteral("Saving new file header to slot %1").arg(newNumber));
+  Log(MemoRenumber, QStringLiteral("Deleting OLD file header %1").arg(Q(oldPath)));
+  Log(MemoRenumber, QString());
+  Log(MemoRenumber, QStringLiteral("Moving text files"));
+  for (const QString& line : textLines) Log(MemoRenumber, line);
+  for (const QString& line : battleLines) Log(MemoRenumber, line);
   FillRenumberLists();
   FillExtractList();
 }
@@ -336,6 +322,7 @@ void TFormcampUtils::BitBtnExtractClick() {
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
   int32_t scenarioChunks[kChunkListLength];
   ChunkListForKind(SAVE_SCENARIO, scenarioChunks);
+  QStringList failures;
   for (int k : battles) {
     if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, k, chunks)) {
       Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
@@ -346,12 +333,35 @@ void TFormcampUtils::BitBtnExtractClick() {
     std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
     std::memcpy(gScenarioTitle, title.data(), std::min(title.size(), sizeof gScenarioTitle - 1));
     const int slot = start + k;
-    if (!SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks)) {
-      Log(MemoExtract, QStringLiteral("UNABLE to extract scenario %1").arg(k));
+    // The slot takes the extracted scenario whole: its container and title
+    // are written anew and the replaced scenario's briefing goes with it;
+    // when a write fails, the slot is left as it was.
+    FileTransaction change;
+    std::string why;
+    const campwright::FolderIndex scenarios(ResolvePath("scenarios"));
+    bool claimed = true;
+    for (const char* extension : {".dat", ".cmt", ".txt"}) {
+      const std::string canonical = ScenarioSlotFile(slot, extension);
+      const std::string existing = scenarios.Find(fs::path(canonical).filename().string());
+      if (!existing.empty()) claimed = claimed && change.Claim(existing, &why);
+      claimed = claimed && change.Claim(canonical, &why);
+    }
+    bool written = claimed && SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks);
+    if (claimed && !written) why = gContainerError;
+    if (written && !WriteScenarioComment(slot)) {
+      why = gContainerError;
+      written = false;
+    }
+    if (!written || !change.Commit(&why)) {
+      change.RollBack();
+      Log(MemoExtract, QStringLiteral("UNABLE to extract scenario %1: %2").arg(k).arg(QString::fromLocal8Bit(why)));
+      failures << QStringLiteral("Scenario %1 (slot %2): %3").arg(k).arg(slot).arg(QString::fromLocal8Bit(why));
       continue;
     }
     Log(MemoExtract, QStringLiteral("Extracted scenario %1 %2 To Slot %3").arg(k).arg(QString::fromLatin1(title.c_str())).arg(slot));
-    WriteScenarioComment(slot);
   }
+  if (!failures.isEmpty())
+    toolkit::ShowWriteFailure(this, QStringLiteral("These battles were not extracted; their slots are as they were:"),
+                              failures.join(QLatin1Char('\n')));
   FillExtractList();
 }

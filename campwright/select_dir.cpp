@@ -1,6 +1,7 @@
 #include "campwright/select_dir.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,12 +48,18 @@ TFormSelectDir::TFormSelectDir(QWidget* parent) : QDialog(parent) {
   layout->addWidget(Labeldir);
   layout->addLayout(buttons);
 
+  DirectoryListBox1->viewport()->installEventFilter(this);
   connect(DirectoryListBox1, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { DirectoryListBox1Click(item); });
   connect(SpeedButtonOK, &QToolButton::clicked, this, [this] { SpeedButtonOKClick(); });
   connect(SpeedButtoncancel, &QToolButton::clicked, this, [this] { SpeedButtoncancelClick(); });
 
   SetDirectory(QDir::currentPath());
+}
+
+bool TFormSelectDir::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DirectoryListBox1->viewport() && event->type() == QEvent::MouseButtonDblClick) return true;
+  return QDialog::eventFilter(watched, event);
 }
 
 void TFormSelectDir::SetDirectory(const QString& folder) {

@@ -33,6 +33,12 @@ class TFormSelectDir : public QDialog {
   QToolButton* SpeedButtonOK = nullptr;
   QToolButton* SpeedButtoncancel = nullptr;
 
+ protected:
+  // A click opens the folder clicked; the second press of a double-click
+  // lands on the list of that folder and must not open one of its folders
+  // in turn, so it is swallowed.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FillList();
 

@@ -89,7 +89,9 @@ int16_t AllyScreen(int16_t side) {
       return true;
     }
     if (id == kPreferencesId) {
-      PreferencesScreen(1, 1);
+      // The battle's map already stands and the purchase belongs to the
+      // battle: no map size, and a two-player battle keeps its rules.
+      PreferencesScreen(0, 0);
       SetStandardPanes(dx, dy);
       return true;
     }

@@ -48,18 +48,12 @@ int gLastBattleTurns = 0;
 
 namespace {
 
-// RunBattle calls running (a campaign's battle runs inside the campaign's
-// loop): a close of the window in between keeps the battle.
+// Battles running, single or campaign: a close of the window in between
+// keeps the battle.
 int gBattlesRunning = 0;
 
-struct BattleRunning {
-  BattleRunning() { ++gBattlesRunning; }
-  ~BattleRunning() { --gBattlesRunning; }
-  BattleRunning(const BattleRunning&) = delete;
-  BattleRunning& operator=(const BattleRunning&) = delete;
-};
-
 constexpr int kCursorArrowKind = 0;
+constexpr int kEscapeKey = 27;
 constexpr int kCursorHourglassKind = 2;
 
 // A row for every nation the table below does not spell out: some air
@@ -118,14 +112,32 @@ bool AskToRetryTurnFile(const char* reason) {
   PrintAt(6, 18, "Nothing of this turn reaches your opponent until it is.");
   PrintAt(6, 32, "Try again? Y/N");
   gCurrentPane = kept;
-  const bool again = WaitForKeyLowered() == 'y';
+  // Answered by its keys only: a stray click gives up no turn.
+  int key = 0;
+  while (key != 'y' && key != 'n' && key != kEscapeKey) key = WaitForKeyLowered();
   ClosePopupPane(slot);
-  return again;
+  return key == 'y';
+}
+
+// After the player gave up writing the turn file.
+void TellTurnNotSaved() {
+  const int slot = OpenTurnFileBox(250);
+  if (slot < 0) return;
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  PrintAt(6, 4, "This turn was NOT saved: nothing of it reaches your opponent.");
+  PrintAt(6, 18, "The turn file holds what it held before: open the game again to play.");
+  PrintAt(6, 32, "Press any key to continue ...");
+  gCurrentPane = kept;
+  PresentScreen();
+  WaitForInput();
+  ClosePopupPane(slot);
 }
 
 // Writes the turn file of the current slot, the security store first (a
 // store that does not know this turn would refuse the file later); a
-// failure is shown and may be tried again. False when the player gave up.
+// failure is shown and may be tried again. False when the player gave up:
+// what the store counted is then taken back, since no file records it.
 bool WriteTurnFileFor(int side, int loads, int exits) {
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_TURN_FILE, list);
@@ -138,19 +150,33 @@ bool WriteTurnFileFor(int side, int loads, int exits) {
     } else {
       // Counted once: a second try must not count the exit again.
       storeDone = true;
-      if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) return true;
+      if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) {
+        // The list's label follows the turn unless the player named the slot.
+        if (!RenewGameMadeTitle(gPbemSlot, 1))
+          std::fprintf(stderr, "Turn file title: %s\n", gContainerError);
+        return true;
+      }
       std::snprintf(why, sizeof why, "%s", gContainerError);
       reason = why;
     }
     std::fprintf(stderr, "Turn file: %s\n", reason);
-    if (!AskToRetryTurnFile(reason)) return false;
+    if (AskToRetryTurnFile(reason)) continue;
+    if (storeDone && (loads != 0 || exits != 0) &&
+        !UpdatePbemCounters(gPbemSlot, side, -loads, -exits))
+      std::fprintf(stderr, "Turn file: the security store kept the counted turn\n");
+    return false;
   }
 }
 
 // The turn file after a side's phase of a turn-file game: the counters
-// note one more exit of that player. The file then goes to the other one.
-void WriteTurnFile(int side) {
-  if (WriteTurnFileFor(side, 0, 1)) TellTurnFileToSend(side == 0 ? 2 : 1);
+// note one more exit of that player. A finished turn then goes to the other
+// one; an unfinished one waits for its own player, who was told not to send
+// it.
+void WriteTurnFile(int side, bool finished) {
+  if (!WriteTurnFileFor(side, 0, 1))
+    TellTurnNotSaved();
+  else if (finished)
+    TellTurnFileToSend(side == 0 ? 2 : 1);
 }
 
 // The side's purchase by hand; false when it was abandoned.
@@ -300,7 +326,10 @@ void TurnLoop() {
   for (;;) {
     const bool turnFile = Player2HasPassword();
     if (gScenario.phase == PHASE_TURN_SIDE0) {
-      if (gScenario.turn == 0) BeforeFirstTurn();
+      if (gScenario.turn == 0) {
+        KeepResumePoint();
+        BeforeFirstTurn();
+      }
       if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
       if (SideGivesOrders(0) && !OrdersMenu(0)) return;
       if (gScenario.turn > 98) {
@@ -315,7 +344,7 @@ void TurnLoop() {
             EndOfPhase(0);
             gScenario.phase = PHASE_TURN_SIDE1;
           }
-          WriteTurnFile(0);
+          WriteTurnFile(0, gTurnEnded == 1);
           return;
         }
         EndOfPhase(0);
@@ -326,7 +355,7 @@ void TurnLoop() {
         } else {
           gScenario.phase = PHASE_TURN_SIDE1;
         }
-        WriteTurnFile(0);
+        WriteTurnFile(0, true);
       } else if (goesOn) {
         EndOfPhase(0);
         gScenario.phase = PHASE_TURN_SIDE1;
@@ -365,7 +394,8 @@ void TurnLoop() {
           gScenario.phase = PHASE_OVER_SIDE0;
           gScenario.turn = 99;
         }
-        WriteTurnFile(1);
+        // A battle that ended passes on finished whatever the phase's end.
+        WriteTurnFile(1, !goesOn || gTurnEnded == 1);
         return;
       }
       if (!goesOn) {
@@ -386,6 +416,8 @@ void TurnLoop() {
 }
 
 }  // namespace
+
+void KeepResumePoint() { AutoSave(0); }
 
 void BeforeFirstTurn() {
   gViewSide = gGameMode == 0 ? 1 : 0;
@@ -459,11 +491,19 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
+BattleRunning::BattleRunning() : keeper_([] { SaveRunningBattle(); }) { ++gBattlesRunning; }
+
+BattleRunning::~BattleRunning() { --gBattlesRunning; }
+
 bool SaveRunningBattle() {
   static bool saving = false;
   const int phase = gScenario.phase;
-  if (gBattlesRunning == 0 || saving || !IsBattlePhase(phase) || phase == PHASE_ENDED ||
-      phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
+  // A battle still being set up has not begun: the battle the slot holds,
+  // which the player was told he could resume, stays. A close anywhere but
+  // at a resume point (the rules half way through a phase) leaves the slot
+  // with the last point it was written at.
+  if (gBattlesRunning == 0 || saving || !AtResumePoint() || !IsBattlePhase(phase) || phase == PHASE_NEW ||
+      phase == PHASE_ENDED || phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
     return false;
   saving = true;
   const bool saved = AutoSave(static_cast<int16_t>(gCurrentSide));
@@ -814,7 +854,10 @@ void RunBattle() {
     }
     if (gScenario.phase == PHASE_LOADED_START) {
       gScenario.phase = PHASE_PURCHASE_SIDE1;
-      if (SavePbemGame(0, true)) TellTurnFileToSend(2);
+      if (SavePbemGame(0, true))
+        TellTurnFileToSend(2);
+      else
+        TellTurnNotSaved();
       return;
     }
     if (!LinkSendTurnFirst()) {
@@ -841,7 +884,10 @@ void RunBattle() {
         if (gScenario.turn > 98) return;
         gScenario.phase = PHASE_DEPLOY_SIDE0;
         if (Player1HasPassword()) {
-          if (SavePbemGame(0, false)) TellTurnFileToSend(1);
+          if (SavePbemGame(0, false))
+            TellTurnFileToSend(1);
+          else
+            TellTurnNotSaved();
           return;
         }
       }

@@ -5,14 +5,38 @@
 #pragma once
 #include <cstdint>
 
+#include "flow/kept_on_close.h"
+
 // Runs the battle's phases from gScenario.phase until control goes back to
 // the title menu (the game was handed over, left, or is over).
 void RunBattle();
 
-// While RunBattle runs a battle that is not over, saves it as it stands to
-// the auto-save slot, from which the player resumes it; nothing in a
-// turn-file game. For the window's close. True when it was saved.
+// Held for as long as a battle runs, single (RunBattle) or in a campaign's
+// loop: a close of the window then keeps the battle (SaveRunningBattle).
+class BattleRunning {
+ public:
+  BattleRunning();
+  ~BattleRunning();
+  BattleRunning(const BattleRunning&) = delete;
+  BattleRunning& operator=(const BattleRunning&) = delete;
+
+ private:
+  KeptOnClose keeper_;
+};
+
+// While a battle that has begun and is not over runs, and stands at a
+// resume point (screens/auto_save.h), saves it as it stands to the
+// auto-save slot, from which the player resumes it; nothing in a turn-file
+// game. For the window's close. True when it was saved. Anywhere else the
+// slot keeps the last point the battle passed (a phase's start, the end of
+// the player's orders, the first turn's start, a campaign battle's end).
 bool SaveRunningBattle();
+
+// Saves the game to the auto-save slot at a point the flow passes and
+// resumes from: a deployed battle as its first turn begins, a campaign as
+// its battle ends. A close before the next such point resumes there rather
+// than losing the deployment or the battle's result.
+void KeepResumePoint();
 
 // True while the battle goes on; false when it is over. Asked once a turn
 // with the counter on the turn about to be played. May lengthen the game by

@@ -173,6 +173,7 @@ void FightTurns() {
   do {
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
+        KeepResumePoint();
         gViewSide = 0;
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);
@@ -620,6 +621,7 @@ void CampaignSummaryScreen(int final) {
 }
 
 void CampaignLoop() {
+  const BattleRunning running;
   // A battle left before (this campaign's or another's) is not this one.
   gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenCampaign()) return;
@@ -643,6 +645,7 @@ void CampaignLoop() {
       }
       ClearActiveMenus();
       gScenario.phase = PHASE_ENDED;
+      KeepResumePoint();
       SaveGameScreen(0);
     }
     TidyUpCampaignBattle();

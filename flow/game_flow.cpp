@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "battle/destruction.h"
@@ -16,6 +15,7 @@
 #include "flow/user_campaign_editor.h"
 #include "flow/user_campaign_player.h"
 #include "flow/scenario_editor.h"
+#include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "formats/oob_texts.h"
 #include "mapgen/building_sites.h"
@@ -254,6 +254,56 @@ void ShowCheckMessage(int result) {
   ClosePopupPane(slot);
 }
 
+// The side whose player acts on a turn file of this phase; -1 where it is
+// no one player's yet (the set-up) or any more (the report).
+int TurnFileSideToPlay() {
+  switch (gScenario.phase) {
+    case PHASE_TURN_SIDE0:
+    case PHASE_DEPLOY_SIDE0:
+      return 0;
+    case PHASE_TURN_SIDE1:
+    case PHASE_DEPLOY_SIDE1:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+// Told to a player who could not prove the password of the side to play:
+// most often the opponent's unfinished turn sent too early.
+void ShowNotYourTurn(int side) {
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int slot = OpenPopupPane(100 + dx, 200 + dy, 540 + dx, 258 + dy);
+  if (slot < 0) return;
+  VfxWipePane(gPane[slot], 15);
+  const int kept = gCurrentPane;
+  gCurrentPane = slot;
+  const std::string nation = NationName(gScenario.nation[side]);
+  PrintAt(6, 4, "This turn file is for player %d (%.20s) to play.", side + 1, nation.c_str());
+  PrintAt(6, 16, "If he sent it to you, his turn is not finished yet:");
+  PrintAt(6, 28, "it is yours once he ends it with the end turn button.");
+  PrintAt(6, 42, "The file is as it was.  Press any key ...");
+  gCurrentPane = kept;
+  PresentScreen();
+  WaitForInput();
+  ClosePopupPane(slot);
+}
+
+// The player of the side to play proves his password before the file is
+// checked against the store, since the check may write the file and the
+// store again; anyone else is told whose turn it is and nothing changes.
+bool TurnFilePlayerProved() {
+  const int side = TurnFileSideToPlay();
+  if (side < 0 || gEmail.password[side][0] == '\0') return true;
+  if (ProvePassword(side)) {
+    gPasswordProvedSide = side;
+    return true;
+  }
+  ShowNotYourTurn(side);
+  return false;
+}
+
 void ResumeLoadedGame(int slot) {
   // A turn file from before passwords were kept hashed still loads; from
   // here on only the hash is in memory, so the next save carries no text.
@@ -286,6 +336,21 @@ void ResumeLoadedGame(int slot) {
   }
 }
 
+void OpenTurnFile(int slot) {
+  if (!LoadSavedGame(slot, 1)) return;
+  gPbemSlot = static_cast<int16_t>(slot);
+  gPasswordProvedSide = -1;
+  if (!TurnFilePlayerProved()) return;
+  if (gEmail.password[0][0] != '\0' && gPBEMMode != 333) {
+    const int r = VerifyPbemTurn(slot);
+    if (r > 1) {
+      ShowCheckMessage(r);
+      if (r != 10) return;
+    }
+  }
+  ResumeLoadedGame(slot);
+}
+
 void StartSelection(const TitleState& s) {
   const int slot = s.selected - kFirstSlot + s.page;
   gGameRunning = 1;
@@ -313,17 +378,9 @@ void StartSelection(const TitleState& s) {
       gCamp = 0;
       break;
     case 3:
-      if (LoadSavedGame(slot, 1)) {
-        gPbemSlot = static_cast<int16_t>(slot);
-        if (gEmail.password[0][0] != '\0' && gPBEMMode != 333) {
-          const int r = VerifyPbemTurn(slot);
-          if (r > 1) {
-            ShowCheckMessage(r);
-            if (r != 10) break;
-          }
-        }
-        ResumeLoadedGame(slot);
-      }
+      OpenTurnFile(slot);
+      // A proof no menu took counts for nothing later.
+      gPasswordProvedSide = -1;
       break;
     case 4:
       if (LoadTournamentScenario(slot)) {
@@ -486,7 +543,10 @@ void RefreshLoadedBattle() {
   ClearOrphanDugInFlags();
 }
 
-void SeedRandomFromTime() { RandomSeed(static_cast<uint32_t>(std::time(nullptr))); }
+// From the system layer's clock: on a real one the draws differ from run to
+// run; on the virtual clock of tests and scripted runs a run plays the same
+// every time, whatever the hour.
+void SeedRandomFromTime() { RandomSeed(SalTickCount()); }
 
 void ShowEndQuote(int quote, int dots) {
   // On the centred 640 x 480 box like the title it follows: the quote's box

@@ -19,6 +19,7 @@ void ResetStartupTables();
 void MainMenu();
 void ClosingDownScreen();
 void ShowEndQuote(int quote, int dots);
+// Seeds the game's generator from the system layer's clock (SalTickCount).
 void SeedRandomFromTime();
 // After a saved game, turn file or scenario was loaded.
 void RefreshLoadedBattle();

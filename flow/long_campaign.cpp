@@ -462,6 +462,7 @@ bool LongCampaignSetupScreen() {
 }
 
 void LongCampaignLoop() {
+  const BattleRunning running;
   // A battle left before (this campaign's or another's) is not this one.
   gBattleAbandoned = 0;
   if (!gScenario.campaignStarted && !OpenLongCampaign()) return;
@@ -485,6 +486,7 @@ void LongCampaignLoop() {
       } else {
         ClearActiveMenus();
         gScenario.phase = PHASE_ENDED;
+        KeepResumePoint();
         SaveGameScreen(0);
       }
     }

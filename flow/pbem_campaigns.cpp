@@ -426,7 +426,8 @@ void PbemSlotInfoScreen(int slot, int row) {
   for (;;) {
     OpenMenuScreen(&menu);
     PrintInk(14, 52, 50, "PBEM Campaign Info");
-    PrintAt(52, 70, "Info for game slot number %d\n", slot);
+    // Numbered as the list numbers its rows, from 01.
+    PrintAt(52, 70, "Info for game slot number %d\n", slot + 1);
     struct Line {
       int y;
       const char* label;

@@ -16,6 +16,7 @@
 #include "save/pbem_verify.h"
 #include "screens/build_menu.h"
 #include "screens/armour_panels.h"
+#include "screens/auto_save.h"
 #include "screens/deploy_screen.h"
 #include "screens/orders_phase.h"
 #include "screens/slot_screens.h"
@@ -44,11 +45,12 @@ int PortraitOf(int row, int column) { return 11200 + row * 3 + column; }
 bool SideHasPassword(int side) { return gEmail.password[side & 1][0] != '\0'; }
 bool AnyPassword() { return SideHasPassword(0) || SideHasPassword(1); }
 
-// Three tries at the side's password; false after the third wrong one.
-bool ProvePassword(int side) {
-  for (int i = 0; i < kPasswordTries; ++i)
-    if (PasswordPrompt(static_cast<int16_t>(side))) return true;
-  return false;
+// Whether the side's player still has to prove his password at its first
+// menu: not when he proved it as he opened the turn file.
+bool MustProvePassword(int side) {
+  const bool proved = gPasswordProvedSide == side;
+  gPasswordProvedSide = -1;
+  return SideHasPassword(side) && !proved;
 }
 
 void OpenPhaseMenu(Menu* menu, int side, const PortraitRows& portraits) {
@@ -78,6 +80,8 @@ void ShowMaskedPassword(int side) {
 }
 
 int16_t NextId(const char* screen = __builtin_FUNCTION()) {
+  // The menu offers SAVE GAME: a close while it waits saves what that would.
+  const ResumePoint waiting;
   for (;;) {
     const int16_t id = PollButtons(1, screen);
     if (id != -1) {
@@ -91,6 +95,17 @@ int16_t NextId(const char* screen = __builtin_FUNCTION()) {
 }
 
 }  // namespace
+
+int gPasswordProvedSide = -1;
+
+bool ProvePassword(int side) {
+  for (int i = 0; i < kPasswordTries; ++i) {
+    bool escaped = false;
+    if (PasswordPrompt(static_cast<int16_t>(side), &escaped)) return true;
+    if (escaped) return false;
+  }
+  return false;
+}
 
 int SideFlagPicture(int side) {
   side &= 1;
@@ -208,7 +223,7 @@ bool OrdersMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side)) {
+      if (MustProvePassword(side)) {
         if (!ProvePassword(side)) {
           result = false;
           break;
@@ -221,8 +236,10 @@ bool OrdersMenu(int16_t side) {
       case kStart:
         if (AnyPassword()) {
           CopyPbemBlockToSecurity(gPbemSlot);
-          (void)UpdatePbemCounters(gPbemSlot, side, 1, 0);
-          SavePbemGame(side, false);
+          // A start no turn file records is not kept in the store either:
+          // the file received would otherwise count as played again.
+          if (UpdatePbemCounters(gPbemSlot, side, 1, 0) && !SavePbemGame(side, false))
+            (void)UpdatePbemCounters(gPbemSlot, side, -1, 0);
         }
         CloseMenu(&menu);
         OrdersPhase(side);
@@ -282,7 +299,7 @@ void DeployMenu(int16_t side) {
     PresentScreen();
     if (first) {
       first = false;
-      if (SideHasPassword(side)) {
+      if (MustProvePassword(side)) {
         if (!ProvePassword(side)) {
           gScenario.turn = 99;
           break;

@@ -6,6 +6,12 @@
 struct Button;
 struct Menu;
 
+// Up to three tries at the side's password; Escape gives up at once. True
+// when it was proved.
+bool ProvePassword(int side);
+// The side whose player proved his password as he opened the turn file
+// (-1 none): the first phase menu after it does not ask again, and clears it.
+extern int gPasswordProvedSide;
 // False only when the side's password was not proved (the battle is left).
 bool OrdersMenu(int16_t side);
 void DeployMenu(int16_t side);

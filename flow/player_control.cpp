@@ -140,7 +140,7 @@ void MaskedPassword(const char field[10], char* out, int size) {
   out[n] = '\0';
 }
 
-bool PasswordPrompt(int16_t side) {
+bool PasswordPrompt(int16_t side, bool* escaped) {
   side &= 1;
   int slot;
   Popup(170, 200, 470, 250, &slot);
@@ -150,10 +150,11 @@ bool PasswordPrompt(int16_t side) {
   PrintAt(8, 6, "%s player enter your password", NationName(gScenario.nation[side]).c_str());
   PresentScreen();
   char typed[kPasswordLimit] = {};
-  EditSecretLine(slot, typed, kPasswordLimit, 8, 24);
+  const bool ended = EditSecretLine(slot, typed, kPasswordLimit, 8, 24);
+  if (escaped) *escaped = !ended;
   const bool right = gEmail.password[side][0] != '\0' && PasswordMatches(gEmail.password[side], typed);
   std::memset(typed, 0, sizeof typed);
-  if (!right) {
+  if (!right && ended) {
     VfxWipePane(gPane[slot], 15);
     PrintAt(8, 6, "%s player wrong password", NationName(gScenario.nation[side]).c_str());
     PresentScreen();

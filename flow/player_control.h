@@ -14,8 +14,9 @@ void SetPlayerControlScreen(int16_t how);
 bool HandLoadedBattleToPlayer2();
 // The side's password (and, for player 1, the security mode).
 void PbemSecurityScreen(int16_t side);
-// True when the player typed the side's password.
-bool PasswordPrompt(int16_t side);
+// True when the player typed the side's password; escaped, when given,
+// says whether he gave up with Escape instead (no wrong-password line then).
+bool PasswordPrompt(int16_t side, bool* escaped = nullptr);
 // Player 2's initial password of a tournament scenario. Proving (1): player
 // 2 types it before his own security screen; true once he has. Setting (0):
 // the scenario's author sets it; true when one was entered, false when he

@@ -12,6 +12,7 @@
 #include "flow/battle_setup.h"
 #include "flow/nation_check.h"
 #include "flow/game_flow.h"
+#include "flow/kept_on_close.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
@@ -432,21 +433,57 @@ class ScenarioEditor {
 
   static bool Yes(int key) { return key == 'y' || key == 'Y'; }
 
+  static bool SlotInUse(int slot) {
+    char path[kSavePathSize];
+    return ResolvedFileExists(SavePath(path, SAVE_SCENARIO, slot, 0));
+  }
+
+  // The scenario in hand, ready to play, as the auto-saved scenario of the
+  // slot; false with the reason in gContainerError. Without its title the
+  // scenario still loads: that failure is only told, to the caller through
+  // *titled (the reason again in gContainerError) or else on stderr.
+  static bool BackUpTo(int slot, bool* titled = nullptr) {
+    PrepareForSaving();
+    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
+    if (!SaveContainer(SAVE_SCENARIO, slot, 0, gDefaultChunks)) return false;
+    const bool titleWritten = WriteScenarioComment(slot);
+    if (titled)
+      *titled = titleWritten;
+    else if (!titleWritten)
+      std::fprintf(stderr, "Scenario title NOT written: %s\n", gContainerError);
+    return true;
+  }
+
+ public:
+  // The window is closing and nobody is asked: the scenario goes to the
+  // auto-save slot, or, when that holds an earlier one, to the nearest free
+  // slot below it, so that neither is lost. The program ends next: where it
+  // went, or why it could not, goes to stderr.
+  static void KeepOnClose() {
+    int slot = kAutoSaveSlot;
+    while (slot >= 0 && SlotInUse(slot)) --slot;
+    if (slot < 0) {
+      std::fprintf(stderr, "Scenario NOT saved on closing: every scenario slot is in use\n");
+      return;
+    }
+    if (BackUpTo(slot))
+      std::fprintf(stderr, "Scenario saved on closing in scenario slot %d\n", slot);
+    else
+      std::fprintf(stderr, "Scenario NOT saved on closing: %s\n", gContainerError);
+  }
+
+ private:
   // The scenario goes to the auto-save slot before the editor closes; a
   // scenario already there is replaced only when the author says so, and
   // "no" keeps him in the editor with the scenario in hand. A save that
   // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    char path[kSavePathSize];
-    SavePath(path, SAVE_SCENARIO, kAutoSaveSlot, 0);
-    if (ResolvedFileExists(path) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
+    if (SlotInUse(kAutoSaveSlot) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
       return;
     ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
-    PrepareForSaving();
-    std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
-    if (SaveContainer(SAVE_SCENARIO, kAutoSaveSlot, 0, gDefaultChunks)) {
-      if (!WriteScenarioComment(kAutoSaveSlot))
-        ShowSaveFailure("Scenario saved in slot 999, but its title was NOT written");
+    bool titled = true;
+    if (BackUpTo(kAutoSaveSlot, &titled)) {
+      if (!titled) ShowSaveFailure("Scenario saved in slot 999, but its title was NOT written");
       finished_ = true;
       return;
     }
@@ -470,6 +507,7 @@ class ScenarioEditor {
 }  // namespace
 
 void ScenarioEditorSetup() {
+  const KeptOnClose keeper(ScenarioEditor::KeepOnClose);
   ScenarioEditor editor;
   editor.Run();
 }

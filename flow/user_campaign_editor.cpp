@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "flow/kept_on_close.h"
 #include "flow/nation_picker.h"
 #include "flow/user_campaign_player.h"
 #include "formats/oob_texts.h"
@@ -431,6 +432,20 @@ class Editor {
     linkTarget_ = -1;
   }
 
+ public:
+  // The window is closing and nobody is asked: unsaved changes are saved
+  // to the campaign's file, as SAVE would. The program ends next, so what
+  // happened goes to stderr.
+  void KeepOnClose() const {
+    if (!dirty_) return;
+    if (WriteUserCampaign(campaign_))
+      std::fprintf(stderr, "Campaign %d saved on closing: %s\n", campaign_, UserCampaignPath(campaign_).c_str());
+    else
+      std::fprintf(stderr, "Campaign %d NOT saved on closing: %s could not be written\n", campaign_,
+                   UserCampaignPath(campaign_).c_str());
+  }
+
+ private:
   // Unsaved changes are not dropped without the author's word.
   void Leave() {
     if (dirty_) {
@@ -525,5 +540,6 @@ void UserCampaignEditor(int slot) {
   const KeptButtonLayout kept;
   gMinButtonWidth = 0;
   Editor editor(slot);
+  const KeptOnClose keeper([&editor] { editor.KeepOnClose(); });
   editor.Run();
 }

@@ -214,6 +214,7 @@ bool FightTurns(int node) {
     WaterFromNode(node);
     if (gScenario.phase == PHASE_TURN_SIDE0 && gScenario.turn <= gScenario.gameLength) {
       if (gScenario.turn == 0) {
+        KeepResumePoint();
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);
         PlanOpeningFireMissions(1);
@@ -331,6 +332,7 @@ bool UserCampaignBriefingScreen(int campaign, int node, int kind, const char* ca
 }
 
 void UserCampaignLoop(int campaign) {
+  const BattleRunning running;
   if (campaign < 0) campaign = 0;
   if (campaign > 1000) campaign = 1000;
   ReadUserCampaign(campaign);
@@ -411,6 +413,7 @@ void UserCampaignLoop(int campaign) {
         UserCampaignBriefingScreen(campaign, node, r + 2, "Go On", false);
         gScenario.campaignNode = c.nodeBranch[node][r + 2];
       }
+      KeepResumePoint();
       SaveGameScreen(0);
     }
     if (gScenario.mission[0] == 0 && gBeach) gScenario.landingBattle = gScenario.battlesFought;

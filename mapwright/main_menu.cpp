@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 
 #include "flow/battle_flow.h"
 #include "flow/nation_picker.h"
@@ -95,7 +94,9 @@ class MainMenu {
  private:
   void Enter() {
     DisableColourCycling();
-    RandomSeed(static_cast<uint32_t>(std::clock()));
+    // The system layer's clock, which tests and scripted runs keep virtual:
+    // the editor's random picks then come out the same on every run.
+    RandomSeed(SalTickCount());
     gScenario.season = 1;
     gGroundSet = 1;
     gArid = 0;

@@ -61,6 +61,8 @@ constexpr int kWriteOrder[kPrefKeyCount] = {
 
 bool TurnFilePasswordSet() { return gEmail.password[0][0] != 0 || gEmail.password[1][0] != 0; }
 
+bool InScope(const PrefKey& k, PrefScope scope) { return scope == PrefScope::kAll || k.kind == kPrefPersonal; }
+
 }  // namespace
 
 const char* PreferencesPath() {
@@ -69,17 +71,19 @@ const char* PreferencesPath() {
   return path.c_str();
 }
 
-void ReadPreferences() {
+void ReadPreferences(PrefScope scope) {
   if (TurnFilePasswordSet()) return;
   const char* path = PreferencesPath();
   for (const PrefKey& k : kPrefKeys)
-    gPref[k.index] = ApplyReadRule(k.index, IniGetInt(kSection, k.key, k.defaultValue, path));
+    if (InScope(k, scope)) gPref[k.index] = ApplyReadRule(k.index, IniGetInt(kSection, k.key, k.defaultValue, path));
 }
 
-void WritePreferences() {
+void WritePreferences(PrefScope scope) {
+  if (TurnFilePasswordSet()) return;
   const char* path = PreferencesPath();
   for (int index : kWriteOrder) {
     const PrefKey* k = FindPrefKey(index);
+    if (!InScope(*k, scope)) continue;
     char value[16];
     if (IsPoints(index))
       std::snprintf(value, sizeof value, "%u", static_cast<unsigned>(static_cast<uint16_t>(gPref[index])));

@@ -2,9 +2,18 @@
 // the keys back in the file's own order.
 #pragma once
 
+#include <cstdint>
+
 #include "world/preferences.h"
 
-void ReadPreferences();
-void WritePreferences();
+// Which keys a read or a write covers: all of them, or only the personal
+// settings, while a two-player battle under way keeps its own rules of play
+// and the player's file keeps the player's.
+enum class PrefScope : uint8_t { kAll, kPersonal };
+
+// Neither reads nor writes while a turn-file password is set: a turn-file
+// game's values belong to the game, and the player's own file stays his.
+void ReadPreferences(PrefScope scope = PrefScope::kAll);
+void WritePreferences(PrefScope scope = PrefScope::kAll);
 // The file's path: the game's folder followed by "\\game data\\Game Preferences.ini".
 const char* PreferencesPath();

@@ -181,7 +181,8 @@ void WriteLauncherFiles(Output& out) {
     for (int u = 1; u < kOobUnitEntries; ++u) {
       const int unitClass = data->units[u].unitClass;
       const uint16_t cost = data->units[u].cost;
-      if (unitClass >= 11 && unitClass <= 15)
+      const bool tank = (unitClass >= 12 && unitClass <= 15) || unitClass == 59;
+      if (tank)
         data->units[u].cost = static_cast<uint16_t>(cost + cost / 4);
     }
     out.Write("game data/oobs/custom oobs/Costly Armour/" + OobFileName(nation),

@@ -22,7 +22,9 @@ struct WeaponDesign {
   uint8_t cls, size, warhead, hePen, heKill, apPen, apKill, accuracy, range, sabotRange, sabotPen, heatPen;
 };
 
-// Weapon numbers are the positions in this list, from 1.
+// Weapon numbers are the positions in this list, from 1. A guided missile
+// has 222 for its AP penetration: its AP rounds, in whichever slot, strike
+// with its HEAT penetration.
 const WeaponDesign kWeapons[] = {
     {"Rifle", 1, 1, 1, 1, 3, 0, 0, 10, 8, 0, 0, 0},                 // 1
     {"Assault Rifle", 1, 1, 1, 1, 4, 0, 0, 12, 8, 0, 0, 0},         // 2
@@ -31,15 +33,15 @@ const WeaponDesign kWeapons[] = {
     {"Heavy MG", 5, 2, 2, 2, 6, 3, 4, 14, 24, 0, 0, 0},             // 5
     {"Rocket Launcher", 2, 2, 3, 2, 4, 20, 10, 8, 6, 0, 0, 25},    // 6
     {"Recoilless Gun", 3, 3, 4, 3, 6, 30, 14, 10, 12, 0, 0, 40},   // 7
-    {"Wire ATGM", 13, 3, 5, 3, 5, 0, 0, 20, 40, 6, 0, 60},          // 8
+    {"Wire ATGM", 13, 3, 5, 3, 5, 222, 0, 20, 40, 6, 0, 60},        // 8
     {"Light Mortar", 3, 2, 2, 2, 5, 0, 0, 8, 30, 4, 0, 0},          // 9
     {"Medium Mortar", 3, 3, 3, 3, 8, 0, 0, 8, 70, 6, 0, 0},         // 10
-    {"Heavy Mortar", 6, 4, 5, 5, 12, 0, 0, 8, 120, 8, 0, 0},        // 11
+    {"Heavy Mortar", 3, 4, 5, 5, 12, 0, 0, 8, 120, 8, 0, 0},        // 11
     {"Field Howitzer", 7, 5, 6, 6, 14, 8, 8, 10, 160, 10, 0, 0},    // 12
     {"AT Gun 57mm", 6, 3, 3, 3, 6, 11, 12, 16, 30, 30, 14, 0},      // 13
     {"Tank Gun 85mm", 6, 4, 4, 4, 8, 14, 16, 16, 34, 34, 20, 0},    // 14
-    {"Tank Gun 105mm", 6, 5, 5, 5, 10, 22, 22, 18, 40, 40, 36, 32}, // 15
-    {"Tank Gun 120mm", 6, 6, 6, 6, 12, 28, 26, 22, 46, 46, 55, 45}, // 16
+    {"Tank Gun 105mm", 7, 5, 5, 5, 10, 22, 22, 18, 40, 40, 36, 32}, // 15
+    {"Tank Gun 120mm", 7, 6, 6, 6, 12, 28, 26, 22, 46, 46, 55, 45}, // 16
     {"Autocannon 25mm", 19, 2, 2, 2, 5, 5, 6, 16, 24, 24, 8, 0},    // 17
     {"Twin AA 23mm", 4, 3, 2, 2, 5, 4, 5, 14, 24, 0, 0, 0},         // 18
     {"Rocket Pods", 11, 3, 5, 4, 10, 0, 0, 10, 20, 0, 0, 20},       // 19
@@ -79,45 +81,52 @@ struct UnitDesign {
 // Unit type numbers are the positions in this list, from 1. For aircraft
 // the hull-front armour is the damage they survive and the top HEAT value
 // their spare sorties.
+//
+// The class is the one the type's name and role call for: the rules pick
+// tanks, scouts and carriers out by class. A vision of 40 or more is a
+// thermal sight or ground radar, so only the modern types that carry one
+// have it; plain vision is a few hexes. The cost is what the cost
+// calculator's rules give the type, so a batch over fresh files changes
+// nothing: a change to a type's figures needs its cost taken again.
 const UnitDesign kUnits[] = {
     // Infantry and teams.
-    {"Rifle Squad", 1, kIconInfantry, kEarly, 1, 10, 5, 0, {1, 3, 24, 0}, {40, 0, 30, 0, 4, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 10, 30, 36},
-    {"Rifle Squad", 1, kIconInfantry, kMiddle, 1, 9, 5, 0, {2, 3, 6, 0}, {40, 0, 30, 0, 2, 3, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 10, 40, 36},
-    {"Rifle Squad", 1, kIconInfantry, kModern, 1, 9, 5, 0, {2, 3, 6, 24}, {40, 0, 40, 0, 2, 3, 4, 0}, {}, {}, 70, 0, 0, 0, 0, 0, 10, 50, 36},
-    {"HQ Section", 55, kIconInfantry, kAllEras, 1, 5, 5, 0, {2, 23, 0, 0}, {30, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 70, 0, 0, 0, 0, 0, 6, 40, 36},
-    {"Engineers", 20, kIconInfantry, kAllEras, 1, 8, 5, 0, {2, 24, 0, 0}, {30, 0, 8, 0, 0, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 9, 45, 36},
-    {"MG Team", 4, kIconMachineGun, kAllEras, 1, 3, 4, 0, {4, 23, 0, 0}, {60, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 5, 25, 36},
-    {"AT Team", 2, kIconAntiTank, kMiddle, 1, 3, 4, 0, {7, 2, 0, 0}, {4, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 60, 0, 0, 0, 0, 0, 5, 35, 36},
-    {"ATGM Team", 2, kIconAntiTank, kModern, 1, 3, 4, 0, {8, 2, 0, 0}, {0, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 70, 6, 0, 0, 0, 0, 5, 60, 36},
-    {"Forward Observer", 63, kIconInfantry, kAllEras, 1, 3, 5, 0, {2, 0, 0, 0}, {20, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 90, 0, 0, 0, 0, 0, 4, 40, 36},
+    {"Rifle Squad", 1, kIconInfantry, kEarly, 1, 10, 5, 0, {1, 3, 24, 0}, {40, 0, 30, 0, 4, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 10, 21, 36},
+    {"Rifle Squad", 1, kIconInfantry, kMiddle, 1, 9, 5, 0, {2, 3, 6, 0}, {40, 0, 30, 0, 2, 3, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 10, 25, 36},
+    {"Rifle Squad", 1, kIconInfantry, kModern, 1, 9, 5, 0, {2, 3, 6, 24}, {40, 0, 40, 0, 2, 3, 4, 0}, {}, {}, 7, 0, 0, 0, 0, 0, 10, 27, 36},
+    {"HQ Section", 55, kIconInfantry, kAllEras, 1, 5, 5, 0, {2, 23, 0, 0}, {30, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 7, 0, 0, 0, 0, 0, 6, 50, 36},
+    {"Engineers", 20, kIconInfantry, kAllEras, 1, 8, 5, 0, {2, 24, 0, 0}, {30, 0, 8, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 9, 20, 36},
+    {"MG Team", 4, kIconMachineGun, kAllEras, 1, 3, 4, 0, {4, 23, 0, 0}, {60, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 5, 12, 36},
+    {"AT Team", 2, kIconAntiTank, kMiddle, 1, 3, 4, 0, {7, 2, 0, 0}, {4, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 6, 0, 0, 0, 0, 0, 5, 14, 36},
+    {"ATGM Team", 2, kIconAntiTank, kModern, 1, 3, 4, 0, {8, 2, 0, 0}, {0, 6, 20, 0, 0, 0, 0, 0}, {}, {}, 70, 6, 0, 0, 0, 0, 5, 171, 36},
+    {"Forward Observer", 63, kIconInfantry, kAllEras, 1, 3, 5, 0, {2, 0, 0, 0}, {20, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 9, 0, 0, 0, 0, 0, 4, 72, 36},
     // Guns and mortars (towed guns have their crew on the gun).
-    {"Medium Mortar", 5, kIconMortar, kAllEras, 2, 5, 3, 0, {10, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 40, 0, 0, 0, 0, 0, 8, 40, 21},
-    {"Heavy Mortar", 152, kIconMortar, kMiddleOn, 2, 6, 2, 0, {11, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 40, 0, 0, 0, 0, 0, 12, 55, 21},
-    {"AT Gun", 6, kIconTowedGun, kEarly, 2, 5, 2, 0, {13, 0, 0, 0}, {10, 20, 0, 0, 0, 0, 0, 0}, {3, 3, 0, 3, 3, 0, 0}, {}, 40, 2, 0, 0, 0, 0, 15, 45, 9},
-    {"Field Howitzer", 9, kIconTowedGun, kAllEras, 3, 7, 1, 0, {12, 0, 0, 0}, {40, 4, 0, 0, 0, 0, 0, 0}, {2, 2, 0, 2, 2, 0, 0}, {}, 40, 2, 0, 0, 0, 0, 25, 80, 25},
+    {"Medium Mortar", 5, kIconMortar, kAllEras, 2, 5, 3, 0, {10, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 4, 0, 0, 0, 0, 0, 8, 20, 21},
+    {"Heavy Mortar", 152, kIconMortar, kMiddleOn, 2, 6, 2, 0, {11, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 4, 0, 0, 0, 0, 0, 12, 24, 21},
+    {"AT Gun", 6, kIconTowedGun, kEarly, 2, 5, 2, 0, {13, 0, 0, 0}, {10, 20, 0, 0, 0, 0, 0, 0}, {3, 3, 0, 3, 3, 0, 0}, {}, 4, 2, 0, 0, 0, 0, 15, 19, 9},
+    {"Field Howitzer", 9, kIconTowedGun, kAllEras, 3, 7, 1, 0, {12, 0, 0, 0}, {40, 4, 0, 0, 0, 0, 0, 0}, {2, 2, 0, 2, 2, 0, 0}, {}, 4, 2, 0, 0, 0, 0, 25, 38, 25},
     // Armour.
-    {"Medium Tank", 12, kIconMainTank, kEarly, 4, 5, 14, 4, {14, 4, 0, 0}, {25, 25, 40, 0, 0, 0, 0, 0}, {9, 5, 4, 11, 6, 4, 2}, {9, 5, 4, 11, 6, 4, 2}, 40, 2, 1, 0, 0, 0, 40, 120, 33},
-    {"Battle Tank", 12, kIconMainTank, kMiddle, 5, 4, 16, 4, {15, 4, 5, 0}, {22, 22, 50, 0, 30, 0, 0, 0}, {25, 7, 4, 28, 10, 5, 3}, {30, 7, 4, 33, 10, 5, 3}, 50, 6, 4, 3, 2, 0, 50, 220, 33},
-    {"Main Tank", 12, kIconMainTank, kModern, 5, 3, 20, 4, {16, 4, 5, 0}, {18, 22, 60, 0, 30, 0, 0, 0}, {48, 9, 4, 55, 14, 6, 4}, {80, 12, 4, 90, 16, 6, 4}, 60, 12, 8, 8, 2, 0, 55, 400, 33},
-    {"Light Tank", 11, kIconLightTank, kEarly, 3, 4, 20, 4, {13, 4, 0, 0}, {20, 20, 40, 0, 0, 0, 0, 0}, {4, 3, 2, 5, 3, 2, 1}, {4, 3, 2, 5, 3, 2, 1}, 50, 2, 1, 0, 0, 0, 25, 90, 31},
-    {"Scout Car", 14, kIconArmouredCar, kAllEras, 2, 3, 30, 3, {5, 3, 0, 0}, {60, 20, 30, 0, 0, 0, 0, 0}, {2, 1, 1, 2, 1, 1, 0}, {2, 1, 1, 2, 1, 1, 0}, 70, 2, 0, 0, 2, 0, 20, 70, 34},
-    {"Tracked APC", 23, kIconTrackedApc, kMiddle, 3, 2, 18, 4, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {3, 2, 2, 1, 1, 1, 1}, {3, 2, 2, 1, 1, 1, 1}, 40, 0, 0, 0, 2, 12, 30, 80, 31},
-    {"Fighting Veh.", 24, kIconIfv, kModern, 4, 3, 19, 4, {17, 8, 4, 0}, {60, 40, 4, 0, 60, 0, 0, 0}, {9, 3, 2, 6, 3, 2, 1}, {12, 4, 2, 8, 4, 2, 1}, 60, 8, 6, 6, 2, 10, 35, 210, 31},
-    {"Wheeled APC", 25, kIconWheeledApc, kAllEras, 3, 2, 26, 3, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 40, 0, 0, 0, 2, 12, 30, 70, 34},
-    {"SP Howitzer", 21, kIconSpGun, kMiddleOn, 5, 5, 14, 4, {12, 4, 0, 0}, {40, 4, 40, 0, 0, 0, 0, 0}, {4, 2, 2, 3, 2, 1, 1}, {4, 2, 2, 3, 2, 1, 1}, 40, 4, 2, 0, 0, 0, 50, 180, 33},
-    {"AA Vehicle", 22, kIconAntiAir, kMiddleOn, 4, 4, 16, 4, {18, 0, 0, 0}, {80, 0, 0, 0, 0, 0, 0, 0}, {3, 2, 1, 2, 1, 1, 1}, {3, 2, 1, 2, 1, 1, 1}, 60, 8, 6, 0, 0, 0, 40, 160, 31},
-    {"ATGM Carrier", 15, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 150, 34},
-    {"Rocket Launcher", 151, kIconRocketLauncher, kMiddleOn, 4, 4, 22, 2, {22, 0, 0, 0}, {12, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 30, 0, 0, 0, 0, 0, 40, 200, 34},
+    {"Medium Tank", 13, kIconMainTank, kEarly, 4, 5, 14, 4, {14, 4, 0, 0}, {25, 25, 40, 0, 0, 0, 0, 0}, {9, 5, 4, 11, 6, 4, 2}, {9, 5, 4, 11, 6, 4, 2}, 4, 2, 1, 0, 0, 0, 40, 39, 33},
+    {"Battle Tank", 59, kIconMainTank, kMiddle, 5, 4, 16, 4, {15, 4, 5, 0}, {22, 22, 50, 0, 30, 0, 0, 0}, {25, 7, 4, 28, 10, 5, 3}, {30, 7, 4, 33, 10, 5, 3}, 5, 6, 4, 3, 2, 0, 50, 84, 33},
+    {"Main Tank", 59, kIconMainTank, kModern, 5, 3, 20, 4, {16, 4, 5, 0}, {18, 22, 60, 0, 30, 0, 0, 0}, {48, 9, 4, 55, 14, 6, 4}, {80, 12, 4, 90, 16, 6, 4}, 60, 12, 8, 8, 2, 0, 55, 274, 33},
+    {"Light Tank", 12, kIconLightTank, kEarly, 3, 4, 20, 4, {13, 4, 0, 0}, {20, 20, 40, 0, 0, 0, 0, 0}, {4, 3, 2, 5, 3, 2, 1}, {4, 3, 2, 5, 3, 2, 1}, 5, 2, 1, 0, 0, 0, 25, 32, 31},
+    {"Scout Car", 11, kIconArmouredCar, kAllEras, 2, 3, 30, 3, {5, 3, 0, 0}, {60, 20, 30, 0, 0, 0, 0, 0}, {2, 1, 1, 2, 1, 1, 0}, {2, 1, 1, 2, 1, 1, 0}, 7, 2, 0, 0, 2, 0, 20, 22, 34},
+    {"Tracked APC", 25, kIconTrackedApc, kMiddle, 3, 2, 18, 4, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {3, 2, 2, 1, 1, 1, 1}, {3, 2, 2, 1, 1, 1, 1}, 4, 0, 0, 0, 2, 12, 30, 27, 31},
+    {"Fighting Veh.", 25, kIconIfv, kModern, 4, 3, 19, 4, {17, 8, 4, 0}, {60, 40, 0, 4, 60, 0, 0, 0}, {9, 3, 2, 6, 3, 2, 1}, {12, 4, 2, 8, 4, 2, 1}, 60, 8, 6, 6, 2, 10, 35, 208, 31},
+    {"Wheeled APC", 23, kIconWheeledApc, kAllEras, 3, 2, 26, 3, {5, 0, 0, 0}, {80, 20, 0, 0, 0, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 4, 0, 0, 0, 2, 12, 30, 26, 34},
+    {"SP Howitzer", 21, kIconSpGun, kMiddleOn, 5, 5, 14, 4, {12, 4, 0, 0}, {40, 4, 40, 0, 0, 0, 0, 0}, {4, 2, 2, 3, 2, 1, 1}, {4, 2, 2, 3, 2, 1, 1}, 4, 4, 2, 0, 0, 0, 50, 52, 33},
+    {"AA Vehicle", 22, kIconAntiAir, kMiddleOn, 4, 4, 16, 4, {18, 0, 0, 0}, {80, 0, 0, 0, 0, 0, 0, 0}, {3, 2, 1, 2, 1, 1, 1}, {3, 2, 1, 2, 1, 1, 1}, 6, 8, 6, 0, 0, 0, 40, 46, 31},
+    {"ATGM Carrier", 52, kIconAtgmCarrier, kModern, 3, 3, 24, 3, {8, 3, 0, 0}, {0, 12, 30, 0, 0, 0, 0, 0}, {3, 2, 1, 1, 1, 1, 1}, {3, 2, 1, 1, 1, 1, 1}, 70, 8, 6, 0, 2, 0, 30, 213, 34},
+    {"Rocket Launcher", 151, kIconRocketLauncher, kMiddleOn, 4, 4, 22, 2, {22, 0, 0, 0}, {12, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 3, 0, 0, 0, 0, 0, 40, 41, 34},
     // Transport.
-    {"Truck", 26, kIconTruck, kAllEras, 3, 1, 28, 2, {0, 0, 0, 0}, {}, {}, {}, 30, 0, 0, 0, 0, 130, 30, 25, 34},
-    {"Jeep", 27, kIconJeep, kAllEras, 2, 1, 34, 3, {3, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 50, 0, 0, 0, 0, 6, 15, 20, 34},
+    {"Truck", 27, kIconTruck, kAllEras, 3, 1, 28, 2, {0, 0, 0, 0}, {}, {}, {}, 3, 0, 0, 0, 0, 130, 30, 20, 34},
+    {"Jeep", 26, kIconJeep, kAllEras, 2, 1, 34, 3, {3, 0, 0, 0}, {30, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 5, 0, 0, 0, 0, 6, 15, 15, 34},
     // Air.
-    {"Transport Helo", 53, kIconHelicopter, kMiddleOn, 4, 3, 80, 0, {3, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, 80, 2, 0, 0, 0, 12, 0, 150, 133},
-    {"Attack Helo", 203, kIconHelicopter, kModern, 4, 2, 90, 0, {8, 17, 19, 0}, {0, 8, 60, 20, 12, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 90, 10, 8, 8, 0, 0, 0, 350, 133},
-    {"Fighter-Bomber", 44, kIconJet, kMiddleOn, 5, 1, 250, 0, {20, 21, 19, 0}, {4, 0, 80, 0, 16, 0, 0, 0}, {4, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 2}, 80, 8, 4, 0, 0, 0, 0, 300, 84},
-    {"Ground Attack", 44, kIconPropAircraft, kEarly, 4, 1, 150, 0, {20, 21, 19, 0}, {2, 0, 60, 0, 8, 0, 0, 0}, {3, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 1}, 70, 2, 0, 0, 0, 0, 0, 180, 7},
+    {"Transport Helo", 53, kIconHelicopter, kMiddleOn, 4, 3, 80, 0, {3, 0, 0, 0}, {40, 0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1}, 8, 2, 0, 0, 0, 12, 0, 42, 133},
+    {"Attack Helo", 203, kIconHelicopter, kModern, 4, 2, 90, 0, {8, 17, 19, 0}, {0, 8, 60, 20, 12, 0, 0, 0}, {2, 1, 1, 1, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1}, 90, 10, 8, 8, 0, 0, 0, 307, 133},
+    {"Fighter-Bomber", 44, kIconJet, kMiddleOn, 5, 1, 250, 0, {20, 21, 19, 0}, {4, 0, 80, 0, 16, 0, 0, 0}, {4, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 2}, 8, 8, 4, 0, 0, 0, 0, 177, 84},
+    {"Ground Attack", 44, kIconPropAircraft, kEarly, 4, 1, 150, 0, {20, 21, 19, 0}, {2, 0, 60, 0, 8, 0, 0, 0}, {3, 2, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 1}, 7, 2, 0, 0, 0, 0, 0, 120, 7},
     // Off-map fire support.
-    {"Off-map Battery", 10, kIconTowedGun, kAllEras, 3, 20, 0, 0, {12, 0, 0, 0}, {60, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 150, 25},
+    {"Off-map Battery", 10, kIconTowedGun, kAllEras, 3, 20, 0, 0, {12, 0, 0, 0}, {60, 0, 0, 0, 0, 0, 0, 0}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 116, 25},
 };
 constexpr int kUnitCount = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
 
@@ -125,7 +134,7 @@ constexpr int kUnitCount = static_cast<int>(sizeof kUnits / sizeof kUnits[0]);
 // vehicle or gun: the men walk with pistols and a rifle or two.
 constexpr int kCrewEntry = 249;
 const UnitDesign kCrew = {"Crew", 54, kIconInfantry, kAllEras, 1, 3, 5, 0, {23, 1, 0, 0},
-                          {30, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 50, 0, 0, 0, 0, 0, 4, 10, 36};
+                          {30, 0, 10, 0, 0, 0, 0, 0}, {}, {}, 5, 0, 0, 0, 0, 0, 4, 0, 36};
 
 // Unit type of a name and era (0 when the list has none).
 int UnitNumber(const char* name, Era era) {
@@ -196,15 +205,16 @@ struct NationStyle {
 };
 
 // The nations the sample data features, in their own colours; every other
-// nation the screens offer (1 to 92) gets the same tables in a colour
-// scheme picked by its number.
+// nation number a file can carry (1 to 99: the game's screens offer 1 to
+// 92, the editors and the cost calculator's batch walk all 99) gets the
+// same tables in a colour scheme picked by its number.
 const NationStyle kFeatured[] = {
     {7, 0, "Sample order of battle: olive forces, 1946-2020"},
     {11, 1, "Sample order of battle: green forces, 1946-2020"},
     {12, 5, "Sample order of battle: brown forces, 1946-2020"},
     {44, 2, "Sample order of battle: grey forces, 1946-2020"},
 };
-constexpr int kLastOfferedNation = 92;
+constexpr int kLastNation = 99;
 
 NationStyle StyleOf(int nation) {
   for (const NationStyle& n : kFeatured)
@@ -222,8 +232,6 @@ void SetName(char* to, const std::string& name, size_t capacity) {
   std::memcpy(to, name.data(), std::min(name.size(), capacity));
 }
 
-// Cost grows with the year of introduction within an era, so the purchase
-// lists are not flat.
 void FillUnit(OobUnitRecord& u, const UnitDesign& s, const NationStyle& n) {
   SetName(u.name, s.name, kOobNameLength);
   u.unitClass = s.cls;
@@ -291,7 +299,7 @@ int FormationIndex(const char* name, Era era) {
 int FormationNumber(const char* name, int era) { return FormationIndex(name, static_cast<Era>(era)); }
 
 std::unique_ptr<OobFileData> BuildOob(int nation) {
-  if (nation < 1 || nation > kLastOfferedNation) return nullptr;
+  if (nation < 1 || nation > kLastNation) return nullptr;
   const NationStyle kept = StyleOf(nation);
   const NationStyle* style = &kept;
   auto data = std::make_unique<OobFileData>();
@@ -337,7 +345,7 @@ std::unique_ptr<OobFileData> BuildOob(int nation) {
 
 std::vector<int> OobNations() {
   std::vector<int> v;
-  for (int n = 1; n <= kLastOfferedNation; ++n) v.push_back(n);
+  for (int n = 1; n <= kLastNation; ++n) v.push_back(n);
   return v;
 }
 

@@ -8,8 +8,8 @@ namespace sampledata {
 
 class Output;
 
-// Nations that get an order-of-battle file: every nation the game's
-// screens offer.
+// Nations that get an order-of-battle file: every number a file name can
+// carry, obat001 to obat099.
 std::vector<int> OobNations();
 // The few of them the sample data features (named in the editor's
 // settings, in the custom order-of-battle sets).

@@ -1,8 +1,12 @@
 // Leader names and rank titles of the nations the data set ships: invented
-// names built from syllables in a style per nation, one per line.
+// names built from syllables, one per line. The featured nations have a
+// style of their own; every other nation borrows one of theirs, with names
+// of its own drawn from it, so no nation's leaders go without names.
 #include "sampledata/texts.h"
 
 #include <cstdio>
+
+#include "sampledata/oob.h"
 
 #include "sampledata/output.h"
 #include "sampledata/text_box.h"
@@ -43,8 +47,16 @@ const std::vector<NameStyle>& Styles() {
   return styles;
 }
 
-std::string LeaderName(const NameStyle& s, int k) {
-  Rng rng(static_cast<uint32_t>(s.nation * 100 + k));
+// The featured nation's own style, or the one a nation borrows.
+const NameStyle& StyleOf(int nation) {
+  const std::vector<NameStyle>& styles = Styles();
+  for (const NameStyle& s : styles)
+    if (s.nation == nation) return s;
+  return styles[static_cast<size_t>(nation) % styles.size()];
+}
+
+std::string LeaderName(const NameStyle& s, int nation, int k) {
+  Rng rng(static_cast<uint32_t>(nation * 100 + k));
   const char initial = static_cast<char>('A' + rng.Below(26));
   std::string surname = s.first[static_cast<size_t>(rng.Below(static_cast<int>(s.first.size())))];
   surname += s.middle[static_cast<size_t>(rng.Below(static_cast<int>(s.middle.size())))];
@@ -162,12 +174,17 @@ void WriteHelpTexts(Output& out) {
 }
 
 void WriteNationTexts(Output& out) {
-  for (const NameStyle& s : Styles()) {
+  for (int nation : OobNations()) {
     char path[64];
     std::string names;
-    for (int k = 0; k < 100; ++k) names += LeaderName(s, k) + "\n";
-    std::snprintf(path, sizeof path, "game data/names/ldr%02d.dat", s.nation);
+    for (int k = 0; k < 100; ++k) names += LeaderName(StyleOf(nation), nation, k) + "\n";
+    std::snprintf(path, sizeof path, "game data/names/ldr%02d.dat", nation);
     out.WriteText(path, names);
+  }
+  // Rank titles of their own for the featured nations; the others use the
+  // game's default titles.
+  for (const NameStyle& s : Styles()) {
+    char path[64];
     std::string ranks;
     for (const char* r : s.ranks) ranks += std::string(r) + "\n";
     std::snprintf(path, sizeof path, "game data/ranks/rnk%02d.dat", s.nation);

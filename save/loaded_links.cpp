@@ -10,6 +10,8 @@
 namespace {
 
 constexpr int kLastRank = 10;
+constexpr int kLastFormationKind = 3;  // battle group headquarters
+constexpr int kLastMission = 3;        // Defend
 constexpr int kNoFormation = 0xFFFF;  // -1 in the record's unsigned word
 
 bool Bad(char* why, size_t size, const char* format, ...) __attribute__((format(printf, 3, 4)));
@@ -44,6 +46,10 @@ bool CheckUnit(const LoadedTables& t, int n, char* why, size_t size) {
   const UnitRecord& u = t.units[n];
   const int side = u.side;
   if (side > 1) return Bad(why, size, "unit %d: side %d is neither side", n, side);
+  // The status decides which rules a unit takes part in at all.
+  const int status = u.status;
+  if (status > STATUS_BURNING)
+    return Bad(why, size, "unit %d: status %d lies outside 0..%d", n, status, STATUS_BURNING);
   const int formation = u.formation;  // unsigned in the record: "none" reads 65535
   if (formation >= kMaxFormations && formation != kNoFormation)
     return Bad(why, size, "unit %d: formation %d is no formation", n, formation);
@@ -97,6 +103,9 @@ bool CheckFormation(const FormationRecord& f, int n, char* why, size_t size) {
   if (number < 0 || number >= kMaxFormations)
     return Bad(why, size, "formation %d: number %d lies outside 0..%d", n, number,
                kMaxFormations - 1);
+  const int kind = f.kind;
+  if (kind > kLastFormationKind)
+    return Bad(why, size, "formation %d: kind %d lies outside 0..%d", n, kind, kLastFormationKind);
   const struct {
     const char* name;
     int value;
@@ -174,10 +183,14 @@ bool CheckLoadedLinks(const LoadedTables& t, char* why, size_t size) {
 namespace {
 
 bool CheckRecords(const LoadedTables& t, char* why, size_t size) {
-  for (int side = 0; side < 2; ++side)
+  for (int side = 0; side < 2; ++side) {
     if (!IsNation(t.scenario->nation[side]))
       return Bad(why, size, "scenario: nation %d of side %d is no nation", t.scenario->nation[side],
                  side);
+    if (t.scenario->mission[side] > kLastMission)
+      return Bad(why, size, "scenario: mission %d of side %d lies outside 0..%d",
+                 t.scenario->mission[side], side, kLastMission);
+  }
   for (int n = 0; n < kMaxUnits; ++n)
     if (t.units[n].inUse && !CheckUnit(t, n, why, size)) return false;
   for (int n = 0; n < kMaxFormations; ++n)

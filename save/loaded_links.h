@@ -1,6 +1,7 @@
 // The references between the records a game file brings: units, their
 // formations, leaders, carriers and passengers, the slot tables they name,
-// nations and map positions; the computer's way points, priority hexes and
+// nations and map positions, and the values that choose a unit's status, a
+// formation's kind and a side's mission; the computer's way points, priority hexes and
 // formation table; the terrain class and edge tiles of every hex. A file
 // passes only when every link either says "none" or names a record inside
 // its table, and no chain of carriers or passengers runs in a loop, so the

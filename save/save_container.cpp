@@ -208,13 +208,11 @@ int32_t LoadCapacity(int index) {
   return e.data ? SaveBlockLength(e) : 0;
 }
 
+// Staged from zeros: nothing of the running game can show through a block
+// the file brings.
 uint8_t* StageBlock(Staging& s, int index, int32_t capacity) {
   if (!s.staged[index]) {
     s.data[index].assign(static_cast<size_t>(capacity), 0);
-    // A block shorter in the file than its table leaves the rest as it is.
-    const SaveBlockEntry& e = gSaveBlocks[index];
-    if (e.identifier != BLOCK_REC_BUFFER0 && e.identifier != BLOCK_REC_BUFFER1 && e.data)
-      std::memcpy(s.data[index].data(), e.data, static_cast<size_t>(capacity));
     s.staged[index] = true;
   }
   return s.data[index].data();
@@ -376,6 +374,80 @@ bool CheckStagedLinks(const Staging& s) {
 
 bool StartsWith(const char* s, const char* prefix) {
   return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+// Whether a file's chunks, after the full tag, are whole as the game writes
+// them: known blocks, each within the file, each table's bytes all there.
+// Nothing is kept; scratch holds the largest block.
+bool ChunksWhole(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* scratch) {
+  ByteCursor in{bytes};
+  if (!in.Skip(kContainerTagLength)) return false;
+  while (in.Remaining() > 0) {
+    uint8_t header[kChunkHeaderLength];
+    if (!in.Take(header, sizeof header)) return false;
+    int32_t identifier, stored;
+    std::memcpy(&identifier, header, 4);
+    std::memcpy(&stored, header + 4, 4);
+    const int index = SaveBlockIndex(identifier);
+    if (index < 0 || header[8] > 1 || stored < 0) return false;
+    const uint8_t* payload = in.Skip(static_cast<size_t>(stored));
+    if (!payload) return false;
+    const int32_t capacity = LoadCapacity(index);
+    const bool recorderBuffer = identifier == BLOCK_REC_BUFFER0 || identifier == BLOCK_REC_BUFFER1;
+    if (capacity <= 0 || recorderBuffer) continue;
+    int32_t produced = stored;
+    if (header[8] == 1) {
+      scratch->resize(static_cast<size_t>(capacity));
+      if (Unpack(payload, stored, scratch->data(), capacity, &produced) != Unpacked::kOk) return false;
+    }
+    if (produced != capacity) return false;
+  }
+  return true;
+}
+
+// Whether a file's first chunk header, after the tag, names a block and a
+// length the file of fileSize bytes can hold.
+bool FirstChunkFits(const uint8_t* head, size_t fileSize) {
+  if (fileSize < kContainerTagLength + kChunkHeaderLength) return false;
+  int32_t identifier, stored;
+  std::memcpy(&identifier, head + kContainerTagLength, 4);
+  std::memcpy(&stored, head + kContainerTagLength + 4, 4);
+  const size_t room = fileSize - kContainerTagLength - kChunkHeaderLength;
+  return SaveBlockIndex(identifier) >= 0 && head[kContainerTagLength + 8] <= 1 && stored >= 0 &&
+         static_cast<size_t>(stored) <= room;
+}
+
+// Every slot number a slot list offers.
+constexpr int kSlotNumbers = 1000;
+
+// Whether a scrambled file that does not read whole as the slot's reads
+// whole as another slot's: each slot has keys of its own past the tag, so
+// a file copied between slots reads as garbage, not as a damaged file.
+bool ScrambledForAnotherSlot(const std::vector<uint8_t>& unscrambled, int slot) {
+  std::vector<uint8_t> scratch;
+  if (ChunksWhole(unscrambled, &scratch)) return false;
+  std::vector<uint8_t> onDisk = unscrambled;
+  ScrambleBytes(onDisk.data(), onDisk.size(), slot);
+  constexpr size_t kHead = kContainerTagLength + kChunkHeaderLength;
+  if (onDisk.size() < kHead) return false;
+  std::vector<uint8_t> head(onDisk.begin(), onDisk.begin() + kHead);
+  for (int other = 0; other < kSlotNumbers; ++other) {
+    if (other == slot) continue;
+    // The first chunk's header alone rules out most slots cheaply.
+    std::vector<uint8_t> first = head;
+    ScrambleBytes(first.data(), first.size(), other);
+    if (!FirstChunkFits(first.data(), onDisk.size())) continue;
+    // ... and its first chunk whole most of the rest, before the whole file.
+    int32_t stored;
+    std::memcpy(&stored, first.data() + kContainerTagLength + 4, 4);
+    std::vector<uint8_t> firstChunk(onDisk.begin(), onDisk.begin() + static_cast<long>(kHead + stored));
+    ScrambleBytes(firstChunk.data(), firstChunk.size(), other);
+    if (!ChunksWhole(firstChunk, &scratch)) continue;
+    std::vector<uint8_t> candidate = onDisk;
+    ScrambleBytes(candidate.data(), candidate.size(), other);
+    if (ChunksWhole(candidate, &scratch)) return true;
+  }
+  return false;
 }
 
 const char* ScramblePath(char* out, int slot, int tournament) {
@@ -616,6 +688,10 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
 
   const int headerLength = HeaderLength(bytes.data(), bytes.size());
   if (headerLength <= 0) return Fail("%s is not a game file", path);
+  // Each slot scrambles with keys of its own: a file copied from another
+  // slot is whole, and is said to be in the wrong slot, not damaged.
+  if (wasScrambled && ScrambledForAnotherSlot(bytes, slot))
+    return Fail("Security - Wrong Savegame Slot!");
   ByteCursor in{bytes};
   in.Skip(static_cast<size_t>(headerLength));
 
@@ -638,15 +714,17 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const bool wanted = HasChunkId(identifier, list);
     const uint8_t* payload = in.Skip(static_cast<size_t>(length));
     if (!payload) {
-      if (wanted) return Fail("block %d cut short", identifier);
+      if (wanted)
+        return Fail("block %d (%s) cut short: the file ends %zu bytes early", identifier,
+                    BlockName(index).c_str(), static_cast<size_t>(length) - in.Remaining());
       break;  // an unwanted chunk running off the end: nothing more to read
     }
     if (!wanted) continue;
     const int32_t capacity = LoadCapacity(index);
     if (capacity <= 0) continue;
     uint8_t* target = StageBlock(*staging, index, capacity);
+    int32_t produced = length;
     if (packed) {
-      int32_t produced = 0;
       const Unpacked result = Unpack(payload, length, target, capacity, &produced);
       if (result == Unpacked::kMalformed) return Fail("block %d: packing cut short", identifier);
       if (result == Unpacked::kTooLong) return Fail("block %d longer than its table", identifier);
@@ -654,6 +732,12 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
       if (length > capacity) return Fail("block %d longer than its table", identifier);
       if (length > 0) std::memcpy(target, payload, static_cast<size_t>(length));
     }
+    // Every table is written whole; only a recorder buffer holds what its
+    // channel recorded, the rest of it zeros. Anything else shorter is a
+    // damaged block, and the table after the damage would hold shifted bytes.
+    if (!recorderBuffer && produced != capacity)
+      return Fail("block %d (%s) holds %d bytes where its table has %d", identifier,
+                  BlockName(index).c_str(), produced, capacity);
   }
 
   const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);

@@ -344,7 +344,7 @@ void TFormCUD::BitBtnOKClick() {
     if (!ReplaceUnit(u)) failed.append(QString::number(u));
     item->setCheckState(Qt::Unchecked);
   }
-  if (main_) main_->FillReport();
+  if (main_) main_->RebuildReport();
   FillLists(side);
   if (remembered >= 0 && remembered < CheckListBoxUnit->count()) {
     CheckListBoxUnit->setCurrentRow(remembered);

@@ -338,11 +338,11 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     const char* name;
     int low, high;
   };
-  // Kills are a 16-bit count, but the grid takes them as the ratings are
-  // taken: up to 255.
+  // Kills are a 16-bit count: a leader's whole tally is kept, whatever it
+  // is, so that one veteran cannot block the save of every other leader.
   static const Field kFields[] = {{5, "Rank", 0, 10},        {6, "Rally", 0, 255},
                                   {7, "Inf Cmd", 0, 255},    {8, "Arm Cmd", 0, 255},
-                                  {9, "Art Cmd", 0, 255},    {10, "Kills", 0, 255}};
+                                  {9, "Art Cmd", 0, 255},    {10, "Kills", 0, 65535}};
   QTableWidget* g = StringGridLeaders;
   // Everything is checked before anything is written: an entry the field
   // cannot take is refused rather than cut down to fit or passed over.

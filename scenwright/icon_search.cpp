@@ -35,7 +35,10 @@ QString UnitLine(int u) {
 TFormSearchIcon::TFormSearchIcon(TFormScenutilMain* main) : QDialog(main), main_(main) {
   setObjectName("FormSearchIcon");
   setWindowTitle("Search For Icon");
-  setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+  // A tool window of the main window: it stays above the report it is
+  // left open beside, but not above the other dialogs (Change Unit Data
+  // would be hidden behind it).
+  setWindowFlags(Qt::Tool);
   setModal(false);
   auto* layout = new QVBoxLayout(this);
   PageControl1 = new QTabWidget(this);

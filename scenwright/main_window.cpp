@@ -1,6 +1,7 @@
 #include "scenwright/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -308,6 +309,10 @@ QString TFormScenutilMain::Cell(int row, int column) const {
 }
 
 void TFormScenutilMain::SetCell(int row, int column, const QString& text) {
+  if (row >= 0 && row < kReportRows && column >= 0 && column < kReportColumns) {
+    if (shown_.empty()) shown_.resize(static_cast<size_t>(kReportRows) * kReportColumns);
+    shown_[static_cast<size_t>(row) * kReportColumns + column] = text;
+  }
   QTableWidgetItem* item = StringGridReport->item(row, column);
   if (!item) {
     item = new QTableWidgetItem;
@@ -463,11 +468,78 @@ bool TFormScenutilMain::IsOobTypeMissing(int nation, int index) {
 bool TFormScenutilMain::IsFighterAircraftClass(int c) { return c == 44 || c == 214 || c == 215 || c == 223; }
 
 void TFormScenutilMain::RefreshRatingColumns() {
+  const std::vector<TypedCell> typed = TypedCells();
   for (int u = 0; u < kMaxUnits; ++u) {
     const bool used = gUnit[u].inUse;
     SetCell(u + 1, kColExperience, used ? QString::number(gUnit[u].experience) : QString());
     SetCell(u + 1, kColMorale, used ? QString::number(gUnit[u].morale) : QString());
   }
+  RestoreTypedCells(typed);
+}
+
+void TFormScenutilMain::RebuildReport() {
+  const std::vector<TypedCell> typed = TypedCells();
+  ResetReportGrid();
+  FillReport();
+  RestoreTypedCells(typed);
+}
+
+std::vector<TFormScenutilMain::TypedCell> TFormScenutilMain::TypedCells() const {
+  std::vector<TypedCell> cells;
+  if (shown_.empty()) return cells;
+  for (int r = 1; r < kReportRows; ++r)
+    for (int c = 1; c < kReportColumns; ++c) {
+      const QString& shown = shown_[static_cast<size_t>(r) * kReportColumns + c];
+      const QString text = Cell(r, c);
+      if (text != shown) cells.push_back({r, c, text, shown});
+    }
+  return cells;
+}
+
+void TFormScenutilMain::RestoreTypedCells(const std::vector<TypedCell>& cells) {
+  for (const TypedCell& cell : cells) {
+    if (!gUnit[cell.row - 1].inUse) continue;
+    if (shown_[static_cast<size_t>(cell.row) * kReportColumns + cell.column] != cell.shown) continue;
+    // Not through SetCell: the report still shows its own value there, and
+    // the cell stays a typed one.
+    if (QTableWidgetItem* item = StringGridReport->item(cell.row, cell.column)) item->setText(cell.text);
+  }
+}
+
+std::vector<uint8_t> TFormScenutilMain::TableBytes() {
+  std::vector<uint8_t> bytes;
+  auto add = [&bytes](const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+  };
+  add(gUnit, sizeof gUnit);
+  add(gForm, sizeof gForm);
+  add(gLeader, sizeof gLeader);
+  add(&gScenario, sizeof gScenario);
+  add(&gMoney, sizeof gMoney);
+  add(&gSpent, sizeof gSpent);
+  return bytes;
+}
+
+bool TFormScenutilMain::HasUnsavedEdits() const {
+  if (LoadedSlot < 0) return false;
+  return !TypedCells().empty() || TableBytes() != loadedTables_;
+}
+
+bool TFormScenutilMain::ConfirmDiscardEdits() {
+  if (!HasUnsavedEdits()) return true;
+  return TheDesktop().ShowMessage(this, MessageKind::Question,
+                                  QString("The changes to %1 are not saved.\nDiscard them?").arg(LabelLoaded->text()),
+                                  kButtonOk | kButtonCancel) == kButtonOk;
+}
+
+void TFormScenutilMain::closeEvent(QCloseEvent* event) {
+  if (!ConfirmDiscardEdits()) {
+    event->ignore();
+    return;
+  }
+  if (FormCUD->isVisible()) FormCUD->close();
+  QMainWindow::closeEvent(event);
 }
 
 void TFormScenutilMain::ApplyRenationalise() {
@@ -484,8 +556,7 @@ void TFormScenutilMain::ApplyRenationalise() {
     for (uint8_t& owner : gScenario.objectiveOwner)
       if (owner == from) owner = to;
   }
-  ResetReportGrid();
-  FillReport();
+  RebuildReport();
 }
 
 void TFormScenutilMain::ApplyRename() {
@@ -495,8 +566,7 @@ void TFormScenutilMain::ApplyRename() {
   FormScenRenameUnits->EditNewName->setText(name);
   for (UnitRecord& unit : gUnit)
     if (UnitName(unit).compare(target, Qt::CaseInsensitive) == 0) SetUnitName(unit, name);
-  ResetReportGrid();
-  FillReport();
+  RebuildReport();
 }
 
 bool TFormScenutilMain::FindOutOfRangeCell(int* row, int* column, QString* message) const {
@@ -573,26 +643,42 @@ void TFormScenutilMain::ListBoxScennamesDblClick() {
 }
 
 void TFormScenutilMain::ButtonTestClick() {
+  if (ListBoxScennames->selectedItems().isEmpty()) return;
+  if (!ConfirmDiscardEdits()) return;
+  LoadSelectedSlot();
+}
+
+void TFormScenutilMain::LoadSelectedSlot() {
   const QList<QListWidgetItem*> selected = ListBoxScennames->selectedItems();
   if (selected.isEmpty()) return;
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
-  if (LoadScenarioSlot(slot)) {
-    LabelLoaded->setText(selected.first()->text());
-    FillReport();
-    EnableLoadedButtons(true);
-    LoadedSlot = slot;
-    ShowScenarioLabels();
-  } else {
-    LabelLoaded->setText("None Loaded");
-    EnableLoadedButtons(false);
-    LoadedSlot = -1;
-    LabelNat1Name->clear();
-    LabelNat2Name->clear();
-    LabelBattleDate->clear();
-    LabelLength->setText("Length: ");
+  if (!LoadScenarioSlot(slot)) {
+    ShowNoSlotLoaded();
+    return;
   }
+  LabelLoaded->setText(selected.first()->text());
+  FillReport();
+  EnableLoadedButtons(true);
+  LoadedSlot = slot;
+  ShowScenarioLabels();
   EditScenarioName->setText(LabelLoaded->text());
+  // What a later question about unsaved changes compares against, taken
+  // after the report repaired what it repairs.
+  loadedTables_ = TableBytes();
+}
+
+void TFormScenutilMain::ShowNoSlotLoaded() {
+  ResetReportGrid();
+  LabelLoaded->setText("None Loaded");
+  EnableLoadedButtons(false);
+  LoadedSlot = -1;
+  LabelNat1Name->clear();
+  LabelNat2Name->clear();
+  LabelBattleDate->clear();
+  LabelLength->setText("Length: ");
+  EditScenarioName->setText(LabelLoaded->text());
+  loadedTables_.clear();
 }
 
 void TFormScenutilMain::ShowScenarioLabels() {
@@ -681,19 +767,21 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   }
   const int slot = LoadedSlot;
   if (!StoreReportAndSave(slot)) {
-    TheDesktop().ShowMessage(this, MessageKind::Plain, "Save FAILED!", kButtonOk);
+    toolkit::ShowWriteFailure(this, "Save FAILED!", QString::fromLocal8Bit(gContainerError));
     return;
   }
   std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
   const QByteArray title = EditScenarioName->text().toLatin1().left(kSlotTitleSize - 1);
   std::memcpy(gScenarioTitle, title.constData(), static_cast<size_t>(title.size()));
-  WriteScenarioComment(slot);
+  // The scenario itself is saved; its title file keeps the old title.
+  if (!WriteScenarioComment(slot))
+    toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
+                              QString::fromLocal8Bit(gContainerError));
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
-  ButtonTestClick();
+  LoadSelectedSlot();
 }
 
-void TFormScenutilMain::BitBtnCloseClick() {
-  if (FormCUD->isVisible()) FormCUD->close();
-  close();
-}
+// The window's close asks about unsaved changes and closes Change Unit
+// Data with it.
+void TFormScenutilMain::BitBtnCloseClick() { close(); }

@@ -5,7 +5,10 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
+class FileTransaction;
+class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -78,6 +81,16 @@ class TFormScenutilMain : public QMainWindow {
   bool LoadScenarioSlot(int slot);
   void ResetReportGrid();
   void FillReport();
+  // A dialog changed the tables: the report is built again from them, and
+  // what the user typed into it and did not save yet is kept, except in a
+  // cell whose field the dialog itself changed (the later change wins).
+  void RebuildReport();
+  // The loaded scenario has changes that no Save wrote: typed into the
+  // report, or made by the dialogs in the tables.
+  bool HasUnsavedEdits() const;
+  // True when there is nothing unsaved to lose, or the user agrees to lose
+  // it.
+  bool ConfirmDiscardEdits();
   // The nations, battle date and length of the scenario header.
   void ShowScenarioLabels();
   void CheckWeaponsAndAmmo();
@@ -115,6 +128,8 @@ class TFormScenutilMain : public QMainWindow {
   void BitBtnCloseClick();
   // The rename of units after the rename dialog's OK.
   void ApplyRename();
+  // Loads the selected row's slot without asking about unsaved changes.
+  void LoadSelectedSlot();
 
   // Renumber tab.
   void FillSlotLists();
@@ -159,18 +174,45 @@ class TFormScenutilMain : public QMainWindow {
   QPushButton* SpeedButtonMoveScen = nullptr;
   QPushButton* SpeedButtonCopyScen = nullptr;
 
+ protected:
+  // Closing with unsaved changes asks first; then Change Unit Data closes
+  // with the window.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
+  struct TypedCell {
+    int row, column;
+    QString text;   // as typed
+    QString shown;  // as the report had written it
+  };
+  // The cells whose text differs from what the report wrote there.
+  std::vector<TypedCell> TypedCells() const;
+  // Puts typed texts back where the report still shows what it showed
+  // when they were typed, for units in use.
+  void RestoreTypedCells(const std::vector<TypedCell>& cells);
+  // The tables a Save writes, as bytes, to tell changes by the dialogs.
+  static std::vector<uint8_t> TableBytes();
+  // The no-slot state after a failed load or a loaded slot that is gone.
+  void ShowNoSlotLoaded();
+  // A renumbering that replaces or removes the loaded slot's files drops
+  // the loaded scenario; false when the user keeps its unsaved changes.
+  bool MayDropLoadedSlot(int slot);
+  // The slot's files as planned steps: moved or copied to the other
+  // slot's names, with every file of the other slot that they do not
+  // replace removed. False when the slot lacks its container or title.
+  bool PlanSlotPlacement(FileTransaction& tx, int from, int to, bool move);
+  bool CommitSlotChange(FileTransaction& tx);
   void BuildFixerTab(QWidget* page);
+
+  std::vector<QString> shown_;
+  std::vector<uint8_t> loadedTables_;
+  // The reason the last file operation of the Renumber tab failed.
+  QString renumberError_;
+
+
   void BuildRenumberTab(QWidget* page);
   void EnableLoadedButtons(bool loaded);
   QString SlotItemCaption(const QTreeWidget* list, int slot) const;
-  // Copies the slot's files to the other slot's canonical names; on a
-  // failure whatever was already copied is removed again.
-  bool CopySlotFileSet(int from, int to);
-  // The checks and clearing a copy or a move begins with: both slots valid
-  // and apart, the source with its container and title, the target's
-  // scenario deleted and any title or briefing left there removed.
-  bool ClearSlotForCopy(int from, int to);
   // The selection a move or copy button needs ("move", "copy"), told
   // when missing, and the overwrite of an existing target asked; true to go on.
   bool ReadyToPlaceScenario(const char* verb);

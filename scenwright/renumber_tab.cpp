@@ -1,5 +1,8 @@
 // The Renumber tab: moving, copying and deleting the file sets of scenario
-// slots. It works on the files only, never on the loaded scenario.
+// slots, each as one change that completes or leaves every file as it was.
+// The loaded scenario follows a move of its slot and is dropped when its
+// slot is deleted or taken by another, so that no Save writes a slot the
+// user did not load.
 #include <QFont>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -7,9 +10,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QListWidget>
 #include <filesystem>
-#include <system_error>
 
+#include "formats/file_transaction.h"
 #include "formats/winpath.h"
 #include "scenwright/main_window.h"
 #include "scenwright/slot_files.h"
@@ -67,6 +71,12 @@ bool Ask(QWidget* parent, const QString& text) {
 
 void Tell(QWidget* parent, const QString& text) {
   TheDesktop().ShowMessage(parent, MessageKind::Plain, text, kButtonOk);
+}
+
+// A failed operation's box, with the reason on a line of its own when
+// there is one; every file is then as it was.
+QString WithReason(const QString& text, const QString& reason) {
+  return reason.isEmpty() ? text : text + "\n" + reason;
 }
 
 constexpr const char* kSameSlot = "The target slot is the source slot - please select another target slot!";
@@ -157,82 +167,83 @@ void TFormScenutilMain::ListViewMoveTargetClick() {
   TargetSlot = selected.first()->data(0, Qt::UserRole).toInt();
 }
 
+bool TFormScenutilMain::CommitSlotChange(FileTransaction& tx) {
+  std::string why;
+  if (tx.Commit(&why)) return true;
+  renumberError_ = QString::fromLocal8Bit(why);
+  return false;
+}
+
 bool TFormScenutilMain::DeleteScenarioFiles(int slot) {
-  if (!ValidSlot(slot)) return false;
-  const std::string container = scenwright::SlotContainerPath(slot);
-  if (!scenwright::SlotFileExists(container) || !scenwright::RemoveSlotFile(container)) return false;
-  scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(slot, ".cmt"));
-  scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(slot, ".txt"));
+  renumberError_.clear();
+  if (!ValidSlot(slot) || !scenwright::SlotFileExists(scenwright::SlotContainerPath(slot))) return false;
+  // The three files go together or not at all: a title or briefing left
+  // without its container belongs to no scenario.
+  FileTransaction tx;
+  for (const SlotFile& file : kSlotFiles)
+    for (const std::string& path : scenwright::SlotFileVariants(FilePath(slot, file))) tx.Remove(path);
+  if (!CommitSlotChange(tx)) return false;
+  if (slot == LoadedSlot) ShowNoSlotLoaded();
   return true;
 }
 
-bool TFormScenutilMain::CopySlotFileSet(int from, int to) {
-  std::vector<std::string> copied;
-  auto undo = [&copied] {
-    for (const std::string& path : copied) {
-      std::error_code ec;
-      fs::remove(path, ec);
-    }
-  };
+bool TFormScenutilMain::PlanSlotPlacement(FileTransaction& tx, int from, int to, bool move) {
+  if (!ValidSlot(from) || !ValidSlot(to) || from == to) return false;
   for (const SlotFile& file : kSlotFiles) {
     const std::vector<std::string> sources = scenwright::SlotFileVariants(FilePath(from, file));
     if (sources.empty()) {
-      if (!file.required) continue;
-      undo();
-      return false;
+      if (file.required) return false;
+      continue;
     }
+    // The file the game reads for the slot; another copy under another
+    // case goes with a move.
+    const std::string source = ResolvePath(FilePath(from, file));
     const fs::path canonical(FilePath(to, file));
     const std::string target =
         (fs::path(ResolvePath(canonical.parent_path().string())) / canonical.filename()).string();
-    std::error_code ec;
-    // The target's files were removed first; a file still there is not
-    // replaced.
-    if (!fs::copy_file(ResolvePath(FilePath(from, file)), target, fs::copy_options::none, ec) || ec) {
-      undo();
-      return false;
+    if (move) {
+      tx.Move(source, target);
+      for (const std::string& other : sources)
+        if (other != source) tx.Remove(other);
+    } else {
+      tx.Copy(source, target);
     }
-    copied.push_back(target);
   }
+  // The target slot becomes the source's whole: its own files that are not
+  // replaced (a briefing the source lacks, a name in another case) go.
+  for (const SlotFile& file : kSlotFiles)
+    for (const std::string& path : scenwright::SlotFileVariants(FilePath(to, file))) tx.Remove(path);
   return true;
 }
 
-bool TFormScenutilMain::ClearSlotForCopy(int from, int to) {
-  if (!ValidSlot(from) || !ValidSlot(to) || from == to) return false;
-  if (!scenwright::SlotFileExists(scenwright::SlotContainerPath(from))) return false;
-  // Without its title the slot cannot go anywhere; found out before the
-  // target is touched.
-  if (!scenwright::SlotFileExists(scenwright::SlotCompanionPath(from, ".cmt"))) return false;
-  if (scenwright::SlotFileExists(scenwright::SlotContainerPath(to)) && !DeleteScenarioFiles(to))
-    return false;
-  // A title or briefing left without its container belongs to no scenario.
-  return scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".cmt")) &&
-         scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(to, ".txt"));
-}
-
 bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
-  if (!ClearSlotForCopy(from, to)) return false;
-  if (!CopySlotFileSet(from, to)) return false;
+  renumberError_.clear();
+  FileTransaction tx;
+  if (!PlanSlotPlacement(tx, from, to, false) || !CommitSlotChange(tx)) return false;
+  if (to == LoadedSlot) ShowNoSlotLoaded();
   FillSlotLists();
   FillScenarioList();
   return true;
 }
 
 bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
-  if (!ClearSlotForCopy(from, to)) return false;
-  const std::string source = scenwright::SlotContainerPath(from);
-  // Copy first and delete the source only once the copy stands whole, so a
-  // failure part-way leaves the source slot as it was.
-  if (!CopySlotFileSet(from, to)) return false;
-  if (!scenwright::RemoveSlotFile(source)) {
-    for (const SlotFile& file : kSlotFiles) scenwright::RemoveSlotFile(FilePath(to, file));
-    return false;
-  }
-  scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(from, ".cmt"));
-  scenwright::RemoveSlotFile(scenwright::SlotCompanionPath(from, ".txt"));
+  renumberError_.clear();
+  FileTransaction tx;
+  if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
   FillSlotLists();
   FillScenarioList();
+  // The loaded scenario goes where its files went, so a later Save writes
+  // them there; one whose slot was taken by another is no longer loaded.
+  if (to == LoadedSlot) {
+    ShowNoSlotLoaded();
+  } else if (from == LoadedSlot) {
+    LoadedSlot = to;
+    LabelLoaded->setText(ListBoxScennames->item(to)->text());
+  }
   return true;
 }
+
+bool TFormScenutilMain::MayDropLoadedSlot(int slot) { return slot != LoadedSlot || ConfirmDiscardEdits(); }
 
 void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
   if (SourceSlot < 0) {
@@ -243,11 +254,12 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
                      .arg(SourceSlot)
                      .arg(SlotItemCaption(ListViewMoveSource, SourceSlot))))
     return;
+  if (!MayDropLoadedSlot(SourceSlot)) return;
   if (DeleteScenarioFiles(SourceSlot)) {
     FillSlotLists();
     FillScenarioList();
   } else {
-    Tell(this, "error deleting file!");
+    Tell(this, WithReason("error deleting file!", renumberError_));
   }
 }
 
@@ -264,18 +276,19 @@ bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
     Tell(this, kSameSlot);
     return false;
   }
-  return !scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) ||
-         Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
-                       .arg(TargetSlot)
-                       .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot)));
+  const bool asked = !scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) ||
+                     Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
+                                   .arg(TargetSlot)
+                                   .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot)));
+  return asked && MayDropLoadedSlot(TargetSlot);
 }
 
 void TFormScenutilMain::SpeedButtonMoveScenClick() {
   if (!ReadyToPlaceScenario("move")) return;
-  if (!MoveScenarioFiles(SourceSlot, TargetSlot)) Tell(this, "Error Moving Scenario!!");
+  if (!MoveScenarioFiles(SourceSlot, TargetSlot)) Tell(this, WithReason("Error Moving Scenario!!", renumberError_));
 }
 
 void TFormScenutilMain::SpeedButtonCopyScenClick() {
   if (!ReadyToPlaceScenario("copy")) return;
-  if (!CopyScenarioFiles(SourceSlot, TargetSlot)) Tell(this, "Error Copying Scenario!!");
+  if (!CopyScenarioFiles(SourceSlot, TargetSlot)) Tell(this, WithReason("Error Copying Scenario!!", renumberError_));
 }

@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "scenwright/main_window.h"
 #include "scenwright/slot_files.h"
@@ -209,17 +211,22 @@ void TFormScenarioData::BitBtnsaveScenTextClick() {
   QStringList lines = text.split('\n');
   QByteArray bytes;
   for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
-  QFile file(QString::fromLocal8Bit(target.string()));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
-    file.close();
-    toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Error,
-                                      "The scenario text could not be written!", toolkit::kButtonOk);
+  // Written beside the old text and renamed over it: a failed write keeps
+  // the briefing the slot had.
+  std::string why;
+  if (!ReplaceFileContents(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
+    toolkit::ShowWriteFailure(this, "The scenario text could not be written!",
+                              QString::fromLocal8Bit(target.string() + ": " + (why.empty() ? "short write" : why)));
     return;
   }
-  file.close();
   // The game finds the briefing ignoring case: a copy under another case
   // would leave two texts for one slot.
-  for (const std::string& other : scenwright::SlotFileVariants(canonical))
-    if (fs::path(other) != target) fs::remove(other);
+  for (const std::string& other : scenwright::SlotFileVariants(canonical)) {
+    if (fs::path(other) == target) continue;
+    std::error_code ec;
+    fs::remove(other, ec);
+    if (ec)
+      toolkit::ShowWriteFailure(this, "The scenario text was written, but an older copy could not be removed:",
+                                QString::fromLocal8Bit(other + ": " + ec.message()));
+  }
 }

@@ -15,6 +15,8 @@ const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 
 namespace {
 
+bool gAtResumePoint = false;
+
 constexpr int kTitleBytes = 120;
 constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
 
@@ -24,6 +26,8 @@ void ReportFailure(const char* what) {
   gTextBackground = -1;
   gCurrentPane = kMessageBar;
   PrintAt(16, 8, "AUTO-SAVE FAILED: %.100s", what);
+  // Also where it outlasts the window, which a close takes away at once.
+  std::fprintf(stderr, "AUTO-SAVE FAILED: %s\n", what);
   PumpAndPresent();
 }
 
@@ -56,3 +60,8 @@ bool AutoSave(int16_t side) {
   }
   return true;
 }
+
+ResumePoint::ResumePoint() : kept_(gAtResumePoint) { gAtResumePoint = true; }
+ResumePoint::~ResumePoint() { gAtResumePoint = kept_; }
+
+bool AtResumePoint() { return gAtResumePoint; }

@@ -1,5 +1,6 @@
 // The battle saved to saved-game slot 0 as the orders phase opens and when
-// the player ends the turn.
+// the player ends the turn, and the places where a close of the window may
+// save it afresh.
 #pragma once
 #include <cstdint>
 
@@ -11,3 +12,24 @@ extern const char kAutoSaveTitle[];
 // can replay the turn. A title file or container that cannot be written is
 // reported on the message line; returns whether the save was made.
 bool AutoSave(int16_t side);
+
+// Marks, for as long as it lives, a place where the battle stands as a
+// saved game resumes it: a phase menu, or the orders or deployment map
+// between two of the player's commands. Only there does a close of the
+// window write the battle as it stands; anywhere else (the rules running,
+// the end-of-phase pass, a purchase, the set-up) the slot keeps the last
+// point it was written at, which resumes without running anything twice.
+// Mark the wait only, never the action the wait returns.
+class ResumePoint {
+ public:
+  ResumePoint();
+  ~ResumePoint();
+  ResumePoint(const ResumePoint&) = delete;
+  ResumePoint& operator=(const ResumePoint&) = delete;
+
+ private:
+  bool kept_;
+};
+
+// True inside a ResumePoint's wait.
+bool AtResumePoint();

@@ -23,6 +23,7 @@
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
+#include "screens/auto_save.h"
 #include "screens/battle_header.h"
 #include "screens/build_menu.h"
 #include "screens/encyclopaedia.h"
@@ -458,7 +459,11 @@ class DeployScreenState {
   }
 
   void Pass() {
-    SalServeMessages();
+    {
+      // Between two commands: the deployment as SAVE GAME would store it.
+      const ResumePoint between;
+      SalServeMessages();
+    }
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     if (MiniMapClick(side_, 1)) {
@@ -620,7 +625,9 @@ class DeployScreenState {
         FireRange();
         break;
       case kPreferences:
-        PreferencesScreen(1, 0);
+        // Deployment is part of the battle: a two-player battle's rules of
+        // play stay as both sides agreed them.
+        PreferencesScreen(0, 0);
         break;
       case kUnitView:
         if (HaveUnit()) ShadeHexesOutOfSight(unit_);
@@ -690,8 +697,21 @@ class DeployScreenState {
     gSelectedFormation = static_cast<int16_t>(formation);
     // Outside the editor every unit stands on the side's own side of the
     // line, wherever the scatter would put it.
-    DeployFormationAtCursor(formation, Editor() ? nullptr : OnOwnSideOfLine);
+    int16_t first = -1;
+    const int left = DeployFormationAtCursor(formation, Editor() ? nullptr : OnOwnSideOfLine, &first);
     ForgetLastClick();
+    if (left == 0 || !IsUnitIndex(first)) return;
+    // A unit that found no hex behind the line stays where it stood, often
+    // off the map: the player is told rather than left to find it missing.
+    const UnitRecord& r = gUnit[first];
+    WipeMessageBar();
+    if (left == 1)
+      MessageAt(5, 5, "%s%d> %.15s can not be placed behind the line",
+                FormationLetter(static_cast<int16_t>(r.formation)), r.member, r.name);
+    else
+      MessageAt(5, 5, "%s%d> %.15s and %d more can not be placed behind the line",
+                FormationLetter(static_cast<int16_t>(r.formation)), r.member, r.name, left - 1);
+    Delay(1000);
   }
 
   void Roster() {

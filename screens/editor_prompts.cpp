@@ -14,9 +14,11 @@ constexpr int kTitleBar = 4;
 constexpr int kPromptColour = 12;
 constexpr int kLine = 120;
 
-long ReadNumber(const char* text) {
+long ReadNumber(const char* text, bool* isNumber = nullptr) {
   char* end = nullptr;
-  return std::strtol(text, &end, 10);
+  const long n = std::strtol(text, &end, 10);
+  if (isNumber) *isNumber = end != text;
+  return n;
 }
 
 bool AskOn(int pane, const char* prompt, int x, char (&line)[kLine]) {
@@ -39,6 +41,15 @@ bool AskEditorNumberOnPane(int pane, const char* prompt, long* value) {
   if (!AskOn(pane, prompt, 3, line)) return false;
   *value = ReadNumber(line);
   return true;
+}
+
+bool AskEditorTypedNumber(const char* prompt, long* value) {
+  char line[kLine] = "";
+  if (!Ask(prompt, 3, line)) return false;
+  bool isNumber = false;
+  const long n = ReadNumber(line, &isNumber);
+  if (isNumber) *value = n;
+  return isNumber;
 }
 
 bool AskEditorValue(const char* prompt, long current, long* value) {

@@ -10,6 +10,10 @@
 bool AskEditorNumber(const char* prompt, long* value);
 // The same on another pane (the message bar, 3).
 bool AskEditorNumberOnPane(int pane, const char* prompt, long* value);
+// An empty number prompt whose answer must be a number: false on Escape, on
+// an empty line and on text that is no number, so that the caller keeps
+// what was there rather than taking them for 0.
+bool AskEditorTypedNumber(const char* prompt, long* value);
 // A number prompt that offers the current value as editable text; false on
 // Escape.
 bool AskEditorValue(const char* prompt, long current, long* value);

@@ -138,6 +138,17 @@ bool CanTarget(const UnitRecord& r, int d) {
   return d >= minimum;
 }
 
+// Whether the mission has fired all its volleys. A mission planned before
+// the battle starts with a count of 1, its head start, while nothing has
+// fired: that count is no volley as long as the mission still waits for its
+// time (or the battle has not begun), else a one-volley mission would end
+// before it fired. Once the time has run out, a count of 1 is a volley that
+// fell, and a one-volley mission given in the battle ends there.
+bool FiredOut(const UnitRecord& r) {
+  const bool headStart = r.targetFireCount == 1 && (gScenario.turn == 0 || r.missionCountdown > 0);
+  return !headStart && r.targetFireCount >= r.rateOfFire;
+}
+
 // One row of buttons for unit u at row i; the mission state shown and the
 // tables brought into line with it.
 void DrawRow(int u, int i, int h, int spotter, int tx, int ty, int shiftingUnit) {
@@ -238,11 +249,8 @@ int16_t FireMissionUnitList(int16_t spotter, uint8_t showAirZones, int16_t shift
     if (!gSmokeAllowed[u] && !gBombardAllowed[u] && !gClusterAllowed[u]) continue;
     ++listed;
     UnitRecord& r = gUnit[u];
-    // A mission that has fired all its volleys is over. A count of 1 may be
-    // the head start of a mission planned before the battle that has not
-    // fired yet (it reads as fired out for a one-volley unit), so it never
-    // ends a mission here; the bombardment itself ends one that fired.
-    if (r.targetFireCount > 1 && r.targetFireCount >= r.rateOfFire) {
+    // A mission that has fired all its volleys is over.
+    if (FiredOut(r)) {
       r.order = ORDER_NONE;
       r.targetFireCount = 0;
     }

@@ -9,6 +9,7 @@
 #include "battle/line_of_sight.h"
 #include "battle/move_cost.h"
 #include "battle/move_step.h"
+#include "battle/reinforcements.h"
 #include "ui/map_resources.h"
 #include "ui/map_view.h"
 #include "world/battle_state.h"
@@ -242,6 +243,9 @@ void LineUpUserCampaignSides(int side) {
       gLoc[u].side = r.side;
     } else {
       if (side == 0 && r.auxiliary == 2) {
+        // A stored hex off this map (an older file's 255,255, or a hex of
+        // a larger map) would leave the unit nowhere.
+        KeepArrivalHexOnTheMap(static_cast<int16_t>(u));
         Place(u, r.arrivalX, r.arrivalY);
       } else {
         Place(u, column, row);

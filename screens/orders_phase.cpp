@@ -445,7 +445,11 @@ class OrdersScreen {
   }
 
   void Pass() {
-    SalServeMessages();
+    {
+      // Between two commands: the battle as SAVE GAME would store it.
+      const ResumePoint between;
+      SalServeMessages();
+    }
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);
@@ -979,7 +983,7 @@ class OrdersScreen {
               "Opponent");
       PrintAt(
           16, 17,
-          "UNTIL you have come back and COMPLETED it with the end turn button (BLUE > triangle)");
+          "UNTIL you have come back and COMPLETED it with the end turn button (>>)");
       PumpAndPresent();
       Delay(2000);
       SetMessageInk(11);

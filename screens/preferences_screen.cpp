@@ -158,7 +158,7 @@ class PreferencesScreenState {
   void Open() {
     musicAtOpening_ = gPref[PREF_MUSIC];
     SetStandardPanes(&ox_, &oy_);
-    ReadPreferences();
+    ReadPreferences(FileScope());
   }
 
   void Run() {
@@ -173,7 +173,7 @@ class PreferencesScreenState {
   }
 
   void Close() {
-    WritePreferences();
+    WritePreferences(FileScope());
     SetMessageInk(10);
     SetFont(gTqFont4);
     CloseMenu(&gPreferencesMenu);
@@ -194,6 +194,10 @@ class PreferencesScreenState {
   }
   // A two-player battle keeps the rules of play as both sides agreed them.
   bool TwoPlayerLock() const { return unlocked_ == 0 && gGameMode == 2 && gEditorMode == 0; }
+  // Under the lock the game's rules of play are the battle's, not the
+  // file's: the file gives and takes only the player's own settings, so the
+  // battle keeps its rules and the player's later games keep his.
+  PrefScope FileScope() const { return TwoPlayerLock() ? PrefScope::kPersonal : PrefScope::kAll; }
   bool TrainingOn() const { return gPref[PREF_COUNTRY_EXP] == 1; }
   // Shown as "XXX": the game's own figure is in force, or training sets
   // troop quality.

@@ -6,8 +6,9 @@
 
 #include "ui/toolkit.h"
 
-// unlocked: 0 where a two-player battle keeps the rules of play fixed (the
-// orders phase, the battle keys, the nation pickers), 1 elsewhere.
+// unlocked: 0 wherever a two-player battle is under way and keeps its rules
+// of play fixed (the orders phase, the deployment, the battle keys, the
+// nation pickers of the purchase), 1 elsewhere.
 // mapSize: 1 in set-up, where the map's width and height may be chosen and
 // take effect when the screen closes.
 void PreferencesScreen(uint8_t unlocked, uint8_t mapSize);

@@ -77,10 +77,12 @@ void AuxiliaryUnitMessage(int n) {
 void ReinforcementDataPrompt(int16_t unit) {
   if (!IsUnitIndex(unit)) return;
   UnitRecord& u = gUnit[unit];
+  const int turn = InputNumber(kMessagePane, "Reinforcement turn (Max 50, 0 clears) : ");
+  // Escape, or an answer that is no number, keeps the schedule as it was:
+  // only a typed 0 clears it.
+  if (turn == kNoNumber) return;
   const bool onMap = NoteStoredHex(unit);
   u.arrivalChance = kFullArrivalChance;
-  // Escape (or no number) clears like 0 does.
-  const int turn = InputNumber(kMessagePane, "Reinforcement turn (Max 50, 0 clears) : ");
   if (turn <= 0) {
     u.reinforceTurn = 0;
     u.arrivalChance = 0;

@@ -303,6 +303,15 @@ void ReadTournamentComment(int slot) {
 
 bool WriteTournamentComment(int slot) { return WriteTitle(gTournamentTitle, kTournamentTitleFile, slot); }
 
+bool RenewGameMadeTitle(int slot, int turnFile) {
+  ReadSaveComment(slot, turnFile);
+  if (gSaveTitle[0] && !EndsWithMark(gSaveTitle)) return true;
+  char title[kSlotTitleSize] = {};
+  DefaultSaveTitle(title, sizeof title);
+  std::memcpy(gSaveTitle, title, sizeof title);
+  return WriteSaveComment(slot, turnFile);
+}
+
 void DefaultSaveTitle(char* out, int size) {
   const std::string first = NationName(gScenario.nation[0]);
   const std::string second = NationName(gScenario.nation[1]);
@@ -520,6 +529,6 @@ void ShowLoadFailureBox() {
   if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
   gCurrentPane = kept;
   PresentScreen();
-  DelayOrInput(gContainerError[0] ? 4000 : 1000);
+  WaitForInput();
   ClosePopupPane(popup);
 }

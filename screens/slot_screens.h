@@ -51,6 +51,10 @@ void ReadTournamentComment(int slot);
 bool WriteTournamentComment(int slot);
 // "T%d%s, %3.3s vs %3.3s, %d/%d" and the mark, for the battle in hand.
 void DefaultSaveTitle(char* out, int size);
+// The slot's title made anew for the battle in hand when the game made it
+// or there is none; a title the player typed stays. False as the Write
+// routines.
+bool RenewGameMadeTitle(int slot, int turnFile);
 
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
@@ -64,5 +68,6 @@ bool ScenarioListScreen(int* slot);
 bool LoadSavedGame(int slot, int turnFile);
 bool LoadScenario(int slot);
 bool LoadTournamentScenario(int slot);
-// "Save game failed to load !!!" for a second or until a key or a click.
+// "Save game failed to load !!!" and the reason, until a key or a click:
+// a refusal stays until the player has seen it.
 void ShowLoadFailureBox();

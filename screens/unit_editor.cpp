@@ -365,8 +365,9 @@ class UnitEditorState {
       ShowWeaponPickList(unitClass_, page);
       std::snprintf(prompt, sizeof prompt, "Weapon %d ID : ", s + 1);
       long n = 0;
-      // Escape keeps the weapon the slot holds.
-      if (!AskEditorNumber(prompt, &n)) return;
+      // Escape, an empty answer or one that is no number keeps the weapon
+      // the slot holds; only a number empties it.
+      if (!AskEditorTypedNumber(prompt, &n)) return;
       if (n == -1 || n == -2 || n == -3) {
         page = static_cast<int>(-n);
         continue;

@@ -162,6 +162,11 @@ Desktop* InstallDesktop(Desktop* desktop) {
   return previous;
 }
 
+void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason) {
+  TheDesktop().ShowMessage(parent, MessageKind::Error,
+                           reason.isEmpty() ? what : what + QLatin1Char('\n') + reason, kButtonOk);
+}
+
 void ProcessPendingEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

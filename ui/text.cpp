@@ -194,9 +194,8 @@ char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const
   return buffer;
 }
 
-char* EditSecretLine(int pane, char* buffer, int limit, int x, int y) {
-  RunEditor(pane, buffer, nullptr, 1, limit, x, y, true);
-  return buffer;
+bool EditSecretLine(int pane, char* buffer, int limit, int x, int y) {
+  return RunEditor(pane, buffer, nullptr, 1, limit, x, y, true) != 27;
 }
 
 bool EditLinePrompt(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,

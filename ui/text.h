@@ -41,8 +41,9 @@ int CharAdvance(int ch);
 // The line editors: pane is an index into gPane; buffer holds limit bytes.
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* defaultText);
 // EditLine for a secret, starting empty: one star is shown for each
-// character typed, never the text.
-char* EditSecretLine(int pane, char* buffer, int limit, int x, int y);
+// character typed, never the text. False when Escape ended it (the buffer
+// is then empty).
+bool EditSecretLine(int pane, char* buffer, int limit, int x, int y);
 bool EditLinePrompt(int pane, char* buffer, const char* prompt, int clear, int limit, int x, int y,
                     const char* defaultText);
 char* InputLineAtCursor(int pane, char* buffer, int clear, int limit);

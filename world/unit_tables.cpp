@@ -27,6 +27,30 @@ bool LiveOfSide(int unit, int side) {
          gUnit[unit].side == side;
 }
 
+// The next unit made takes a freed record with whatever still names it: a
+// carrier would "unload" a stranger from across the map, a transport would
+// wait on an enemy crew as its partner. So every link to the record goes
+// before it is freed: the passenger chain closes up behind it (the unit in
+// front takes the one behind), and partners and crew links that name it
+// name nothing.
+void UndoLinksTo(int16_t unit) {
+  UnitRecord& r = gUnit[unit];
+  const int16_t front = r.carriedBy;
+  const int16_t behind = r.passenger;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    if (u == unit) continue;
+    UnitRecord& other = gUnit[u];
+    if (other.passenger == unit) other.passenger = u == front ? behind : -1;
+    if (other.carriedBy == unit) other.carriedBy = u == behind ? front : -1;
+    if (other.carrierPartner == unit) other.carrierPartner = -1;
+    if (other.crewVehicle == unit) other.crewVehicle = -1;
+  }
+  r.passenger = -1;
+  r.carriedBy = -1;
+  r.carrierPartner = -1;
+  r.crewVehicle = -1;
+}
+
 }  // namespace
 
 int16_t RecountUnits(int side) {
@@ -53,6 +77,8 @@ int16_t AllocUnitSlot(int side) {
     r.carriedBy = -1;
     r.order = ORDER_NONE;
     r.crewVehicle = -1;
+    // Partner 0 would name unit 0: a record whose creation fails keeps this.
+    r.carrierPartner = -1;
     r.leader = -1;
     r.side = static_cast<uint8_t>(side);
     return static_cast<int16_t>(u);
@@ -62,6 +88,7 @@ int16_t AllocUnitSlot(int side) {
 
 void FreeUnitSlot(int16_t unit) {
   if (!ValidUnit(unit) || !gUnit[unit].inUse) return;
+  UndoLinksTo(unit);
   UnitRecord& r = gUnit[unit];
   r.inUse = 0;
   r.dugIn = 0;

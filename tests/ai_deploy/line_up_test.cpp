@@ -156,6 +156,42 @@ TEST_F(LineUpTest, UserCampaignSideKeepsFixedAuxiliariesAndLosses) {
   gCampNum = 0;
 }
 
+// A fixed auxiliary whose stored hex lies off this map (an older file's
+// 255,255, or a hex of a larger map) lines up on its home edge rather than
+// nowhere.
+TEST_F(LineUpTest, UserCampaignFixedAuxiliaryWithAHexOffTheMapTakesTheHomeEdge) {
+  gCampNum = 3;
+  gScenario.homeEdge[0] = 1;
+  gScenario.homeEdge[1] = 0;
+  gScenario.mission[1] = 1;
+  struct Case {
+    const char* what;
+    uint8_t x, y;
+    int expectedX, expectedY;
+  };
+  const Case cases[] = {
+      {"older file", 255, 255, battle->Width() - 2, battle->Height() / 2},
+      {"a larger map's hex", static_cast<uint8_t>(battle->Width() + 10), 3, battle->Width() - 2,
+       battle->Height() / 2},
+      {"a hex of this map", 10, 12, 10, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset();
+    gScenario.homeEdge[0] = 1;
+    const int16_t fixed = battle->AddUnit(0, kClassRifles, -1, -1);
+    battle->Unit(fixed).cost = 50;
+    battle->Unit(fixed).auxiliary = 2;
+    battle->Unit(fixed).arrivalX = c.x;
+    battle->Unit(fixed).arrivalY = c.y;
+    LineUpUserCampaignSides(0);
+    EXPECT_EQ(ByValue(gLoc[fixed].x), c.expectedX);
+    EXPECT_EQ(ByValue(gLoc[fixed].y), c.expectedY);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+  gCampNum = 0;
+}
+
 TEST_F(LineUpTest, UndoPutsTheUnitBackWithItsMovesButNotItsIconFacing) {
   const int16_t u = battle->AddUnit(0, kClassTank, 5, 5);
   gUnit[u].movesUsed = 2;

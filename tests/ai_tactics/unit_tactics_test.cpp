@@ -385,6 +385,7 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
   const int16_t rider = Add(0, kRifles, 10, 10, 10);
   battle->Board(carrier, rider);
   gUnit[carrier].carrierPartner = partner;
+  gUnit[partner].carrierPartner = carrier;
   Add(1, kTank, 13, 10);
   CarrierTeamOrders(carrier);
   EXPECT_EQ(ByValue(gUnit[rider].carriedBy), -1);
@@ -393,6 +394,48 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
   EXPECT_GE(ByValue(gUnit[carrier].movesUsed), 1);
   EXPECT_EQ(ByValue(gEvasiveMove), 0);
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// A loaded carrier beside its partner lets its passengers off when the
+// enemy is close, or, wherever the enemy is, when it cannot move on: pinned
+// or out of movement points. Only a carrier that can move pulls back after.
+TEST_F(TacticsTest, ACarrierThatCannotMoveOnUnloadsItsPassengers) {
+  const struct {
+    const char* what;
+    uint8_t status;
+    uint8_t movesUsed;
+    int enemyColumn;
+    bool unloads;
+    bool pullsBack;
+  } cases[] = {
+      {"free to move, the enemy far", STATUS_READY, 0, 25, false, false},
+      {"pinned, the enemy far", STATUS_PINNED, 0, 25, true, false},
+      {"out of movement points, the enemy far", STATUS_READY, 40, 25, true, false},
+      {"free to move, the enemy close", STATUS_READY, 0, 13, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Prepare();
+    gScenario.turn = 5;
+    const int16_t carrier = Add(0, kHalftrack, 10, 10, 40);
+    gUnit[carrier].liftCapacity = 112;
+    const int16_t partner = Add(0, kRifles, 9, 10, 10);
+    gUnit[carrier].carrierPartner = partner;
+    gUnit[partner].carrierPartner = carrier;
+    const int16_t rider = Add(0, kRifles, -1, -1, 10);
+    battle->Board(carrier, rider);
+    gUnit[carrier].status = c.status;
+    gUnit[carrier].movesUsed = c.movesUsed;
+    Add(1, kTank, c.enemyColumn, 10);
+    CarrierTeamOrders(carrier);
+    EXPECT_EQ(ByValue(gUnit[rider].carriedBy) == -1, c.unloads);
+    if (c.unloads) {
+      EXPECT_EQ(ByValue(gLoc[rider].x), 10) << "put down where the carrier stood";
+    }
+    EXPECT_EQ(ByValue(gLoc[carrier].x) < 10, c.pullsBack);
+    EXPECT_EQ(battle->InvariantReport(battletest::StatusCheck::kMayBeSetDirectly), "");
+  }
 }
 
 // Before half the battle (past the attackers' gathering turns), apart and

@@ -127,7 +127,7 @@ void PlaceObjective() {
 void AddSupport() {
   const int16_t formation = static_cast<int16_t>(gUnit[scriptedbattle::FirstOfClass(0, 55)].formation);
   scriptedbattle::CreateFromOob(0, 44, formation, -1, -1);
-  scriptedbattle::CreateFromOob(0, 26, formation, 2, 36);
+  scriptedbattle::CreateFromOob(0, 27, formation, 2, 36);
   scriptedbattle::CreateFromOob(0, 1, formation, 3, 36);
 }
 

@@ -333,6 +333,52 @@ TEST_F(ComputerTurnTest, ATargetBeyondEveryWeaponDoesNotHoldATankInPlace) {
   }
 }
 
+// A loaded truck that has an enemy tank 15 hexes off as its target since
+// the last turn stays for the turn with 90 % when the turn begins. A truck
+// with a gun that cannot reach the tank is not held by it and drives on
+// every time; a truck without a weapon it can fire has no reach to compare
+// and keeps the target, and the stay it drew, for the whole turn.
+TEST_F(ComputerTurnTest, AnUnarmedTruckKeepsItsTargetAndItsStayForTheTurn) {
+  const struct {
+    const char* what;
+    bool gun;
+    bool knockedOut;
+    int mostMoves;  // turns of ten in which the truck moved, at most
+    int leastMoves;
+  } cases[] = {
+      {"no weapon", false, false, 2, 0},
+      {"its only gun knocked out", true, true, 2, 0},
+      {"a gun that cannot reach", true, false, 10, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int moved = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      battle->Reset(60, 30);
+      Prepare();
+      gScenario.turn = 14;  // past the turns in which engaged attackers take turns to hold
+      const int16_t truck = battle->AddUnit(0, kClassTruck, 5, 15);
+      battle->Unit(truck).speed = 30;
+      if (c.gun) {
+        const int16_t gun = battle->AddWeapon("Gun", kGunWeaponClass);
+        battle->Weapon(gun).range = 10;
+        battle->GiveWeapon(truck, 0, gun, 0, 0);  // no rounds: it does not fire
+        battle->Unit(truck).weaponDisabled[0] = c.knockedOut ? 1 : 0;
+      }
+      battle->Board(truck, battle->AddUnit(0, kClassRifles, -1, -1));
+      const int16_t enemy = battle->AddUnit(1, kClassTank, 20, 15);
+      gLosList[truck][enemy] = 1;
+      battle->Unit(truck).order = enemy;
+      battle->Seed(seed);
+      ComputerTurn(0);
+      moved += ByValue(gLoc[truck].x) != 5;
+      EXPECT_BATTLE_INVARIANTS(*battle);
+    }
+    EXPECT_LE(moved, c.mostMoves);
+    EXPECT_GE(moved, c.leastMoves);
+  }
+}
+
 // Guns and mortars move only where the rules let them: a self-propelled
 // gun that the enemy has seen, with the enemy near, gets away; hidden or
 // with the enemy far it stays; a towed gun moves only while another unit

@@ -4,6 +4,7 @@
 // a user-campaign battle puts them.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "battle/reinforcements.h"
@@ -210,7 +211,6 @@ TEST_F(ReinforcementTest, PromptSetsTurnAndChance) {
       {"4\r", "300\r", 4, 100, 6},  // and above 100 gives 100
       {"4\r", "\x1b", 4, 100, 6},   // Escape keeps 100
       {"0\r", nullptr, 0, 0, 0},    // 0 clears all four
-      {"\x1b", nullptr, 0, 0, 0},   // so does Escape
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.turnKeys);
@@ -231,6 +231,35 @@ TEST_F(ReinforcementTest, PromptSetsTurnAndChance) {
     EXPECT_EQ(gUnit[carrier].arrivalX, c.x);
     EXPECT_EQ(gUnit[carrier].arrivalY, c.x ? 7 : 0);
     EXPECT_EQ(gUnit[rider].reinforceTurn, c.turn) << "the passenger follows";
+  }
+}
+
+// Escape, an empty answer or one that is no number at the turn prompt keeps
+// the unit's whole schedule, its passengers' too; only a typed 0 clears it.
+TEST_F(ReinforcementTest, AnAnswerThatIsNoTurnKeepsTheSchedule) {
+  const struct {
+    const char* what;
+    const char* keys;
+  } cases[] = {{"Escape", "\x1b"}, {"empty", "\r"}, {"letters", "soon\r"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 6, 7);
+    const int16_t rider = battle->AddUnit(0, kClassRifles, 4, 4);
+    battle->Board(carrier, rider);
+    UnitRecord& r = battle->Unit(carrier);
+    r.reinforceTurn = 9;
+    r.arrivalChance = 40;
+    r.arrivalX = 12;
+    r.arrivalY = 3;
+    gUnit[rider].reinforceTurn = 9;
+    battle->Screen().ThenType(c.keys);
+    ReinforcementDataPrompt(carrier);
+    EXPECT_EQ(gUnit[carrier].reinforceTurn, 9);
+    EXPECT_EQ(gUnit[carrier].arrivalChance, 40);
+    EXPECT_EQ(gUnit[carrier].arrivalX, 12);
+    EXPECT_EQ(gUnit[carrier].arrivalY, 3);
+    EXPECT_EQ(gUnit[rider].reinforceTurn, 9);
   }
 }
 
@@ -269,6 +298,53 @@ TEST_F(ReinforcementTest, AUnitOffTheMapTakesItsHomeEdgeAndIsToldSo) {
   ArriveReinforcements(0);
   EXPECT_EQ(ByValue(gLoc[stale].x), edgeX);
   EXPECT_EQ(ByValue(gLoc[stale].y), edgeY);
+}
+
+// A loaded scenario's stored hexes are checked as its schedule is applied:
+// those off the map, as files written before such hexes were checked hold
+// them, become the home edge's hex, for every unit that will stand on its
+// stored hex; the bytes of the other units stay as they are.
+TEST_F(ReinforcementTest, TheScheduleBringsStoredHexesOffTheMapToTheHomeEdge) {
+  gScenario.homeEdge[0] = 1;
+  gScenario.homeEdge[1] = 0;
+  const int east = gMaxX - 2, middle = gMaxY / 2;
+  struct Case {
+    const char* what;
+    int side;
+    uint8_t turn, auxiliary, offMapClass;
+    uint8_t x, y;                  // stored
+    uint8_t expectedX, expectedY;  // afterwards
+  };
+  const Case cases[] = {
+      {"reinforcement from an older file", 0, 3, 0, 0, 255, 255, static_cast<uint8_t>(east),
+       static_cast<uint8_t>(middle)},
+      {"reinforcement of side 1 beyond this map", 1, 3, 0, 0, static_cast<uint8_t>(gMaxX + 5), 4, 1,
+       static_cast<uint8_t>(middle)},
+      {"fixed auxiliary from an older file", 0, 0, 2, 0, 255, 255, static_cast<uint8_t>(east),
+       static_cast<uint8_t>(middle)},
+      {"reinforcement on the map", 0, 3, 0, 0, 9, 10, 9, 10},
+      {"fixed auxiliary on the map", 0, 0, 2, 0, 9, 11, 9, 11},
+      {"off-map battery: no hex of its own", 0, 3, 0, 1, 255, 255, 255, 255},
+      {"plain auxiliary", 0, 0, 1, 0, 255, 255, 255, 255},
+      {"unit with no schedule", 0, 0, 0, 0, 0, 0, 0, 0},
+  };
+  int16_t units[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    units[i] = battle->AddUnit(c.side, kClassTank, 5, static_cast<int>(2 + i));
+    UnitRecord& r = battle->Unit(units[i]);
+    r.reinforceTurn = c.turn;
+    r.auxiliary = c.auxiliary;
+    r.offMapClass = c.offMapClass;
+    r.arrivalX = c.x;
+    r.arrivalY = c.y;
+  }
+  ApplyReinforcementSchedule();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(gUnit[units[i]].arrivalX, cases[i].expectedX);
+    EXPECT_EQ(gUnit[units[i]].arrivalY, cases[i].expectedY);
+  }
 }
 
 TEST_F(ReinforcementTest, AuxiliaryStatusSteps) {

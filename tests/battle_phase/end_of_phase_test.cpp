@@ -8,9 +8,12 @@
 #include <cstring>
 
 #include "battle/bombardment.h"
+#include "battle/computer_side.h"
+#include "battle/destruction.h"
 #include "battle/fire.h"
 #include "battle/line_of_sight.h"
 #include "battle/morale.h"
+#include "battle/transport.h"
 #include "world/hexgeom.h"
 #include "world/map_objects.h"
 #include "ui/map_view.h"
@@ -453,6 +456,88 @@ TEST_F(EndOfPhaseTest, CrewBailsOutAndRemounts) {
   EXPECT_EQ(ByValue(gLoc[crew].x), -1);
   EXPECT_EQ(RemountCrew(-1, -1, 5), -1);
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// A vehicle's transport partner stays the vehicle's when its crew bails
+// out: the crew is nobody's partner.
+TEST_F(EndOfPhaseTest, ABailedOutCrewDoesNotTakeItsVehiclesPartner) {
+  InstallCrewEntry();
+  const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 8, 8);
+  const int16_t rifles = battle->AddUnit(0, kClassRifles, 9, 8);
+  PairCarrierPartners(carrier, rifles);
+  const int16_t crew = BailOutCrew(carrier, 1, 0);
+  ASSERT_GE(crew, 0);
+  EXPECT_EQ(ByValue(gUnit[crew].carrierPartner), -1);
+  EXPECT_EQ(ByValue(gUnit[carrier].carrierPartner), rifles);
+  EXPECT_EQ(ByValue(gUnit[rifles].carrierPartner), carrier);
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// A crew that left its tank rides, last aboard, in a carrier on the tank's
+// hex and is a truck's partner. However its record is freed, nothing keeps
+// naming it: the next crew to bail out, far away, takes the record and is
+// neither carried off by the carrier nor taken for the truck's partner.
+TEST_F(EndOfPhaseTest, AFreedCrewRecordPassesNoLinkToTheUnitThatTakesItNext) {
+  enum How { kRemounts, kIsDestroyed, kSurrenders, kIsRemovedAfterTheBattle };
+  const struct {
+    const char* what;
+    How how;
+  } cases[] = {
+      {"the crew remounts its tank in the suppression recovery", kRemounts},
+      {"the crew is destroyed", kIsDestroyed},
+      {"the crew surrenders", kSurrenders},
+      {"the crew is removed at the end of the battle", kIsRemovedAfterTheBattle},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    InstallCrewEntry();
+    const int16_t tank = battle->AddUnit(0, kClassTank, 8, 8);
+    const int16_t carrier = battle->AddUnit(0, kClassHalftrack, 8, 8);
+    const int16_t rifles = battle->AddUnit(0, kClassRifles, -1, -1);
+    const int16_t truck = battle->AddUnit(0, kClassTruck, 9, 8);
+    const int16_t other = battle->AddUnit(0, kClassTank, 15, 15);
+    const int16_t enemy = battle->AddUnit(1, kClassRifles, 8, 9);
+    for (const int16_t u : {tank, carrier, rifles, truck, other, enemy}) gUnit[u].coreUnit = 1;
+    const int16_t crew = BailOutCrew(tank, 1, 0);
+    ASSERT_GE(crew, 0);
+    gUnit[crew].coreUnit = 0;
+    battle->Board(carrier, crew);
+    battle->Board(carrier, rifles);  // the carrier names the rifles, the rifles the crew
+    PairCarrierPartners(truck, crew);
+    ASSERT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
+
+    switch (c.how) {
+      case kRemounts:
+        RecoverSuppression(0);
+        EXPECT_GT(ByValue(gUnit[tank].men), 0) << "the tank is manned again";
+        break;
+      case kIsDestroyed:
+        DestroyUnit(crew, 1, -1);
+        break;
+      case kSurrenders:
+        for (int tries = 0; tries < 50 && !SurrenderTo(crew, enemy, 100); ++tries) {
+        }
+        break;
+      case kIsRemovedAfterTheBattle:
+        EndBattleTidyUp();
+        break;
+    }
+    ASSERT_EQ(ByValue(gUnit[crew].inUse), 0);
+    EXPECT_EQ(ByValue(gUnit[carrier].passenger), rifles);
+    EXPECT_EQ(ByValue(gUnit[rifles].passenger), -1) << "the chain ends where the crew was";
+    EXPECT_EQ(ByValue(gUnit[truck].carrierPartner), -1);
+    EXPECT_EQ(ByValue(gUnit[tank].crewVehicle), -1);
+
+    const int16_t next = BailOutCrew(other, 1, 0);
+    ASSERT_EQ(next, crew) << "the next crew takes the freed record";
+    EXPECT_EQ(ByValue(gUnit[next].carriedBy), -1);
+    EXPECT_EQ(ByValue(gUnit[next].crewVehicle), other);
+    UnloadCarrier(carrier, 0, 0, 0, -1);
+    EXPECT_EQ(ByValue(gLoc[next].x), 15) << "the carrier unloads only its own passengers";
+    EXPECT_EQ(ByValue(gLoc[next].y), 15);
+    EXPECT_EQ(battle->InvariantReport(StatusCheck::kMayBeSetDirectly), "");
+  }
 }
 
 TEST_F(EndOfPhaseTest, DigInBeforeTheFirstTurnByMission) {

@@ -4,6 +4,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "campwright/campaign_files.h"
 #include "save/save_container.h"
@@ -79,6 +82,46 @@ TEST_F(ExtractTest, StoredScenariosAreReplacedOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(desktop_.ScriptUsedUp());
   EXPECT_EQ(LoadScenarioSlot(801), 21);
   EXPECT_TRUE(fs::exists(Scenarios() / "tqscn800.dat"));
+}
+
+// A slot takes the extracted scenario whole: the replaced scenario's
+// briefing goes with it, and a slot whose title cannot be written keeps
+// its old scenario, title and briefing, with a box that says why.
+TEST_F(ExtractTest, EachSlotHoldsTheExtractedScenarioWholeOrIsLeftAsItWas) {
+  auto window = OpenWithCampaignThree();
+  for (const int slot : {801, 805}) {
+    StoreScenario(slot, 99);
+    char title[200] = {};
+    std::snprintf(title, sizeof title, "Old %d", slot);
+    WriteRecord(Scenarios() / campwright::NumberedName("tqscn%3.3d.cmt", slot), title, sizeof title);
+    const std::string briefing = "The old briefing\r\n";
+    WriteRecord(Scenarios() / campwright::NumberedName("TQSCN%3.3d.TXT", slot), briefing.data(), briefing.size());
+  }
+  fs::permissions(Scenarios() / "tqscn801.cmt", fs::perms::owner_read);
+  std::map<std::string, std::vector<uint8_t>> kept;
+  for (const char* name : {"tqscn801.dat", "tqscn801.cmt", "TQSCN801.TXT"})
+    kept[name] = testenv::FileBytes(Scenarios() / name);
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801 and 805?
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // the failure
+  window->BitBtnExtractClick();
+
+  ASSERT_EQ(desktop_.calls().size(), 2u);
+  EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
+  EXPECT_EQ(desktop_.calls()[1].text.toStdString(),
+            "These battles were not extracted; their slots are as they were:\nScenario 1 (slot 801): "
+            "scenarios/tqscn801.cmt: " + std::string(std::strerror(EACCES)));
+  for (const auto& [name, bytes] : kept) EXPECT_EQ(testenv::FileBytes(Scenarios() / name), bytes) << name;
+  EXPECT_NE(Log(*window).find("UNABLE to extract scenario 1: "), std::string::npos) << Log(*window);
+
+  EXPECT_EQ(LoadScenarioSlot(805), 25);
+  ReadScenarioComment(805);
+  EXPECT_STREQ(gScenarioTitle, "SCEN 5 FROM CAMP 3");
+  EXPECT_FALSE(fs::exists(Scenarios() / "TQSCN805.TXT")) << "the replaced scenario's briefing went with it";
+  EXPECT_EQ(LoadScenarioSlot(800), 20);
+  for (const auto& e : fs::directory_iterator(Scenarios()))
+    EXPECT_EQ(e.path().filename().string().size(), std::string("tqscn800.dat").size()) << "nothing temporary left";
+  fs::permissions(Scenarios() / "tqscn801.cmt", fs::perms::owner_all);
 }
 
 TEST_F(ExtractTest, SlotsBeyond999AreRefused) {

@@ -2,7 +2,10 @@
 // battles; every refusal and question.
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <cerrno>
 #include <cstring>
+#include <functional>
+#include <map>
 
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -26,6 +29,13 @@ class RenumberTest : public CampwrightTest {
   }
   static void WriteText(const fs::path& path, const std::string& text) { WriteRecord(path, text.data(), text.size()); }
   std::string Log(const TFormcampUtils& w) const { return w.MemoRenumber->toPlainText().toStdString(); }
+  // Every file of a folder with its bytes, folders marked.
+  static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      out[fs::relative(e.path(), folder).string()] = e.is_directory() ? "<folder>" : testenv::FileContents(e.path());
+    return out;
+  }
 };
 
 TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
@@ -136,42 +146,49 @@ TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
   EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat"));
 }
 
-TEST_F(RenumberTest, AnotherFolderLosesNothingAndATakenNumberIsAskedFor) {
-  // Campaign 7 lives in a folder of its own; the game's folder already has
-  // a campaign 12 and the battles of campaign 7.
+// A campaign is renumbered where its battles are: in the game's campaign
+// folder. From another folder, whose campaign 7 is not the game's campaign
+// 7, nothing is renumbered and neither folder changes.
+TEST_F(RenumberTest, AnotherFolderIsRefusedAndNeitherFolderChanges) {
   MakeCampaignSeven(Outside());
-  const auto twelve = MakeCampaign("Twelve", {});
-  WriteRecord(Campaigns() / "ucamp012.dat", twelve.get(), sizeof *twelve);
-  const auto before = testenv::FileBytes(Campaigns() / "ucamp012.dat");
+  const auto gameSeven = MakeCampaign("The game's own seven", {0, 5});
+  WriteRecord(Campaigns() / "ucamp007.dat", gameSeven.get(), sizeof *gameSeven);
   auto window = Open({}, Outside());
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 15);
+  const auto outside = Snapshot(Outside());
+  const auto game = Snapshot(Campaigns());
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
   ASSERT_EQ(desktop_.calls().size(), 2u);
-  EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaign 012 already has files in the game's campaign folder"))
+  EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaigns are renumbered in the game's campaign folder"))
       << desktop_.calls()[1].text.toStdString();
-  EXPECT_EQ(desktop_.calls()[1].caption, "Proceed?");
-  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
-  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat"));
-  EXPECT_TRUE(fs::exists(Outside() / "U007i000.txt"));
+  EXPECT_EQ(Snapshot(Outside()), outside);
+  EXPECT_EQ(Snapshot(Campaigns()), game) << "the game's campaign 7 keeps its battles";
+  EXPECT_NE(Log(*window).find("Nothing renumbered"), std::string::npos);
+}
 
-  desktop_.ClearCalls();
+// Battles already stored under the new number belong to another campaign:
+// they are not replaced, and nothing is renumbered.
+TEST_F(RenumberTest, BattlesOfTheNewNumberAreNotTakenOver) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(12, 3, 40);  // a battle of a campaign 12 whose header is elsewhere
+  const auto before = Snapshot(Campaigns());
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
   desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  EXPECT_TRUE(desktop_.ScriptUsedUp());
-  EXPECT_TRUE(fs::exists(Outside() / "ucamp007.dat")) << "nothing is deleted outside the game's campaign folder";
-  ASSERT_EQ(fs::file_size(Campaigns() / "ucamp012.dat"), 140905u);
-  EXPECT_NE(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
-  EXPECT_TRUE(fs::exists(Campaigns() / "C012s000.dat"));
-  EXPECT_FALSE(fs::exists(Campaigns() / "C007s000.dat")) << "moved within the game's folder";
-  EXPECT_TRUE(fs::exists(Outside() / "U012i000.txt")) << "texts move within the chosen folder";
+  ASSERT_EQ(desktop_.calls().size(), 2u);
+  EXPECT_EQ(desktop_.calls()[1].text.toStdString(),
+            "Campaign 012 already has battles (node 3) in " + (fs::current_path() / "campaigns").string() +
+                "/: they belong to another campaign.\nChoose a number that has none.");
+  EXPECT_EQ(Snapshot(Campaigns()), before);
 }
 
 // An old header that cannot be deleted stops the renumbering with
@@ -191,7 +208,9 @@ TEST_F(RenumberTest, AnOldHeaderThatCannotBeDeletedLeavesEverythingAsItWas) {
   desktop_.AnswerMessage(toolkit::kButtonOk);
   desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  EXPECT_EQ(desktop_.MessageTexts().last(), "Unable to delete old file header!");
+  EXPECT_EQ(desktop_.MessageTexts().last().toStdString(),
+            "Campaign 007 was not renumbered; every file is as it was.\n" + (Campaigns() / "ucamp007.dat").string() +
+                ": " + std::strerror(EACCES));
   EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat")) << "a copy of the header without its battles";
   EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp007.dat"), before);
   EXPECT_TRUE(fs::exists(Campaigns() / "U007i000.txt")) << "texts stay under the old number";
@@ -204,26 +223,46 @@ TEST_F(RenumberTest, AnOldHeaderThatCannotBeDeletedLeavesEverythingAsItWas) {
   fs::permissions(Campaigns() / "ucamp007.dat", fs::perms::owner_all);
 }
 
+// Whichever piece of the campaign cannot be moved (a battle that cannot be
+// read, a text or the header whose new name is taken by a folder), the
+// renumbering ends with every file as it was and says why.
 TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
-  MakeCampaignSeven(Outside());
-  const auto twelve = MakeCampaign("Twelve", {});
-  WriteRecord(Campaigns() / "ucamp012.dat", twelve.get(), sizeof *twelve);
-  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_read);
-  const auto before = testenv::FileBytes(Campaigns() / "ucamp012.dat");
-  auto window = Open({}, Outside());
-  StoreBattle(7, 0, 11);
-  SelectRow(window->ListBoxRenumberSource, 7);
-  SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  window->BitBtnRenumberClick();
-  EXPECT_EQ(desktop_.MessageTexts().last(), "File header Write Error!");
-  EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp012.dat"), before);
-  EXPECT_TRUE(fs::exists(Outside() / "ucamp007.dat"));
-  EXPECT_TRUE(fs::exists(Outside() / "U007i000.txt")) << "texts stay under the old number";
-  EXPECT_TRUE(fs::exists(Campaigns() / "C007s000.dat")) << "battles stay under the old number";
-  EXPECT_FALSE(fs::exists(Campaigns() / "C012s000.dat"));
-  fs::permissions(Campaigns() / "ucamp012.dat", fs::perms::owner_all);
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> block;
+    const char* named;
+  } cases[] = {
+      {"a damaged battle", [](const fs::path& c) { WriteRecord(c / "C007s005.dat", "not a battle", 12); },
+       "C007s005.dat"},
+      {"a text's new name taken", [](const fs::path& c) { fs::create_directories(c / "U012e005.txt" / "x"); },
+       "U012e005.txt"},
+      {"the header's new name taken", [](const fs::path& c) { fs::create_directories(c / "ucamp012.dat" / "x"); },
+       "ucamp012.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Campaigns());
+    fs::create_directories(Campaigns());
+    MakeCampaignSeven(Campaigns());
+    auto window = Open();
+    StoreBattle(7, 0, 11);
+    StoreBattle(7, 5, 15);
+    c.block(Campaigns());
+    window->FillRenumberLists();
+    const auto before = Snapshot(Campaigns());
+    SelectRow(window->ListBoxRenumberSource, 7);
+    SelectRow(window->ListBoxTarget, 12);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    window->BitBtnRenumberClick();
+    ASSERT_EQ(desktop_.calls().size(), 2u);
+    EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaign 007 was not renumbered; every file is as it was.\n"))
+        << desktop_.calls()[1].text.toStdString();
+    EXPECT_TRUE(desktop_.calls()[1].text.contains(c.named)) << desktop_.calls()[1].text.toStdString();
+    EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
+    EXPECT_EQ(Snapshot(Campaigns()), before);
+  }
 }
 
 }  // namespace

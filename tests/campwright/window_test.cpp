@@ -1,5 +1,7 @@
 // The window at its first showing, its settings file and the folder picker.
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QListWidget>
@@ -21,15 +23,17 @@ std::string Key(const fs::path& ini, const char* key) {
 
 std::string GameFolderText() { return (fs::current_path() / "campaigns").string() + "/"; }
 
+// The Renumber tab starts on the game's campaign folder; the Convert tab on
+// the root, never on the game's own campaigns.
 TEST_F(CampwrightTest, FirstStartUsesTheGameCampaignFolderAndWritesBothKeys) {
   ASSERT_FALSE(fs::exists(SettingsPath().parent_path()));
   TFormcampUtils window(Q(SettingsPath()));
   window.FormShow();
   EXPECT_EQ(window.windowTitle(), "Campwright (Hexmarch) v1.01");
-  EXPECT_EQ(window.EditSourceDir->text().toStdString(), GameFolderText());
+  EXPECT_EQ(window.EditSourceDir->text().toStdString(), "/");
   EXPECT_EQ(window.EditRenumberSourceDir->text().toStdString(), GameFolderText());
   EXPECT_TRUE(window.EditSourceDir->isReadOnly());
-  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), GameFolderText());
+  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), "/");
   EXPECT_EQ(Key(SettingsPath(), kRenumberDirKey), GameFolderText());
   EXPECT_EQ(window.PageControl1->currentWidget(), window.TabSheetRenumber);
   EXPECT_EQ(window.PageControl1->tabText(0), "Convert DOS Campaigns");
@@ -104,6 +108,48 @@ TEST_F(CampwrightTest, FolderPickerWalksTheTreeAndReturnsTheChosenFolder) {
   EXPECT_EQ(picker.result(), QDialog::Rejected);
 }
 
+// The game's campaign folder, which earlier versions stored as the Convert
+// tab's default, is not offered for conversion: its current campaigns
+// would all be listed, ticked and refused one box at a time.
+TEST_F(CampwrightTest, TheConvertTabDoesNotOpenOnTheGamesOwnCampaigns) {
+  for (const int number : {3, 12}) {
+    const auto campaign = MakeCampaign("Current", {0});
+    WriteRecord(Campaigns() / campwright::NumberedName("ucamp%3.3d.dat", number), campaign.get(), sizeof *campaign);
+  }
+  auto window = Open(Campaigns());
+  EXPECT_EQ(window->EditSourceDir->text().toStdString(), "/");
+  EXPECT_EQ(Key(SettingsPath(), kConvertDirKey), "/");
+  EXPECT_EQ(window->CheckListBoxCampsToConvert->count(), 0);
+  window->BitBtnConvertClick();
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"Please select a directory containing DOS Hexmarch user campaigns\nto convert to Hexmarch format!"});
+  EXPECT_EQ(window->ListBoxRenumberSource->item(12)->text(), "012 UCAMP012.DAT") << "renumbering works there";
+}
+
+// A double-click opens the folder clicked, and only that one: its second
+// press lands on the new list and opens nothing more.
+TEST_F(CampwrightTest, ADoubleClickInTheFolderPickerOpensOneFolder) {
+  fs::create_directories(Outside() / "a" / "inner");
+  fs::create_directories(Outside() / "b");
+  TFormSelectDir picker;
+  picker.resize(360, 420);
+  picker.show();
+  picker.SetDirectory(Q(Outside()));
+  ASSERT_EQ(picker.DirectoryListBox1->item(1)->text(), "a");
+  QWidget* view = picker.DirectoryListBox1->viewport();
+  const QPoint at = picker.DirectoryListBox1->visualItemRect(picker.DirectoryListBox1->item(1)).center();
+  // What the window system sends for a double-click: press, release, the
+  // double-click press, release.
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &event);
+  }
+  EXPECT_EQ(picker.Directory().toStdString(), (Outside() / "a").string());
+  picker.hide();
+}
+
 TEST_F(CampwrightTest, ChoosingAFolderUpdatesEditSettingsAndLists) {
   const auto campaign = MakeCampaign("Moved", {0});
   WriteRecord(Outside() / "old" / "ucamp003.dat", campaign.get(), sizeof *campaign);
@@ -113,7 +159,7 @@ TEST_F(CampwrightTest, ChoosingAFolderUpdatesEditSettingsAndLists) {
 
   modal_.Then([&](QDialog& d) {
     auto& picker = static_cast<TFormSelectDir&>(d);
-    EXPECT_EQ(picker.Directory().toStdString() + "/", GameFolderText()) << "starts at the tab's folder";
+    EXPECT_EQ(picker.Directory().toStdString(), "/") << "starts at the tab's folder";
     picker.SetDirectory(Q(Outside()));
     for (int i = 0; i < picker.DirectoryListBox1->count(); ++i)
       if (picker.DirectoryListBox1->item(i)->text() == "old") picker.DirectoryListBox1Click(picker.DirectoryListBox1->item(i));

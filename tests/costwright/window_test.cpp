@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "costwright/main_window.h"
@@ -285,6 +286,34 @@ TEST_F(CostWindow, BatchesThatFindNoFirstFileSaveNothing) {
     EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
     EXPECT_EQ(testenv::FileContents(c.file), before);
   }
+}
+
+// The shipped set holds every file the batch walks and is priced as the
+// calculator prices it: a batch over a copy asks its question, ends
+// complete with nothing that reads as a failure, and changes no byte.
+TEST_F(CostWindow, BatchOverTheShippedSetCompletesAndChangesNothing) {
+  const fs::path set = dir_.path() / "set";
+  fs::create_directories(set);
+  for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / "game data/oobs"))
+    if (entry.path().extension() == ".obf")
+      fs::copy_file(entry.path(), set / entry.path().filename());
+  std::map<fs::path, std::string> before;
+  for (const auto& entry : fs::directory_iterator(set))
+    before[entry.path()] = testenv::FileContents(entry.path());
+  auto w = Open();
+  Load(*w, set / "obat007.obf");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnBatchCalcClick();
+  EXPECT_EQ(desktop_.MessageTexts().join(" | ").toStdString(),
+            "Calculate and save entire Hexmarch OOB set?");
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+  EXPECT_EQ(w->EditOBFileName()->text().toStdString(), "Hexmarch OOB Obat099.obf");
+  std::vector<std::string> changed;
+  for (const auto& [path, contents] : before)
+    if (testenv::FileContents(path) != contents) changed.push_back(path.filename().string());
+  EXPECT_TRUE(changed.empty()) << "changed by the batch: " << ::testing::PrintToString(changed);
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 TEST_F(CostWindow, ScaleSetsLoadAndSave) {

@@ -122,6 +122,43 @@ TEST_F(DeployTest, AFormationDeployedAtTheLineKeepsEveryUnitBehindIt) {
   EXPECT_GT(placed, 0) << "units near the line are still placed";
 }
 
+// Behind the line every hex is swamp, which the tanks cannot enter: a tank
+// whose search for a hex ends beyond the line stays where it stood, and the
+// player is told which, rather than left to find it missing.
+TEST_F(DeployTest, AFormationUnitThatFindsNoHexBehindTheLineIsNamed) {
+  int seedsWithAUnitLeft = 0, tanksPlaced = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    Prepare();
+    battle->FillHexes(0, 0, 47, kHeight - 1, battletest::HexSpec{HEX_SWAMP});
+    battle->ClearMessages();
+    RandomSeed(seed);
+    Key('g');  // the tank platoon
+    RightClick(47, 12);
+    Key('a');
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    int left = 0;
+    std::string named;
+    for (int u : {tank1_, tank2_}) {
+      EXPECT_LT(ByValue(gLoc[u].x), 48) << u;
+      if (ByValue(gLoc[u].x) != 2) continue;
+      if (left++ == 0) named = std::string("B") + (u == tank1_ ? "0> " : "1> ") + gUnit[u].name;
+    }
+    seedsWithAUnitLeft += left > 0 ? 1 : 0;
+    tanksPlaced += 2 - left;
+    const std::string told = left == 2 ? named + " and 1 more can not be placed behind the line"
+                                       : named + " can not be placed behind the line";
+    if (left > 0) {
+      EXPECT_TRUE(battle->MessagesContain(told)) << told;
+    }
+    EXPECT_EQ(battle->MessagesContain("can not be placed behind the line"), left > 0);
+  }
+  EXPECT_GT(seedsWithAUnitLeft, 0);
+  EXPECT_GT(tanksPlaced, 0) << "a tank whose search ends behind the line still goes there";
+}
+
 TEST_F(DeployTest, AFormationAtTheMapsEdgeKeepsTwoHexesFromIt) {
   // Unit 0 is the first unit of the table: its formation deploys like any.
   ASSERT_EQ(hq_, 0);
@@ -431,6 +468,53 @@ TEST_F(DeployTest, ATurnFileSaveGoesThroughTheFlowAndSaysSoOnlyWhenItCan) {
   EXPECT_FALSE(battle->MessagesContain("PBEM Game saved"));
   EXPECT_TRUE(battle->MessagesContain("SAVE FAILED - the PBEM Game was NOT saved"));
   gSavePbemGame = installed;
+}
+
+// Deployment is part of the battle: in a two-player battle, hot-seat or by
+// turn file, the preferences opened here keep the rules of play fixed, as
+// everywhere else in the battle.
+TEST_F(DeployTest, ThePreferencesKeepTheRulesOfATwoPlayerBattleFixed) {
+  struct Case {
+    const char* what;
+    uint16_t gameMode;
+    bool password;
+    bool editor;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"hot-seat", 2, false, false, true},
+      {"turn file", 2, true, false, true},
+      {"against the computer", 0, false, false, false},
+      {"scenario editor", 2, false, true, false},
+  };
+  constexpr int kDeployPreferences = 197, kPreferencesToggle = 1, kPreferencesDecrease = 101;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    std::memset(gEmail.password, 0, sizeof gEmail.password);
+    if (c.password) std::strcpy(gEmail.password[0], "secret");
+    gGameMode = c.gameMode;
+    gEditorMode = c.editor ? 1 : 0;
+    // The battle's rules and the player's file agree before the screen.
+    folder_.Write("game data/Game Preferences.ini", "[PREFERENCES]\nPREF_BREAK=0\nPREF_HIT0=100\nPREF_SOUND=1\n");
+    gPref[PREF_BREAK] = 0;
+    gPref[PREF_HIT0] = 100;
+    gPref[PREF_SOUND] = 1;
+    Idle();
+    Screen().ThenClickButton(kDeployPreferences);
+    Idle();
+    Screen().ThenClickButton(PREF_BREAK + kPreferencesToggle);
+    Screen().ThenClickButton(PREF_HIT0 + kPreferencesDecrease);
+    Screen().ThenClickButton(PREF_SOUND + kPreferencesToggle);
+    Key(27);
+    Key('q');
+    DeployScreen(0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gPref[PREF_BREAK], c.locked ? 0 : 1);
+    EXPECT_EQ(gPref[PREF_HIT0], c.locked ? 100 : 90);
+    EXPECT_EQ(gPref[PREF_SOUND], 0) << "the player's own settings stay open";
+  }
+  gGameMode = 0;
 }
 
 TEST_F(DeployTest, GetNewHqMovesTheUnitIntoTheClickedUnitsFormation) {

@@ -171,6 +171,11 @@ TEST_F(WeaponPickTest, NumbersPastTheOrderOfBattleAreAskedAgainAndNoneEmptiesThe
       {{"ESC"}, -1},
       {{"-7"}, 0},
       {{"-3", "ESC"}, -1},
+      // An empty answer, or one that is no number, is no 0: the slot keeps
+      // its weapon.
+      {{""}, -1},
+      {{"abc"}, -1},
+      {{"-2", ""}, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.front());

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "flow/battle_flow.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -57,6 +58,8 @@ class FlowTest : public ::testing::Test {
     gScenario.nation[1] = 11;
     gScenario.turn = 0;
     gScenario.phase = 0;
+    // The last battle's turns belong to the test that played it.
+    gLastBattleTurns = 0;
     gRecorderKept_ = gRecorderAvailable;
     gRecorderAvailable = 0;
   }

@@ -139,21 +139,31 @@ TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain
   CreateSecurityFile();
   const std::filesystem::path file = TurnFile(4);
   const std::filesystem::path blocker = file.string() + ".tmp";
-  bool running = false, told = false, tryAgain = false;
-  // One person for both rounds, quiet between them.
+  bool running = false, told = false, tryAgain = false, notSaved = false;
+  // One person for both rounds, quiet between them. A click first: the
+  // question is answered by its keys only.
+  int clicks = 0;
   std::function<void()> person = [&] {
     if (!running) return;
     if (!told && Screen().PrintedContains("The turn file was NOT saved")) {
-      told = true;
-      std::filesystem::remove(blocker);
-      Screen().Key(tryAgain ? 'y' : 'n');
+      if (clicks++ < 3) {
+        Screen().Click(320, 240);
+      } else {
+        told = true;
+        std::filesystem::remove(blocker);
+        Screen().Key(tryAgain ? 'y' : 'n');
+      }
+    } else if (!notSaved && Screen().PrintedContains("This turn was NOT saved")) {
+      notSaved = true;
+      Screen().Key(' ');
     }
     Screen().ThenCall(person);
   };
   for (bool again : {false, true}) {
     SCOPED_TRACE(again);
     tryAgain = again;
-    told = false;
+    told = notSaved = false;
+    clicks = 0;
     std::filesystem::remove(file);
     std::filesystem::create_directories(blocker);
     StorePasswordHash(gEmail.password[0], "Papa");
@@ -169,6 +179,8 @@ TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain
     const bool sendNamed = Screen().PrintedContains("Send this file");
     std::filesystem::remove(blocker);
     EXPECT_TRUE(told) << "the failed write is shown with its reason";
+    EXPECT_EQ(clicks, 4) << "clicks did not answer the question";
+    EXPECT_EQ(notSaved, !again) << "giving up says the turn was not saved";
     EXPECT_EQ(std::filesystem::exists(file), again);
     EXPECT_EQ(sendNamed, again) << "only a written file is to be sent";
   }

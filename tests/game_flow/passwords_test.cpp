@@ -13,6 +13,7 @@
 #include "flow/game_flow.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
+#include "platform/sal.h"
 #include "save/save_container.h"
 #include "save/security_store.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -126,6 +127,43 @@ TEST_F(TurnFileTest, ThePlayerControlScreenSeedsTheDrawsFromTheClock) {
   SetPlayerControlScreen(-1);
   const int drawn[3] = {RandomBelow(30000), RandomBelow(30000), RandomBelow(30000)};
   EXPECT_FALSE(std::equal(drawn, drawn + 3, unseeded));
+}
+
+// The clock they seed from is the system layer's, which the tests keep
+// virtual: at a given reading every run draws the same, whatever the hour
+// it runs at.
+TEST_F(TurnFileTest, TheClockSeedsComeFromTheSystemLayersClock) {
+  struct Place {
+    const char* what;
+    void (*run)(FlowTest&);
+    void (*ownDraws)();  // what the place draws itself after seeding
+  };
+  const Place kPlaces[] = {
+      {"the player control screen",
+       [](FlowTest& t) {
+         t.Click(199);
+         t.RunPlan();
+         SetPlayerControlScreen(-1);
+       },
+       [] {
+         RandomBelow(93);  // its two portrait rows
+         RandomBelow(92);
+       }},
+      {"the closing screen", [](FlowTest&) { ClosingDownScreen(); }, [] { RollDie(100); }},
+  };
+  for (const Place& place : kPlaces) {
+    for (const uint32_t reading : {4000u, 987654u}) {
+      SCOPED_TRACE(std::string(place.what) + " at " + std::to_string(reading));
+      if (SalTickCount() < reading) SalAdvanceVirtualClock(reading - SalTickCount());
+      RandomSeed(SalTickCount());
+      place.ownDraws();
+      const int expected[3] = {RandomBelow(30000), RandomBelow(30000), RandomBelow(30000)};
+      RandomSeed(7);
+      place.run(*this);
+      const int drawn[3] = {RandomBelow(30000), RandomBelow(30000), RandomBelow(30000)};
+      EXPECT_TRUE(std::equal(drawn, drawn + 3, expected));
+    }
+  }
 }
 
 TEST_F(TurnFileTest, ThreeWrongPasswordsAtTheOrdersMenuLeaveTheBattle) {

@@ -68,12 +68,13 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   LoadTurnFile();
   WaitForCaption("Password").Do([&] { phaseAfter[0] = gScenario.phase; });
   Click(kSecurityPassword).Type("Quebec").Click(kSecurityContinue);
-  // Player 1 again: three wrong passwords at the deployment menu.
+  // Player 1 again: three wrong passwords as he opens it, before his
+  // deployment; he is told whose turn the file holds.
   WaitFor(kExit).Do([&] { phaseAfter[1] = gScenario.phase; });
   LoadTurnFile();
   Type("pap").Type("quebec").Type("");
-  // (Loading checks the file against the store and may write it again; the
-  // refused player's deployment is not in it.)
+  Until([&] { return Screen().PrintedContains("This turn file is for player 1"); }).Press(' ');
+  // (Nothing was checked or written for the refused player.)
   WaitFor(kExit).Do([&] {
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_TURN_FILE, list);
@@ -118,9 +119,9 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   LoadTurnFile(kFirstListSlot + 1);
   Until([&] {
     if (!Screen().PrintedContains("Save game failed to load !!!")) return false;
-    refusedCopy = true;
+    refusedCopy = Screen().PrintedContains("Security - Wrong Savegame Slot!");
     return true;
-  });
+  }).Press(' ');
   WaitFor(kExit).Do([&] { phaseAfterCopy = gScenario.phase; }).Click(kExit);
   RunPlan();
   MainMenu();

@@ -143,6 +143,25 @@ TEST_F(MainMenuTest, SeasonButtonGoesRoundAndEachBuildShowsTwoDifferentPictureSe
   EXPECT_EQ(EditorMenuPicture(0, 3), 0);
 }
 
+// The menu seeds its draws from the system layer's clock, which the tests
+// keep virtual: opened twice at the same reading it shows the same two
+// picture sets, however much time the machine spent in between.
+TEST_F(MainMenuTest, OpenedAtTheSameClockReadingItShowsTheSamePictureSets) {
+  int sets[2][2] = {{-1, -1}, {-1, -1}};
+  for (auto& shown : sets) {
+    Screen().Reset();  // the system layer's clock back to its start
+    WaitFor(kSummer);
+    Do([&] {
+      shown[0] = EditorMenuPictureSet(0);
+      shown[1] = EditorMenuPictureSet(1);
+    });
+    RunMenu();
+  }
+  EXPECT_GE(sets[0][0], 0);
+  EXPECT_EQ(sets[1][0], sets[0][0]);
+  EXPECT_EQ(sets[1][1], sets[0][1]);
+}
+
 // The two nation buttons show the nations' flags, side by side without
 // overlapping; every picture button of the menu shows its picture.
 TEST_F(MainMenuTest, TheNationButtonsShowTheFlagsSideBySide) {

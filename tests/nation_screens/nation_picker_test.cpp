@@ -233,6 +233,49 @@ TEST_F(NationPickTest, CapturedModeIsToggledAndTheUnitsTakeTheHomeNationsTables)
   EXPECT_EQ(QualityNation(0), kRussia);
 }
 
+// The purchase belongs to a battle whose map already stands: the
+// preferences opened from the ally screen leave the map's size alone, and a
+// two-player battle keeps its rules of play.
+TEST_F(NationPickTest, PreferencesFromTheAllyScreenKeepTheMapAndTheTwoPlayerLock) {
+  enum : int16_t { kPreferences = 197, kBreakdowns = 10, kSoundFx = 3, kLeavePreferences = 9999 };
+  struct Case {
+    const char* what;
+    uint16_t gameMode;
+    int breakdowns;  // after the toggle
+  };
+  const Case cases[] = {
+      {"against the computer", 0, 1},
+      {"two players", 2, 0},
+  };
+  const uint16_t keptMode = gGameMode;
+  const int32_t keptMap[2] = {gMaxX, gMaxY};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetHarness();
+    folder_.Write("game data/Game Preferences.ini",
+                  "[PREFERENCES]\nPREF_MAP_WIDTH=100\nPREF_MAP_HEIGHT=80\nPREF_BREAK=0\nPREF_SOUND=1\n");
+    gGameMode = c.gameMode;
+    gMaxX = 30;
+    gMaxY = 40;
+    gPref[PREF_BREAK] = 0;
+    Pause();
+    ThenChoose(kPreferences);
+    ThenChoose(kBreakdowns);
+    ThenChoose(kSoundFx);
+    ThenChoose(kLeavePreferences);
+    ThenLeave(kContinue);
+    AllyScreen(1);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gMaxX, 30);
+    EXPECT_EQ(gMaxY, 40);
+    EXPECT_EQ(gPref[PREF_BREAK], c.breakdowns);
+    EXPECT_EQ(gPref[PREF_SOUND], 0) << "the player's own settings stay open";
+  }
+  gGameMode = keptMode;
+  gMaxX = keptMap[0];
+  gMaxY = keptMap[1];
+}
+
 TEST_F(NationPickTest, ScreensAsPictures) {
   for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1024, 768}}) {
     UseScreen(w, h);

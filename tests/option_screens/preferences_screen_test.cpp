@@ -276,6 +276,7 @@ TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayAndTheirTypedEn
     SCOPED_TRACE(c.what);
     harness.Reset();
     WritePreferenceFile("");
+    ReadPreferences();  // the battle began with the file's rules
     gGameMode = c.gameMode;
     gEditorMode = c.editor;
     Script().ThenClickButton(PREF_BREAK + kToggle)
@@ -308,6 +309,59 @@ TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayAndTheirTypedEn
               c.locked ? "SEARCHING can not be changed in two player games" : "Enter a number");
     EXPECT_EQ(HelpTextOf(PREF_SOUND_VOL + kIncrease), "SOUND VOLUME is 3, press to increase");
   }
+}
+
+// Opening the screen in a battle neither brings the player's file into the
+// battle's rules of play nor the battle's rules into his file: a hot-seat
+// battle keeps the rules it was started or loaded with, and a turn-file game
+// leaves the file as it stands. His own settings still come and go.
+TEST_F(PreferencesScreenTest, ABattleKeepsItsRulesAndThePlayersFileKeepsHis) {
+  struct Case {
+    const char* what;
+    uint8_t unlocked;
+    uint16_t gameMode;
+    bool password;
+    int hit0, breakdowns, volume;  // in the game afterwards
+    bool fileWritten;              // else it stands as it was
+    bool rulesWritten;
+  };
+  // The file: HITTING 100, BREAKDOWNS off, volume 1. The game: HITTING 250,
+  // BREAKDOWNS on, volume 4. The volume is turned down once in each case.
+  const Case cases[] = {
+      {"hot-seat battle", 0, 2, false, 250, 1, 0, true, false},
+      {"turn-file battle", 0, 2, true, 250, 1, 3, false, false},
+      {"turn-file battle, its review map", 1, 2, true, 250, 1, 3, false, false},
+      {"turn-file game against the computer", 0, 0, true, 250, 1, 3, false, false},
+      {"battle against the computer", 0, 0, false, 100, 0, 0, true, true},
+  };
+  const std::string file = "[PREFERENCES]\nPREF_HIT0=100\nPREF_BREAK=0\nPREF_SOUND_VOL=1\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness.Reset();
+    WriteText("game data/Game Preferences.ini", file);
+    gGameMode = c.gameMode;
+    std::memset(gEmail.password, 0, sizeof gEmail.password);
+    if (c.password) std::snprintf(gEmail.password[1], sizeof gEmail.password[1], "%s", "secret");
+    gPref[PREF_HIT0] = 250;
+    gPref[PREF_BREAK] = 1;
+    gPref[PREF_SOUND_VOL] = 4;
+    Script().ThenClickButton(PREF_SOUND_VOL + kDecrease).ThenKey(kEscape);
+    PreferencesScreen(c.unlocked, 0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gPref[PREF_HIT0], c.hit0);
+    EXPECT_EQ(gPref[PREF_BREAK], c.breakdowns);
+    EXPECT_EQ(gPref[PREF_SOUND_VOL], c.volume);
+    const std::string after = PreferenceFileText();
+    if (!c.fileWritten) {
+      EXPECT_EQ(after, file);
+      continue;
+    }
+    EXPECT_NE(after.find("PREF_SOUND_VOL=0"), std::string::npos);
+    EXPECT_NE(after.find("PREF_HIT0=100"), std::string::npos) << "the file's own rules stay";
+    EXPECT_NE(after.find("PREF_BREAK=0"), std::string::npos);
+    EXPECT_EQ(after.find("PREF_HIT1=") != std::string::npos, c.rulesWritten);
+  }
+  std::memset(gEmail.password, 0, sizeof gEmail.password);
 }
 
 TEST_F(PreferencesScreenTest, TheMapSizeIsShownAndAppliedOnlyInSetUp) {

@@ -454,6 +454,9 @@ TEST_F(OrdersPhaseTest, TheReminderToFinishATurnLaterIsNotPrintedOverItsQuestion
   EXPECT_EQ(std::count(reminder.begin(), reminder.end(), questionInk), 0)
       << "letters of the question remain between the reminder's";
   EXPECT_EQ(int(gScenario.phase), int(PHASE_TURN_SIDE0)) << "the saved game resumes in this turn";
+  // The end-turn button shows ">>": the reminder names it so.
+  EXPECT_TRUE(battle->MessagesContain("COMPLETED it with the end turn button (>>)"));
+  EXPECT_FALSE(battle->MessagesContain("triangle"));
 }
 
 TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {

@@ -125,7 +125,8 @@ TEST_F(PbemMenu, InformationShowsTheSlotsPlaceholderRecord) {
   WaitForCaption("EXIT");
   Do([&] {
     EXPECT_TRUE(Screen().PrintedContains("PBEM Campaign Info"));
-    EXPECT_TRUE(Screen().PrintedContains("Info for game slot number 32"));
+    // The row the list numbers 33, as its placeholder text says.
+    EXPECT_TRUE(Screen().PrintedContains("Info for game slot number 33"));
     EXPECT_TRUE(Screen().PrintedContains("The Game Text for Game 33"));
     EXPECT_TRUE(Screen().PrintedContains(std::string(20, 'A')));
     EXPECT_TRUE(Screen().PrintedContains(std::string(20, 'B')));

@@ -86,23 +86,23 @@ TEST_F(BuyTest, TankCompanyBuysAsACommandedBattleGroup) {
   const int company = FormationNamed(0, "Tank Company");
   const int platoon = FormationNamed(0, "Tank Platoon");
   ASSERT_NE(company, 0);
-  // One tank and three platoons of four: thirteen Battle Tanks at 220 x 1.05.
-  EXPECT_EQ(ExpandFormationType(company, 0), 13 * 231);
+  // One tank and three platoons of four: thirteen Battle Tanks.
+  EXPECT_EQ(ExpandFormationType(company, 0), 13 * kBattleTankPrice);
   EXPECT_EQ(Groups(13), (std::vector<int>{0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}));
   const std::map<int, int> firsts = {{0, company}, {1, platoon}, {5, platoon}, {9, platoon}};
   for (int i = 0; i < 13; ++i) {
     const auto it = firsts.find(i);
     EXPECT_EQ(gBuyList[i].formation, it == firsts.end() ? 0 : it->second) << i;
-    EXPECT_EQ(OobClass(gBuyList[i].unit), 12);
-    EXPECT_EQ(OobCost(gBuyList[i].unit), 220);
+    EXPECT_EQ(OobClass(gBuyList[i].unit), 59);
+    EXPECT_EQ(OobCost(gBuyList[i].unit), 84);
   }
   BuyFormation(0, company);
   EXPECT_EQ(UnitsOfSide(0), 13);
   EXPECT_EQ(FormationsOfSide(0), 4);
-  EXPECT_EQ(gSpent, 13 * 231);
-  EXPECT_EQ(ForceValue(0), 13 * 231);
+  EXPECT_EQ(gSpent, 13 * kBattleTankPrice);
+  EXPECT_EQ(ForceValue(0), 13 * kBattleTankPrice);
   for (int u = 0; u < 13; ++u) {
-    EXPECT_EQ(ByValue(gUnit[u].cost), 231);
+    EXPECT_EQ(ByValue(gUnit[u].cost), kBattleTankPrice);
     EXPECT_STREQ(gUnit[u].name, "Battle Tank");
     EXPECT_EQ(gUnit[u].member, u);  // numbered over the whole purchase
     EXPECT_EQ(ByValue(gUnit[u].formation), u == 0 ? 0 : (u - 1) / 4 + 1);
@@ -140,7 +140,7 @@ TEST_F(BuyTest, TankCompanyBuysAsACommandedBattleGroup) {
   EXPECT_EQ(gForm[4].kind, 1);
   EXPECT_EQ(ByValue(gForm[4].superiorHq), 0);
   EXPECT_EQ(ByValue(gForm[5].superiorHq), 13);
-  EXPECT_EQ(gSpent, 26 * 231);
+  EXPECT_EQ(gSpent, 26 * kBattleTankPrice);
 }
 
 TEST_F(BuyTest, EveryFormationTypeOfTheSampleFile) {
@@ -186,7 +186,7 @@ TEST_F(BuyTest, EveryFormationTypeOfTheSampleFile) {
 
 TEST_F(BuyTest, SampleFormationShapes) {
   const int hq = FormationNamed(0, "Battalion HQ");
-  EXPECT_EQ(ExpandFormationType(hq, 0), 42);  // the HQ Section alone, not its jeep
+  EXPECT_EQ(ExpandFormationType(hq, 0), kHqSectionPrice);  // the HQ Section alone, not its jeep
   EXPECT_EQ(Units().size(), 1u);
   BuyFormation(0, hq);
   EXPECT_EQ(gLeader[0].rank, 8);
@@ -374,7 +374,7 @@ TEST_F(BuyTest, AvailabilityTablesAndRepresentative) {
   }
   EXPECT_EQ(gUnitAvailable[battleTank], 1);
   EXPECT_EQ(gUnitAvailable[mainTank], 0);
-  EXPECT_EQ(gClassCheapest[12], battleTank);
+  EXPECT_EQ(gClassCheapest[59], battleTank);
   EXPECT_EQ(RepresentativeUnit(FormationNamed(0, "Tank Company")), battleTank);
   EXPECT_EQ(RepresentativeUnit(0), 0);
   EXPECT_EQ(RepresentativeUnit(4000), 0);

@@ -29,19 +29,19 @@ class DeleteTest : public PurchaseTest {
 
 TEST_F(DeleteTest, RemovingGivesThePointsBackOneWayOrTheOther) {
   BuyForce({"Tank Platoon", "Tank Platoon"});
-  ASSERT_EQ(gSpent, 42 + 2 * 4 * 231);
+  ASSERT_EQ(gSpent, kHqSectionPrice + 2 * 4 * kBattleTankPrice);
   RemoveBoughtFormation(1, 0, false);
-  EXPECT_EQ(gSpent, 42 + 4 * 231);
+  EXPECT_EQ(gSpent, kHqSectionPrice + 4 * kBattleTankPrice);
   EXPECT_EQ(gAllowed, 60000);
   EXPECT_EQ(UnitsIn(1), 0);
   EXPECT_EQ(gForm[1].inUse, 0);
   EXPECT_EQ(UnitsOfSide(0), 5);
-  EXPECT_EQ(ForceValue(0), 42 + 4 * 231);
+  EXPECT_EQ(ForceValue(0), kHqSectionPrice + 4 * kBattleTankPrice);
 
   // The refund of a campaign rebuild raises the allowance instead.
   RemoveBoughtFormation(2, 0, true);
-  EXPECT_EQ(gSpent, 42 + 4 * 231);
-  EXPECT_EQ(gAllowed, 60000 + 4 * 231);
+  EXPECT_EQ(gSpent, kHqSectionPrice + 4 * kBattleTankPrice);
+  EXPECT_EQ(gAllowed, 60000 + 4 * kBattleTankPrice);
   // Both stay inside 16 bits.
   gAllowed = 65500;
   Buy(0, FormationNamed(0, "Tank Platoon"));
@@ -169,7 +169,7 @@ TEST_F(DeleteScreenTest, CoreFormations) {
   DeleteLastFormation(5);
   EXPECT_EQ(gForm[2].inUse, 0);
   EXPECT_EQ(gSpent, spent);
-  EXPECT_EQ(gAllowed, allowed + 4 * 231);
+  EXPECT_EQ(gAllowed, allowed + 4 * kBattleTankPrice);
 
   // Before the first battle a confirmed deletion takes the points off what
   // was spent.
@@ -179,7 +179,7 @@ TEST_F(DeleteScreenTest, CoreFormations) {
   harness.ThenKey('y');
   DeleteLastFormation(1);
   EXPECT_EQ(gForm[1].inUse, 0);
-  EXPECT_EQ(gSpent, spent - 4 * 231);
+  EXPECT_EQ(gSpent, spent - 4 * kBattleTankPrice);
 }
 
 TEST_F(DeleteScreenTest, AUserCampaignsFixedCoreStaysBeforeTheFirstBattle) {

@@ -35,6 +35,10 @@ T ByValue(T v) {
 class PurchaseTest : public TablesTest {
  protected:
   static constexpr int kUs = 12;  // a nation whose quality rows are set
+  // Two sample types as side 0 buys them at the battle date: the file's
+  // cost times 1.05 for the troops' experience, rounded up.
+  static constexpr int kBattleTankPrice = 89;  // 84 in the file
+  static constexpr int kHqSectionPrice = 53;   // 50 in the file
 
   void SetUp() override {
     saved_ = std::filesystem::current_path();

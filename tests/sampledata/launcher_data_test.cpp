@@ -62,9 +62,10 @@ TEST(LauncherData, EditorSettingsNameEveryNationAndClass) {
 }
 
 TEST(LauncherData, DefaultSetIsTheShippedFilesAndCustomSetsRead) {
-  // Every nation the game's screens offer, 1 to 92, has its file.
+  // Every nation number a file can carry, 1 to 99, has its file: the
+  // screens offer 1 to 92, the editors and the cost calculator's batch all.
   std::vector<std::string> shipped;
-  for (int n = 1; n <= 92; ++n) shipped.push_back(OobFileName(n));
+  for (int n = 1; n <= 99; ++n) shipped.push_back(OobFileName(n));
   ASSERT_EQ(SetFiles(Oobs() / "default oobs"), shipped);
   for (const std::string& name : shipped)
     EXPECT_TRUE(testenv::FileBytes(Oobs() / "default oobs" / name) == testenv::FileBytes(Oobs() / name)) << name;

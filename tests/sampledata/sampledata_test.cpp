@@ -498,8 +498,10 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
   }
   EXPECT_NE(IniGetString("soundtracks", "track01", "NONEFOUND", list.c_str()), "NONEFOUND");
 
-  // Leader names: 100 lines of at most 15 characters; rank titles: 11 of at most 8.
-  for (int nation : {7, 11}) {
+  // Leader names: 100 lines of at most 15 characters for every nation a
+  // file is shipped for, so its commanders are named and not just ranked;
+  // rank titles: 11 of at most 8.
+  for (int nation = 1; nation <= 99; ++nation) {
     char name[32];
     std::snprintf(name, sizeof name, "ldr%02d.dat", nation);
     std::ifstream names(GameData() / "names" / name);
@@ -511,9 +513,13 @@ TEST(SampleData, SettingsSoundsTextsAndPictures) {
       ++count;
     }
     EXPECT_EQ(count, 100) << name;
+  }
+  for (int nation : {7, 11}) {
+    char name[32];
+    std::string line;
     std::snprintf(name, sizeof name, "rnk%02d.dat", nation);
     std::ifstream ranks(GameData() / "ranks" / name);
-    count = 0;
+    int count = 0;
     while (std::getline(ranks, line)) {
       EXPECT_LE(line.size(), 8u) << line;
       ++count;

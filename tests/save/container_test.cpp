@@ -164,9 +164,10 @@ TEST_F(ContainerTest, AFileWithTheOlderHeaderLoads) {
   FillTables(1);
   std::vector<uint8_t> name(100, 0);
   std::memcpy(name.data(), "Old Ridge", 9);
-  const std::vector<uint8_t> height = {0x22, 0x11, 0x22, 0x11};
+  std::vector<uint8_t> terrain(sizeof gTerrain, 0);
+  for (int i : {0, 2}) terrain[i] = 0x22, terrain[i + 1] = 0x11;
   FileBuilder old("TQVTS_SAVE_V09", 12);
-  old.Chunk(30, name).Chunk(2, height);
+  old.Chunk(30, name).Chunk(2, terrain);
   WriteFile(Path(SAVE_MAP, 4), old.bytes);
   EXPECT_EQ(ContainerHeaderLength("maps/tqmap04.dat"), 12);
   EXPECT_TRUE(ContainerHeaderInvalid("maps/tqmap04.dat"));
@@ -175,7 +176,7 @@ TEST_F(ContainerTest, AFileWithTheOlderHeaderLoads) {
   EXPECT_STREQ(gMapName, "Old Ridge");
   EXPECT_EQ(gTerrain[0][0], 0x1122);
   EXPECT_EQ(gTerrain[0][1], 0x1122);
-  EXPECT_EQ(gTerrain[0][2], static_cast<int16_t>(BlockBytes(2)[4] | BlockBytes(2)[5] << 8));
+  EXPECT_EQ(gTerrain[0][2], 0);
 }
 
 TEST_F(ContainerTest, AChunkOutsideTheCallersListIsReadAndDropped) {
@@ -243,6 +244,24 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
          return FileBuilder().Chunk(22, {131, 9}, 1).bytes;
        },
        "longer than its table"},
+      // A table the file brings only in part: its rest would otherwise be
+      // the running game's bytes, or the damaged block's shifted ones.
+      {"raw block shorter than its table",
+       [](const std::vector<uint8_t>&) {
+         return FileBuilder().Chunk(30, std::vector<uint8_t>(99, 'a')).bytes;
+       },
+       "block 30 (gMapName) holds 99 bytes where its table has 100"},
+      {"packed block shorter than its table",
+       [](const std::vector<uint8_t>&) {
+         std::vector<uint8_t> runs;
+         for (int i = 0; i < 3778; ++i) runs.insert(runs.end(), {255, 7});  // 127 sevens each
+         runs.insert(runs.end(), {128 + 91, 7});
+         return FileBuilder().Chunk(8, runs, 1).bytes;
+       },
+       "block 8 (gBlock) holds 479897 bytes where its table has 480000"},
+      {"empty block",
+       [](const std::vector<uint8_t>&) { return FileBuilder().Chunk(26, {}).bytes; },
+       "block 26 (gMoney) holds 0 bytes where its table has 4"},
       {"packing cut inside a group",
        [](const std::vector<uint8_t>&) {
          return FileBuilder().Chunk(30, {5, 1, 2}, 1).bytes;
@@ -596,6 +615,9 @@ TEST_F(ContainerTest, AFileWithBrokenLinksIsRefusedAndChangesNothing) {
   gEdge[3][8].count = 9;
   ASSERT_TRUE(SaveContainer(SAVE_GAME, 5, 0, list));
   gEdge[3][8].count = 0;
+  gUnit[0].status = 211;  // a flipped byte: statuses run 0..6
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 6, 0, list));
+  gUnit[0].status = STATUS_READY;
 
   FillTables(32);
   const std::vector<uint8_t> memory = Snapshot();
@@ -605,7 +627,8 @@ TEST_F(ContainerTest, AFileWithBrokenLinksIsRefusedAndChangesNothing) {
   } cases[] = {{2, "unit 1: carrier -31355 is no unit"},
                {3, "formation 0: commander 1000 is no unit"},
                {4, "formation 12: way point 0 at 400,"},
-               {5, "hex 3,8: 9 edge tiles where 6 fit"}};
+               {5, "hex 3,8: 9 edge tiles where 6 fit"},
+               {6, "unit 0: status 211 lies outside 0..6"}};
   for (const auto& c : cases) {
     const std::vector<uint8_t> file = ReadFile(Path(SAVE_GAME, c.slot));
     EXPECT_FALSE(LoadContainer(SAVE_GAME, c.slot, 0, list));

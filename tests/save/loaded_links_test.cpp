@@ -52,6 +52,7 @@ struct Tables {
     }
     units[1].passenger = 2;
     units[2].carriedBy = 1;
+    units[3].status = STATUS_BURNING;  // the last status there is
     units[0].order = ORDER_ATTACK_HEX;
     units[0].targetX = 159;
     units[0].targetY = 199;
@@ -61,11 +62,13 @@ struct Tables {
       r.side = static_cast<int16_t>(f);
       r.number = static_cast<int16_t>(f == 0 ? 0 : kMaxFormations - 1);
       r.superiorHq = r.commander = r.hqUnit = static_cast<int16_t>(2 * f);
+      r.kind = static_cast<uint8_t>(3 * f);  // a platoon and a battle group
       forms[f] = r;
     }
     forms[5].side = 7;  // not in use: never read
     scenario.nation[0] = 12;
     scenario.nation[1] = 99;
+    scenario.mission[1] = 3;
   }
   std::string Check() {
     char why[120] = "";
@@ -93,6 +96,8 @@ TEST(LoadedLinks, EveryBrokenLinkIsFoundAndNamed) {
       {"unit 3: partner -9 is no unit", [](Tables& t) { t.units[3].carrierPartner = -9; }},
       {"unit 0: spotter 1000 is no unit", [](Tables& t) { t.units[0].spotter = 1000; }},
       {"unit 2: side 2 is neither side", [](Tables& t) { t.units[2].side = 2; }},
+      {"unit 1: status 211 lies outside 0..6", [](Tables& t) { t.units[1].status = 211; }},
+      {"unit 3: status 7 lies outside 0..6", [](Tables& t) { t.units[3].status = 7; }},
       {"unit 1: formation 400 is no formation", [](Tables& t) { t.units[1].formation = 400; }},
       {"unit 1: formation 65534 is no formation", [](Tables& t) { t.units[1].formation = 65534; }},
       {"unit 0: order 1000 is neither", [](Tables& t) { t.units[0].order = 1000; }},
@@ -117,6 +122,7 @@ TEST(LoadedLinks, EveryBrokenLinkIsFoundAndNamed) {
        [](Tables& t) { t.units[2].passenger = 700; }},
       {"formation 1: side 2 is neither side", [](Tables& t) { t.forms[1].side = 2; }},
       {"formation 0: number 400 lies outside", [](Tables& t) { t.forms[0].number = 400; }},
+      {"formation 1: kind 4 lies outside 0..3", [](Tables& t) { t.forms[1].kind = 4; }},
       {"formation 1: superior headquarters -31355 is no unit",
        [](Tables& t) { t.forms[1].superiorHq = -31355; }},
       {"formation 0: commander 1000 is no unit", [](Tables& t) { t.forms[0].commander = 1000; }},
@@ -125,6 +131,8 @@ TEST(LoadedLinks, EveryBrokenLinkIsFoundAndNamed) {
       {"leader 3: nation 100 is no nation", [](Tables& t) { t.leaders[3].nation = 100; }},
       {"leader 0: rank 11 lies outside 0..10", [](Tables& t) { t.leaders[0].rank = 11; }},
       {"scenario: nation 100 of side 1 is no nation", [](Tables& t) { t.scenario.nation[1] = 100; }},
+      {"scenario: mission 4 of side 0 lies outside 0..3", [](Tables& t) { t.scenario.mission[0] = 4; }},
+      {"scenario: mission 255 of side 1 lies outside 0..3", [](Tables& t) { t.scenario.mission[1] = 255; }},
   };
   for (const auto& c : cases) {
     Tables t;

@@ -57,6 +57,8 @@ inline void FillTables(uint8_t seed) {
   for (LeaderRecord& l : gLeader) l.inUse = 0;
   gScenario.nation[0] = 12;  // a load refuses a nation without a number
   gScenario.nation[1] = 44;
+  gScenario.mission[0] = 0;  // ... and a mission without a meaning
+  gScenario.mission[1] = 3;
   std::memset(&gLoc[0], 0xFF, sizeof(MapObject) * kMaxUnits);
   std::memset(&gLoc[LOC_UNIT_FLAGS], 0xFF, sizeof(MapObject) * kMaxUnits);
   std::memset(gEmail.password, 0, sizeof gEmail.password);

@@ -300,11 +300,16 @@ TEST_F(TurnFileTest, AReplayTheStoreCannotRecordEndsTheCheck) {
 TEST_F(TurnFileTest, AFileFromAnotherSlotIsRefused) {
   StartGame();
   const std::vector<uint8_t> bytes = ReadFile(TurnFile(home_));
-  // Copied as it is, it is scrambled for slot 5 and does not even load;
-  // the copy stays as it was.
-  WriteFile(TurnFile(home_, 6), bytes);
-  EXPECT_EQ(Open(6), -1);
-  EXPECT_EQ(ReadFile(TurnFile(home_, 6)), bytes);
+  // Copied as it is, it is scrambled for slot 5 and does not even load,
+  // in whichever slot it lands; the load says so, and the copy stays as it
+  // was.
+  for (int other : {0, 4, 6, 70, 249}) {
+    SCOPED_TRACE(other);
+    WriteFile(TurnFile(home_, other), bytes);
+    EXPECT_EQ(Open(other), -1);
+    EXPECT_STREQ(gContainerError, "Security - Wrong Savegame Slot!");
+    EXPECT_EQ(ReadFile(TurnFile(home_, other)), bytes);
+  }
   // Scrambled anew for slot 6, it loads and the block names slot 5.
   std::vector<uint8_t> moved = bytes;
   ScrambleBytes(moved.data(), moved.size(), kSlot);
@@ -503,6 +508,22 @@ TEST_F(TurnFileTest, AFailedLoadLeavesTheScrambledFileAsItWas) {
     EXPECT_FALSE(LoadContainer(kind, kSlot, 0, list)) << tournament;
     EXPECT_NE(std::string(gContainerError).find("cut short"), std::string::npos) << gContainerError;
     EXPECT_EQ(ReadFile(file), damaged) << tournament;
+  }
+}
+
+// A turn file cut anywhere names the block the cut falls in, as a damaged
+// file, not as one in the wrong slot.
+TEST_F(TurnFileTest, ACutTurnFileNamesTheBlockItEndsIn) {
+  StartGame();
+  const std::vector<uint8_t> whole = ReadFile(TurnFile(home_));
+  ASSERT_GT(whole.size(), 700000u);
+  for (size_t length : {size_t{40}, size_t{700000}, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    WriteFile(TurnFile(home_), std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(length)));
+    EXPECT_FALSE(Load());
+    const std::string why = gContainerError;
+    EXPECT_NE(why.find(") cut short: the file ends "), std::string::npos) << why;
+    EXPECT_EQ(why.find("Wrong"), std::string::npos) << why;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <cerrno>
 #include <cstring>
 
 #include "formats/oob_texts.h"
@@ -28,6 +29,15 @@ using toolkit::kButtonOk;
 
 class DialogsTest : public ScenwrightTest {
  protected:
+  // Files in the scenario folder other than the slots' own.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator(Scenarios())) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".dat" && ext != ".cmt" && ext != ".txt") others.push_back(e.path().filename().string());
+    }
+    return others;
+  }
   TFormScenutilMain& Loaded() {
     MakeScenario(3, "Ridge Fight");
     TFormScenutilMain& w = Window();
@@ -299,6 +309,46 @@ TEST_F(DialogsTest, TheBriefingIsReadAndWrittenUnderTheSlotsName) {
   EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Old line one\r\nOld line two\r\nNew line\r\n");
 }
 
+// A briefing that cannot be replaced (its owner made it read-only) keeps
+// its old text, and the box says why.
+TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
+  TFormScenutilMain& w = Loaded();
+  Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
+  fs::permissions(Scenarios() / "tqscn003.txt", fs::perms::owner_read);
+  desktop_.AnswerMessage(kButtonOk);
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.MemoScenText->setPlainText("Give up the ridge.");
+    d.BitBtnsaveScenText->click();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the ridge.\r\n");
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].messageKind, toolkit::MessageKind::Error);
+  EXPECT_EQ(desktop_.calls()[0].text.toStdString(), "The scenario text could not be written!\nscenarios/tqscn003.txt: " +
+                                                        std::string(std::strerror(EACCES)));
+  EXPECT_EQ(Files().size(), 0u) << "nothing is left beside it";
+  fs::permissions(Scenarios() / "tqscn003.txt", fs::perms::owner_all);
+}
+
+// The Icon Search window stays above the main window it is left open
+// beside, but not above every window of the tool: Change Unit Data opened
+// after it is not covered by it.
+TEST_F(DialogsTest, IconSearchStaysAboveTheMainWindowOnly) {
+  TFormScenutilMain& w = Loaded();
+  w.SpeedButtonIconSearch->click();
+  w.SpeedButtonCUD->click();
+  ASSERT_TRUE(w.FormSearchIcon->isVisible());
+  ASSERT_TRUE(w.FormCUD->isVisible());
+  EXPECT_FALSE(w.FormSearchIcon->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(w.FormSearchIcon->windowType(), Qt::Tool) << "kept above its main window";
+  EXPECT_EQ(w.FormSearchIcon->parentWidget(), &w);
+  EXPECT_FALSE(w.FormCUD->windowFlags() & Qt::WindowStaysOnTopHint);
+  w.FormSearchIcon->hide();
+  w.FormCUD->hide();
+}
+
 TEST_F(DialogsTest, TheOtherDialogsOpenAsTheirButtonsSay) {
   TFormScenutilMain& w = Loaded();
   // Modal: the formation editor, and the ratings with the columns
@@ -326,7 +376,10 @@ TEST_F(DialogsTest, TheOtherDialogsOpenAsTheirButtonsSay) {
   w.FormSearchIcon->hide();
   w.FormListProblemUnits->hide();
   w.show();
+  // The ratings changed the tables: the close asks first.
+  desktop_.AnswerMessage(kButtonOk);
   w.BitBtnClose->click();
+  EXPECT_EQ(desktop_.MessageTexts().last(), "The changes to Ridge Fight are not saved.\nDiscard them?");
   EXPECT_FALSE(w.FormCUD->isVisible());
   EXPECT_FALSE(w.isVisible());
 }

@@ -39,9 +39,11 @@ TEST_F(ScenwrightTest, SeededDefectsAreFlaggedInTheReport) {
   EXPECT_TRUE(w.SpeedButtonproblemList->isVisibleTo(&w));
   EXPECT_EQ(w.LabelProblem->text(), "Problem Unit(s) Found");
 
-  // Loading a clean slot afterwards clears the verdicts.
+  // Loading a clean slot afterwards clears the verdicts. Making it changed
+  // the tables the window holds: the load asks before it drops them.
   MakeScenario(4, "Clean");
   w.FillScenarioList();
+  desktop_.AnswerMessage(toolkit::kButtonOk);
   LoadSlot(4);
   EXPECT_FALSE(w.ProblemFound);
   EXPECT_FALSE(w.LabelProblem->isVisibleTo(&w));
@@ -64,7 +66,7 @@ TEST_F(ScenwrightTest, AMissingOrderOfBattleTypeIsFlagged) {
   EXPECT_TRUE(w.IsOobTypeMissing(12, 1000));
   EXPECT_TRUE(w.IsOobTypeMissing(12, 65535));
   EXPECT_TRUE(w.IsOobTypeMissing(12, -1));
-  EXPECT_TRUE(w.IsOobTypeMissing(93, 14)) << "no file for nation 93";
+  EXPECT_TRUE(w.IsOobTypeMissing(0, 14)) << "no file for nation 0";
   EXPECT_FALSE(w.IsOobTypeMissing(44, 15));
   w.ProblemFound = false;
   gUnit[kRifles].oobEntry = 40000;

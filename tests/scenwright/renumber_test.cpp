@@ -3,9 +3,14 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
+#include <functional>
+#include <map>
 
+#include "flow/game_resources.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "world/units.h"
 
 namespace scentest {
 namespace {
@@ -222,6 +227,121 @@ TEST_F(RenumberTest, DeleteRemovesTheWholeSetAfterAsking) {
   desktop_.AnswerMessage(kButtonOk);
   w.SpeedButtonDeleteScenario->click();
   EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Delete Scenario 5 => 5 - UNUSED - ?", "error deleting file!"}));
+}
+
+// A target whose briefing name is taken (here by a folder) cannot be
+// replaced whole: the copy or move fails and the scenario the user agreed to
+// replace is still there, as are the source's files.
+TEST_F(RenumberTest, AFailedOverwriteKeepsTheTargetScenario) {
+  for (const bool move : {false, true}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    TFormScenutilMain& w = TwoSlots();
+    fs::create_directories(Scenarios() / "tqscn007.txt" / "x");
+    const std::string five = Read("scenarios/tqscn005.dat"), seven = Read("scenarios/tqscn007.dat");
+    Choose(5, 7);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonOk);  // overwrite 7?
+    desktop_.AnswerMessage(kButtonOk);  // the error
+    (move ? w.SpeedButtonMoveScen : w.SpeedButtonCopyScen)->click();
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_TRUE(desktop_.MessageTexts()[1].startsWith(move ? "Error Moving Scenario!!\n" : "Error Copying Scenario!!\n"))
+        << desktop_.MessageTexts()[1].toStdString();
+    EXPECT_TRUE(desktop_.MessageTexts()[1].contains("tqscn007.txt")) << "the reason names the file";
+    EXPECT_EQ(Read("scenarios/tqscn007.dat"), seven);
+    EXPECT_EQ(Read("scenarios/tqscn007.cmt").substr(0, 5), "Seven");
+    EXPECT_EQ(Files(5), Set(5, true));
+    EXPECT_EQ(Read("scenarios/tqscn005.dat"), five);
+    fs::remove_all(Scenarios() / "tqscn007.txt");
+    EXPECT_EQ(Files(7), Set(7, false)) << "nothing temporary is left";
+  }
+}
+
+// What a renumbering does to the loaded slot: the loaded scenario follows
+// its files when they move, and is dropped when its slot is deleted or taken
+// by another; a Save then writes only the slot the scenario now has.
+TEST_F(RenumberTest, TheLoadedScenarioFollowsItsSlotOrIsDropped) {
+  const struct {
+    const char* name;
+    int loaded;
+    std::function<void(TFormScenutilMain&)> operation;
+    int loadedAfter;
+  } cases[] = {
+      {"moved away", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.MoveScenarioFiles(5, 12)); }, 12},
+      {"moved onto", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.MoveScenarioFiles(7, 5)); }, -1},
+      {"copied onto", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.CopyScenarioFiles(7, 5)); }, -1},
+      {"deleted", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.DeleteScenarioFiles(5)); }, -1},
+      {"copied away", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.CopyScenarioFiles(5, 12)); }, 5},
+      {"another slot moved", 5, [](TFormScenutilMain& w) { ASSERT_TRUE(w.MoveScenarioFiles(7, 12)); }, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fresh window over fresh slots.
+    if (window_) {
+      window_.reset();
+      ShutdownResources();
+    }
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    TFormScenutilMain& w = TwoSlots();
+    LoadSlot(c.loaded);
+    ASSERT_EQ(w.LoadedSlot, c.loaded);
+    w.SetCell(2, kColMen, "9");
+    c.operation(w);
+    EXPECT_EQ(w.LoadedSlot, c.loadedAfter);
+    EXPECT_EQ(w.SpeedButtonSave->isEnabled(), c.loadedAfter >= 0);
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(Scenarios()))
+      before[e.path().filename().string()] = testenv::FileContents(e.path());
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+    w.SpeedButtonSaveClick();
+    if (c.loadedAfter < 0) {
+      EXPECT_TRUE(desktop_.calls().empty()) << "nothing to save";
+      desktop_.ClearCalls();
+      std::map<std::string, std::string> after;
+      for (const auto& e : fs::directory_iterator(Scenarios()))
+        after[e.path().filename().string()] = testenv::FileContents(e.path());
+      EXPECT_EQ(after, before) << "no slot is written";
+      EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
+    } else {
+      EXPECT_EQ(w.LabelLoaded->text(), "Five");
+      ASSERT_TRUE(GameLoads(c.loadedAfter));
+      EXPECT_EQ(gUnit[kTank].men, 9) << "saved where the scenario now is";
+    }
+    if (c.loadedAfter == 12) {
+      EXPECT_TRUE(Files(5).empty()) << "the old slot stays empty";
+    }
+  }
+}
+
+// Dropping a loaded scenario with unsaved changes asks first; Cancel leaves
+// the files and the loaded scenario alone.
+TEST_F(RenumberTest, DroppingUnsavedChangesAsksFirst) {
+  TFormScenutilMain& w = TwoSlots();
+  LoadSlot(5);
+  w.StringGridReport->item(2, kColMen)->setText("9");
+  const std::string five = Read("scenarios/tqscn005.dat");
+  w.FillSlotLists();
+  Choose(7, 5);
+  desktop_.AnswerMessage(kButtonOk);      // overwrite 5?
+  desktop_.AnswerMessage(kButtonCancel);  // discard the changes?
+  w.SpeedButtonMoveScen->click();
+  EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Overwrite Existing target Scenario 5 => Five?",
+                                                  "The changes to Five are not saved.\nDiscard them?"}));
+  EXPECT_EQ(Read("scenarios/tqscn005.dat"), five);
+  EXPECT_EQ(Files(7), Set(7, false));
+  EXPECT_EQ(w.LoadedSlot, 5);
+  EXPECT_EQ(w.Cell(2, kColMen), "9");
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonDeleteScenario->setEnabled(true);
+  Choose(5, -1);
+  w.SpeedButtonDeleteScenario->click();
+  EXPECT_EQ(desktop_.MessageTexts().size(), 2);
+  EXPECT_TRUE(Files(5).empty());
+  EXPECT_EQ(w.LoadedSlot, -1);
 }
 
 // Slot files are found whatever their case and written in the game's own.

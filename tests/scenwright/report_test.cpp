@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QValidator>
+#include <cerrno>
 #include <cstring>
 
 #include "formats/oob_texts.h"
@@ -155,6 +156,8 @@ TEST_F(ScenwrightTest, TheBattleDateShowsBothCenturies) {
       gScenario.year = static_cast<uint8_t>(c.year);
     });
     w.FillScenarioList();
+    // Making the scenario changed the tables of the one loaded before.
+    if (w.LoadedSlot >= 0) desktop_.AnswerMessage(kButtonOk);
     LoadSlot(2);
     EXPECT_EQ(w.LabelBattleDate->text(), c.shown);
   }
@@ -366,10 +369,40 @@ TEST_F(ScenwrightTest, AFailedSaveSaysSoAndLeavesTheTitle) {
   desktop_.AnswerMessage(kButtonOk);
   desktop_.AnswerMessage(kButtonOk);
   w.SpeedButtonSaveClick();
-  EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Save these edits?", "Save FAILED!"}));
+  const QStringList texts = desktop_.MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], "Save these edits?");
+  EXPECT_EQ(texts[1].toStdString(),
+            "Save FAILED!\ncannot write scenarios/tqscn003.dat: " + std::string(std::strerror(EISDIR)))
+      << "the reason is shown";
   EXPECT_EQ(gUnit[kTank].men, 9) << "the table keeps what the grid held";
   ReadScenarioComment(3);
   EXPECT_STREQ(gScenarioTitle, "Ridge Fight");
+}
+
+// A good save whose title cannot be written says so, with the reason; the
+// slot keeps its old title.
+TEST_F(ScenwrightTest, ATitleThatCannotBeWrittenAfterAGoodSaveSaysWhy) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  fs::permissions(Scenarios() / "tqscn003.cmt", fs::perms::owner_read);
+  w.SetCell(2, kColMen, "9");
+  w.EditScenarioName->setText("Never Written");
+  desktop_.AnswerMessage(kButtonOk);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonSaveClick();
+  const QStringList texts = desktop_.MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[1].toStdString(), "The scenario was saved, but its title was not.\ncannot write "
+                                    "scenarios/tqscn003.cmt: " + std::string(std::strerror(EACCES)));
+  EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
+  ReadScenarioComment(3);
+  EXPECT_STREQ(gScenarioTitle, "Ridge Fight");
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(gUnit[kTank].men, 9) << "the scenario itself was saved";
+  fs::permissions(Scenarios() / "tqscn003.cmt", fs::perms::owner_all);
 }
 
 TEST_F(ScenwrightTest, NameSearchStepsOnFromWhereItStopped) {

@@ -197,8 +197,8 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
       {6, "99999999999",
        "Leader 2: Rally takes a whole number from 0 to 255, not \"99999999999\". Nothing was saved."},
       {9, "-1", "Leader 2: Art Cmd takes a whole number from 0 to 255, not \"-1\". Nothing was saved."},
-      // Kills are capped as the ratings are.
-      {10, "300", "Leader 2: Kills takes a whole number from 0 to 255, not \"300\". Nothing was saved."},
+      // Kills are a 16-bit count.
+      {10, "65536", "Leader 2: Kills takes a whole number from 0 to 65535, not \"65536\". Nothing was saved."},
       {2, "Sixteen chars ab",
        "Leader 2: a name holds at most 15 characters. Nothing was saved."},
   };
@@ -220,12 +220,28 @@ TEST_F(FormationEditor, LeaderGridRefusesValuesItsFieldsCannotHold) {
   // The limits themselves are taken.
   e.form->FillLeaderGrid();
   e.Cell(2, 5, "10");
-  e.Cell(2, 10, "255");
+  e.Cell(2, 10, "65535");
   e.Cell(2, 2, "Fifteen chars a");
   EXPECT_TRUE(e.form->SpeedButtonSaveLeaderClick());
   EXPECT_EQ(gLeader[2].rank, 10);
-  EXPECT_EQ(int{gLeader[2].kills}, 255);
+  EXPECT_EQ(int{gLeader[2].kills}, 65535);
   EXPECT_STREQ(gLeader[2].name, "Fifteen chars a");
+}
+
+// A leader whose tally passed 255 in play keeps it, and the other
+// leaders' edits are saved beside it.
+TEST_F(FormationEditor, AVeteransKillsNeitherBlockTheSaveNorShrink) {
+  for (const uint16_t kills : {256, 300, 4000}) {
+    SCOPED_TRACE(kills);
+    gLeader[2].kills = kills;
+    Editor e(window_.get());
+    e.Cell(0, 6, "77");
+    desktop_.ClearCalls();
+    EXPECT_TRUE(e.form->SpeedButtonSaveLeaderClick());
+    EXPECT_TRUE(desktop_.MessageTexts().isEmpty()) << desktop_.MessageTexts().join("|").toStdString();
+    EXPECT_EQ(gLeader[0].rally, 77);
+    EXPECT_EQ(int{gLeader[2].kills}, kills);
+  }
 }
 
 // The formation shown on the Formations tab follows the leader data saved

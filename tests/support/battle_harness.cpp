@@ -411,6 +411,28 @@ std::vector<Violation> BattleHarness::CheckInvariants(StatusCheck statusCheck) c
                    std::to_string(gUnit[next].carriedBy));
       }
     }
+    // Partners and a crew and its vehicle name each other: a link that
+    // names a freed record, or one that a new unit has taken since, is not
+    // named back.
+    const int16_t partner = r.carrierPartner;
+    const int16_t vehicle = r.crewVehicle;
+    const struct {
+      const char* what;
+      int16_t link;
+      int16_t back;
+    } pairs[] = {
+        {"partner", partner, IsUnitIndex(partner) ? gUnit[partner].carrierPartner : int16_t{-1}},
+        {"crew link", vehicle, IsUnitIndex(vehicle) ? gUnit[vehicle].crewVehicle : int16_t{-1}},
+    };
+    for (const auto& pair : pairs) {
+      if (pair.link == -1) continue;
+      const std::string link = std::to_string(pair.link);
+      if (!IsUnitIndex(pair.link) || !gUnit[pair.link].inUse) {
+        add(u, std::string(pair.what) + " is dead or invalid unit " + link);
+      } else if (pair.back != u) {
+        add(u, std::string(pair.what) + " " + link + " names " + std::to_string(pair.back));
+      }
+    }
     // Chains end: no unit reaches itself going up.
     int current = u;
     for (int steps = 0; steps <= kMaxUnits; ++steps) {

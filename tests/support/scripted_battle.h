@@ -150,6 +150,10 @@ inline bool BuildForces() {
   gScenario.homeEdge[0] = 0;
   gScenario.homeEdge[1] = 1;
   gScenario.visibility = 30;
+  // Each unit is the first type of its class that serves in the year:
+  // rifle squads (1), the HQ (55), battle tanks (59), a tracked APC (25),
+  // mortars (5), the observer (63), off-map guns (10), AT teams (2) and a
+  // truck (27).
   struct Place {
     uint8_t cls;
     int x, y;
@@ -160,33 +164,33 @@ inline bool BuildForces() {
        {1, 8, 16},
        {1, 9, 19},
        {55, 6, 14},
-       {12, 5, 9},
-       {12, 5, 12},
-       {12, 5, 17},
-       {12, 6, 20},
-       {23, 4, 14},
+       {59, 5, 9},
+       {59, 5, 12},
+       {59, 5, 17},
+       {59, 6, 20},
+       {25, 4, 14},
        {5, 3, 11},
        {5, 3, 18},
        {63, 9, 14},
        {10, -1, -1},
        {2, 7, 22},
-       {26, 2, 15}},
+       {27, 2, 15}},
       {{1, 18, 12},
        {1, 19, 14},
        {1, 18, 16},
        {1, 22, 10},
        {55, 21, 13},
-       {12, 23, 12},
-       {12, 23, 17},
-       {12, 25, 14},
+       {59, 23, 12},
+       {59, 23, 17},
+       {59, 25, 14},
        {2, 17, 14},
        {2, 20, 18},
        {5, 28, 12},
        {5, 28, 17},
        {63, 19, 13},
        {10, -1, -1},
-       {23, 26, 20},
-       {26, 30, 15}},
+       {25, 26, 20},
+       {27, 30, 15}},
   };
   for (int side = 0; side < 2; ++side) {
     const int16_t f = AllocFormationSlot(side);

@@ -353,15 +353,21 @@ TEST_F(SupportMenuTest, AMissionThatFiredAllItsVolleysEndsWhenTheListIsDrawn) {
     int turn;
     int fired;
     int rate;
+    int countdown;  // sixths of a turn until the mission fires
     bool kept;
   };
+  // A mission planned before the battle starts with a count of 1 and waits
+  // for its turn; one given in the battle starts at 0.
   const Case cases[] = {
-      {"all volleys fired", 3, 3, 3, false},
-      {"one volley left", 3, 2, 3, true},
-      {"pre-planned before the first turn", 0, 1, 1, true},
-      {"pre-planned one-volley mission not yet fired", 1, 1, 1, true},
-      {"pre-planned no-volley mission not yet fired", 4, 1, 0, true},
-      {"pre-planned one-volley mission that fired", 2, 2, 1, false},
+      {"all volleys fired", 3, 3, 3, 0, false},
+      {"one volley left", 3, 2, 3, 0, true},
+      {"pre-planned before the first turn", 0, 1, 1, 0, true},
+      {"pre-planned one-volley mission not yet fired", 1, 1, 1, 6, true},
+      {"pre-planned no-volley mission not yet fired", 4, 1, 0, 12, true},
+      {"pre-planned one-volley mission that fired", 2, 2, 1, 0, false},
+      {"one-volley mission that fired in the battle", 3, 1, 1, 0, false},
+      {"no-volley mission given in the battle", 3, 0, 0, 4, false},
+      {"one-volley mission given in the battle, not yet fired", 3, 0, 1, 4, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -375,6 +381,7 @@ TEST_F(SupportMenuTest, AMissionThatFiredAllItsVolleysEndsWhenTheListIsDrawn) {
       gUnit[u].order = ORDER_BOMBARD;
       gUnit[u].targetFireCount = static_cast<uint8_t>(c.fired);
       gUnit[u].rateOfFire = static_cast<uint8_t>(c.rate);
+      gUnit[u].missionCountdown = static_cast<uint8_t>(c.countdown);
     }
     List();
     for (int u : {gun, late}) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "flow/kept_on_close.h"
 #include "flow/user_campaign_editor.h"
 #include "save/user_campaign.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
@@ -162,6 +163,46 @@ TEST_F(CampaignEditorTest, AFailedSaveIsReportedAndExitAsksBeforeDroppingChanges
   EXPECT_TRUE(plan_.empty());
   ASSERT_TRUE(ReadUserCampaign(kCampaign));
   EXPECT_EQ(int(UserCampaign().coreType), 1) << "the file keeps what was saved";
+}
+
+// The window is closed while the editor is open: changes not yet saved go
+// to the campaign's file, as SAVE would write them; with none, the file is
+// not touched.
+TEST_F(CampaignEditorTest, AClosingSavesTheChangesNotYetSaved) {
+  struct Case {
+    const char* what;
+    bool change;
+    bool written;
+  };
+  const Case kCases[] = {
+      {"a change not yet saved", true, true},
+      {"nothing changed", false, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(UserCampaignPath(kCampaign));
+    bool existsAtClose = false;
+    if (c.change) Click(65);  // the core type, 0 to 1
+    WaitFor(10).Do([&] {
+      KeepWorkOnClose();
+      existsAtClose = fs::exists(UserCampaignPath(kCampaign));
+    });
+    Click(9999);
+    if (c.change) {
+      // Saved by the close, still unsaved for the editor that goes on.
+      Until([this] { return Screen().PrintedContains("unsaved changes"); });
+      Press('y');
+    }
+    RunPlan();
+    UserCampaignEditor(kCampaign);
+    EXPECT_TRUE(plan_.empty());
+    EXPECT_EQ(existsAtClose, c.written);
+    if (c.written) {
+      ASSERT_TRUE(ReadUserCampaign(kCampaign));
+      EXPECT_EQ(int(UserCampaign().coreType), 1);
+    }
+    Screen().ClearPrinted();
+  }
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ namespace ucamptest {
 namespace {
 
 constexpr uint8_t kInfantry = 1;
-constexpr uint8_t kTruck = 26;
+constexpr uint8_t kTruck = 27;
 
 class CarryOverTest : public UserCampaignTest {
  protected:

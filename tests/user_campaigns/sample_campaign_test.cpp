@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "flow/kept_on_close.h"
 #include "flow/user_campaign_player.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
@@ -95,6 +96,53 @@ TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEndAndResumedFromASaveA
   for (int r = 0; r < 5; ++r) results += gScenario.resultCount[r][0];
   EXPECT_EQ(results, 2) << "node 0's result counted once, after the resume";
   EXPECT_EQ(int(gScenario.resultCount[0][0]), 1) << "node 0's decisive defeat";
+}
+
+// A close of the window keeps a user campaign's battle at its deployment
+// menu, and the campaign as the battle ended (its next node chosen) while
+// the summary is shown. The close runs where the person is; what it left in
+// the auto-save slot is kept aside, since the campaign goes on.
+TEST_F(SampleCampaignTest, AClosingKeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattleEnded) {
+  constexpr int kAtDeployment = 6, kBetweenBattles = 7;
+  const auto closeAndKeepAside = [](int aside) {
+    KeepWorkOnClose();
+    char from[kSavePathSize], to[kSavePathSize];
+    std::error_code ec;
+    fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
+  };
+  int deployFrames = 0;
+  bool closedBetween = false;
+  beforeAnswer_ = [&] {
+    if (CaptionShown("QUIT DEPLOY") && deployFrames < 2) {
+      // Drawn on the first frame; the menu waits for a choice from the next.
+      if (++deployFrames == 2) closeAndKeepAside(kAtDeployment);
+      return deployFrames < 2;
+    }
+    if (!closedBetween && deployFrames == 2 && CaptionShown("CONTINUE") && ButtonShown(1)) {
+      closeAndKeepAside(kBetweenBattles);
+      closedBetween = true;
+    }
+    return false;
+  };
+  gDebugMode = 1;
+  gScenario.campaignStarted = 0;
+  gScenario.phase = PHASE_NEW;
+  static const int kResults[3] = {3, 1, 1};
+  Seen seen;
+  StartPerson(seen, kResults);
+  UserCampaignLoop(1);
+  ASSERT_TRUE(closedBetween);
+
+  ASSERT_TRUE(LoadSavedGame(kAtDeployment, 0)) << "the battle was kept at its deployment";
+  EXPECT_EQ(int(gCampNum), 3);
+  EXPECT_EQ(int(gScenario.phase), PHASE_DEPLOY_SIDE1);
+  EXPECT_EQ(int(gScenario.campaignNode), 0);
+
+  ASSERT_TRUE(LoadSavedGame(kBetweenBattles, 0)) << "the campaign was kept between its battles";
+  EXPECT_EQ(int(gCampNum), 3);
+  EXPECT_EQ(int(gScenario.phase), PHASE_ENDED) << "resumes as node 0's battle ended";
+  EXPECT_EQ(int(gScenario.battlesFought), 0) << "before its tidy-up";
+  EXPECT_EQ(int(gScenario.campaignNode), 2) << "with its next node chosen";
 }
 
 }  // namespace

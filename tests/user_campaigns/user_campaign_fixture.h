@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "ai/computer_deploy.h"
@@ -130,6 +131,10 @@ class UserCampaignTest : public flowtest::FlowTest {
   void Person(Seen& seen, const int* results) {
     auto& screen = Screen();
     if (++frames_ > 400000 || &seen != current_) return;
+    if (beforeAnswer_ && beforeAnswer_()) {
+      screen.ThenCall([this, &seen, results] { Person(seen, results); });
+      return;
+    }
     if (gPendingKey == 0 && !gClickPending) {
       if (CaptionShown("ARMOUR") && ButtonShown(999)) {
         ++seen.purchases;
@@ -197,6 +202,9 @@ class UserCampaignTest : public flowtest::FlowTest {
 
   int frames_ = 0;
   const Seen* current_ = nullptr;
+  // Called on each frame before the person answers; true holds the answer
+  // back for that frame.
+  std::function<bool()> beforeAnswer_;
   uint8_t keptDebug_ = 0;
   bool saveAtEnd_ = false;  // the first battle's save screen saves in slot 6
   bool saved_ = false;

@@ -150,6 +150,53 @@ TEST_F(PreferencesTest, TurnFilePasswordKeepsThePreferencesOfTheGame) {
   EXPECT_EQ(gPref[PREF_DELAY], 2);
 }
 
+// The player's own file is left as it stands while a turn-file game is on:
+// that game's values travel in its files, and his later games keep his.
+TEST_F(PreferencesTest, TurnFilePasswordLeavesThePlayersFileAsItStands) {
+  const std::string file = "[PREFERENCES]\nPREF_HIT0=100\nPREF_SOUND_VOL=1\n";
+  for (const PrefScope scope : {PrefScope::kAll, PrefScope::kPersonal}) {
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(scope)) + " side " + std::to_string(side));
+      dir.Write("game data/Game Preferences.ini", file);
+      std::memset(&gEmail, 0, sizeof gEmail);
+      std::strcpy(gEmail.password[side], "secret");
+      gPref[PREF_HIT0] = 250;
+      gPref[PREF_SOUND_VOL] = 4;
+      WritePreferences(scope);
+      EXPECT_EQ(ReadFile(), file);
+    }
+  }
+}
+
+// The personal scope reads and writes the player's own settings and leaves
+// the rules of play alone, in memory and in the file.
+TEST_F(PreferencesTest, ThePersonalScopeTouchesOnlyThePlayersOwnSettings) {
+  WriteFile("PREF_HIT0=120\nPREF_SOUND_VOL=1\nPREF_BREAK=0\n");
+  gPref[PREF_HIT0] = 250;
+  gPref[PREF_BREAK] = 1;
+  ReadPreferences(PrefScope::kPersonal);
+  for (const PrefKey& k : kPrefKeys) {
+    if (k.kind == kPrefRule) {
+      const int16_t kept = k.index == PREF_HIT0 ? 250 : k.index == PREF_BREAK ? 1 : 555;
+      EXPECT_EQ(gPref[k.index], kept) << k.key;
+    } else if (k.index != PREF_SOUND_VOL) {
+      EXPECT_EQ(gPref[k.index], k.defaultValue) << k.key;
+    }
+  }
+  EXPECT_EQ(gPref[PREF_SOUND_VOL], 1);
+
+  gPref[PREF_SOUND_VOL] = 3;
+  WritePreferences(PrefScope::kPersonal);
+  const std::string path = (dir.path() / "game data" / "Game Preferences.ini").string();
+  EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_SOUND_VOL", 9, path.c_str()), 3);
+  EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_HIT0", 9, path.c_str()), 120);
+  EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_BREAK", 9, path.c_str()), 0);
+  for (const PrefKey& k : kPrefKeys)
+    EXPECT_EQ(ReadFile().find(std::string(k.key) + "=") != std::string::npos,
+              k.kind == kPrefPersonal || k.index == PREF_HIT0 || k.index == PREF_BREAK)
+        << k.key;
+}
+
 TEST(PreferenceKeysTest, TableCoversEveryKeyOnce) {
   EXPECT_EQ(FindPrefKey(36), nullptr);
   EXPECT_EQ(FindPrefKey(80)->defaultValue, 10000);

@@ -258,4 +258,75 @@ TEST_F(Units, RenumberingGivesAFormationThatLostItsHeadquartersItsFirstMember) {
   EXPECT_EQ(+gForm[other].commander, x);
 }
 
+// A carrier chain carrier -> a -> b -> c (each names the next as passenger,
+// the one in front as carrier); one of them is freed. The record is free
+// for the next unit made, so nothing may name it any more: the chain closes
+// up behind it, and its partner and its vehicle forget it.
+TEST_F(Units, FreeingARecordUndoesEveryLinkToIt) {
+  const struct {
+    const char* what;
+    int freed;          // 0 the carrier, 1 a, 2 b, 3 c
+    int chainAfter[3];  // the passenger each remaining unit of the chain names, front to back
+  } cases[] = {
+      {"a passenger in the middle", 2, {1, 3, -1}},
+      {"the last passenger", 3, {1, 2, -1}},
+      {"the first passenger", 1, {2, 3, -1}},
+      {"the carrier itself", 0, {2, 3, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    int16_t chain[4];
+    for (int16_t& u : chain) u = LiveUnit(0);
+    for (int i = 0; i < 3; ++i) {
+      gUnit[chain[i]].passenger = chain[i + 1];
+      gUnit[chain[i + 1]].carriedBy = chain[i];
+    }
+    const int16_t freed = chain[c.freed];
+    const int16_t partner = LiveUnit(0), vehicle = LiveUnit(0);
+    gUnit[freed].carrierPartner = partner;
+    gUnit[partner].carrierPartner = freed;
+    gUnit[freed].crewVehicle = vehicle;
+    gUnit[vehicle].crewVehicle = freed;
+
+    FreeUnitSlot(freed);
+    EXPECT_EQ(+gUnit[freed].inUse, 0);
+    for (int u = 0; u < kMaxUnits; ++u) {
+      const UnitRecord& r = gUnit[u];
+      EXPECT_NE(+r.passenger, freed) << "unit " << u;
+      EXPECT_NE(+r.carriedBy, freed) << "unit " << u;
+      EXPECT_NE(+r.carrierPartner, freed) << "unit " << u;
+      EXPECT_NE(+r.crewVehicle, freed) << "unit " << u;
+    }
+    // The rest of the chain, front to back: each names the next, and the
+    // next names it as its carrier.
+    int16_t rest[3];
+    int n = 0;
+    for (const int16_t u : chain) {
+      if (u != freed) rest[n++] = u;
+    }
+    for (int i = 0; i < 3; ++i) {
+      const int next = c.chainAfter[i];
+      EXPECT_EQ(+gUnit[rest[i]].passenger, next < 0 ? -1 : chain[next]) << "unit " << rest[i];
+      if (i > 0) {
+        EXPECT_EQ(+gUnit[rest[i]].carriedBy, rest[i - 1]) << "unit " << rest[i];
+      }
+    }
+    if (c.freed == 0) {
+      EXPECT_EQ(+gUnit[rest[0]].carriedBy, -1) << "without its carrier nobody carries it";
+    }
+  }
+}
+
+// A fresh record names nobody: partner 0 would be unit 0.
+TEST_F(Units, AFreshRecordHasNoPartner) {
+  gUnit[0].inUse = 1;
+  const int16_t u = AllocUnitSlot(0);
+  ASSERT_GT(u, 0);
+  EXPECT_EQ(+gUnit[u].carrierPartner, -1);
+  EXPECT_EQ(+gUnit[u].passenger, -1);
+  EXPECT_EQ(+gUnit[u].carriedBy, -1);
+  EXPECT_EQ(+gUnit[u].crewVehicle, -1);
+}
+
 }  // namespace

@@ -1,0 +1,305 @@
+// What a close of the window keeps of a battle. The close runs
+// KeepWorkOnClose from inside a message pump, wherever the game stands;
+// these tests call it there (the shell's exit follows it, which the death
+// tests beside them cover) and look at what the auto-save slot holds.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "battle/opfire_filters.h"
+#include "flow/game_flow.h"
+#include "flow/kept_on_close.h"
+#include "platform/sal.h"
+#include "save/save_container.h"
+#include "screens/slot_screens.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
+#include "world/scenario.h"
+
+namespace flowtest {
+namespace {
+
+enum : int16_t {
+  kBattle = 4,
+  kExit = 999,
+  kSetupExit = 198,
+  kSetupContinue = 199,
+  kPurchaseDone = 999,
+  kPurchaseExit = 9999,
+  kStartTurn = 2,
+  kExitGame = 5,
+  kQuitDeploy = 6,
+  kEndGame = 21,  // on the orders screen
+};
+
+constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
+
+bool HotkeyShown(int key) {
+  for (Menu* m = gActiveMenus; m; m = m->next)
+    for (Button* b = m->first; b; b = b->next)
+      if (b->hotkey == key) return true;
+  return false;
+}
+constexpr char kEarlierTitle[] = "An earlier battle.";
+constexpr char kEarlierContainer[] = "the container of a battle the player can resume";
+
+std::string ContainerPath() {
+  char path[kSavePathSize];
+  return SavePath(path, SAVE_GAME, 0, 0);
+}
+
+// The auto-save slot's title and container, empty when neither is there.
+std::string SlotBytes() {
+  const std::string title = testenv::FileContents(kTitleFile);
+  const std::string container = testenv::FileContents(ContainerPath());
+  return title.empty() && container.empty() ? std::string() : title + "|" + container;
+}
+
+// A battle the player was told he could resume, in the auto-save slot.
+std::string WriteEarlierBattle(testenv::TempDir& folder) {
+  folder.Write(kTitleFile, kEarlierTitle);
+  folder.Write(ContainerPath(), kEarlierContainer);
+  return SlotBytes();
+}
+
+// --- A battle that has not begun ---
+
+struct NotBegunCase {
+  const char* where;
+  void (*reach)(FlowTest&);  // from the title to the screen
+  void (*leave)(FlowTest&);  // from there back to the title
+};
+
+const NotBegunCase kNotBegun[] = {
+    {"the set-up screen", [](FlowTest& t) { t.Click(kBattle).WaitFor(kSetupContinue); },
+     [](FlowTest& t) { t.Click(kSetupExit); }},
+    {"side 0's purchase",
+     [](FlowTest& t) { t.Click(kBattle).Click(kSetupContinue).WaitForCaption("ARMOUR"); },
+     [](FlowTest& t) { t.Click(kPurchaseExit); }},
+};
+
+void PrintTo(const NotBegunCase& c, std::ostream* os) { *os << c.where; }
+
+class ClosingBeforeTheBattleBegins : public FlowTest, public ::testing::WithParamInterface<NotBegunCase> {};
+
+TEST_P(ClosingBeforeTheBattleBegins, KeepsTheBattleTheSlotHolds) {
+  const NotBegunCase& c = GetParam();
+  const std::string earlier = WriteEarlierBattle(folder_);
+  std::string atClose;
+  c.reach(*this);
+  Do([&] {
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+  });
+  c.leave(*this);
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty()) << c.where;
+  EXPECT_EQ(atClose, earlier) << "a close at " << c.where << " keeps the earlier battle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosingBeforeTheBattleBegins, ::testing::ValuesIn(kNotBegun));
+
+// --- A close during the end-of-phase pass ---
+
+// A message that rides from pump to pump until the pass that moves a side's
+// retreating units runs (its units' loop serves the messages on every
+// unit), then closes there, as a close that arrives in that pump would.
+constexpr uint32_t kProbe = 0x8001;
+constexpr int kAsideSlot = 5;
+
+struct PassClose {
+  int turn = -1;  // the turn whose pass is closed in; -1 until armed
+  bool atNextPump = false;  // closes in the first pump it reaches instead
+  bool closed = false;
+  std::string before, after;
+};
+PassClose* gPassClose = nullptr;
+
+intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  PassClose& p = *gPassClose;
+  if (p.closed) return 0;
+  if (p.atNextPump || (gRoutPassActive && gScenario.turn == p.turn)) {
+    p.before = SlotBytes();
+    KeepWorkOnClose();
+    p.after = SlotBytes();
+    p.closed = true;
+    // Kept aside: the battle goes on after this close, and its next phase
+    // writes the slot again.
+    char aside[kSavePathSize];
+    std::error_code ec;
+    std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  } else {
+    SalPostMessage(kProbe, 0, 0);
+  }
+  return 0;
+}
+
+struct PassCase {
+  const char* pass;
+  int turn;       // 0: the opening passes, as the deployed battle starts
+  bool atDeploy;  // armed as the deployment ends, else as the turn's orders end
+};
+
+const PassCase kPasses[] = {
+    {"the opening passes", 0, true},
+    {"turn 1's pass after the orders", 1, false},
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.pass; }
+
+class ClosingDuringThePass : public FlowTest, public ::testing::WithParamInterface<PassCase> {
+ protected:
+  void TearDown() override {
+    SalSetWindowProc(nullptr);
+    gPassClose = nullptr;
+    FlowTest::TearDown();
+  }
+};
+
+// A player 1 at the screen: buys nothing more, deploys as lined up, ends
+// turn 1; once the close has come, leaves the battle and the game.
+TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
+  const PassCase& c = GetParam();
+  const std::string earlier = WriteEarlierBattle(folder_);
+  PassClose probe;
+  gPassClose = &probe;
+  SalSetWindowProc(ProbeWindowProc);
+  const auto arm = [&] {
+    probe.turn = c.turn;
+    SalPostMessage(kProbe, 0, 0);
+  };
+  bool started = false, exited = false;
+  int frames = 0;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    const bool asked = last.find("end your turn") != std::string::npos || last.find("end the game") != std::string::npos;
+    // A question waits for its key, whatever became of the click that asked it.
+    if (asked && gPendingKey == 0) {
+      if (last.find("end your turn") != std::string::npos && !c.atDeploy && probe.turn < 0) arm();
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
+        screen.ClickButton(kPurchaseDone);
+      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
+        screen.ClickButton(kSetupContinue);
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        if (c.atDeploy && probe.turn < 0) arm();
+        screen.ClickButton(kQuitDeploy);
+      } else if (CaptionShown("QUIT ORDERS")) {
+        if (probe.closed) {
+          screen.ClickButton(kExitGame);
+          screen.ThenKey('y');
+        } else {
+          screen.ClickButton(kStartTurn);
+        }
+      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
+        if (started) {
+          screen.ClickButton(kExit);
+          exited = true;
+        } else {
+          started = true;
+          screen.ClickButton(kBattle);
+        }
+      } else if (HotkeyShown('q')) {
+        // The orders screen: end the game once closed, else the turn.
+        if (probe.closed)
+          screen.ClickButton(kEndGame);
+        else
+          screen.Key('q');
+      } else {
+        screen.Key(27);  // notices, the report and its closing text
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited) << "back at the title and out";
+  ASSERT_TRUE(probe.closed) << "closed during " << c.pass;
+  EXPECT_NE(probe.before, earlier) << "the battle was saved before " << c.pass;
+  EXPECT_FALSE(probe.before.empty());
+  EXPECT_EQ(probe.after, probe.before) << "a close during " << c.pass << " leaves the slot as it was";
+
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0);
+  EXPECT_EQ(int(gScenario.turn), c.turn) << "resumed before " << c.pass << ", which then runs once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, ClosingDuringThePass, ::testing::ValuesIn(kPasses));
+
+// On the orders map, between two of the player's commands, the battle
+// stands as SAVE GAME would store it: a close there saves it as it stands,
+// the orders given so far with it.
+TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItStands) {
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  PassClose probe;
+  gPassClose = &probe;
+  SalSetWindowProc(ProbeWindowProc);
+  bool started = false, exited = false;
+  int frames = 0, idleFrames = 0;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (last.find("end the game") != std::string::npos && gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
+        screen.ClickButton(kPurchaseDone);
+      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
+        screen.ClickButton(kSetupContinue);
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        screen.ClickButton(kQuitDeploy);
+      } else if (CaptionShown("QUIT ORDERS")) {
+        screen.ClickButton(kStartTurn);
+      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
+        if (started) {
+          screen.ClickButton(kExit);
+          exited = true;
+        } else {
+          started = true;
+          screen.ClickButton(kBattle);
+        }
+      } else if (HotkeyShown('q')) {
+        // The orders map, waiting: a command given (the marked length
+        // stands in for it), then the close in the next pump.
+        if (probe.closed) {
+          screen.ClickButton(kEndGame);
+        } else if (++idleFrames == 3) {
+          gScenario.gameLength = kMarkedLength;
+          probe.atNextPump = true;
+          SalPostMessage(kProbe, 0, 0);
+        }
+      } else {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited);
+  ASSERT_TRUE(probe.closed);
+  EXPECT_NE(probe.after, probe.before) << "written afresh";
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0);
+  EXPECT_EQ(int(gScenario.turn), 1);
+  EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the battle as it stood at the close";
+}
+
+}  // namespace
+}  // namespace flowtest

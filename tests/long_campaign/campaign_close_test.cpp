@@ -1,0 +1,171 @@
+// A close of the window during a campaign keeps it, as it keeps a single
+// battle: at the deployment menu the battle as it stands, and between
+// battles the campaign as its last battle ended. A generated and a long
+// campaign, each resumed from a save made between battles, are played by a
+// person who hands the battle to the computer; the close runs where the
+// person is (the shell's exit would follow it).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "ai/computer_purchase.h"
+#include "flow/campaign_loop.h"
+#include "flow/kept_on_close.h"
+#include "flow/long_campaign.h"
+#include "formats/oob.h"
+#include "save/save_container.h"
+#include "screens/slot_screens.h"
+#include "tests/game_flow/flow_fixture.h"
+#include "tests/support/battle_state.h"
+#include "tests/support/oob_lookup.h"
+#include "world/purchase.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace flowtest {
+namespace {
+
+constexpr int kSavedSlot = 1;
+constexpr int kAtDeployment = 6;  // slot 0 as the close at the deployment menu left it
+constexpr int kBetweenBattles = 7;  // slot 0 as the close after the battle left it
+
+struct CampaignKind {
+  const char* name;
+  uint8_t campNum;
+  void (*loop)();
+};
+
+void PrintTo(const CampaignKind& k, std::ostream* os) { *os << k.name; }
+
+const CampaignKind kKinds[] = {
+    {"generated campaign", 1, CampaignLoop},
+    {"long campaign", 4, LongCampaignLoop},
+};
+
+class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface<CampaignKind> {
+ protected:
+  // A campaign as the save screen after its first battle stores it, the
+  // player giving side 0's orders.
+  void SaveBetweenBattles(uint8_t campNum) {
+    battletest::ClearForceTables();
+    gScenario = ScenarioHeader{};
+    gScenario.nation[0] = 12;
+    gScenario.nation[1] = 11;
+    gScenario.campaignNations[0] = 12;
+    for (int e = 1; e <= 3; ++e) gScenario.campaignNations[e] = 11;
+    gScenario.campaignStart[0] = 6;
+    gScenario.campaignStart[1] = 76;
+    gScenario.campaignEnd[0] = 4;
+    gScenario.campaignEnd[1] = 80;
+    gScenario.campaignBattles = 60;
+    gScenario.campaignRegion = 999;
+    gScenario.month = 6;
+    gScenario.year = 76;
+    gScenario.mission[0] = 1;
+    gScenario.mission[1] = 1;
+    gScenario.battlesFought = 1;
+    gScenario.campaignStarted = 1;
+    gScenario.phase = PHASE_ENDED;
+    gScenario.turn = 16;
+    gCampNum = campNum;
+    gCamp = 1;
+    gGameMode = 1;
+    gMoney = 1500;
+    gSpecialBattle = 0;
+    gAllowed = 5000;
+    gSpent = 0;
+    BuyCommandFormation(0);
+    const int rifles = battletest::FormationInService(gScenario.nation[0], "Rifle Platoon");
+    ASSERT_NE(rifles, 0);
+    ASSERT_GT(ExpandFormationType(rifles, 0), 0);
+    BuyFormation(0, rifles);
+    std::memset(&gEmail, 0, sizeof gEmail);
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, kSavedSlot, 0, list)) << gContainerError;
+  }
+
+  // The close, and what it left in the auto-save slot kept aside (the
+  // campaign goes on and writes the slot again).
+  static void CloseAndKeepAside(int aside) {
+    KeepWorkOnClose();
+    char from[kSavePathSize], to[kSavePathSize];
+    std::error_code ec;
+    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
+  }
+};
+
+TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattleEnded) {
+  const CampaignKind& kind = GetParam();
+  SaveBetweenBattles(kind.campNum);
+  ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+
+  int purchases = 0, summaries = 0, frames = 0;
+  bool closedAtDeployment = false, closedBetween = false, left = false, menuWaits = false;
+  std::function<void()> person = [&] {
+    if (++frames > 400000 || left) return;
+    auto& screen = Screen();
+    if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("Fix All")) {
+        screen.ClickButton(102);  // the refit: Continue
+      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
+        // The support purchase; the one after the fought battle is left.
+        if (++purchases == 1) {
+          screen.ClickButton(999);
+        } else {
+          screen.ClickButton(9999);
+          left = true;
+        }
+      } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
+        // The summaries: before the battle and after it.
+        if (++summaries == 2) {
+          CloseAndKeepAside(kBetweenBattles);
+          closedBetween = true;
+        }
+        screen.ClickButton(1);
+      } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
+        screen.ClickButton(1);  // a special battle's screen
+      } else if (CaptionShown("QUIT DEPLOY") && !menuWaits) {
+        menuWaits = true;  // drawn; its wait for a choice comes with the next frame
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        if (!closedAtDeployment) {
+          CloseAndKeepAside(kAtDeployment);
+          closedAtDeployment = true;
+        }
+        gGameMode = 3;  // the computer fights the battle for both sides
+        screen.ClickButton(6);
+      } else {
+        screen.Key(27);  // notices, the report, the save screen
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  kind.loop();
+
+  ASSERT_TRUE(left) << "the person left at the purchase after the battle";
+  ASSERT_TRUE(closedAtDeployment);
+  ASSERT_TRUE(closedBetween);
+
+  ASSERT_TRUE(LoadSavedGame(kAtDeployment, 0)) << "the battle was kept at its deployment";
+  EXPECT_EQ(int(gCampNum), int(kind.campNum));
+  EXPECT_EQ(int(gScenario.campaignStarted), 1);
+  EXPECT_EQ(int(gScenario.phase), PHASE_DEPLOY_SIDE1) << "resumes at side 0's deployment";
+  EXPECT_EQ(int(gScenario.battlesFought), 2);
+
+  ASSERT_TRUE(LoadSavedGame(kBetweenBattles, 0)) << "the campaign was kept between its battles";
+  EXPECT_EQ(int(gCampNum), int(kind.campNum));
+  EXPECT_EQ(int(gScenario.phase), PHASE_ENDED) << "resumes as the battle ended, before its tidy-up";
+  EXPECT_EQ(int(gScenario.battlesFought), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));
+
+}  // namespace
+}  // namespace flowtest

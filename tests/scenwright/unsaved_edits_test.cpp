@@ -1,0 +1,168 @@
+// Values typed into the report and changes made by the dialogs are not
+// lost without a word: a rebuild of the report keeps what was typed, and
+// Load and Close ask before they drop anything unsaved.
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <functional>
+
+#include "flow/game_resources.h"
+#include "scenwright/change_unit_data.h"
+#include "scenwright/rename_units.h"
+#include "tests/scenwright/scen_fixture.h"
+#include "world/scenario.h"
+#include "world/units.h"
+
+namespace scentest {
+namespace {
+
+using toolkit::kButtonCancel;
+using toolkit::kButtonOk;
+
+class UnsavedEditsTest : public ScenwrightTest {
+ public:
+  // A fresh window each time, with slot 3 loaded.
+  TFormScenutilMain& Loaded() {
+    if (window_) {
+      window_.reset();
+      ShutdownResources();
+    }
+    MakeScenario(3, "Ridge Fight");
+    MakeScenario(4, "Other Fight");
+    TFormScenutilMain& w = Window();
+    w.FillScenarioList();
+    LoadSlot(3);
+    return w;
+  }
+  ModalScript& Modal() { return modal_; }
+  // As the grid's editor leaves a cell.
+  void Type(int unit, int column, const QString& text) {
+    Window().StringGridReport->item(unit + 1, column)->setText(text);
+  }
+};
+
+// Each dialog that rebuilds the report (or its rating columns) works on
+// another unit: the tank's typed values stay in the report and are saved.
+TEST_F(UnsavedEditsTest, TypedValuesSurviveEveryRebuildOfTheReport) {
+  const struct {
+    const char* name;
+    std::function<void(UnsavedEditsTest&, TFormScenutilMain&)> rebuild;
+  } cases[] = {
+      {"Change Unit Data",
+       [](UnsavedEditsTest&, TFormScenutilMain& w) {
+         TFormCUD* change = w.FormCUD;
+         change->FillLists(0);
+         ASSERT_GT(change->ListBoxTargetTypes->count(), 0);
+         change->ListBoxTargetTypes->setCurrentRow(0);
+         change->CheckListBoxUnit->item(kRifles)->setCheckState(Qt::Checked);
+         change->BitBtnOKClick();
+       }},
+      {"Rename",
+       [](UnsavedEditsTest& t, TFormScenutilMain& w) {
+         t.Modal().Then([](QDialog& dialog) {
+           auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+           d.EditTargetName->setText("Rifle Squad");
+           d.EditNewName->setText("Grenadiers");
+           d.BitBtnOK->click();
+         });
+         w.SpeedButtonRename->click();
+         EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Grenadiers");
+       }},
+      {"Renationalise",
+       [](UnsavedEditsTest& t, TFormScenutilMain& w) {
+         t.Modal().Then([](QDialog& dialog) { dialog.accept(); });
+         w.SpeedButtonEdit->click();
+       }},
+      {"Ratings",
+       [](UnsavedEditsTest& t, TFormScenutilMain& w) {
+         t.Modal().Then([](QDialog& dialog) {
+           gUnit[kRifles].experience = 55;
+           dialog.accept();
+         });
+         w.SpeedButtonRandomLeaders->click();
+         EXPECT_EQ(w.Cell(kRifles + 1, kColExperience), "55");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFormScenutilMain& w = Loaded();
+    ASSERT_NE(gUnit[kTank].experience, 81);
+    Type(kTank, kColExperience, "81");
+    Type(kTank, kColMorale, "70");
+    Type(kTank, kColName, "Panzer Meyer");
+    c.rebuild(*this, w);
+    EXPECT_EQ(w.Cell(kTank + 1, kColExperience), "81");
+    EXPECT_EQ(w.Cell(kTank + 1, kColMorale), "70");
+    EXPECT_EQ(w.Cell(kTank + 1, kColName), "Panzer Meyer");
+    desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+    w.SpeedButtonSaveClick();
+    ASSERT_TRUE(GameLoads(3));
+    EXPECT_EQ(gUnit[kTank].experience, 81);
+    EXPECT_EQ(gUnit[kTank].morale, 70);
+    EXPECT_STREQ(gUnit[kTank].name, "Panzer Meyer");
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
+    desktop_.ClearCalls();
+  }
+}
+
+// A dialog that sets the very field that was typed is the later change, and
+// its value stands.
+TEST_F(UnsavedEditsTest, ADialogThatSetsTheTypedFieldItselfWins) {
+  TFormScenutilMain& w = Loaded();
+  Type(kTank, kColExperience, "81");
+  Type(kTank, kColMorale, "70");
+  modal_.Then([](QDialog& dialog) {
+    gUnit[kTank].experience = 99;
+    dialog.accept();
+  });
+  w.SpeedButtonRandomLeaders->click();
+  EXPECT_EQ(w.Cell(kTank + 1, kColExperience), "99");
+  EXPECT_EQ(w.Cell(kTank + 1, kColMorale), "70");
+}
+
+// Load (of another slot or the same) and Close ask while anything is
+// unsaved; Cancel keeps everything, OK goes on.
+TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
+  const struct {
+    const char* name;
+    std::function<void(UnsavedEditsTest&)> change;
+    bool asks;
+  } cases[] = {
+      {"nothing changed", [](UnsavedEditsTest&) {}, false},
+      {"a typed cell", [](UnsavedEditsTest& t) { t.Type(kTank, kColMen, "3"); }, true},
+      {"a dialog's change in the tables", [](UnsavedEditsTest&) { gScenario.visibility = 40; }, true},
+  };
+  const QString question = "The changes to Ridge Fight are not saved.\nDiscard them?";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFormScenutilMain& w = Loaded();
+    c.change(*this);
+    EXPECT_EQ(w.HasUnsavedEdits(), c.asks);
+    desktop_.ClearCalls();
+    if (c.asks) {
+      desktop_.AnswerMessage(kButtonCancel);
+      LoadSlot(4);
+      EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+      EXPECT_EQ(w.LoadedSlot, 3);
+      EXPECT_TRUE(w.HasUnsavedEdits()) << "kept";
+
+      w.show();
+      desktop_.AnswerMessage(kButtonCancel);
+      w.BitBtnClose->click();
+      EXPECT_TRUE(w.isVisible());
+      EXPECT_TRUE(w.HasUnsavedEdits());
+      desktop_.AnswerMessage(kButtonOk);
+    }
+    LoadSlot(4);
+    EXPECT_EQ(w.LoadedSlot, 4);
+    EXPECT_FALSE(w.HasUnsavedEdits());
+    w.show();
+    w.BitBtnClose->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
+}  // namespace
+}  // namespace scentest

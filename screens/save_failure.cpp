@@ -51,7 +51,11 @@ std::vector<std::string> WrapToWidth(const std::string& text, int width) {
 }  // namespace
 
 void ShowSaveFailure(const char* headline, const char* reason) {
-  const std::string why = reason ? reason : gContainerError;
+  ShowFailureBox(headline, reason ? reason : gContainerError);
+}
+
+void ShowFailureBox(const char* headline, const char* reason) {
+  const std::string why = reason ? reason : "";
   const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
   const std::vector<std::string> lines =
       WrapToWidth(why.empty() ? "no reason was given" : why, kBoxWidth - 2 * kMargin);

@@ -11,3 +11,8 @@
 // in gContainerError. Waits for a key or a click, then closes the box; the
 // caller redraws its screen.
 void ShowSaveFailure(const char* headline, const char* reason = nullptr);
+
+// The box itself, for any failure the player must read before going on (a
+// file that would not load as well): the headline, the reason wrapped below
+// it and "Press a key to continue".
+void ShowFailureBox(const char* headline, const char* reason);

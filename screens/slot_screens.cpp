@@ -512,23 +512,7 @@ bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
 bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
 
 void ShowLoadFailureBox() {
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  // The reason goes under the notice: a damaged file is refused saying why.
-  const int popup = OpenPopupPane(120 + dx, 41 + dy, 520 + dx, 69 + dy);
-  if (popup < 0) return;
-  const VfxPane* pane = gPane[popup];
-  VfxWipePane(pane, 15);
-  VfxDrawLine(pane, 0, 0, 398, 0, 0, 14);
-  VfxDrawLine(pane, 398, 0, 398, 26, 0, 14);
-  VfxDrawLine(pane, 398, 26, 0, 26, 0, 14);
-  VfxDrawLine(pane, 0, 26, 0, 0, 0, 14);
-  const int kept = gCurrentPane;
-  gCurrentPane = popup;
-  PrintCentred(1, 1, 400, 12, "Save game failed to load !!!\n");
-  if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
-  gCurrentPane = kept;
-  PresentScreen();
-  WaitForInput();
-  ClosePopupPane(popup);
+  // The reason goes under the notice: a damaged file is refused saying why,
+  // and the box stays until the player has read it.
+  ShowFailureBox("Save game failed to load !!!", gContainerError);
 }

@@ -188,6 +188,9 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
         harness.ThenCall(dismiss);
         return;
       }
+      if (!c.saved && c.dataFile) {
+        EXPECT_FALSE(harness.SaveFrame("save_failure_box.png").empty());
+      }
       harness.Key(' ');
       if (!c.saved) harness.ThenClickButton(kEscapeId);
     };

@@ -320,6 +320,35 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
+std::vector<std::string> SavedGameSummary(int slot) {
+  std::vector<std::string> lines;
+  char path[kSavePathSize];
+  if (!ResolvedFileExists(SavePath(path, SAVE_GAME, slot, 0))) return lines;
+  ReadSaveComment(slot, 0);
+  std::string title = gSaveTitle;
+  if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
+  if (!title.empty()) lines.push_back(title);
+  ScenarioHeader saved{};
+  if (!PeekContainerBlock(SAVE_GAME, slot, BLOCK_SCENARIO, &saved, sizeof saved)) {
+    lines.push_back("This game cannot be read:");
+    lines.push_back(gContainerError);
+    return lines;
+  }
+  char line[96];
+  if (saved.gameLength > 0)
+    std::snprintf(line, sizeof line, "Turn %d of %d", saved.turn, saved.gameLength);
+  else
+    std::snprintf(line, sizeof line, "Turn %d", saved.turn);
+  lines.push_back(line);
+  std::snprintf(line, sizeof line, "Date %d/%d", saved.month, 1900 + saved.year);
+  lines.push_back(line);
+  lines.push_back(NationName(saved.nation[0]) + " vs " + NationName(saved.nation[1]));
+  char place[sizeof saved.locationName + 1] = {};
+  std::memcpy(place, saved.locationName, sizeof saved.locationName);
+  if (place[0] && std::strcmp(place, "none") != 0) lines.push_back(std::string("At ") + place);
+  return lines;
+}
+
 int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
                              turnFile ? "Turn file" : "Game",

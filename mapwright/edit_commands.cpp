@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/winpath.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
@@ -14,7 +15,6 @@
 #include "mapwright/selection.h"
 #include "mapwright/undo_ring.h"
 #include "runtime/resources.h"
-#include "formats/winpath.h"
 #include "save/save_container.h"
 #include "screens/help_screen.h"
 #include "screens/map_edit_shared.h"
@@ -231,8 +231,8 @@ bool QuickSaveMap(EditScreenState& s) {
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
   if (!gAutoSaveSlotWritten && AutoSaveSlotHoldsAMap() &&
-      !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N", 'y',
-                  kMessageColour)) {
+      !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
+                  'y', kMessageColour)) {
     MapEditWipeMessageBar();
     s.rebuild = true;
     return false;
@@ -251,7 +251,8 @@ bool QuickSaveMap(EditScreenState& s) {
   // so its old title.
   if (saved) {
     gAutoSaveSlotWritten = true;
-    if (!WriteMapComment(kMapAutoSaveSlot)) ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
+    if (!WriteMapComment(kMapAutoSaveSlot))
+      ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {
     ShowSaveFailure(" *** AUTO Save to map save slot 999 - FAILED !! *** ");
   }
@@ -264,8 +265,10 @@ bool AutoSaveMap(EditScreenState& s) {
   // Nobody may be there to answer; the slot's map stays and the user is
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);
-  PrintAt(2, 2, "%s", "Automatic save skipped: map slot 999 holds a map this session did not save.");
-  PrintAt(2, 12, "%s", "Load it, or QuickSave to replace it; until then nothing is saved by itself.");
+  PrintAt(2, 2, "%s",
+          "Automatic save skipped: map slot 999 holds a map this session did not save.");
+  PrintAt(2, 12, "%s",
+          "Load it, or QuickSave to replace it; until then nothing is saved by itself.");
   PumpAndPresent();
   Delay(2000);
   s.rebuild = true;

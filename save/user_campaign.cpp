@@ -16,9 +16,12 @@ std::string UserCampaignPath(int campaign) {
 
 bool WriteUserCampaign(int campaign, std::string* why) {
   std::string reason;
-  if (ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign, sizeof gUserCampaign, &reason))
+  if (ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
+                          sizeof gUserCampaign, &reason))
     return true;
-  if (why) *why = "cannot write " + UserCampaignPath(campaign) + ": " + (reason.empty() ? "short write" : reason);
+  if (why)
+    *why = "cannot write " + UserCampaignPath(campaign) + ": " +
+           (reason.empty() ? "short write" : reason);
   return false;
 }
 

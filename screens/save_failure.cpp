@@ -28,7 +28,8 @@ std::vector<std::string> WrapToWidth(const std::string& text, int width) {
   size_t at = 0;
   while (at < text.size() && static_cast<int>(lines.size()) < kMaxReasonLines) {
     const size_t space = text.find(' ', at);
-    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    const std::string word =
+        text.substr(at, space == std::string::npos ? std::string::npos : space - at);
     at = space == std::string::npos ? text.size() : space + 1;
     const std::string joined = line.empty() ? word : line + " " + word;
     if (TextWidth(joined.c_str()) <= width) {

@@ -366,8 +366,9 @@ int SaveGameScreen(int turnFile) {
 void SaveMapScreen() {
   // The map editor's automatic save writes the last slot by itself: a map
   // saved there by hand would be lost to it.
-  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP,
-               gMapTitle, ReadMapComment, WriteMapComment, DefaultTitle::kMap});
+  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
+               "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
+               WriteMapComment, DefaultTitle::kMap});
 }
 
 void SaveScenarioScreen() {
@@ -377,9 +378,9 @@ void SaveScenarioScreen() {
 }
 
 void TournamentSaveScreen() {
-  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", "Tournament scenario", 340, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
-               SAVE_TOURNAMENT, gTournamentTitle, ReadTournamentComment, WriteTournamentComment,
-               DefaultTitle::kNone});
+  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", "Tournament scenario", 340, kLastSlot,
+               "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_TOURNAMENT, gTournamentTitle,
+               ReadTournamentComment, WriteTournamentComment, DefaultTitle::kNone});
 }
 
 void LoadListScreen(int kind, int first) {

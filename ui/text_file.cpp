@@ -14,8 +14,8 @@ constexpr int kTextFileLine = 3000;
 
 // The text's bytes from the offset, wrapped into the box, as many lines as
 // fit; returns where the next page starts or kTextFileEnd.
-int32_t ShowTextBytes(const uint8_t* data, int32_t size, int x0, int y0, int x1, int y1, int present,
-                      int32_t startOffset) {
+int32_t ShowTextBytes(const uint8_t* data, int32_t size, int x0, int y0, int x1, int y1,
+                      int present, int32_t startOffset) {
   const int keptPane = gCurrentPane;
   DefinePane(kTextBox, x0, y0, x1 + 1, y1 + 1);
   gCurrentPane = kTextBox;
@@ -94,6 +94,6 @@ int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int prese
 }
 
 int32_t ShowText(const char* text, int x0, int y0, int x1, int y1, int present) {
-  return ShowTextBytes(reinterpret_cast<const uint8_t*>(text), static_cast<int32_t>(std::strlen(text)), x0, y0,
-                       x1, y1, present, 0);
+  return ShowTextBytes(reinterpret_cast<const uint8_t*>(text),
+                       static_cast<int32_t>(std::strlen(text)), x0, y0, x1, y1, present, 0);
 }

@@ -660,6 +660,22 @@ TEST_F(OrdersPhaseTest, TheClickThatClosesAScreenOverTheMapIsSpentOnIt) {
   }
 }
 
+// A key that arrives while the hover line is drawn for the hex the mouse
+// has just reached comes after the pass polled the buttons; it still
+// reaches its button.
+TEST_F(OrdersPhaseTest, AKeyTypedWhileTheHoverLineIsDrawnIsNotLost) {
+  int sx, sy;
+  HexPoint(11, 15, &sx, &sy);
+  ASSERT_EQ(gZoom, 0);
+  Idle();
+  Screen().ThenMove(sx, sy).ThenKey('+');
+  for (int key : {'q', 'y'}) Key(key);
+  OrdersPhase(0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gZoom, 1) << "the zoom button took its key";
+  EXPECT_EQ(gTurnEnded, 1);
+}
+
 using OrdersPhaseDeathTest = OrdersPhaseTest;
 
 // The window's close button ends the game while the target screen is up.

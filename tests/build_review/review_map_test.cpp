@@ -177,6 +177,38 @@ TEST_F(ReviewMapTest, TheScreenAtTheLargerSize) {
   EXPECT_FALSE(picture.Saved().empty());
 }
 
+// At the smallest zoom a map smaller than the pane is drawn from the pane's
+// top-left corner, at both screen sizes.
+TEST_F(ReviewMapTest, AtTheSmallestZoomASmallMapStartsInThePanesCorner) {
+  TwoSides();
+  const int keptMaxX = gMaxX, keptMaxY = gMaxY;
+  gMaxX = 46;
+  gMaxY = 50;
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    if (width == 1024) LargeScreen();
+    ViewAt(4, 20, 20);
+    int left = -99, top = -99;
+    Script().ThenKey('-').ThenKey('-').ThenKey('-').ThenKey('-').ThenCall([&] {
+      left = gViewLeft;
+      top = gViewTop;
+    });
+    harness->ThenKey('q');
+    LastStepPicture picture(harness.get(),
+                            "review_map_smallest_zoom_" + std::to_string(width) + ".png");
+    ReviewMapScreen();
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+    ASSERT_EQ(gZoom, 0);
+    ASSERT_GT(gViewCols, gMaxX) << "the map is narrower than the view";
+    ASSERT_GT(gViewRows, gMaxY) << "and shorter";
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+  }
+  gMaxX = keptMaxX;
+  gMaxY = keptMaxY;
+}
+
 // ---- End-of-battle routines ------------------------------------------------
 
 class EndOfBattleTest : public ::testing::Test {

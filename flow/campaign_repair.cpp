@@ -361,17 +361,10 @@ class RebuildMenu {
 
   void Draw() {
     int dx, dy;
-    SetStandardPanes(&dx, &dy);
-    // A screen larger than the layout shows the background around the
-    // panel, not what the screen before (or a sub-screen) left there; the
-    // panel's pane is the 640 x 480 box, so wiping it leaves no black band
-    // beside and below the panel.
-    TileBackground(0);
-    DefineCentredBoxPane(5, &dx, &dy);
+    OpenCentredPage(&dx, &dy);
     SetTitleBarPane(66 + dx, 4 + dy, 572 + dx, 20 + dy);
     LoadScreenShape("batbut.shp");
     gCurrentPane = 5;
-    if (gPane[5]) VfxWipePane(gPane[5], 0);
     if (lcd_ && gPane[5]) DrawShapeFrame(gPane[5], lcd_, 0, 0, 0);
     ClearActiveMenus();
     ClearHelpTexts();

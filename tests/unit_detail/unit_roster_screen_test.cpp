@@ -206,7 +206,9 @@ TEST_F(UnitRosterTest, TheDamageStandsClearOfTheExperience) {
     ASSERT_GE(damageX, 0);
     ASSERT_EQ(expX, 510);
     EXPECT_LE(damageX + TextWidth(damage.c_str()) + TextWidth(" "), expX);
-    if (cases[u].underHeading) EXPECT_EQ(damageX, 490);
+    if (cases[u].underHeading) {
+      EXPECT_EQ(damageX, 490);
+    }
   }
 }
 

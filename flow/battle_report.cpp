@@ -71,9 +71,8 @@ void AddReportButton(Menu* menu, int16_t id, int x, const char* caption, const c
 
 void DrawReport(Menu* menu, const void* lcd) {
   int dx, dy;
-  CentringOffsets(&dx, &dy);
+  OpenCentredPage(&dx, &dy);
   gCurrentPane = 5;
-  if (gPane[5]) VfxWipePane(gPane[5], 0);
   if (lcd) DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
   LoadScreenShape("battle.shp");
   SetTitleBarPane(66 + dx, 4 + dy, 572 + dx, 20 + dy);

@@ -25,6 +25,7 @@
 #include "runtime/resources.h"
 #include "screens/armour_panels.h"
 #include "screens/battle_experience.h"
+#include "screens/hover_help.h"
 #include "screens/line_up.h"
 #include "save/user_campaign.h"
 #include "screens/slot_screens.h"
@@ -522,14 +523,17 @@ int SpecialBattleScreen(int number) {
   char path[48];
   std::snprintf(path, sizeof path, "scenarios\\spec%.2d.txt", number);
   ShowTextFile(path, 120 + dx, 90 + dy, 520 + dx, 340 + dy, 0, 0);
+  SetTitleBarPane(dx + 66, dy + 4, dx + 572, dy + 20);
   Menu menu;
   OpenMenu(&menu, 124, 378, -1, "");
   ActivateMenu(&menu);
   SetMessageInk(118);
   PrintAt(260, 50, "SPECIAL BATTLE");
+  // Every variant is told on the screen itself, whatever the text file
+  // holds (the sample data has none): with no file, a counter-attack or a
+  // lost commander showed an empty panel.
+  SetMessageInk(14);
   if (number == 2) {
-    // The choice is told on the screen itself, whatever the text file holds.
-    SetMessageInk(14);
     PrintAt(124, 346, "Attack: fight the enemy now, on the same ground, without refit.");
     PrintAt(124, 358, "Don't attack: refit your forces first, then fight the next battle.");
     AddShapeButtonText(&menu, 1, 270, 390, gMenuButtonShapes[0], 5, "%s", "Attack");
@@ -537,13 +541,22 @@ int SpecialBattleScreen(int number) {
     AddShapeButtonText(&menu, 2, 270, 420, gMenuButtonShapes[0], 5, "%s", "Don't attack");
     SetHelpText(2, "Refit your forces");
   } else {
+    if (number == 1) {
+      PrintAt(124, 346, "Counter-attack: the enemy strikes back at once, on the same ground.");
+      PrintAt(124, 358, "Hold it off with the forces you have: there is no refit first.");
+    } else if (number == 99) {
+      PrintAt(124, 346, "Your commander has been lost: the campaign ends here.");
+    } else {
+      PrintAt(124, 346, "The next battle is fought at once, on the same ground, without refit.");
+    }
     AddShapeButtonText(&menu, 1, 270, 420, gMenuButtonShapes[0], 5, "%s", "Continue");
-    SetHelpText(1, "Fight the next battle");
+    SetHelpText(1, number == 99 ? "See the campaign's final record" : "Fight the next battle");
   }
+  SetMessageInk(10);
   PumpAndPresentPane(5);
   int16_t id;
   do {
-    id = WaitForButton();
+    id = WaitShowingHelp();
   } while (id != 1 && id != 2);
   CloseMenu(&menu);
   ClearActiveMenus();

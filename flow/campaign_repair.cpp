@@ -1,5 +1,6 @@
 #include "flow/campaign_repair.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -299,8 +300,11 @@ enum : int16_t {
   kNextPage = 300,
   kFirstPage = 301,
 };
-constexpr int kRowsPerPage = 25;
 constexpr int kListX = 290;
+// The panel's face ends above this line: a row that would reach past it
+// waits for the next page, with room kept for the two page buttons.
+constexpr int kListBottom = 466;
+constexpr int kPageButtons = 2;
 // The light strip behind the heading (a palette entry near white).
 constexpr int16_t kHeadingStrip = 10;
 
@@ -357,17 +361,10 @@ class RebuildMenu {
 
   void Draw() {
     int dx, dy;
-    SetStandardPanes(&dx, &dy);
-    // A screen larger than the layout shows the background around the
-    // panel, not what the screen before (or a sub-screen) left there; the
-    // panel's pane is the 640 x 480 box, so wiping it leaves no black band
-    // beside and below the panel.
-    TileBackground(0);
-    DefineCentredBoxPane(5, &dx, &dy);
+    OpenCentredPage(&dx, &dy);
     SetTitleBarPane(66 + dx, 4 + dy, 572 + dx, 20 + dy);
     LoadScreenShape("batbut.shp");
     gCurrentPane = 5;
-    if (gPane[5]) VfxWipePane(gPane[5], 0);
     if (lcd_ && gPane[5]) DrawShapeFrame(gPane[5], lcd_, 0, 0, 0);
     ClearActiveMenus();
     ClearHelpTexts();
@@ -403,6 +400,11 @@ class RebuildMenu {
     BuildFormationRoster(0);
     count_ = 0;
     bool more = false;
+    // A page holds the rows that fit on the panel in the font in use; the
+    // next page starts after the last row shown. With 25 rows a page the
+    // last ones ran off the panel, out of reach.
+    int rowHeight = FontHeight(gFont);
+    lastShown_ = -1;
     for (int i = 0; i < gRoster.count && i < kRosterSize; ++i) {
       const int16_t n = gRoster.unit[i];
       if (!IsUnitIndex(n)) continue;
@@ -413,7 +415,7 @@ class RebuildMenu {
       if (index >= kMaxRows) continue;
       rows_[index] = n;
       if (index < first_) continue;
-      if (index >= first_ + kRowsPerPage) {
+      if (more || menu_.cursorY + (1 + kPageButtons) * rowHeight > kListBottom) {
         more = true;
         continue;
       }
@@ -421,9 +423,12 @@ class RebuildMenu {
       char name[16];
       std::memcpy(name, u.name, 15);
       name[15] = 0;
+      const int16_t top = menu_.cursorY;
       AddTextButton(id, &menu_, "%-s%-d %-15.15s Fix Cost %3d\n", FormationLetter(static_cast<int16_t>(u.formation)),
                     u.member, name, RebuildShownCost(n));
       SetHelpText(id, "%.15s", name);
+      rowHeight = std::max(rowHeight, menu_.cursorY - top);
+      lastShown_ = index;
     }
     if (more) {
       AddTextButton(kNextPage, &menu_, " Next Unit\n");
@@ -476,7 +481,9 @@ class RebuildMenu {
         gPref[PREF_AIR0] = -1;
         gPref[PREF_AIR1] = -1;
         break;
-      case kNextPage: first_ += kRowsPerPage; break;
+      case kNextPage:
+        if (lastShown_ >= first_) first_ = lastShown_ + 1;
+        break;
       case kFirstPage: first_ = 0; break;
       default: break;
     }
@@ -509,6 +516,7 @@ class RebuildMenu {
   int16_t rows_[kMaxRows] = {};
   int count_ = 0;
   int first_ = 0;
+  int lastShown_ = -1;
   int16_t mode_ = kFixMode;
   int32_t force_ = 0;
 };

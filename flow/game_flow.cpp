@@ -177,9 +177,11 @@ void DrawTitle(TitleState& s) {
   const ButtonStyle keptStyle = gButtonStyle;
   gButtonStyle = ButtonStyle{1, 0, 1, 1, 0, 0, StandardButtonColours};
   if (!s.campaignMode) {
+    // Each turn of the list button names, on its face and on the hover
+    // line alike, the list a click opens.
     if (s.cycle == 0) AddTitleButton(kSavedGames, 58, 348, "SAVED GAMES", "Switch to saved games");
-    if (s.cycle == 1) AddTitleButton(kPbemGames, 58, 348, "PBEM GAMES", "Switch to Tournament Scenarios");
-    if (s.cycle == 2) AddTitleButton(kTournaments, 58, 348, "TOURNAMENTS", "Switch to saved games");
+    if (s.cycle == 1) AddTitleButton(kPbemGames, 58, 348, "PBEM GAMES", "Switch to PBEM games");
+    if (s.cycle == 2) AddTitleButton(kTournaments, 58, 348, "TOURNAMENTS", "Switch to Tournament Scenarios");
     AddTitleButton(kScenarios, 190, 348, "SCENARIOS", "Switch to scenarios");
     AddTitleButton(kCampaigns, 322, 348, "CAMPAIGNS", "Switch to campaigns");
     AddTitleButton(kBattle, 58, 381, "BATTLE", "Build and play a battle");

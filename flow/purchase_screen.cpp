@@ -457,10 +457,16 @@ class PurchaseState {
       case kViewMapId:
         if (gCamp != 0) break;
         gMapViewTools = side_ == 0 && gScenario.turn == 0 && gCampNum != 3 && !gEditorMode ? 1 : 0;
+        // The list's formation pictures belong to its own buttons; the map's
+        // view has buttons of the same numbers. The redraw turns them on again.
+        gHoverPictures = 0;
         DeployScreen(2);
         gMapViewTools = 0;
         // The map's view takes the side being listed for its own.
         gCurrentSide = static_cast<int16_t>(side_);
+        // It covered the whole window: on a screen larger than the panel the
+        // background round the panel is laid again.
+        TileBackground(0);
         break;
       case kRepairPointsId:
         if (RepairPointsOffered()) {

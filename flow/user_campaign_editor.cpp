@@ -153,7 +153,7 @@ class Editor {
   }
 
   void Draw() {
-    SetStandardPanes(&dx_, &dy_);
+    OpenCentredPage(&dx_, &dy_);
     ClearActiveMenus();
     gHoverPictures = 0;
     gHoverUnitPage = 0;
@@ -162,7 +162,6 @@ class Editor {
     ClearHelpTexts();
     SetTitleBarPane(66 + dx_, 4 + dy_, 572 + dx_, 20 + dy_);
     gCurrentPane = 5;
-    if (gPane[5]) VfxWipePane(gPane[5], 0);
     if (void* lcd = LoadGraphicsFile("BIGLCD2.SHP")) {
       DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
       PoolFree(lcd);

@@ -102,8 +102,8 @@ bool ScenarioBriefingScreen(int slotOrCode) {
   Menu menu;
   bool result = false;
   for (;;) {
+    OpenCentredPage(&dx, &dy);
     gCurrentPane = 5;
-    if (gPane[5]) VfxWipePane(gPane[5], 0);
     DrawShapeFrame(gPane[5], lcd, 0, 0, 0);
     const int32_t next =
         ShowTextFile(path, 40 + dx, 80 + dy, 600 + dx, 450 + dy, 0, pages.Current());
@@ -139,12 +139,12 @@ bool CampaignBriefingScreen(int campaignKind, int location, int pageKind, const 
   if (DataFileSize(path) <= 0) return !offerExit;
 
   int dx, dy;
-  CentringOffsets(&dx, &dy);
   LoadScreenShape("battle.shp");
   PageStack pages;
   Menu menu;
   bool result = false;
   for (;;) {
+    OpenCentredPage(&dx, &dy);
     gCurrentPane = 5;
     DrawShapeFrame(gPane[5], gScreenShape, 287, 0, 0);
     DrawShapeFrame(gPane[5], gScreenShape, 286, 50, 30);

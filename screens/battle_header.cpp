@@ -16,7 +16,12 @@ void DrawBattleHeader() {
     name[sizeof name - 1] = 0;
     PrintAt(2, 24, "Location: %.30s", name);
   } else {
-    PrintAt(450, 4, " Turn %d ", gScenario.turn);
+    // An ended battle counts one turn past its length (99 once it is over
+    // by a side's choice); the review of its map shows the last turn there
+    // was, never one beyond the length.
+    int turn = gScenario.turn;
+    if (gScenario.gameLength > 0 && turn > gScenario.gameLength) turn = gScenario.gameLength;
+    PrintAt(450, 4, " Turn %d ", turn);
   }
   PrintAt(450, 14, " Visibility %d ", gScenario.visibility);
   PrintAt(450, 24, " Length %d ", gScenario.gameLength);

@@ -16,6 +16,8 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
+uint8_t gFireMissionOutOfReach[kMaxUnits];
+
 namespace {
 
 constexpr int kRowFrame = 40;      // menubut1.shp
@@ -224,7 +226,13 @@ void DrawRow(int u, int i, int h, int spotter, int tx, int ty, int shiftingUnit)
   gCurrentPane = 1;
   PrintAt(x + 22, y + 3, "%d.%d", time / 6, time % 6);
   // A unit with a mission is cancelled before it gets another; one that
-  // cannot reach the hex gets none.
+  // cannot reach the hex gets none, and its bombard and smoke buttons say
+  // so instead of standing ready.
+  if (pressed && !IsMission(r.order)) {
+    gFireMissionOutOfReach[u] = 1;
+    if (gBombardAllowed[u]) ShowInert(bombard);
+    if (gSmokeAllowed[u]) ShowInert(smoke);
+  }
   if (pressed) gBombardAllowed[u] = gSmokeAllowed[u] = 0;
   if (u == shiftingUnit) ShowPressed(shift);
 }
@@ -236,6 +244,7 @@ int16_t FireMissionUnitList(int16_t spotter, uint8_t showAirZones, int16_t shift
   std::memset(gSmokeAllowed, 0, sizeof gCanSmoke);
   std::memset(gBombardAllowed, 0, sizeof gCanBombard);
   std::memset(gClusterAllowed, 0, sizeof gCanCluster);
+  std::memset(gFireMissionOutOfReach, 0, sizeof gFireMissionOutOfReach);
   if (!IsUnitIndex(spotter)) return 0;
   const int tx = gUnit[spotter].targetX, ty = gUnit[spotter].targetY;
   const int side = gLoc[spotter].side;

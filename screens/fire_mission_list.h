@@ -15,6 +15,11 @@ inline uint8_t (&gSmokeAllowed)[kMaxUnits] = gCanSmoke;
 inline uint8_t (&gBombardAllowed)[kMaxUnits] = gCanBombard;
 inline uint8_t (&gClusterAllowed)[kMaxUnits] = gCanCluster;
 
+// One byte per unit number, cleared by every list: 1 when the unit's guns
+// cannot reach the spotter's target hex, so that it may fire neither a
+// bombardment nor smoke there.
+extern uint8_t gFireMissionOutOfReach[kMaxUnits];
+
 // Rows on a page, and how far "Next page" moves the page start.
 constexpr int kFireMissionRows = 21;
 constexpr int kFireMissionPageStep = 20;

@@ -25,7 +25,10 @@
 namespace {
 
 constexpr int kWholeScreen = 5;
-constexpr int kDetailsX = 275;
+// A few pixels right of the HQ menu's leader buttons (at 96, one row
+// button wide): at 275 their right edges covered the first column of the
+// lines beside them.
+constexpr int kDetailsX = 279;
 // The list of commanded formations stops before this line.
 constexpr int kCommandsBottom = 317;
 

@@ -643,7 +643,8 @@ class OrdersScreen {
   }
 
   void ActOnKey() {
-    int key = gPendingKey;
+    const int16_t typed = gPendingKey;
+    int key = typed;
     if (!key) return;
     gPendingKey = 0;
     if (key >= 'A' && key <= 'Z') key += 32;
@@ -704,6 +705,9 @@ class OrdersScreen {
         WeaponChoice();
         return;
       default:
+        // A button's key that arrived after this pass polled the buttons
+        // (while the hover line was drawn) is the next poll's to take.
+        if (FindHotkeyButton(typed) != -1) gPendingKey = typed;
         return;
     }
   }

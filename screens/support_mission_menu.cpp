@@ -356,6 +356,13 @@ class SupportMissionMenuState {
     Delay(1000);
   }
 
+  // A mission refused because the unit's guns do not reach the hex.
+  static void TellOutOfReach(int u) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.15s Can not target this hex", gUnit[u].name);
+    Tell(text);
+  }
+
   void ToggleBlastCircles() {
     gShowBlastCircles = gShowBlastCircles ? 0 : 1;
     Tell(gShowBlastCircles ? "Blast Circle Display is ON" : "Blast Circle Display is OFF");
@@ -444,9 +451,15 @@ class SupportMissionMenuState {
         gCursorHidden = 1;
       }
     } else if (id < 3000) {
-      if (gBombardAllowed[u]) GiveMission(u, ORDER_BOMBARD);
+      if (gBombardAllowed[u])
+        GiveMission(u, ORDER_BOMBARD);
+      else if (gFireMissionOutOfReach[u])
+        TellOutOfReach(u);
     } else if (id < 4000) {
-      if (gSmokeAllowed[u]) GiveMission(u, ORDER_SMOKE_MISSION);
+      if (gSmokeAllowed[u])
+        GiveMission(u, ORDER_SMOKE_MISSION);
+      else if (gFireMissionOutOfReach[u])
+        TellOutOfReach(u);
     } else if (id < 5000) {
       Cancel(u);
     } else if (id < 6000) {

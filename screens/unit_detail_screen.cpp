@@ -1,5 +1,6 @@
 #include "screens/unit_detail_screen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -198,12 +199,18 @@ class UnitDetailState {
 
   void DrawWeapons(UnitRecord& u) {
     const int y = gTextY;
-    PrintAt(50, y, "WEAPON");
-    PrintAt(180, y, "HE");
-    PrintAt(210, y, "AP");
-    PrintAt(240, y, "SABOT");
-    PrintAt(270, y, "HEAT");
-    PrintAt(300, y, "Range\n\n");
+    // Each heading ends a space before the next: "SABOT" at 240 ended
+    // where "HEAT" began and the two read as one word.
+    struct Heading {
+      int x;
+      const char* text;
+    };
+    Heading headings[] = {{50, "WEAPON"}, {180, "HE"}, {210, "AP"}, {240, "SABOT"}, {270, "HEAT"}, {300, "Range"}};
+    const int count = static_cast<int>(sizeof headings / sizeof headings[0]);
+    for (int i = count - 2; i >= 0; --i)
+      headings[i].x = std::min(headings[i].x, headings[i + 1].x - TextWidth(" ") - TextWidth(headings[i].text));
+    for (int i = 0; i < count - 1; ++i) PrintAt(headings[i].x, y, "%s", headings[i].text);
+    PrintAt(headings[count - 1].x, y, "%s\n\n", headings[count - 1].text);
     gButtonStyle.drawHook = UnitListTextColours;
     for (int slot = 0; slot < 4; ++slot) {
       const int weapon = u.weaponSlot[slot];

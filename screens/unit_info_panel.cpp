@@ -1,5 +1,6 @@
 #include "screens/unit_info_panel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/computer_side.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr int kMessageBar = 3;
 constexpr int kMapPane = 0;
+// Where the first line's contact word and shots stand.
+constexpr int kContactX = 116, kShotsX = 200;
 // Walks up and down passenger chains stop after the first link and 12 more.
 constexpr int kChainWalkLimit = 13;
 
@@ -66,20 +69,30 @@ void PresentBar(uint8_t present, bool pane) {
 
 void OwnUnitPanel(int unit, uint8_t present) {
   UnitRecord& u = gUnit[unit];
-  if (gEditorMode != 1) {
-    static const char* const kContact[3] = {"  Out of Contact", "  Radio Contact", "  In Contact"};
-    static const int kContactInk[3] = {15, 14, 11};
-    const int c = u.contact > 2 ? 2 : u.contact;
-    SetMessageInk(kContactInk[c]);
-    PrintAt(116, 4, "%s", kContact[c]);
-    SetMessageInk(13);
-  }
   PrintAt(2, 4, "%s", FormationLetter(static_cast<int16_t>(u.formation)));
   if (gFormationMode)
     PrintAtCursor("-ALL> ");
   else
     PrintAtCursor("%d>  ", u.member);
   PrintAtCursor("%.15s ", Name(unit));
+  const int nameEnd = gTextX;
+  // The contact word stands between the name and the shots, a space clear
+  // of both: at 116 it ran into "SHOTS:" (the longer words reach past 200),
+  // so a long one starts further left and, beside a long name, the shots
+  // move right instead.
+  int shotsX = kShotsX;
+  if (gEditorMode != 1) {
+    static const char* const kContact[3] = {"  Out of Contact", "  Radio Contact", "  In Contact"};
+    static const int kContactInk[3] = {15, 14, 11};
+    const int c = u.contact > 2 ? 2 : u.contact;
+    const int space = TextWidth(" ");
+    const int width = TextWidth(kContact[c]);
+    const int x = std::max(nameEnd, std::min(kContactX, kShotsX - space - width));
+    SetMessageInk(kContactInk[c]);
+    PrintAt(x, 4, "%s", kContact[c]);
+    SetMessageInk(13);
+    shotsX = std::max(kShotsX, x + width + space);
+  }
   PrintAt(2, 14, "%s  ", UnitStatusText(unit, 1));
   if (u.carriedBy >= 0) {
     // The outermost carrier; a chain that loops ends the walk.
@@ -123,7 +136,7 @@ void OwnUnitPanel(int unit, uint8_t present) {
     PrintAt(2, 24, "TARGET: %.15s", Name(now));
   else
     PrintAt(2, 24, "ENEMY SEEN: %d", CountSpottedEnemies(unit));
-  PrintAt(200, 4, "SHOTS: ");
+  PrintAt(shotsX, 4, "SHOTS: ");
   for (int w = 0; w < 4; ++w) {
     if (w > 0) PrintAtCursor(":");
     if (u.weaponSlot[w] < 0 || u.weaponDisabled[w])

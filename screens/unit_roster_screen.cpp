@@ -1,5 +1,6 @@
 #include "screens/unit_roster_screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -27,6 +28,7 @@ enum : int16_t { kPrevId = 1100, kNextId = 1101, kExitId = 9999 };
 constexpr int kRowsPerPage = 25;
 constexpr int kWholeScreen = 5;
 constexpr int kButtonFrame = 20;
+constexpr int kDamageX = 490, kExpX = 510;
 
 // Text colour tables: 0 plain print, 2 hover, 3 inert caption, 4 pressed.
 const uint8_t* Table(int n) { return gTextColours[n]; }
@@ -148,9 +150,15 @@ class RosterState {
     PrintAt(433, y, "%d", u.ammo[0][AMMO_HE]);
     PrintAt(457, y, ":");
     PrintAt(465, y, "%d", u.ammo[0][AMMO_AP]);
+    // A destroyed unit's damage is its whole cost, three digits or more:
+    // from 490 it ran into the Exp column, so a long number ends a space
+    // before it instead.
     const int damage = u.damage;
-    PrintAtColoured(490, y, Table(damage > 0 ? 3 : 0), "%d", damage);
-    PrintAt(510, y, "%d", u.experience);
+    char damageText[8];
+    std::snprintf(damageText, sizeof damageText, "%d", damage);
+    const int damageX = std::min(kDamageX, kExpX - TextWidth(" ") - TextWidth(damageText));
+    PrintAtColoured(damageX, y, Table(damage > 0 ? 3 : 0), "%s", damageText);
+    PrintAt(kExpX, y, "%d", u.experience);
     PrintAt(540, y, "%d", u.morale);
   }
 

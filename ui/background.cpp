@@ -17,3 +17,9 @@ void TileBackground(int colour) {
   PoolFree(block);
 }
 
+void OpenCentredPage(int* dx, int* dy) {
+  SetStandardPanes(dx, dy);
+  TileBackground(0);
+  DefineCentredBoxPane(5, dx, dy);
+  if (gPane[5]) VfxWipePane(gPane[5], 0);
+}

@@ -127,10 +127,13 @@ void ComputeViewSize(int width, int height) {
 }
 
 void ClampView() {
-  if (gViewLeft < 0) gViewLeft = 0;
-  if (gViewTop < 0) gViewTop = 0;
   if (gViewLeft + gViewCols >= gMaxX) gViewLeft = static_cast<int16_t>(gMaxX - gViewCols - 1);
   if (gViewTop + gViewRows >= gMaxY) gViewTop = static_cast<int16_t>(gMaxY - gViewRows - 1);
+  // Last, so that a map narrower or shorter than the view starts in the
+  // pane's top-left corner; a negative origin drew it in the lower right
+  // with black above and to the left.
+  if (gViewLeft < 0) gViewLeft = 0;
+  if (gViewTop < 0) gViewTop = 0;
 }
 
 bool ViewCellToHex(int col, int row, int* x, int* y) {

@@ -42,6 +42,12 @@ void SetStandardPanes(int* dx, int* dy);
 // SetStandardPanes pane 5 runs on to a larger screen's edges); the box's
 // corner goes to *dx, *dy.
 void DefineCentredBoxPane(int pane, int* dx, int* dy);
+// The page of a screen drawn in the centred 640 x 480 box: the standard
+// panes, the background tiled over the whole window, pane 5 made the box
+// alone and wiped. A larger screen shows the background round the box,
+// not black bands or what the screen before left there. The box's corner
+// goes to *dx, *dy.
+void OpenCentredPage(int* dx, int* dy);
 // Defines pane n over (x0, y0)-(x1, y1), x1 and y1 exclusive, on the
 // drawing window.
 void DefinePane(int pane, int x0, int y0, int x1, int y1);

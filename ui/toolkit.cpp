@@ -520,6 +520,10 @@ int16_t PollButtons(int takeInput, const char* screen) {
         }
       }
     }
+    // A click that chose a button is spent on it: left standing, it would
+    // also act on whatever lies beneath the button once its screen closes
+    // (a map hex under a closing screen's EXIT).
+    if (gChosenId > 0) ResetMouseButtons();
     gClickPending = 0;
   }
 

@@ -177,6 +177,61 @@ TEST_F(ReviewMapTest, TheScreenAtTheLargerSize) {
   EXPECT_FALSE(picture.Saved().empty());
 }
 
+// The review comes after the battle, whose turn counter has passed its
+// length: the header names no turn beyond it.
+TEST_F(ReviewMapTest, TheHeaderShowsNoTurnBeyondTheBattlesLength) {
+  TwoSides();
+  struct Case {
+    int turn, length;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {16, 15, " Turn 15 "}, {99, 15, " Turn 15 "}, {7, 15, " Turn 7 "}, {31, 0, " Turn 31 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    gScenario.turn = static_cast<uint8_t>(c.turn);
+    gScenario.gameLength = static_cast<uint8_t>(c.length);
+    harness->ClearPrinted();
+    Script().ThenKey('q');
+    ReviewMapScreen();
+    ExpectRanToItsEnd();
+    EXPECT_TRUE(harness->PrintedContains(c.shown));
+    EXPECT_EQ(gScenario.turn, c.turn) << "the counter itself is left as it is";
+  }
+}
+
+// At the smallest zoom a map smaller than the pane is drawn from the pane's
+// top-left corner, at both screen sizes.
+TEST_F(ReviewMapTest, AtTheSmallestZoomASmallMapStartsInThePanesCorner) {
+  TwoSides();
+  const int keptMaxX = gMaxX, keptMaxY = gMaxY;
+  gMaxX = 46;
+  gMaxY = 50;
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    if (width == 1024) LargeScreen();
+    ViewAt(4, 20, 20);
+    int left = -99, top = -99;
+    Script().ThenKey('-').ThenKey('-').ThenKey('-').ThenKey('-').ThenCall([&] {
+      left = gViewLeft;
+      top = gViewTop;
+    });
+    harness->ThenKey('q');
+    LastStepPicture picture(harness.get(),
+                            "review_map_smallest_zoom_" + std::to_string(width) + ".png");
+    ReviewMapScreen();
+    ExpectRanToItsEnd();
+    EXPECT_FALSE(picture.Saved().empty());
+    ASSERT_EQ(gZoom, 0);
+    ASSERT_GT(gViewCols, gMaxX) << "the map is narrower than the view";
+    ASSERT_GT(gViewRows, gMaxY) << "and shorter";
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+  }
+  gMaxX = keptMaxX;
+  gMaxY = keptMaxY;
+}
+
 // ---- End-of-battle routines ------------------------------------------------
 
 class EndOfBattleTest : public ::testing::Test {

@@ -163,6 +163,33 @@ TEST_F(CampaignServices, TheSpecialBattleScreenExplainsItsChoice) {
   EXPECT_TRUE(Screen().PrintedContains("Don't attack: refit your forces first"));
 }
 
+// Every variant says on the screen what it is, and its button's help shows
+// on the hover line.
+TEST_F(CampaignServices, EverySpecialBattleVariantExplainsItself) {
+  struct Case {
+    int number;
+    const char* text;
+    const char* help;
+  };
+  const Case cases[] = {
+      {1, "Counter-attack: the enemy strikes back at once, on the same ground.", "Fight the next battle"},
+      {2, "Attack: fight the enemy now, on the same ground, without refit.", "Attack now without refit"},
+      {5, "The next battle is fought at once, on the same ground, without refit.", "Fight the next battle"},
+      {99, "Your commander has been lost: the campaign ends here.", "See the campaign's final record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    Screen().ClearPrinted();
+    bool hovered = false;
+    Screen().ThenCall([] {}).ThenMove(1, 1).ThenMoveToButton(1);
+    for (int i = 0; i < 3; ++i) Screen().ThenCall([&] { hovered = hovered || Screen().PrintedContains(c.help); });
+    Screen().ThenClickButton(1);
+    EXPECT_EQ(SpecialBattleScreen(c.number), 1);
+    EXPECT_TRUE(Screen().PrintedContains(c.text));
+    EXPECT_TRUE(hovered) << "the hover line names what the button does";
+  }
+}
+
 TEST_F(CampaignServices, FixCostsAndFixes) {
   const struct Case {
     int damage, cost, shown, fix;

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "flow/battle_report.h"
 #include "flow/campaign_loop.h"
+#include "flow/user_campaign_editor.h"
 #include "runtime/shell_state.h"
+#include "save/briefing.h"
 #include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
+#include "ui/toolkit.h"
+#include "world/scenario.h"
 
 namespace background {
 namespace {
@@ -24,6 +29,7 @@ constexpr int kStep = 3;
 struct PageCase {
   const char* name;
   std::function<void()> run;
+  int16_t leave = 1;  // the button that leaves the page
 };
 
 void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
@@ -48,7 +54,8 @@ TEST_P(BackgroundTest, TheScreenRoundTheBoxShowsTheTiledBackground) {
   // is the page's own drawing.
   WipeScreen(0);
   std::vector<int> shown;
-  WaitFor(1).Do([this, &shown] { shown = Surround(); }).Click(1);
+  const int16_t leave = GetParam().leave;
+  WaitFor(leave).Do([this, &shown] { shown = Surround(); }).Click(leave);
   RunPlan();
   GetParam().run();
   ASSERT_FALSE(gaveUp_);
@@ -68,6 +75,25 @@ const PageCase kCases[] = {
        SpecialBattleScreen(1);
      }},
     {"CampaignSummaryScreen", [] { CampaignSummaryScreen(0); }},
+    {"BattleReport",
+     [] {
+       gBattleAbandoned = 0;
+       BattleReport();
+     },
+     kEscapeId},
+    {"EndOfBattleText",
+     [] {
+       std::ofstream("scenarios/scendrw.txt", std::ios::binary) << "A DRAWN BATTLE*";
+       ScenarioBriefingScreen(kResultTextFirst + 2);
+     },
+     3},  // Go On
+    {"CampaignEndText",
+     [] {
+       std::ofstream("campaigns/campAAlo.txt", std::ios::binary) << "A BATTLE LOST*";
+       CampaignBriefingScreen(1, 0, 1, "Go on", false);
+     },
+     3},  // Go on
+    {"UserCampaignEditor", [] { UserCampaignEditor(1); }, kEscapeId},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, BackgroundTest, ::testing::ValuesIn(kCases),

@@ -113,6 +113,43 @@ TEST_F(FlowTest, TheTitleStartsOnTheFirstSlotAndTellsWhatEachButtonDoes) {
   EXPECT_TRUE(exitHelp);
 }
 
+// The list button's hover line names the list its caption names and a
+// click opens, in each of its three turns.
+TEST_F(FlowTest, TheListButtonsHoverLineNamesTheListItOpens) {
+  struct Case {
+    int16_t id;
+    const char* help;
+  };
+  const Case cases[] = {{kSavedGames, "Switch to saved games"},
+                        {kPbemGames, "Switch to PBEM games"},
+                        {kTournaments, "Switch to Tournament Scenarios"}};
+  // The title opens on the first turn; a click on each turns the button
+  // to the next.
+  std::vector<std::string> shown(3);
+  std::vector<int> away(3, 0);
+  for (size_t i = 0; i < 3; ++i) {
+    if (i > 0) Click(cases[i - 1].id);
+    Until([&, i] { return ButtonShown(cases[i].id); });
+    // Away first, for a few of the title's passes: the click left the
+    // mouse where the button is.
+    Do([this] { Screen().MoveMouse(1, 1); });
+    Until([&away, i] { return ++away[i] > 8; });
+    Do([this, &cases, i] {
+      Screen().ClearPrinted();
+      Screen().MoveToButton(cases[i].id);
+    });
+    Until([&, i] {
+      for (const Case& c : cases)
+        if (Screen().PrintedContains(c.help)) shown[i] = c.help;
+      return !shown[i].empty();
+    });
+  }
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shown[i], cases[i].help) << "button " << cases[i].id;
+}
+
 // A saved game picked on the list shows what it holds in the box beside the
 // list before it is loaded; a file that cannot be read says why; an empty
 // slot shows nothing. The box used to stay black.

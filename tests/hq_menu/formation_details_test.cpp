@@ -18,12 +18,14 @@ namespace {
 std::vector<std::string> CommandLines(const std::vector<screentest::PrintedText>& printed) {
   std::vector<std::string> lines;
   bool on = false;
+  int column = -1;
   for (const auto& p : printed) {
     if (p.text == "Commands:\n") {
       on = true;
+      column = p.x;
       continue;
     }
-    if (on && p.x == 275) lines.push_back(p.text);
+    if (on && p.x == column) lines.push_back(p.text);
   }
   return lines;
 }

@@ -367,6 +367,52 @@ TEST_F(HqMenuTest, TheFormationRowsButtonsAndLettersStandApart) {
   UseScreen(640, 480);
 }
 
+// The formation details beside the leader buttons start clear of them, a
+// blank column between, with the harness's font and the game's own.
+TEST_F(HqMenuTest, TheDetailsColumnStandsClearOfTheLeaderButtons) {
+  const std::vector<uint8_t> font1 = testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat");
+  ASSERT_FALSE(font1.empty());
+  for (const bool gameFont : {false, true}) {
+    for (const int width : {640, 1024}) {
+      SCOPED_TRACE(std::to_string(width) + (gameFont ? ", game font" : ", harness font"));
+      Fresh();
+      const int16_t company = Formation(0, 1, 2);
+      const int16_t platoon = Formation(0, 0, 3, Hq(company));
+      Formation(0, 0, 2, Hq(company));
+      Screen().Reset();
+      UseScreen(width, width == 640 ? 480 : 768);
+      if (gameFont) gFont1 = font1.data();
+      screentest::TextRecorder texts;
+      std::vector<screentest::InkBox> leaders, details;
+      Script();
+      Check([&] {
+        for (Menu* m = gActiveMenus; m; m = m->next)
+          for (const screentest::InkBox& b : screentest::ButtonBoxes(m))
+            if (b.what == "button " + std::to_string(kLeader + platoon) ||
+                b.what == "button " + std::to_string(kLeader + company))
+              leaders.push_back(b);
+        for (const auto& t : texts.Texts())
+          if (t.inPane.x0 >= 200 && t.inPane.x0 < 400) details.push_back(t.inPane);
+      });
+      Screen().ThenKey(kEscape);
+      HqMenu(platoon);
+      ExpectRanToItsEnd();
+      gFont1 = Screen().font();
+      ASSERT_GE(leaders.size(), 2u);
+      ASSERT_FALSE(details.empty());
+      int beside = 0;
+      for (const auto& b : leaders)
+        for (const auto& t : details) {
+          if (t.y1 <= b.y0 || t.y0 >= b.y1) continue;
+          ++beside;
+          EXPECT_GT(t.x0, b.x1) << t.Describe() << " against " << b.Describe();
+        }
+      EXPECT_GT(beside, 0) << "no detail line stands beside a leader button";
+    }
+  }
+  UseScreen(640, 480);
+}
+
 TEST_F(HqMenuTest, PicturesAtBothScreenSizes) {
   const int16_t company = Formation(0, 1, 3);
   const int16_t platoon = Formation(0, 0, 4, Hq(company), kClassTank);

@@ -233,6 +233,65 @@ TEST_F(RebuildScreenTest, FixAllStopsAtTheUnitsThePointsDoNotCover) {
   EXPECT_GE(gMoney, 0);
 }
 
+// Every core unit has a row on some page, wholly on the panel, and the page
+// buttons lead to it, with the game's own font at both screen sizes.
+TEST_F(RebuildScreenTest, EveryCoreUnitIsReachableOnAPageThatFitsThePanel) {
+  constexpr int16_t kNextPage = 300, kFirstPage = 301;
+  constexpr int kPanelFace = 470;  // the panel's face ends here
+  const std::vector<uint8_t> font1 = testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat");
+  ASSERT_FALSE(font1.empty());
+  Buy("Battalion HQ");
+  for (int i = 0; i < 7; ++i) Buy("Tank Platoon");
+  std::vector<int16_t> core;
+  for (int16_t u = 0; u < UnitLoopBound(); ++u)
+    if (gUnit[u].inUse && gUnit[u].coreUnit) core.push_back(u);
+  ASSERT_GE(core.size(), 27u);
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    const void* keptFont = gFont;
+    SetFont(font1.data());
+    gMoney = 2000;
+    std::map<int16_t, int> reached;  // unit: the lowest row's bottom edge on its page
+    std::vector<int> pageButtonBottoms;
+    int pages = 0;
+    bool firstPageShown = false;
+    auto look = [&] {
+      ++pages;
+      for (int16_t u : core)
+        if (const int16_t id = RowOf(u))
+          for (Menu* m = gActiveMenus; m; m = m->next)
+            if (const Button* b = FindButton(m, id)) reached[u] = b->y1;
+      for (Menu* m = gActiveMenus; m; m = m->next)
+        for (const int16_t id : {kNextPage, kFirstPage})
+          if (const Button* b = FindButton(m, id)) pageButtonBottoms.push_back(b->y1);
+    };
+    WaitFor(kContinue).Do(look);
+    // The pages on, by their Next button, until the last.
+    for (int page = 0; page < 4; ++page) {
+      Do([this, page, &firstPageShown] {
+        if (ButtonShown(kNextPage)) Screen().ClickButton(kNextPage);
+        if (page == 0) firstPageShown = true;
+      });
+      plan_.push_back(MakeStep(Step::kSettle, 3, false, {}, {}));
+      WaitFor(kContinue).Do(look);
+    }
+    Click(kContinue);
+    RunPlan();
+    RebuildScreen();
+    SetFont(keptFont);
+    EXPECT_TRUE(firstPageShown);
+    EXPECT_GT(pages, 1);
+    for (int16_t u : core) {
+      SCOPED_TRACE(u);
+      ASSERT_EQ(reached.count(u), 1u) << "the unit has no row on any page";
+      EXPECT_LE(reached[u], kPanelFace) << "its row runs off the panel";
+    }
+    for (const int bottom : pageButtonBottoms) EXPECT_LE(bottom, kPanelFace) << "a page button off the panel";
+  }
+  screentest::UseScreenSize(640);
+}
+
 TEST_F(RebuildScreenTest, OnALargeScreenTheBackgroundIsTiledAroundThePanelAndTheHeadingReads) {
   Buy("Battalion HQ");
   Buy("Tank Platoon");

@@ -619,6 +619,71 @@ TEST_F(OrdersPhaseTest, TheTargetScreenReadsTheKeysTheWindowDelivers) {
   SalSetWindowProc(nullptr);
 }
 
+// A screen opened over the map is closed by a click on one of its buttons;
+// the click is spent there and never reaches the hex beneath the button.
+TEST_F(OrdersPhaseTest, TheClickThatClosesAScreenOverTheMapIsSpentOnIt) {
+  constexpr int kRosterExit = 9999, kDetailContinue = 9999;
+  // Hexes large enough that the map fills the pane: every button has a
+  // hex beneath it.
+  SetZoomLevel(2);
+  UpdateSpotting(tank_, SPOT_REFRESH, 1);
+  struct Case {
+    const char* what;
+    int openKey;
+    int closeButton;  // -1: the rifles' identifier on the roster
+    bool picksRifles;
+  };
+  const Case cases[] = {
+      {"the roster's EXIT", 'j', kRosterExit, false},
+      {"a unit chosen on the roster", 'j', -1, true},
+      {"the unit detail screen's Continue", ' ', kDetailContinue, false},
+  };
+  const Tables start = Tables::Take();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start.Restore();
+    gOrdersDone = 0;
+    battle->ClearMessages();
+    Key(c.openKey);
+    Idle();
+    if (c.closeButton < 0)
+      Screen().ThenClickButton(rifles_ + 1);
+    else
+      Screen().ThenClickButton(c.closeButton);
+    for (int key : {'q', 'y'}) Key(key);
+    OrdersPhase(0);
+    ExpectRanToItsEnd();
+    for (int16_t u : {tank_, rifles_}) {
+      SCOPED_TRACE(gUnit[u].name);
+      EXPECT_EQ(ByValue(gLoc[u].x), ByValue(start.objects[u].x)) << "nothing moved";
+      EXPECT_EQ(ByValue(gLoc[u].y), ByValue(start.objects[u].y));
+      EXPECT_EQ(ByValue(gUnit[u].movesUsed), 0);
+      EXPECT_EQ(ByValue(gUnit[u].order), ORDER_NONE) << "nothing fired";
+    }
+    EXPECT_EQ(gHqMenuUnit, c.picksRifles ? rifles_ : tank_) << "the selection is the screen's";
+    if (c.picksRifles) {
+      EXPECT_EQ(gCursorX, ByValue(gLoc[rifles_].x)) << "the cursor stays on the chosen unit";
+      EXPECT_EQ(gCursorY, ByValue(gLoc[rifles_].y));
+    }
+  }
+}
+
+// A key that arrives while the hover line is drawn for the hex the mouse
+// has just reached comes after the pass polled the buttons; it still
+// reaches its button.
+TEST_F(OrdersPhaseTest, AKeyTypedWhileTheHoverLineIsDrawnIsNotLost) {
+  int sx, sy;
+  HexPoint(11, 15, &sx, &sy);
+  ASSERT_EQ(gZoom, 0);
+  Idle();
+  Screen().ThenMove(sx, sy).ThenKey('+');
+  for (int key : {'q', 'y'}) Key(key);
+  OrdersPhase(0);
+  ExpectRanToItsEnd();
+  EXPECT_EQ(gZoom, 1) << "the zoom button took its key";
+  EXPECT_EQ(gTurnEnded, 1);
+}
+
 using OrdersPhaseDeathTest = OrdersPhaseTest;
 
 // The window's close button ends the game while the target screen is up.

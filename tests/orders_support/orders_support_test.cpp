@@ -11,6 +11,7 @@
 #include "battle/morale.h"
 #include "battle/weapon_choice.h"
 #include "platform/sal.h"
+#include "runtime/resources.h"
 #include "runtime/settings.h"
 #include "save/pbem_verify.h"
 #include "screens/battle_header.h"
@@ -23,6 +24,7 @@
 #include "screens/unit_stepping.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/battle_state.h"
 #include "world/map_objects.h"
@@ -218,6 +220,41 @@ TEST_F(OrdersSupportTest, PanelOfAnOwnUnit) {
   gScenario.turn = 0;
   UnitInfoPanel(tank, 0);
   EXPECT_FALSE(Printed("SHOTS: "));
+}
+
+// The first line: name, contact word and shots, each a space clear of the
+// next, for every contact word beside a short and a full-length name.
+TEST_F(OrdersSupportTest, TheContactWordStandsClearOfTheNameAndTheShots) {
+  const char* const names[] = {"Able tank", "Fifteen-letters"};
+  const char* const words[3] = {"  Out of Contact", "  Radio Contact", "  In Contact"};
+  // The panel's font is the harness's, whose letters have widths to measure.
+  const void* keptFont = gTqFont4;
+  gTqFont4 = Screen().font();
+  for (const char* name : names) {
+    const int16_t tank = Unit(0, kClassTank, 5, 5, name);
+    for (uint8_t contact = 0; contact < 3; ++contact) {
+      SCOPED_TRACE(std::string(name) + words[contact]);
+      gUnit[tank].contact = contact;
+      battle->ClearMessages();
+      UnitInfoPanel(tank, 0);
+      const screentest::PrintedText* named = nullptr;
+      const screentest::PrintedText* word = nullptr;
+      const screentest::PrintedText* shots = nullptr;
+      for (const auto& p : Screen().Printed()) {
+        if (p.y != 4) continue;
+        if (p.text == std::string(name) + " ") named = &p;
+        if (p.text == words[contact]) word = &p;
+        if (p.text == "SHOTS: ") shots = &p;
+      }
+      ASSERT_TRUE(named && word && shots);
+      const int space = TextWidth(" ");
+      EXPECT_GE(word->x, named->x + TextWidth(named->text.c_str())) << "over the name";
+      EXPECT_LE(word->x + TextWidth(word->text.c_str()) + space, shots->x) << "run into SHOTS:";
+      EXPECT_GE(shots->x, 200) << "the shots keep their column";
+    }
+    battle->Reset();
+  }
+  gTqFont4 = keptFont;
 }
 
 TEST_F(OrdersSupportTest, CarriedUnitsShowTheOutermostCarrierAndALoopingChainEnds) {

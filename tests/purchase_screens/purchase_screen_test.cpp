@@ -16,6 +16,7 @@
 #include "flow/nation_flags.h"
 #include "flow/purchase_screen.h"
 #include "formats/oob.h"
+#include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -549,6 +550,78 @@ TEST_F(PurchaseScreenTest, TheHoveredFormationsPictureStaysInThePanelAtBothSizes
     EXPECT_LE(box[3], dy + 480);
     EXPECT_GT(pictureInk, 100) << "the picture was drawn there";
   }
+  screentest::UseScreenSize(640);
+}
+
+// The map's view opened from the purchase screen is the map's alone: the
+// purchase list's formation pictures do not come up when one of the view's
+// buttons is hovered, and once the view is left nothing of it remains
+// around the purchase screen's centred panel.
+TEST_F(PurchaseScreenTest, TheMapsViewLeavesNothingBehindAndShowsNoFormationPicture) {
+  constexpr int16_t kViewMap = 104, kViewZoomIn = 9;
+  OobImage img = HomeOob();
+  for (int k : {kRifles, kTankA, kTankB, kGuards}) img.Word(kOobUnitPicture, k, 1);
+  folder_.Write("game data/oobs/" + OobFileName(kHome), img.Bytes());
+  fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "pictures", "game data/pictures");
+  // The screens put back the game's palette as they leave the map: here the
+  // harness's stands for it, so that the pictures show what was drawn.
+  std::array<uint8_t, 768> keptPalette{};
+  std::memcpy(keptPalette.data(), gPalette, sizeof gPalette);
+  std::memcpy(gPalette, VfxPalette(), sizeof gPalette);
+  for (const int width : {640, 1024}) {
+    SCOPED_TRACE(width);
+    screentest::UseScreenSize(width);
+    int dx = 0, dy = 0;
+    CentringOffsets(&dx, &dy);
+    // Pixels outside the centred panel, and those of the box where the
+    // purchase screen shows a hovered formation's picture (160 x 80 at
+    // 240, 40 in the panel).
+    const auto outside = [&] {
+      std::vector<int> pixels;
+      for (int y = 0; y < gScreenHeight; ++y)
+        for (int x = 0; x < gScreenWidth; ++x)
+          if (x < dx || x >= dx + 640 || y < dy || y >= dy + 480) pixels.push_back(Screen().PixelAt(x, y));
+      return pixels;
+    };
+    const auto pictureBox = [&] {
+      std::vector<int> pixels;
+      for (int y = dy + 40; y < dy + 120; ++y)
+        for (int x = dx + 240; x < dx + 400; ++x) pixels.push_back(Screen().PixelAt(x, y));
+      return pixels;
+    };
+    std::vector<int> outsideBefore, outsideAfter, boxResting, boxHovering;
+    const int restX = dx + 150, restY = dy + 200;
+    auto settle = [&] {
+      for (int i = 0; i < 3; ++i) Screen().ThenCall([] {});
+    };
+    Script().ThenClickButton(kInfantry).ThenMove(dx + 300, dy + 200);
+    settle();
+    Screen().ThenCall([&] { outsideBefore = outside(); }).ThenClickButton(kViewMap).ThenMove(restX, restY);
+    settle();
+    Screen().ThenCall([&] { boxResting = pictureBox(); }).ThenMoveToButton(kViewZoomIn);
+    settle();
+    Screen()
+        .ThenCall([&] {
+          boxHovering = pictureBox();
+          Screen().SaveFrame("purchase_view_map_hover_" + std::to_string(width) + ".png");
+        })
+        .ThenKey('q')
+        .ThenMove(dx + 300, dy + 200);
+    settle();
+    Screen()
+        .ThenCall([&] {
+          outsideAfter = outside();
+          Screen().SaveFrame("purchase_after_view_map_" + std::to_string(width) + ".png");
+        })
+        .ThenClickButton(kDone);
+    EXPECT_TRUE(PurchaseScreen(0));
+    ExpectScriptRan();
+    ASSERT_FALSE(boxResting.empty());
+    EXPECT_TRUE(boxHovering == boxResting) << "a formation's picture over the map";
+    EXPECT_EQ(outsideBefore.empty(), width == 640);
+    EXPECT_TRUE(outsideAfter == outsideBefore) << "the map's view left around the panel";
+  }
+  std::memcpy(gPalette, keptPalette.data(), sizeof gPalette);
   screentest::UseScreenSize(640);
 }
 

@@ -11,6 +11,7 @@
 #include "screens/slot_screens.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/unit_creation.h"
 #include "world/units.h"
@@ -68,6 +69,9 @@ TFormScenutilMain& ScenwrightTest::Window() {
 void ScenwrightTest::MakeScenario(int slot, const std::string& title,
                                   const std::function<void()>& seed) {
   Window();  // the game's tables and files are set up by its start-up
+  // The start-up seeds the generator from the clock; the made units'
+  // figures must not depend on when a test runs.
+  RandomSeed(1);
   std::memset(gUnit, 0, sizeof gUnit);
   std::memset(gForm, 0, sizeof gForm);
   std::memset(gLeader, 0, sizeof gLeader);

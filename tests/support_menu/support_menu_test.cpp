@@ -309,6 +309,9 @@ TEST_F(SupportMenuTest, AHexOutOfReachPressesCancelAndRefusesTheMissions) {
     EXPECT_EQ(State(kPlanCancelId + u), kButtonPressed);
     EXPECT_EQ(gBombardAllowed[u], 0);
     EXPECT_EQ(gSmokeAllowed[u], 0);
+    // Neither mission stands ready on a hex the guns do not reach.
+    EXPECT_EQ(State(kPlanPickId + u), kButtonInert);
+    EXPECT_EQ(State(kPlanSmokeId + u), kButtonInert);
   }
   EXPECT_STREQ(HelpFor(kPlanCancelId + near), "Near gun Can not target this hex");
   for (int u : {mortar, offMap}) {
@@ -324,6 +327,24 @@ TEST_F(SupportMenuTest, AHexOutOfReachPressesCancelAndRefusesTheMissions) {
   EXPECT_EQ(gSmokeAllowed[busy], 0);
   EXPECT_EQ(gClusterAllowed[busy], 1);
   EXPECT_TRUE(harness->PrintedContains("1.2"));
+}
+
+// A bombardment or smoke mission asked of a unit whose guns do not reach
+// the hex is refused with the reason, and the unit keeps no order.
+TEST_F(SupportMenuTest, AMissionOutOfReachIsRefusedWithTheReason) {
+  for (const int button : {int{kPlanPickId}, int{kPlanSmokeId}}) {
+    SCOPED_TRACE(button);
+    Prepare();
+    const int gun = Gun(kMortar);  // 30 hexes with a range of 10
+    gUnit[gun].weaponSlot[0] = kShortGun;
+    std::snprintf(gUnit[gun].name, sizeof gUnit[gun].name, "%s", "Short mortar");
+    harness->ClearPrinted();
+    ClickButton(button + gun);
+    harness->ThenKey(27);
+    RunMenu();
+    EXPECT_EQ(ByValue(gUnit[gun].order), ORDER_NONE);
+    EXPECT_TRUE(harness->PrintedContains("Short mortar Can not target this hex"));
+  }
 }
 
 TEST_F(SupportMenuTest, TwentyOneRowsAPageAndThePageButtons) {

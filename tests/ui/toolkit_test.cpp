@@ -161,6 +161,40 @@ TEST_F(ToolkitTest, ClicksOnInertCaptionsChooseNothingButHotAreasDo) {
   CloseMenu(&menu);
 }
 
+// The map beneath a screen reads the mouse buttons: a click a button took
+// is gone from them, one that missed every button is left for the map.
+TEST_F(ToolkitTest, AClickThatChoosesAButtonIsSpentOnIt) {
+  Menu menu;
+  OpenMainMenu(&menu);
+  struct Case {
+    const char* what;
+    int x, y;
+    int16_t chosen;
+    uint8_t leftAfter;
+  };
+  const Case cases[] = {
+      {"on a button", -1, -1, 2, 0},
+      {"beside every button", 400, 400, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.x < 0)
+      ASSERT_TRUE(harness.ClickButton(c.chosen));
+    else
+      harness.Click(c.x, c.y);
+    EXPECT_EQ(PollButtons(1), c.chosen);
+    EXPECT_EQ(gMouseLeft, c.leftAfter);
+    EXPECT_EQ(gClickPending, 0);
+    ResetMouseButtons();
+  }
+  // Chosen by a poll that takes no input, the click is the button's already.
+  ASSERT_TRUE(harness.ClickButton(1));
+  EXPECT_EQ(PollButtons(0), -1);
+  EXPECT_EQ(gMouseLeft, 0);
+  EXPECT_EQ(PollButtons(1), 1);
+  CloseMenu(&menu);
+}
+
 TEST_F(ToolkitTest, ClicksAreRelativeToTheMenusPane) {
   Menu menu;
   gCurrentPane = 1;  // the right panel starts at x 534

@@ -54,14 +54,30 @@ TEST_F(MapViewTest, ClampAndCentreKeepTheViewOnTheMap) {
   EXPECT_EQ(gViewTop, 0);
   EXPECT_EQ(gMiniMapLeft, kMapWidth - 100) << "a narrow map sits in the middle of the mini-map";
   EXPECT_EQ(gMiniMapTop, 0);
-  // A map narrower than the view leaves the origin negative.
+  // A map narrower or shorter than the view starts in the view's top-left
+  // cell, wherever the view was asked to stand; a larger one keeps its
+  // clamp to the far edge.
   SetZoomLevel(0);
-  gMaxX = 30;
-  gViewLeft = 5;
-  ClampView();
-  EXPECT_EQ(gViewLeft, 30 - gViewCols - 1);
-  EXPECT_LT(gViewLeft, 0);
+  ASSERT_EQ(gViewCols, 48);
+  ASSERT_EQ(gViewRows, 59);
+  struct Case {
+    int maxX, maxY, left, top, wantLeft, wantTop;
+  };
+  const Case cases[] = {
+      {30, 72, 5, 3, 0, 3},     {30, 72, -9, 3, 0, 3},  {64, 40, 9, 5, 9, 0},
+      {30, 40, 12, 12, 0, 0},   {64, 72, 40, 60, 15, 12},
+  };
+  for (const Case& c : cases) {
+    gMaxX = c.maxX;
+    gMaxY = c.maxY;
+    gViewLeft = static_cast<int16_t>(c.left);
+    gViewTop = static_cast<int16_t>(c.top);
+    ClampView();
+    EXPECT_EQ(gViewLeft, c.wantLeft) << c.maxX << " x " << c.maxY << " from " << c.left;
+    EXPECT_EQ(gViewTop, c.wantTop) << c.maxX << " x " << c.maxY << " from " << c.top;
+  }
   gMaxX = kMapWidth;
+  gMaxY = kMapHeight;
 }
 
 // Clicks on hex centres and just inside and outside a hex's right side, at

@@ -14,6 +14,8 @@
 #include "screens/line_up.h"
 #include "screens/unit_info_panel.h"
 #include "tests/unit_detail/unit_detail_fixture.h"
+#include "ui/text.h"
+#include "tests/support/test_env.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
 
@@ -128,6 +130,39 @@ TEST_F(UnitDetailTest, TheSheetShowsTheUnitAndAWeaponSwitchedOffFiresNoMore) {
   Screen().ClearPrinted();
   UnitInfoPanel(tank_, 0);
   EXPECT_TRUE(PrintedExactly("*")) << "the panel marks the gun's shots inactive";
+}
+
+// The weapon table's headings, each a space clear of the next, with the
+// harness's font and the game's own.
+TEST_F(UnitDetailTest, TheWeaponHeadingsStandApart) {
+  const std::vector<uint8_t> font1 = testenv::FileBytes(testenv::SampleDataDir() / "game data" / "fonts" / "font1.dat");
+  ASSERT_FALSE(font1.empty());
+  const std::vector<std::string> order = {"WEAPON", "HE", "AP", "SABOT", "HEAT", "Range\n\n"};
+  for (const bool gameFont : {false, true}) {
+    SCOPED_TRACE(gameFont ? "game font" : "harness font");
+    const void* kept = gFont1;
+    if (gameFont) gFont1 = font1.data();
+    Screen().ClearPrinted();
+    Script().ThenClickButton(kEscapeId);
+    UnitDetailScreen(tank_);
+    ExpectRanToItsEnd();
+    SetFont(gFont1);
+    int y = -1;
+    for (const auto& p : Screen().Printed())
+      if (p.text == "SABOT") y = p.y;
+    ASSERT_GE(y, 0);
+    std::vector<int> xs(order.size(), -1);
+    for (const auto& p : Screen().Printed())
+      for (size_t i = 0; i < order.size(); ++i)
+        if (p.y == y && p.text == order[i]) xs[i] = p.x;
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+      ASSERT_GE(xs[i], 0) << order[i];
+      EXPECT_LE(xs[i] + TextWidth(order[i].c_str()) + TextWidth(" "), xs[i + 1])
+          << order[i] << " runs into " << order[i + 1];
+    }
+    EXPECT_EQ(xs.back(), 300) << "the range keeps its column";
+    gFont1 = kept;
+  }
 }
 
 TEST_F(UnitDetailTest, WeaponsDischargersAndArmourKindToggle) {

@@ -9,6 +9,7 @@
 
 #include "tests/unit_detail/unit_detail_fixture.h"
 #include "ui/panes.h"
+#include "ui/text.h"
 
 namespace unitdetailtest {
 namespace {
@@ -172,6 +173,43 @@ TEST_F(UnitRosterTest, ShotsAndStatusInTheirColours) {
   EXPECT_TRUE(Screen().PrintedContains("Ready"));
   EXPECT_GT(noShots15, noShots13) << "no shots in the inert caption's ink";
   EXPECT_GT(shots13, shots15) << "more than three shots in the pressed button's ink";
+}
+
+// A damage of any length ends a space before the experience beside it;
+// a short one stays under its heading.
+TEST_F(UnitRosterTest, TheDamageStandsClearOfTheExperience) {
+  struct Case {
+    int16_t damage;
+    bool underHeading;
+  };
+  const Case cases[] = {{0, true}, {7, true}, {198, false}, {2150, false}};
+  Units(0, 4);
+  for (int u = 0; u < 4; ++u) {
+    gUnit[u].damage = cases[u].damage;
+    gUnit[u].experience = 60;
+    gUnit[u].morale = 55;
+  }
+  gUnit[2].status = STATUS_DESTROYED;
+  Script().ThenClickButton(kEscapeId);
+  UnitRosterScreen(0, 1);
+  ExpectRanToItsEnd();
+  for (int u = 0; u < 4; ++u) {
+    const std::string damage = std::to_string(cases[u].damage);
+    SCOPED_TRACE(damage);
+    const int y = 70 + 14 * u;
+    int damageX = -1, expX = -1;
+    for (const auto& p : Screen().Printed()) {
+      if (p.y != y) continue;
+      if (p.text == damage && p.x > 465) damageX = p.x;
+      if (p.text == "60") expX = p.x;
+    }
+    ASSERT_GE(damageX, 0);
+    ASSERT_EQ(expX, 510);
+    EXPECT_LE(damageX + TextWidth(damage.c_str()) + TextWidth(" "), expX);
+    if (cases[u].underHeading) {
+      EXPECT_EQ(damageX, 490);
+    }
+  }
 }
 
 TEST_F(UnitRosterTest, TheRosterAtTheLargerSize) {

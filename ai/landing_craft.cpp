@@ -91,10 +91,7 @@ bool AskInEditor(int side) {
   gCurrentPane = kTitlePane;
   PrintAt(8, 4, "Buy Landing Craft for %s (Y/N)?", NationName(gScenario.nation[side]).c_str());
   PumpAndPresent();
-  WaitForInput();
-  const int key = std::tolower(gPendingKey & 0xFF);
-  gPendingKey = 0;
-  return key != 'n';
+  return WaitForKeyLowered() != 'n';
 }
 
 }  // namespace

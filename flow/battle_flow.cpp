@@ -129,7 +129,8 @@ void TellTurnNotSaved() {
   PrintAt(6, 18, "The turn file holds what it held before: open the game again to play.");
   PrintAt(6, 32, "Press any key to continue ...");
   gCurrentPane = kept;
-  PresentScreen();
+  // The wait presents the box: a key pressed before it is not taken as
+  // having read it.
   WaitForInput();
   ClosePopupPane(slot);
 }

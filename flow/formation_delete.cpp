@@ -43,11 +43,9 @@ void ShowForASecond(const char* text) {
 bool AskYes(const char* question) {
   // The wait presents the box itself; a key pressed before it is not an answer.
   const int popup = OpenMessageBox(question, false);
-  WaitForInput();
-  const int key = gPendingKey;
-  gPendingKey = 0;
+  const int key = WaitForKeyLowered();
   if (popup >= 0) ClosePopupPane(popup);
-  return key == 'y' || key == 'Y';
+  return key == 'y';
 }
 
 void ReportBadIndex(int unit) {

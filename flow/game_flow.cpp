@@ -225,6 +225,15 @@ void DrawTitle(TitleState& s) {
       AddTextButtonAt(kMore, 540, 315, &gTitleMenu, "MORE");
       SetHelpText(kMore, "Show more text");
     }
+  } else if (s.selected >= kFirstSlot && s.kind == 0) {
+    // What the picked save holds, before the player loads it.
+    std::string text;
+    for (std::string line : SavedGameSummary(s.selected - kFirstSlot + s.page)) {
+      for (char& c : line)
+        if (c == '*') c = ' ';  // the box's own line end
+      text += line + "*";
+    }
+    ShowText(text.c_str(), 338 + dx, 156 + dy, 594 + dx, 312 + dy, 0);
   }
   gCurrentPane = 5;
   PrintAt(250, 442, "Hexmarch ");

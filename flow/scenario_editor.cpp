@@ -27,6 +27,7 @@
 #include "screens/line_up.h"
 #include "screens/map_edit_screen.h"
 #include "screens/preferences_screen.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/help_text.h"
 #include "ui/map_resources.h"
@@ -88,9 +89,7 @@ int ShowBox(const char* text, bool ask) {
   const int popup = OpenTextBox(text);
   int key = 0;
   if (ask) {
-    WaitForInput();
-    key = gPendingKey;
-    gPendingKey = 0;
+    key = WaitForKeyLowered();
   } else {
     MessagePause();
   }
@@ -441,12 +440,17 @@ class ScenarioEditor {
 
   // The scenario in hand, ready to play, as the auto-saved scenario of the
   // slot; false with the reason in gContainerError. Without its title the
-  // scenario still loads: that failure is only told.
-  static bool BackUpTo(int slot) {
+  // scenario still loads: that failure is only told, to the caller through
+  // *titled (the reason again in gContainerError) or else on stderr.
+  static bool BackUpTo(int slot, bool* titled = nullptr) {
     PrepareForSaving();
     std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", "AUTOSAVED SCENARIO");
     if (!SaveContainer(SAVE_SCENARIO, slot, 0, gDefaultChunks)) return false;
-    if (!WriteScenarioComment(slot)) std::fprintf(stderr, "Scenario title NOT written: %s\n", gContainerError);
+    const bool titleWritten = WriteScenarioComment(slot);
+    if (titled)
+      *titled = titleWritten;
+    else if (!titleWritten)
+      std::fprintf(stderr, "Scenario title NOT written: %s\n", gContainerError);
     return true;
   }
 
@@ -477,15 +481,15 @@ class ScenarioEditor {
     if (SlotInUse(kAutoSaveSlot) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
       return;
     ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
-    if (BackUpTo(kAutoSaveSlot)) {
+    bool titled = true;
+    if (BackUpTo(kAutoSaveSlot, &titled)) {
+      if (!titled) ShowSaveFailure("Scenario saved in slot 999, but its title was NOT written");
       finished_ = true;
       return;
     }
     // Back in the editor the marks are shown to both sides again.
     SetMarksHidden(0);
-    char text[sizeof gContainerError + 40];
-    std::snprintf(text, sizeof text, "Scenario NOT saved: %.44s", gContainerError);
-    ShowBox(text, true);
+    ShowSaveFailure("Scenario NOT saved:");
     if (Yes(ShowBox("Leave the editor without saving? Y/N", true))) finished_ = true;
   }
 

@@ -17,6 +17,7 @@
 #include "save/user_campaign.h"
 #include "screens/editor_prompts.h"
 #include "screens/hover_help.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/kept_layout.h"
 #include "ui/list_rows.h"
@@ -289,10 +290,11 @@ class Editor {
       linkTarget_ = -1;
     } else if (id == kSave) {
       linkTarget_ = -1;
-      if (WriteUserCampaign(campaign_))
+      std::string why;
+      if (WriteUserCampaign(campaign_, &why))
         dirty_ = false;
       else
-        UserCampaignMessage("Error: Unable to save the campaign file", 15, false);
+        ShowSaveFailure("Error: Unable to save the campaign file", why.c_str());
     } else if (id == kCancelLink) {
       linkTarget_ = -1;
     } else if (id == kEndCampaign) {
@@ -369,12 +371,8 @@ class Editor {
     PrintAt(8, 4, "%s", question);
     gCurrentPane = 5;
     PresentScreen();
-    gPendingKey = 0;
-    WaitForInput();
-    int key = gPendingKey;
-    gPendingKey = 0;
+    const int key = WaitForKeyLowered();
     ResetMouseButtons();
-    if (key >= 'A' && key <= 'Z') key += 32;
     return key;
   }
 
@@ -407,7 +405,7 @@ class Editor {
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_CAMPAIGN_BATTLE, list);
     if (!SaveContainer(SAVE_CAMPAIGN_BATTLE, campaign_, node, list)) {
-      UserCampaignMessage("Error: Unable to save this campaign link", 15, false);
+      ShowSaveFailure("Error: Unable to save this campaign link");
       return;
     }
     CampaignHeader& c = C();

@@ -161,7 +161,7 @@ void LayRoute(int x, int y, int16_t (*tile)(int16_t, int16_t, int16_t*), int16_t
 void LayTrenchPiece(int16_t x, int16_t y) {
   HexRecord& h = gBlock[x][y];
   const bool hadTrench = (h.flags & HEX_TRENCH) != 0;
-  if (!gEditorMode) {
+  if (TrenchesCostPoints()) {
     // No side's phase runs: no points to spend, nothing to build.
     if (gCurrentSide < 0 || gCurrentSide > 1) return;
     int16_t& points = gMineBuy2[gCurrentSide];

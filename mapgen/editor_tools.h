@@ -16,9 +16,9 @@ enum : int16_t {
 };
 
 // Applies the tool to hex (x, y); hexes on the border ring or off the map
-// are left alone, as are numbers without a tool. The trench tool, outside
-// the scenario editor, needs a fortification point of the current side
-// (gMineBuy2) and spends one when the hex had no trench yet; it makes the
+// are left alone, as are numbers without a tool. The trench tool, where
+// trenches cost (TrenchesCostPoints), needs a fortification point of the
+// current side (gMineBuy2) and spends one when the hex had no trench yet; it makes the
 // hex a trench hex with the piece that joins its neighbours. The map text
 // tool asks for the text on the message pane. A multi-hex building whose
 // piece would reach the border ring is refused.

@@ -102,9 +102,7 @@ int AskRiverWidth(int& answer) {
   }
   PrintAt(10, y, "%s", kRiverWidthPrompt);
   PumpAndPresent();
-  WaitForInput();
-  answer = std::tolower(static_cast<unsigned char>(gPendingKey & 0xff));
-  gPendingKey = 0;
+  answer = WaitForKeyLowered() & 0xff;
   return (answer >= '0' && answer <= '9') ? answer - '0' : 0;
 }
 

@@ -544,6 +544,14 @@ int16_t LineTileFor(LineKind kind, int16_t x, int16_t y, int16_t* out) {
   return TrenchTileFromNeighbours(x, y, out);
 }
 
+}  // namespace
+
+bool gFreeTrenches = false;
+
+bool TrenchesCostPoints() { return !gEditorMode && !gFreeTrenches; }
+
+namespace {
+
 // The fortification points of the side whose phase runs, or null when no
 // side's phase runs.
 int16_t* FortificationPoints() {
@@ -554,7 +562,7 @@ int16_t* FortificationPoints() {
 class LineWalk {
  public:
   LineWalk(LineKind kind, int16_t x0, int16_t y0, int16_t x1, int16_t y1)
-      : kind_(kind), x0_(x0), y0_(y0), x1_(x1), y1_(y1), budget_(kind == LineKind::Trench && !gEditorMode) {}
+      : kind_(kind), x0_(x0), y0_(y0), x1_(x1), y1_(y1), budget_(kind == LineKind::Trench && TrenchesCostPoints()) {}
 
   int16_t Run() {
     if (!InMapInUse(x0_, y0_)) return -1;

@@ -38,9 +38,16 @@ int16_t LayRailway(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last)
 int16_t LayTramline(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last);
 int16_t LayStream(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last);
 int16_t LayHedgerow(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last);
-// Outside the scenario editor each new trench piece costs the current
-// side one fortification point.
+// Where trenches cost (TrenchesCostPoints) each new trench piece costs the
+// current side one fortification point.
 int16_t LayTrenchLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t last);
+
+// Trenches dug while a battle is set up cost the digging side fortification
+// points (gMineBuy2). An editor lays them for nothing: the scenario editor
+// (gEditorMode), and the map editor program, which has no battle and no
+// points and sets gFreeTrenches when it starts.
+extern bool gFreeTrenches;
+bool TrenchesCostPoints();
 
 // Two road pieces of one hex (gPaved with gRoad, or gField with gRoad)
 // become the one junction piece with the ends of both.

@@ -1,7 +1,10 @@
 #include "mapwright/edit_commands.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
+#include "formats/winpath.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/generator.h"
 #include "mapgen/generator_vars.h"
@@ -15,6 +18,7 @@
 #include "save/save_container.h"
 #include "screens/help_screen.h"
 #include "screens/map_edit_shared.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/colour_cycle.h"
 #include "ui/map_draw.h"
@@ -33,7 +37,6 @@ namespace {
 constexpr int kMessageBar = 3;
 constexpr int kMessageColour = 12;
 constexpr int kNoTool = 6;
-constexpr int kAutoSaveSlot = 999;
 constexpr int kGeneratorAnswer = 500;
 
 // The screens these commands open cover the whole screen: the right panel
@@ -192,6 +195,24 @@ void CopyOrCut(EditScreenState& s, bool cut) {
   s.rebuild = true;
 }
 
+// The undo ring's message, kept for the rebuilt message bar.
+void KeepNote(EditScreenState& s) {
+  std::snprintf(s.note, sizeof s.note, "%s", LastUndoRingMessage());
+  // Its line end is the message bar's own business.
+  for (char* c = s.note; *c; ++c)
+    if (*c == '\n') *c = 0;
+  s.rebuild = true;
+}
+
+// A map file in the automatic save's slot (a folder of that name holds no
+// map and is left for the save to fail on).
+bool AutoSaveSlotHoldsAMap() {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  std::error_code ec;
+  return std::filesystem::is_regular_file(ResolvePath(path), ec);
+}
+
 void LoadMap(EditScreenState& s) {
   DisableColourCycling();
   if (LoadMapScreen()) {
@@ -206,6 +227,16 @@ void LoadMap(EditScreenState& s) {
 }  // namespace
 
 bool QuickSaveMap(EditScreenState& s) {
+  // A map in the slot that this run did not write may be the only copy of
+  // earlier work (a map saved there by hand, or the last automatic save
+  // before a crash): it is replaced only when the user says so.
+  if (!gAutoSaveSlotWritten && AutoSaveSlotHoldsAMap() &&
+      !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
+                  'y', kMessageColour)) {
+    MapEditWipeMessageBar();
+    s.rebuild = true;
+    return false;
+  }
   SetMouseCursor(2);
   MapEditWipeMessageBar(kMessageColour);
   PrintAt(2, 2, "%s", "AUTO Saved Map to save slot 999...");
@@ -213,21 +244,35 @@ bool QuickSaveMap(EditScreenState& s) {
   PrintAt(2, 12, "%s", "Slot 999 is the autosave slot: each autosave overwrites it.");
   PumpAndPresent();
   Delay(1000);
-  std::snprintf(gMapTitle, sizeof gMapTitle, "AUTO-SAVE MAP %d", kAutoSaveSlot);
-  const bool saved = SaveContainer(SAVE_MAP, kAutoSaveSlot, 0, kMapChunks);
+  std::snprintf(gMapTitle, sizeof gMapTitle, "AUTO-SAVE MAP %d", kMapAutoSaveSlot);
+  const bool saved = SaveContainer(SAVE_MAP, kMapAutoSaveSlot, 0, kMapChunks);
+  SetMouseCursor(0);
   // The title goes with the map: a failed save keeps the slot's old map and
   // so its old title.
   if (saved) {
-    WriteMapComment(kAutoSaveSlot);
+    gAutoSaveSlotWritten = true;
+    if (!WriteMapComment(kMapAutoSaveSlot))
+      ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {
-    MapEditWipeMessageBar(15);
-    PrintAt(2, 2, "%s", " *** AUTO Save to map save slot 999 - FAILED !! *** ");
-    PumpAndPresent();
-    Delay(5000);
+    ShowSaveFailure(" *** AUTO Save to map save slot 999 - FAILED !! *** ");
   }
   s.rebuild = true;
-  SetMouseCursor(0);
   return saved;
+}
+
+bool AutoSaveMap(EditScreenState& s) {
+  if (gAutoSaveSlotWritten || !AutoSaveSlotHoldsAMap()) return QuickSaveMap(s);
+  // Nobody may be there to answer; the slot's map stays and the user is
+  // told why his work was not saved by itself.
+  MapEditWipeMessageBar(kMessageColour);
+  PrintAt(2, 2, "%s",
+          "Automatic save skipped: map slot 999 holds a map this session did not save.");
+  PrintAt(2, 12, "%s",
+          "Load it, or QuickSave to replace it; until then nothing is saved by itself.");
+  PumpAndPresent();
+  Delay(2000);
+  s.rebuild = true;
+  return false;
 }
 
 bool RunEditCommand(EditScreenState& s, int id) {
@@ -264,19 +309,19 @@ bool RunEditCommand(EditScreenState& s, int id) {
       return true;
     case 334:
       SaveUserSnapshot();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 335:
       UndoStep();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 336:
       RedoStep();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 337:
       RestoreUserSnapshot();
-      s.rebuild = true;
+      KeepNote(s);
       return true;
     case 338: LoadMap(s); return true;
     case 345:

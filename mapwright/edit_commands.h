@@ -9,6 +9,11 @@ bool RunEditCommand(EditScreenState& s, int id);
 // Runs the key (lower case) when no button was chosen; false when the key
 // does nothing here. Enter is the screen's own (a left click on the cursor).
 bool RunEditKey(EditScreenState& s, int key);
-// The quick save to map slot 999; also run after 300 s idle. True when
-// the map was written.
+// The quick save to map slot 999. A map there that this run did not write
+// is replaced only when the user answers yes; a failed save or title write
+// is shown with its reason. True when the map was written.
 bool QuickSaveMap(EditScreenState& s);
+// The automatic save after 300 s idle: the quick save, except that a map in
+// slot 999 that this run did not write is kept without a question (and the
+// message bar says so).
+bool AutoSaveMap(EditScreenState& s);

@@ -40,7 +40,8 @@
 int gBrushMode = 1;
 bool gPalmTrees = false;
 bool gPasteAvailable = false;
-EditorAutoSaveFn gEditorAutoSave = QuickSaveMap;
+bool gAutoSaveSlotWritten = false;
+EditorAutoSaveFn gEditorAutoSave = AutoSaveMap;
 
 namespace {
 
@@ -207,14 +208,6 @@ void MirrorToolGlobals() {
   gHousePlacementMode = static_cast<int16_t>(gBrushMode);
 }
 
-// The special-building tools place the kind their name says: the placer
-// reads the kind from the shared counter, which the button has already
-// moved on to the next kind.
-void ApplyTool(int16_t x, int16_t y, int16_t tool) {
-  if (tool >= 31 && tool <= 34) gSpecialBuildingKind = static_cast<int16_t>(tool - 31);
-  ApplyEditorTool(x, y, tool);
-}
-
 class EditScreen {
  public:
   void Run() {
@@ -303,6 +296,7 @@ class EditScreen {
       input.Restore();
       DrawMiniMap(2, 1);
       MapEditWipeMessageBar();
+      if (s_.note[0]) PrintAt(16, 1, "%s", s_.note);
       if (s_.tool > kNoTool || s_.textPanel) PrintAt(16, 12, "%s", MapEditToolName(s_.tool));
       const int tool = s_.tool;
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
@@ -350,11 +344,13 @@ class EditScreen {
     const uint32_t now = SalTickCount();
     if (!chosen && now - s_.lastAutoSave >= kAutoSaveInterval) {
       s_.lastAutoSave = now;
+      s_.note[0] = 0;
       MirrorToolGlobals();
       if (gEditorAutoSave) gEditorAutoSave(s_);
       s_.rebuild = true;
     }
     if (chosen && !ScrollPending()) {
+      s_.note[0] = 0;
       ResetMouseButtons();
       MirrorToolGlobals();
       // Commands first: RunEditCommand declines every tool button (and 38,
@@ -372,6 +368,7 @@ class EditScreen {
       } else if (!chosen && gPendingKey) {
         int key = gPendingKey;
         gPendingKey = 0;
+        s_.note[0] = 0;
         if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
         if (key == 13) {
           enter = true;
@@ -385,9 +382,11 @@ class EditScreen {
     }
     if (!s_.rebuild && !s_.leave) {
       if (enter || ClickMapHex()) {
+        s_.note[0] = 0;
         LeftClick(gCursorX, gCursorY);
         RefreshHoverLine();
       } else if (RightClickMapHex(-1)) {
+        s_.note[0] = 0;
         RightClick(gCursorX, gCursorY);
         RefreshHoverLine();
       }
@@ -399,19 +398,24 @@ class EditScreen {
   }
 
   void LeftClick(int16_t x, int16_t y) {
+    const int li = MapEditLineToolIndex(s_.tool);
+    // A line starts or ends only on the playable map: a click beside it
+    // changes nothing, so it leaves no undo step behind either.
+    if (li >= 0 && !OnPlayableMap(x, y)) {
+      ResetMouseButtons();
+      return;
+    }
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    const int li = MapEditLineToolIndex(s_.tool);
     if (li < 0) {
-      ApplyTool(x, y, s_.tool);
+      ApplyMapEditTool(x, y, s_.tool);
       if (s_.tool == kMapTextTool) s_.textPanel = true;
       RetileAndOverlay();
       KeepCursorInViewMargin();
       MarkMiniMapDirty();
       return;
     }
-    if (!OnPlayableMap(x, y)) return;
     const MapEditLineTool& t = MapEditLineToolAt(li);
     if (!s_.lineStarted[li]) {
       s_.lineStarted[li] = true;
@@ -458,11 +462,11 @@ class EditScreen {
     PushUndoSlot();
     ResetMouseButtons();
     MirrorToolGlobals();
-    ApplyTool(x, y, s_.tool);
+    ApplyMapEditTool(x, y, s_.tool);
     for (int d = 0; d < 6; ++d) {
       int16_t nx = 0, ny = 0;
       StepHex(d, 1, x, y, &nx, &ny);
-      ApplyTool(nx, ny, s_.tool);
+      ApplyMapEditTool(nx, ny, s_.tool);
     }
     RetileAndOverlay();
     KeepCursorInViewMargin();
@@ -471,9 +475,6 @@ class EditScreen {
   Menu menu_{};
   EditScreenState s_{};
 };
-
-// The special-building button cycles its four kinds over the whole run.
-int gSpecialBuildingCounter = 0;
 
 }  // namespace
 
@@ -628,9 +629,7 @@ bool ChooseEditorTool(EditScreenState& s, int id) {
       return house(id);
     case 31:
       gBrushMode = 2;
-      house(31 + gSpecialBuildingCounter);
-      gSpecialBuildingCounter = (gSpecialBuildingCounter + 1) % 4;
-      return true;
+      return house(NextSpecialBuildingTool());
     case 30:
       s.tool = 30;
       gPavingClass = 47;

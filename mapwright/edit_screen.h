@@ -29,7 +29,7 @@ std::vector<EditorPaletteButton> EditorPalette(int season, int month, bool palmT
 // line start as the button asks); false when `id` is a command.
 bool ChooseEditorTool(EditScreenState& s, int id);
 
-// The automatic save after 300 s without a button; QuickSaveMap unless a
+// The automatic save after 300 s without a button; AutoSaveMap unless a
 // test counts the calls.
 using EditorAutoSaveFn = bool (*)(EditScreenState&);
 extern EditorAutoSaveFn gEditorAutoSave;

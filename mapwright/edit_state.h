@@ -19,6 +19,10 @@ struct EditScreenState {
   bool wipePanel = false;
   bool textPanel = false;
   bool leave = false;  // Quit: leave after this pass
+  // What undo, redo or the snapshot last said: the rebuilt message bar
+  // shows it again until the next button, key or map click, so that it is
+  // there to be read, not gone with the rebuild after half a second.
+  char note[64] = {};
   uint32_t lastAutoSave = 0;  // ms of the virtual clock
   // The generator's last-used presets, taken at entry and kept by Map Gen
   // and the map location commands.
@@ -31,6 +35,9 @@ struct EditScreenState {
 extern int gBrushMode;
 extern bool gPalmTrees;
 extern bool gPasteAvailable;
+// This run of the editor has written map slot 999: its automatic saves may
+// replace what they wrote themselves. Cleared at start-up.
+extern bool gAutoSaveSlotWritten;
 
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them

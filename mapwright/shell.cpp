@@ -11,7 +11,9 @@
 #include "flow/game_resources.h"
 #include "formats/ini_profile.h"
 #include "mapgen/generator_vars.h"
+#include "mapgen/line_builders.h"
 #include "mapgen/locations.h"
+#include "mapwright/edit_state.h"
 #include "mapwright/main_menu.h"
 #include "mapwright/selection.h"
 #include "mapwright/undo_ring.h"
@@ -151,6 +153,9 @@ void EditorStartupReset() {
   ResetUndoRing();
   ResetSelection();
   gSelection.complete = 0;
+  gAutoSaveSlotWritten = false;
+  // The map editor is an editor: its trench tool lays trenches.
+  gFreeTrenches = true;
 
   // 3.
   if (gDebugFileOn) TruncateFile("debug.txt");

@@ -20,7 +20,10 @@ namespace {
 
 constexpr int kMessageBar = 3;
 
+char gLastMessage[64];
+
 void ShowMessage(const char* text) {
+  std::snprintf(gLastMessage, sizeof gLastMessage, "%s", text);
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 12);
   gCurrentPane = kMessageBar;
   gTextBackground = -1;
@@ -95,6 +98,7 @@ void PushUndoSlot() {
 // With no slot pushed yet there is nothing to step to: the search would
 // never end.
 void UndoStep() {
+  gLastMessage[0] = 0;
   if (!AnySlotValid()) return;
   do {
     UndoRing.cursor = static_cast<int16_t>(UndoRing.cursor - 1 < 0 ? kUndoSlots - 1 : UndoRing.cursor - 1);
@@ -103,6 +107,7 @@ void UndoStep() {
 }
 
 void RedoStep() {
+  gLastMessage[0] = 0;
   if (!AnySlotValid()) return;
   do {
     UndoRing.cursor = static_cast<int16_t>((UndoRing.cursor + 1) % kUndoSlots);
@@ -119,6 +124,7 @@ void SaveUserSnapshot() {
 // Without a saved snapshot the copy is all zeros, a map of no size: there
 // is nothing to restore.
 void RestoreUserSnapshot() {
+  gLastMessage[0] = 0;
   if (!gUserSnapshot.exists) return;
   ShowMessage("Restoring User Snapshot of Map\n");
   PutCopyBack(gUserSnapshot.map);
@@ -126,3 +132,5 @@ void RestoreUserSnapshot() {
 }
 
 bool UserSnapshotExists() { return gUserSnapshot.exists != 0; }
+
+const char* LastUndoRingMessage() { return gLastMessage; }

@@ -40,6 +40,9 @@ struct UserSnapshot {
 extern UserSnapshot gUserSnapshot;
 
 void PushUndoSlot();
+// Each shows its message on the message bar ("At Undo point %d" ...); the
+// text stays readable through LastUndoRingMessage ("" when the last call
+// had nothing to do).
 void UndoStep();
 void RedoStep();
 void SaveUserSnapshot();
@@ -47,3 +50,4 @@ void RestoreUserSnapshot();
 bool UserSnapshotExists();
 // Start-up: every slot invalid, both indices 0, no snapshot.
 void ResetUndoRing();
+const char* LastUndoRingMessage();

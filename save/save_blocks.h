@@ -23,6 +23,7 @@ enum : int32_t {
   BLOCK_UNIT_EXP = 25,       // units 0..499
   BLOCK_LEAD_EXP_HIGH = 60,  // leaders 500..999
   BLOCK_UNIT_EXP_HIGH = 61,  // units 500..999
+  BLOCK_SCENARIO = 37,       // the scenario header, gScenario
 };
 
 // The experience counters of numbers 500..999 travel in blocks of their

@@ -1,5 +1,6 @@
 #include "save/save_container.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -803,6 +804,44 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   if (kind == SAVE_TURN_FILE && gScenario.turn == 0 && AnyPassword(gEmail))
     CopyPbemBlockToSecurity(slot);
   return true;
+}
+
+bool PeekContainerBlock(int kind, int slot, int identifier, void* out, int32_t size) {
+  gContainerError[0] = 0;
+  if (slot < 0) return Fail("negative slot");
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, 0);
+  if (!path[0]) return Fail("unknown kind %d", kind);
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, &bytes)) return Fail("cannot read %s", path);
+  const int headerLength = HeaderLength(bytes.data(), bytes.size());
+  if (headerLength <= 0) return Fail("%s is not a game file", path);
+  ByteCursor in{bytes};
+  in.Skip(static_cast<size_t>(headerLength));
+  while (in.Remaining() > 0) {
+    uint8_t header[kChunkHeaderLength];
+    if (!in.Take(header, sizeof header)) return Fail("chunk header cut short");
+    int32_t id, stored;
+    std::memcpy(&id, header, 4);
+    std::memcpy(&stored, header + 4, 4);
+    if (stored == INT32_MIN) return Fail("bad length in chunk %d", id);
+    const int32_t length = stored < 0 ? -stored : stored;
+    const uint8_t* payload = in.Skip(static_cast<size_t>(length));
+    if (!payload) return Fail("block %d cut short", id);
+    if (id != identifier) continue;
+    auto* target = static_cast<uint8_t*>(out);
+    std::memset(target, 0, static_cast<size_t>(size));
+    if (header[8] == 1) {
+      int32_t produced = 0;
+      // More than `size` bytes is no fault here: only the first are asked.
+      if (Unpack(payload, length, target, size, &produced) == Unpacked::kMalformed)
+        return Fail("block %d: packing cut short", id);
+    } else {
+      std::memcpy(target, payload, static_cast<size_t>(std::min(length, size)));
+    }
+    return true;
+  }
+  return Fail("the file has no block %d", identifier);
 }
 
 void ScrambleBytes(uint8_t* data, size_t length, int slot) {

@@ -50,6 +50,13 @@ void ChunkListForKind(int kind, int32_t* list);
 // slot's previous file is then kept.
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks);
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
+// One block of a stored file of a plain (unscrambled) kind, unpacked into
+// `out` (its first `size` bytes, the rest zero), with no table touched: what
+// a list shows of a slot before it is loaded. False, with the reason in
+// gContainerError, when the file cannot be read, is no game file, is cut
+// short before the block or lacks it. It checks no more than that: only a
+// load says whether the whole file may be played.
+bool PeekContainerBlock(int kind, int slot, int identifier, void* out, int32_t size);
 // Kinds 4 and 5 name the campaign by slot and the battle by second. An
 // unknown kind leaves out untouched. out holds kSavePathSize bytes.
 const char* SavePath(char* out, int kind, int slot, int second);

@@ -14,9 +14,15 @@ std::string UserCampaignPath(int campaign) {
   return path;
 }
 
-bool WriteUserCampaign(int campaign) {
-  return ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
-                             sizeof gUserCampaign, nullptr);
+bool WriteUserCampaign(int campaign, std::string* why) {
+  std::string reason;
+  if (ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
+                          sizeof gUserCampaign, &reason))
+    return true;
+  if (why)
+    *why = "cannot write " + UserCampaignPath(campaign) + ": " +
+           (reason.empty() ? "short write" : reason);
+  return false;
 }
 
 bool ReadUserCampaign(int campaign) {

@@ -81,8 +81,8 @@ inline CampaignHeader& UserCampaign() { return *reinterpret_cast<CampaignHeader*
 // The campaign's file, relative to the game's folder.
 std::string UserCampaignPath(int campaign);
 // True when the file now holds all of gUserCampaign; otherwise the
-// campaign's previous file is kept.
-bool WriteUserCampaign(int campaign);
+// campaign's previous file is kept, and *why (when given) says why.
+bool WriteUserCampaign(int campaign, std::string* why = nullptr);
 
 // Clears gUserCampaign and reads the campaign's file into it. True only for
 // a file of exactly the block's size; a missing, unreadable, short or long

@@ -8,6 +8,7 @@
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "screens/pbem_banner.h"
+#include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "ui/text.h"
 
@@ -46,8 +47,14 @@ bool AutoSave(int16_t side) {
     ReportFailure(kTitleFile);
     return false;
   }
+  // The list shows a slot by its title: the automatic slot's says which
+  // battle it holds, as a saved game's default title does, and ends with
+  // the game's mark so that a save over the slot offers a fresh title.
   char title[kTitleBytes] = {};
-  std::memcpy(title, kAutoSaveTitle, sizeof kAutoSaveTitle);
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  std::memcpy(title, kAutoSaveTitle, lead);
+  title[lead] = ' ';
+  DefaultSaveTitle(title + lead + 1, static_cast<int>(sizeof title - lead - 1));
   const bool titleWritten = std::fwrite(title, 1, sizeof title, f) == sizeof title;
   const bool closed = std::fclose(f) == 0;
   if (!titleWritten || !closed) {

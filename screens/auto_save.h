@@ -7,7 +7,8 @@
 // The title the auto-save writes beside slot 0.
 extern const char kAutoSaveTitle[];
 
-// Nothing in a turn-file game. Writes the slot's title file (120 bytes)
+// Nothing in a turn-file game. Writes the slot's title file (120 bytes:
+// kAutoSaveTitle and the battle's turn, nations and date)
 // and the container with the recorder's channels, so that the next player
 // can replay the turn. A title file or container that cannot be written is
 // reported on the message line; returns whether the save was made.

@@ -393,8 +393,7 @@ class MapEditState {
         gLockedHouseType = -1;
         return;
       case 31:
-        tool_ = 31 + gSpecialBuildingKind;
-        gSpecialBuildingKind = static_cast<int16_t>((gSpecialBuildingKind + 1) % 4);
+        tool_ = NextSpecialBuildingTool();
         gHousePlacementMode = 2;
         gLockedHouseType = -1;
         return;
@@ -661,7 +660,7 @@ class MapEditState {
       MarkMiniMapDirty();
       return;
     }
-    ApplyEditorTool(x, y, static_cast<int16_t>(tool_));
+    ApplyMapEditTool(x, y, tool_);
     if (tool_ == kMapTextTool) forceRebuild_ = true;
     RetileAndOverlay();
     KeepCursorInViewMargin();
@@ -671,11 +670,11 @@ class MapEditState {
   void RightClick(int16_t x, int16_t y) {
     if (MapEditLineToolIndex(tool_) >= 0) return;
     rebuild_ = true;
-    ApplyEditorTool(x, y, static_cast<int16_t>(tool_));
+    ApplyMapEditTool(x, y, tool_);
     for (int d = 0; d < 6; ++d) {
       int16_t nx = 0, ny = 0;
       StepHex(d, 1, x, y, &nx, &ny);
-      ApplyEditorTool(nx, ny, static_cast<int16_t>(tool_));
+      ApplyMapEditTool(nx, ny, tool_);
     }
     RetileAndOverlay();
     KeepCursorInViewMargin();

@@ -42,7 +42,30 @@ const MapEditLineTool kLineTools[kMapEditLineToolCount] = {
     {61, LayTramline, TramlineTileFromNeighbours, gRoad, true, false},
 };
 
+constexpr int kFirstSpecialBuildingTool = 31, kLastSpecialBuildingTool = 34;
+
+// Presses of the special-building button so far, kept between visits.
+int gSpecialBuildingPresses = 0;
+
+// The placer takes the kind of special building from gSpecialBuildingKind:
+// it follows the tool the screen named.
+void UseKindOfTool(int tool) {
+  if (tool >= kFirstSpecialBuildingTool && tool <= kLastSpecialBuildingTool)
+    gSpecialBuildingKind = static_cast<int16_t>(tool - kFirstSpecialBuildingTool);
+}
+
 }  // namespace
+
+int NextSpecialBuildingTool() {
+  const int tool = kFirstSpecialBuildingTool + gSpecialBuildingPresses;
+  gSpecialBuildingPresses = (gSpecialBuildingPresses + 1) % 4;
+  return tool;
+}
+
+void ApplyMapEditTool(int16_t x, int16_t y, int tool) {
+  UseKindOfTool(tool);
+  ApplyEditorTool(x, y, static_cast<int16_t>(tool));
+}
 
 void PlaceMapEditCursor() {
   gCursorX = 50;
@@ -112,6 +135,7 @@ void EraseMapTerrain() {
 bool FillsWithTool(int tool) { return tool != 14 && tool != 15 && tool != 16; }
 
 void FillAroundCursor(int tool, int16_t range) {
+  UseKindOfTool(tool);
   FillArea(gCursorX, gCursorY, static_cast<int16_t>(tool), range);
   RecomputeHexHeights();
   BuildEdgeOverlays();

@@ -32,6 +32,14 @@ int AskBeachSide();
 int16_t AskCityGridSize();
 // The whole map to plain ground with no wide river or beach, map text shown.
 void EraseMapTerrain();
+// The special-building button: each press names the next of the four kinds
+// (tools 31 "Government Building" to 34 "Misc. Building"), starting with the
+// first; the count is kept between visits of the screen.
+int NextSpecialBuildingTool();
+// A tool on one hex as the map edit screens apply it: a special-building
+// tool places the kind its name says (the placer reads the kind from
+// gSpecialBuildingKind, set here from the tool).
+void ApplyMapEditTool(int16_t x, int16_t y, int tool);
 // Fill Area leaves the road and stream tools out.
 bool FillsWithTool(int tool);
 // The tool over the fill range around the cursor hex, then heights and

@@ -167,10 +167,7 @@ class ObjectiveEditorState {
     gTextBackground = -1;
     PrintAt(5, 5, "%s", question);
     PresentScreen();
-    WaitForInput();
-    const int key = std::tolower(gPendingKey & 0xFF);
-    gPendingKey = 0;
-    return key;
+    return WaitForKeyLowered();
   }
 
   static void AfterCommonAnswer() {

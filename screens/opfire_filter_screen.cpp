@@ -317,12 +317,9 @@ class OpFireFilterScreenState {
     gTextBackground = -1;
     PrintAt(8, 2, "Hold AAA Fire [Y/N] : ");
     PresentScreen();
-    WaitForInput();
-    int key = gPendingKey;
-    if (key >= 'A' && key <= 'Z') key += 32;
+    const int key = WaitForKeyLowered();
     if (key == 'y') work_.AAAHold = 1;
     if (key == 'n') work_.AAAHold = 0;
-    gPendingKey = 0;
   }
 
   void WriteBack() { std::memcpy(&gOpFireFilter[unit_], &work_, sizeof work_); }

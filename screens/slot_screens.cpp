@@ -17,6 +17,7 @@
 #include "world/scenario.h"
 #include "ui/text.h"
 #include "save/user_campaign.h"
+#include "screens/save_failure.h"
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -117,6 +118,7 @@ enum class DefaultTitle { kGame, kMap, kNone };
 
 struct SaveListSpec {
   const char* title;
+  const char* what;  // what a slot of the list holds, for a failed save's box
   int titleX;
   int lastSlot;
   const char* prompt;
@@ -184,15 +186,30 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
+  // A failed save says so and why, and the list stays for another try: the
+  // player must not leave believing it was saved.
+  char headline[80];
+  std::snprintf(headline, sizeof headline, "%s NOT saved", s.what);
   // A turn the store did not record is not saved: opened again it would
   // count as played from an older file.
-  if (s.kind == SAVE_TURN_FILE && !UpdatePbemCounters(slot, 0, 0, 0)) return false;
+  if (s.kind == SAVE_TURN_FILE && !UpdatePbemCounters(slot, 0, 0, 0)) {
+    ShowSaveFailure(headline, "the security store could not be updated");
+    return false;
+  }
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
-  if (!SaveContainer(s.kind, slot, 0, list)) return false;
+  if (!SaveContainer(s.kind, slot, 0, list)) {
+    ShowSaveFailure(headline);
+    return false;
+  }
   std::memset(s.titleBuffer, 0, kSlotTitleSize);
   std::memcpy(s.titleBuffer, name, std::strlen(name));
-  s.writeTitle(slot);
+  // The file is saved either way; a title that could not be written leaves
+  // the list showing the slot's old one, so the player is told.
+  if (!s.writeTitle(slot)) {
+    std::snprintf(headline, sizeof headline, "%s saved, but its title was NOT written", s.what);
+    ShowSaveFailure(headline);
+  }
   if (s.kind == SAVE_TOURNAMENT) {
     if (gPane[4]) VfxWipePane(gPane[4], 12);
     gCurrentPane = 4;
@@ -303,8 +320,38 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
+std::vector<std::string> SavedGameSummary(int slot) {
+  std::vector<std::string> lines;
+  char path[kSavePathSize];
+  if (!ResolvedFileExists(SavePath(path, SAVE_GAME, slot, 0))) return lines;
+  ReadSaveComment(slot, 0);
+  std::string title = gSaveTitle;
+  if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
+  if (!title.empty()) lines.push_back(title);
+  ScenarioHeader saved{};
+  if (!PeekContainerBlock(SAVE_GAME, slot, BLOCK_SCENARIO, &saved, sizeof saved)) {
+    lines.push_back("This game cannot be read:");
+    lines.push_back(gContainerError);
+    return lines;
+  }
+  char line[96];
+  if (saved.gameLength > 0)
+    std::snprintf(line, sizeof line, "Turn %d of %d", saved.turn, saved.gameLength);
+  else
+    std::snprintf(line, sizeof line, "Turn %d", saved.turn);
+  lines.push_back(line);
+  std::snprintf(line, sizeof line, "Date %d/%d", saved.month, 1900 + saved.year);
+  lines.push_back(line);
+  lines.push_back(NationName(saved.nation[0]) + " vs " + NationName(saved.nation[1]));
+  char place[sizeof saved.locationName + 1] = {};
+  std::memcpy(place, saved.locationName, sizeof saved.locationName);
+  if (place[0] && std::strcmp(place, "none") != 0) lines.push_back(std::string("At ") + place);
+  return lines;
+}
+
 int SaveGameScreen(int turnFile) {
   const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
+                             turnFile ? "Turn file" : "Game",
                              396,
                              turnFile ? kLastTurnFileSlot : kLastSlot,
                              "INPUT A NAME FOR YOUR SAVE FILE\n",
@@ -317,20 +364,23 @@ int SaveGameScreen(int turnFile) {
 }
 
 void SaveMapScreen() {
-  RunSaveList({"SAVE MAP LIST", 400, kLastSlot, "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP,
-               gMapTitle, ReadMapComment, WriteMapComment, DefaultTitle::kMap});
+  // The map editor's automatic save writes the last slot by itself: a map
+  // saved there by hand would be lost to it.
+  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
+               "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
+               WriteMapComment, DefaultTitle::kMap});
 }
 
 void SaveScenarioScreen() {
-  RunSaveList({"SCENARIO SAVE LIST", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
+  RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
                SAVE_SCENARIO, gScenarioTitle, ReadScenarioComment, WriteScenarioComment,
                DefaultTitle::kNone});
 }
 
 void TournamentSaveScreen() {
-  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", 340, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
-               SAVE_TOURNAMENT, gTournamentTitle, ReadTournamentComment, WriteTournamentComment,
-               DefaultTitle::kNone});
+  RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", "Tournament scenario", 340, kLastSlot,
+               "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_TOURNAMENT, gTournamentTitle,
+               ReadTournamentComment, WriteTournamentComment, DefaultTitle::kNone});
 }
 
 void LoadListScreen(int kind, int first) {
@@ -492,23 +542,7 @@ bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
 bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
 
 void ShowLoadFailureBox() {
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  // The reason goes under the notice: a damaged file is refused saying why.
-  const int popup = OpenPopupPane(120 + dx, 41 + dy, 520 + dx, 69 + dy);
-  if (popup < 0) return;
-  const VfxPane* pane = gPane[popup];
-  VfxWipePane(pane, 15);
-  VfxDrawLine(pane, 0, 0, 398, 0, 0, 14);
-  VfxDrawLine(pane, 398, 0, 398, 26, 0, 14);
-  VfxDrawLine(pane, 398, 26, 0, 26, 0, 14);
-  VfxDrawLine(pane, 0, 26, 0, 0, 0, 14);
-  const int kept = gCurrentPane;
-  gCurrentPane = popup;
-  PrintCentred(1, 1, 400, 12, "Save game failed to load !!!\n");
-  if (gContainerError[0]) PrintCentred(1, 13, 400, 26, "%.64s", gContainerError);
-  gCurrentPane = kept;
-  PresentScreen();
-  WaitForInput();
-  ClosePopupPane(popup);
+  // The reason goes under the notice: a damaged file is refused saying why,
+  // and the box stays until the player has read it.
+  ShowFailureBox("Save game failed to load !!!", gContainerError);
 }

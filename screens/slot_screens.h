@@ -5,6 +5,8 @@
 // routines with their common failure box.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "ui/toolkit.h"
 
@@ -12,6 +14,9 @@ constexpr int kSlotTitleSize = 200;
 constexpr int kSlotsPerPage = 25;
 constexpr int kLastSlot = 999;
 constexpr int kLastTurnFileSlot = 249;
+// The map slot the map editor's automatic save writes; the save list does
+// not offer it.
+constexpr int kMapAutoSaveSlot = 999;
 constexpr char kGameTitleMark = '\x01';  // ends a title the game made
 
 using SlotTitle = char[kSlotTitleSize];
@@ -48,6 +53,11 @@ void ReadTournamentComment(int slot);
 bool WriteTournamentComment(int slot);
 // "T%d%s, %3.3s vs %3.3s, %d/%d" and the mark, for the battle in hand.
 void DefaultSaveTitle(char* out, int size);
+// What the saved game in the slot holds, as lines for the box beside the
+// list on which it is picked: its title, the turn, the date, the two
+// nations and the battle's place, read from the file without loading it; a
+// file that cannot be read says so and why. Empty for an empty slot.
+std::vector<std::string> SavedGameSummary(int slot);
 // The slot's title made anew for the battle in hand when the game made it
 // or there is none; a title the player typed stays. False as the Write
 // routines.

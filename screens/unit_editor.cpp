@@ -405,10 +405,7 @@ class UnitEditorState {
     gTextBackground = -1;
     PrintAt(16, 1, "Update all unit hardware to these values Y/N? ");
     PresentScreen();
-    WaitForInput();
-    const int key = std::tolower(gPendingKey & 0xFF);
-    gPendingKey = 0;
-    if (key == 'y') ApplyToSameTypeUnits(static_cast<int16_t>(unit_));
+    if (WaitForKeyLowered() == 'y') ApplyToSameTypeUnits(static_cast<int16_t>(unit_));
   }
 
   void AskName() {

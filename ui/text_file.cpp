@@ -1,23 +1,21 @@
 #include "ui/text_file.h"
 
+#include <cstring>
+
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "ui/panes.h"
 #include "ui/text.h"
 
 namespace {
+
 constexpr int kTextBox = 6;
 constexpr int kTextFileLine = 3000;
-}  // namespace
 
-int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int present,
-                     int32_t startOffset) {
-  auto* data = static_cast<const uint8_t*>(LoadWholeFile(path));
-  if (!data) return -1;
-  int32_t size = DataFileSize(path);
-  const int block = PoolBlockSize(data);
-  if (block >= 0 && size > block) size = block;
-
+// The text's bytes from the offset, wrapped into the box, as many lines as
+// fit; returns where the next page starts or kTextFileEnd.
+int32_t ShowTextBytes(const uint8_t* data, int32_t size, int x0, int y0, int x1, int y1,
+                      int present, int32_t startOffset) {
   const int keptPane = gCurrentPane;
   DefinePane(kTextBox, x0, y0, x1 + 1, y1 + 1);
   gCurrentPane = kTextBox;
@@ -78,6 +76,24 @@ int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int prese
   const int32_t result = offset >= size ? kTextFileEnd : offset;
   if (present) PumpAndPresentPane(kTextBox);
   gCurrentPane = keptPane;
+  return result;
+}
+
+}  // namespace
+
+int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int present,
+                     int32_t startOffset) {
+  auto* data = static_cast<const uint8_t*>(LoadWholeFile(path));
+  if (!data) return -1;
+  int32_t size = DataFileSize(path);
+  const int block = PoolBlockSize(data);
+  if (block >= 0 && size > block) size = block;
+  const int32_t result = ShowTextBytes(data, size, x0, y0, x1, y1, present, startOffset);
   PoolFree(const_cast<uint8_t*>(data));
   return result;
+}
+
+int32_t ShowText(const char* text, int x0, int y0, int x1, int y1, int present) {
+  return ShowTextBytes(reinterpret_cast<const uint8_t*>(text),
+                       static_cast<int32_t>(std::strlen(text)), x0, y0, x1, y1, present, 0);
 }

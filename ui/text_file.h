@@ -7,3 +7,5 @@ enum : int32_t { kTextFileEnd = 999999 };
 // -1 when the file is missing.
 int32_t ShowTextFile(const char* path, int x0, int y0, int x1, int y1, int present,
                      int32_t startOffset);
+// The same for a text in hand, from its start ("*" ends a line there too).
+int32_t ShowText(const char* text, int x0, int y0, int x1, int y1, int present);

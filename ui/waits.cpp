@@ -45,9 +45,17 @@ void WaitForInput(const char* screen) {
 }
 
 int WaitForKeyLowered(const char* screen) {
-  WaitForInput(screen);
-  int key = gPendingKey;
-  gPendingKey = 0;
+  // A question is answered by its keys: a click, which has no button of the
+  // question to choose, answers nothing (it used to read as "no"). It is
+  // forgotten whole, so that the screen beneath does not take it either
+  // once the question has gone.
+  int key = 0;
+  while (key == 0) {
+    WaitForInput(screen);
+    key = gPendingKey;
+    gPendingKey = 0;
+    gClickPending = 0;
+  }
   if (key >= 'A' && key <= 'Z') key += 32;
   return key;
 }

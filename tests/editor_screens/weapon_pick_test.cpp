@@ -290,15 +290,16 @@ TEST_F(SameTypeTest, CloneCopiesOnlyWhenAnsweredYes) {
     const char* answer;
     bool copied;
   };
-  for (const Case& c : {Case{"Y", true}, Case{"n", false}, Case{"click", false}}) {
+  // A click answers nothing: the question waits on for its key.
+  for (const Case& c : {Case{"Y", true}, Case{"n", false}, Case{"click, then y", true}}) {
     SCOPED_TRACE(c.answer);
     gUnit[twin_].speed = 1;
     gUnit[twin_].edited = 0;
     Start();
     Choose(kClone);
     Pause();  // the question is shown before the answer is awaited
-    if (std::string(c.answer) == "click")
-      harness->ThenClick(5, 5);
+    if (std::string(c.answer) == "click, then y")
+      harness->ThenClick(5, 5).ThenKey('y');
     else
       harness->ThenKey(c.answer[0]);
     Pause();

@@ -1,10 +1,14 @@
 // The title menu's lists, pages and modes, and the entries whose screens
-// come later: each says so and the menu goes on.
+// come later: each says so and the menu goes on; what a picked save holds.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "flow/game_flow.h"
+#include "formats/oob_texts.h"
+#include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 
@@ -144,6 +148,59 @@ TEST_F(FlowTest, TheListButtonsHoverLineNamesTheListItOpens) {
   RunPlan();
   MainMenu();
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(shown[i], cases[i].help) << "button " << cases[i].id;
+}
+
+// A saved game picked on the list shows what it holds in the box beside the
+// list before it is loaded; a file that cannot be read says why; an empty
+// slot shows nothing. The box used to stay black.
+TEST_F(FlowTest, APickedSaveShowsItsTurnDateAndNationsBesideTheList) {
+  gScenario.turn = 3;
+  gScenario.gameLength = 12;
+  gScenario.month = 6;
+  gScenario.year = 44;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  std::string title = "Before the river";
+  title.resize(kSlotTitleSize, '\0');
+  std::ofstream("saved games/TqSv002.cmt", std::ios::binary) << title;
+  std::ofstream("saved games/TqSv003.dat", std::ios::binary) << "no game at all";
+  const int named[2] = {gScenario.nation[0], gScenario.nation[1]};
+  const std::string kept[2] = {gIniNationNames[named[0]], gIniNationNames[named[1]]};
+  gIniNationNames[named[0]] = "Westmark";
+  gIniNationNames[named[1]] = "Salmont";
+  const std::string nations = "Westmark vs Salmont";
+  struct Case {
+    int16_t row;
+    std::vector<std::string> shown;
+  } const cases[] = {
+      {502, {"Before the river", "Turn 3 of 12", "Date 6/1944", nations}},
+      {503, {"This game cannot be read:", "TqSv003.dat is not a game file"}},
+      {504, {}},
+  };
+  bool told[3] = {};
+  bool quiet = true;
+  Click(kSavedGames).Until([&] { return Screen().PrintedContains("LOAD GAME LIST"); });
+  for (int i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    Do([this] { Screen().ClearPrinted(); });
+    Click(c.row).Until([&, i] {
+      if (!Screen().PrintedContains("LOAD GAME LIST")) return false;  // not redrawn yet
+      told[i] = true;
+      for (const std::string& text : c.shown) told[i] = told[i] && Screen().PrintedContains(text);
+      if (c.shown.empty()) quiet = !Screen().PrintedContains("Turn ") && !Screen().PrintedContains("cannot be read");
+      return true;
+    });
+  }
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  gIniNationNames[named[0]] = kept[0];
+  gIniNationNames[named[1]] = kept[1];
+  EXPECT_TRUE(told[0]) << "the saved game's title, turn, date and nations";
+  EXPECT_TRUE(told[1]) << "a damaged file says why";
+  EXPECT_TRUE(told[2]);
+  EXPECT_TRUE(quiet) << "an empty slot shows nothing";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "mapwright/edit_commands.h"
+#include "mapwright/edit_screen.h"
 #include "runtime/memory_pool.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
@@ -292,8 +293,19 @@ class QuickSaveTest : public CommandTest {
   }
   void TearDown() override {
     std::filesystem::current_path(kept_);
+    gAutoSaveSlotWritten = false;
     CommandTest::TearDown();
   }
+  // A map saved in slot 999 before this run (by hand, or by the run that
+  // crashed), told apart by its title.
+  void EarlierMapInSlot999() {
+    std::filesystem::create_directories("maps");
+    folder_.Write("maps/tqmap999.dat", "an earlier map");
+    std::string title = "Saved by hand";
+    title.resize(kSlotTitleSize, '\0');
+    folder_.Write("maps/tqmap999.cmt", title);
+  }
+  static std::string Slot999() { return testenv::FileContents("maps/tqmap999.dat"); }
   testenv::TempDir folder_;
   std::filesystem::path kept_;
 };
@@ -302,6 +314,7 @@ TEST_F(QuickSaveTest, QuickSaveWritesSlot999AndTheMapLoaderReadsItBack) {
   // No maps folder: the save fails and says so.
   EXPECT_FALSE(QuickSaveMap(state_));
   EXPECT_TRUE(harness.PrintedContains(" *** AUTO Save to map save slot 999 - FAILED !! *** "));
+  EXPECT_TRUE(harness.PrintedContains("cannot write maps/tqmap999.dat"));
   EXPECT_FALSE(std::filesystem::exists("maps/tqmap999.cmt"));
 
   // A slot that cannot be replaced keeps its map and so its title.
@@ -339,6 +352,60 @@ TEST_F(QuickSaveTest, QuickSaveWritesSlot999AndTheMapLoaderReadsItBack) {
   EXPECT_EQ(gMaxY, kHeight);
   EXPECT_TRUE(Furnished(7, 8, 44));
   EXPECT_EQ(gRiver[9][9], 17 * 250 + 3);
+}
+
+// A map in slot 999 that this run did not write is the user's (or the only
+// copy of work lost in a crash): the automatic save keeps it and says so,
+// the quick save replaces it only on "y"; once this run has written the
+// slot its own saves replace each other.
+TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
+  EXPECT_EQ(gEditorAutoSave, &AutoSaveMap);
+  struct Case {
+    const char* what;
+    bool earlierMap, writtenThisRun, automatic;
+    int answer;  // to the overwrite question, 0 when none is asked
+    bool replaced;
+    const char* told;
+  } const cases[] = {
+      {"automatic save, earlier map", true, false, true, 0, false, "Automatic save skipped"},
+      {"quick save answered no", true, false, false, 'n', false, "did not save - overwrite it? Y/N"},
+      {"quick save answered yes", true, false, false, 'y', true, "AUTO Saved Map to save slot 999..."},
+      {"automatic save, slot written this run", true, true, true, 0, true, "AUTO Saved Map to save slot 999..."},
+      {"automatic save, empty slot", false, false, true, 0, true, "AUTO Saved Map to save slot 999..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("maps");
+    std::filesystem::create_directories("maps");
+    if (c.earlierMap) EarlierMapInSlot999();
+    gAutoSaveSlotWritten = c.writtenThisRun;
+    harness.ClearPrinted();
+    if (c.answer) Answer({{"overwrite it? Y/N", c.answer}});
+    const bool saved = c.automatic ? gEditorAutoSave(state_) : QuickSaveMap(state_);
+    EXPECT_EQ(saved, c.replaced);
+    EXPECT_FALSE(harness.GaveUp());
+    EXPECT_TRUE(harness.PrintedContains(c.told));
+    EXPECT_EQ(c.automatic && c.earlierMap && !c.writtenThisRun, harness.PrintedContains("Automatic save skipped"));
+    if (c.earlierMap) {
+      EXPECT_EQ(Slot999() == "an earlier map", !c.replaced);
+    }
+    EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()),
+              c.replaced ? "AUTO-SAVE MAP 999" : "Saved by hand");
+    EXPECT_EQ(gAutoSaveSlotWritten, c.replaced || c.writtenThisRun);
+  }
+}
+
+// A map written whose title could not be: the slot holds the new map under
+// its old title, and the user is told why.
+TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {
+  EarlierMapInSlot999();
+  std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_read);
+  gAutoSaveSlotWritten = true;
+  EXPECT_TRUE(QuickSaveMap(state_));
+  std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_all);
+  EXPECT_NE(Slot999(), "an earlier map");
+  EXPECT_TRUE(harness.PrintedContains("Map saved in slot 999, but its title was NOT written"));
+  EXPECT_TRUE(harness.PrintedContains("cannot write maps/tqmap999.cmt"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
 #include "mapwright/selection.h"
+#include "mapwright/undo_ring.h"
 #include "platform/sal.h"
 #include "tests/scenario_editor/editor_fixture.h"
 #include "tests/support/icon_buttons.h"
@@ -70,7 +71,7 @@ class EditScreenTest : public EditorTest {
     gSelection = EditorSelection{};
   }
   void TearDown() override {
-    gEditorAutoSave = QuickSaveMap;
+    gEditorAutoSave = AutoSaveMap;
     gSelection = EditorSelection{};
     EditorTest::TearDown();
   }
@@ -244,6 +245,25 @@ TEST_F(EditScreenTest, ASpecialBuildingIsTheKindTheMessageBarNames) {
   EXPECT_EQ(named[1], (named[0] + 1) % 4) << "each press names the next kind";
 }
 
+// Fill Area with a special building places the kind the message bar names
+// too, as a click does.
+TEST_F(EditScreenTest, AFillWithASpecialBuildingPlacesTheKindNamed) {
+  constexpr int16_t kFill = 111;
+  int named = -1, placed = -2;
+  PressSpecialBuilding(&named);
+  Do([] {
+    gLastHouseType = -1;
+    gCursorX = 14;
+    gCursorY = 12;
+  });
+  Click(kFill);
+  Until([] { return gLastHouseType >= 0; });
+  Do([&] { placed = SpecialKindOfLastBuilding(); });
+  RunScreen();
+  EXPECT_GE(named, 0);
+  EXPECT_EQ(placed, named);
+}
+
 TEST_F(EditScreenTest, ARoadRunsFromTheFirstClickToTheSecondAndTheThirdStartsAnother) {
   int startMark = -1, secondMark = -1, roads = -1, thirdMark = -1;
   Click(kSecondaryRoad);
@@ -264,6 +284,49 @@ TEST_F(EditScreenTest, ARoadRunsFromTheFirstClickToTheSecondAndTheThirdStartsAno
   EXPECT_GE(roads, 8);
   EXPECT_EQ(thirdMark, 1) << "the third click starts a new road";
   EXPECT_EQ(gBlock[6][14].flags & HEX_ROAD, 0u);
+}
+
+// A line tool clicked on the map's outer ring or beyond starts no line and
+// changes nothing, so it leaves no undo step that would undo nothing.
+TEST_F(EditScreenTest, ALineToolClickOffThePlayableMapPushesNoUndoSlot) {
+  constexpr int16_t kHedgerow = 308, kRailway = 310;
+  struct Case {
+    const char* what;
+    int16_t button;
+    bool secondPage;
+    int x, y;
+  } const cases[] = {
+      {"road on the first column", kSecondaryRoad, false, 0, 8},
+      {"road on the first row", kSecondaryRoad, false, 8, 0},
+      {"hedgerow on the last column", kHedgerow, true, flowtest::kMapWidth - 1, 8},
+      {"railway on the last row", kRailway, true, 8, flowtest::kMapHeight - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plan_.clear();
+    gaveUp_ = false;
+    int writeBefore = -1, writeAfter = -1, marks = -1, started = -1;
+    if (c.secondPage) Click(kNextPage);
+    Click(c.button);
+    WaitFor(kNextPage);
+    Do([&] { writeBefore = UndoRing.write; });
+    EnterAt(c.x, c.y);
+    WaitFor(kNextPage);
+    Do([&] { writeAfter = UndoRing.write; });
+    // The next click on the map is the line's first, not its second.
+    EnterAt(5, 5);
+    WaitFor(kNextPage);
+    Do([&] {
+      started = gBlock[5][5].mark;
+      marks = 0;
+      for (int x = 0; x < flowtest::kMapWidth; ++x)
+        for (int y = 0; y < flowtest::kMapHeight; ++y) marks += gBlock[x][y].mark != 0;
+    });
+    RunScreen();
+    EXPECT_EQ(writeAfter, writeBefore);
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(marks, 1);
+  }
 }
 
 TEST_F(EditScreenTest, WhileMarkingThePanelShowsTheSelectionColumn) {
@@ -332,6 +395,48 @@ TEST_F(EditScreenTest, TheMapIsSavedByItselfEveryFiveMinutesWithoutAButton) {
   EXPECT_LT(gAutoSaveTimes[0] - entry, kAutoSaveInterval + 1000);
   EXPECT_GE(gAutoSaveTimes[1] - gAutoSaveTimes[0], kAutoSaveInterval);
   EXPECT_LT(gAutoSaveTimes[1] - gAutoSaveTimes[0], kAutoSaveInterval + 1000);
+}
+
+// What undo, redo and the snapshot say stays on the message bar when the
+// panel is rebuilt after them, until the next button: it used to be wiped
+// by that rebuild half a second after it was shown.
+TEST_F(EditScreenTest, UndoRedoAndSnapshotMessagesStayUntilTheNextButton) {
+  constexpr int16_t kSnapshot = 334, kUndo = 335, kRedo = 336;
+  struct Case {
+    int16_t button;
+    const char* message;
+  } const cases[] = {
+      {kUndo, "At Undo point 1"},
+      {kRedo, "Advance to Redo point 1"},
+      {kSnapshot, "Saving User Snapshot of Map"},
+  };
+  const auto onMessageBar = [this](const char* text) {
+    for (const auto& p : Screen().Printed())
+      if (p.pane == 3 && p.text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    plan_.clear();
+    gaveUp_ = false;
+    ResetUndoRing();
+    bool shown = false, keptByRebuild = false, goneAfterButton = true;
+    WaitFor(kNextPage);
+    Click(c.button);
+    Until([&] { return shown = onMessageBar(c.message); });
+    // The rebuild after the command draws the panel title anew.
+    Do([this] { Screen().ClearPrinted(); });
+    Until([this] { return Screen().PrintedContains("MAP EDIT"); });
+    Do([&] { keptByRebuild = onMessageBar(c.message); });
+    Do([this] { Screen().ClearPrinted(); });
+    Click(kTrees);
+    Until([this] { return Screen().PrintedContains("Trees"); });
+    Do([&] { goneAfterButton = !onMessageBar(c.message); });
+    RunScreen();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(keptByRebuild);
+    EXPECT_TRUE(goneAfterButton);
+  }
 }
 
 TEST_F(EditScreenTest, TheMessageBarSaysWhichSlotTheAutomaticSaveOverwrites) {

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "mapgen/editor_tools.h"
+#include "mapgen/line_builders.h"
 #include "mapwright/shell.h"
 #include "platform/sal.h"
 #include "runtime/settings.h"
@@ -157,6 +159,38 @@ TEST_F(EditorStartupTest, ResetTakesTheMapSizeAndTheSettingsDate) {
         std::_Exit(0);
       },
       ::testing::ExitedWithCode(0), "map 100x80 nations 3 9 date 11/49 season 1 debug 0");
+}
+
+// The map editor starts with no battle and no fortification points; its
+// trench tool and trench line lay trenches all the same, as the scenario
+// editor's do.
+TEST_F(EditorStartupTest, TheTrenchToolLaysTrenchesAfterTheEditorsOwnStartUp) {
+  const fs::path folder = dir_.path();
+  EXPECT_EXIT(
+      {
+        fs::current_path(folder);
+        std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
+        SalConfig config;
+        config.headless = true;
+        config.virtualClock = true;
+        SalConfigure(config);
+        EditorIniSettings();
+        SalStartup(nullptr, kEditorTitle, 0, nullptr);
+        EditorStartupReset();
+        const int points = gMineBuy2[0] + gMineBuy2[1];
+        ApplyEditorTool(10, 10, kTrenchTool);
+        const int16_t end = LayTrenchLine(20, 12, 28, 12, -1);
+        int trenches = 0;
+        for (int x = 0; x < gMaxX; ++x)
+          for (int y = 0; y < gMaxY; ++y)
+            if (gBlock[x][y].flags & HEX_TRENCH) ++trenches;
+        std::fprintf(stderr, "editor mode %d points %d piece %d line %s trenches %s\n", gEditorMode, points,
+                     (gBlock[10][10].flags & HEX_TRENCH) ? 1 : 0, end == -1 ? "stopped" : "laid",
+                     trenches >= 10 ? "ten or more" : "too few");
+        std::fflush(stderr);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "editor mode 0 points 0 piece 1 line laid trenches ten or more");
 }
 
 // The installed program, headless, in a copy of the generated data folder.

@@ -31,6 +31,7 @@
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "screens/auto_save.h"
+#include "screens/slot_screens.h"
 #include "screens/target_screen.h"
 #include "screens/unit_info_panel.h"
 #include "tests/support/battle_harness.h"
@@ -467,8 +468,12 @@ TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {
   std::ifstream title("saved games/TqSv000.cmt", std::ios::binary);
   std::string text(120, '\0');
   title.read(text.data(), 120);
-  EXPECT_EQ(text.substr(0, std::strlen(kAutoSaveTitle)), ">> Auto-Saved Game");
-  EXPECT_EQ(text[std::strlen(kAutoSaveTitle)], '\0');
+  // The list shows which battle the automatic slot holds: its turn,
+  // nations and date follow, with the mark of a title the game made.
+  char facts[kSlotTitleSize];
+  DefaultSaveTitle(facts, sizeof facts);
+  EXPECT_EQ(std::string(text.c_str()), std::string(">> Auto-Saved Game ") + facts);
+  EXPECT_EQ(text.c_str()[std::strlen(text.c_str()) - 1], kGameTitleMark);
 
   // The container holds the recorder's channels and loads back.
   int32_t list[kChunkListLength];

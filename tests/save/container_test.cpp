@@ -160,6 +160,43 @@ TEST_F(ContainerTest, GameScenarioAndMapComeBackBlockByBlock) {
   }
 }
 
+// A list reads one block of a slot's file to show what it holds, packed or
+// raw, without touching the tables; a file that cannot give it says why.
+TEST_F(ContainerTest, OneBlockIsReadWithoutLoadingTheFile) {
+  const std::vector<uint8_t> raw = {3, 1, 4, 1, 5};
+  const std::vector<uint8_t> packed = {130, 7, 2, 8, 9};  // 7 7 8 9
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    int32_t identifier;
+    std::vector<uint8_t> block;  // the first four bytes read
+    const char* reason;          // null when read
+  } const cases[] = {
+      {"raw", FileBuilder().Chunk(2, {9}).Chunk(37, raw).bytes, 37, {3, 1, 4, 1}, nullptr},
+      {"packed", FileBuilder().Chunk(37, packed, 1).bytes, 37, {7, 7, 8, 9}, nullptr},
+      {"older header", FileBuilder("TQVTS_SAVE_V09", 12).Chunk(37, raw).bytes, 37, {3, 1, 4, 1}, nullptr},
+      {"no such block", FileBuilder().Chunk(2, raw).bytes, 37, {}, "the file has no block 37"},
+      {"cut short", FileBuilder().Chunk(2, raw, 0, 99).bytes, 37, {}, "block 2 cut short"},
+      {"no game file", std::vector<uint8_t>(40, 'x'), 37, {}, "is not a game file"},
+  };
+  FillTables(31);
+  const std::vector<uint8_t> before = Snapshot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(Path(SAVE_GAME, 6), c.file);
+    uint8_t out[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    const bool read = PeekContainerBlock(SAVE_GAME, 6, c.identifier, out, sizeof out);
+    EXPECT_EQ(read, c.reason == nullptr);
+    if (read) {
+      EXPECT_EQ(std::vector<uint8_t>(out, out + 4), c.block);
+    } else {
+      EXPECT_NE(std::string(gContainerError).find(c.reason), std::string::npos) << gContainerError;
+    }
+  }
+  EXPECT_FALSE(PeekContainerBlock(SAVE_GAME, 7, 37, nullptr, 0));
+  EXPECT_EQ(Snapshot(), before) << "no table changed";
+}
+
 TEST_F(ContainerTest, AFileWithTheOlderHeaderLoads) {
   FillTables(1);
   std::vector<uint8_t> name(100, 0);

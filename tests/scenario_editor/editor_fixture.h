@@ -8,6 +8,7 @@
 #include <string>
 
 #include "flow/battle_flow.h"
+#include "mapgen/generator_vars.h"
 #include "save/save_container.h"
 #include "screens/map_edit_screen.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -105,6 +106,35 @@ class EditorTest : public flowtest::FlowTest {
   EditorTest& Picture(const std::string& name) {
     Do([this, name] { EXPECT_FALSE(Screen().SaveFrame(name).empty()); });
     return *this;
+  }
+
+  // The special-building button's press: waits until the message bar names
+  // the kind, and gives its place among the four (0 "Government Building"
+  // to 3 "Misc. Building") through *named.
+  EditorTest& PressSpecialBuilding(int* named) {
+    static const char* const kNames[4] = {"Government Building", "Factory", "Airfield Building",
+                                          "Misc. Building"};
+    Do([this, named] {
+      *named = -1;
+      Screen().ClearPrinted();
+    });
+    Click(31);
+    Until([this, named] {
+      for (int k = 0; k < 4; ++k)
+        if (Screen().PrintedContains(kNames[k])) *named = k;
+      return *named >= 0;
+    });
+    return *this;
+  }
+  // The place among the four special kinds (0, 4, 5, 6) of the building
+  // piece the placer chose last; -1 for a piece of another kind.
+  static int SpecialKindOfLastBuilding() {
+    const int piece = gLastHouseType;
+    if (piece >= 27 && piece <= 31) return 0;
+    if (piece >= 32 && piece <= 38) return 1;
+    if (piece >= 39 && piece <= 46) return 2;
+    if (piece >= 47) return 3;
+    return -1;
   }
 
   static int CountFlag(uint32_t flag) {

@@ -182,6 +182,36 @@ TEST_F(MapEditTest, LinesRunBetweenTwoHexesAndAFillWithALineToolDoesNothing) {
   EXPECT_EQ(after, 0) << "Fill Area does nothing with the stream tool";
 }
 
+// The special building placed, by a click or by Fill Area, is the kind the
+// message bar names; each press names the next kind.
+TEST_F(MapEditTest, ASpecialBuildingIsTheKindTheMessageBarNames) {
+  int named[3] = {-1, -1, -1}, placed[3] = {-2, -2, -2};
+  for (int i = 0; i < 3; ++i) {
+    PressSpecialBuilding(&named[i]);
+    Do([] { gLastHouseType = -1; });
+    if (i < 2) {
+      EnterAt(6 + 8 * i, 8);
+    } else {
+      // Fill Area around the cursor with the special building.
+      Do([] {
+        gCursorX = 14;
+        gCursorY = 14;
+      });
+      Click(kFill);
+      Wait(kFill);
+    }
+    Do([&placed, i] { placed[i] = SpecialKindOfLastBuilding(); });
+  }
+  RunScreen();
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GE(named[i], 0);
+    EXPECT_EQ(placed[i], named[i]);
+  }
+  EXPECT_EQ(named[1], (named[0] + 1) % 4);
+  EXPECT_EQ(named[2], (named[1] + 1) % 4);
+}
+
 TEST_F(MapEditTest, QuestionsTakeOneKeyAndTheMapIsSavedToASlot) {
   bool afterNo = false;
   gWideRiver = 1;

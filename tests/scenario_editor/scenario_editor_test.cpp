@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "flow/game_flow.h"
 #include "flow/scenario_editor.h"
@@ -219,6 +220,39 @@ TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
 }
 
+// A click while EXIT asks about slot 999 answers nothing: the question
+// waits for its key, and y then closes the editor with the scenario saved.
+TEST_F(EditorTest, AClickDoesNotAnswerTheSlot999QuestionOnExit) {
+  char path[kSavePathSize];
+  bool askingAfterClick = false;
+  int visibility = 0;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleEditor);
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Until([this] { return Screen().PrintedContains("Scenario slot 999 is in use - overwrite it? Y/N"); });
+  Do([this] { Screen().Click(320, 240); });
+  Do([this] { Screen().Click(40, 400); });
+  Do([&] { askingAfterClick = !ButtonShown(kTitleExit) && gClickPending == 0; });
+  Press('y');
+  Wait(kTitleExit).Do([&] {
+    if (LoadScenario(999)) visibility = gScenario.visibility;
+  });
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(askingAfterClick) << "the clicks did not end the question";
+  EXPECT_EQ(visibility, 51) << "y saved the scenario in hand";
+  EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0)));
+}
+
 // The auto-save cannot be written: the author is told and stays in the
 // editor unless he chooses to leave without it.
 TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
@@ -231,6 +265,8 @@ TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
   Wait(kEditorExit);
   Click(kEditorExit);
   Until([this] { return Screen().PrintedContains("Scenario NOT saved:"); });
+  bool why = false;
+  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.dat: Is a directory"); });
   Press(13);
   Answer("Leave the editor without saving? Y/N", 'n');
   Wait(kEditorExit).Do([&] {
@@ -243,8 +279,35 @@ TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
   RunPlan();
   MainMenu();
   EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(why) << "the whole reason is shown";
   EXPECT_TRUE(stillEditing);
   EXPECT_TRUE(ResolvedFileExists(path)) << "saved once the slot could be written";
+}
+
+// The scenario is saved but its title cannot be written: the author is
+// told why, and the editor closes with the scenario kept.
+TEST_F(EditorTest, ATitleThatCannotBeWrittenOnExitIsShown) {
+  char path[kSavePathSize];
+  std::string title = "Kept title";
+  title.resize(kSlotTitleSize, '\0');
+  { std::ofstream("scenarios/tqscn999.cmt", std::ios::binary) << title; }
+  std::filesystem::permissions("scenarios/tqscn999.cmt", std::filesystem::perms::owner_read);
+  bool told = false, why = false;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Until([&] { return told = Screen().PrintedContains("Scenario saved in slot 999, but its title was NOT written"); });
+  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.cmt"); });
+  Press(' ');
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  std::filesystem::permissions("scenarios/tqscn999.cmt", std::filesystem::perms::owner_all);
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(why);
+  EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0)));
 }
 
 // A loaded file brings its own preferences: a map size beyond the tables

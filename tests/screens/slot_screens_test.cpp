@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "save/pbem_verify.h"
@@ -137,6 +138,96 @@ TEST_F(SlotScreenTest, MapsStartAsMapNAndTournamentsNeedTheSecondPassword) {
   EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Tournament-1 (empty)Cup");
   EXPECT_TRUE(ContainerHeaderInvalid("Tournaments/TqTScn001.dat"));  // kept scrambled
   EXPECT_TRUE(LoadTournamentScenario(1));
+}
+
+// A save that fails says so and why, and the list stays for another slot;
+// a title that fails after a good save is reported too, the file kept.
+TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
+  namespace fs = std::filesystem;
+  const auto readOnly = [](const fs::path& p) {
+    fs::permissions(p, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  struct Case {
+    const char* what;
+    void (*screen)();
+    const char* dataFile;   // made read-only when set
+    const char* titleFile;  // made read-only when set
+    const char* removedFolder;
+    const char* headline;
+    const char* reason;
+    bool saved;
+  } const cases[] = {
+      {"read-only saved game", [] { SaveGameScreen(0); }, "saved games/TqSv004.dat", nullptr, nullptr,
+       "Game NOT saved", "cannot write saved games/TqSv004.dat", false},
+      {"no maps folder", SaveMapScreen, nullptr, nullptr, "maps", "Map NOT saved", "cannot write maps/tqmap04.dat",
+       false},
+      {"read-only scenario", SaveScenarioScreen, "scenarios/tqscn004.dat", nullptr, nullptr, "Scenario NOT saved",
+       "cannot write scenarios/tqscn004.dat", false},
+      {"read-only map title", SaveMapScreen, nullptr, "maps/tqmap04.cmt", nullptr,
+       "Map saved, but its title was NOT written", "cannot write maps/tqmap04.cmt", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* d : {"saved games", "maps", "scenarios"}) {
+      fs::remove_all(folder_.path() / d);
+      fs::create_directories(folder_.path() / d);
+    }
+    for (const char* f : {c.dataFile, c.titleFile}) {
+      if (!f) continue;
+      WriteText(f, "kept");
+      readOnly(folder_.path() / f);
+    }
+    if (c.removedFolder) fs::remove_all(folder_.path() / c.removedFolder);
+    harness.ClearPrinted();
+    // Slot 4, named "Ford" (a map offers its own name); once the box is up
+    // a key dismisses it; then the list is still there to leave with EXIT
+    // (or the save ended it).
+    int frames = 0;
+    std::function<void()> dismiss = [&] {
+      if (!harness.PrintedContains("Press a key to continue") && ++frames < 500) {
+        harness.ThenCall(dismiss);
+        return;
+      }
+      if (!c.saved && c.dataFile) {
+        EXPECT_FALSE(harness.SaveFrame("save_failure_box.png").empty());
+      }
+      harness.Key(' ');
+      if (!c.saved) harness.ThenClickButton(kEscapeId);
+    };
+    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13).ThenCall(dismiss);
+    c.screen();
+    EXPECT_TRUE(harness.Errors().empty());
+    EXPECT_FALSE(harness.GaveUp());
+    EXPECT_TRUE(harness.PrintedContains(c.headline));
+    EXPECT_TRUE(harness.PrintedContains(c.reason));
+    EXPECT_TRUE(harness.PrintedContains("Press a key to continue"));
+    if (c.dataFile) {
+      EXPECT_EQ(ReadText(c.dataFile), "kept");
+    }
+    if (c.titleFile) {
+      EXPECT_EQ(ReadText(c.titleFile), "kept");
+      EXPECT_TRUE(fs::exists(Path(SAVE_MAP, 4)));
+    }
+    for (const char* f : {c.dataFile, c.titleFile})
+      if (f) fs::permissions(folder_.path() / f, fs::perms::owner_all);
+  }
+}
+
+// The map editor's automatic save owns the last map slot: the save list
+// ends before it.
+TEST_F(SlotScreenTest, TheMapSaveListDoesNotOfferTheAutomaticSlot) {
+  for (int page = 0; page < 39; ++page) harness.ThenClickButton(101);
+  harness.ThenClickButton(kEscapeId);
+  SaveMapScreen();
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_TRUE(PrintedExactly("998"));
+  EXPECT_FALSE(PrintedExactly("999"));
+  // The other lists still reach it.
+  harness.ClearPrinted();
+  for (int page = 0; page < 39; ++page) harness.ThenClickButton(101);
+  harness.ThenClickButton(kEscapeId);
+  SaveScenarioScreen();
+  EXPECT_TRUE(PrintedExactly("999"));
 }
 
 TEST_F(SlotScreenTest, TheLoadListsShowTheTitles) {

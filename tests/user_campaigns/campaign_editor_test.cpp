@@ -90,6 +90,25 @@ TEST_F(CampaignEditorTest, ClearingALinkKeepsItsBattleFileAndPoints) {
   EXPECT_TRUE(fs::exists("campaigns/C007s000.dat")) << "the stored battle stays on disc";
 }
 
+// A scenario whose battle file cannot be written is not linked, and the
+// author is told why.
+TEST_F(CampaignEditorTest, ALinkThatCannotBeSavedIsShownWithItsReason) {
+  MakeScenario({3, 101, 1, 1, "Crossroads", false});
+  Do([] { fs::remove_all("campaigns"); });
+  Click(200).Click(503);
+  Until([this] { return Screen().PrintedContains("Error: Unable to save this campaign link"); });
+  bool why = false;
+  Do([&] { why = Screen().PrintedContains("cannot write campaigns/C007s000.dat"); });
+  Press(' ');
+  Click(49).Click(9999);
+  RunPlan();
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(why);
+  EXPECT_EQ(int(UserCampaign().nodeLinked[0]), 0);
+}
+
 TEST_F(CampaignEditorTest, TheLastPagesShowNode998AndScenarioSlot999) {
   for (int i = 0; i < 45; ++i) Click(51);
   std::string first, last;
@@ -115,6 +134,9 @@ TEST_F(CampaignEditorTest, AFailedSaveIsReportedAndExitAsksBeforeDroppingChanges
   Do([] { fs::remove_all("campaigns"); });  // nowhere to write the file
   Click(10);
   Until([this] { return Screen().PrintedContains("Error: Unable to save the campaign file"); });
+  bool why = false;
+  Do([&] { why = Screen().PrintedContains("cannot write campaigns/ucamp007.dat"); });
+  Press(' ');  // the box stays until dismissed
   Click(9999);
   Until([this] { return Screen().PrintedContains("unsaved changes"); });
   Press('n');
@@ -128,6 +150,7 @@ TEST_F(CampaignEditorTest, AFailedSaveIsReportedAndExitAsksBeforeDroppingChanges
   UserCampaignEditor(kCampaign);
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(stayed);
+  EXPECT_TRUE(why) << "the failure says why";
   ASSERT_TRUE(ReadUserCampaign(kCampaign));
   EXPECT_EQ(int(UserCampaign().coreType), 1);
 

@@ -1,0 +1,98 @@
+#include "screens/save_failure.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/vfx.h"
+#include "save/save_container.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/toolkit.h"
+#include "ui/waits.h"
+
+namespace {
+
+constexpr int kBoxWidth = 400;
+constexpr int kMargin = 6;
+constexpr int kMaxReasonLines = 3;
+constexpr int kPaper = 15;
+constexpr int kFrame = 14;
+
+// The reason broken at spaces into lines that fit the box; a word too long
+// for a line (a long path) is cut where the line ends.
+std::vector<std::string> WrapToWidth(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size() && static_cast<int>(lines.size()) < kMaxReasonLines) {
+    const size_t space = text.find(' ', at);
+    const std::string word =
+        text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    at = space == std::string::npos ? text.size() : space + 1;
+    const std::string joined = line.empty() ? word : line + " " + word;
+    if (TextWidth(joined.c_str()) <= width) {
+      line = joined;
+      continue;
+    }
+    if (!line.empty()) lines.push_back(line);
+    line = word;
+    while (TextWidth(line.c_str()) > width && line.size() > 1) {
+      size_t fit = line.size() - 1;
+      while (fit > 1 && TextWidth(line.substr(0, fit).c_str()) > width) --fit;
+      lines.push_back(line.substr(0, fit));
+      line = line.substr(fit);
+    }
+  }
+  if (!line.empty() && static_cast<int>(lines.size()) < kMaxReasonLines) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void ShowSaveFailure(const char* headline, const char* reason) {
+  ShowFailureBox(headline, reason ? reason : gContainerError);
+}
+
+void ShowFailureBox(const char* headline, const char* reason) {
+  const std::string why = reason ? reason : "";
+  const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
+  const std::vector<std::string> lines =
+      WrapToWidth(why.empty() ? "no reason was given" : why, kBoxWidth - 2 * kMargin);
+  const int height = lineHeight * (static_cast<int>(lines.size()) + 3) + 2 * kMargin;
+  int dx, dy;
+  CentringOffsets(&dx, &dy);
+  const int top = 240 - height / 2;
+  const int popup = OpenPopupPane(120 + dx, top + dy, 120 + kBoxWidth + dx, top + height + dy);
+  if (popup < 0) return;
+  const VfxPane* pane = gPane[popup];
+  VfxWipePane(pane, kPaper);
+  VfxDrawLine(pane, 0, 0, kBoxWidth - 1, 0, 0, kFrame);
+  VfxDrawLine(pane, kBoxWidth - 1, 0, kBoxWidth - 1, height - 1, 0, kFrame);
+  VfxDrawLine(pane, kBoxWidth - 1, height - 1, 0, height - 1, 0, kFrame);
+  VfxDrawLine(pane, 0, height - 1, 0, 0, 0, kFrame);
+  const int kept = gCurrentPane;
+  const int16_t keptBackground = gTextBackground;
+  gCurrentPane = popup;
+  gTextBackground = -1;
+  int y = kMargin;
+  PrintCentred(0, y, kBoxWidth, y + lineHeight, "%s", headline);
+  y += lineHeight;
+  for (const std::string& line : lines) {
+    PrintCentred(0, y, kBoxWidth, y + lineHeight, "%s", line.c_str());
+    y += lineHeight;
+  }
+  y += lineHeight;
+  PrintCentred(0, y, kBoxWidth, y + lineHeight, "%s", "Press a key to continue");
+  gCurrentPane = kept;
+  gTextBackground = keptBackground;
+  // The wait presents the box: a key pressed before it is not taken as
+  // having read it.
+  WaitForInput();
+  // The key or click dismissed the box: it is not for the screen beneath.
+  gPendingKey = 0;
+  gClickPending = 0;
+  ResetMouseButtons();
+  ClosePopupPane(popup);
+}

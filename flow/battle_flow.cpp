@@ -29,6 +29,7 @@
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "screens/line_up.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "ui/shell_services.h"
@@ -121,18 +122,9 @@ bool AskToRetryTurnFile(const char* reason) {
 
 // After the player gave up writing the turn file.
 void TellTurnNotSaved() {
-  const int slot = OpenTurnFileBox(250);
-  if (slot < 0) return;
-  const int kept = gCurrentPane;
-  gCurrentPane = slot;
-  PrintAt(6, 4, "This turn was NOT saved: nothing of it reaches your opponent.");
-  PrintAt(6, 18, "The turn file holds what it held before: open the game again to play.");
-  PrintAt(6, 32, "Press any key to continue ...");
-  gCurrentPane = kept;
-  // The wait presents the box: a key pressed before it is not taken as
-  // having read it.
-  WaitForInput();
-  ClosePopupPane(slot);
+  ShowSaveFailure("This turn was NOT saved",
+                  "Nothing of it reaches your opponent: the turn file holds what it held before. "
+                  "Open the game again to play.");
 }
 
 // Writes the turn file of the current slot, the security store first (a
@@ -154,7 +146,7 @@ bool WriteTurnFileFor(int side, int loads, int exits) {
       if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) {
         // The list's label follows the turn unless the player named the slot.
         if (!RenewGameMadeTitle(gPbemSlot, 1))
-          std::fprintf(stderr, "Turn file title: %s\n", gContainerError);
+          ShowSaveFailure("The turn was saved, but its title in the list was not.");
         return true;
       }
       std::snprintf(why, sizeof why, "%s", gContainerError);

@@ -37,6 +37,7 @@
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
 #include "screens/preferences_screen.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "screens/standard_buttons.h"
 #include "ui/colour_cycle.h"
@@ -283,22 +284,12 @@ int TurnFileSideToPlay() {
 // Told to a player who could not prove the password of the side to play:
 // most often the opponent's unfinished turn sent too early.
 void ShowNotYourTurn(int side) {
-  int dx, dy;
-  CentringOffsets(&dx, &dy);
-  const int slot = OpenPopupPane(100 + dx, 200 + dy, 540 + dx, 258 + dy);
-  if (slot < 0) return;
-  VfxWipePane(gPane[slot], 15);
-  const int kept = gCurrentPane;
-  gCurrentPane = slot;
-  const std::string nation = NationName(gScenario.nation[side]);
-  PrintAt(6, 4, "This turn file is for player %d (%.20s) to play.", side + 1, nation.c_str());
-  PrintAt(6, 16, "If he sent it to you, his turn is not finished yet:");
-  PrintAt(6, 28, "it is yours once he ends it with the end turn button.");
-  PrintAt(6, 42, "The file is as it was.  Press any key ...");
-  gCurrentPane = kept;
-  PresentScreen();
-  WaitForInput();
-  ClosePopupPane(slot);
+  char headline[80];
+  std::snprintf(headline, sizeof headline, "This turn file is for player %d (%.20s) to play.", side + 1,
+                NationName(gScenario.nation[side]).c_str());
+  ShowFailureBox(headline,
+                 "If he sent it to you, his turn is not finished yet: it is yours once he ends it "
+                 "with the end turn button. The file is as it was.");
 }
 
 // The player of the side to play proves his password before the file is

@@ -20,6 +20,7 @@
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/long_campaign/between_battles.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/oob_lookup.h"
 #include "world/purchase.h"
@@ -51,38 +52,8 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
   // A campaign as the save screen after its first battle stores it, the
   // player giving side 0's orders.
   void SaveBetweenBattles(uint8_t campNum) {
-    battletest::ClearForceTables();
-    gScenario = ScenarioHeader{};
-    gScenario.nation[0] = 12;
-    gScenario.nation[1] = 11;
-    gScenario.campaignNations[0] = 12;
-    for (int e = 1; e <= 3; ++e) gScenario.campaignNations[e] = 11;
-    gScenario.campaignStart[0] = 6;
-    gScenario.campaignStart[1] = 76;
-    gScenario.campaignEnd[0] = 4;
-    gScenario.campaignEnd[1] = 80;
-    gScenario.campaignBattles = 60;
-    gScenario.campaignRegion = 999;
-    gScenario.month = 6;
-    gScenario.year = 76;
-    gScenario.mission[0] = 1;
-    gScenario.mission[1] = 1;
-    gScenario.battlesFought = 1;
-    gScenario.campaignStarted = 1;
-    gScenario.phase = PHASE_ENDED;
-    gScenario.turn = 16;
-    gCampNum = campNum;
-    gCamp = 1;
-    gGameMode = 1;
-    gMoney = 1500;
-    gSpecialBattle = 0;
-    gAllowed = 5000;
-    gSpent = 0;
-    BuyCommandFormation(0);
-    const int rifles = battletest::FormationInService(gScenario.nation[0], "Rifle Platoon");
-    ASSERT_NE(rifles, 0);
-    ASSERT_GT(ExpandFormationType(rifles, 0), 0);
-    BuyFormation(0, rifles);
+    SetUpCampaignBetweenBattles(campNum);
+    for (int e = 2; e <= 3; ++e) gScenario.campaignNations[e] = 11;
     std::memset(&gEmail, 0, sizeof gEmail);
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_GAME, list);

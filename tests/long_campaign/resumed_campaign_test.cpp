@@ -19,6 +19,7 @@
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/long_campaign/between_battles.h"
 #include "tests/support/battle_state.h"
 #include "tests/support/oob_lookup.h"
 #include "world/purchase.h"
@@ -50,45 +51,9 @@ struct Record {
 
 class ResumedLongCampaign : public FlowTest {
  protected:
-  static int FormationType(const std::string& name) {
-    return battletest::FormationInService(gScenario.nation[0], name);
-  }
-
   // A long campaign as the save screen after its first battle stores it.
   void SaveALongCampaignBetweenBattles() {
-    battletest::ClearForceTables();
-    gScenario = ScenarioHeader{};
-    gScenario.nation[0] = 12;
-    gScenario.nation[1] = 11;
-    gScenario.campaignNations[0] = 12;
-    gScenario.campaignNations[1] = 11;
-    gScenario.campaignStart[0] = 6;
-    gScenario.campaignStart[1] = 76;
-    gScenario.campaignEnd[0] = 4;
-    gScenario.campaignEnd[1] = 80;
-    gScenario.campaignBattles = 60;
-    gScenario.campaignRegion = 999;
-    gScenario.month = 6;
-    gScenario.year = 76;
-    gScenario.mission[0] = 1;
-    gScenario.mission[1] = 1;
-    gScenario.battlesFought = 1;
-    gScenario.result[0] = 0;  // the first battle, a draw, is counted by the between-battle steps
-    gScenario.campaignStarted = 1;
-    gScenario.phase = PHASE_ENDED;
-    gScenario.turn = 16;
-    gCampNum = 4;
-    gCamp = 1;
-    gGameMode = 1;
-    gMoney = 1500;
-    gSpecialBattle = 0;
-    gAllowed = 5000;
-    gSpent = 0;
-    BuyCommandFormation(0);
-    const int rifles = FormationType("Rifle Platoon");
-    ASSERT_NE(rifles, 0);
-    ASSERT_GT(ExpandFormationType(rifles, 0), 0);
-    BuyFormation(0, rifles);
+    SetUpCampaignBetweenBattles(4);
     for (int u = 0; u < UnitLoopBound(); ++u)
       if (gUnit[u].inUse) {
         ASSERT_EQ(gUnit[u].coreUnit, 1);

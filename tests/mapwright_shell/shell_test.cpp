@@ -130,6 +130,18 @@ TEST(EditorWindowProc, StoresCharactersAndTheMouse) {
 class EditorStartupTest : public ::testing::Test {
  protected:
   void SetUp() override { testenv::ShareSampleGameData(dir_.path() / "game data"); }
+  // The program's own start-up, headless on the virtual clock, in folder.
+  static void StartEditorIn(const fs::path& folder) {
+    fs::current_path(folder);
+    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
+    SalConfig config;
+    config.headless = true;
+    config.virtualClock = true;
+    SalConfigure(config);
+    EditorIniSettings();
+    SalStartup(nullptr, kEditorTitle, 0, nullptr);
+    EditorStartupReset();
+  }
   testenv::TempDir dir_;
 };
 
@@ -143,15 +155,7 @@ TEST_F(EditorStartupTest, ResetTakesTheMapSizeAndTheSettingsDate) {
   const fs::path folder = dir_.path();
   EXPECT_EXIT(
       {
-        fs::current_path(folder);
-        std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
-        SalConfig config;
-        config.headless = true;
-        config.virtualClock = true;
-        SalConfigure(config);
-        EditorIniSettings();
-        SalStartup(nullptr, kEditorTitle, 0, nullptr);
-        EditorStartupReset();
+        StartEditorIn(folder);
         std::fprintf(stderr, "map %dx%d nations %d %d date %d/%d season %d debug %d\n", gMaxX, gMaxY,
                      gScenario.nation[0], gScenario.nation[1], gScenario.month, gScenario.year,
                      gScenario.season, static_cast<int>(fs::file_size("debug.txt")));
@@ -168,15 +172,7 @@ TEST_F(EditorStartupTest, TheTrenchToolLaysTrenchesAfterTheEditorsOwnStartUp) {
   const fs::path folder = dir_.path();
   EXPECT_EXIT(
       {
-        fs::current_path(folder);
-        std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
-        SalConfig config;
-        config.headless = true;
-        config.virtualClock = true;
-        SalConfigure(config);
-        EditorIniSettings();
-        SalStartup(nullptr, kEditorTitle, 0, nullptr);
-        EditorStartupReset();
+        StartEditorIn(folder);
         const int points = gMineBuy2[0] + gMineBuy2[1];
         ApplyEditorTool(10, 10, kTrenchTool);
         const int16_t end = LayTrenchLine(20, 12, 28, 12, -1);
@@ -216,6 +212,18 @@ RunResult RunMapwright(const fs::path& folder, const std::string& script) {
 class MapwrightRun : public ::testing::Test {
  protected:
   void SetUp() override { testenv::ShareSampleGameData(dir_.path() / "game data"); }
+  // The program's own start-up, headless on the virtual clock, in folder.
+  static void StartEditorIn(const fs::path& folder) {
+    fs::current_path(folder);
+    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
+    SalConfig config;
+    config.headless = true;
+    config.virtualClock = true;
+    SalConfigure(config);
+    EditorIniSettings();
+    SalStartup(nullptr, kEditorTitle, 0, nullptr);
+    EditorStartupReset();
+  }
   testenv::TempDir dir_;
 };
 

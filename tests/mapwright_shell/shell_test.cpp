@@ -212,18 +212,6 @@ RunResult RunMapwright(const fs::path& folder, const std::string& script) {
 class MapwrightRun : public ::testing::Test {
  protected:
   void SetUp() override { testenv::ShareSampleGameData(dir_.path() / "game data"); }
-  // The program's own start-up, headless on the virtual clock, in folder.
-  static void StartEditorIn(const fs::path& folder) {
-    fs::current_path(folder);
-    std::snprintf(gGameFolder, sizeof gGameFolder, "%s", folder.c_str());
-    SalConfig config;
-    config.headless = true;
-    config.virtualClock = true;
-    SalConfigure(config);
-    EditorIniSettings();
-    SalStartup(nullptr, kEditorTitle, 0, nullptr);
-    EditorStartupReset();
-  }
   testenv::TempDir dir_;
 };
 

@@ -437,11 +437,11 @@ class Editor {
   // happened goes to stderr.
   void KeepOnClose() const {
     if (!dirty_) return;
-    if (WriteUserCampaign(campaign_))
+    std::string why;
+    if (WriteUserCampaign(campaign_, &why))
       std::fprintf(stderr, "Campaign %d saved on closing: %s\n", campaign_, UserCampaignPath(campaign_).c_str());
     else
-      std::fprintf(stderr, "Campaign %d NOT saved on closing: %s could not be written\n", campaign_,
-                   UserCampaignPath(campaign_).c_str());
+      std::fprintf(stderr, "Campaign %d NOT saved on closing: %s\n", campaign_, why.c_str());
   }
 
  private:

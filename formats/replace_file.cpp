@@ -68,9 +68,13 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
     if (why) *why = std::strerror(errno);
     return false;
   }
+  errno = 0;
   const bool written = std::fwrite(data, 1, size, f) == size;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
+    // A full disk reports itself; a write that fell short without a
+    // reason is still named.
+    if (why) *why = errno ? std::strerror(errno) : "short write";
     fs::remove(temp, ec);
     return false;
   }

@@ -7,6 +7,6 @@
 // path is already resolved. A symbolic link is written through: its target
 // gets the contents and keeps its permissions, the link stays. A file with
 // no write permission is refused and kept. On failure the file beside is
-// removed and *why (when given) holds the system's reason, left empty where
-// a write or close fell short without one.
+// removed and *why (when given) holds the system's reason, or "short write"
+// where a write or close fell short without one.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why);

@@ -659,7 +659,7 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
     ScrambleBytes(file.data(), file.size(), slot);
   std::string why;
   if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why))
-    return Fail("cannot write %s: %s", path, why.empty() ? "short write" : why.c_str());
+    return Fail("cannot write %s: %s", path, why.c_str());
   return true;
 }
 

@@ -20,8 +20,7 @@ bool WriteUserCampaign(int campaign, std::string* why) {
                           sizeof gUserCampaign, &reason))
     return true;
   if (why)
-    *why = "cannot write " + UserCampaignPath(campaign) + ": " +
-           (reason.empty() ? "short write" : reason);
+    *why = "cannot write " + UserCampaignPath(campaign) + ": " + reason;
   return false;
 }
 

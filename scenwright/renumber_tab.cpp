@@ -75,8 +75,8 @@ void Tell(QWidget* parent, const QString& text) {
 
 // A failed operation's box, with the reason on a line of its own when
 // there is one; every file is then as it was.
-QString WithReason(const QString& text, const QString& reason) {
-  return reason.isEmpty() ? text : text + "\n" + reason;
+void TellFailure(QWidget* parent, const char* text, const QString& reason) {
+  toolkit::ShowWriteFailure(parent, text, reason, MessageKind::Plain);
 }
 
 constexpr const char* kSameSlot = "The target slot is the source slot - please select another target slot!";
@@ -259,7 +259,7 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
     FillSlotLists();
     FillScenarioList();
   } else {
-    Tell(this, WithReason("error deleting file!", renumberError_));
+    TellFailure(this, "error deleting file!", renumberError_);
   }
 }
 
@@ -285,10 +285,10 @@ bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
 
 void TFormScenutilMain::SpeedButtonMoveScenClick() {
   if (!ReadyToPlaceScenario("move")) return;
-  if (!MoveScenarioFiles(SourceSlot, TargetSlot)) Tell(this, WithReason("Error Moving Scenario!!", renumberError_));
+  if (!MoveScenarioFiles(SourceSlot, TargetSlot)) TellFailure(this, "Error Moving Scenario!!", renumberError_);
 }
 
 void TFormScenutilMain::SpeedButtonCopyScenClick() {
   if (!ReadyToPlaceScenario("copy")) return;
-  if (!CopyScenarioFiles(SourceSlot, TargetSlot)) Tell(this, WithReason("Error Copying Scenario!!", renumberError_));
+  if (!CopyScenarioFiles(SourceSlot, TargetSlot)) TellFailure(this, "Error Copying Scenario!!", renumberError_);
 }

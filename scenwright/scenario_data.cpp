@@ -216,7 +216,7 @@ void TFormScenarioData::BitBtnsaveScenTextClick() {
   std::string why;
   if (!ReplaceFileContents(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
     toolkit::ShowWriteFailure(this, "The scenario text could not be written!",
-                              QString::fromLocal8Bit(target.string() + ": " + (why.empty() ? "short write" : why)));
+                              QString::fromLocal8Bit(target.string() + ": " + why));
     return;
   }
   // The game finds the briefing ignoring case: a copy under another case

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
 #include "save/save_blocks.h"
@@ -42,11 +44,6 @@ bool AutoSave(int16_t side) {
   AddChunkId(BLOCK_REC_CHANNELS, list);
   AddChunkId(BLOCK_REC_BUFFER0, list);
   AddChunkId(BLOCK_REC_BUFFER1, list);
-  std::FILE* f = OpenResolved(kTitleFile, "wb");
-  if (!f) {
-    ReportFailure(kTitleFile);
-    return false;
-  }
   // The list shows a slot by its title: the automatic slot's says which
   // battle it holds, as a saved game's default title does, and ends with
   // the game's mark so that a save over the slot offers a fresh title.
@@ -55,10 +52,10 @@ bool AutoSave(int16_t side) {
   std::memcpy(title, kAutoSaveTitle, lead);
   title[lead] = ' ';
   DefaultSaveTitle(title + lead + 1, static_cast<int>(sizeof title - lead - 1));
-  const bool titleWritten = std::fwrite(title, 1, sizeof title, f) == sizeof title;
-  const bool closed = std::fclose(f) == 0;
-  if (!titleWritten || !closed) {
-    ReportFailure(kTitleFile);
+  // Replaced whole, as every title is: a failed write keeps the old one.
+  std::string why;
+  if (!ReplaceFileContents(ResolvePath(kTitleFile), title, sizeof title, &why)) {
+    ReportFailure((std::string(kTitleFile) + ": " + why).c_str());
     return false;
   }
   if (!SaveContainer(SAVE_GAME, 0, 0, list)) {

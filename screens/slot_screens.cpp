@@ -73,8 +73,7 @@ bool WriteTitle(const char* title, const char* pathFormat, int slot) {
   std::snprintf(path, sizeof path, pathFormat, slot);
   std::string why;
   if (ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, &why)) return true;
-  std::snprintf(gContainerError, sizeof gContainerError, "cannot write %s: %s", path,
-                why.empty() ? "short write" : why.c_str());
+  std::snprintf(gContainerError, sizeof gContainerError, "cannot write %s: %s", path, why.c_str());
   return false;
 }
 

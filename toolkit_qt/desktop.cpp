@@ -162,8 +162,9 @@ Desktop* InstallDesktop(Desktop* desktop) {
   return previous;
 }
 
-void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason) {
-  TheDesktop().ShowMessage(parent, MessageKind::Error,
+void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason,
+                      MessageKind kind) {
+  TheDesktop().ShowMessage(parent, kind,
                            reason.isEmpty() ? what : what + QLatin1Char('\n') + reason, kButtonOk);
 }
 

@@ -72,8 +72,10 @@ Desktop* InstallDesktop(Desktop* desktop);
 
 // The one box for a save or any other file write that failed: what could
 // not be done, and the reason the system or the saver gave on a line of its
-// own, so that the user can act on it.
-void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason);
+// own, so that the user can act on it. A box whose fixed text is a plain
+// message keeps that kind.
+void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason,
+                      MessageKind kind = MessageKind::Error);
 
 // Lets the window repaint and take input while a long job runs on its
 // thread; a no-op without an application object.

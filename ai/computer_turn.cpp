@@ -110,13 +110,15 @@ void RallyWhile(int unit, int above) {
     if (!Rally(unit, 0)) break;
 }
 
-// The longest range among the weapons the unit can still fire; -1 without
-// one.
+// The longest range among the weapons the unit can still fire (switched on
+// and not knocked out, as every fire routine asks); -1 without one.
 int WeaponReach(int unit) {
+  const UnitRecord& r = gUnit[unit];
   int reach = -1;
   for (int slot = 0; slot < 4; ++slot) {
-    const int16_t w = gUnit[unit].weaponSlot[slot];
-    if (IsWeaponIndex(w) && !gUnit[unit].weaponDisabled[slot]) reach = std::max<int>(reach, gWeaponSlots[w].range);
+    const int16_t w = r.weaponSlot[slot];
+    if (IsWeaponIndex(w) && r.weaponActive[slot] && !r.weaponDisabled[slot])
+      reach = std::max<int>(reach, gWeaponSlots[w].range);
   }
   return reach;
 }

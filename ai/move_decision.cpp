@@ -252,6 +252,9 @@ uint8_t UnitMoveDecision(int unit) {
   const int mission = gScenario.mission[side];
   int gx = -1;
   int gy = -1;
+  // A far goal taken in halves: the goal itself, -1 while the goal is whole.
+  int farX = -1;
+  int farY = -1;
   const auto step = [&](int x, int y, int force) -> uint8_t {
     KeepInsideMap(&x, &y);
     return MoveUnitStep(x, y, unit, 1, 1, force, 0);
@@ -386,6 +389,8 @@ uint8_t UnitMoveDecision(int unit) {
     // towards the goal.
     if (std::abs(gx - ux) > 10) {
       const int firstX = gx;
+      farX = gx;
+      farY = gy;
       gx = (ux + gx) / 2;
       gy = uy;
       const int dir = firstX > gx ? 1 : -1;
@@ -416,9 +421,21 @@ uint8_t UnitMoveDecision(int unit) {
     RebuildHexUnitCount(gCurrentSide);
   }
   if (usePathFinder && pathMatters) {
-    const int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                           static_cast<int16_t>(uy), static_cast<int16_t>(gx),
-                           static_cast<int16_t>(gy));
+    int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
+                     static_cast<int16_t>(uy), static_cast<int16_t>(gx), static_cast<int16_t>(gy));
+    if (m < 0 && farX >= 0) {
+      // No way to the halfway hex (a knoll ringed by water, a block of
+      // buildings): the goal itself is searched for. A straight step at the
+      // halfway hex would be the same blocked step every turn.
+      int fx = farX, fy = farY;
+      KeepInsideMap(&fx, &fy);
+      m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
+                   static_cast<int16_t>(uy), static_cast<int16_t>(fx), static_cast<int16_t>(fy));
+      if (m > 0) {
+        gx = fx;
+        gy = fy;
+      }
+    }
     if (m >= 16 && isHq && formation >= 0) {
       // A headquarters that finds a long way lays it out as its formation's
       // route, one way-point every ten hexes from the fifteenth on; the rest

@@ -561,6 +561,59 @@ TEST_F(MoveDecisionTest, FarObjectiveIsTakenInHalvesAlongTheUnitsRow) {
   EXPECT_EQ(At(u).y, 12);
 }
 
+// The halfway hex of a far goal may lie where no path reaches (a knoll
+// ringed by deep water), with the straight step towards it blocked too. The
+// unit then makes for the goal itself instead of standing where it is, as
+// it would every turn; a unit whose halfway hex can be reached goes there as
+// before.
+TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself) {
+  const struct {
+    const char* what;
+    bool ringed;
+  } cases[] = {
+      {"halfway hex reachable", false},
+      {"halfway hex ringed by water", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    SetObjective(0, 30, 12);  // 26 columns away: the goal is column 17 of row 12
+    // Each of the three steps a straight move towards the east tries meets
+    // deep water: the way round starts to the west.
+    const int east = HexDirection(4, 12, 17, 12);
+    for (const int turn : {-1, 0, 1}) {
+      int16_t nx = 0, ny = 0;
+      StepHex(WrapDirection(static_cast<int16_t>(east + turn)), 1, 4, 12, &nx, &ny);
+      battle->SetHex(nx, ny, kDeepWater);
+    }
+    if (c.ringed) {
+      for (int dir = 0; dir < 6; ++dir) {
+        int16_t nx = 0, ny = 0;
+        StepHex(dir, 1, 17, 12, &nx, &ny);
+        battle->SetHex(nx, ny, kDeepWater);
+      }
+      ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
+    }
+    const int towardsHalfway = FindPath(u, kPathBudget, 4, 12, 17, 12);
+    Hex first{-1, -1};
+    if (towardsHalfway > 0) first = {gPath[towardsHalfway - 1].x, gPath[towardsHalfway - 1].y};
+    const int towardsGoal = FindPath(u, kPathBudget, 4, 12, 30, 12);
+    ASSERT_GT(towardsGoal, 0);
+    const Hex firstToGoal{gPath[towardsGoal - 1].x, gPath[towardsGoal - 1].y};
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    if (c.ringed) {
+      EXPECT_EQ(At(u).x, firstToGoal.x);
+      EXPECT_EQ(At(u).y, firstToGoal.y);
+    } else {
+      EXPECT_EQ(At(u).x, first.x);
+      EXPECT_EQ(At(u).y, first.y);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 // --- Goals that scale with the map's width -----------------------------------
 
 TEST_F(MoveDecisionTest, EdgeGoalsScaleToANarrowMap) {

@@ -446,6 +446,50 @@ TEST_F(MoveDecisionTest, UnitNearItsWayPointTurnsToTheNextAndDropsIt) {
   EXPECT_EQ(ByValue(gWay[f][1][0]), -1);
 }
 
+// A tank of the formation knocked out 23 hexes back, or a helicopter of it
+// crashed (its record off the map at -1,-1), does not hold the way-point:
+// the tank at it turns to the next one and drives there on its next
+// decision, with no enemy anywhere near.
+TEST_F(MoveDecisionTest, AFormationDoesNotWaitAtItsWayPointForALostMember) {
+  const struct {
+    const char* what;
+    uint8_t unitClass;
+    Hex at;
+  } cases[] = {
+      {"a tank knocked out 23 hexes back", kClassTank, {7, 12}},
+      {"a helicopter crashed off the map", kClassHelicopter, {-1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(60, 30);
+    Prepare();
+    gCurrentSide = 0;
+    const int16_t f = battle->AddFormation(0);
+    gFormCon[f] = 1;
+    const int16_t u = battle->AddUnit(0, kClassTank, 28, 12, f);
+    battle->Unit(u).speed = 30;
+    const int16_t lost = battle->AddUnit(0, c.unitClass, 7, 12, f);
+    UnitRecord& l = battle->Unit(lost);
+    l.speed = 30;
+    l.menLost = l.men;
+    l.men = 0;
+    l.status = STATUS_DESTROYED;
+    gLoc[lost].x = static_cast<int16_t>(c.at.x);
+    gLoc[lost].y = static_cast<int16_t>(c.at.y);
+    gWay[f][0][0] = 30;
+    gWay[f][0][1] = 12;
+    gWay[f][1][0] = 50;
+    gWay[f][1][1] = 12;
+    EXPECT_EQ(UnitMoveDecision(u), 0) << "at the way-point: it turns to the next";
+    EXPECT_EQ(ByValue(gWay[f][0][0]), 50) << "the way-point is dropped";
+    battle->Unit(u).movesUsed = 0;
+    battle->Unit(u).hexesMoved = 0;
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_GT(At(u).x, 28);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 TEST_F(MoveDecisionTest, WayPointWithoutAPathEndsTheDecision) {
   const int16_t f = battle->AddFormation(0);
   const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);

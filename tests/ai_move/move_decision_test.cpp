@@ -658,6 +658,65 @@ TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself)
   }
 }
 
+// Neither the halfway hex of a far goal nor the goal itself may be found
+// (on a large map the search gives up long before a goal 30 or more hexes
+// off; here both are ringed by deep water). Where the straight step goes on,
+// the unit takes it as before; where that step is blocked too, the unit
+// makes for a nearer hex on its way that the search does find, instead of
+// standing on the same hex turn after turn.
+TEST_F(MoveDecisionTest, AUnitThatFindsNoWayAndIsBlockedAheadMakesForANearerHex) {
+  const struct {
+    const char* what;
+    bool blockedAhead;
+  } cases[] = {
+      {"the straight step is free", false},
+      {"the straight step is blocked", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    SetObjective(0, 30, 12);  // the goal is taken in halves: column 17 first
+    for (const Hex ringed : {Hex{17, 12}, Hex{30, 12}}) {
+      for (int dir = 0; dir < 6; ++dir) {
+        int16_t nx = 0, ny = 0;
+        StepHex(dir, 1, static_cast<int16_t>(ringed.x), static_cast<int16_t>(ringed.y), &nx, &ny);
+        battle->SetHex(nx, ny, kDeepWater);
+      }
+    }
+    const int east = HexDirection(4, 12, 17, 12);
+    if (c.blockedAhead) {
+      for (const int turn : {-1, 0, 1}) {
+        int16_t nx = 0, ny = 0;
+        StepHex(WrapDirection(static_cast<int16_t>(east + turn)), 1, 4, 12, &nx, &ny);
+        battle->SetHex(nx, ny, kDeepWater);
+      }
+    }
+    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
+    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 30, 12), -1);
+    int16_t ahead[2] = {};
+    StepHex(east, 1, 4, 12, &ahead[0], &ahead[1]);
+    const Hex straight{ahead[0], ahead[1]};
+
+    Hex last = At(u);
+    for (int decision = 0; decision < 3; ++decision) {
+      battle->Unit(u).movesUsed = 0;
+      battle->Unit(u).hexesMoved = 0;
+      battle->Unit(u).lastMoveDir = 9;
+      EXPECT_EQ(UnitMoveDecision(u), 1) << "decision " << decision;
+      if (decision == 0 && !c.blockedAhead) {
+        EXPECT_EQ(At(u).x, straight.x);
+        EXPECT_EQ(At(u).y, straight.y);
+      }
+      EXPECT_TRUE(At(u).x != last.x || At(u).y != last.y) << "decision " << decision;
+      last = At(u);
+    }
+    EXPECT_GT(At(u).x, 4) << "it got on towards the goal";
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 // --- Goals that scale with the map's width -----------------------------------
 
 TEST_F(MoveDecisionTest, EdgeGoalsScaleToANarrowMap) {

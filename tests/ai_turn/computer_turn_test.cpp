@@ -246,24 +246,39 @@ TEST_F(ComputerTurnTest, AttackHelicoptersPopUpOnlyFarFromTheEnemy) {
 }
 
 // The sweeps take a helicopter farther off only when a weapon the unit
-// holds can reach it; the empty weapon places do not count as weapons that
-// can, so a gun crew keeps to the enemy two hexes away.
+// holds can reach it and may fire: the empty weapon places, a weapon
+// switched off and one knocked out do not count, so the unit keeps to the
+// enemy two hexes away.
 TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanReachIt) {
-  for (const uint8_t weaponClass : {kGunWeaponClass, kAntiAircraftWeaponClass}) {
-    SCOPED_TRACE(testing::Message() << "weapon class " << int(weaponClass));
+  const struct {
+    const char* what;
+    uint8_t weaponClass;
+    uint8_t active;
+    uint8_t disabled;
+    bool takesHelicopter;
+  } cases[] = {
+      {"a gun", kGunWeaponClass, 1, 0, false},
+      {"an anti-aircraft gun", kAntiAircraftWeaponClass, 1, 0, true},
+      {"an anti-aircraft gun switched off", kAntiAircraftWeaponClass, 0, 0, false},
+      {"an anti-aircraft gun knocked out", kAntiAircraftWeaponClass, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Fresh();
     Prepare();
-    const int16_t weapon = battle->AddWeapon("Gun", weaponClass);
+    const int16_t weapon = battle->AddWeapon("Gun", c.weaponClass);
     battle->Weapon(weapon).range = 30;
     battle->Weapon(weapon).warhead = 3;
     const int16_t u = battle->AddUnit(0, kClassRifles, 5, 10);
     battle->GiveWeapon(u, 0, weapon);
+    gUnit[u].weaponActive[0] = c.active;
+    gUnit[u].weaponDisabled[0] = c.disabled;
     // Flying low and on the move: a gun cannot follow it.
     const int16_t helicopter = battle->AddUnit(1, kClassHelicopter, 11, 10);
     gUnit[helicopter].flightState = 1;
     gUnit[helicopter].hexesMoved = 4;
     const int16_t near = battle->AddUnit(1, kClassRifles, 7, 10);
-    const int want = weaponClass == kGunWeaponClass ? near : helicopter;
+    const int want = c.takesHelicopter ? helicopter : near;
     EXPECT_EQ(SweepTarget(u, true), want);
     EXPECT_EQ(gUnit[u].order, want);
     EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";

@@ -100,7 +100,7 @@ TEST_F(AdvanceWayPointsTest, TheThresholdGrowsWithTheUnitsNearTheWayPoint) {
 // holds the way-point only while it is in play on the map: the formation
 // does not wait on a wreck, a crashed aircraft or a unit not yet arrived.
 TEST_F(AdvanceWayPointsTest, WhichUnitsCount) {
-  enum Where { kOnMap, kCarriedOffMap, kOffMapCorner, kPastTheLastColumn };
+  enum Where { kOnMap, kCarriedOffMap, kOffMapCorner, kPastTheLastColumn, kWaitingOnItsHex };
   struct Case {
     const char* what;
     uint8_t unitClass;
@@ -123,6 +123,9 @@ TEST_F(AdvanceWayPointsTest, WhichUnitsCount) {
        kOffMapCorner, true},
       {"a tank waiting at -1,-1 does not", kTank, STATUS_READY, 10, kOffMapCorner, true},
       {"a tank past the last column does not", kTank, STATUS_READY, 10, kPastTheLastColumn, true},
+      // A reinforcement before its turn is taken off the map where it stands.
+      {"a tank taken off to wait, still on its hex, does not", kTank, STATUS_READY, 10,
+       kWaitingOnItsHex, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,6 +142,9 @@ TEST_F(AdvanceWayPointsTest, WhichUnitsCount) {
       gLoc[u].y = -1;
     } else if (c.where == kPastTheLastColumn) {
       gLoc[u].x = static_cast<int16_t>(gMaxX);
+    } else if (c.where == kWaitingOnItsHex) {
+      gUnit[u].offMap = 1;
+      gUnit[u].reinforceTurn = 5;
     }
     AdvanceWayPoints(f_);
     EXPECT_EQ(Dropped(), c.drops);

@@ -71,6 +71,24 @@ class MoveDecisionTest : public BattleTest {
     gScenario.objectiveValue[i] = 50;
     gScenario.objectiveOwner[i] = static_cast<uint8_t>(owner);
   }
+  // Deep water on the six hexes around (x, y): no path reaches it.
+  void RingWithDeepWater(int x, int y) {
+    for (int dir = 0; dir < 6; ++dir) {
+      int16_t nx = 0, ny = 0;
+      StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+      battle->SetHex(nx, ny, kDeepWater);
+    }
+  }
+  // Deep water on each of the three steps a straight move from (x, y) in
+  // direction `dir` tries: the way round starts behind the unit.
+  void BlockStraightSteps(int x, int y, int dir) {
+    for (const int turn : {-1, 0, 1}) {
+      int16_t nx = 0, ny = 0;
+      StepHex(WrapDirection(static_cast<int16_t>(dir + turn)), 1, static_cast<int16_t>(x),
+              static_cast<int16_t>(y), &nx, &ny);
+      battle->SetHex(nx, ny, kDeepWater);
+    }
+  }
   // How often out of `trials` the unit decides to stay, each trial from
   // the same saved units and its own seed.
   int CountStays(int16_t unit, int trials) {
@@ -624,20 +642,9 @@ TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself)
     Prepare();
     const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
     SetObjective(0, 30, 12);  // 26 columns away: the goal is column 17 of row 12
-    // Each of the three steps a straight move towards the east tries meets
-    // deep water: the way round starts to the west.
-    const int east = HexDirection(4, 12, 17, 12);
-    for (const int turn : {-1, 0, 1}) {
-      int16_t nx = 0, ny = 0;
-      StepHex(WrapDirection(static_cast<int16_t>(east + turn)), 1, 4, 12, &nx, &ny);
-      battle->SetHex(nx, ny, kDeepWater);
-    }
+    BlockStraightSteps(4, 12, HexDirection(4, 12, 17, 12));
     if (c.ringed) {
-      for (int dir = 0; dir < 6; ++dir) {
-        int16_t nx = 0, ny = 0;
-        StepHex(dir, 1, 17, 12, &nx, &ny);
-        battle->SetHex(nx, ny, kDeepWater);
-      }
+      RingWithDeepWater(17, 12);
       ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
     }
     const int towardsHalfway = FindPath(u, kPathBudget, 4, 12, 17, 12);
@@ -678,21 +685,10 @@ TEST_F(MoveDecisionTest, AUnitThatFindsNoWayAndIsBlockedAheadMakesForANearerHex)
     Prepare();
     const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
     SetObjective(0, 30, 12);  // the goal is taken in halves: column 17 first
-    for (const Hex ringed : {Hex{17, 12}, Hex{30, 12}}) {
-      for (int dir = 0; dir < 6; ++dir) {
-        int16_t nx = 0, ny = 0;
-        StepHex(dir, 1, static_cast<int16_t>(ringed.x), static_cast<int16_t>(ringed.y), &nx, &ny);
-        battle->SetHex(nx, ny, kDeepWater);
-      }
-    }
+    RingWithDeepWater(17, 12);
+    RingWithDeepWater(30, 12);
     const int east = HexDirection(4, 12, 17, 12);
-    if (c.blockedAhead) {
-      for (const int turn : {-1, 0, 1}) {
-        int16_t nx = 0, ny = 0;
-        StepHex(WrapDirection(static_cast<int16_t>(east + turn)), 1, 4, 12, &nx, &ny);
-        battle->SetHex(nx, ny, kDeepWater);
-      }
-    }
+    if (c.blockedAhead) BlockStraightSteps(4, 12, east);
     ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
     ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 30, 12), -1);
     int16_t ahead[2] = {};

@@ -1,5 +1,6 @@
 #include "campwright/campaign_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -39,6 +40,20 @@ std::string FolderIndex::Find(const std::string& name) const {
 void FolderIndex::Added(const std::string& name) { files_[Lower(name)] = name; }
 
 void FolderIndex::Removed(const std::string& name) { files_.erase(Lower(name)); }
+
+std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  const std::string prefix = WithTrailingSlash(folder);
+  if (prefix.empty()) return found;
+  const std::string wanted = Lower(name);
+  std::error_code ec;
+  for (fs::directory_iterator it(prefix, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string onDisk = it->path().filename().string();
+    if (Lower(onDisk) == wanted && !it->is_directory(ec)) found.push_back(prefix + onDisk);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 std::string NumberedName(const char* format, int a, int b) {
   char name[64];

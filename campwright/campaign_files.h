@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 namespace campwright {
 
@@ -26,6 +27,10 @@ class FolderIndex {
   std::string folder_;
   std::map<std::string, std::string> files_;  // lower-case name -> name on disk
 };
+
+// Every file of `folder` whose name is `name` but for the case of its
+// letters, as paths (the folder, '/', the name on disk), sorted.
+std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name);
 
 // printf-style names of the campaign files: "ucamp%3.3d.dat" and the like.
 std::string NumberedName(const char* format, int a, int b = 0);

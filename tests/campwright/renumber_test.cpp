@@ -161,11 +161,10 @@ TEST_F(RenumberTest, AnotherFolderIsRefusedAndNeitherFolderChanges) {
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  ASSERT_EQ(desktop_.calls().size(), 2u);
-  EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaigns are renumbered in the game's campaign folder"))
-      << desktop_.calls()[1].text.toStdString();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << "refused before the user is asked to proceed";
+  EXPECT_TRUE(desktop_.calls()[0].text.startsWith("Campaigns are renumbered in the game's campaign folder"))
+      << desktop_.calls()[0].text.toStdString();
   EXPECT_EQ(Snapshot(Outside()), outside);
   EXPECT_EQ(Snapshot(Campaigns()), game) << "the game's campaign 7 keeps its battles";
   EXPECT_NE(Log(*window).find("Nothing renumbered"), std::string::npos);
@@ -182,13 +181,16 @@ TEST_F(RenumberTest, BattlesOfTheNewNumberAreNotTakenOver) {
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  ASSERT_EQ(desktop_.calls().size(), 2u);
-  EXPECT_EQ(desktop_.calls()[1].text.toStdString(),
+  ASSERT_EQ(desktop_.calls().size(), 1u) << "refused before the user is asked to proceed";
+  EXPECT_EQ(desktop_.calls()[0].text.toStdString(),
             "Campaign 012 already has battles (node 3) in " + (fs::current_path() / "campaigns").string() +
                 "/: they belong to another campaign.\nChoose a number that has none.");
   EXPECT_EQ(Snapshot(Campaigns()), before);
+  window->FillRenumberLists();
+  EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012  - BATTLES, NO HEADER -")
+      << "a number with another campaign's battles is not offered as unused";
+  EXPECT_EQ(window->ListBoxRenumberSource->item(12)->text(), "012  - UNUSED -");
 }
 
 // An old header that cannot be deleted stops the renumbering with

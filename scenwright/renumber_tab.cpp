@@ -74,7 +74,7 @@ void Tell(QWidget* parent, const QString& text) {
 }
 
 // A failed operation's box, with the reason on a line of its own when
-// there is one; every file is then as it was.
+// there is one, and any file that could not be put back.
 void TellFailure(QWidget* parent, const char* text, const QString& reason) {
   toolkit::ShowWriteFailure(parent, text, reason, MessageKind::Plain);
 }
@@ -171,6 +171,11 @@ bool TFormScenutilMain::CommitSlotChange(FileTransaction& tx) {
   std::string why;
   if (tx.Commit(&why)) return true;
   renumberError_ = QString::fromLocal8Bit(why);
+  // The box must not leave the user to think every file is as it was.
+  if (!tx.NotRestored().empty()) {
+    renumberError_ += QStringLiteral("\nThese files could not be put back as they were:");
+    for (const std::string& file : tx.NotRestored()) renumberError_ += QStringLiteral("\n") + QString::fromLocal8Bit(file);
+  }
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "flow/game_resources.h"
+#include "formats/file_transaction.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/units.h"
 
@@ -254,6 +255,34 @@ TEST_F(RenumberTest, AFailedOverwriteKeepsTheTargetScenario) {
     fs::remove_all(Scenarios() / "tqscn007.txt");
     EXPECT_EQ(Files(7), Set(7, false)) << "nothing temporary is left";
   }
+}
+
+// A change that fails and cannot put every file back names those files
+// instead of leaving the user to think the target slot is as it was.
+TEST_F(RenumberTest, AFileThatCannotBePutBackIsNamed) {
+  TFormScenutilMain& w = TwoSlots();
+  static fs::path scenarios;
+  scenarios = Scenarios();
+  // The copy kept for the roll-back of slot 7's container goes missing,
+  // and its title's name is taken by a folder before the new title lands.
+  gFileTransactionStepDone = [] {
+    std::error_code ec;
+    fs::remove(scenarios / "tqscn007.dat.old", ec);
+    if (fs::exists(scenarios / "tqscn007.cmt.old") && fs::is_regular_file(scenarios / "tqscn007.cmt")) {
+      fs::remove(scenarios / "tqscn007.cmt", ec);
+      fs::create_directories(scenarios / "tqscn007.cmt" / "x", ec);
+    }
+  };
+  Choose(5, 7);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);  // overwrite 7?
+  w.SpeedButtonCopyScen->click();
+  gFileTransactionStepDone = nullptr;
+  ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+  const std::string text = desktop_.MessageTexts()[1].toStdString();
+  EXPECT_NE(text.find("These files could not be put back as they were:"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn007.dat: "), std::string::npos) << text;
+  fs::remove_all(Scenarios() / "tqscn007.cmt");
 }
 
 // What a renumbering does to the loaded slot: the loaded scenario follows

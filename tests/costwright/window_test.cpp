@@ -377,6 +377,7 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   desktop_.AnswerFile(Q(dir_.path() / "no/such/folder/x.sss"));
   w->BitBtnsavescalesClick();
   EXPECT_TRUE(w->StatusText().endsWith(" SAVE FAILED!"));
+  ASSERT_FALSE(desktop_.MessageTexts().isEmpty()) << "a box names the file and the reason";
   EXPECT_EQ(desktop_.MessageTexts().back().toStdString(), "ScaleSet SAVE FAILED!\n" +
                                                               (dir_.path() / "no/such/folder/x.sss").string() + ": " +
                                                               std::strerror(ENOENT));

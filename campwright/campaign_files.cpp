@@ -29,7 +29,20 @@ FolderIndex::FolderIndex(std::string folder) : folder_(WithTrailingSlash(std::mo
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
     files_.emplace(Lower(name), name);  // of names that differ only in case, the first found
+    variants_.emplace(Lower(name), name);
   }
+}
+
+std::vector<std::string> FolderIndex::FindAll(const std::string& name) const {
+  std::vector<std::string> found;
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last; ++it) found.push_back(it->second);
+  std::sort(found.begin(), found.end());
+  // The one the game's own name matches exactly is what the game reads.
+  const auto exact = std::find(found.begin(), found.end(), name);
+  if (exact != found.end()) std::rotate(found.begin(), exact, exact + 1);
+  for (std::string& file : found) file = folder_ + file;
+  return found;
 }
 
 std::string FolderIndex::Find(const std::string& name) const {
@@ -37,9 +50,18 @@ std::string FolderIndex::Find(const std::string& name) const {
   return it == files_.end() ? std::string() : folder_ + it->second;
 }
 
-void FolderIndex::Added(const std::string& name) { files_[Lower(name)] = name; }
+void FolderIndex::Added(const std::string& name) {
+  files_[Lower(name)] = name;
+  variants_.emplace(Lower(name), name);
+}
 
-void FolderIndex::Removed(const std::string& name) { files_.erase(Lower(name)); }
+void FolderIndex::Removed(const std::string& name) {
+  files_.erase(Lower(name));
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last;) it = it->second == name ? variants_.erase(it) : std::next(it);
+  for (auto it = variants_.lower_bound(Lower(name)); it != variants_.end() && it->first == Lower(name); ++it)
+    files_[it->first] = it->second;
+}
 
 std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name) {
   std::vector<std::string> found;

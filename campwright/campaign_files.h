@@ -17,6 +17,9 @@ class FolderIndex {
   // The path of the file as it is on disk, empty when there is none.
   std::string Find(const std::string& name) const;
   bool Has(const std::string& name) const { return !Find(name).empty(); }
+  // Every file whose name differs from `name` at most in letter case, as
+  // paths, sorted; the one that is named exactly so first.
+  std::vector<std::string> FindAll(const std::string& name) const;
   // The folder followed by '/'.
   const std::string& folder() const { return folder_; }
   // Keeps the index in step with a rename or a removal done by the caller.
@@ -26,6 +29,7 @@ class FolderIndex {
  private:
   std::string folder_;
   std::map<std::string, std::string> files_;  // lower-case name -> name on disk
+  std::multimap<std::string, std::string> variants_;  // lower-case name -> each name on disk
 };
 
 // Every file of `folder` whose name is `name` but for the case of its

@@ -296,15 +296,34 @@ void TFormcampUtils::BitBtnRenumberClick() {
 
   const std::string newPath = folder.folder() + campwright::NumberedName(kRecordFormat, newNumber);
   change.Move(oldPath, newPath);
-  // A text already under a new name is replaced by the moved one.
+  // A text already under a new name is replaced by the moved one. Every
+  // letter-case variant of a text moves: the one the game reads takes the
+  // name the game will read under the new number, each other one keeps its
+  // own case; a variant of the new number that nothing replaces goes, so
+  // that the game cannot read it instead of the moved text.
   QStringList textLines;
   auto planText = [&](const std::string& oldText, const std::string& newText) {
-    const std::string from = folder.Find(oldText);
-    if (from.empty()) return;
-    std::string to = folder.Find(newText);
-    if (to.empty()) to = folder.folder() + newText;
-    change.Move(from, to);
-    textLines << QStringLiteral("MOVED text file %1 to %2").arg(Q(from), Q(to));
+    const std::vector<std::string> sources = folder.FindAll(oldText);
+    if (sources.empty()) return;
+    // The old name in the variant's own case with the new number's digits.
+    auto renamed = [&](const std::string& from) {
+      std::string name = fs::path(from).filename().string();
+      for (size_t i = 0; i < name.size() && i < newText.size(); ++i)
+        if (oldText[i] != newText[i]) name[i] = newText[i];
+      return folder.folder() + name;
+    };
+    const std::vector<std::string> stale = folder.FindAll(newText);
+    std::vector<std::string> targets;
+    for (size_t i = 1; i < sources.size(); ++i) targets.push_back(renamed(sources[i]));
+    std::string first = stale.empty() ? folder.folder() + newText : stale.front();
+    if (std::find(targets.begin(), targets.end(), first) != targets.end()) first = renamed(sources.front());
+    targets.insert(targets.begin(), first);
+    for (size_t i = 0; i < sources.size(); ++i) {
+      change.Move(sources[i], targets[i]);
+      textLines << QStringLiteral("MOVED text file %1 to %2").arg(Q(sources[i]), Q(targets[i]));
+    }
+    for (const std::string& old : stale)
+      if (std::find(targets.begin(), targets.end(), old) == targets.end()) change.Remove(old);
   };
   planText(campwright::NumberedName(kCampaignTextFormat, oldNumber),
            campwright::NumberedName(kCampaignTextFormat, newNumber));

@@ -83,6 +83,38 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   }
 }
 
+// A text stored under two letter cases moves whole: no variant is left
+// under the old number, each keeps its contents, and the one the game
+// reads under the new number is the one it read under the old.
+TEST_F(RenumberTest, EveryLetterCaseVariantOfATextMoves) {
+  MakeCampaignSeven(Campaigns());
+  WriteText(Campaigns() / "u007I000.TXT", "a second copy");
+  WriteText(Campaigns() / "UCAMP007.TXT", "the campaign text in capitals");
+  WriteText(Campaigns() / "u012i000.TXT", "another stale text of 12");
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
+  std::map<std::string, std::string> texts;
+  for (const auto& e : fs::directory_iterator(Campaigns())) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == ".txt" || e.path().extension() == ".TXT") texts[name] = testenv::FileContents(e.path());
+  }
+  const std::map<std::string, std::string> expected = {
+      {"ucamp012.txt", "campaign text"},
+      {"UCAMP012.TXT", "the campaign text in capitals"},
+      {"U012i000.txt", "before node 0"},
+      {"u012I000.TXT", "a second copy"},
+      {"U012e005.txt", "after node 5, decisive victory"},
+      {"U008i000.txt", "another campaign's text"},
+  };
+  EXPECT_EQ(texts, expected);
+}
+
 TEST_F(RenumberTest, AMissingBattleIsLoggedAndTheRestGoesOn) {
   MakeCampaignSeven(Campaigns());
   auto window = Open();

@@ -127,31 +127,31 @@ bool FileTransaction::Keep(const std::string& path, bool mayLink, std::string* w
     return true;
   }
   const std::string aside = FreeName(path, kAsideSuffix);
-  // A second name costs nothing and stands at once. A caller's saver may
-  // write through a link, so what a caller claims is copied, and a link
-  // itself is set aside whole.
-  Held held = Held::Replaced;
-  if (mayLink) {
-    fs::create_hard_link(path, aside, ec);
-  } else if (fs::is_symlink(status)) {
+  // A link itself is set aside whole: a saver writes through a link, into
+  // the file it points to, which no copy of the link would keep.
+  if (fs::is_symlink(status) && !mayLink) {
     fs::rename(path, aside, ec);
-    held = Held::Gone;
-  } else {
-    ec = std::make_error_code(std::errc::not_supported);
+    if (ec) {
+      Fail(why, path, ec.message());
+      return false;
+    }
+    claimed_.push_back({path, aside, Held::Gone});
+    StepDone();
+    return true;
   }
-  if (ec && held == Held::Replaced) {
-    RemoveQuietly(aside);
+  // A second name costs nothing and stands at once; but a caller's saver
+  // might write into the file in place, so what a caller claims is copied
+  // (as is any file where a second name cannot be made).
+  if (mayLink) fs::create_hard_link(path, aside, ec);
+  if (!mayLink || ec) {
     ec.clear();
     if (!fs::copy_file(path, aside, fs::copy_options::none, ec) || ec) {
       RemoveQuietly(aside);
       Fail(why, path, ec ? ec.message() : std::string("cannot be copied"));
       return false;
     }
-  } else if (ec) {
-    Fail(why, path, ec.message());
-    return false;
   }
-  claimed_.push_back({path, aside, held});
+  claimed_.push_back({path, aside, Held::Replaced});
   StepDone();
   return true;
 }

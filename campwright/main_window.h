@@ -15,7 +15,6 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
-
 #include <string>
 #include <vector>
 

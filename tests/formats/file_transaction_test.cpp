@@ -144,6 +144,19 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
       EXPECT_EQ(Snapshot(dir_.path()), expected);
     }
   }
+  // A link is set aside whole: what the caller writes under its name never
+  // reaches the file it points to unless the change is kept.
+  fs::create_symlink("a.dat", P("link.dat"));
+  {
+    FileTransaction tx;
+    std::string why;
+    ASSERT_TRUE(tx.Claim(P("link.dat"), &why)) << why;
+    dir_.Write("link.dat", "written by the caller");
+  }
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(P("link.dat"))));
+  EXPECT_EQ(testenv::FileContents(P("a.dat")), "scenario a");
+  fs::remove(P("link.dat"));
+
   dir_.Write("folder/inside", "x");
   FileTransaction tx;
   std::string why;

@@ -92,16 +92,8 @@ QString NotPutBack(const std::vector<std::string>& files) {
 
 void TellLeftBehind(QWidget* parent, const LeftBehind& found) {
   if (found.empty()) return;
-  QString text = QStringLiteral("An earlier change of campaign or scenario files was stopped before it finished.");
-  auto list = [&text](const char* heading, const std::vector<std::string>& files) {
-    if (files.empty()) return;
-    text += QLatin1Char('\n') + QLatin1String(heading);
-    for (const std::string& file : files) text += QStringLiteral("\n  ") + QString::fromLocal8Bit(file);
-  };
-  list("Put back under their own names:", found.restored);
-  list("Kept beside a different file of the same name (remove them when they are not wanted):", found.kept);
-  list("Could not be put back:", found.failed);
-  toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Warning, text);
+  toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Warning,
+                                    QString::fromLocal8Bit(DescribeLeftBehind(found)));
 }
 
 bool TFormcampUtils::RecoverStoppedChanges() {

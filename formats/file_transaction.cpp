@@ -286,3 +286,16 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   }
   return found;
 }
+
+std::string DescribeLeftBehind(const LeftBehind& found) {
+  std::string text = "An earlier change of campaign or scenario files was stopped before it finished.";
+  auto list = [&text](const char* heading, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    text += std::string("\n") + heading;
+    for (const std::string& file : files) text += "\n  " + file;
+  };
+  list("Put back under their own names:", found.restored);
+  list("Kept beside a different file of the same name (remove them when they are not wanted):", found.kept);
+  list("Could not be put back:", found.failed);
+  return text;
+}

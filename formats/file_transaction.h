@@ -90,6 +90,9 @@ struct LeftBehind {
 // finish ("<name>.old", "<name>.old<n>") whose own name is free; removes
 // one that is the same as the file under its name; lists the rest as kept.
 LeftBehind RecoverInterruptedChange(const std::string& folder);
+// What was found, for the user: a line that says a change was stopped,
+// then each list under its heading.
+std::string DescribeLeftBehind(const LeftBehind& found);
 
 // For tests: called after each change a transaction makes on disk, so that
 // a test can stop the program at any of them.

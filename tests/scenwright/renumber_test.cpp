@@ -285,6 +285,61 @@ TEST_F(RenumberTest, AFileThatCannotBePutBackIsNamed) {
   fs::remove_all(Scenarios() / "tqscn007.cmt");
 }
 
+// What a change stopped midway set aside in the scenario folder is put
+// back when the window opens and again before the next change (another
+// program may have been stopped since), and the user is told once.
+TEST_F(RenumberTest, AStoppedChangeIsPutBackAtStartAndBeforeTheNextChange) {
+  // Before the program starts: slot 5 set aside whole, slot 8's title
+  // kept beside a different one.
+  Put("scenarios/tqscn005.dat.old", "container five");
+  Put("scenarios/tqscn005.cmt.old", "Five");
+  Put("scenarios/tqscn008.dat", "container eight");
+  Put("scenarios/tqscn008.cmt", "Eight");
+  Put("scenarios/tqscn008.cmt.old", "Another title");
+  TFormScenutilMain& w = Window();
+  EXPECT_EQ(Files(5), Set(5, false));
+  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(5)->text(0), "Five");
+  EXPECT_EQ(w.ListBoxScennames->item(5)->text(), "Five");
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  std::string text = desktop_.MessageTexts()[0].toStdString();
+  EXPECT_EQ(text.rfind("An earlier change of campaign or scenario files was stopped before it finished.", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("tqscn005.dat\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn005.cmt"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn008.cmt.old"), std::string::npos) << "kept beside a different title: " << text;
+  EXPECT_EQ(Read("scenarios/tqscn008.cmt.old"), "Another title");
+
+  // Another program's change stopped while the window was open: the next
+  // change puts its files back instead of working on stale lists.
+  MakeScenario(7, "Seven");
+  fs::rename(Scenarios() / "tqscn007.dat", Scenarios() / "tqscn007.dat.old");
+  desktop_.ClearCalls();
+  Choose(5, 12);
+  w.SpeedButtonMoveScen->click();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  text = desktop_.MessageTexts()[0].toStdString();
+  EXPECT_NE(text.find("tqscn007.dat"), std::string::npos) << text;
+  EXPECT_EQ(text.find("tqscn008.cmt.old"), std::string::npos) << "told once: " << text;
+  EXPECT_EQ(Files(7), Set(7, false));
+  EXPECT_EQ(Files(5), Set(5, false)) << "the lists were stale: nothing is moved";
+  EXPECT_TRUE(Files(12).empty());
+  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(7)->text(0), "Seven");
+  EXPECT_EQ(w.SourceSlot, -1);
+
+  // With nothing left behind, the change is made and nothing more is told.
+  desktop_.ClearCalls();
+  Choose(5, 12);
+  w.SpeedButtonMoveScen->click();
+  EXPECT_TRUE(desktop_.calls().empty());
+  EXPECT_EQ(Files(12), Set(12, false));
+  desktop_.ClearCalls();
+  fs::rename(Scenarios() / "tqscn012.dat", Scenarios() / "tqscn012.dat.old");
+  Choose(12, -1);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonDeleteScenario->click();
+  EXPECT_EQ(Files(12), Set(12, false)) << "a delete too puts back first and deletes nothing";
+}
+
 // What a renumbering does to the loaded slot: the loaded scenario follows
 // its files when they move, and is dropped when its slot is deleted or taken
 // by another; a Save then writes only the slot the scenario now has.

@@ -28,7 +28,7 @@ FolderIndex::FolderIndex(std::string folder) : folder_(WithTrailingSlash(std::mo
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
-    files_.emplace(Lower(name), name);  // of names that differ only in case, the first found
+    files_.emplace(Lower(name), name);  // of names that differ only in case, the first listed
     variants_.emplace(Lower(name), name);
   }
 }
@@ -37,15 +37,22 @@ std::vector<std::string> FolderIndex::FindAll(const std::string& name) const {
   std::vector<std::string> found;
   const auto [first, last] = variants_.equal_range(Lower(name));
   for (auto it = first; it != last; ++it) found.push_back(it->second);
+  if (found.empty()) return found;
   std::sort(found.begin(), found.end());
-  // The one the game's own name matches exactly is what the game reads.
-  const auto exact = std::find(found.begin(), found.end(), name);
-  if (exact != found.end()) std::rotate(found.begin(), exact, exact + 1);
+  // The one the game reads first.
+  const std::string read = Find(name);
+  const auto chosen = std::find(found.begin(), found.end(), read.substr(folder_.size()));
+  if (chosen != found.end()) std::rotate(found.begin(), chosen, chosen + 1);
   for (std::string& file : found) file = folder_ + file;
   return found;
 }
 
 std::string FolderIndex::Find(const std::string& name) const {
+  // As the game resolves a name: the file named exactly so, or else the
+  // first the folder lists.
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last; ++it)
+    if (it->second == name) return folder_ + name;
   const auto it = files_.find(Lower(name));
   return it == files_.end() ? std::string() : folder_ + it->second;
 }

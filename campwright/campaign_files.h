@@ -14,11 +14,12 @@ class FolderIndex {
   // folder text) has no files.
   explicit FolderIndex(std::string folder);
 
-  // The path of the file as it is on disk, empty when there is none.
+  // The path of the file as it is on disk, empty when there is none; of
+  // names that differ only in case, the one the game reads.
   std::string Find(const std::string& name) const;
   bool Has(const std::string& name) const { return !Find(name).empty(); }
   // Every file whose name differs from `name` at most in letter case, as
-  // paths, sorted; the one that is named exactly so first.
+  // paths, sorted; the one the game reads first.
   std::vector<std::string> FindAll(const std::string& name) const;
   // The folder followed by '/'.
   const std::string& folder() const { return folder_; }

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "formats/winpath.h"
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
 #include "world/scenario.h"
@@ -113,6 +115,36 @@ TEST_F(RenumberTest, EveryLetterCaseVariantOfATextMoves) {
       {"U008i000.txt", "another campaign's text"},
   };
   EXPECT_EQ(texts, expected);
+}
+
+// With no text under the game's own name, the game reads the first
+// variant its folder lists; that text is the one it reads under the new
+// number too, whichever case the others have.
+TEST_F(RenumberTest, TheTextTheGameReadsStaysTheOneItReadsWithoutAnExactName) {
+  MakeCampaignSeven(Campaigns());
+  fs::remove(Campaigns() / "ucamp007.txt");
+  const std::map<std::string, std::string> variants = {
+      {"UCAMP007.TXT", "capitals"}, {"Ucamp007.txt", "title case"}, {"uCAMP007.Txt", "mixed"}};
+  for (const auto& [name, text] : variants) WriteText(Campaigns() / name, text);
+  const std::string read = testenv::FileContents(ResolvePath((Campaigns() / "ucamp007.txt").string()));
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 12);
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
+  EXPECT_EQ(testenv::FileContents(ResolvePath((Campaigns() / "ucamp012.txt").string())), read);
+  std::multiset<std::string> moved;
+  for (const auto& e : fs::directory_iterator(Campaigns())) {
+    std::string lower = e.path().filename().string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(lower, "ucamp007.txt") << "left under the old number: " << e.path();
+    if (lower == "ucamp012.txt") moved.insert(testenv::FileContents(e.path()));
+  }
+  EXPECT_EQ(moved, (std::multiset<std::string>{"capitals", "mixed", "title case"}));
 }
 
 TEST_F(RenumberTest, AMissingBattleIsLoggedAndTheRestGoesOn) {

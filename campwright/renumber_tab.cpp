@@ -227,15 +227,6 @@ void TFormcampUtils::BitBtnRenumberClick() {
     return;
   }
 
-  const QString confirm = QStringLiteral("Renumber Campaign \n%1\nto slot %2 ? ")
-                              .arg(ListBoxRenumberSource->item(oldNumber)->text())
-                              .arg(newNumber);
-  if (desktop.ShowMessage(this, toolkit::MessageKind::Question, confirm, toolkit::kButtonOk | toolkit::kButtonCancel,
-                          QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
-    FillRenumberLists();
-    return;
-  }
-
   auto record = std::make_unique<CampaignHeader>();
   const std::string oldName = campwright::NumberedName(kRecordFormat, oldNumber);
   std::string oldPath = folder.Find(oldName);
@@ -247,6 +238,15 @@ void TFormcampUtils::BitBtnRenumberClick() {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("File Load Error!\n") + reason);
     FillRenumberLists();
     FillExtractList();
+    return;
+  }
+
+  const QString confirm = QStringLiteral("Renumber Campaign \n%1\nto slot %2 ? ")
+                              .arg(ListBoxRenumberSource->item(oldNumber)->text())
+                              .arg(newNumber);
+  if (desktop.ShowMessage(this, toolkit::MessageKind::Question, confirm, toolkit::kButtonOk | toolkit::kButtonCancel,
+                          QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
+    FillRenumberLists();
     return;
   }
 

@@ -200,11 +200,10 @@ TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
   auto window = Open();
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
   const QStringList texts = desktop_.MessageTexts();
-  ASSERT_EQ(texts.size(), 2);
-  EXPECT_EQ(texts[1].toStdString(), "File Load Error!\n" + (fs::current_path() / "campaigns" / "ucamp007.dat").string() +
+  ASSERT_EQ(texts.size(), 1) << "refused before the user is asked to proceed: " << texts.join("|").toStdString();
+  EXPECT_EQ(texts[0].toStdString(), "File Load Error!\n" + (fs::current_path() / "campaigns" / "ucamp007.dat").string() +
                                         " is 14 bytes, but a campaign is 140905 bytes.");
   EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
   EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat"));

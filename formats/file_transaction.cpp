@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,13 +87,35 @@ bool PutBack(const std::string& aside, const std::string& path, std::string* why
 }
 
 // The name a set-aside file stands for: "x.dat" for "x.dat.old" or
-// "x.dat.old2"; empty for any other name.
-std::string SetAsideOriginal(const std::string& name) {
+// "x.dat.old2"; empty for any other name. *number gets 0 for ".old", n for
+// ".old<n>".
+std::string SetAsideOriginal(const std::string& name, long* number = nullptr) {
   const size_t at = name.rfind(kAsideSuffix);
   if (at == std::string::npos || at == 0) return std::string();
-  for (size_t i = at + std::strlen(kAsideSuffix); i < name.size(); ++i)
+  const size_t digits = at + std::strlen(kAsideSuffix);
+  for (size_t i = digits; i < name.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::string();
+  if (number) *number = digits < name.size() ? std::strtol(name.c_str() + digits, nullptr, 10) : 0;
   return name.substr(0, at);
+}
+
+// An aside name for `path` numbered above every one already beside it (a
+// file an earlier stopped change left there), so that the file set aside
+// last is always the highest numbered.
+std::string FreeAsideName(const std::string& path) {
+  const fs::path p(path);
+  const std::string own = p.filename().string();
+  long next = -1;
+  std::error_code ec;
+  for (fs::directory_iterator it(p.has_parent_path() ? p.parent_path() : fs::path("."), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    long number = 0;
+    if (SetAsideOriginal(it->path().filename().string(), &number) == own) next = std::max(next, number);
+  }
+  std::string name = path + kAsideSuffix;
+  if (next >= 0) name += std::to_string(next + 1);
+  for (long n = next + 2; Occupied(name); ++n) name = path + kAsideSuffix + std::to_string(n);
+  return name;
 }
 
 }  // namespace
@@ -126,7 +149,7 @@ bool FileTransaction::Keep(const std::string& path, bool mayLink, std::string* w
     claimed_.push_back({path, std::string(), Held::Fresh});
     return true;
   }
-  const std::string aside = FreeName(path, kAsideSuffix);
+  const std::string aside = FreeAsideName(path);
   // A link itself is set aside whole: a saver writes through a link, into
   // the file it points to, which no copy of the link would keep.
   if (fs::is_symlink(status) && !mayLink) {
@@ -215,7 +238,7 @@ bool FileTransaction::Commit(std::string* why) {
   for (const std::string& path : going) {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) continue;
-    const std::string aside = FreeName(path, kAsideSuffix);
+    const std::string aside = FreeAsideName(path);
     fs::rename(path, aside, ec);
     if (ec) {
       Fail(why, path, ec.message());
@@ -262,8 +285,16 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   std::vector<std::string> names;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     names.push_back(it->path().filename().string());
-  // "x.old" before "x.old1": the first one set aside is the oldest.
-  std::sort(names.begin(), names.end());
+  // Of the files set aside for one name, the last one (the highest
+  // numbered) is put back first: it holds what stood there before the
+  // latest change; the others are older.
+  auto key = [](const std::string& name) {
+    long number = -1;
+    const std::string original = SetAsideOriginal(name, &number);
+    return std::make_pair(original, -number);
+  };
+  std::sort(names.begin(), names.end(),
+            [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });
   for (const std::string& name : names) {
     const std::string original = SetAsideOriginal(name);
     if (original.empty()) continue;

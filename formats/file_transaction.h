@@ -87,8 +87,10 @@ struct LeftBehind {
 };
 
 // Puts back every file of `folder` set aside by a transaction that did not
-// finish ("<name>.old", "<name>.old<n>") whose own name is free; removes
-// one that is the same as the file under its name; lists the rest as kept.
+// finish ("<name>.old", "<name>.old<n>") whose own name is free, of several
+// for one name the one set aside last (a transaction numbers its asides
+// above any already there); removes one that is the same as the file under
+// its name; lists the rest as kept.
 LeftBehind RecoverInterruptedChange(const std::string& folder);
 // What was found, for the user: a line that says a change was stopped,
 // then each list under its heading.

@@ -288,4 +288,36 @@ TEST_F(FileTransactionTest, RecoveryPutsBackWhatAStoppedChangeSetAside) {
   EXPECT_TRUE(RecoverInterruptedChange(dir_.path().string()).restored.empty());
 }
 
+// A file kept aside by an earlier stopped change (and reported) does not
+// come back in place of the one a later stopped change set aside: the
+// latest contents of a name are the ones put back under it, wherever the
+// free aside names fall.
+TEST_F(FileTransactionTest, TheFileSetAsideLastIsTheOnePutBack) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child's files stay in this folder
+  gFileTransactionStepDone = [] { _exit(0); };
+  for (const std::vector<std::string>& earlier :
+       {std::vector<std::string>{"b.dat.old"}, {"b.dat.old", "b.dat.old1"}, {"b.dat.old1"},
+        {"b.dat.old9", "b.dat.old10"}}) {
+    Folder t;
+    for (const std::string& name : earlier) t.dir_.Write(name, "earlier " + name);
+    SCOPED_TRACE(earlier.back());
+    EXPECT_EXIT(
+        {
+          FileTransaction tx;
+          tx.Remove(t.P("b.dat"));
+          tx.Commit(nullptr);
+        },
+        testing::ExitedWithCode(0), "");
+    ASSERT_FALSE(fs::exists(t.P("b.dat"))) << "stopped once b.dat was set aside";
+    const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+    EXPECT_EQ(found.restored, std::vector<std::string>{t.P("b.dat")});
+    EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "scenario b");
+    EXPECT_EQ(found.kept.size(), earlier.size());
+    for (const std::string& name : earlier) EXPECT_EQ(testenv::FileContents(t.P(name)), "earlier " + name);
+  }
+  gFileTransactionStepDone = nullptr;
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "campwright/campaign_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
@@ -27,18 +28,61 @@ FolderIndex::FolderIndex(std::string folder) : folder_(WithTrailingSlash(std::mo
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     if (!it->is_regular_file(ec)) continue;
     const std::string name = it->path().filename().string();
-    files_.emplace(Lower(name), name);  // of names that differ only in case, the first found
+    files_.emplace(Lower(name), name);  // of names that differ only in case, the first listed
+    variants_.emplace(Lower(name), name);
   }
 }
 
+std::vector<std::string> FolderIndex::FindAll(const std::string& name) const {
+  std::vector<std::string> found;
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last; ++it) found.push_back(it->second);
+  if (found.empty()) return found;
+  std::sort(found.begin(), found.end());
+  // The one the game reads first.
+  const std::string read = Find(name);
+  const auto chosen = std::find(found.begin(), found.end(), read.substr(folder_.size()));
+  if (chosen != found.end()) std::rotate(found.begin(), chosen, chosen + 1);
+  for (std::string& file : found) file = folder_ + file;
+  return found;
+}
+
 std::string FolderIndex::Find(const std::string& name) const {
+  // As the game resolves a name: the file named exactly so, or else the
+  // first the folder lists.
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last; ++it)
+    if (it->second == name) return folder_ + name;
   const auto it = files_.find(Lower(name));
   return it == files_.end() ? std::string() : folder_ + it->second;
 }
 
-void FolderIndex::Added(const std::string& name) { files_[Lower(name)] = name; }
+void FolderIndex::Added(const std::string& name) {
+  files_[Lower(name)] = name;
+  variants_.emplace(Lower(name), name);
+}
 
-void FolderIndex::Removed(const std::string& name) { files_.erase(Lower(name)); }
+void FolderIndex::Removed(const std::string& name) {
+  files_.erase(Lower(name));
+  const auto [first, last] = variants_.equal_range(Lower(name));
+  for (auto it = first; it != last;) it = it->second == name ? variants_.erase(it) : std::next(it);
+  for (auto it = variants_.lower_bound(Lower(name)); it != variants_.end() && it->first == Lower(name); ++it)
+    files_[it->first] = it->second;
+}
+
+std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name) {
+  std::vector<std::string> found;
+  const std::string prefix = WithTrailingSlash(folder);
+  if (prefix.empty()) return found;
+  const std::string wanted = Lower(name);
+  std::error_code ec;
+  for (fs::directory_iterator it(prefix, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string onDisk = it->path().filename().string();
+    if (Lower(onDisk) == wanted && !it->is_directory(ec)) found.push_back(prefix + onDisk);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 std::string NumberedName(const char* format, int a, int b) {
   char name[64];

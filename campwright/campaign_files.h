@@ -4,6 +4,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 namespace campwright {
 
@@ -13,9 +14,13 @@ class FolderIndex {
   // folder text) has no files.
   explicit FolderIndex(std::string folder);
 
-  // The path of the file as it is on disk, empty when there is none.
+  // The path of the file as it is on disk, empty when there is none; of
+  // names that differ only in case, the one the game reads.
   std::string Find(const std::string& name) const;
   bool Has(const std::string& name) const { return !Find(name).empty(); }
+  // Every file whose name differs from `name` at most in letter case, as
+  // paths, sorted; the one the game reads first.
+  std::vector<std::string> FindAll(const std::string& name) const;
   // The folder followed by '/'.
   const std::string& folder() const { return folder_; }
   // Keeps the index in step with a rename or a removal done by the caller.
@@ -25,7 +30,12 @@ class FolderIndex {
  private:
   std::string folder_;
   std::map<std::string, std::string> files_;  // lower-case name -> name on disk
+  std::multimap<std::string, std::string> variants_;  // lower-case name -> each name on disk
 };
+
+// Every file of `folder` whose name is `name` but for the case of its
+// letters, as paths (the folder, '/', the name on disk), sorted.
+std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name);
 
 // printf-style names of the campaign files: "ucamp%3.3d.dat" and the like.
 std::string NumberedName(const char* format, int a, int b = 0);

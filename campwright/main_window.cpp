@@ -266,6 +266,7 @@ void TFormcampUtils::FormShow() {
   if (renumber == QLatin1String(kDefaultFolder) || renumber.isEmpty()) renumber = gameFolder;
   EditRenumberSourceDir->setText(renumber);
   WriteFolderKey(kRenumberDirKey, renumber);
+  RecoverStoppedChanges();
   FillRenumberLists();
   FillExtractList();
   PageControl1->setCurrentWidget(TabSheetRenumber);

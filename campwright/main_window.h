@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "toolkit_qt/settings_file.h"
 
@@ -27,6 +29,11 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TFormSelectDir;
+struct LeftBehind;
+
+// Names in a box what a stopped change left behind; nothing when it left
+// nothing.
+void TellLeftBehind(QWidget* parent, const LeftBehind& found);
 
 // Campaign number of each row of the Convert list.
 extern int32_t gConvertSlots[1000];
@@ -112,15 +119,25 @@ class TFormcampUtils : public QWidget {
   bool ChooseFolder(QLineEdit* edit, const char* key);
   QString ReadFolderKey(const char* key);
   void WriteFolderKey(const char* key, const QString& folder);
-  void FillCampaignList(QListWidget* list);
+  // markBattles: a number with battles but no header reads as taken.
+  void FillCampaignList(QListWidget* list, bool markBattles);
   // A row is free when it reads "- UNUSED -" (or there is no such row);
   // a row's index is its campaign number.
   static bool RowIsFree(const QListWidget* list, int row);
   QString RenumberFolder() const;
+  // Puts back in the game's campaign and scenario folders what a change
+  // stopped midway set aside, and tells the user what was found. False
+  // when files were put back (the lists may be stale) or could not be.
+  bool RecoverStoppedChanges();
+  // True when the Renumber tab's folder is the game's campaign folder;
+  // otherwise a box says that `done` ("Campaigns are renumbered") there
+  // only and asks for it to `task`.
+  bool InGameCampaignFolder(const char* done, const char* task);
 
   QString settingsPath_;
   std::optional<toolkit::SettingsFile> settings_;
   bool shown_ = false;
   bool closed_ = false;
   bool resources_ = false;
+  std::vector<std::string> reportedKept_;
 };

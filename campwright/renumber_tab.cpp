@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,7 @@ using campwright::CampaignHeader;
 constexpr char kRecordFormat[] = "ucamp%3.3d.dat";
 constexpr char kRowFileFormat[] = "UCAMP%3.3d.DAT";
 constexpr char kUnused[] = "- UNUSED -";
+constexpr char kBattlesOnly[] = "- BATTLES, NO HEADER -";
 constexpr char kCampaignTextFormat[] = "ucamp%3.3d.txt";
 // Shown before the node's battle, then after it by result from a decisive
 // loss to a decisive victory.
@@ -78,7 +80,51 @@ std::string ScenarioSlotFile(int slot, const char* extension) {
   return ResolvePath(path);
 }
 
+// The files a roll-back could not put back, one to a line; empty when
+// every file is as it was.
+QString NotPutBack(const std::vector<std::string>& files) {
+  QStringList lines;
+  for (const std::string& file : files) lines << QString::fromLocal8Bit(file);
+  return lines.join(QLatin1Char('\n'));
+}
+
 }  // namespace
+
+void TellLeftBehind(QWidget* parent, const LeftBehind& found) {
+  if (found.empty()) return;
+  toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Warning,
+                                    QString::fromLocal8Bit(DescribeLeftBehind(found)));
+}
+
+bool TFormcampUtils::RecoverStoppedChanges() {
+  LeftBehind all;
+  for (const std::string& folder : {campwright::GameCampaignFolder(), ResolvePath("scenarios")}) {
+    const LeftBehind found = RecoverInterruptedChange(folder);
+    all.restored.insert(all.restored.end(), found.restored.begin(), found.restored.end());
+    all.kept.insert(all.kept.end(), found.kept.begin(), found.kept.end());
+    all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
+  }
+  // What is reported once is not reported again at the next change.
+  std::vector<std::string> fresh;
+  for (const std::string& kept : all.kept)
+    if (std::find(reportedKept_.begin(), reportedKept_.end(), kept) == reportedKept_.end()) {
+      fresh.push_back(kept);
+      reportedKept_.push_back(kept);
+    }
+  all.kept = fresh;
+  TellLeftBehind(this, all);
+  return all.restored.empty() && all.failed.empty();
+}
+
+bool TFormcampUtils::InGameCampaignFolder(const char* done, const char* task) {
+  const std::string gameFolder = campwright::GameCampaignFolder();
+  if (campwright::SameFolder(campwright::WithTrailingSlash(RenumberFolder().toStdString()), gameFolder)) return true;
+  toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Plain,
+                                    QStringLiteral("%1 in the game's campaign folder (%2), where their battles are "
+                                                   "kept.\nChoose it as the source directory to %3.")
+                                        .arg(QLatin1String(done), Q(gameFolder), QLatin1String(task)));
+  return false;
+}
 
 QString TFormcampUtils::RenumberFolder() const { return EditRenumberSourceDir->text(); }
 
@@ -87,31 +133,57 @@ bool TFormcampUtils::RowIsFree(const QListWidget* list, int row) {
   return !item || item->text().contains(QLatin1String(kUnused));
 }
 
-void TFormcampUtils::FillCampaignList(QListWidget* list) {
+void TFormcampUtils::FillCampaignList(QListWidget* list, bool markBattles) {
   list->clear();
   list->clearSelection();
   const campwright::FolderIndex folder(RenumberFolder().toStdString());
+  // A number whose battles are stored without a header is not free: a
+  // campaign renumbered to it would take over another campaign's battles.
+  std::vector<bool> hasBattles(1000, false);
+  if (markBattles) {
+    std::error_code ec;
+    for (fs::directory_iterator it(campwright::GameCampaignFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string name = it->path().filename().string();
+      int number = 0, node = 0;
+      char dot = 0;
+      if (name.size() == std::strlen("C000s000.dat") && (name[0] == 'C' || name[0] == 'c') &&
+          (name[4] == 's' || name[4] == 'S') && std::sscanf(name.c_str() + 1, "%3d", &number) == 1 &&
+          std::sscanf(name.c_str() + 5, "%3d%c", &node, &dot) == 2 && dot == '.' && number >= 0 && number <= 999)
+        hasBattles[number] = true;
+    }
+  }
   QStringList rows;
   rows.reserve(1000);
   for (int n = 0; n <= 999; ++n) {
     const bool used = folder.Has(campwright::NumberedName(kRecordFormat, n));
-    rows << Q(campwright::NumberedName("%3.3d ", n) +
-              (used ? campwright::NumberedName(kRowFileFormat, n) : std::string(" ") + kUnused));
+    std::string row = campwright::NumberedName("%3.3d ", n);
+    if (used) {
+      row += campwright::NumberedName(kRowFileFormat, n);
+    } else {
+      row += std::string(" ") + (hasBattles[n] ? kBattlesOnly : kUnused);
+    }
+    rows << Q(row);
   }
   list->addItems(rows);
   list->setCurrentRow(-1);
 }
 
 void TFormcampUtils::FillRenumberLists() {
-  FillCampaignList(ListBoxRenumberSource);
-  FillCampaignList(ListBoxTarget);
+  FillCampaignList(ListBoxRenumberSource, false);
+  FillCampaignList(ListBoxTarget, true);
 }
 
-void TFormcampUtils::FillExtractList() { FillCampaignList(ListBoxCampsToExtract); }
+void TFormcampUtils::FillExtractList() { FillCampaignList(ListBoxCampsToExtract, false); }
 
 void TFormcampUtils::BitBtnRenumberClick() {
   toolkit::Desktop& desktop = toolkit::TheDesktop();
   MemoRenumber->clear();
+  if (!RecoverStoppedChanges()) {
+    Log(MemoRenumber, QStringLiteral("Nothing renumbered"));
+    FillRenumberLists();
+    FillExtractList();
+    return;
+  }
   const int oldNumber = ListBoxRenumberSource->currentRow();
   const bool sourceSelected = oldNumber >= 0 && ListBoxRenumberSource->item(oldNumber)->isSelected();
   if (!sourceSelected || RowIsFree(ListBoxRenumberSource, oldNumber)) {
@@ -124,15 +196,6 @@ void TFormcampUtils::BitBtnRenumberClick() {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Please select a target slot!"));
     return;
   }
-  const QString confirm = QStringLiteral("Renumber Campaign \n%1\nto slot %2 ? ")
-                              .arg(ListBoxRenumberSource->item(oldNumber)->text())
-                              .arg(newNumber);
-  if (desktop.ShowMessage(this, toolkit::MessageKind::Question, confirm, toolkit::kButtonOk | toolkit::kButtonCancel,
-                          QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
-    FillRenumberLists();
-    return;
-  }
-
   campwright::FolderIndex folder(RenumberFolder().toStdString());
   const std::string gameFolder = campwright::GameCampaignFolder();
   auto nothingDone = [this] {
@@ -144,11 +207,22 @@ void TFormcampUtils::BitBtnRenumberClick() {
   // header and texts are renumbered there with them, so that no piece of
   // it is left under the old number and no other campaign's files are
   // touched.
-  if (!campwright::SameFolder(folder.folder(), gameFolder)) {
+  if (!InGameCampaignFolder("Campaigns are renumbered", "renumber a campaign")) {
+    nothingDone();
+    return;
+  }
+
+  // Battles stored under the new number belong to another campaign (its
+  // header gone or kept elsewhere): they are not replaced.
+  QStringList foreign;
+  for (int k = 0; k < campwright::kNodeCount; ++k)
+    if (ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k))) foreign << QString::number(k);
+  if (!foreign.isEmpty()) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
-                        QStringLiteral("Campaigns are renumbered in the game's campaign folder (%1), where their "
-                                       "battles are kept.\nChoose it as the source directory to renumber a campaign.")
-                            .arg(Q(gameFolder)));
+                        QStringLiteral("Campaign %1 already has battles (node %2) in %3: they belong to another "
+                                       "campaign.\nChoose a number that has none.")
+                            .arg(Q(campwright::NumberedName("%3.3d", newNumber)), foreign.join(QStringLiteral(", ")),
+                                 Q(gameFolder)));
     nothingDone();
     return;
   }
@@ -167,18 +241,12 @@ void TFormcampUtils::BitBtnRenumberClick() {
     return;
   }
 
-  // Battles stored under the new number belong to another campaign (its
-  // header gone or kept elsewhere): they are not replaced.
-  QStringList foreign;
-  for (int k = 0; k < campwright::kNodeCount; ++k)
-    if (ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k))) foreign << QString::number(k);
-  if (!foreign.isEmpty()) {
-    desktop.ShowMessage(this, toolkit::MessageKind::Plain,
-                        QStringLiteral("Campaign %1 already has battles (node %2) in %3: they belong to another "
-                                       "campaign.\nChoose a number that has none.")
-                            .arg(Q(campwright::NumberedName("%3.3d", newNumber)), foreign.join(QStringLiteral(", ")),
-                                 Q(gameFolder)));
-    nothingDone();
+  const QString confirm = QStringLiteral("Renumber Campaign \n%1\nto slot %2 ? ")
+                              .arg(ListBoxRenumberSource->item(oldNumber)->text())
+                              .arg(newNumber);
+  if (desktop.ShowMessage(this, toolkit::MessageKind::Question, confirm, toolkit::kButtonOk | toolkit::kButtonCancel,
+                          QStringLiteral("Proceed?")) != toolkit::kButtonOk) {
+    FillRenumberLists();
     return;
   }
 
@@ -220,15 +288,34 @@ void TFormcampUtils::BitBtnRenumberClick() {
 
   const std::string newPath = folder.folder() + campwright::NumberedName(kRecordFormat, newNumber);
   change.Move(oldPath, newPath);
-  // A text already under a new name is replaced by the moved one.
+  // A text already under a new name is replaced by the moved one. Every
+  // letter-case variant of a text moves: the one the game reads takes the
+  // name the game will read under the new number, each other one keeps its
+  // own case; a variant of the new number that nothing replaces goes, so
+  // that the game cannot read it instead of the moved text.
   QStringList textLines;
   auto planText = [&](const std::string& oldText, const std::string& newText) {
-    const std::string from = folder.Find(oldText);
-    if (from.empty()) return;
-    std::string to = folder.Find(newText);
-    if (to.empty()) to = folder.folder() + newText;
-    change.Move(from, to);
-    textLines << QStringLiteral("MOVED text file %1 to %2").arg(Q(from), Q(to));
+    const std::vector<std::string> sources = folder.FindAll(oldText);
+    if (sources.empty()) return;
+    // The old name in the variant's own case with the new number's digits.
+    auto renamed = [&](const std::string& from) {
+      std::string name = fs::path(from).filename().string();
+      for (size_t i = 0; i < name.size() && i < newText.size(); ++i)
+        if (oldText[i] != newText[i]) name[i] = newText[i];
+      return folder.folder() + name;
+    };
+    const std::vector<std::string> stale = folder.FindAll(newText);
+    std::vector<std::string> targets;
+    for (size_t i = 1; i < sources.size(); ++i) targets.push_back(renamed(sources[i]));
+    std::string first = stale.empty() ? folder.folder() + newText : stale.front();
+    if (std::find(targets.begin(), targets.end(), first) != targets.end()) first = renamed(sources.front());
+    targets.insert(targets.begin(), first);
+    for (size_t i = 0; i < sources.size(); ++i) {
+      change.Move(sources[i], targets[i]);
+      textLines << QStringLiteral("MOVED text file %1 to %2").arg(Q(sources[i]), Q(targets[i]));
+    }
+    for (const std::string& old : stale)
+      if (std::find(targets.begin(), targets.end(), old) == targets.end()) change.Remove(old);
   };
   planText(campwright::NumberedName(kCampaignTextFormat, oldNumber),
            campwright::NumberedName(kCampaignTextFormat, newNumber));
@@ -237,12 +324,20 @@ void TFormcampUtils::BitBtnRenumberClick() {
       planText(campwright::NumberedName(format, oldNumber, node), campwright::NumberedName(format, newNumber, node));
 
   if (failed || !change.Commit(&why)) {
-    change.RollBack();
+    const QString lost = NotPutBack(failed ? change.RollBack() : change.NotRestored());
     Log(MemoRenumber, QStringLiteral("UNABLE to renumber: %1").arg(QString::fromLocal8Bit(why)));
-    toolkit::ShowWriteFailure(this,
-                              QStringLiteral("Campaign %1 was not renumbered; every file is as it was.")
-                                  .arg(Q(campwright::NumberedName("%3.3d", oldNumber))),
-                              QString::fromLocal8Bit(why));
+    const QString number = Q(campwright::NumberedName("%3.3d", oldNumber));
+    if (lost.isEmpty()) {
+      toolkit::ShowWriteFailure(this, QStringLiteral("Campaign %1 was not renumbered; every file is as it was.").arg(number),
+                                QString::fromLocal8Bit(why));
+    } else {
+      Log(MemoRenumber, QStringLiteral("NOT put back: %1").arg(lost));
+      toolkit::ShowWriteFailure(this,
+                                QStringLiteral("Campaign %1 was not renumbered, and these files could not be put back "
+                                               "as they were:\n%2\nThe renumbering stopped at:")
+                                    .arg(number, lost),
+                                QString::fromLocal8Bit(why));
+    }
     nothingDone();
     return;
   }
@@ -259,11 +354,26 @@ void TFormcampUtils::BitBtnRenumberClick() {
 void TFormcampUtils::BitBtnExtractClick() {
   toolkit::Desktop& desktop = toolkit::TheDesktop();
   MemoExtract->clear();
+  auto nothingDone = [this] {
+    Log(MemoExtract, QStringLiteral("Nothing extracted"));
+    FillRenumberLists();
+    FillExtractList();
+  };
+  if (!RecoverStoppedChanges()) {
+    nothingDone();
+    return;
+  }
   const int campaign = ListBoxCampsToExtract->currentRow();
   const bool selected = campaign >= 0 && ListBoxCampsToExtract->item(campaign)->isSelected();
   if (!selected || RowIsFree(ListBoxCampsToExtract, campaign)) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
                         QStringLiteral("Please select a user campaign to extract scenarios from!"));
+    return;
+  }
+  // The battles are read from the game's campaign folder: a header from
+  // another folder would be paired with another campaign's battles.
+  if (!InGameCampaignFolder("Scenarios are extracted", "extract a campaign's scenarios")) {
+    nothingDone();
     return;
   }
   const campwright::FolderIndex folder(RenumberFolder().toStdString());
@@ -288,14 +398,27 @@ void TFormcampUtils::BitBtnExtractClick() {
   // the user agrees.
   std::vector<int> battles, beyond;
   QStringList stored;
+  bool anyStored = false;
   for (int k = 0; k < campwright::kNodeCount; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
+    if (!ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, k))) {
+      Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
+      continue;
+    }
+    anyStored = true;
     if (start + k > kLastSlot) {
       beyond.push_back(k);
       continue;
     }
     battles.push_back(k);
     if (ResolvedFileExists(ContainerPath(SAVE_SCENARIO, start + k, 0))) stored << QString::number(start + k);
+  }
+  if (!anyStored) {
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain,
+                        QStringLiteral("No battles of campaign %1 were found in %2.")
+                            .arg(Q(campwright::NumberedName("%3.3d", campaign)), Q(campwright::GameCampaignFolder())));
+    nothingDone();
+    return;
   }
   if (!beyond.empty()) {
     for (int k : beyond)
@@ -323,6 +446,7 @@ void TFormcampUtils::BitBtnExtractClick() {
   int32_t scenarioChunks[kChunkListLength];
   ChunkListForKind(SAVE_SCENARIO, scenarioChunks);
   QStringList failures;
+  bool allPutBack = true;
   for (int k : battles) {
     if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, k, chunks)) {
       Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
@@ -338,13 +462,23 @@ void TFormcampUtils::BitBtnExtractClick() {
     // when a write fails, the slot is left as it was.
     FileTransaction change;
     std::string why;
-    const campwright::FolderIndex scenarios(ResolvePath("scenarios"));
+    // The savers write the name the game resolves for the slot (a file
+    // stored under another case, or the game's own lower-case name): that
+    // name and the game's own are claimed; any other case variant, and
+    // the briefing, go.
+    const std::string scenarios = ResolvePath("scenarios");
     bool claimed = true;
     for (const char* extension : {".dat", ".cmt", ".txt"}) {
-      const std::string canonical = ScenarioSlotFile(slot, extension);
-      const std::string existing = scenarios.Find(fs::path(canonical).filename().string());
-      if (!existing.empty()) claimed = claimed && change.Claim(existing, &why);
-      claimed = claimed && change.Claim(canonical, &why);
+      const std::string ownName = fs::path(ContainerPath(SAVE_SCENARIO, slot, 0)).stem().string() + extension;
+      const bool written = std::strcmp(extension, ".txt") != 0;
+      std::string target;
+      if (written) {
+        target = ScenarioSlotFile(slot, extension);
+        claimed = claimed && change.Claim(target, &why);
+        claimed = claimed && change.Claim((fs::path(scenarios) / ownName).string(), &why);
+      }
+      for (const std::string& variant : campwright::CaseVariants(scenarios, ownName))
+        if (std::error_code ec; target.empty() || !fs::equivalent(variant, target, ec)) change.Remove(variant);
     }
     bool written = claimed && SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks);
     if (claimed && !written) why = gContainerError;
@@ -353,15 +487,23 @@ void TFormcampUtils::BitBtnExtractClick() {
       written = false;
     }
     if (!written || !change.Commit(&why)) {
-      change.RollBack();
+      const QString lost = NotPutBack(written ? change.NotRestored() : change.RollBack());
       Log(MemoExtract, QStringLiteral("UNABLE to extract scenario %1: %2").arg(k).arg(QString::fromLocal8Bit(why)));
       failures << QStringLiteral("Scenario %1 (slot %2): %3").arg(k).arg(slot).arg(QString::fromLocal8Bit(why));
+      if (!lost.isEmpty()) {
+        Log(MemoExtract, QStringLiteral("NOT put back: %1").arg(lost));
+        failures << QStringLiteral("  not put back as they were:\n%1").arg(lost);
+        allPutBack = false;
+      }
       continue;
     }
     Log(MemoExtract, QStringLiteral("Extracted scenario %1 %2 To Slot %3").arg(k).arg(QString::fromLatin1(title.c_str())).arg(slot));
   }
   if (!failures.isEmpty())
-    toolkit::ShowWriteFailure(this, QStringLiteral("These battles were not extracted; their slots are as they were:"),
+    toolkit::ShowWriteFailure(this,
+                              allPutBack ? QStringLiteral("These battles were not extracted; their slots are as they were:")
+                                         : QStringLiteral("These battles were not extracted, and some of their slots' "
+                                                          "files could not be put back as they were:"),
                               failures.join(QLatin1Char('\n')));
   FillExtractList();
 }

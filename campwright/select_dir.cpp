@@ -84,6 +84,9 @@ void TFormSelectDir::FillList() {
     item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
   }
   Labeldir->setText(QDir::toNativeSeparators(directory_));
+  // A new folder is read from its top, ".." first, not at the place the
+  // previous folder's list was scrolled to.
+  DirectoryListBox1->scrollToTop();
 }
 
 void TFormSelectDir::DirectoryListBox1Click(QListWidgetItem* item) {

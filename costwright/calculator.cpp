@@ -55,10 +55,10 @@ bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
   return true;
 }
 
-bool SaveScaleSet(const CostCalculator& calc, const std::string& path) {
+bool SaveScaleSet(const CostCalculator& calc, const std::string& path, std::string* why) {
   std::string text;
   for (int c = 0; c < kScaleRows; ++c) text += calc.scales.Cell(2, c).substr(0, 3) + "\r\n";
-  return ReplaceFileContents(ResolvePath(path), text.data(), text.size(), nullptr);
+  return ReplaceFileContents(ResolvePath(path), text.data(), text.size(), why);
 }
 
 std::string DebugFilePath(const CostCalculator& calc) {

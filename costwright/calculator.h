@@ -67,8 +67,9 @@ int EffectiveScale(const CostCalculator& calc, int unitClass);
 // stopping at the file's end or at a token that is not one; true when all
 // 256 rows were read.
 bool LoadScaleSet(CostCalculator& calc, const std::string& path);
-// One line per row, each cell cut to three characters, CR LF ends.
-bool SaveScaleSet(const CostCalculator& calc, const std::string& path);
+// One line per row, each cell cut to three characters, CR LF ends. *why
+// gets the system's reason on failure.
+bool SaveScaleSet(const CostCalculator& calc, const std::string& path, std::string* why = nullptr);
 
 // Debug text, when on.
 void DebugLine(CostCalculator& calc, std::string_view text);

@@ -17,6 +17,7 @@
 
 #include "costwright/grid_model.h"
 #include "formats/oob.h"
+#include "formats/winpath.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/settings_file.h"
 
@@ -30,6 +31,11 @@ using toolkit::TheDesktop;
 
 QString Q(const std::string& s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
 std::string S(const QString& s) { return s.toLocal8Bit().toStdString(); }
+
+// The file a failed write was for, as it stands on disk, and the reason.
+QString WriteFailure(const std::string& path, const std::string& why) {
+  return Q(ResolvePath(path)) + ": " + Q(why.empty() ? std::string("cannot be written") : why);
+}
 
 QString RulesWord(RuleSet rules) { return rules == RuleSet::Ww2 ? "WW2" : "Hexmarch"; }
 
@@ -258,10 +264,11 @@ void TFormMain::BitBtnWriteOOBClick() {
   if (TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?", kButtonYes | kButtonNo) !=
       kButtonYes)
     return;
-  if (WriteOobImage(calc_))
+  std::string why;
+  if (WriteOobImage(calc_, &why))
     ShowStatus("OB File Written OK");
   else
-    TheDesktop().ShowMessage(this, MessageKind::Error, "FILE WRITE ERROR!!", kButtonOk);
+    toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!!", WriteFailure(calc_.currentFile, why));
   costModel_->Refresh();
 }
 
@@ -280,9 +287,11 @@ bool TFormMain::BatchCostFile(int number) {
   toolkit::ProcessPendingEvents();
   // Each file is replaced in one step, so a failed write leaves the old
   // file whole.
-  if (!WriteOobImage(calc_)) {
+  std::string why;
+  if (!WriteOobImage(calc_, &why)) {
     costModel_->Refresh();
-    TheDesktop().ShowMessage(this, MessageKind::Error, "FILE WRITE ERROR!! - batch operation aborted", kButtonOk);
+    toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!! - batch operation aborted",
+                              WriteFailure(calc_.currentFile, why));
     return false;
   }
   costModel_->Refresh();
@@ -337,6 +346,8 @@ void TFormMain::BitBtnsavescalesClick() {
   spec.defaultExtension = "sss";
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
-  const bool ok = SaveScaleSet(calc_, S(*chosen));
+  std::string why;
+  const bool ok = SaveScaleSet(calc_, S(*chosen), &why);
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " saved OK" : " SAVE FAILED!"));
+  if (!ok) toolkit::ShowWriteFailure(this, "ScaleSet SAVE FAILED!", WriteFailure(S(*chosen), why));
 }

@@ -11,7 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QListWidget>
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "formats/file_transaction.h"
 #include "formats/winpath.h"
@@ -74,9 +76,34 @@ void Tell(QWidget* parent, const QString& text) {
 }
 
 // A failed operation's box, with the reason on a line of its own when
-// there is one; every file is then as it was.
+// there is one, and any file that could not be put back.
 void TellFailure(QWidget* parent, const char* text, const QString& reason) {
   toolkit::ShowWriteFailure(parent, text, reason, MessageKind::Plain);
+}
+
+// Puts back what a change stopped midway (here or in another program) set
+// aside in the scenario folder, and tells the user what was found; a file
+// that stays where it is is told once a run. False when files were put
+// back or newly could not be, so that the lists are stale.
+bool RecoverStoppedChange(QWidget* parent) {
+  static std::set<std::string> told;
+  LeftBehind found = RecoverInterruptedChange(ResolvePath("scenarios"));
+  for (std::vector<std::string>* files : {&found.kept, &found.failed})
+    files->erase(std::remove_if(files->begin(), files->end(),
+                                [](const std::string& file) { return !told.insert(file).second; }),
+                 files->end());
+  if (found.empty()) return true;
+  TheDesktop().ShowMessage(parent, MessageKind::Warning, QString::fromLocal8Bit(DescribeLeftBehind(found)));
+  return found.restored.empty() && found.failed.empty();
+}
+
+// Before a change: what a stopped one left is put back first, and then
+// the lists are refilled and nothing else is done.
+bool ListsStillStand(TFormScenutilMain& window) {
+  if (RecoverStoppedChange(&window)) return true;
+  window.FillScenarioList();
+  window.FillSlotLists();
+  return false;
 }
 
 constexpr const char* kSameSlot = "The target slot is the source slot - please select another target slot!";
@@ -129,6 +156,7 @@ void TFormScenutilMain::BuildRenumberTab(QWidget* page) {
 }
 
 void TFormScenutilMain::FillSlotLists() {
+  if (!RecoverStoppedChange(this)) FillScenarioList();
   SourceSlot = TargetSlot = -1;
   PanelSourceScenario->setText("No source");
   PaneltargetSlot->setText("No target");
@@ -171,6 +199,11 @@ bool TFormScenutilMain::CommitSlotChange(FileTransaction& tx) {
   std::string why;
   if (tx.Commit(&why)) return true;
   renumberError_ = QString::fromLocal8Bit(why);
+  // The box must not leave the user to think every file is as it was.
+  if (!tx.NotRestored().empty()) {
+    renumberError_ += QStringLiteral("\nThese files could not be put back as they were:");
+    for (const std::string& file : tx.NotRestored()) renumberError_ += QStringLiteral("\n") + QString::fromLocal8Bit(file);
+  }
   return false;
 }
 
@@ -246,6 +279,7 @@ bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
 bool TFormScenutilMain::MayDropLoadedSlot(int slot) { return slot != LoadedSlot || ConfirmDiscardEdits(); }
 
 void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
+  if (!ListsStillStand(*this)) return;
   if (SourceSlot < 0) {
     Tell(this, "Please select a scenario to delete in the source scenario column!");
     return;
@@ -264,6 +298,7 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
 }
 
 bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
+  if (!ListsStillStand(*this)) return false;
   if (SourceSlot < 0) {
     Tell(this, QString("Please select a scenario to %1 in the source scenario column!").arg(verb));
     return false;

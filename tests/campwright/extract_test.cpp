@@ -9,6 +9,7 @@
 #include <map>
 
 #include "campwright/campaign_files.h"
+#include "formats/file_transaction.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -153,6 +154,109 @@ TEST_F(ExtractTest, RefusalsOfTheCampaign) {
   EXPECT_EQ(texts[2].toStdString(), "File Header Load Error!\n" + path + " is 5 bytes, but a campaign is 140905 bytes.");
   EXPECT_NE(Log(*window).find("File Header Load Error!"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(Scenarios()));
+}
+
+// A header from another folder would be paired with the game folder's
+// battles of another campaign: Extract is refused there before any
+// question, as renumbering is, and nothing is written.
+TEST_F(ExtractTest, AnotherFolderIsRefusedBeforeAnyQuestion) {
+  const auto outsider = MakeCampaign("Old Layout", {0, 1}, {"Crossroads", "Hill"});
+  WriteRecord(Outside() / "ucamp003.dat", outsider.get(), sizeof *outsider);
+  auto window = Open({}, Outside());
+  StoreBattle(3, 0, 20);  // the game folder's own campaign 3
+  StoreScenario(801, 99);
+  const auto kept = testenv::FileBytes(Scenarios() / "tqscn801.dat");
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  window->BitBtnExtractClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_TRUE(desktop_.calls()[0].text.startsWith("Scenarios are extracted in the game's campaign folder"))
+      << desktop_.calls()[0].text.toStdString();
+  EXPECT_FALSE(fs::exists(Scenarios() / "tqscn800.dat"));
+  EXPECT_EQ(testenv::FileBytes(Scenarios() / "tqscn801.dat"), kept);
+  EXPECT_NE(Log(*window).find("Nothing extracted"), std::string::npos) << Log(*window);
+}
+
+// A campaign none of whose battles are stored is named with the folder
+// looked in, instead of an extraction that ends in silence.
+TEST_F(ExtractTest, NoBattlesFoundIsToldWithTheFolder) {
+  const auto campaign = MakeCampaign("Three", {0, 1}, {"Bridge at Dawn", "Night Raid"});
+  WriteRecord(Campaigns() / "ucamp003.dat", campaign.get(), sizeof *campaign);
+  auto window = Open();
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  window->BitBtnExtractClick();
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{QString::fromStdString("No battles of campaign 003 were found in " +
+                                               (fs::current_path() / "campaigns").string() + "/.")});
+  EXPECT_TRUE(fs::is_empty(Scenarios()));
+}
+
+// A slot stored under another letter case is replaced under the name the
+// game reads; when a write fails, no new file is left under the game's
+// lower-case name beside the old slot, and the slot's files are as they
+// were.
+TEST_F(ExtractTest, ASlotStoredUnderAnotherCaseIsReplacedWholeOrKept) {
+  for (const bool blocked : {true, false}) {
+    SCOPED_TRACE(blocked ? "title write blocked" : "free");
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    auto window = OpenWithCampaignThree();
+    StoreScenario(801, 99);
+    fs::rename(Scenarios() / "tqscn801.dat", Scenarios() / "TQSCN801.DAT");
+    char title[200] = "Old title";
+    WriteRecord(Scenarios() / "TQSCN801.CMT", title, sizeof title);
+    if (blocked) {
+      // The title's temporary file cannot be made, under either name.
+      fs::create_directories(Scenarios() / "tqscn801.cmt.tmp" / "x");
+      fs::create_directories(Scenarios() / "TQSCN801.CMT.tmp" / "x");
+    }
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(Scenarios()))
+      if (e.is_regular_file()) before[e.path().filename().string()] = testenv::FileContents(e.path());
+    desktop_.ClearCalls();
+    SelectRow(window->ListBoxCampsToExtract, 3);
+    desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+    window->BitBtnExtractClick();
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(Scenarios()))
+      if (e.is_regular_file() && e.path().filename().string().find("801") != std::string::npos)
+        after[e.path().filename().string()] = testenv::FileContents(e.path());
+    if (blocked) {
+      EXPECT_TRUE(desktop_.calls().back().text.startsWith(
+          "These battles were not extracted; their slots are as they were:"));
+      for (const auto& [name, contents] : after) EXPECT_EQ(before[name], contents) << name;
+      EXPECT_EQ(after.size(), 2u) << "nothing new under another name";
+    } else {
+      EXPECT_EQ(LoadScenarioSlot(801), 21) << gContainerError;
+      ReadScenarioComment(801);
+      EXPECT_STREQ(gScenarioTitle, "Night Raid");
+      EXPECT_EQ(after.size(), 2u) << "one container and one title for the slot";
+    }
+  }
+}
+
+// A roll-back that cannot put a file back names it, instead of saying the
+// slot is as it was.
+TEST_F(ExtractTest, AFileThatCannotBePutBackIsNamed) {
+  auto window = OpenWithCampaignThree();
+  StoreScenario(801, 99);
+  fs::create_directories(Scenarios() / "tqscn801.cmt.tmp" / "x");  // the title cannot be written
+  // The copy of the old container kept for the roll-back goes missing.
+  static fs::path aside;
+  aside = Scenarios() / "tqscn801.dat.old";
+  gFileTransactionStepDone = [] {
+    std::error_code ec;
+    fs::remove(aside, ec);
+  };
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // the failure
+  window->BitBtnExtractClick();
+  gFileTransactionStepDone = nullptr;
+  const std::string text = desktop_.calls().back().text.toStdString();
+  EXPECT_EQ(text.find("their slots are as they were"), std::string::npos) << text;
+  EXPECT_NE(text.find("could not be put back"), std::string::npos) << text;
+  EXPECT_NE(text.find("scenarios/tqscn801.dat:"), std::string::npos) << text;
 }
 
 }  // namespace

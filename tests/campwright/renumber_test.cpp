@@ -6,7 +6,9 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "formats/winpath.h"
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
 #include "world/scenario.h"
@@ -83,6 +85,68 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   }
 }
 
+// A text stored under two letter cases moves whole: no variant is left
+// under the old number, each keeps its contents, and the one the game
+// reads under the new number is the one it read under the old.
+TEST_F(RenumberTest, EveryLetterCaseVariantOfATextMoves) {
+  MakeCampaignSeven(Campaigns());
+  WriteText(Campaigns() / "u007I000.TXT", "a second copy");
+  WriteText(Campaigns() / "UCAMP007.TXT", "the campaign text in capitals");
+  WriteText(Campaigns() / "u012i000.TXT", "another stale text of 12");
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
+  std::map<std::string, std::string> texts;
+  for (const auto& e : fs::directory_iterator(Campaigns())) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() == ".txt" || e.path().extension() == ".TXT") texts[name] = testenv::FileContents(e.path());
+  }
+  const std::map<std::string, std::string> expected = {
+      {"ucamp012.txt", "campaign text"},
+      {"UCAMP012.TXT", "the campaign text in capitals"},
+      {"U012i000.txt", "before node 0"},
+      {"u012I000.TXT", "a second copy"},
+      {"U012e005.txt", "after node 5, decisive victory"},
+      {"U008i000.txt", "another campaign's text"},
+  };
+  EXPECT_EQ(texts, expected);
+}
+
+// With no text under the game's own name, the game reads the first
+// variant its folder lists; that text is the one it reads under the new
+// number too, whichever case the others have.
+TEST_F(RenumberTest, TheTextTheGameReadsStaysTheOneItReadsWithoutAnExactName) {
+  MakeCampaignSeven(Campaigns());
+  fs::remove(Campaigns() / "ucamp007.txt");
+  const std::map<std::string, std::string> variants = {
+      {"UCAMP007.TXT", "capitals"}, {"Ucamp007.txt", "title case"}, {"uCAMP007.Txt", "mixed"}};
+  for (const auto& [name, text] : variants) WriteText(Campaigns() / name, text);
+  const std::string read = testenv::FileContents(ResolvePath((Campaigns() / "ucamp007.txt").string()));
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 12);
+  window->FillRenumberLists();
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
+  EXPECT_EQ(testenv::FileContents(ResolvePath((Campaigns() / "ucamp012.txt").string())), read);
+  std::multiset<std::string> moved;
+  for (const auto& e : fs::directory_iterator(Campaigns())) {
+    std::string lower = e.path().filename().string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(lower, "ucamp007.txt") << "left under the old number: " << e.path();
+    if (lower == "ucamp012.txt") moved.insert(testenv::FileContents(e.path()));
+  }
+  EXPECT_EQ(moved, (std::multiset<std::string>{"capitals", "mixed", "title case"}));
+}
+
 TEST_F(RenumberTest, AMissingBattleIsLoggedAndTheRestGoesOn) {
   MakeCampaignSeven(Campaigns());
   auto window = Open();
@@ -136,11 +200,10 @@ TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
   auto window = Open();
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
   const QStringList texts = desktop_.MessageTexts();
-  ASSERT_EQ(texts.size(), 2);
-  EXPECT_EQ(texts[1].toStdString(), "File Load Error!\n" + (fs::current_path() / "campaigns" / "ucamp007.dat").string() +
+  ASSERT_EQ(texts.size(), 1) << "refused before the user is asked to proceed: " << texts.join("|").toStdString();
+  EXPECT_EQ(texts[0].toStdString(), "File Load Error!\n" + (fs::current_path() / "campaigns" / "ucamp007.dat").string() +
                                         " is 14 bytes, but a campaign is 140905 bytes.");
   EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
   EXPECT_FALSE(fs::exists(Campaigns() / "ucamp012.dat"));
@@ -161,11 +224,10 @@ TEST_F(RenumberTest, AnotherFolderIsRefusedAndNeitherFolderChanges) {
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  ASSERT_EQ(desktop_.calls().size(), 2u);
-  EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaigns are renumbered in the game's campaign folder"))
-      << desktop_.calls()[1].text.toStdString();
+  ASSERT_EQ(desktop_.calls().size(), 1u) << "refused before the user is asked to proceed";
+  EXPECT_TRUE(desktop_.calls()[0].text.startsWith("Campaigns are renumbered in the game's campaign folder"))
+      << desktop_.calls()[0].text.toStdString();
   EXPECT_EQ(Snapshot(Outside()), outside);
   EXPECT_EQ(Snapshot(Campaigns()), game) << "the game's campaign 7 keeps its battles";
   EXPECT_NE(Log(*window).find("Nothing renumbered"), std::string::npos);
@@ -182,13 +244,16 @@ TEST_F(RenumberTest, BattlesOfTheNewNumberAreNotTakenOver) {
   SelectRow(window->ListBoxRenumberSource, 7);
   SelectRow(window->ListBoxTarget, 12);
   desktop_.AnswerMessage(toolkit::kButtonOk);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   window->BitBtnRenumberClick();
-  ASSERT_EQ(desktop_.calls().size(), 2u);
-  EXPECT_EQ(desktop_.calls()[1].text.toStdString(),
+  ASSERT_EQ(desktop_.calls().size(), 1u) << "refused before the user is asked to proceed";
+  EXPECT_EQ(desktop_.calls()[0].text.toStdString(),
             "Campaign 012 already has battles (node 3) in " + (fs::current_path() / "campaigns").string() +
                 "/: they belong to another campaign.\nChoose a number that has none.");
   EXPECT_EQ(Snapshot(Campaigns()), before);
+  window->FillRenumberLists();
+  EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012  - BATTLES, NO HEADER -")
+      << "a number with another campaign's battles is not offered as unused";
+  EXPECT_EQ(window->ListBoxRenumberSource->item(12)->text(), "012  - UNUSED -");
 }
 
 // An old header that cannot be deleted stops the renumbering with

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cstdlib>
@@ -106,6 +107,43 @@ TEST_F(CampwrightTest, FolderPickerWalksTheTreeAndReturnsTheChosenFolder) {
   picker.SpeedButtoncancelClick();
   EXPECT_TRUE(picker.ChosenDir.isEmpty());
   EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+// Each folder opens at its top, ".." in sight, whatever the list before
+// was scrolled to.
+TEST_F(CampwrightTest, EachFolderOpensScrolledToTheTop) {
+  for (int n = 0; n < 60; ++n) {
+    fs::create_directories(Outside() / ("a" + std::to_string(100 + n)));
+    fs::create_directories(Outside() / "z_last" / ("b" + std::to_string(100 + n)));
+  }
+  TFormSelectDir picker;
+  picker.show();
+  picker.SetDirectory(Q(Outside()));
+  QListWidget* list = picker.DirectoryListBox1;
+  list->scrollToBottom();
+  ASSERT_GT(list->verticalScrollBar()->value(), 0) << "the list is long enough to scroll";
+  picker.DirectoryListBox1Click(list->item(list->count() - 1));
+  ASSERT_EQ(picker.Directory().toStdString(), (Outside() / "z_last").string());
+  EXPECT_EQ(list->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(list->item(0)->text(), "..");
+}
+
+// Files a change stopped midway set aside are put back when the window
+// opens, and the user is told which.
+TEST_F(CampwrightTest, AStoppedChangeIsPutBackAtStart) {
+  const auto campaign = MakeCampaign("Seven", {});
+  WriteRecord(Campaigns() / "ucamp007.dat.old", campaign.get(), sizeof *campaign);
+  WriteRecord(Scenarios() / "tqscn801.txt.old", "briefing", 8);
+  auto window = Open();
+  EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp007.dat.old"));
+  EXPECT_TRUE(fs::exists(Scenarios() / "tqscn801.txt"));
+  EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), "007 UCAMP007.DAT");
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  const QString text = desktop_.MessageTexts()[0];
+  EXPECT_TRUE(text.startsWith("An earlier change of campaign or scenario files was stopped before it finished."))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("ucamp007.dat") && text.contains("tqscn801.txt")) << text.toStdString();
 }
 
 // The game's campaign folder, which earlier versions stored as the Convert

@@ -10,6 +10,8 @@
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,7 +179,9 @@ TEST_F(CostWindow, SaveFailureIsReportedAndTheFileIsNotTouched) {
   fs::create_directories(file / "inside");
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnWriteOOBClick();
-  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
+  EXPECT_EQ(desktop_.MessageTexts().back().toStdString(),
+            "FILE WRITE ERROR!!\n" + file.string() + ": " + std::strerror(EISDIR))
+      << "the box names the file and the reason";
   EXPECT_TRUE(fs::is_directory(file / "inside"));
 }
 
@@ -191,7 +195,8 @@ TEST_F(CostWindow, ReadOnlyFilesAreRefusedAndLinksWrittenThrough) {
   Load(*w, kept);
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnWriteOOBClick();
-  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!!");
+  EXPECT_EQ(desktop_.MessageTexts().back().toStdString(),
+            "FILE WRITE ERROR!!\n" + kept.string() + ": " + std::strerror(EACCES));
   EXPECT_EQ(testenv::FileContents(kept), original);
 
   const fs::path target = Oob("shared/obat005.obf", image_);
@@ -248,7 +253,10 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
   desktop_.ClearCalls();
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnBatchCalcClick();
-  EXPECT_EQ(desktop_.MessageTexts().back(), "FILE WRITE ERROR!! - batch operation aborted");
+  EXPECT_EQ(desktop_.MessageTexts().back().toStdString(),
+            "FILE WRITE ERROR!! - batch operation aborted\n" + (dir_.path() / "set/obat002.obf").string() + ": " +
+                std::strerror(EISDIR))
+      << "the box names the file that stopped the batch and the reason";
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
   const std::string original(image_.begin(), image_.end());
   EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), original);
@@ -369,6 +377,10 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   desktop_.AnswerFile(Q(dir_.path() / "no/such/folder/x.sss"));
   w->BitBtnsavescalesClick();
   EXPECT_TRUE(w->StatusText().endsWith(" SAVE FAILED!"));
+  ASSERT_FALSE(desktop_.MessageTexts().isEmpty()) << "a box names the file and the reason";
+  EXPECT_EQ(desktop_.MessageTexts().back().toStdString(), "ScaleSet SAVE FAILED!\n" +
+                                                              (dir_.path() / "no/such/folder/x.sss").string() + ": " +
+                                                              std::strerror(ENOENT));
   // Cancel changes nothing.
   desktop_.AnswerFile(std::nullopt);
   w->BitBtnsavescalesClick();

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "flow/game_resources.h"
+#include "formats/file_transaction.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/units.h"
 
@@ -254,6 +255,89 @@ TEST_F(RenumberTest, AFailedOverwriteKeepsTheTargetScenario) {
     fs::remove_all(Scenarios() / "tqscn007.txt");
     EXPECT_EQ(Files(7), Set(7, false)) << "nothing temporary is left";
   }
+}
+
+// A change that fails and cannot put every file back names those files
+// instead of leaving the user to think the target slot is as it was.
+TEST_F(RenumberTest, AFileThatCannotBePutBackIsNamed) {
+  TFormScenutilMain& w = TwoSlots();
+  static fs::path scenarios;
+  scenarios = Scenarios();
+  // The copy kept for the roll-back of slot 7's container goes missing,
+  // and its title's name is taken by a folder before the new title lands.
+  gFileTransactionStepDone = [] {
+    std::error_code ec;
+    fs::remove(scenarios / "tqscn007.dat.old", ec);
+    if (fs::exists(scenarios / "tqscn007.cmt.old") && fs::is_regular_file(scenarios / "tqscn007.cmt")) {
+      fs::remove(scenarios / "tqscn007.cmt", ec);
+      fs::create_directories(scenarios / "tqscn007.cmt" / "x", ec);
+    }
+  };
+  Choose(5, 7);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);  // overwrite 7?
+  w.SpeedButtonCopyScen->click();
+  gFileTransactionStepDone = nullptr;
+  ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+  const std::string text = desktop_.MessageTexts()[1].toStdString();
+  EXPECT_NE(text.find("These files could not be put back as they were:"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn007.dat: "), std::string::npos) << text;
+  fs::remove_all(Scenarios() / "tqscn007.cmt");
+}
+
+// What a change stopped midway set aside in the scenario folder is put
+// back when the window opens and again before the next change (another
+// program may have been stopped since), and the user is told once.
+TEST_F(RenumberTest, AStoppedChangeIsPutBackAtStartAndBeforeTheNextChange) {
+  // Before the program starts: slot 5 set aside whole, slot 8's title
+  // kept beside a different one.
+  Put("scenarios/tqscn005.dat.old", "container five");
+  Put("scenarios/tqscn005.cmt.old", "Five");
+  Put("scenarios/tqscn008.dat", "container eight");
+  Put("scenarios/tqscn008.cmt", "Eight");
+  Put("scenarios/tqscn008.cmt.old", "Another title");
+  TFormScenutilMain& w = Window();
+  EXPECT_EQ(Files(5), Set(5, false));
+  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(5)->text(0), "Five");
+  EXPECT_EQ(w.ListBoxScennames->item(5)->text(), "Five");
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  std::string text = desktop_.MessageTexts()[0].toStdString();
+  EXPECT_EQ(text.rfind("An earlier change of campaign or scenario files was stopped before it finished.", 0), 0u)
+      << text;
+  EXPECT_NE(text.find("tqscn005.dat\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn005.cmt"), std::string::npos) << text;
+  EXPECT_NE(text.find("tqscn008.cmt.old"), std::string::npos) << "kept beside a different title: " << text;
+  EXPECT_EQ(Read("scenarios/tqscn008.cmt.old"), "Another title");
+
+  // Another program's change stopped while the window was open: the next
+  // change puts its files back instead of working on stale lists.
+  MakeScenario(7, "Seven");
+  fs::rename(Scenarios() / "tqscn007.dat", Scenarios() / "tqscn007.dat.old");
+  desktop_.ClearCalls();
+  Choose(5, 12);
+  w.SpeedButtonMoveScen->click();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  text = desktop_.MessageTexts()[0].toStdString();
+  EXPECT_NE(text.find("tqscn007.dat"), std::string::npos) << text;
+  EXPECT_EQ(text.find("tqscn008.cmt.old"), std::string::npos) << "told once: " << text;
+  EXPECT_EQ(Files(7), Set(7, false));
+  EXPECT_EQ(Files(5), Set(5, false)) << "the lists were stale: nothing is moved";
+  EXPECT_TRUE(Files(12).empty());
+  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(7)->text(0), "Seven");
+  EXPECT_EQ(w.SourceSlot, -1);
+
+  // With nothing left behind, the change is made and nothing more is told.
+  desktop_.ClearCalls();
+  Choose(5, 12);
+  w.SpeedButtonMoveScen->click();
+  EXPECT_TRUE(desktop_.calls().empty());
+  EXPECT_EQ(Files(12), Set(12, false));
+  desktop_.ClearCalls();
+  fs::rename(Scenarios() / "tqscn012.dat", Scenarios() / "tqscn012.dat.old");
+  Choose(12, -1);
+  desktop_.AnswerMessage(kButtonOk);
+  w.SpeedButtonDeleteScenario->click();
+  EXPECT_EQ(Files(12), Set(12, false)) << "a delete too puts back first and deletes nothing";
 }
 
 // What a renumbering does to the loaded slot: the loaded scenario follows

@@ -332,7 +332,10 @@ void TurnLoop() {
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
-        if (goesOn) {
+        // A turn left to finish later is the player's own still, on the
+        // last turn as on any other: nothing of it is played out or scored
+        // until he ends it.
+        if (goesOn || gTurnEnded != 1) {
           if (gTurnEnded == 1) {
             EndOfPhase(0);
             gScenario.phase = PHASE_TURN_SIDE1;
@@ -375,8 +378,11 @@ void TurnLoop() {
       }
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
-        if (goesOn) {
-          if (gTurnEnded == 1) {
+        // As for side 0: a turn to finish later is kept unplayed; a battle
+        // that ended passes on finished.
+        const bool unfinished = !skipToTest && gTurnEnded != 1;
+        if (goesOn || unfinished) {
+          if (!unfinished) {
             EndOfPhase(1);
             gScenario.phase = PHASE_TURN_SIDE0;
             ++gScenario.turn;
@@ -387,8 +393,7 @@ void TurnLoop() {
           gScenario.phase = PHASE_OVER_SIDE0;
           gScenario.turn = 99;
         }
-        // A battle that ended passes on finished whatever the phase's end.
-        WriteTurnFile(1, !goesOn || gTurnEnded == 1);
+        WriteTurnFile(1, !unfinished);
         return;
       }
       if (!goesOn) {

@@ -804,12 +804,18 @@ bool SavePbemGame(int side, bool force) {
 void TellTurnFileToSend(int player) {
   char path[kSavePathSize];
   SavePath(path, SAVE_TURN_FILE, gPbemSlot, 0);
-  const int slot = OpenTurnFileBox(236);
+  // The title file goes too: without it the slot shows as empty on the
+  // other side, though the game opens.
+  char title[kSavePathSize];
+  SaveCommentPath(title, gPbemSlot, 1);
+  const int slot = OpenTurnFileBox(264);
   if (slot < 0) return;
   const int kept = gCurrentPane;
   gCurrentPane = slot;
   PrintAt(6, 4, "Turn file saved. Send this file to player %d:", player);
   PrintAt(6, 18, "%.80s", path);
+  PrintAt(6, 32, "and with it its title file:");
+  PrintAt(6, 46, "%.80s", title);
   gCurrentPane = kept;
   PresentScreen();
   DelayOrInput(5000);

@@ -416,6 +416,7 @@ void UserCampaignLoop(int campaign) {
       KeepResumePoint();
       SaveGameScreen(0);
     }
+    SeedBetweenBattles();
     if (gScenario.mission[0] == 0 && gBeach) gScenario.landingBattle = gScenario.battlesFought;
     const int next = gScenario.campaignNode;
     if (!OnNode(next)) break;

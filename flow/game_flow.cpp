@@ -620,6 +620,9 @@ void MainMenu() {
       case kCampaigns: SwitchList(s, 2); break;
       case kBattle:
         ResetTurnFileCounters();
+        // The game played before (a turn-file, hot-seat or loaded one) left
+        // its own rules in memory: a new battle plays by the player's.
+        ReadPreferences();
         gScenario.phase = PHASE_NEW;
         gGameRunning = 1;
         RunBattle();

@@ -907,6 +907,10 @@ void RunBattle() {
       DigInAtStart(0);
       DigInAtStart(1);
       if (Player2HasPassword()) SavePbemGame(0, true);
+      // The player proved himself at his deployment menu just now, and his
+      // first orders menu follows in the same sitting: it does not ask again.
+      if (!gLoadedForces && !gCompDeploy[0] && Player1HasPassword() && SideGivesOrders(0))
+        gPasswordProvedSide = 0;
     }
     gPlayerInterrupt = 0;
   }

@@ -58,6 +58,7 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   int phaseAtEnd = -1;
   bool refusedCopy = false;
   int phaseAfterCopy = -1;
+  bool askedAgain = true;
 
   // Player 1: both sides human, the computer buys side 0; a password, and
   // the turn file into the first slot.
@@ -83,12 +84,18 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   // And the right one, in capitals: the deployment menu opens.
   LoadTurnFile();
   Type("PAPA");
-  WaitForCaption("QUIT DEPLOY").Do([&] { phaseAfter[2] = gScenario.phase; });
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    phaseAfter[2] = gScenario.phase;
+    Screen().ClearPrinted();
+  });
   Click(kQuitDeploy);
-  // The orders menu asks again before turn 1; START TURN writes the turn
-  // file, the orders screen ends the turn, and the file goes to player 2.
-  Type("papa");
-  WaitForCaption("START TURN").Click(2);
+  // The orders menu follows in the same sitting and does not ask again;
+  // START TURN writes the turn file, the orders screen ends the turn, and
+  // the file goes to player 2.
+  WaitForCaption("START TURN").Do([&] {
+    askedAgain = Screen().PrintedContains("enter your password");
+  });
+  Click(2);
   Until([this] {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)
@@ -130,6 +137,7 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   EXPECT_EQ(phaseAfter[1], PHASE_DEPLOY_SIDE0) << "player 2 handed the game back at player 1's deployment";
   EXPECT_EQ(phaseAfter[2], PHASE_DEPLOY_SIDE0) << "player 1 resumed at his deployment";
   EXPECT_EQ(phaseInFileAfterRefusal, PHASE_DEPLOY_SIDE0) << "a refused player saves nothing";
+  EXPECT_FALSE(askedAgain) << "proved at the deployment, not asked again at the orders menu";
   EXPECT_EQ(phaseAtEnd, PHASE_TURN_SIDE1) << "player 1's turn ended and went to player 2";
   EXPECT_TRUE(refusedCopy) << "a turn file moved to another slot is refused";
   EXPECT_EQ(phaseAfterCopy, PHASE_TURN_SIDE1) << "and not played";

@@ -288,7 +288,7 @@ bool UserCampaignBriefingScreen(int campaign, int node, int kind, const char* ca
     if (DataFileSize(path) <= 0) return true;
   }
   int dx, dy;
-  SetStandardPanes(&dx, &dy);
+  OpenCentredPage(&dx, &dy);
   // The page buttons' frames come from the title shape when it has them.
   LoadScreenShape("hexmarchopen.shp");
   if (!gScreenShape || VfxShapeFrameCount(gScreenShape) < 35) LoadScreenShape("battle.shp");

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/resources.h"
 #include "tests/encyclopaedia/encyclopaedia_fixture.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -234,6 +236,37 @@ TEST_F(EncyclopaediaScreenTest, AnotherNationIsBrowsedAndSideZerosNationAndFileC
   EncyclopaediaScreen();
   ExpectRanToItsEnd();
   for (const Page& p : Pages(names)) EXPECT_EQ(p.rows, (std::vector<std::string>{"G01", "G02", "G03"}));
+}
+
+// Opened from side 1's purchase it shows side 1's nation first; whoever
+// opened it gets his font back, so the screen below does not go on in the
+// encyclopaedia's large one.
+TEST_F(EncyclopaediaScreenTest, TheNationAskedForComesFirstAndTheFontComesBack) {
+  std::set<std::string> names;
+  WriteNumberedTypes(kGermany, "G", 3, &names);
+  WriteNumberedTypes(kRussia, "R", 4, &names);
+  gScenario.nation[0] = kGermany;
+  gScenario.nation[1] = kRussia;
+  struct Case {
+    int asked;
+    std::vector<std::string> rows;
+  } const cases[] = {
+      {-1, {"G01", "G02", "G03"}},
+      {kRussia, {"R01", "R02", "R03", "R04"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    ResetHarness();
+    SetFont(gFont1);
+    Press(kExit);
+    EncyclopaediaScreen(c.asked);
+    ExpectRanToItsEnd();
+    const std::vector<Page> pages = Pages(names);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].rows, c.rows);
+    EXPECT_EQ(gFont, gFont1) << "the font of the screen below";
+    EXPECT_EQ(gScenario.nation[0], kGermany);
+  }
 }
 
 TEST_F(EncyclopaediaScreenTest, AHoveredRowPreviewsItsTypeAndAClickOpensItsInformation) {

@@ -178,8 +178,8 @@ TEST_F(PreferencesTest, TurnFilePasswordWritesOnlyThePlayersOwnSettings) {
       EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_SOUND_VOL", 9, path.c_str()), 4);
       EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_HIT0", 9, path.c_str()), 100);
       for (const PrefKey& k : kPrefKeys) {
-        if (k.kind == kPrefRule && k.index != PREF_HIT0)
-          EXPECT_EQ(ReadFile().find(std::string(k.key) + "="), std::string::npos) << k.key;
+        if (k.kind != kPrefRule || k.index == PREF_HIT0) continue;
+        EXPECT_EQ(ReadFile().find(std::string(k.key) + "="), std::string::npos) << k.key;
       }
     }
   }

@@ -133,6 +133,10 @@ void ResetFlowState() {
   DisableColourCycling();
   ClearHelpTexts();
   std::memset(&gEmail, 0, sizeof gEmail);
+  // The game played before (a turn-file, hot-seat, loaded or campaign one)
+  // left its own rules in memory: whatever starts from here next plays by
+  // the player's.
+  ReadPreferences();
   gScenario.turn = 0;
   ClearNamesUsed();
 }
@@ -620,9 +624,6 @@ void MainMenu() {
       case kCampaigns: SwitchList(s, 2); break;
       case kBattle:
         ResetTurnFileCounters();
-        // The game played before (a turn-file, hot-seat or loaded one) left
-        // its own rules in memory: a new battle plays by the player's.
-        ReadPreferences();
         gScenario.phase = PHASE_NEW;
         gGameRunning = 1;
         RunBattle();

@@ -281,5 +281,54 @@ TEST_F(FlowTest, ANewBattleFromTheTitleStartsFromThePlayersPreferencesFile) {
   }
 }
 
+// A battle started from the title's lists plays by the rules it is owed
+// whatever the game before it left in memory: a scenario by the player's
+// preferences file, a saved game by the rules it was saved with.
+TEST_F(FlowTest, ABattleStartedFromTheTitlesListsPlaysByItsOwnRules) {
+  enum : int16_t { kScenarios = 201, kFirstListSlot = 500, kStart = 101, kExitGame = 5, kControlContinue = 199 };
+  constexpr int16_t kFileHit = 100, kSavedHit = 180, kLeftHit = 250;
+  struct Case {
+    const char* what;
+    int kind;
+    int16_t list;
+    int16_t hit;  // the hitting rule the battle plays by
+  };
+  const Case cases[] = {
+      {"a scenario", SAVE_SCENARIO, kScenarios, kFileHit},
+      {"a saved game", SAVE_GAME, kSavedGames, kSavedHit},
+  };
+  IniWriteString("PREFERENCES", "PREF_HIT0", std::to_string(kFileHit).c_str(), PreferencesPath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) {
+      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
+      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
+    }
+    gScenario.gameLength = 5;
+    gScenario.turn = c.kind == SAVE_GAME ? 1 : 0;
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gScenario.scenarioBattle = 1;
+    gCompBuy[1] = 1;
+    gCompDeploy[1] = 1;
+    gPref[PREF_HIT0] = kSavedHit;
+    int32_t list[kChunkListLength];
+    ChunkListForKind(c.kind, list);
+    ASSERT_TRUE(SaveContainer(c.kind, 0, 0, list)) << gContainerError;
+    ResetSideUnits(0);
+    ResetSideUnits(1);
+    // The game played before this one (a turn-file game, say) left its
+    // rules in memory.
+    gPref[PREF_HIT0] = kLeftHit;
+    int hit = -1;
+    if (c.kind == SAVE_GAME) ShowTitleList(kSavedGames); else Click(kScenarios);
+    Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
+    WaitForCaption("START TURN").Do([&] { hit = gPref[PREF_HIT0]; });
+    WaitForCaption("EXIT GAME").Click(kExitGame).Press('y').Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_EQ(hit, c.hit);
+  }
+}
+
 }  // namespace
 }  // namespace flowtest

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/font.h"
 #include "runtime/resources.h"
 #include "tests/encyclopaedia/encyclopaedia_fixture.h"
 #include "ui/text.h"
@@ -247,6 +248,14 @@ TEST_F(EncyclopaediaScreenTest, TheNationAskedForComesFirstAndTheFontComesBack) 
   WriteNumberedTypes(kRussia, "R", 4, &names);
   gScenario.nation[0] = kGermany;
   gScenario.nation[1] = kRussia;
+  // The screen below draws in a font of its own, none of those the
+  // encyclopaedia uses.
+  std::vector<FontGlyph> glyphs(kFontGlyphCount);
+  for (FontGlyph& g : glyphs) {
+    g.width = 4;
+    g.values.assign(4 * 12, 0);
+  }
+  const std::vector<uint8_t> below = EncodeFont(12, 0, glyphs);
   struct Case {
     int asked;
     std::vector<std::string> rows;
@@ -257,14 +266,14 @@ TEST_F(EncyclopaediaScreenTest, TheNationAskedForComesFirstAndTheFontComesBack) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     ResetHarness();
-    SetFont(gFont1);
+    SetFont(below.data());
     Press(kExit);
     EncyclopaediaScreen(c.asked);
     ExpectRanToItsEnd();
     const std::vector<Page> pages = Pages(names);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].rows, c.rows);
-    EXPECT_EQ(gFont, gFont1) << "the font of the screen below";
+    EXPECT_EQ(gFont, below.data()) << "the font of the screen below";
     EXPECT_EQ(gScenario.nation[0], kGermany);
   }
 }

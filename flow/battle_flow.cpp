@@ -305,6 +305,9 @@ bool PurchaseSide1() {
   }
   gScenario.phase = PHASE_LINE_UP;
   PbemSecurityScreen(1);
+  // He has just typed his password there, and his deployment menu follows
+  // in the same sitting: it does not ask for it again.
+  if (Player2HasPassword() && !gLoadedForces && !gCompDeploy[1]) gPasswordProvedSide = 1;
   return gScenario.turn <= 98;
 }
 

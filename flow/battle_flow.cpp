@@ -305,6 +305,9 @@ bool PurchaseSide1() {
   }
   gScenario.phase = PHASE_LINE_UP;
   PbemSecurityScreen(1);
+  // He has just typed his password there, and his deployment menu follows
+  // in the same sitting: it does not ask for it again.
+  if (Player2HasPassword() && !gLoadedForces && !gCompDeploy[1]) gPasswordProvedSide = 1;
   return gScenario.turn <= 98;
 }
 
@@ -332,7 +335,10 @@ void TurnLoop() {
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
-        if (goesOn) {
+        // A turn left to finish later is the player's own still, on the
+        // last turn as on any other: nothing of it is played out or scored
+        // until he ends it.
+        if (goesOn || gTurnEnded != 1) {
           if (gTurnEnded == 1) {
             EndOfPhase(0);
             gScenario.phase = PHASE_TURN_SIDE1;
@@ -375,8 +381,11 @@ void TurnLoop() {
       }
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
-        if (goesOn) {
-          if (gTurnEnded == 1) {
+        // As for side 0: a turn to finish later is kept unplayed; a battle
+        // that ended passes on finished.
+        const bool unfinished = !skipToTest && gTurnEnded != 1;
+        if (goesOn || unfinished) {
+          if (!unfinished) {
             EndOfPhase(1);
             gScenario.phase = PHASE_TURN_SIDE0;
             ++gScenario.turn;
@@ -387,8 +396,7 @@ void TurnLoop() {
           gScenario.phase = PHASE_OVER_SIDE0;
           gScenario.turn = 99;
         }
-        // A battle that ended passes on finished whatever the phase's end.
-        WriteTurnFile(1, !goesOn || gTurnEnded == 1);
+        WriteTurnFile(1, !unfinished);
         return;
       }
       if (!goesOn) {
@@ -799,12 +807,18 @@ bool SavePbemGame(int side, bool force) {
 void TellTurnFileToSend(int player) {
   char path[kSavePathSize];
   SavePath(path, SAVE_TURN_FILE, gPbemSlot, 0);
-  const int slot = OpenTurnFileBox(236);
+  // The title file goes too: without it the slot shows as empty on the
+  // other side, though the game opens.
+  char title[kSavePathSize];
+  SaveCommentPath(title, gPbemSlot, 1);
+  const int slot = OpenTurnFileBox(264);
   if (slot < 0) return;
   const int kept = gCurrentPane;
   gCurrentPane = slot;
   PrintAt(6, 4, "Turn file saved. Send this file to player %d:", player);
   PrintAt(6, 18, "%.80s", path);
+  PrintAt(6, 32, "and with it its title file:");
+  PrintAt(6, 46, "%.80s", title);
   gCurrentPane = kept;
   PresentScreen();
   DelayOrInput(5000);
@@ -896,6 +910,10 @@ void RunBattle() {
       DigInAtStart(0);
       DigInAtStart(1);
       if (Player2HasPassword()) SavePbemGame(0, true);
+      // The player proved himself at his deployment menu just now, and his
+      // first orders menu follows in the same sitting: it does not ask again.
+      if (!gLoadedForces && !gCompDeploy[0] && Player1HasPassword() && SideGivesOrders(0))
+        gPasswordProvedSide = 0;
     }
     gPlayerInterrupt = 0;
   }

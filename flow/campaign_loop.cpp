@@ -41,6 +41,7 @@
 #include "world/purchase.h"
 #include "world/random.h"
 #include "world/scenario.h"
+#include "world/units.h"
 
 uint8_t gSpecialBattlePending = 0;
 
@@ -308,7 +309,32 @@ bool DeployCampaignSides() {
   return true;
 }
 
+void SeedBetweenBattles() {
+  // FNV-1a over the header and what the kept units carry out of the battle;
+  // nothing here changes between the save at the battle's end and this call.
+  uint32_t hash = 2166136261u;
+  const auto mix = [&hash](const void* data, size_t size) {
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  };
+  const ScenarioHeader header = gScenario;
+  mix(&header, sizeof header);
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    const UnitRecord& r = gUnit[u];
+    if (!r.inUse) continue;
+    const uint8_t bytes[] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), r.side, r.men,
+                             r.experience, r.morale, r.status, r.coreUnit};
+    mix(bytes, sizeof bytes);
+    const int16_t damage = r.damage;
+    const uint16_t entry = r.oobEntry;
+    mix(&damage, sizeof damage);
+    mix(&entry, sizeof entry);
+  }
+  RandomSeed(hash);
+}
+
 void TidyUpCampaignBattle() {
+  SeedBetweenBattles();
   gScenario.phase = PHASE_NEW;
   EndBattleTidyUp();
   ClearBattlefield();

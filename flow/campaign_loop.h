@@ -45,6 +45,10 @@ bool DeployCampaignSides();
 // After a battle: the next phase is a new battle, the battlefield is cleared,
 // experience is awarded, the core units are repaired and the battle counted.
 void TidyUpCampaignBattle();
+// Seeds the random generator from the ended battle as its saved game holds
+// it, so that what is drawn between two battles is drawn alike whenever the
+// campaign goes on from that save: the first time and on every resume.
+void SeedBetweenBattles();
 
 // The player's support allowance and purchase, then (sideZeroOnly false) the
 // enemy's allowance and the computer's purchase. False when the player

@@ -133,6 +133,10 @@ void ResetFlowState() {
   DisableColourCycling();
   ClearHelpTexts();
   std::memset(&gEmail, 0, sizeof gEmail);
+  // The game played before (a turn-file, hot-seat, loaded or campaign one)
+  // left its own rules in memory: whatever starts from here next plays by
+  // the player's.
+  ReadPreferences();
   gScenario.turn = 0;
   ClearNamesUsed();
 }

@@ -447,7 +447,7 @@ class PurchaseState {
         if (gCamp == 0) MissionSummaryBox(static_cast<int16_t>(side_));
         break;
       case kEncyclopaediaId:
-        EncyclopaediaScreen();
+        EncyclopaediaScreen(nation_);
         LoadOobFile(nation_);
         break;
       case kMaxPointsId:

@@ -288,7 +288,7 @@ bool UserCampaignBriefingScreen(int campaign, int node, int kind, const char* ca
     if (DataFileSize(path) <= 0) return true;
   }
   int dx, dy;
-  SetStandardPanes(&dx, &dy);
+  OpenCentredPage(&dx, &dy);
   // The page buttons' frames come from the title shape when it has them.
   LoadScreenShape("hexmarchopen.shp");
   if (!gScreenShape || VfxShapeFrameCount(gScreenShape) < 35) LoadScreenShape("battle.shp");
@@ -416,6 +416,7 @@ void UserCampaignLoop(int campaign) {
       KeepResumePoint();
       SaveGameScreen(0);
     }
+    SeedBetweenBattles();
     if (gScenario.mission[0] == 0 && gBeach) gScenario.landingBattle = gScenario.battlesFought;
     const int next = gScenario.campaignNode;
     if (!OnNode(next)) break;

@@ -72,14 +72,14 @@ const char* PreferencesPath() {
 }
 
 void ReadPreferences(PrefScope scope) {
-  if (TurnFilePasswordSet()) return;
+  if (TurnFilePasswordSet()) scope = PrefScope::kPersonal;
   const char* path = PreferencesPath();
   for (const PrefKey& k : kPrefKeys)
     if (InScope(k, scope)) gPref[k.index] = ApplyReadRule(k.index, IniGetInt(kSection, k.key, k.defaultValue, path));
 }
 
 void WritePreferences(PrefScope scope) {
-  if (TurnFilePasswordSet()) return;
+  if (TurnFilePasswordSet()) scope = PrefScope::kPersonal;
   const char* path = PreferencesPath();
   for (int index : kWriteOrder) {
     const PrefKey* k = FindPrefKey(index);

@@ -11,8 +11,9 @@
 // and the player's file keeps the player's.
 enum class PrefScope : uint8_t { kAll, kPersonal };
 
-// Neither reads nor writes while a turn-file password is set: a turn-file
-// game's values belong to the game, and the player's own file stays his.
+// While a turn-file password is set only the personal settings are read or
+// written, whatever the scope asked: a turn-file game's rules of play belong
+// to the game, and the player's own file keeps his.
 void ReadPreferences(PrefScope scope = PrefScope::kAll);
 void WritePreferences(PrefScope scope = PrefScope::kAll);
 // The file's path: the game's folder followed by "\\game data\\Game Preferences.ini".

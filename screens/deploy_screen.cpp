@@ -603,7 +603,8 @@ class DeployScreenState {
         Save();
         break;
       case kEncyclopaedia:
-        EncyclopaediaScreen();
+        // The deploying side's nation first; the map's view keeps side 0's.
+        EncyclopaediaScreen(IsSide(side_) ? gScenario.nation[side_] : -1);
         LayoutScreenPanes(1);
         break;
       case kHexSides:

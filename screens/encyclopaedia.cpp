@@ -200,14 +200,15 @@ class SortScreen {
 
 class Encyclopaedia {
  public:
-  void Open() {
+  void Open(int nation) {
     SetStandardPanes(&ox_, &oy_);
     DisableColourCycling();
     ClearActiveMenus();
     ResetMouseButtons();
     keptNation_ = gScenario.nation[0];
     keptLeft_ = gTextLeft;
-    shown_ = keptNation_;
+    keptFont_ = gFont;
+    shown_ = nation >= 0 ? nation : keptNation_;
     Load();
     ClearHelpTexts();
     gEncyclopaediaMode = 1;
@@ -242,8 +243,10 @@ class Encyclopaedia {
     CloseMenu(&gEncyclopaediaMenu);
     ResetMouseButtons();
     ClearActiveMenus();
-    // The list's left margin is no business of the screen below.
+    // The list's left margin and its fonts are no business of the screen
+    // below.
     gTextLeft = keptLeft_;
+    SetFont(keptFont_);
   }
 
  private:
@@ -427,6 +430,7 @@ class Encyclopaedia {
   int16_t end_ = 0;
   int shown_ = 0;
   uint8_t keptNation_ = 0;
+  const void* keptFont_ = nullptr;
   int16_t keptLeft_ = 0;
   bool loaded_ = false;
   int ox_ = 0, oy_ = 0;
@@ -492,9 +496,9 @@ void EncyclopaediaSortScreen() {
   screen.Run();
 }
 
-void EncyclopaediaScreen() {
+void EncyclopaediaScreen(int nation) {
   Encyclopaedia screen;
-  screen.Open();
+  screen.Open(nation);
   screen.Run();
   screen.Close();
 }

@@ -11,9 +11,9 @@ extern int16_t gEncSortType;
 // 1: only the types available at the battle's date.
 extern uint8_t gEncDateFilter;
 
-// Browses side 0's nation first; on leaving, side 0's nation and its loaded
-// order-of-battle file are those it found.
-void EncyclopaediaScreen();
+// Browses the nation given first (side 0's when none); on leaving, side 0's
+// nation, its loaded order-of-battle file and the font are those it found.
+void EncyclopaediaScreen(int nation = -1);
 // Changes gEncSortType and gEncDateFilter.
 void EncyclopaediaSortScreen();
 

@@ -579,7 +579,8 @@ class OrdersScreen {
         HqMenuAction();
         break;
       case kEncyclopaedia:
-        EncyclopaediaScreen();
+        // The player browses his own side's nation first.
+        EncyclopaediaScreen(gScenario.nation[side_]);
         break;
       case kEndGame:
         EndGame();

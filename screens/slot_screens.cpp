@@ -286,6 +286,11 @@ bool WriteSaveComment(int slot, int turnFile) {
   return WriteTitle(gSaveTitle, SaveTitleFile(turnFile), slot);
 }
 
+const char* SaveCommentPath(char* out, int slot, int turnFile) {
+  std::snprintf(out, kSavePathSize, SaveTitleFile(turnFile), slot);
+  return out;
+}
+
 void ReadMapComment(int slot) { ReadTitle(gMapTitle, kMapTitleFile, slot); }
 
 bool WriteMapComment(int slot) { return WriteTitle(gMapTitle, kMapTitleFile, slot); }
@@ -334,7 +339,12 @@ std::vector<std::string> SavedGameSummary(int slot) {
     return lines;
   }
   char line[96];
-  if (saved.gameLength > 0)
+  // A battle saved at its end has its counter past the last turn (or at 99).
+  const bool over = saved.phase == PHASE_ENDED || saved.phase == PHASE_OVER_SIDE0 ||
+                    saved.phase == PHASE_OVER_SIDE1 || saved.turn > 98;
+  if (over)
+    std::snprintf(line, sizeof line, "Battle over");
+  else if (saved.gameLength > 0 && saved.turn <= saved.gameLength)
     std::snprintf(line, sizeof line, "Turn %d of %d", saved.turn, saved.gameLength);
   else
     std::snprintf(line, sizeof line, "Turn %d", saved.turn);

@@ -45,6 +45,9 @@ enum LoadListKind : int {
 // is then kept).
 void ReadSaveComment(int slot, int turnFile);
 bool WriteSaveComment(int slot, int turnFile);
+// The path of the slot's title file (the list's line), which travels with
+// a turn file; out holds kSavePathSize bytes.
+const char* SaveCommentPath(char* out, int slot, int turnFile);
 void ReadMapComment(int slot);
 bool WriteMapComment(int slot);
 void ReadScenarioComment(int slot);

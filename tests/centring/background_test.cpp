@@ -11,6 +11,7 @@
 #include "flow/battle_report.h"
 #include "flow/campaign_loop.h"
 #include "flow/user_campaign_editor.h"
+#include "flow/user_campaign_player.h"
 #include "runtime/shell_state.h"
 #include "save/briefing.h"
 #include "tests/centring/centring_fixture.h"
@@ -36,14 +37,18 @@ void PrintTo(const PageCase& c, std::ostream* out) { *out << c.name; }
 
 class BackgroundTest : public centringtest::ScreenSizeTest, public ::testing::WithParamInterface<PageCase> {
  public:
-  // Pixels of the drawing window round the centred box: the bands above
-  // and to the left of it.
+  // Pixels of the drawing window round the centred box: the bands above,
+  // to the left, to the right and below it.
   std::vector<int> Surround() {
     std::vector<int> pixels;
     for (int y = 0; y < kBoxY; y += kStep)
       for (int x = 0; x < kWidth; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
-    for (int y = kBoxY; y < kBoxY + 480; y += kStep)
+    for (int y = kBoxY; y < kBoxY + 480; y += kStep) {
       for (int x = 0; x < kBoxX; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
+      for (int x = kBoxX + 640; x < kWidth; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
+    }
+    for (int y = kBoxY + 480; y < kHeight; y += kStep)
+      for (int x = 0; x < kWidth; x += kStep) pixels.push_back(Screen().PixelAt(x, y));
     return pixels;
   }
 };
@@ -94,6 +99,12 @@ const PageCase kCases[] = {
      },
      3},  // Go on
     {"UserCampaignEditor", [] { UserCampaignEditor(1); }, kEscapeId},
+    {"UserCampaignNodeBriefing",
+     [] {
+       std::ofstream("campaigns/U001i002.txt", std::ios::binary) << "CROSS THE RIVER*";
+       UserCampaignBriefingScreen(1, 2, 5, "Start", false);
+     },
+     3},  // Start
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, BackgroundTest, ::testing::ValuesIn(kCases),

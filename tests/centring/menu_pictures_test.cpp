@@ -80,11 +80,7 @@ class MenuPicturesTest : public centringtest::PhaseMenuTest, public ::testing::W
     // The sample data has no portraits: the game folder sees the sample
     // data's folders but for a pictures folder of its own, with one
     // portrait file for each picture of the table, each row in its colour.
-    const fs::path sample = testenv::SampleDataDir() / "game data";
-    fs::remove("game data");
-    fs::create_directory("game data");
-    for (const fs::directory_entry& e : fs::directory_iterator(sample))
-      if (e.path().filename() != "pictures") fs::create_directory_symlink(e.path(), fs::path("game data") / e.path().filename());
+    fs::remove("game data/pictures");
     fs::create_directory("game data/pictures");
     uint8_t palette[768] = {};
     for (int i = 0; i < 256; ++i) palette[3 * i] = palette[3 * i + 1] = palette[3 * i + 2] = static_cast<uint8_t>(i);

@@ -121,7 +121,7 @@ TEST_F(SetUpFlagsTest, CampaignSetUpShowsThePlayersFlagsAndWholeNames) {
 
 TEST_F(SetUpFlagsTest, ASetUpWhoseSideCouldBuyNothingSaysSoAndDoesNotStart) {
   // A game folder whose order of battle for Canada is missing.
-  fs::remove("game data");
+  fs::remove_all("game data");
   testenv::ShareSampleGameData("game data", {"oobs"});
   fs::remove(fs::path("game data/oobs") / OobFileName(kCanada));
   gOobBufferNation = -1;

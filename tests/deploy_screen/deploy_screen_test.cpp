@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/oob_texts.h"
 #include "tests/deploy_screen/deploy_fixture.h"
 #include "world/random.h"
 #include "world/hexgeom.h"
@@ -39,6 +40,39 @@ TEST_F(DeployTest, UnitsArePlacedBehindTheLineAndRefusedOnOrBeyondIt) {
   for (int y = 0; y < kHeight; ++y) {
     EXPECT_EQ(ByValue(gBlock[48][y].mark), 0) << "the line's marks leave with the screen";
   }
+}
+
+// The encyclopaedia opened from a side's deployment shows that side's
+// nation first.
+TEST_F(DeployTest, TheEncyclopaediaOpensOnTheNationOfTheDeployingSide) {
+  constexpr int kEncyclopaedia = 401, kEncyclopaediaExit = 199;
+  constexpr uint8_t kNations[2] = {21, 22};
+  const std::string kept[2] = {gIniNationNames[kNations[0]], gIniNationNames[kNations[1]]};
+  gIniNationNames[kNations[0]] = "Carolan";
+  gIniNationNames[kNations[1]] = "Borovia";
+  gScenario.nation[0] = kNations[0];
+  gScenario.nation[1] = kNations[1];
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    Screen().ClearPrinted();
+    bool own = false, other = true;
+    Idle();
+    Screen().ThenClickButton(kEncyclopaedia);
+    Idle();
+    Screen().ThenCall([&] {
+      own = Screen().PrintedContains(gIniNationNames[kNations[side]]);
+      other = Screen().PrintedContains(gIniNationNames[kNations[1 - side]]);
+    });
+    Screen().ThenClickButton(kEncyclopaediaExit);
+    Key('q');
+    DeployScreen(static_cast<int16_t>(side));
+    ExpectRanToItsEnd();
+    EXPECT_TRUE(own) << "the side's own nation";
+    EXPECT_FALSE(other);
+    EXPECT_EQ(gScenario.nation[0], kNations[0]) << "side 0's nation as it was";
+  }
+  gIniNationNames[kNations[0]] = kept[0];
+  gIniNationNames[kNations[1]] = kept[1];
 }
 
 TEST_F(DeployTest, TheLineFollowsTheHomeEdgeAndTheUserCampaignsStoredLine) {

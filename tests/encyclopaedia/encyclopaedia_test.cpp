@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/font.h"
+#include "runtime/resources.h"
 #include "tests/encyclopaedia/encyclopaedia_fixture.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 
 namespace {
@@ -234,6 +237,45 @@ TEST_F(EncyclopaediaScreenTest, AnotherNationIsBrowsedAndSideZerosNationAndFileC
   EncyclopaediaScreen();
   ExpectRanToItsEnd();
   for (const Page& p : Pages(names)) EXPECT_EQ(p.rows, (std::vector<std::string>{"G01", "G02", "G03"}));
+}
+
+// Opened from side 1's purchase it shows side 1's nation first; whoever
+// opened it gets his font back, so the screen below does not go on in the
+// encyclopaedia's large one.
+TEST_F(EncyclopaediaScreenTest, TheNationAskedForComesFirstAndTheFontComesBack) {
+  std::set<std::string> names;
+  WriteNumberedTypes(kGermany, "G", 3, &names);
+  WriteNumberedTypes(kRussia, "R", 4, &names);
+  gScenario.nation[0] = kGermany;
+  gScenario.nation[1] = kRussia;
+  // The screen below draws in a font of its own, none of those the
+  // encyclopaedia uses.
+  std::vector<FontGlyph> glyphs(kFontGlyphCount);
+  for (FontGlyph& g : glyphs) {
+    g.width = 4;
+    g.values.assign(4 * 12, 0);
+  }
+  const std::vector<uint8_t> below = EncodeFont(12, 0, glyphs);
+  struct Case {
+    int asked;
+    std::vector<std::string> rows;
+  } const cases[] = {
+      {-1, {"G01", "G02", "G03"}},
+      {kRussia, {"R01", "R02", "R03", "R04"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    ResetHarness();
+    SetFont(below.data());
+    Press(kExit);
+    EncyclopaediaScreen(c.asked);
+    ExpectRanToItsEnd();
+    const std::vector<Page> pages = Pages(names);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].rows, c.rows);
+    EXPECT_EQ(gFont, below.data()) << "the font of the screen below";
+    EXPECT_EQ(gScenario.nation[0], kGermany);
+  }
 }
 
 TEST_F(EncyclopaediaScreenTest, AHoveredRowPreviewsItsTypeAndAClickOpensItsInformation) {

@@ -5,15 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "flow/battle_flow.h"
+#include "formats/ini_profile.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
+#include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
@@ -39,7 +41,9 @@ class FlowTest : public ::testing::Test {
     std::filesystem::current_path(folder_.path());
     for (const char* d : {"saved games", "PBEM Games", "scenarios", "campaigns", "maps", "Tournaments"})
       std::filesystem::create_directories(d);
-    std::filesystem::create_directory_symlink(testenv::SampleDataDir() / "game data", "game data");
+    // The sample's folders shared, its files copied: the player's
+    // preferences file is this test's own, and holds the values below.
+    testenv::ShareSampleGameData("game data");
     gScreenShape = PoolFree(gScreenShape);
     gScreenShapeName[0] = 0;
     keptButtons_ = gMenuButtonShapes[0];
@@ -53,6 +57,10 @@ class FlowTest : public ::testing::Test {
     gPref[PREF_POINT0] = kPoints;
     gPref[PREF_POINT1] = kPoints;
     gPref[PREF_ANIMATION] = 0;
+    for (const int index :
+         {PREF_MAP_WIDTH, PREF_MAP_HEIGHT, PREF_POINT0, PREF_POINT1, PREF_ANIMATION})
+      IniWriteString("PREFERENCES", FindPrefKey(index)->key, std::to_string(gPref[index]).c_str(),
+                     PreferencesPath());
     std::memset(&gEmail, 0, sizeof gEmail);
     gScenario.nation[0] = 12;
     gScenario.nation[1] = 11;

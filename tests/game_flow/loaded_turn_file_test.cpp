@@ -13,6 +13,7 @@
 #include "flow/player_control.h"
 #include "save/save_container.h"
 #include "save/security_store.h"
+#include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -98,8 +99,10 @@ TEST_F(LoadedTurnFileTest, AScenarioForTwoPlayersGoesToTheTurnFileSlotPlayerOneP
   WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
   WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 1).Press(13);
   Until([&] {
+    char title[kSavePathSize];
     named = Screen().PrintedContains("Send this file to player 2") &&
-            Screen().PrintedContains(TurnFile(1).string());
+            Screen().PrintedContains(TurnFile(1).string()) &&
+            Screen().PrintedContains(SaveCommentPath(title, 1, 1));
     return named || ButtonShown(kExit);
   });
   Player2Plays(1);
@@ -107,7 +110,7 @@ TEST_F(LoadedTurnFileTest, AScenarioForTwoPlayersGoesToTheTurnFileSlotPlayerOneP
   RunPlan();
   MainMenu();
 
-  EXPECT_TRUE(named) << "the screen names the turn file to send";
+  EXPECT_TRUE(named) << "the screen names the turn file and its title file to send";
   EXPECT_TRUE(std::filesystem::exists(TurnFile(1)));
   EXPECT_FALSE(std::filesystem::exists(TurnFile(0))) << "no turn file in a slot nobody chose";
   EXPECT_FALSE(refused_) << "player 2's turn file passes the security check";

@@ -2,12 +2,16 @@
 // come later: each says so and the menu goes on; what a picked save holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "flow/game_flow.h"
+#include "formats/ini_profile.h"
 #include "formats/oob_texts.h"
+#include "runtime/preferences_file.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -201,6 +205,129 @@ TEST_F(FlowTest, APickedSaveShowsItsTurnDateAndNationsBesideTheList) {
   EXPECT_TRUE(told[1]) << "a damaged file says why";
   EXPECT_TRUE(told[2]);
   EXPECT_TRUE(quiet) << "an empty slot shows nothing";
+}
+
+// The box's turn line for a game saved in its course and at its end: a
+// battle saved as it ended says so, never a turn past the last.
+TEST_F(FlowTest, ASavedGamesTurnLineNeverPassesTheBattlesLength) {
+  struct Case {
+    uint8_t phase, turn, length;
+    const char* line;
+  } const cases[] = {
+      {PHASE_TURN_SIDE0, 3, 17, "Turn 3 of 17"},
+      {PHASE_TURN_SIDE1, 21, 21, "Turn 21 of 21"},
+      {PHASE_TURN_SIDE0, 5, 0, "Turn 5"},
+      {PHASE_ENDED, 22, 21, "Battle over"},  // a campaign battle saved at its end
+      {PHASE_ENDED, 8, 21, "Battle over"},   // one side broke early
+      {PHASE_OVER_SIDE0, 99, 21, "Battle over"},
+  };
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    gScenario.phase = c.phase;
+    gScenario.turn = c.turn;
+    gScenario.gameLength = c.length;
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 4, 0, list)) << gContainerError;
+    const std::vector<std::string> lines = SavedGameSummary(4);
+    int turnLines = 0;
+    for (const std::string& line : lines)
+      if (line.rfind("Turn ", 0) == 0 || line == "Battle over") ++turnLines;
+    EXPECT_EQ(turnLines, 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
+  }
+}
+
+// A new battle from the title plays by the player's own preferences file,
+// whatever the game before it left in memory: a turn-file game's rules, a
+// hot-seat game's, or those a loaded saved game brought with it.
+TEST_F(FlowTest, ANewBattleFromTheTitleStartsFromThePlayersPreferencesFile) {
+  enum : int16_t { kBattle = 4 };
+  struct Before {
+    const char* what;
+    uint16_t gameMode;
+    bool passwords;
+  };
+  const Before cases[] = {
+      {"after a turn-file game", 2, true},
+      {"after a hot-seat game", 2, false},
+      {"after a loaded saved game against the computer", 1, false},
+  };
+  IniWriteString("PREFERENCES", "PREF_HIT0", "100", PreferencesPath());
+  IniWriteString("PREFERENCES", "PREF_BREAK", "0", PreferencesPath());
+  for (const Before& c : cases) {
+    SCOPED_TRACE(c.what);
+    gGameMode = c.gameMode;
+    std::memset(&gEmail, 0, sizeof gEmail);
+    if (c.passwords) {
+      std::strcpy(gEmail.password[0], "x");
+      std::strcpy(gEmail.password[1], "y");
+    }
+    gPref[PREF_HIT0] = 250;
+    gPref[PREF_BREAK] = 1;
+    gPref[PREF_POINT0] = 9000;
+    int hit0 = -1, breakdowns = -1, points = -1;
+    Click(kBattle).WaitFor(kSetUpExit).Do([&] {
+      hit0 = gPref[PREF_HIT0];
+      breakdowns = gPref[PREF_BREAK];
+      points = gPref[PREF_POINT0];
+    });
+    Click(kSetUpExit).Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_EQ(hit0, 100);
+    EXPECT_EQ(breakdowns, 0);
+    EXPECT_EQ(points, kPoints);
+  }
+}
+
+// A battle started from the title's lists plays by the rules it is owed
+// whatever the game before it left in memory: a scenario by the player's
+// preferences file, a saved game by the rules it was saved with.
+TEST_F(FlowTest, ABattleStartedFromTheTitlesListsPlaysByItsOwnRules) {
+  enum : int16_t { kScenarios = 201, kFirstListSlot = 500, kStart = 101, kExitGame = 5, kControlContinue = 199 };
+  constexpr int16_t kFileHit = 100, kSavedHit = 180, kLeftHit = 250;
+  struct Case {
+    const char* what;
+    int kind;
+    int16_t list;
+    int16_t hit;  // the hitting rule the battle plays by
+  };
+  const Case cases[] = {
+      {"a scenario", SAVE_SCENARIO, kScenarios, kFileHit},
+      {"a saved game", SAVE_GAME, kSavedGames, kSavedHit},
+  };
+  IniWriteString("PREFERENCES", "PREF_HIT0", std::to_string(kFileHit).c_str(), PreferencesPath());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int i = 0; i < 3; ++i) {
+      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
+      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
+    }
+    gScenario.gameLength = 5;
+    gScenario.turn = c.kind == SAVE_GAME ? 1 : 0;
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gScenario.scenarioBattle = 1;
+    gCompBuy[1] = 1;
+    gCompDeploy[1] = 1;
+    gPref[PREF_HIT0] = kSavedHit;
+    int32_t list[kChunkListLength];
+    ChunkListForKind(c.kind, list);
+    ASSERT_TRUE(SaveContainer(c.kind, 0, 0, list)) << gContainerError;
+    ResetSideUnits(0);
+    ResetSideUnits(1);
+    // The game played before this one (a turn-file game, say) left its
+    // rules in memory.
+    gPref[PREF_HIT0] = kLeftHit;
+    int hit = -1;
+    if (c.kind == SAVE_GAME) ShowTitleList(kSavedGames); else Click(kScenarios);
+    Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
+    WaitForCaption("START TURN").Do([&] { hit = gPref[PREF_HIT0]; });
+    WaitForCaption("EXIT GAME").Click(kExitGame).Press('y').Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_EQ(hit, c.hit);
+  }
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ enum : int16_t {
   kSecurityPassword = 4,
   kFirstSaveSlot = 2,
   kQuitDeploy = 6,
+  kDeploy1 = 482,
 };
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -58,6 +59,7 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   int phaseAtEnd = -1;
   bool refusedCopy = false;
   int phaseAfterCopy = -1;
+  bool askedAgain = true;
 
   // Player 1: both sides human, the computer buys side 0; a password, and
   // the turn file into the first slot.
@@ -83,12 +85,18 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   // And the right one, in capitals: the deployment menu opens.
   LoadTurnFile();
   Type("PAPA");
-  WaitForCaption("QUIT DEPLOY").Do([&] { phaseAfter[2] = gScenario.phase; });
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    phaseAfter[2] = gScenario.phase;
+    Screen().ClearPrinted();
+  });
   Click(kQuitDeploy);
-  // The orders menu asks again before turn 1; START TURN writes the turn
-  // file, the orders screen ends the turn, and the file goes to player 2.
-  Type("papa");
-  WaitForCaption("START TURN").Click(2);
+  // The orders menu follows in the same sitting and does not ask again;
+  // START TURN writes the turn file, the orders screen ends the turn, and
+  // the file goes to player 2.
+  WaitForCaption("START TURN").Do([&] {
+    askedAgain = Screen().PrintedContains("enter your password");
+  });
+  Click(2);
   Until([this] {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)
@@ -130,6 +138,7 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   EXPECT_EQ(phaseAfter[1], PHASE_DEPLOY_SIDE0) << "player 2 handed the game back at player 1's deployment";
   EXPECT_EQ(phaseAfter[2], PHASE_DEPLOY_SIDE0) << "player 1 resumed at his deployment";
   EXPECT_EQ(phaseInFileAfterRefusal, PHASE_DEPLOY_SIDE0) << "a refused player saves nothing";
+  EXPECT_FALSE(askedAgain) << "proved at the deployment, not asked again at the orders menu";
   EXPECT_EQ(phaseAtEnd, PHASE_TURN_SIDE1) << "player 1's turn ended and went to player 2";
   EXPECT_TRUE(refusedCopy) << "a turn file moved to another slot is refused";
   EXPECT_EQ(phaseAfterCopy, PHASE_TURN_SIDE1) << "and not played";
@@ -144,6 +153,53 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   EXPECT_TRUE(IsPasswordHashed(gEmail.password[1]));
   EXPECT_TRUE(PasswordMatches(gEmail.password[0], "papa"));
   EXPECT_TRUE(PasswordMatches(gEmail.password[1], "QUEBEC"));
+}
+
+// Player 2 sets his password on the security screen as he opens his first
+// turn file, and his deployment menu follows in the same sitting: it does
+// not ask him for the password he has just typed. When he opens the game
+// again later, his menu asks as before.
+TEST_F(TurnFileGameTest, APasswordJustSetIsNotAskedForByTheMenuThatFollows) {
+  CreateSecurityFile();
+  bool askedAtOnce = false, askedLater = false;
+  int frames = 0;
+  bool reached = false;
+  // Counts the prompts while the deployment menu settles, answering any.
+  const auto watch = [&](bool& asked) {
+    return [&, this] {
+      if (!asked && Screen().PrintedContains("enter your password")) {
+        asked = true;
+        Screen().ThenType("Quebec").ThenKey(13);
+      }
+      if (CaptionShown("QUIT DEPLOY")) reached = true;
+      return reached && ++frames > 60;
+    };
+  };
+  // Player 1: side 1 human and deployed by hand; his password, the file.
+  Click(kBattle).Click(kPlayer2Control).Click(kPurchase0).Click(kDeploy1).Click(kContinue);
+  WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+  // Player 2 opens it: his purchase (by the computer), his password, and
+  // his deployment menu; he leaves the game there.
+  LoadTurnFile();
+  WaitForCaption("Password").Click(kSecurityPassword).Type("Quebec").Do([this] {
+    Screen().ClearPrinted();
+  });
+  Click(kSecurityContinue);
+  Until(watch(askedAtOnce));
+  WaitForCaption("EXIT GAME").Do([&] {
+    reached = false;
+    frames = 0;
+  });
+  Click(7).Press('y');
+  // Another day: he opens it again and proves himself as it opens.
+  LoadTurnFile();
+  Until(watch(askedLater));
+  Click(7).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(askedAtOnce) << "the password just set is not asked for again";
+  EXPECT_TRUE(askedLater) << "a later sitting proves it";
 }
 
 }  // namespace

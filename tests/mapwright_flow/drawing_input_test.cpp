@@ -28,7 +28,7 @@ class DrawingInputTest : public MapwrightFlowTest {
     // The tiles come from the sample data through the resource cache, and
     // the zoomed ones are built and written beside them: the graphics are
     // this folder's own.
-    fs::remove("game data");
+    fs::remove_all("game data");
     testenv::ShareSampleGameData("game data", {"graphics"});
     ASSERT_EQ(AdhInit(testenv::kCacheSlots, PoolAlloc, PoolFree, DataFileSize, CacheFileName, LoadShapeFile), testenv::kCacheSlots);
     ReserveCacheGroups();

@@ -312,9 +312,9 @@ TEST_F(PreferencesScreenTest, ATwoPlayerBattleLocksTheRulesOfPlayAndTheirTypedEn
 }
 
 // Opening the screen in a battle neither brings the player's file into the
-// battle's rules of play nor the battle's rules into his file: a hot-seat
-// battle keeps the rules it was started or loaded with, and a turn-file game
-// leaves the file as it stands. His own settings still come and go.
+// battle's rules of play nor the battle's rules into his file: a hot-seat or
+// turn-file battle keeps the rules it was started or loaded with. His own
+// settings still come and go, in a turn-file game too.
 TEST_F(PreferencesScreenTest, ABattleKeepsItsRulesAndThePlayersFileKeepsHis) {
   struct Case {
     const char* what;
@@ -329,9 +329,9 @@ TEST_F(PreferencesScreenTest, ABattleKeepsItsRulesAndThePlayersFileKeepsHis) {
   // BREAKDOWNS on, volume 4. The volume is turned down once in each case.
   const Case cases[] = {
       {"hot-seat battle", 0, 2, false, 250, 1, 0, true, false},
-      {"turn-file battle", 0, 2, true, 250, 1, 3, false, false},
-      {"turn-file battle, its review map", 1, 2, true, 250, 1, 3, false, false},
-      {"turn-file game against the computer", 0, 0, true, 250, 1, 3, false, false},
+      {"turn-file battle", 0, 2, true, 250, 1, 0, true, false},
+      {"turn-file battle, its review map", 1, 2, true, 250, 1, 0, true, false},
+      {"turn-file game against the computer", 0, 0, true, 250, 1, 0, true, false},
       {"battle against the computer", 0, 0, false, 100, 0, 0, true, true},
   };
   const std::string file = "[PREFERENCES]\nPREF_HIT0=100\nPREF_BREAK=0\nPREF_SOUND_VOL=1\n";

@@ -21,6 +21,7 @@
 #include "battle/hit_chance.h"
 #include "battle/fire.h"
 #include "battle/weapon_choice.h"
+#include "formats/oob_texts.h"
 #include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -666,6 +667,42 @@ TEST_F(OrdersPhaseTest, TheClickThatClosesAScreenOverTheMapIsSpentOnIt) {
       EXPECT_EQ(gCursorY, ByValue(gLoc[rifles_].y));
     }
   }
+}
+
+// The encyclopaedia opened from a side's orders screen shows that side's
+// nation first: player 2 in a two-player battle browses his own forces.
+TEST_F(OrdersPhaseTest, TheEncyclopaediaOpensOnTheNationOfTheSideGivingOrders) {
+  constexpr int kEncyclopaediaExit = 199;
+  constexpr uint8_t kNations[2] = {21, 22};
+  const std::string kept[2] = {gIniNationNames[kNations[0]], gIniNationNames[kNations[1]]};
+  gIniNationNames[kNations[0]] = "Carolan";
+  gIniNationNames[kNations[1]] = "Borovia";
+  gScenario.nation[0] = kNations[0];
+  gScenario.nation[1] = kNations[1];
+  gGameMode = 2;
+  const Tables start = Tables::Take();
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    start.Restore();
+    gOrdersDone = 0;
+    Screen().ClearPrinted();
+    bool own = false, other = true;
+    Key('e');
+    Idle();
+    Screen().ThenCall([&] {
+      own = Screen().PrintedContains(gIniNationNames[kNations[side]]);
+      other = Screen().PrintedContains(gIniNationNames[kNations[1 - side]]);
+    });
+    Screen().ThenClickButton(kEncyclopaediaExit);
+    for (int key : {'q', 'y'}) Key(key);
+    OrdersPhase(static_cast<int16_t>(side));
+    ExpectRanToItsEnd();
+    EXPECT_TRUE(own) << "the side's own nation";
+    EXPECT_FALSE(other);
+    EXPECT_EQ(gScenario.nation[0], kNations[0]) << "side 0's nation as it was";
+  }
+  gIniNationNames[kNations[0]] = kept[0];
+  gIniNationNames[kNations[1]] = kept[1];
 }
 
 // A key that arrives while the hover line is drawn for the hex the mouse

@@ -6,10 +6,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "flow/game_flow.h"
 #include "flow/scenario_editor.h"
+#include "formats/ini_profile.h"
 #include "formats/winpath.h"
+#include "runtime/preferences_file.h"
 #include "screens/slot_screens.h"
 #include "tests/scenario_editor/editor_fixture.h"
 #include "world/map_objects.h"
@@ -310,21 +313,29 @@ TEST_F(EditorTest, ATitleThatCannotBeWrittenOnExitIsShown) {
   EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_SCENARIO, 999, 0)));
 }
 
-// A loaded file brings its own preferences: a map size beyond the tables
-// is held to them on the editor's and the battle set-up's screens.
+// A loaded file brings its own preferences to the editor, and the player's
+// preferences file its own to a new battle: a map size beyond the tables is
+// held to them on the editor's and the battle set-up's screens (the file's
+// read rules hold a size too small to their least).
 TEST_F(EditorTest, AMapSizeFromTheFilesPreferencesIsHeldToTheTables) {
   struct Case {
     int16_t width, height;
     int expectedX, expectedY;
+    int setupX, setupY;
   };
-  static constexpr Case kCases[] = {
-      {500, 300, kMapColumns, kMapRows}, {10, 5, kMapColumns, kMapRows}, {40, 60, 40, 60}};
+  static constexpr Case kCases[] = {{500, 300, kMapColumns, kMapRows, kMapColumns, kMapRows},
+                                    {10, 5, kMapColumns, kMapRows, 20, 20},
+                                    {40, 60, 40, 60, 40, 60}};
   constexpr int kCount = sizeof kCases / sizeof kCases[0];
   int editor[kCount][2] = {}, setup[kCount][2] = {};
   for (int i = 0; i < kCount; ++i) {
     Do([i] {
       gPref[PREF_MAP_WIDTH] = kCases[i].width;
       gPref[PREF_MAP_HEIGHT] = kCases[i].height;
+      IniWriteString("PREFERENCES", "PREF_MAP_WIDTH", std::to_string(kCases[i].width).c_str(),
+                     PreferencesPath());
+      IniWriteString("PREFERENCES", "PREF_MAP_HEIGHT", std::to_string(kCases[i].height).c_str(),
+                     PreferencesPath());
     });
     Click(kTitleEditor);
     Wait(kEditorExit).Do([&, i] {
@@ -353,8 +364,8 @@ TEST_F(EditorTest, AMapSizeFromTheFilesPreferencesIsHeldToTheTables) {
     SCOPED_TRACE(kCases[i].width);
     EXPECT_EQ(editor[i][0], kCases[i].expectedX);
     EXPECT_EQ(editor[i][1], kCases[i].expectedY);
-    EXPECT_EQ(setup[i][0], kCases[i].expectedX);
-    EXPECT_EQ(setup[i][1], kCases[i].expectedY);
+    EXPECT_EQ(setup[i][0], kCases[i].setupX);
+    EXPECT_EQ(setup[i][1], kCases[i].setupY);
   }
 }
 

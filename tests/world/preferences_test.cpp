@@ -133,39 +133,57 @@ TEST_F(PreferencesTest, WritingKeepsTheRestOfTheFile) {
   EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_MUSIC", 9, path.c_str()), 0);
 }
 
-TEST_F(PreferencesTest, TurnFilePasswordKeepsThePreferencesOfTheGame) {
-  WriteFile("PREF_MUSIC=0\nPREF_DELAY=2\n");
-  for (int side = 0; side < 2; ++side) {
-    std::memset(&gEmail, 0, sizeof gEmail);
-    std::strcpy(gEmail.password[side], "secret");
-    gPref[PREF_MUSIC] = 1;
-    gPref[PREF_DELAY] = 4;
-    ReadPreferences();
-    EXPECT_EQ(gPref[PREF_MUSIC], 1) << side;
-    EXPECT_EQ(gPref[PREF_DELAY], 4) << side;
-  }
-  std::memset(&gEmail, 0, sizeof gEmail);
-  ReadPreferences();
-  EXPECT_EQ(gPref[PREF_MUSIC], 0);
-  EXPECT_EQ(gPref[PREF_DELAY], 2);
-}
-
-// The player's own file is left as it stands while a turn-file game is on:
-// that game's values travel in its files, and his later games keep his.
-TEST_F(PreferencesTest, TurnFilePasswordLeavesThePlayersFileAsItStands) {
-  const std::string file = "[PREFERENCES]\nPREF_HIT0=100\nPREF_SOUND_VOL=1\n";
+// While a turn-file password is set the game's rules of play stay the
+// game's, whatever scope is asked; the player's own settings still come from
+// his file.
+TEST_F(PreferencesTest, TurnFilePasswordKeepsTheRulesOfTheGame) {
+  WriteFile("PREF_MUSIC=0\nPREF_DELAY=2\nPREF_HIT0=100\nPREF_BREAK=0\n");
   for (const PrefScope scope : {PrefScope::kAll, PrefScope::kPersonal}) {
     for (int side = 0; side < 2; ++side) {
       SCOPED_TRACE(std::to_string(static_cast<int>(scope)) + " side " + std::to_string(side));
-      dir.Write("game data/Game Preferences.ini", file);
+      std::memset(&gEmail, 0, sizeof gEmail);
+      std::strcpy(gEmail.password[side], "secret");
+      gPref[PREF_MUSIC] = 1;
+      gPref[PREF_DELAY] = 4;
+      gPref[PREF_HIT0] = 250;
+      gPref[PREF_BREAK] = 1;
+      ReadPreferences(scope);
+      EXPECT_EQ(gPref[PREF_HIT0], 250);
+      EXPECT_EQ(gPref[PREF_BREAK], 1);
+      EXPECT_EQ(gPref[PREF_MUSIC], 0);
+      EXPECT_EQ(gPref[PREF_DELAY], 2);
+    }
+  }
+  // Without one the whole file is read.
+  std::memset(&gEmail, 0, sizeof gEmail);
+  ReadPreferences();
+  EXPECT_EQ(gPref[PREF_HIT0], 100);
+  EXPECT_EQ(gPref[PREF_BREAK], 0);
+}
+
+// The player's file keeps its rules of play while a turn-file game is on
+// (that game's rules travel in its files, and his later games keep his),
+// but takes his own settings changed during it.
+TEST_F(PreferencesTest, TurnFilePasswordWritesOnlyThePlayersOwnSettings) {
+  for (const PrefScope scope : {PrefScope::kAll, PrefScope::kPersonal}) {
+    for (int side = 0; side < 2; ++side) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(scope)) + " side " + std::to_string(side));
+      WriteFile("PREF_HIT0=100\nPREF_SOUND_VOL=1\n");
       std::memset(&gEmail, 0, sizeof gEmail);
       std::strcpy(gEmail.password[side], "secret");
       gPref[PREF_HIT0] = 250;
       gPref[PREF_SOUND_VOL] = 4;
       WritePreferences(scope);
-      EXPECT_EQ(ReadFile(), file);
+      const std::string path = (dir.path() / "game data" / "Game Preferences.ini").string();
+      EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_SOUND_VOL", 9, path.c_str()), 4);
+      EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_HIT0", 9, path.c_str()), 100);
+      for (const PrefKey& k : kPrefKeys) {
+        if (k.kind != kPrefRule || k.index == PREF_HIT0) continue;
+        EXPECT_EQ(ReadFile().find(std::string(k.key) + "="), std::string::npos) << k.key;
+      }
     }
   }
+  std::memset(&gEmail, 0, sizeof gEmail);
 }
 
 // The personal scope reads and writes the player's own settings and leaves

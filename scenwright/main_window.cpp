@@ -538,7 +538,7 @@ void TFormScenutilMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (FormCUD->isVisible()) FormCUD->close();
+  CloseOpenDialogs();
   QMainWindow::closeEvent(event);
 }
 
@@ -666,6 +666,7 @@ void TFormScenutilMain::LoadSelectedSlot() {
   // What a later question about unsaved changes compares against, taken
   // after the report repaired what it repairs.
   loadedTables_ = TableBytes();
+  FollowLoadedScenario();
 }
 
 void TFormScenutilMain::ShowNoSlotLoaded() {
@@ -679,6 +680,24 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLength->setText("Length: ");
   EditScenarioName->setText(LabelLoaded->text());
   loadedTables_.clear();
+  FollowLoadedScenario();
+}
+
+void TFormScenutilMain::CloseOpenDialogs() {
+  for (QDialog* d : std::initializer_list<QDialog*>{FormCUD, FormSearchIcon, FormListProblemUnits})
+    if (d->isVisible()) d->close();
+}
+
+void TFormScenutilMain::FollowLoadedScenario() {
+  if (LoadedSlot < 0) {
+    CloseOpenDialogs();
+    return;
+  }
+  // Filled again as on opening: a ticked row, a search result or a listed
+  // problem of the scenario before is gone with it.
+  if (FormCUD->isVisible()) FormCUD->ShowLoadedScenario();
+  if (FormSearchIcon->isVisible()) FormSearchIcon->FormShow();
+  if (FormListProblemUnits->isVisible()) FormListProblemUnits->FormShow();
 }
 
 void TFormScenutilMain::ShowScenarioLabels() {

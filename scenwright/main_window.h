@@ -175,8 +175,8 @@ class TFormScenutilMain : public QMainWindow {
   QPushButton* SpeedButtonCopyScen = nullptr;
 
  protected:
-  // Closing with unsaved changes asks first; then Change Unit Data closes
-  // with the window.
+  // Closing with unsaved changes asks first; then the dialogs left open
+  // beside the report close with the window.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -194,6 +194,11 @@ class TFormScenutilMain : public QMainWindow {
   static std::vector<uint8_t> TableBytes();
   // The no-slot state after a failed load or a loaded slot that is gone.
   void ShowNoSlotLoaded();
+  // The dialogs left open beside the report (Change Unit Data, Icon
+  // Search, the problem list) show the scenario now loaded; with none
+  // loaded they close. Their rows never stand for another scenario's units.
+  void FollowLoadedScenario();
+  void CloseOpenDialogs();
   // A renumbering that replaces or removes the loaded slot's files drops
   // the loaded scenario; false when the user keeps its unsaved changes.
   bool MayDropLoadedSlot(int slot);

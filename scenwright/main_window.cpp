@@ -523,6 +523,9 @@ std::vector<uint8_t> TFormScenutilMain::TableBytes() {
 
 bool TFormScenutilMain::HasUnsavedEdits() const {
   if (LoadedSlot < 0) return false;
+  // Save writes the name box as the slot's title, so a changed name is an
+  // edit like any other.
+  if (EditScenarioName->text() != LabelLoaded->text()) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
 

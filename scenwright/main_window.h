@@ -86,7 +86,7 @@ class TFormScenutilMain : public QMainWindow {
   // cell whose field the dialog itself changed (the later change wins).
   void RebuildReport();
   // The loaded scenario has changes that no Save wrote: typed into the
-  // report, or made by the dialogs in the tables.
+  // report or the name box, or made by the dialogs in the tables.
   bool HasUnsavedEdits() const;
   // True when there is nothing unsaved to lose, or the user agrees to lose
   // it.

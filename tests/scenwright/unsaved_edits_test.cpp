@@ -36,6 +36,7 @@ class UnsavedEditsTest : public ScenwrightTest {
     return w;
   }
   ModalScript& Modal() { return modal_; }
+  QLineEdit* NameBox() { return Window().EditScenarioName; }
   // As the grid's editor leaves a cell.
   void Type(int unit, int column, const QString& text) {
     Window().StringGridReport->item(unit + 1, column)->setText(text);
@@ -132,6 +133,9 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
       {"nothing changed", [](UnsavedEditsTest&) {}, false},
       {"a typed cell", [](UnsavedEditsTest& t) { t.Type(kTank, kColMen, "3"); }, true},
       {"a dialog's change in the tables", [](UnsavedEditsTest&) { gScenario.visibility = 40; }, true},
+      // Save writes the name box as the slot's title.
+      {"a changed title",
+       [](UnsavedEditsTest& t) { t.NameBox()->setText("Ridge Fight at Dawn"); }, true},
   };
   const QString question = "The changes to Ridge Fight are not saved.\nDiscard them?";
   for (const auto& c : cases) {

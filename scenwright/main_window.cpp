@@ -526,6 +526,7 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
   // Save writes the name box as the slot's title, so a changed name is an
   // edit like any other.
   if (EditScenarioName->text() != LabelLoaded->text()) return true;
+  if (FormScenarioData->HasUnsavedBriefing()) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
 
@@ -648,6 +649,7 @@ void TFormScenutilMain::ListBoxScennamesDblClick() {
 void TFormScenutilMain::ButtonTestClick() {
   if (ListBoxScennames->selectedItems().isEmpty()) return;
   if (!ConfirmDiscardEdits()) return;
+  FormScenarioData->DropUnsavedBriefing();
   LoadSelectedSlot();
 }
 
@@ -683,6 +685,7 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLength->setText("Length: ");
   EditScenarioName->setText(LabelLoaded->text());
   loadedTables_.clear();
+  FormScenarioData->DropUnsavedBriefing();
   FollowLoadedScenario();
 }
 
@@ -799,6 +802,9 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   if (!WriteScenarioComment(slot))
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));
+  // A briefing kept with OK in Scenario Data is part of the edits; one that
+  // cannot be written stays unsaved (its box says why).
+  FormScenarioData->SaveUnsavedBriefing(this);
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();

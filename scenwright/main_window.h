@@ -86,7 +86,8 @@ class TFormScenutilMain : public QMainWindow {
   // cell whose field the dialog itself changed (the later change wins).
   void RebuildReport();
   // The loaded scenario has changes that no Save wrote: typed into the
-  // report or the name box, or made by the dialogs in the tables.
+  // report or the name box, made by the dialogs in the tables, or a
+  // briefing kept with OK in Scenario Data.
   bool HasUnsavedEdits() const;
   // True when there is nothing unsaved to lose, or the user agrees to lose
   // it.

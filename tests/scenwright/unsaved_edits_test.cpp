@@ -1,8 +1,10 @@
 // Values typed into the report and changes made by the dialogs are not
 // lost without a word: a rebuild of the report keeps what was typed, and
 // Load and Close ask before they drop anything unsaved.
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "flow/game_resources.h"
 #include "scenwright/change_unit_data.h"
 #include "scenwright/rename_units.h"
+#include "scenwright/scenario_data.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -166,6 +169,61 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
+}
+
+// Briefing text kept with OK in Scenario Data is unsaved work until a
+// save writes it: Load asks, the dialog shows it again, and the main
+// window's Save writes it with the rest.
+TEST_F(UnsavedEditsTest, ABriefingKeptWithOkIsUnsavedUntilWritten) {
+  TFormScenutilMain& w = Loaded();
+  Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
+  auto type = [](const QString& text) {
+    return [text](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.MemoScenText->setPlainText(text);
+      d.ButtonOK->click();
+    };
+  };
+  modal_.Then(type("Hold the ridge."));
+  w.SpeedButtonScenariodata->click();
+  EXPECT_FALSE(w.HasUnsavedEdits()) << "the text as the file holds it";
+
+  modal_.Then(type("Take the ridge."));
+  w.SpeedButtonScenariodata->click();
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the ridge.\r\n") << "written only by a save";
+  desktop_.AnswerMessage(kButtonCancel);
+  LoadSlot(4);
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"The changes to Ridge Fight are not saved.\nDiscard them?"});
+  EXPECT_EQ(w.LoadedSlot, 3);
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "Take the ridge.") << "shown again, not the file";
+    d.ButtonCancel->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_TRUE(w.HasUnsavedEdits()) << "Cancel drops only what this opening changed";
+
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
+  EXPECT_FALSE(w.HasUnsavedEdits());
+
+  // Discarded on a Load the user agreed to: the file's text is shown.
+  modal_.Then(type("Leave the ridge."));
+  w.SpeedButtonScenariodata->click();
+  desktop_.AnswerMessage(kButtonOk);
+  LoadSlot(3);
+  EXPECT_FALSE(w.HasUnsavedEdits());
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "Take the ridge.");
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 }  // namespace

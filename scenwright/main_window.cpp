@@ -549,10 +549,16 @@ void TFormScenutilMain::closeEvent(QCloseEvent* event) {
 void TFormScenutilMain::ApplyRenationalise() {
   const int from = FormRenationalise->FromNation;
   const uint8_t to = static_cast<uint8_t>(FormRenationalise->ToNation);
-  for (UnitRecord& unit : gUnit) {
-    if (!unit.inUse || unit.nation != from) continue;
+  // A unit goes by the nation its row shows: one typed over the stored
+  // value is the user's, and is matched, kept or replaced as shown.
+  std::vector<int> changed;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    UnitRecord& unit = gUnit[u];
+    if (!unit.inUse) continue;
+    if (scendlg::CellNumber(Cell(u + 1, kColOob)).value_or(unit.nation) != from) continue;
     unit.nation = to;
     if (FormRenationalise->ChangeIdTag) unit.flagNation = to;
+    changed.push_back(u);
   }
   if (FormRenationalise->ChangeVictoryHexes) {
     for (uint8_t& nation : gScenario.nation)
@@ -561,6 +567,21 @@ void TFormScenutilMain::ApplyRenationalise() {
       if (owner == from) owner = to;
   }
   RebuildReport();
+  ShowChangedRows(changed, {kColOob, FormRenationalise->ChangeIdTag ? kColIdTag : -1});
+}
+
+void TFormScenutilMain::ShowChangedRows(const std::vector<int>& units,
+                                        std::initializer_list<int> columns) {
+  // The rebuild keeps a typed cell whose stored value the dialog left as
+  // it was; on a row the dialog changed, its new value is what shows.
+  for (const int u : units) {
+    const UnitRecord& unit = gUnit[u];
+    for (const int column : columns) {
+      if (column == kColName) SetCell(u + 1, column, UnitName(unit));
+      if (column == kColOob) SetCell(u + 1, column, QString::number(unit.nation));
+      if (column == kColIdTag) SetCell(u + 1, column, QString::number(unit.flagNation));
+    }
+  }
 }
 
 void TFormScenutilMain::ApplyRename() {
@@ -568,9 +589,17 @@ void TFormScenutilMain::ApplyRename() {
   const QString name = FormScenRenameUnits->EditNewName->text().trimmed();
   FormScenRenameUnits->EditTargetName->setText(target);
   FormScenRenameUnits->EditNewName->setText(name);
-  for (UnitRecord& unit : gUnit)
-    if (UnitName(unit).compare(target, Qt::CaseInsensitive) == 0) SetUnitName(unit, name);
+  // A unit in use goes by the name its row shows, as for the nations.
+  std::vector<int> changed;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    UnitRecord& unit = gUnit[u];
+    const QString shown = unit.inUse ? Cell(u + 1, kColName) : UnitName(unit);
+    if (shown.compare(target, Qt::CaseInsensitive) != 0) continue;
+    SetUnitName(unit, name);
+    if (unit.inUse) changed.push_back(u);
+  }
   RebuildReport();
+  ShowChangedRows(changed, {kColName});
 }
 
 bool TFormScenutilMain::FindOutOfRangeCell(int* row, int* column, QString* message) const {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class FileTransaction;
@@ -193,6 +194,9 @@ class TFormScenutilMain : public QMainWindow {
   void RestoreTypedCells(const std::vector<TypedCell>& cells);
   // The tables a Save writes, as bytes, to tell changes by the dialogs.
   static std::vector<uint8_t> TableBytes();
+  // After a rebuild: the given columns of the units' rows show the
+  // tables' values, in place of anything typed there before.
+  void ShowChangedRows(const std::vector<int>& units, std::initializer_list<int> columns);
   // The no-slot state after a failed load or a loaded slot that is gone.
   void ShowNoSlotLoaded();
   // The dialogs left open beside the report (Change Unit Data, Icon

@@ -70,6 +70,7 @@ TEST_F(DialogsTest, RenationaliseAppliesTheAnswerToUnitsSidesAndObjectives) {
     gUnit[kEnemyTank].nation = 0;
     gScenario.nation[0] = 12;
     gScenario.objectiveOwner[3] = 12;
+    w.RebuildReport();  // the rows show the nations the units are matched by
     modal_.Then([&c](QDialog& d) {
       auto& r = static_cast<TFormRenationalise&>(d);
       r.EditNatOne->setText(c.from);

@@ -1,6 +1,7 @@
 // Values typed into the report and changes made by the dialogs are not
 // lost without a word: a rebuild of the report keeps what was typed, and
 // Load and Close ask before they drop anything unsaved.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,7 +12,9 @@
 
 #include "flow/game_resources.h"
 #include "scenwright/change_unit_data.h"
+#include "scenwright/icon_search.h"
 #include "scenwright/rename_units.h"
+#include "scenwright/renationalise.h"
 #include "scenwright/scenario_data.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
@@ -169,6 +172,76 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
+}
+
+// Rename, Nation and Icon Replace go by what each row shows: a value typed
+// over a stored one that matches is not replaced, and a typed value that
+// matches is replaced like a stored one.
+TEST_F(UnsavedEditsTest, ReplacingDialogsMatchWhatTheReportShows) {
+  TFormScenutilMain& w = Loaded();
+  ASSERT_EQ(gUnit[kRifles].nation, 12);
+  ASSERT_EQ(gUnit[kTank].nation, 12);
+  Type(kRifles, kColName, "Recce Car A");  // stored "Rifle Squad"
+  Type(kTank, kColName, "Rifle Squad");    // stored "Medium Tank"
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+    d.EditTargetName->setText("Rifle Squad");
+    d.EditNewName->setText("Grenadiers");
+    d.BitBtnOK->click();
+  });
+  w.SpeedButtonRename->click();
+  EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Recce Car A");
+  EXPECT_EQ(w.Cell(kTank + 1, kColName), "Grenadiers");
+
+  Type(kRifles, kColOob, "16");  // stored 12
+  Type(kFighter, kColOob, "16");
+  auto nation = [this, &w](const char* from, const char* to) {
+    modal_.Then([from, to](QDialog& dialog) {
+      auto& r = static_cast<TFormRenationalise&>(dialog);
+      r.EditNatOne->setText(from);
+      r.EditNatTwo->setText(to);
+      r.CheckBoxIDTag->setChecked(false);
+      r.CheckBoxChangeVictoryHexes->setChecked(false);
+      r.ButtonOK->click();
+    });
+    w.SpeedButtonEdit->click();
+  };
+  nation("12", "20");
+  EXPECT_EQ(w.Cell(kRifles + 1, kColOob), "16");
+  EXPECT_EQ(w.Cell(kTank + 1, kColOob), "20");
+  nation("16", "30");
+  EXPECT_EQ(w.Cell(kRifles + 1, kColOob), "30");
+  EXPECT_EQ(w.Cell(kFighter + 1, kColOob), "30");
+
+  // The tank's icon typed over its stored one; the fighter's typed to the
+  // tank's stored one.
+  const int tankIcon = gUnit[kTank].icon;
+  ASSERT_NE(gUnit[kFighter].icon, tankIcon);
+  Type(kTank, kColIcon, "777");
+  Type(kFighter, kColIcon, QString::number(tankIcon));
+  TFormSearchIcon& icons = *w.FormSearchIcon;
+  icons.show();
+  icons.EditTargetIcon->setText(QString::number(tankIcon));
+  icons.EditNewIcon->setText("888");
+  icons.CheckBoxDesert->setChecked(false);
+  icons.CheckBoxWinter->setChecked(false);
+  desktop_.AnswerMessage(kButtonOk);  // "Replace instances of ...?"
+  icons.BitBtnReplace->click();
+  icons.hide();
+  EXPECT_EQ(w.Cell(kTank + 1, kColIcon), "777");
+  EXPECT_EQ(w.Cell(kFighter + 1, kColIcon), "888");
+
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_STREQ(gUnit[kRifles].name, "Recce Car A");
+  EXPECT_STREQ(gUnit[kTank].name, "Grenadiers");
+  EXPECT_EQ(gUnit[kRifles].nation, 30);
+  EXPECT_EQ(gUnit[kTank].nation, 20);
+  EXPECT_EQ(gUnit[kFighter].nation, 30);
+  EXPECT_EQ(gUnit[kTank].icon, 777);
+  EXPECT_EQ(gUnit[kFighter].icon, 888);
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 // Briefing text kept with OK in Scenario Data is unsaved work until a

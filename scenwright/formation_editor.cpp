@@ -330,6 +330,36 @@ void TFormFormeditor::FillLeaderGrid() {
       SetCell(g, row, 14, QString::number(gUnit[u].experience));
     }
   }
+  filledLeaders_ = LeaderCellTexts();
+}
+
+QStringList TFormFormeditor::LeaderCellTexts() const {
+  QStringList texts;
+  for (int row = 1; row <= kMaxUnits; ++row)
+    for (const int column : {2, 5, 6, 7, 8, 9, 10})
+      texts.append(CellText(StringGridLeaders, row, column));
+  return texts;
+}
+
+bool TFormFormeditor::HasTypedLeaderCells() const { return LeaderCellTexts() != filledLeaders_; }
+
+bool TFormFormeditor::SettleTypedLeaderCells() {
+  if (!HasTypedLeaderCells()) return true;
+  switch (toolkit::TheDesktop().ShowMessage(
+      this, toolkit::MessageKind::Question, "The leader changes are not saved.\nSave them?",
+      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
+    case toolkit::kButtonYes:
+      return SpeedButtonSaveLeaderClick();
+    case toolkit::kButtonNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormFormeditor::done(int result) {
+  if (!SettleTypedLeaderCells()) return;
+  QDialog::done(result);
 }
 
 bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
@@ -379,6 +409,7 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     if (auto v = number(9)) leader.artilleryCommand = static_cast<uint8_t>(*v);
     if (auto v = number(10)) leader.kills = static_cast<uint16_t>(*v);
   }
+  filledLeaders_ = LeaderCellTexts();
   // The Formations tab shows the leaders as they now are.
   const int shown = CheckListBoxforms->currentRow();
   if (shown >= 0 && shown < kMaxFormations) ShowFormation(shown);
@@ -487,6 +518,7 @@ void TFormFormeditor::SpeedButtonRenatClick() {
   if (!dialog) return;
   // This caller renames leaders only: the units' choices are greyed.
   const QList<QCheckBox*> choices = {dialog->CheckBoxIDTag, dialog->CheckBoxChangeVictoryHexes};
+  if (!SettleTypedLeaderCells()) return;
   for (QCheckBox* box : choices)
     if (box) box->setEnabled(false);
   if (scenwright::RunModal(*dialog) == QDialog::Accepted) {
@@ -501,7 +533,7 @@ void TFormFormeditor::SpeedButtonRenatClick() {
 
 void TFormFormeditor::SpeedButtonRandomLeadersClick() {
   QDialog* dialog = main_->FormLeaderRandom;
-  if (!dialog) return;
+  if (!dialog || !SettleTypedLeaderCells()) return;
   if (scenwright::RunModal(*dialog) != QDialog::Accepted) return;
   FillLeaderGrid();
   main_->RefreshRatingColumns();

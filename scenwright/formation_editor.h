@@ -45,6 +45,11 @@ class TFormFormeditor : public QDialog {
   // for a `to` that is no nation number.
   bool ApplyLeaderRenationalise(int from, int to);
 
+  // Leader cells typed since the grid was last filled or saved.
+  bool HasTypedLeaderCells() const;
+  // Every close ends here: typed leader cells are asked about first.
+  void done(int result) override;
+
   QTabWidget* PageControl1 = nullptr;
   QListWidget* CheckListBoxforms = nullptr;
   QListWidget* ListBoxSubUnits = nullptr;
@@ -76,6 +81,13 @@ class TFormFormeditor : public QDialog {
   // The level the combo box names: its entry's index, "2 = UNUSED!" as 1;
   // -1 when no entry is chosen.
   int ChosenLevel() const;
+  // The texts of the cells Save writes back, row by row.
+  QStringList LeaderCellTexts() const;
+  // Before typed leader cells would be dropped: Yes saves them, No lets
+  // them go, Cancel keeps them. True to go on.
+  bool SettleTypedLeaderCells();
+
+  QStringList filledLeaders_;
 
   TFormScenutilMain* main_;
 };

@@ -213,7 +213,7 @@ void TSDIAppForm::SpeedButtonFindClick() {
     editFind_->setCurrentIndex(0);
   }
   PageRecords page;
-  if (!RecordsOfPage(gCurrentPage, &page)) return;
+  if (!RecordsOfPage(gCurrentPage, &page) || !SettlePageEdits()) return;
   const QString needle = editFind_->currentText().toUpper().trimmed();
   auto matches = [&](int n) {
     return Latin1(NameOf(gCurrentPage, n)).toUpper().trimmed().contains(needle);

@@ -92,6 +92,7 @@ TEST_F(Records, CopyAndPasteCarryAUnitToAnotherFileWithBothOptions) {
   EXPECT_STREQ(gUnitPaste[3].record.name, "T-72");
   EXPECT_EQ(gUnitPaste[3].sourceNation, 7);
 
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // the unit changed above is not saved: discard it
   Open(*w, 11);
   SetName(gOobWeapons[3].name, "Other gun");
   SetName(gOobUnits[40].name, "Jeep");

@@ -90,6 +90,8 @@ void TSDIAppForm::Renationalise1Click() {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
+  // The Units page shows its record again afterwards.
+  if (gCurrentPage == kPageUnits && !SettlePageEdits()) return;
   renatDlg_->init(gCurrentNation);
   renatDlg_->exec();
   update();

@@ -269,6 +269,8 @@ int TSDIAppForm::ReplaceFormationNames(const QString& search, const QString& rep
 }
 
 void TSDIAppForm::SpeedButtonSandRClick() {
+  // The page's record is shown again afterwards.
+  if (!SettlePageEdits()) return;
   if (sandRDlg_->exec() != QDialog::Accepted) return;
   const QString search = sandRDlg_->EditsearchString()->text().trimmed().toUpper();
   const QString replacement = sandRDlg_->EditReplace()->text().trimmed();

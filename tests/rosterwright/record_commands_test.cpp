@@ -363,6 +363,37 @@ TEST_F(Records, SearchAndReplaceRenamesWholeNamesAndAnEmptySearchNothing) {
   EXPECT_EQ(gOobUnits[999].name[0], '\0');
 }
 
+// Search and Replace shows the page's record again afterwards: a field
+// typed there is asked about first, and Cancel keeps it without opening
+// the dialog.
+TEST_F(Records, SearchAndReplaceAsksAboutATypedFieldFirst) {
+  auto w = Opened(kPageUnits);
+  gCurrentUnit = 3;
+  w->ShowUnit();
+  w->Edit("UnitCostEdit")->setText("45");
+  TFormSandR* dlg = w->FormSandR();
+  bool opened = false;
+  WhenShown(dlg, [&] {
+    opened = dlg->isVisible();
+    dlg->reject();
+  });
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  w->SpeedButtonSandRClick();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(Messages(), QStringList{"The changes to Unit 003 are not committed.\nCommit them?"});
+  EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45");
+
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  WhenShown(dlg, [&] {
+    opened = dlg->isVisible();
+    dlg->reject();
+  });
+  w->SpeedButtonSandRClick();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(gOobUnits[3].cost, 45);
+}
+
 TEST_F(Records, FormationStructureRefusalsNameEverySlot) {
   auto w = Opened(kPageFormations);
   Formation(12, "Platoon", 1);

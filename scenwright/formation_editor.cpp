@@ -213,6 +213,7 @@ void TFormFormeditor::showEvent(QShowEvent* event) {
 }
 
 void TFormFormeditor::FormShow() {
+  shownFormation_ = -1;
   FillFormationList();
   FillLeaderGrid();
 }
@@ -287,6 +288,42 @@ void TFormFormeditor::ShowFormation(int n) {
   const int level = f.kind;
   ComboBoxFormLevel->setCurrentIndex(level <= 3 ? level : -1);
   if (level > 3) ComboBoxFormLevel->setEditText(QString());
+  shownFormation_ = n;
+  filledFormation_ = FormationFieldTexts();
+}
+
+QStringList TFormFormeditor::FormationFieldTexts() const {
+  return {EditFormName->text(), ComboBoxFormLevel->currentText()};
+}
+
+bool TFormFormeditor::HasTypedFormationFields() const {
+  return shownFormation_ >= 0 && FormationFieldTexts() != filledFormation_;
+}
+
+bool TFormFormeditor::SettleTypedFormationFields() {
+  if (!HasTypedFormationFields()) return true;
+  switch (toolkit::TheDesktop().ShowMessage(
+      this, toolkit::MessageKind::Question, "The formation name and level are not set.\nSet them?",
+      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
+    case toolkit::kButtonYes:
+      return SetFormation(shownFormation_);
+    case toolkit::kButtonNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormFormeditor::ShowFormationAgain(int n) {
+  const bool keep = n == shownFormation_ && HasTypedFormationFields();
+  const QString name = EditFormName->text();
+  const int index = ComboBoxFormLevel->currentIndex();
+  const QString levelText = ComboBoxFormLevel->currentText();
+  ShowFormation(n);
+  if (!keep) return;
+  EditFormName->setText(name);
+  ComboBoxFormLevel->setCurrentIndex(index);
+  if (ComboBoxFormLevel->isEditable()) ComboBoxFormLevel->setEditText(levelText);
 }
 
 void TFormFormeditor::FillLeaderGrid() {
@@ -358,7 +395,7 @@ bool TFormFormeditor::SettleTypedLeaderCells() {
 }
 
 void TFormFormeditor::done(int result) {
-  if (!SettleTypedLeaderCells()) return;
+  if (!SettleTypedLeaderCells() || !SettleTypedFormationFields()) return;
   QDialog::done(result);
 }
 
@@ -412,7 +449,7 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
   filledLeaders_ = LeaderCellTexts();
   // The Formations tab shows the leaders as they now are.
   const int shown = CheckListBoxforms->currentRow();
-  if (shown >= 0 && shown < kMaxFormations) ShowFormation(shown);
+  if (shown >= 0 && shown < kMaxFormations) ShowFormationAgain(shown);
   return true;
 }
 
@@ -428,20 +465,24 @@ int TFormFormeditor::ChosenLevel() const {
 }
 
 void TFormFormeditor::SpeedButtonSetFormationnameClick() {
-  const int n = CheckListBoxforms->currentRow();
-  if (n < 0 || n >= kMaxFormations) return;
+  SetFormation(CheckListBoxforms->currentRow());
+}
+
+bool TFormFormeditor::SetFormation(int n) {
+  if (n < 0 || n >= kMaxFormations) return false;
   const int level = ChosenLevel();
   // No level byte is better than one the game does not know.
   if (level < 0) {
     toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Error,
                                       "Choose a formation level from the list.");
-    return;
+    return false;
   }
   scendlg::StoreName(gForm[n].name, 15, EditFormName->text());
   gForm[n].kind = static_cast<uint8_t>(level);
   FillFormationList();
   CheckListBoxforms->setCurrentRow(n);
   ShowFormation(n);
+  return true;
 }
 
 void TFormFormeditor::BitBtnCheckedClick() {
@@ -458,11 +499,19 @@ void TFormFormeditor::BitBtnCheckedClick() {
   FillFormationList();
   if (selected >= 0 && selected < kMaxFormations) {
     CheckListBoxforms->setCurrentRow(selected);
-    ShowFormation(selected);
+    ShowFormationAgain(selected);
   }
 }
 
-void TFormFormeditor::CheckListBoxformsClick() { ShowFormation(CheckListBoxforms->currentRow()); }
+void TFormFormeditor::CheckListBoxformsClick() {
+  const int clicked = CheckListBoxforms->currentRow();
+  if (clicked != shownFormation_ && !SettleTypedFormationFields()) {
+    CheckListBoxforms->setCurrentRow(shownFormation_);
+    return;
+  }
+  CheckListBoxforms->setCurrentRow(clicked);
+  ShowFormation(clicked);
+}
 
 void TFormFormeditor::ListBoxSubUnitsDblClick() {
   const int row = ListBoxSubUnits->currentRow();

@@ -89,5 +89,22 @@ class TFormFormeditor : public QDialog {
 
   QStringList filledLeaders_;
 
+  // The name box and level of the formation shown, as ShowFormation left
+  // them; what differs was typed and not Set.
+  QStringList FormationFieldTexts() const;
+  bool HasTypedFormationFields() const;
+  // Before a typed name or level would be dropped: Yes sets them, No lets
+  // them go, Cancel keeps them. True to go on.
+  bool SettleTypedFormationFields();
+  // Stores the name box and level in formation n; false after the box
+  // when the level is none of the entries.
+  bool SetFormation(int n);
+  // Formation n shown again after its tables changed; a name or level
+  // typed for it and not Set stays as typed.
+  void ShowFormationAgain(int n);
+
+  int shownFormation_ = -1;
+  QStringList filledFormation_;
+
   TFormScenutilMain* main_;
 };

@@ -466,5 +466,86 @@ TEST_F(FormationEditor, TypedLeaderCellsAreAskedAboutBeforeTheyAreDropped) {
   EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
 }
 
+// A formation name or level typed and not Set is asked about before another
+// formation is shown or the window closes (Yes sets it, No drops it, Cancel
+// keeps it on screen); Save Leader and Update Checked show the formation
+// again without dropping it.
+TEST_F(FormationEditor, TypedFormationNameAndLevelAreAskedAboutBeforeTheyAreDropped) {
+  const QString question = "The formation name and level are not set.\nSet them?";
+  Editor e(window_.get());
+  QListWidget* list = e.form->CheckListBoxforms;
+  auto showRow = [&](int n) {
+    list->setCurrentRow(n);
+    e.form->CheckListBoxformsClick();
+  };
+  showRow(0);
+  showRow(1);
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty()) << "nothing typed: no question";
+
+  const struct {
+    const char* name;
+    toolkit::MessageButton answer;
+    int shown;
+    const char* stored;
+    int storedKind;
+  } cases[] = {
+      {"Cancel", toolkit::kButtonCancel, 0, "First Platoon", 0},
+      {"No", toolkit::kButtonNo, 1, "First Platoon", 0},
+      {"Yes", toolkit::kButtonYes, 1, "Typed", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::snprintf(gForm[0].name, sizeof gForm[0].name, "First Platoon");
+    gForm[0].kind = 0;
+    showRow(0);
+    e.form->EditFormName->setText("Typed");
+    e.form->ComboBoxFormLevel->setCurrentIndex(3);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(c.answer);
+    showRow(1);
+    ASSERT_EQ(desktop_.MessageTexts(), QStringList{question});
+    EXPECT_EQ(desktop_.calls()[0].buttons,
+              toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
+    EXPECT_EQ(list->currentRow(), c.shown);
+    EXPECT_STREQ(gForm[0].name, c.stored);
+    EXPECT_EQ(gForm[0].kind, c.storedKind);
+    if (c.shown == 0) EXPECT_EQ(e.form->EditFormName->text(), "Typed") << "kept as typed";
+    if (c.shown == 1) EXPECT_EQ(e.form->EditFormName->text(), "Company HQ");
+  }
+
+  // Save Leader and Update Checked show the formation again: the typed
+  // name stays, unasked, and is still set later.
+  showRow(0);
+  e.form->EditFormName->setText("Kept");
+  desktop_.ClearCalls();
+  ASSERT_TRUE(e.form->SpeedButtonSaveLeaderClick());
+  EXPECT_EQ(e.form->EditFormName->text(), "Kept");
+  list->item(2)->setCheckState(Qt::Checked);
+  e.form->ComboBoxFormLevel->setCurrentIndex(1);
+  e.form->BitBtnCheckedClick();
+  EXPECT_EQ(gForm[2].kind, 1);
+  EXPECT_EQ(e.form->EditFormName->text(), "Kept");
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+
+  // Closing asks too; Yes sets, and a window without typed fields closes
+  // unasked.
+  e.form->show();
+  showRow(0);
+  e.form->EditFormName->setText("On Close");
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  e.form->reject();
+  EXPECT_TRUE(e.form->isVisible());
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  e.form->reject();
+  EXPECT_FALSE(e.form->isVisible());
+  EXPECT_STREQ(gForm[0].name, "On Close");
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList({question, question}));
+  desktop_.ClearCalls();
+  e.form->show();
+  e.form->accept();
+  EXPECT_FALSE(e.form->isVisible());
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+}
+
 }  // namespace
 }  // namespace scentest

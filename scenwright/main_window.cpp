@@ -18,7 +18,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "flow/game_flow.h"
 #include "formats/oob.h"
@@ -32,8 +35,8 @@
 #include "scenwright/leader_ratings.h"
 #include "scenwright/modal_runner.h"
 #include "scenwright/problem_units.h"
-#include "scenwright/renationalise.h"
 #include "scenwright/rename_units.h"
+#include "scenwright/renationalise.h"
 #include "scenwright/scenario_data.h"
 #include "scenwright/slot_files.h"
 #include "screens/slot_screens.h"
@@ -131,6 +134,33 @@ class MaskDelegate : public QStyledItemDelegate {
  private:
   TFormScenutilMain* main_;
 };
+
+// The file and the reason of a failed load, for its box; empty for a slot
+// that was never used (no file of its own), which the list offers as free.
+QString LoadFailureText(int slot) {
+  const std::string canonical = scenwright::SlotContainerPath(slot);
+  const std::vector<std::string> files = scenwright::SlotFileVariants(canonical);
+  if (files.empty()) {
+    if (!scenwright::SlotFileExists(scenwright::SlotCompanionPath(slot, ".cmt")) &&
+        !scenwright::SlotFileExists(scenwright::SlotCompanionPath(slot, ".txt")))
+      return {};
+    return QString::fromLocal8Bit(canonical + ": " + std::strerror(ENOENT));
+  }
+  const std::string& file = files.front();
+  std::string why = gContainerError;
+  if (why.rfind("cannot read", 0) == 0) {
+    // The loader does not keep the system's reason: asked again here.
+    if (FILE* f = std::fopen(file.c_str(), "rb"))
+      std::fclose(f);
+    else
+      why = std::strerror(errno);
+  }
+  // The loader names the file by its canonical name; the box names it once,
+  // as it is on disk.
+  for (size_t at = why.find(canonical); at != std::string::npos; at = why.find(canonical))
+    why.replace(at, canonical.size(), "the file");
+  return QString::fromLocal8Bit(file + ": " + why);
+}
 
 }  // namespace
 
@@ -688,7 +718,9 @@ void TFormScenutilMain::LoadSelectedSlot() {
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
   if (!LoadScenarioSlot(slot)) {
+    const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
+    if (!why.isEmpty()) toolkit::ShowWriteFailure(this, "The scenario could not be loaded.", why);
     return;
   }
   LabelLoaded->setText(selected.first()->text());

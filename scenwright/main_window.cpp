@@ -859,8 +859,11 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
   const QByteArray title = EditScenarioName->text().toLatin1().left(kSlotTitleSize - 1);
   std::memcpy(gScenarioTitle, title.constData(), static_cast<size_t>(title.size()));
-  // The scenario itself is saved; its title file keeps the old title.
-  if (!WriteScenarioComment(slot))
+  // The scenario itself is saved; its title file keeps the old title, and
+  // the name not written stays in its box as an unsaved edit.
+  const QString typedName = EditScenarioName->text();
+  const bool titled = WriteScenarioComment(slot);
+  if (!titled)
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));
   // A briefing kept with OK in Scenario Data is part of the edits; one that
@@ -869,6 +872,7 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();
+  if (!titled && LoadedSlot == slot) EditScenarioName->setText(typedName);
 }
 
 // The window's close asks about unsaved changes and closes Change Unit

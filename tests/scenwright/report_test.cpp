@@ -424,6 +424,10 @@ TEST_F(ScenwrightTest, ATitleThatCannotBeWrittenAfterAGoodSaveSaysWhy) {
   EXPECT_STREQ(gScenarioTitle, "Ridge Fight");
   ASSERT_TRUE(GameLoads(3));
   EXPECT_EQ(gUnit[kTank].men, 9) << "the scenario itself was saved";
+  // The name not written stays in its box, unsaved: Close asks about it.
+  EXPECT_EQ(w.LabelLoaded->text(), "Ridge Fight");
+  EXPECT_EQ(w.EditScenarioName->text(), "Never Written");
+  EXPECT_TRUE(w.HasUnsavedEdits());
   fs::permissions(Scenarios() / "tqscn003.cmt", fs::perms::owner_all);
 }
 

@@ -621,13 +621,14 @@ bool TSDIAppForm::CommitPage() {
       wpnlistboxInit(gCurrentWeapon);
       return true;
     case kPageUnits: {
+      // Refused weapons store nothing, and the page keeps what was typed
+      // for the user to mend (Restore shows the stored unit).
+      if (!UnitWeaponsAllowed()) return false;
       Label("UnitNumberLabel")->setStyleSheet("color: navy;");
-      // Refused weapons store nothing: the stored unit is shown again.
-      const bool allowed = UnitWeaponsAllowed();
-      if (allowed && !SaveUnit()) return false;
+      if (!SaveUnit()) return false;
       ShowUnit();
       UnitlistboxInit(gCurrentUnit);
-      return allowed;
+      return true;
     }
     case kPageFormations:
       if (FormationStructureValid()) {

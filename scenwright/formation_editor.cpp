@@ -301,12 +301,17 @@ bool TFormFormeditor::HasTypedFormationFields() const {
 }
 
 bool TFormFormeditor::SettleTypedFormationFields() {
-  if (!HasTypedFormationFields()) return true;
+  return !HasTypedFormationFields() ||
+         AskAboutTyped("The formation name and level are not set.\nSet them?",
+                       [this] { return SetFormation(shownFormation_); });
+}
+
+bool TFormFormeditor::AskAboutTyped(const QString& question, const std::function<bool()>& keep) {
   switch (toolkit::TheDesktop().ShowMessage(
-      this, toolkit::MessageKind::Question, "The formation name and level are not set.\nSet them?",
+      this, toolkit::MessageKind::Question, question,
       toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
     case toolkit::kButtonYes:
-      return SetFormation(shownFormation_);
+      return keep();
     case toolkit::kButtonNo:
       return true;
     default:
@@ -381,17 +386,8 @@ QStringList TFormFormeditor::LeaderCellTexts() const {
 bool TFormFormeditor::HasTypedLeaderCells() const { return LeaderCellTexts() != filledLeaders_; }
 
 bool TFormFormeditor::SettleTypedLeaderCells() {
-  if (!HasTypedLeaderCells()) return true;
-  switch (toolkit::TheDesktop().ShowMessage(
-      this, toolkit::MessageKind::Question, "The leader changes are not saved.\nSave them?",
-      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
-    case toolkit::kButtonYes:
-      return SpeedButtonSaveLeaderClick();
-    case toolkit::kButtonNo:
-      return true;
-    default:
-      return false;
-  }
+  return !HasTypedLeaderCells() || AskAboutTyped("The leader changes are not saved.\nSave them?",
+                                                 [this] { return SpeedButtonSaveLeaderClick(); });
 }
 
 void TFormFormeditor::done(int result) {

@@ -185,7 +185,13 @@ void TFormColour::FormShow() { remembered_ = gTransparentColour; }
 
 void TFormColour::SpinEdit1Change() {
   gTransparentColour = spin_->value();
-  owner_->ShowUnit();
+  ShowColour();
+}
+
+// The icon is drawn from the fields shown: fields typed on the Units page
+// and not committed are kept, not replaced by the record.
+void TFormColour::ShowColour() {
+  if (!owner_->PageHasTypedEdits(kPageUnits)) owner_->ShowUnit();
   RedrawUnitIcon(*owner_);
 }
 
@@ -196,8 +202,7 @@ void TFormColour::Button1Click() {
 
 void TFormColour::Button2Click() {
   gTransparentColour = remembered_;
-  owner_->ShowUnit();
-  RedrawUnitIcon(*owner_);
+  ShowColour();
   QDialog::reject();
 }
 

@@ -63,6 +63,8 @@ class TFormColour : public QDialog {
   void reject() override;
 
  private:
+  void ShowColour();
+
   TSDIAppForm* owner_;
   QSpinBox* spin_ = nullptr;
   int remembered_ = 0;

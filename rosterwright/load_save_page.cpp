@@ -139,7 +139,11 @@ void TSDIAppForm::KobListBoxDblClick() {
                              toolkit::kButtonOk, "File Not Found");
     return;
   }
+  if (!ConfirmDiscardEdits()) return;
   if (LoadObat(n, this) != 0) return;
+  MarkFileSaved();
+  shownTexts_.clear();
+  openedFile_ = PathText(gObatFileName);
   const QString line = kobList_->item(row)->text();
   gCurrentNation = static_cast<int16_t>(n);
   setWindowTitle("Rosterwright for Hexmarch : - " + line);
@@ -168,6 +172,7 @@ void TSDIAppForm::SaveIntoObatFolder(bool twoDigitName) {
     SetStatus("Not saved: " + PathText(error));
     return;
   }
+  MarkFileSaved();
   // Named only now: the file list's look-ups leave another name behind.
   const QString shownName = twoDigitName
                                 ? QString("obat%1").arg(gCurrentNation, 2, 10, QChar('0'))

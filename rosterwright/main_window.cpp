@@ -352,15 +352,19 @@ void TSDIAppForm::ViewerChange() {
     ToolButton("SpeedButtonSandR")->setEnabled(editFind_->isEnabled());
   };
   switch (gCurrentPage) {
+    // A page left with uncommitted edits shows them again on return.
     case kPageInfo:
-      commentEdit_->setText(Latin1(gOobComment));
+      if (!PageHasTypedEdits(kPageInfo)) {
+        commentEdit_->setText(Latin1(gOobComment));
+        MarkPageShown(kPageInfo);
+      }
       break;
     case kPageUnits:
       if (gObatLoaded) {
         UnitlistboxInit(gCurrentUnit);
         SetButtons(true);
       }
-      ShowUnit();
+      if (!PageHasTypedEdits(kPageUnits)) ShowUnit();
       enableFind();
       break;
     case kPageWeapons:
@@ -368,7 +372,7 @@ void TSDIAppForm::ViewerChange() {
         wpnlistboxInit(gCurrentWeapon);
         SetButtons(true);
       }
-      ShowWeapon();
+      if (!PageHasTypedEdits(kPageWeapons)) ShowWeapon();
       enableFind();
       break;
     case kPageFormations:
@@ -376,7 +380,7 @@ void TSDIAppForm::ViewerChange() {
         SetButtons(true);
         FormationlistboxInit(gCurrentFormation);
       }
-      ShowFormation();
+      if (!PageHasTypedEdits(kPageFormations)) ShowFormation();
       enableFind();
       break;
     default:
@@ -425,23 +429,31 @@ void TSDIAppForm::FormationlistboxInit(int n) {
   formationList_->setFocus();
 }
 
+// A pick of another record in a list first settles the edits of the one
+// shown; kept, the list goes back to it.
+bool TSDIAppForm::MayShowListRecord(QListWidget* list, int current) {
+  if (list->currentRow() + 1 == current || SettlePageEdits()) return true;
+  SelectListLine(list, current);
+  return false;
+}
+
 void TSDIAppForm::wpnlistboxDblClick() {
   const int row = weaponList_->currentRow();
-  if (row < 0) return;
+  if (row < 0 || !MayShowListRecord(weaponList_, gCurrentWeapon)) return;
   gCurrentWeapon = static_cast<int16_t>(row + 1);
   ShowWeapon();
 }
 
 void TSDIAppForm::UnitListBoxDblClick() {
   const int row = unitList_->currentRow();
-  if (row < 0) return;
+  if (row < 0 || !MayShowListRecord(unitList_, gCurrentUnit)) return;
   gCurrentUnit = static_cast<int16_t>(row + 1);
   ShowUnit();
 }
 
 void TSDIAppForm::FormationListBoxDblClick() {
   const int row = formationList_->currentRow();
-  if (row < 0) return;
+  if (row < 0 || !MayShowListRecord(formationList_, gCurrentFormation)) return;
   gCurrentFormation = static_cast<int16_t>(row + 1);
   ShowFormation();
 }
@@ -471,6 +483,7 @@ void TSDIAppForm::Move(int delta) {
       update();
       return;
   }
+  if (!SettlePageEdits()) return;
   int n = *current;
   if (delta > 0) {
     n = std::min(n + delta, last);

@@ -5,6 +5,9 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 #include "formats/oob.h"
@@ -80,8 +83,21 @@ class TSDIAppForm : public QMainWindow {
   void Button1Click();  // Help
   void About1Click();
   void ExitItemClick();
-  // The exit question; true when the window may close.
+  // The exit question, asked only while something is unsaved; true when
+  // the window may close.
   bool FormCloseQuery();
+
+  // Records changed since the file was opened or last saved, or edits on a
+  // page not committed yet.
+  bool HasUnsavedEdits() const;
+  // The page shows edits its record does not hold (typed, picked, pasted).
+  bool PageHasTypedEdits(int page) const;
+  // Before the page in front shows another record: its uncommitted edits
+  // are committed, dropped or kept as the user answers. True to go on.
+  bool SettlePageEdits();
+  // Before the loaded file is replaced: true when nothing is unsaved or
+  // the user lets it go.
+  bool ConfirmDiscardEdits();
 
   // Copy and paste between a page and the paste buffers. A fill stops
   // (false) at a field whose text is no number, after the box.
@@ -182,6 +198,7 @@ class TSDIAppForm : public QMainWindow {
   void SetRecordTabsVisible(bool visible);
   void FillFolderList();
   void Move(int delta);
+  bool MayShowListRecord(QListWidget* list, int current);
   void SelectListLine(QListWidget* list, int n);
   void ShowNumberLabel(const char* name, const char* word, int n);
   void WireFieldRules();
@@ -196,6 +213,19 @@ class TSDIAppForm : public QMainWindow {
   void PasteToPage();  // PasteToWeapon, PasteToUnit or PasteToFormation
   int TabOfPage(int page) const;
   int PageOfTab(int tab) const;
+  QWidget* PageWidget(int page) const;
+  // Every edit of the page, by name, as it shows now.
+  QStringList PageTexts(int page) const;
+  // The page now shows its record as stored.
+  void MarkPageShown(int page);
+  // The records now match the file on disk.
+  void MarkFileSaved();
+
+  std::map<int, QStringList> shownTexts_;
+  // The loaded file's name: the file list's look-ups leave gObatFileName
+  // naming another.
+  QString openedFile_;
+  std::vector<uint8_t> savedRecords_;
 
   // The page's edits by field table.
   std::vector<QLineEdit*> weaponEdits_;

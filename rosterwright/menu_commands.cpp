@@ -78,6 +78,8 @@ void TSDIAppForm::SaveAsBtnClick() {
   if (SaveObatAs(name, PathBytes(info.absolutePath()), &error) != 0) {
     TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));
     SetStatus("Not saved: " + PathText(error));
+  } else {
+    MarkFileSaved();
   }
   SetList();
   update();
@@ -88,6 +90,8 @@ void TSDIAppForm::Renationalise1Click() {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
+  // The Units page shows its record again afterwards.
+  if (gCurrentPage == kPageUnits && !SettlePageEdits()) return;
   renatDlg_->init(gCurrentNation);
   renatDlg_->exec();
   update();
@@ -99,6 +103,7 @@ void TSDIAppForm::Button1Click() {
 }
 
 bool TSDIAppForm::FormCloseQuery() {
+  if (!HasUnsavedEdits()) return true;
   return TheDesktop().ShowMessage(
              this, MessageKind::Question,
              "Do you really want to quit?\r\n\r\n - Have you saved all your edits?",

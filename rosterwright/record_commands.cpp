@@ -213,7 +213,7 @@ void TSDIAppForm::SpeedButtonFindClick() {
     editFind_->setCurrentIndex(0);
   }
   PageRecords page;
-  if (!RecordsOfPage(gCurrentPage, &page)) return;
+  if (!RecordsOfPage(gCurrentPage, &page) || !SettlePageEdits()) return;
   const QString needle = editFind_->currentText().toUpper().trimmed();
   auto matches = [&](int n) {
     return Latin1(NameOf(gCurrentPage, n)).toUpper().trimmed().contains(needle);
@@ -269,6 +269,8 @@ int TSDIAppForm::ReplaceFormationNames(const QString& search, const QString& rep
 }
 
 void TSDIAppForm::SpeedButtonSandRClick() {
+  // The page's record is shown again afterwards.
+  if (!SettlePageEdits()) return;
   if (sandRDlg_->exec() != QDialog::Accepted) return;
   const QString search = sandRDlg_->EditsearchString()->text().trimmed().toUpper();
   const QString replacement = sandRDlg_->EditReplace()->text().trimmed();

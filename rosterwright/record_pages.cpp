@@ -486,6 +486,7 @@ void TSDIAppForm::ShowNumberLabel(const char* name, const char* word, int n) {
 void TSDIAppForm::ShowWeapon() {
   ShowNumberLabel("WeaponNumberLabel", "Weapon ", gCurrentWeapon);
   ShowWeaponRecord(gOobWeapons[gCurrentWeapon]);
+  MarkPageShown(kPageWeapons);
 }
 
 void TSDIAppForm::ShowWeaponRecord(const OobWeaponRecord& w) {
@@ -502,6 +503,7 @@ void TSDIAppForm::ShowUnit() {
   const bool freeSlot =
       Edit("UnitnameEdit")->text().trimmed().isEmpty() && u.nation == gCurrentNation;
   Label("UnitNumberLabel")->setStyleSheet(freeSlot ? "color: red;" : "color: navy;");
+  MarkPageShown(kPageUnits);
 }
 
 // armourOnly: only the 21 armour edits change.
@@ -554,6 +556,7 @@ void TSDIAppForm::ShowFormation() {
   for (int i = 1; i < kOobFormationSlots; ++i) total += Totalise(f.slots[i]);
   Label("TotalCount")->setText(QString::number(total % 256));
   fillingFormation_ = false;
+  MarkPageShown(kPageFormations);
 }
 
 void TSDIAppForm::ShowFormationRecord(const OobFormationRecord& f) {
@@ -574,6 +577,7 @@ void TSDIAppForm::ShowFormationRecord(const OobFormationRecord& f) {
 void TSDIAppForm::ShowInfo() {
   commentEdit_->setText(Latin1(gOobComment));
   commentEdit_->setFocus();
+  MarkPageShown(kPageInfo);
 }
 
 bool TSDIAppForm::SaveWeapon() {
@@ -617,13 +621,14 @@ bool TSDIAppForm::CommitPage() {
       wpnlistboxInit(gCurrentWeapon);
       return true;
     case kPageUnits: {
+      // Refused weapons store nothing, and the page keeps what was typed
+      // for the user to mend (Restore shows the stored unit).
+      if (!UnitWeaponsAllowed()) return false;
       Label("UnitNumberLabel")->setStyleSheet("color: navy;");
-      // Refused weapons store nothing: the stored unit is shown again.
-      const bool allowed = UnitWeaponsAllowed();
-      if (allowed && !SaveUnit()) return false;
+      if (!SaveUnit()) return false;
       ShowUnit();
       UnitlistboxInit(gCurrentUnit);
-      return allowed;
+      return true;
     }
     case kPageFormations:
       if (FormationStructureValid()) {

@@ -167,6 +167,17 @@ int TFormCUD::SelectedSide() const {
 }
 
 void TFormCUD::FormShow() { FillLists(SelectedSide()); }
+
+void TFormCUD::ShowLoadedScenario() {
+  FillLists(SelectedSide());
+  for (QLabel* l : {LabelName1, Labelclass1, Labelcrew1, LabelCost1, LabelName, Labelclass,
+                    Labelcrew, LabelCost, LabelOOBSlot})
+    l->clear();
+  for (int k = 0; k < 4; ++k) {
+    Labelweapon1a[k]->clear();
+    Labelweapon[k]->clear();
+  }
+}
 void TFormCUD::ComboBoxNatSelChange() { FillLists(SelectedSide()); }
 void TFormCUD::CheckBoxShowProblemUnitsClick() { FillLists(SelectedSide()); }
 void TFormCUD::CheckBoxShowOnlyProblemClassesClick() {

@@ -26,6 +26,9 @@ class TFormCUD : public QDialog {
   bool ReplaceUnit(int u);
 
   void FormShow();
+  // Another scenario was loaded while the window stayed open: its lists
+  // are filled again and the details of the units picked before go.
+  void ShowLoadedScenario();
   void ComboBoxNatSelChange();
   void CheckBoxShowProblemUnitsClick();
   void CheckBoxShowOnlyProblemClassesClick();

@@ -213,6 +213,7 @@ void TFormFormeditor::showEvent(QShowEvent* event) {
 }
 
 void TFormFormeditor::FormShow() {
+  shownFormation_ = -1;
   FillFormationList();
   FillLeaderGrid();
 }
@@ -287,6 +288,47 @@ void TFormFormeditor::ShowFormation(int n) {
   const int level = f.kind;
   ComboBoxFormLevel->setCurrentIndex(level <= 3 ? level : -1);
   if (level > 3) ComboBoxFormLevel->setEditText(QString());
+  shownFormation_ = n;
+  filledFormation_ = FormationFieldTexts();
+}
+
+QStringList TFormFormeditor::FormationFieldTexts() const {
+  return {EditFormName->text(), ComboBoxFormLevel->currentText()};
+}
+
+bool TFormFormeditor::HasTypedFormationFields() const {
+  return shownFormation_ >= 0 && FormationFieldTexts() != filledFormation_;
+}
+
+bool TFormFormeditor::SettleTypedFormationFields() {
+  return !HasTypedFormationFields() ||
+         AskAboutTyped("The formation name and level are not set.\nSet them?",
+                       [this] { return SetFormation(shownFormation_); });
+}
+
+bool TFormFormeditor::AskAboutTyped(const QString& question, const std::function<bool()>& keep) {
+  switch (toolkit::TheDesktop().ShowMessage(
+      this, toolkit::MessageKind::Question, question,
+      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
+    case toolkit::kButtonYes:
+      return keep();
+    case toolkit::kButtonNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormFormeditor::ShowFormationAgain(int n) {
+  const bool keep = n == shownFormation_ && HasTypedFormationFields();
+  const QString name = EditFormName->text();
+  const int index = ComboBoxFormLevel->currentIndex();
+  const QString levelText = ComboBoxFormLevel->currentText();
+  ShowFormation(n);
+  if (!keep) return;
+  EditFormName->setText(name);
+  ComboBoxFormLevel->setCurrentIndex(index);
+  if (ComboBoxFormLevel->isEditable()) ComboBoxFormLevel->setEditText(levelText);
 }
 
 void TFormFormeditor::FillLeaderGrid() {
@@ -330,6 +372,27 @@ void TFormFormeditor::FillLeaderGrid() {
       SetCell(g, row, 14, QString::number(gUnit[u].experience));
     }
   }
+  filledLeaders_ = LeaderCellTexts();
+}
+
+QStringList TFormFormeditor::LeaderCellTexts() const {
+  QStringList texts;
+  for (int row = 1; row <= kMaxUnits; ++row)
+    for (const int column : {2, 5, 6, 7, 8, 9, 10})
+      texts.append(CellText(StringGridLeaders, row, column));
+  return texts;
+}
+
+bool TFormFormeditor::HasTypedLeaderCells() const { return LeaderCellTexts() != filledLeaders_; }
+
+bool TFormFormeditor::SettleTypedLeaderCells() {
+  return !HasTypedLeaderCells() || AskAboutTyped("The leader changes are not saved.\nSave them?",
+                                                 [this] { return SpeedButtonSaveLeaderClick(); });
+}
+
+void TFormFormeditor::done(int result) {
+  if (!SettleTypedLeaderCells() || !SettleTypedFormationFields()) return;
+  QDialog::done(result);
 }
 
 bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
@@ -379,9 +442,10 @@ bool TFormFormeditor::SpeedButtonSaveLeaderClick() {
     if (auto v = number(9)) leader.artilleryCommand = static_cast<uint8_t>(*v);
     if (auto v = number(10)) leader.kills = static_cast<uint16_t>(*v);
   }
+  filledLeaders_ = LeaderCellTexts();
   // The Formations tab shows the leaders as they now are.
   const int shown = CheckListBoxforms->currentRow();
-  if (shown >= 0 && shown < kMaxFormations) ShowFormation(shown);
+  if (shown >= 0 && shown < kMaxFormations) ShowFormationAgain(shown);
   return true;
 }
 
@@ -397,20 +461,24 @@ int TFormFormeditor::ChosenLevel() const {
 }
 
 void TFormFormeditor::SpeedButtonSetFormationnameClick() {
-  const int n = CheckListBoxforms->currentRow();
-  if (n < 0 || n >= kMaxFormations) return;
+  SetFormation(CheckListBoxforms->currentRow());
+}
+
+bool TFormFormeditor::SetFormation(int n) {
+  if (n < 0 || n >= kMaxFormations) return false;
   const int level = ChosenLevel();
   // No level byte is better than one the game does not know.
   if (level < 0) {
     toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Error,
                                       "Choose a formation level from the list.");
-    return;
+    return false;
   }
   scendlg::StoreName(gForm[n].name, 15, EditFormName->text());
   gForm[n].kind = static_cast<uint8_t>(level);
   FillFormationList();
   CheckListBoxforms->setCurrentRow(n);
   ShowFormation(n);
+  return true;
 }
 
 void TFormFormeditor::BitBtnCheckedClick() {
@@ -427,11 +495,19 @@ void TFormFormeditor::BitBtnCheckedClick() {
   FillFormationList();
   if (selected >= 0 && selected < kMaxFormations) {
     CheckListBoxforms->setCurrentRow(selected);
-    ShowFormation(selected);
+    ShowFormationAgain(selected);
   }
 }
 
-void TFormFormeditor::CheckListBoxformsClick() { ShowFormation(CheckListBoxforms->currentRow()); }
+void TFormFormeditor::CheckListBoxformsClick() {
+  const int clicked = CheckListBoxforms->currentRow();
+  if (clicked != shownFormation_ && !SettleTypedFormationFields()) {
+    CheckListBoxforms->setCurrentRow(shownFormation_);
+    return;
+  }
+  CheckListBoxforms->setCurrentRow(clicked);
+  ShowFormation(clicked);
+}
 
 void TFormFormeditor::ListBoxSubUnitsDblClick() {
   const int row = ListBoxSubUnits->currentRow();
@@ -487,6 +563,7 @@ void TFormFormeditor::SpeedButtonRenatClick() {
   if (!dialog) return;
   // This caller renames leaders only: the units' choices are greyed.
   const QList<QCheckBox*> choices = {dialog->CheckBoxIDTag, dialog->CheckBoxChangeVictoryHexes};
+  if (!SettleTypedLeaderCells()) return;
   for (QCheckBox* box : choices)
     if (box) box->setEnabled(false);
   if (scenwright::RunModal(*dialog) == QDialog::Accepted) {
@@ -501,7 +578,7 @@ void TFormFormeditor::SpeedButtonRenatClick() {
 
 void TFormFormeditor::SpeedButtonRandomLeadersClick() {
   QDialog* dialog = main_->FormLeaderRandom;
-  if (!dialog) return;
+  if (!dialog || !SettleTypedLeaderCells()) return;
   if (scenwright::RunModal(*dialog) != QDialog::Accepted) return;
   FillLeaderGrid();
   main_->RefreshRatingColumns();

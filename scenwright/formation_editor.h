@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -45,6 +46,11 @@ class TFormFormeditor : public QDialog {
   // for a `to` that is no nation number.
   bool ApplyLeaderRenationalise(int from, int to);
 
+  // Leader cells typed since the grid was last filled or saved.
+  bool HasTypedLeaderCells() const;
+  // Every close ends here: typed leader cells are asked about first.
+  void done(int result) override;
+
   QTabWidget* PageControl1 = nullptr;
   QListWidget* CheckListBoxforms = nullptr;
   QListWidget* ListBoxSubUnits = nullptr;
@@ -76,6 +82,33 @@ class TFormFormeditor : public QDialog {
   // The level the combo box names: its entry's index, "2 = UNUSED!" as 1;
   // -1 when no entry is chosen.
   int ChosenLevel() const;
+  // The texts of the cells Save writes back, row by row.
+  QStringList LeaderCellTexts() const;
+  // Before typed leader cells would be dropped: Yes saves them, No lets
+  // them go, Cancel keeps them. True to go on.
+  bool SettleTypedLeaderCells();
+
+  QStringList filledLeaders_;
+
+  // The name box and level of the formation shown, as ShowFormation left
+  // them; what differs was typed and not Set.
+  QStringList FormationFieldTexts() const;
+  bool HasTypedFormationFields() const;
+  // Before a typed name or level would be dropped: Yes sets them, No lets
+  // them go, Cancel keeps them. True to go on.
+  bool SettleTypedFormationFields();
+  // The question about typed work: Yes runs `keep` (its result), No goes on
+  // without it, Cancel stops.
+  bool AskAboutTyped(const QString& question, const std::function<bool()>& keep);
+  // Stores the name box and level in formation n; false after the box
+  // when the level is none of the entries.
+  bool SetFormation(int n);
+  // Formation n shown again after its tables changed; a name or level
+  // typed for it and not Set stays as typed.
+  void ShowFormationAgain(int n);
+
+  int shownFormation_ = -1;
+  QStringList filledFormation_;
 
   TFormScenutilMain* main_;
 };

@@ -163,18 +163,25 @@ void TFormSearchIcon::BitBtnReplaceClick() {
   for (int u = 0; u < kMaxUnits; ++u) {
     UnitRecord& unit = gUnit[u];
     if (!unit.inUse) continue;
+    // An icon typed into the report is the one the unit shows and the one
+    // a save stores: it is matched, not the value it was typed over.
+    auto shown = [&](int column, int16_t stored) {
+      const std::optional<int> typed =
+          scendlg::CellNumber(scendlg::CellText(report, u + 1, column));
+      return typed ? static_cast<uint16_t>(*typed) : static_cast<uint16_t>(stored);
+    };
     bool any = false;
-    if (static_cast<uint16_t>(unit.icon) == *a && CheckBoxIcon->isChecked()) {
+    if (shown(iconCol, unit.icon) == *a && CheckBoxIcon->isChecked()) {
       unit.icon = to;
       scendlg::SetCell(report, u + 1, iconCol, QString::number(*b));
       any = true;
     }
-    if (static_cast<uint16_t>(unit.desertIcon) == *a && CheckBoxDesert->isChecked()) {
+    if (shown(desertCol, unit.desertIcon) == *a && CheckBoxDesert->isChecked()) {
       unit.desertIcon = to;
       scendlg::SetCell(report, u + 1, desertCol, QString::number(*b));
       any = true;
     }
-    if (static_cast<uint16_t>(unit.winterIcon) == *a && CheckBoxWinter->isChecked()) {
+    if (shown(winterCol, unit.winterIcon) == *a && CheckBoxWinter->isChecked()) {
       unit.winterIcon = to;
       scendlg::SetCell(report, u + 1, winterCol, QString::number(*b));
       any = true;

@@ -18,7 +18,10 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "flow/game_flow.h"
 #include "formats/oob.h"
@@ -32,8 +35,8 @@
 #include "scenwright/leader_ratings.h"
 #include "scenwright/modal_runner.h"
 #include "scenwright/problem_units.h"
-#include "scenwright/renationalise.h"
 #include "scenwright/rename_units.h"
+#include "scenwright/renationalise.h"
 #include "scenwright/scenario_data.h"
 #include "scenwright/slot_files.h"
 #include "screens/slot_screens.h"
@@ -131,6 +134,33 @@ class MaskDelegate : public QStyledItemDelegate {
  private:
   TFormScenutilMain* main_;
 };
+
+// The file and the reason of a failed load, for its box; empty for a slot
+// that was never used (no file of its own), which the list offers as free.
+QString LoadFailureText(int slot) {
+  const std::string canonical = scenwright::SlotContainerPath(slot);
+  const std::vector<std::string> files = scenwright::SlotFileVariants(canonical);
+  if (files.empty()) {
+    if (!scenwright::SlotFileExists(scenwright::SlotCompanionPath(slot, ".cmt")) &&
+        !scenwright::SlotFileExists(scenwright::SlotCompanionPath(slot, ".txt")))
+      return {};
+    return QString::fromLocal8Bit(canonical + ": " + std::strerror(ENOENT));
+  }
+  const std::string& file = files.front();
+  std::string why = gContainerError;
+  if (why.rfind("cannot read", 0) == 0) {
+    // The loader does not keep the system's reason: asked again here.
+    if (FILE* f = std::fopen(file.c_str(), "rb"))
+      std::fclose(f);
+    else
+      why = std::strerror(errno);
+  }
+  // The loader names the file by its canonical name; the box names it once,
+  // as it is on disk.
+  for (size_t at = why.find(canonical); at != std::string::npos; at = why.find(canonical))
+    why.replace(at, canonical.size(), "the file");
+  return QString::fromLocal8Bit(file + ": " + why);
+}
 
 }  // namespace
 
@@ -523,6 +553,10 @@ std::vector<uint8_t> TFormScenutilMain::TableBytes() {
 
 bool TFormScenutilMain::HasUnsavedEdits() const {
   if (LoadedSlot < 0) return false;
+  // Save writes the name box as the slot's title, so a changed name is an
+  // edit like any other.
+  if (EditScenarioName->text() != LabelLoaded->text()) return true;
+  if (FormScenarioData->HasUnsavedBriefing()) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
 
@@ -538,17 +572,23 @@ void TFormScenutilMain::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (FormCUD->isVisible()) FormCUD->close();
+  CloseOpenDialogs();
   QMainWindow::closeEvent(event);
 }
 
 void TFormScenutilMain::ApplyRenationalise() {
   const int from = FormRenationalise->FromNation;
   const uint8_t to = static_cast<uint8_t>(FormRenationalise->ToNation);
-  for (UnitRecord& unit : gUnit) {
-    if (!unit.inUse || unit.nation != from) continue;
+  // A unit goes by the nation its row shows: one typed over the stored
+  // value is the user's, and is matched, kept or replaced as shown.
+  std::vector<int> changed;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    UnitRecord& unit = gUnit[u];
+    if (!unit.inUse) continue;
+    if (scendlg::CellNumber(Cell(u + 1, kColOob)).value_or(unit.nation) != from) continue;
     unit.nation = to;
     if (FormRenationalise->ChangeIdTag) unit.flagNation = to;
+    changed.push_back(u);
   }
   if (FormRenationalise->ChangeVictoryHexes) {
     for (uint8_t& nation : gScenario.nation)
@@ -557,6 +597,21 @@ void TFormScenutilMain::ApplyRenationalise() {
       if (owner == from) owner = to;
   }
   RebuildReport();
+  ShowChangedRows(changed, {kColOob, FormRenationalise->ChangeIdTag ? kColIdTag : -1});
+}
+
+void TFormScenutilMain::ShowChangedRows(const std::vector<int>& units,
+                                        std::initializer_list<int> columns) {
+  // The rebuild keeps a typed cell whose stored value the dialog left as
+  // it was; on a row the dialog changed, its new value is what shows.
+  for (const int u : units) {
+    const UnitRecord& unit = gUnit[u];
+    for (const int column : columns) {
+      if (column == kColName) SetCell(u + 1, column, UnitName(unit));
+      if (column == kColOob) SetCell(u + 1, column, QString::number(unit.nation));
+      if (column == kColIdTag) SetCell(u + 1, column, QString::number(unit.flagNation));
+    }
+  }
 }
 
 void TFormScenutilMain::ApplyRename() {
@@ -564,9 +619,17 @@ void TFormScenutilMain::ApplyRename() {
   const QString name = FormScenRenameUnits->EditNewName->text().trimmed();
   FormScenRenameUnits->EditTargetName->setText(target);
   FormScenRenameUnits->EditNewName->setText(name);
-  for (UnitRecord& unit : gUnit)
-    if (UnitName(unit).compare(target, Qt::CaseInsensitive) == 0) SetUnitName(unit, name);
+  // A unit in use goes by the name its row shows, as for the nations.
+  std::vector<int> changed;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    UnitRecord& unit = gUnit[u];
+    const QString shown = unit.inUse ? Cell(u + 1, kColName) : UnitName(unit);
+    if (shown.compare(target, Qt::CaseInsensitive) != 0) continue;
+    SetUnitName(unit, name);
+    if (unit.inUse) changed.push_back(u);
+  }
   RebuildReport();
+  ShowChangedRows(changed, {kColName});
 }
 
 bool TFormScenutilMain::FindOutOfRangeCell(int* row, int* column, QString* message) const {
@@ -645,6 +708,7 @@ void TFormScenutilMain::ListBoxScennamesDblClick() {
 void TFormScenutilMain::ButtonTestClick() {
   if (ListBoxScennames->selectedItems().isEmpty()) return;
   if (!ConfirmDiscardEdits()) return;
+  FormScenarioData->DropUnsavedBriefing();
   LoadSelectedSlot();
 }
 
@@ -654,7 +718,9 @@ void TFormScenutilMain::LoadSelectedSlot() {
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
   if (!LoadScenarioSlot(slot)) {
+    const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
+    if (!why.isEmpty()) toolkit::ShowWriteFailure(this, "The scenario could not be loaded.", why);
     return;
   }
   LabelLoaded->setText(selected.first()->text());
@@ -666,6 +732,7 @@ void TFormScenutilMain::LoadSelectedSlot() {
   // What a later question about unsaved changes compares against, taken
   // after the report repaired what it repairs.
   loadedTables_ = TableBytes();
+  FollowLoadedScenario();
 }
 
 void TFormScenutilMain::ShowNoSlotLoaded() {
@@ -679,6 +746,25 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLength->setText("Length: ");
   EditScenarioName->setText(LabelLoaded->text());
   loadedTables_.clear();
+  FormScenarioData->DropUnsavedBriefing();
+  FollowLoadedScenario();
+}
+
+void TFormScenutilMain::CloseOpenDialogs() {
+  for (QDialog* d : std::initializer_list<QDialog*>{FormCUD, FormSearchIcon, FormListProblemUnits})
+    if (d->isVisible()) d->close();
+}
+
+void TFormScenutilMain::FollowLoadedScenario() {
+  if (LoadedSlot < 0) {
+    CloseOpenDialogs();
+    return;
+  }
+  // Filled again as on opening: a ticked row, a search result or a listed
+  // problem of the scenario before is gone with it.
+  if (FormCUD->isVisible()) FormCUD->ShowLoadedScenario();
+  if (FormSearchIcon->isVisible()) FormSearchIcon->FormShow();
+  if (FormListProblemUnits->isVisible()) FormListProblemUnits->FormShow();
 }
 
 void TFormScenutilMain::ShowScenarioLabels() {
@@ -773,13 +859,20 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
   const QByteArray title = EditScenarioName->text().toLatin1().left(kSlotTitleSize - 1);
   std::memcpy(gScenarioTitle, title.constData(), static_cast<size_t>(title.size()));
-  // The scenario itself is saved; its title file keeps the old title.
-  if (!WriteScenarioComment(slot))
+  // The scenario itself is saved; its title file keeps the old title, and
+  // the name not written stays in its box as an unsaved edit.
+  const QString typedName = EditScenarioName->text();
+  const bool titled = WriteScenarioComment(slot);
+  if (!titled)
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));
+  // A briefing kept with OK in Scenario Data is part of the edits; one that
+  // cannot be written stays unsaved (its box says why).
+  FormScenarioData->SaveUnsavedBriefing(this);
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();
+  if (!titled && LoadedSlot == slot) EditScenarioName->setText(typedName);
 }
 
 // The window's close asks about unsaved changes and closes Change Unit

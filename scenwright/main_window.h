@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class FileTransaction;
@@ -86,7 +87,8 @@ class TFormScenutilMain : public QMainWindow {
   // cell whose field the dialog itself changed (the later change wins).
   void RebuildReport();
   // The loaded scenario has changes that no Save wrote: typed into the
-  // report, or made by the dialogs in the tables.
+  // report or the name box, made by the dialogs in the tables, or a
+  // briefing kept with OK in Scenario Data.
   bool HasUnsavedEdits() const;
   // True when there is nothing unsaved to lose, or the user agrees to lose
   // it.
@@ -175,8 +177,8 @@ class TFormScenutilMain : public QMainWindow {
   QPushButton* SpeedButtonCopyScen = nullptr;
 
  protected:
-  // Closing with unsaved changes asks first; then Change Unit Data closes
-  // with the window.
+  // Closing with unsaved changes asks first; then the dialogs left open
+  // beside the report close with the window.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -192,8 +194,16 @@ class TFormScenutilMain : public QMainWindow {
   void RestoreTypedCells(const std::vector<TypedCell>& cells);
   // The tables a Save writes, as bytes, to tell changes by the dialogs.
   static std::vector<uint8_t> TableBytes();
+  // After a rebuild: the given columns of the units' rows show the
+  // tables' values, in place of anything typed there before.
+  void ShowChangedRows(const std::vector<int>& units, std::initializer_list<int> columns);
   // The no-slot state after a failed load or a loaded slot that is gone.
   void ShowNoSlotLoaded();
+  // The dialogs left open beside the report (Change Unit Data, Icon
+  // Search, the problem list) show the scenario now loaded; with none
+  // loaded they close. Their rows never stand for another scenario's units.
+  void FollowLoadedScenario();
+  void CloseOpenDialogs();
   // A renumbering that replaces or removes the loaded slot's files drops
   // the loaded scenario; false when the user keeps its unsaved changes.
   bool MayDropLoadedSlot(int slot);

@@ -1,5 +1,7 @@
 #include "scenwright/scenario_data.h"
 
+#include <unistd.h>
+
 #include <QFile>
 #include <QFont>
 #include <QGridLayout>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -55,6 +58,18 @@ QHBoxLayout* SpinPair(QWidget* parent, const char* editName, const char* upDownN
   row->addWidget(*edit);
   row->addWidget(*upDown);
   return row;
+}
+
+// A file its owner made read-only is kept, as the replacing of the
+// briefing keeps one: the permission bits are looked at as well as
+// access(), since a privileged user may write any file.
+bool KeptReadOnly(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return false;
+  const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  return (status.permissions() & write) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -157,17 +172,18 @@ void TFormScenarioData::FormShow() {
   UpDownScenYear->SetPosition(gScenario.year);
   UpDownEditScenVis1->SetPosition(gScenario.visibility);
 
-  MemoScenText->clear();
-  if (main_->LoadedSlot < 0) return;
-  const std::vector<std::string> files = scenwright::SlotFileVariants(BriefingPath());
-  if (files.empty()) return;
-  QFile file(QString::fromLocal8Bit(ResolvePath(BriefingPath())));
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QString text = QString::fromLatin1(file.readAll());
-  text.replace("\r\n", "\n");
-  text.replace('\r', '\n');
-  if (text.endsWith('\n')) text.chop(1);
-  MemoScenText->setPlainText(text);
+  fileBriefing_.clear();
+  if (main_->LoadedSlot >= 0 && !scenwright::SlotFileVariants(BriefingPath()).empty()) {
+    QFile file(QString::fromLocal8Bit(ResolvePath(BriefingPath())));
+    if (file.open(QIODevice::ReadOnly)) {
+      fileBriefing_ = QString::fromLatin1(file.readAll());
+      fileBriefing_.replace("\r\n", "\n");
+      fileBriefing_.replace('\r', '\n');
+      if (fileBriefing_.endsWith('\n')) fileBriefing_.chop(1);
+    }
+  }
+  // What was typed and kept with OK is shown again, not the file.
+  MemoScenText->setPlainText(unsavedBriefing_.value_or(fileBriefing_));
 }
 
 bool TFormScenarioData::FormCloseQuery() {
@@ -195,19 +211,48 @@ bool TFormScenarioData::FormCloseQuery() {
 }
 
 void TFormScenarioData::done(int result) {
-  if (!FormCloseQuery()) return;
+  // Cancel, Escape and the window's button leave the scenario as it was.
+  if (result == QDialog::Accepted) {
+    if (!FormCloseQuery()) return;
+    const QString text = MemoScenText->toPlainText();
+    if (text != fileBriefing_)
+      unsavedBriefing_ = text;
+    else
+      unsavedBriefing_.reset();
+  }
   QDialog::done(result);
 }
 
 void TFormScenarioData::ButtonOKClick() { accept(); }
 
 void TFormScenarioData::BitBtnsaveScenTextClick() {
-  if (main_->LoadedSlot < 0) return;
+  const QString text = MemoScenText->toPlainText();
+  if (!WriteBriefing(this, text)) return;
+  fileBriefing_ = text;
+  unsavedBriefing_.reset();
+}
+
+bool TFormScenarioData::SaveUnsavedBriefing(QWidget* parent) {
+  if (!unsavedBriefing_) return true;
+  if (!WriteBriefing(parent, *unsavedBriefing_)) return false;
+  unsavedBriefing_.reset();
+  return true;
+}
+
+bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
+  if (main_->LoadedSlot < 0) return false;
   namespace fs = std::filesystem;
   const std::string canonical = BriefingPath();
   const fs::path target =
       fs::path(ResolvePath(fs::path(canonical).parent_path().string())) / fs::path(canonical).filename();
-  QString text = MemoScenText->toPlainText();
+  // The game finds the briefing ignoring case, so the copy under another
+  // case that the write below replaces is refused as the lower-case one is.
+  for (const std::string& other : scenwright::SlotFileVariants(canonical)) {
+    if (fs::path(other) == target || !KeptReadOnly(other)) continue;
+    toolkit::ShowWriteFailure(parent, "The scenario text could not be written!",
+                              QString::fromLocal8Bit(other + ": " + std::strerror(EACCES)));
+    return false;
+  }
   QStringList lines = text.split('\n');
   QByteArray bytes;
   for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
@@ -215,9 +260,9 @@ void TFormScenarioData::BitBtnsaveScenTextClick() {
   // the briefing the slot had.
   std::string why;
   if (!ReplaceFileContents(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
-    toolkit::ShowWriteFailure(this, "The scenario text could not be written!",
+    toolkit::ShowWriteFailure(parent, "The scenario text could not be written!",
                               QString::fromLocal8Bit(target.string() + ": " + why));
-    return;
+    return false;
   }
   // The game finds the briefing ignoring case: a copy under another case
   // would leave two texts for one slot.
@@ -226,7 +271,9 @@ void TFormScenarioData::BitBtnsaveScenTextClick() {
     std::error_code ec;
     fs::remove(other, ec);
     if (ec)
-      toolkit::ShowWriteFailure(this, "The scenario text was written, but an older copy could not be removed:",
-                                QString::fromLocal8Bit(other + ": " + ec.message()));
+      toolkit::ShowWriteFailure(
+          parent, "The scenario text was written, but an older copy could not be removed:",
+          QString::fromLocal8Bit(other + ": " + ec.message()));
   }
+  return true;
 }

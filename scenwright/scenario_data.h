@@ -1,9 +1,11 @@
 // The scenario's data: location, length, sides, date, visibility, briefing.
-// The header fields change in memory whenever the dialog closes (the main
-// window's Save writes them); the briefing file is written by its own
-// button.
+// OK stores the header fields in memory (the main window's Save writes
+// them) and keeps a changed briefing as unsaved work until its own button
+// or the main window's Save writes it; Cancel leaves everything as it was.
 #pragma once
 #include <QDialog>
+#include <QString>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -24,6 +26,14 @@ class TFormScenarioData : public QDialog {
   void BitBtnsaveScenTextClick();
   // The briefing of the loaded slot, in the canonical case.
   std::string BriefingPath() const;
+
+  // A briefing changed and closed with OK that no file holds yet.
+  bool HasUnsavedBriefing() const { return unsavedBriefing_.has_value(); }
+  // Writes it as the loaded slot's briefing; false after the box that
+  // names the file and the reason. True when there was nothing to write.
+  bool SaveUnsavedBriefing(QWidget* parent);
+  // Another scenario is loaded, or none: its briefing is not this one's.
+  void DropUnsavedBriefing() { unsavedBriefing_.reset(); }
 
   QLineEdit* EditScenLocName = nullptr;
   QLineEdit* EditEndTurn = nullptr;
@@ -49,5 +59,11 @@ class TFormScenarioData : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The briefing file replaced by `text`; false after the failure box.
+  bool WriteBriefing(QWidget* parent, const QString& text);
+
   TFormScenutilMain* main_;
+  // The briefing as its file held it when the dialog was shown.
+  QString fileBriefing_;
+  std::optional<QString> unsavedBriefing_;
 };

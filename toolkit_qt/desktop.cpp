@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -152,7 +154,41 @@ SystemDesktop& System() {
 
 Desktop* gInstalled = nullptr;
 
+// The tools' dialogs open centred on the desktop, and from then on where
+// they were. Left to Qt, a dialog is placed again at every showing from
+// the frame size it guesses, which after the window manager has taken the
+// frame away on hiding is none: under a real window manager it came back
+// 20 pixels lower. Placed once by hand, Qt keeps the place (and the place
+// the user drags it to). Qt's own boxes keep their place over their window.
+class DialogPlacer : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    auto* dialog = qobject_cast<QDialog*>(watched);
+    if (!dialog || !dialog->isWindow() || dialog->testAttribute(Qt::WA_Moved)) return false;
+    for (const char* own : {"QMessageBox", "QFileDialog", "QInputDialog", "QProgressDialog",
+                            "QColorDialog", "QFontDialog", "QErrorMessage", "QWizard"})
+      if (dialog->inherits(own)) return false;
+    const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+    // move() places the frame: the frame is what is centred, as far as its
+    // size is known before the window is mapped.
+    const QRect frame(QPoint(), dialog->frameGeometry().size());
+    if (screen) dialog->move(screen->availableGeometry().center() - frame.center());
+    return false;
+  }
+};
+
+void InstallDialogPlacer() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    app->installEventFilter(new DialogPlacer(app));
+}
+
 }  // namespace
+
+// Every windowed tool and its tests link this file: the placer comes with
+// the application object, whoever makes it.
+Q_COREAPP_STARTUP_FUNCTION(InstallDialogPlacer)
 
 Desktop& TheDesktop() { return gInstalled ? *gInstalled : System(); }
 

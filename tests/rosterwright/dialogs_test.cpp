@@ -73,6 +73,26 @@ TEST_F(Dialogs, TransparentColourPreviewsAndCancelRestores) {
   EXPECT_EQ(gTransparentColour, 16);
 }
 
+// The colour's preview redraws the icon without showing the unit's record
+// again: fields typed on the Units page and not committed stay.
+TEST_F(Dialogs, TransparentColourKeepsTypedUnitFields) {
+  auto w = Opened();
+  gGraphicsDir = (testenv::SampleDataDir() / "game data" / "graphics").string();
+  gTransparentColour = 240;
+  w->ShowPage(kPageUnits);
+  const int cost = gOobUnits[gCurrentUnit].cost;
+  ASSERT_NE(cost, 45);
+  w->Edit("UnitCostEdit")->setText("45");
+  TFormColour dialog(w.get());
+  dialog.FormShow();
+  dialog.SpinEdit1()->setValue(15);
+  EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45");
+  dialog.Button2Click();
+  EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45");
+  EXPECT_EQ(gOobUnits[gCurrentUnit].cost, cost);
+  EXPECT_TRUE(w->PageHasTypedEdits(kPageUnits));
+}
+
 TEST_F(Dialogs, DeleteByNationEmptiesWhatIsTicked) {
   auto w = Opened();
   TFormDeleteAll dialog(w.get(), w->PickForm());

@@ -92,6 +92,7 @@ TEST_F(Records, CopyAndPasteCarryAUnitToAnotherFileWithBothOptions) {
   EXPECT_STREQ(gUnitPaste[3].record.name, "T-72");
   EXPECT_EQ(gUnitPaste[3].sourceNation, 7);
 
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // the unit changed above is not saved: discard it
   Open(*w, 11);
   SetName(gOobWeapons[3].name, "Other gun");
   SetName(gOobUnits[40].name, "Jeep");
@@ -360,6 +361,37 @@ TEST_F(Records, SearchAndReplaceRenamesWholeNamesAndAnEmptySearchNothing) {
   answer("", "Named", true);
   EXPECT_EQ(gOobUnits[1].name[0], '\0');
   EXPECT_EQ(gOobUnits[999].name[0], '\0');
+}
+
+// Search and Replace shows the page's record again afterwards: a field
+// typed there is asked about first, and Cancel keeps it without opening
+// the dialog.
+TEST_F(Records, SearchAndReplaceAsksAboutATypedFieldFirst) {
+  auto w = Opened(kPageUnits);
+  gCurrentUnit = 3;
+  w->ShowUnit();
+  w->Edit("UnitCostEdit")->setText("45");
+  TFormSandR* dlg = w->FormSandR();
+  bool opened = false;
+  WhenShown(dlg, [&] {
+    opened = dlg->isVisible();
+    dlg->reject();
+  });
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  w->SpeedButtonSandRClick();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(Messages(), QStringList{"The changes to Unit 003 are not committed.\nCommit them?"});
+  EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45");
+
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  WhenShown(dlg, [&] {
+    opened = dlg->isVisible();
+    dlg->reject();
+  });
+  w->SpeedButtonSandRClick();
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(gOobUnits[3].cost, 45);
 }
 
 TEST_F(Records, FormationStructureRefusalsNameEverySlot) {

@@ -160,6 +160,18 @@ TEST_F(UnitPage, CommitStopsAtARefusedSlotAfterShowingEveryBox) {
   w->CommitButtonClick();
   EXPECT_EQ(Messages().size(), 2) << Messages().join(" / ").toStdString();  // both slots speak
   EXPECT_EQ(gOobUnits[1].name, stored);
+  // Nothing is stored, and nothing typed is dropped: the page keeps the
+  // edits for the user to mend, and moving on still asks about them.
+  EXPECT_EQ(w->Edit("UnitnameEdit")->text(), "Glider Changed");
+  EXPECT_EQ(w->Edit("UnitWpn3Edit")->text(), "5");
+  EXPECT_TRUE(w->PageHasTypedEdits(kPageUnits));
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonYes);  // commit them
+  w->Fwd1BtnClick();
+  EXPECT_EQ(Messages().size(), 3) << "the question, then both slots again";
+  EXPECT_EQ(gCurrentUnit, 1) << "a refused commit does not move on";
+  EXPECT_EQ(w->Edit("UnitnameEdit")->text(), "Glider Changed");
+  w->RestoreButtonClick();
   EXPECT_EQ(w->Edit("UnitnameEdit")->text(), QString::fromLatin1(stored.c_str()));
 
   // A class 11 weapon on a ground unit only advises.

@@ -85,6 +85,111 @@ TEST_F(Window, OpeningShowsTheRecordPagesAndAMissingFileChangesNothing) {
   EXPECT_EQ(gOobUnits[1].name, name);
 }
 
+// A field typed on one unit is not dropped by moving to another: Yes
+// commits it, No lets it go, Cancel stays on the unit with the field.
+TEST_F(Window, MovingToAnotherRecordAsksAboutTypedFields) {
+  auto w = Opened();
+  w->ShowPage(kPageUnits);
+  const QString question = "The changes to Unit 001 are not committed.\nCommit them?";
+  const int cost = gOobUnits[1].cost;
+  ASSERT_NE(cost, 45);
+  const struct {
+    const char* name;
+    toolkit::MessageButton answer;
+    int unitAfter, cost;
+  } cases[] = {
+      {"Cancel", toolkit::kButtonCancel, 1, cost},
+      {"No", toolkit::kButtonNo, 2, cost},
+      {"Yes", toolkit::kButtonYes, 2, 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gCurrentUnit = 1;
+    w->ShowUnit();
+    Type(*w, "UnitCostEdit", "45");
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(c.answer);
+    w->Fwd1BtnClick();
+    ASSERT_EQ(Messages(), QStringList{question});
+    EXPECT_EQ(desktop_.calls()[0].buttons,
+              toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
+    EXPECT_EQ(gCurrentUnit, c.unitAfter);
+    EXPECT_EQ(gOobUnits[1].cost, c.cost);
+    if (c.unitAfter == 1) EXPECT_EQ(Shown(*w, "UnitCostEdit"), "45") << "kept as typed";
+  }
+
+  // A pick in the list asks the same; Cancel puts the list back.
+  gCurrentUnit = 1;
+  w->ShowUnit();
+  w->UnitListBox()->setCurrentRow(0);
+  Type(*w, "UnitCostEdit", "46");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  w->UnitListBox()->setCurrentRow(9);
+  EXPECT_EQ(Messages(), QStringList{question});
+  EXPECT_EQ(gCurrentUnit, 1);
+  EXPECT_EQ(w->UnitListBox()->currentRow(), 0);
+  EXPECT_EQ(Shown(*w, "UnitCostEdit"), "46");
+
+  // Another page and back: the typed field is still there.
+  w->ShowPage(kPageWeapons);
+  w->ShowPage(kPageUnits);
+  EXPECT_EQ(Shown(*w, "UnitCostEdit"), "46");
+
+  // Moving with nothing typed asks nothing.
+  w->RestoreButtonClick();
+  desktop_.ClearCalls();
+  w->Fwd1BtnClick();
+  EXPECT_EQ(gCurrentUnit, 2);
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Open of another file and Exit ask while something is unsaved (a
+// committed change or a typed field), and only then.
+TEST_F(Window, OpenAndExitAskOnlyWhileSomethingIsUnsaved) {
+  PutSample(11);
+  auto w = Opened();
+  w->show();
+  const QString discard = "The edits to obat007.obf are not saved.\nDiscard them?";
+  // Nothing changed: no question.
+  Open(*w, 11);
+  EXPECT_EQ(gCurrentNation, 11);
+  Open(*w, 7);
+  EXPECT_TRUE(Messages().isEmpty());
+
+  // A committed rename: Cancel keeps the file and the rename.
+  w->ShowPage(kPageUnits);
+  Type(*w, "UnitnameEdit", "Renamed");
+  w->CommitButtonClick();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  Open(*w, 11);
+  EXPECT_EQ(Messages(), QStringList{discard});
+  EXPECT_EQ(gCurrentNation, 7);
+  EXPECT_STREQ(gOobUnits[gCurrentUnit].name, "Renamed");
+  // Exit asks too; after a save it does not.
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w->ExitItemClick();
+  EXPECT_TRUE(w->isVisible());
+  w->SaveBtnClick();
+  desktop_.ClearCalls();
+  w->ExitItemClick();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(Messages().isEmpty());
+
+  // A typed field alone counts; OK opens the other file.
+  w->show();
+  w->ShowPage(kPageUnits);
+  Type(*w, "UnitCostEdit", "44");
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  Open(*w, 11);
+  EXPECT_EQ(Messages(), QStringList{discard});
+  EXPECT_EQ(gCurrentNation, 11);
+  desktop_.ClearCalls();
+  w->ExitItemClick();
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
 TEST_F(Window, BackAndForwardStopAtBothEnds) {
   auto w = Opened();
   struct Case {

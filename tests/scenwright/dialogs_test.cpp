@@ -33,7 +33,8 @@ class DialogsTest : public ScenwrightTest {
   std::vector<std::string> Files() const {
     std::vector<std::string> others;
     for (const auto& e : fs::directory_iterator(Scenarios())) {
-      const std::string ext = e.path().extension().string();
+      const std::string ext =
+          QString::fromStdString(e.path().extension().string()).toLower().toStdString();
       if (ext != ".dat" && ext != ".cmt" && ext != ".txt") others.push_back(e.path().filename().string());
     }
     return others;
@@ -69,6 +70,7 @@ TEST_F(DialogsTest, RenationaliseAppliesTheAnswerToUnitsSidesAndObjectives) {
     gUnit[kEnemyTank].nation = 0;
     gScenario.nation[0] = 12;
     gScenario.objectiveOwner[3] = 12;
+    w.RebuildReport();  // the rows show the nations the units are matched by
     modal_.Then([&c](QDialog& d) {
       auto& r = static_cast<TFormRenationalise&>(d);
       r.EditNatOne->setText(c.from);
@@ -235,7 +237,7 @@ TEST_F(DialogsTest, TheScenarioLabelsFollowTheDialogs) {
   EXPECT_EQ(w.LabelNat1Name->text(), QString::fromStdString(NationName(16)));
 }
 
-TEST_F(DialogsTest, ScenarioDataEndTurnAndCancel) {
+TEST_F(DialogsTest, ScenarioDataEndTurn) {
   TFormScenutilMain& w = Loaded();
   struct Case {
     const char* text;
@@ -247,13 +249,45 @@ TEST_F(DialogsTest, ScenarioDataEndTurnAndCancel) {
       auto& d = static_cast<TFormScenarioData&>(dialog);
       d.EditEndTurn->setText(c.text);
       d.UpDownEditScenVis1->StepDown();
-      d.ButtonCancel->click();  // Cancel stores as OK does
+      d.ButtonOK->click();
     });
     const int visibility = gScenario.visibility;
     w.SpeedButtonScenariodata->click();
     EXPECT_EQ(gScenario.gameLength, c.length);
     EXPECT_EQ(gScenario.visibility, visibility - 1);
   }
+}
+
+// Cancel, Escape and the window's close button leave the scenario as it
+// was: nothing entered is stored, and nothing is left to save.
+TEST_F(DialogsTest, ScenarioDataCancelDiscardsWhatWasEntered) {
+  TFormScenutilMain& w = Loaded();
+  const ScenarioHeader before = gScenario;
+  const struct {
+    const char* name;
+    void (*close)(TFormScenarioData&);
+  } cases[] = {
+      {"Cancel", [](TFormScenarioData& d) { d.ButtonCancel->click(); }},
+      {"Escape or the close button", [](TFormScenarioData& d) { d.reject(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    modal_.Then([&c](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.EditScenLocName->setText("Elsewhere");
+      d.EditEndTurn->setText("7");
+      d.UpDownEditScenVis1->StepDown();
+      d.UpDownScenYear->StepUp();
+      d.UpDownp1mapSide->StepUp();  // both sides on one edge: no reason to refuse a Cancel
+      d.MemoScenText->setPlainText("Never mind.");
+      c.close(d);
+    });
+    w.SpeedButtonScenariodata->click();
+    EXPECT_EQ(std::memcmp(&gScenario, &before, sizeof before), 0);
+    EXPECT_EQ(w.LabelLength->text(), "Length: 20");
+    EXPECT_FALSE(w.HasUnsavedEdits());
+  }
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
 }
 
 TEST_F(DialogsTest, ScenarioDataWillNotCloseWithBothSidesOnOneEdge) {
@@ -265,18 +299,14 @@ TEST_F(DialogsTest, ScenarioDataWillNotCloseWithBothSidesOnOneEdge) {
     EXPECT_EQ(d.EditP1MapSide->text(), "1");
     d.EditEndTurn->setText("33");
     desktop_.AnswerMessage(kButtonOk);
-    desktop_.AnswerMessage(kButtonOk);
     d.ButtonOK->click();
-    EXPECT_TRUE(d.isVisible());
-    d.reject();  // the window's close button and Escape end the same way
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(gScenario.gameLength, 20) << "nothing stored";
     d.UpDownp2mapSide->StepDown();
     d.ButtonOK->click();
   });
   w.SpeedButtonScenariodata->click();
-  EXPECT_EQ(desktop_.MessageTexts(), (QStringList{"Map sides are the same - cannot close!",
-                                                  "Map sides are the same - cannot close!"}));
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Map sides are the same - cannot close!"});
   EXPECT_EQ(desktop_.calls()[0].caption, "Error");
   EXPECT_EQ(gScenario.homeEdge[0], 1);
   EXPECT_EQ(gScenario.homeEdge[1], 0);
@@ -310,26 +340,36 @@ TEST_F(DialogsTest, TheBriefingIsReadAndWrittenUnderTheSlotsName) {
 }
 
 // A briefing that cannot be replaced (its owner made it read-only) keeps
-// its old text, and the box says why.
+// its old text, and the box says why, whatever the case of its name: the
+// game reads either.
 TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
   TFormScenutilMain& w = Loaded();
-  Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
-  fs::permissions(Scenarios() / "tqscn003.txt", fs::perms::owner_read);
-  desktop_.AnswerMessage(kButtonOk);
-  modal_.Then([](QDialog& dialog) {
-    auto& d = static_cast<TFormScenarioData&>(dialog);
-    d.MemoScenText->setPlainText("Give up the ridge.");
-    d.BitBtnsaveScenText->click();
-    d.ButtonOK->click();
-  });
-  w.SpeedButtonScenariodata->click();
-  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the ridge.\r\n");
-  ASSERT_EQ(desktop_.calls().size(), 1u);
-  EXPECT_EQ(desktop_.calls()[0].messageKind, toolkit::MessageKind::Error);
-  EXPECT_EQ(desktop_.calls()[0].text.toStdString(), "The scenario text could not be written!\nscenarios/tqscn003.txt: " +
-                                                        std::string(std::strerror(EACCES)));
-  EXPECT_EQ(Files().size(), 0u) << "nothing is left beside it";
-  fs::permissions(Scenarios() / "tqscn003.txt", fs::perms::owner_all);
+  for (const char* name : {"tqscn003.txt", "TQSCN003.TXT", "TqScn003.Txt"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string("scenarios/") + name;
+    Put(file, "Hold the ridge.\r\n");
+    fs::permissions(Game() / file, fs::perms::owner_read);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(kButtonOk);
+    modal_.Then([](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.MemoScenText->setPlainText("Give up the ridge.");
+      d.BitBtnsaveScenText->click();
+      d.ButtonCancel->click();
+    });
+    w.SpeedButtonScenariodata->click();
+    EXPECT_EQ(Read(file), "Hold the ridge.\r\n");
+    ASSERT_EQ(desktop_.calls().size(), 1u);
+    EXPECT_EQ(desktop_.calls()[0].messageKind, toolkit::MessageKind::Error);
+    EXPECT_EQ(desktop_.calls()[0].text.toStdString(), "The scenario text could not be written!\n" +
+                                                          file + ": " +
+                                                          std::string(std::strerror(EACCES)));
+    EXPECT_EQ(Files().size(), 0u) << "nothing is left beside it";
+    if (std::string(name) != "tqscn003.txt")
+      EXPECT_FALSE(Exists("scenarios/tqscn003.txt")) << "no second copy";
+    fs::permissions(Game() / file, fs::perms::owner_all);
+    fs::remove(Game() / file);
+  }
 }
 
 // The Icon Search window stays above the main window it is left open

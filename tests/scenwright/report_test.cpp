@@ -117,18 +117,30 @@ TEST_F(ScenwrightTest, LoadFillsTheReportAndTheScenarioLabels) {
   EXPECT_EQ(w.StringGridReportGetEditMask(kColMen, 1), "");
 }
 
+// A slot that does not load leaves nothing loaded. A slot with files of
+// its own says which file failed and why; a never-used slot stays silent.
 TEST_F(ScenwrightTest, ASlotThatCannotBeLoadedLeavesNothingLoaded) {
   MakeScenario(3, "Ridge Fight");
   Put("scenarios/tqscn004.cmt", "Title only");
   Put("scenarios/tqscn005.dat", "TQVTS_SAVE_V100 but damaged");
   Put("scenarios/tqscn005.cmt", "Damaged");
+  Put("scenarios/TQSCN007.DAT", "damaged too");
+  Put("scenarios/TQSCN007.CMT", "Upper case");
   TFormScenutilMain& w = Window();
   w.FillScenarioList();
   LoadSlot(3);
   ASSERT_EQ(w.LoadedSlot, 3);
-  for (int slot : {4, 5, 6}) {
-    SCOPED_TRACE(slot);
-    w.ListBoxScennames->setCurrentRow(slot);
+  const struct {
+    int slot;
+    const char* file;  // named in the box; none for a never-used slot
+  } cases[] = {{4, "scenarios/tqscn004.dat"},
+               {5, "scenarios/tqscn005.dat"},
+               {6, nullptr},
+               {7, "scenarios/TQSCN007.DAT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slot);
+    desktop_.ClearCalls();
+    w.ListBoxScennames->setCurrentRow(c.slot);
     w.ButtonTestClick();  // as Alt+A, also on a free slot
     EXPECT_EQ(w.LoadedSlot, -1);
     EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
@@ -140,8 +152,18 @@ TEST_F(ScenwrightTest, ASlotThatCannotBeLoadedLeavesNothingLoaded) {
     EXPECT_FALSE(w.SpeedButtonCUD->isEnabled());
     EXPECT_EQ(w.Cell(1, kColName), "");
     EXPECT_EQ(w.Cell(0, kColName), "Name*");
+    if (!c.file) {
+      EXPECT_TRUE(desktop_.calls().empty()) << "no box for a never-used slot";
+      continue;
+    }
+    const QStringList texts = desktop_.MessageTexts();
+    ASSERT_EQ(texts.size(), 1);
+    const QStringList lines = texts[0].split('\n');
+    ASSERT_EQ(lines.size(), 2) << texts[0].toStdString();
+    EXPECT_EQ(lines[0], "The scenario could not be loaded.");
+    EXPECT_TRUE(lines[1].startsWith(QString(c.file) + ": ")) << lines[1].toStdString();
+    EXPECT_GT(lines[1].size(), static_cast<int>(std::strlen(c.file)) + 2) << "with a reason";
   }
-  EXPECT_TRUE(desktop_.calls().empty()) << "no box for a failed load";
 }
 
 TEST_F(ScenwrightTest, TheBattleDateShowsBothCenturies) {
@@ -402,6 +424,10 @@ TEST_F(ScenwrightTest, ATitleThatCannotBeWrittenAfterAGoodSaveSaysWhy) {
   EXPECT_STREQ(gScenarioTitle, "Ridge Fight");
   ASSERT_TRUE(GameLoads(3));
   EXPECT_EQ(gUnit[kTank].men, 9) << "the scenario itself was saved";
+  // The name not written stays in its box, unsaved: Close asks about it.
+  EXPECT_EQ(w.LabelLoaded->text(), "Ridge Fight");
+  EXPECT_EQ(w.EditScenarioName->text(), "Never Written");
+  EXPECT_TRUE(w.HasUnsavedEdits());
   fs::permissions(Scenarios() / "tqscn003.cmt", fs::perms::owner_all);
 }
 

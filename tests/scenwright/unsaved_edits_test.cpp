@@ -1,15 +1,21 @@
 // Values typed into the report and changes made by the dialogs are not
 // lost without a word: a rebuild of the report keeps what was typed, and
 // Load and Close ask before they drop anything unsaved.
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <functional>
 
 #include "flow/game_resources.h"
 #include "scenwright/change_unit_data.h"
+#include "scenwright/icon_search.h"
 #include "scenwright/rename_units.h"
+#include "scenwright/renationalise.h"
+#include "scenwright/scenario_data.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -36,6 +42,7 @@ class UnsavedEditsTest : public ScenwrightTest {
     return w;
   }
   ModalScript& Modal() { return modal_; }
+  QLineEdit* NameBox() { return Window().EditScenarioName; }
   // As the grid's editor leaves a cell.
   void Type(int unit, int column, const QString& text) {
     Window().StringGridReport->item(unit + 1, column)->setText(text);
@@ -132,6 +139,9 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
       {"nothing changed", [](UnsavedEditsTest&) {}, false},
       {"a typed cell", [](UnsavedEditsTest& t) { t.Type(kTank, kColMen, "3"); }, true},
       {"a dialog's change in the tables", [](UnsavedEditsTest&) { gScenario.visibility = 40; }, true},
+      // Save writes the name box as the slot's title.
+      {"a changed title",
+       [](UnsavedEditsTest& t) { t.NameBox()->setText("Ridge Fight at Dawn"); }, true},
   };
   const QString question = "The changes to Ridge Fight are not saved.\nDiscard them?";
   for (const auto& c : cases) {
@@ -162,6 +172,131 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
+}
+
+// Rename, Nation and Icon Replace go by what each row shows: a value typed
+// over a stored one that matches is not replaced, and a typed value that
+// matches is replaced like a stored one.
+TEST_F(UnsavedEditsTest, ReplacingDialogsMatchWhatTheReportShows) {
+  TFormScenutilMain& w = Loaded();
+  ASSERT_EQ(gUnit[kRifles].nation, 12);
+  ASSERT_EQ(gUnit[kTank].nation, 12);
+  Type(kRifles, kColName, "Recce Car A");  // stored "Rifle Squad"
+  Type(kTank, kColName, "Rifle Squad");    // stored "Medium Tank"
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+    d.EditTargetName->setText("Rifle Squad");
+    d.EditNewName->setText("Grenadiers");
+    d.BitBtnOK->click();
+  });
+  w.SpeedButtonRename->click();
+  EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Recce Car A");
+  EXPECT_EQ(w.Cell(kTank + 1, kColName), "Grenadiers");
+
+  Type(kRifles, kColOob, "16");  // stored 12
+  Type(kFighter, kColOob, "16");
+  auto nation = [this, &w](const char* from, const char* to) {
+    modal_.Then([from, to](QDialog& dialog) {
+      auto& r = static_cast<TFormRenationalise&>(dialog);
+      r.EditNatOne->setText(from);
+      r.EditNatTwo->setText(to);
+      r.CheckBoxIDTag->setChecked(false);
+      r.CheckBoxChangeVictoryHexes->setChecked(false);
+      r.ButtonOK->click();
+    });
+    w.SpeedButtonEdit->click();
+  };
+  nation("12", "20");
+  EXPECT_EQ(w.Cell(kRifles + 1, kColOob), "16");
+  EXPECT_EQ(w.Cell(kTank + 1, kColOob), "20");
+  nation("16", "30");
+  EXPECT_EQ(w.Cell(kRifles + 1, kColOob), "30");
+  EXPECT_EQ(w.Cell(kFighter + 1, kColOob), "30");
+
+  // The tank's icon typed over its stored one; the fighter's typed to the
+  // tank's stored one.
+  const int tankIcon = gUnit[kTank].icon;
+  ASSERT_NE(gUnit[kFighter].icon, tankIcon);
+  Type(kTank, kColIcon, "777");
+  Type(kFighter, kColIcon, QString::number(tankIcon));
+  TFormSearchIcon& icons = *w.FormSearchIcon;
+  icons.show();
+  icons.EditTargetIcon->setText(QString::number(tankIcon));
+  icons.EditNewIcon->setText("888");
+  icons.CheckBoxDesert->setChecked(false);
+  icons.CheckBoxWinter->setChecked(false);
+  desktop_.AnswerMessage(kButtonOk);  // "Replace instances of ...?"
+  icons.BitBtnReplace->click();
+  icons.hide();
+  EXPECT_EQ(w.Cell(kTank + 1, kColIcon), "777");
+  EXPECT_EQ(w.Cell(kFighter + 1, kColIcon), "888");
+
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_STREQ(gUnit[kRifles].name, "Recce Car A");
+  EXPECT_STREQ(gUnit[kTank].name, "Grenadiers");
+  EXPECT_EQ(gUnit[kRifles].nation, 30);
+  EXPECT_EQ(gUnit[kTank].nation, 20);
+  EXPECT_EQ(gUnit[kFighter].nation, 30);
+  EXPECT_EQ(gUnit[kTank].icon, 777);
+  EXPECT_EQ(gUnit[kFighter].icon, 888);
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Briefing text kept with OK in Scenario Data is unsaved work until a
+// save writes it: Load asks, the dialog shows it again, and the main
+// window's Save writes it with the rest.
+TEST_F(UnsavedEditsTest, ABriefingKeptWithOkIsUnsavedUntilWritten) {
+  TFormScenutilMain& w = Loaded();
+  Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
+  auto type = [](const QString& text) {
+    return [text](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.MemoScenText->setPlainText(text);
+      d.ButtonOK->click();
+    };
+  };
+  modal_.Then(type("Hold the ridge."));
+  w.SpeedButtonScenariodata->click();
+  EXPECT_FALSE(w.HasUnsavedEdits()) << "the text as the file holds it";
+
+  modal_.Then(type("Take the ridge."));
+  w.SpeedButtonScenariodata->click();
+  EXPECT_TRUE(w.HasUnsavedEdits());
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the ridge.\r\n") << "written only by a save";
+  desktop_.AnswerMessage(kButtonCancel);
+  LoadSlot(4);
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"The changes to Ridge Fight are not saved.\nDiscard them?"});
+  EXPECT_EQ(w.LoadedSlot, 3);
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "Take the ridge.") << "shown again, not the file";
+    d.ButtonCancel->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_TRUE(w.HasUnsavedEdits()) << "Cancel drops only what this opening changed";
+
+  desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
+  EXPECT_FALSE(w.HasUnsavedEdits());
+
+  // Discarded on a Load the user agreed to: the file's text is shown.
+  modal_.Then(type("Leave the ridge."));
+  w.SpeedButtonScenariodata->click();
+  desktop_.AnswerMessage(kButtonOk);
+  LoadSlot(3);
+  EXPECT_FALSE(w.HasUnsavedEdits());
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    EXPECT_EQ(d.MemoScenText->toPlainText(), "Take the ridge.");
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 }  // namespace

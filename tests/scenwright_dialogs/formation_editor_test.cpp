@@ -395,5 +395,157 @@ TEST_F(FormationEditor, RatingsRefreshTheLeaderGrid) {
   EXPECT_EQ(e.Cell(10, 6), "50");  // the other nation's leader
 }
 
+// Leader cells typed and not saved are asked about before the window
+// closes or a dialog fills the grid again: Yes saves them, No drops them,
+// Cancel keeps the window and the cells as they are.
+TEST_F(FormationEditor, TypedLeaderCellsAreAskedAboutBeforeTheyAreDropped) {
+  const QString question = "The leader changes are not saved.\nSave them?";
+  Editor e(window_.get());
+  e.form->show();
+  e.form->reject();
+  EXPECT_FALSE(e.form->isVisible()) << "nothing typed: no question";
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+
+  const struct {
+    const char* name;
+    toolkit::MessageButton answer;
+    bool closes;
+    int rally;
+  } cases[] = {
+      {"Cancel", toolkit::kButtonCancel, false, 50},
+      {"No", toolkit::kButtonNo, true, 50},
+      {"Yes", toolkit::kButtonYes, true, 99},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gLeader[0].rally = 50;
+    e.form->show();
+    e.Cell(0, 6, "99");
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(c.answer);
+    e.form->reject();  // Escape or the window's close button
+    ASSERT_EQ(desktop_.MessageTexts(), QStringList{question});
+    EXPECT_EQ(desktop_.calls()[0].buttons,
+              toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
+    EXPECT_EQ(e.form->isVisible(), !c.closes);
+    EXPECT_EQ(gLeader[0].rally, c.rally);
+    if (!c.closes) EXPECT_EQ(e.Cell(0, 6), "99") << "kept as typed";
+    e.form->hide();
+  }
+
+  // Yes with a value the field cannot take: the save is refused and the
+  // window stays open with the cell.
+  e.form->show();
+  e.Cell(0, 5, "77");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  e.form->accept();
+  EXPECT_EQ(desktop_.MessageTexts().size(), 2);
+  EXPECT_TRUE(e.form->isVisible());
+  EXPECT_EQ(e.Cell(0, 5), "77");
+
+  // Ratings would fill the grid again: Cancel keeps the cell and opens
+  // nothing.
+  bool opened = false;
+  QTimer::singleShot(0, window_->FormLeaderRandom, [&] {
+    opened = true;
+    window_->FormLeaderRandom->reject();
+  });
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  e.form->SpeedButtonRandomLeadersClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(e.Cell(0, 5), "77");
+  e.form->SpeedButtoncancelleaderClick();  // the grid's own Cancel drops them, unasked
+  EXPECT_EQ(e.Cell(0, 5), "3");
+  desktop_.ClearCalls();
+  e.form->accept();
+  EXPECT_FALSE(e.form->isVisible());
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+}
+
+// A formation name or level typed and not Set is asked about before another
+// formation is shown or the window closes (Yes sets it, No drops it, Cancel
+// keeps it on screen); Save Leader and Update Checked show the formation
+// again without dropping it.
+TEST_F(FormationEditor, TypedFormationNameAndLevelAreAskedAboutBeforeTheyAreDropped) {
+  const QString question = "The formation name and level are not set.\nSet them?";
+  Editor e(window_.get());
+  QListWidget* list = e.form->CheckListBoxforms;
+  auto showRow = [&](int n) {
+    list->setCurrentRow(n);
+    e.form->CheckListBoxformsClick();
+  };
+  showRow(0);
+  showRow(1);
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty()) << "nothing typed: no question";
+
+  const struct {
+    const char* name;
+    toolkit::MessageButton answer;
+    int shown;
+    const char* stored;
+    int storedKind;
+  } cases[] = {
+      {"Cancel", toolkit::kButtonCancel, 0, "First Platoon", 0},
+      {"No", toolkit::kButtonNo, 1, "First Platoon", 0},
+      {"Yes", toolkit::kButtonYes, 1, "Typed", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::snprintf(gForm[0].name, sizeof gForm[0].name, "First Platoon");
+    gForm[0].kind = 0;
+    showRow(0);
+    e.form->EditFormName->setText("Typed");
+    e.form->ComboBoxFormLevel->setCurrentIndex(3);
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(c.answer);
+    showRow(1);
+    ASSERT_EQ(desktop_.MessageTexts(), QStringList{question});
+    EXPECT_EQ(desktop_.calls()[0].buttons,
+              toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
+    EXPECT_EQ(list->currentRow(), c.shown);
+    EXPECT_STREQ(gForm[0].name, c.stored);
+    EXPECT_EQ(gForm[0].kind, c.storedKind);
+    if (c.shown == 0) EXPECT_EQ(e.form->EditFormName->text(), "Typed") << "kept as typed";
+    if (c.shown == 1) EXPECT_EQ(e.form->EditFormName->text(), "Company HQ");
+  }
+
+  // Save Leader and Update Checked show the formation again: the typed
+  // name stays, unasked, and is still set later.
+  showRow(0);
+  e.form->EditFormName->setText("Kept");
+  desktop_.ClearCalls();
+  ASSERT_TRUE(e.form->SpeedButtonSaveLeaderClick());
+  EXPECT_EQ(e.form->EditFormName->text(), "Kept");
+  list->item(2)->setCheckState(Qt::Checked);
+  e.form->ComboBoxFormLevel->setCurrentIndex(1);
+  e.form->BitBtnCheckedClick();
+  EXPECT_EQ(gForm[2].kind, 1);
+  EXPECT_EQ(e.form->EditFormName->text(), "Kept");
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+
+  // Closing asks too; Yes sets, and a window without typed fields closes
+  // unasked.
+  e.form->show();
+  showRow(0);
+  e.form->EditFormName->setText("On Close");
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  e.form->reject();
+  EXPECT_TRUE(e.form->isVisible());
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  e.form->reject();
+  EXPECT_FALSE(e.form->isVisible());
+  EXPECT_STREQ(gForm[0].name, "On Close");
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList({question, question}));
+  desktop_.ClearCalls();
+  e.form->show();
+  e.form->accept();
+  EXPECT_FALSE(e.form->isVisible());
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+}
+
 }  // namespace
 }  // namespace scentest

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <filesystem>
 
@@ -189,6 +191,41 @@ TEST(Desktop, FilterPatternsMatchWithoutCase) {
   EXPECT_EQ(QtNameFilters("Hexmarch OB Files|obat*.obf|All Files (*.*)|*.*"),
             QStringList({"Hexmarch OB Files ([oO][bB][aA][tT]*.[oO][bB][fF])", "All Files (*.*) (*.*)"}));
   EXPECT_EQ(QtNameFilters("Pictures|*.jpg;*.lbm"), QStringList({"Pictures (*.[jJ][pP][gG] *.[lL][bB][mM])"}));
+}
+
+// A tool's dialog opens centred on the desktop the first time and, shown
+// again (as a window, or as a modal dialog), exactly where it was: its
+// place never comes from the frame a window manager gave it last time.
+// One the user moved keeps its place; Qt's own boxes are left alone.
+TEST(DialogPlace, CentredOnTheDesktopOnceThenKept) {
+  QWidget owner;
+  owner.setGeometry(0, 0, 300, 200);
+  owner.show();
+  QDialog dialog(&owner);
+  dialog.resize(200, 100);
+  dialog.show();
+  const QRect desktop = dialog.screen()->availableGeometry();
+  EXPECT_EQ(dialog.frameGeometry().center(), desktop.center());
+  const QPoint first = dialog.pos();
+  for (int round = 0; round < 3; ++round) {
+    dialog.hide();
+    dialog.show();
+    EXPECT_EQ(dialog.pos(), first) << "shown again, round " << round;
+    dialog.hide();
+    QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    dialog.exec();
+    EXPECT_EQ(dialog.pos(), first) << "modal, round " << round;
+  }
+  dialog.move(10, 20);  // as the user drags it
+  dialog.hide();
+  dialog.show();
+  EXPECT_EQ(dialog.pos(), QPoint(10, 20));
+
+  QMessageBox box(QMessageBox::Information, "t", "text", QMessageBox::Ok, &owner);
+  QTimer::singleShot(0, &box, [&box] { box.accept(); });
+  box.exec();
+  EXPECT_TRUE(owner.frameGeometry().contains(box.frameGeometry().center()))
+      << "a message box stays over its window";
 }
 
 }  // namespace

@@ -1,0 +1,104 @@
+// What the editor holds that no save wrote: records committed since the
+// file was opened or saved, and edits on a page that no Commit stored. Open
+// and Exit ask before they drop either; moving to another record asks
+// about the page's edits.
+#include <QLabel>
+#include <QLineEdit>
+#include <cstring>
+
+#include "formats/oob.h"
+#include "rosterwright/editor_state.h"
+#include "rosterwright/main_window.h"
+#include "rosterwright/obat_file.h"
+#include "toolkit_qt/desktop.h"
+
+namespace {
+
+using toolkit::MessageKind;
+using toolkit::TheDesktop;
+
+std::vector<uint8_t> RecordBytes() {
+  std::vector<uint8_t> bytes;
+  auto add = [&bytes](const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    bytes.insert(bytes.end(), p, p + size);
+  };
+  add(gOobComment, sizeof gOobComment);
+  add(gOobWeapons, sizeof gOobWeapons);
+  add(gOobUnits, sizeof gOobUnits);
+  add(gOobFormations, sizeof gOobFormations);
+  return bytes;
+}
+
+constexpr int kEditedPages[] = {kPageWeapons, kPageUnits, kPageFormations, kPageInfo};
+
+}  // namespace
+
+QWidget* TSDIAppForm::PageWidget(int page) const {
+  switch (page) {
+    case kPageWeapons:
+      return weaponsPage_;
+    case kPageUnits:
+      return unitsPage_;
+    case kPageFormations:
+      return formationsPage_;
+    case kPageInfo:
+      return infoPage_;
+    default:
+      return nullptr;
+  }
+}
+
+QStringList TSDIAppForm::PageTexts(int page) const {
+  QStringList texts;
+  if (const QWidget* widget = PageWidget(page))
+    for (const QLineEdit* edit : widget->findChildren<QLineEdit*>())
+      texts.append(edit->objectName() + '=' + edit->text());
+  return texts;
+}
+
+void TSDIAppForm::MarkPageShown(int page) { shownTexts_[page] = PageTexts(page); }
+
+void TSDIAppForm::MarkFileSaved() { savedRecords_ = RecordBytes(); }
+
+bool TSDIAppForm::PageHasTypedEdits(int page) const {
+  if (!gObatLoaded) return false;
+  const auto shown = shownTexts_.find(page);
+  return shown != shownTexts_.end() && shown->second != PageTexts(page);
+}
+
+bool TSDIAppForm::HasUnsavedEdits() const {
+  if (!gObatLoaded) return false;
+  if (RecordBytes() != savedRecords_) return true;
+  for (const int page : kEditedPages)
+    if (PageHasTypedEdits(page)) return true;
+  return false;
+}
+
+bool TSDIAppForm::SettlePageEdits() {
+  if (!PageHasTypedEdits(gCurrentPage)) return true;
+  const char* label = gCurrentPage == kPageWeapons      ? "WeaponNumberLabel"
+                      : gCurrentPage == kPageUnits      ? "UnitNumberLabel"
+                      : gCurrentPage == kPageFormations ? "FormationNumberLabel"
+                                                        : nullptr;
+  const QString record = label ? Label(label)->text() : QString("the file comment");
+  switch (TheDesktop().ShowMessage(
+      this, MessageKind::Question,
+      QString("The changes to %1 are not committed.\nCommit them?").arg(record),
+      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
+    case toolkit::kButtonYes:
+      return CommitPage();
+    case toolkit::kButtonNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TSDIAppForm::ConfirmDiscardEdits() {
+  if (!HasUnsavedEdits()) return true;
+  return TheDesktop().ShowMessage(
+             this, MessageKind::Question,
+             QString("The edits to %1 are not saved.\nDiscard them?").arg(openedFile_),
+             toolkit::kButtonOk | toolkit::kButtonCancel) == toolkit::kButtonOk;
+}

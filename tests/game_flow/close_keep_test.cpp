@@ -275,11 +275,13 @@ TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItSt
         }
       } else if (HotkeyShown('q')) {
         // The orders map, waiting: a command given (the marked length
-        // stands in for it), then the close in the next pump.
+        // stands in for what it changed), then the close in a later pump.
         if (probe.closed) {
           screen.ClickButton(kEndGame);
         } else if (++idleFrames == 3) {
           gScenario.gameLength = kMarkedLength;
+          screen.Key('n');
+        } else if (idleFrames == 6) {
           probe.atNextPump = true;
           SalPostMessage(kProbe, 0, 0);
         }
@@ -300,6 +302,153 @@ TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItSt
   EXPECT_EQ(int(gScenario.turn), 1);
   EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the battle as it stood at the close";
 }
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A close with anything open over the orders map ---
+
+// A message that rides a given number of pumps and then closes, as a close
+// that arrives while the screen opened over the map waits would.
+struct CountedClose {
+  int pumps = -1;  // -1 until armed
+  bool closed = false;
+  std::string before, after;
+};
+CountedClose* gCounted = nullptr;
+
+intptr_t CountedWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  CountedClose& p = *gCounted;
+  if (p.closed || p.pumps < 0) return 0;
+  if (p.pumps-- > 0) {
+    SalPostMessage(kProbe, 0, 0);
+    return 0;
+  }
+  p.before = SlotBytes();
+  KeepWorkOnClose();
+  p.after = SlotBytes();
+  p.closed = true;
+  char aside[kSavePathSize];
+  std::error_code ec;
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  return 0;
+}
+
+// The id of a button captioned EXIT, 0 when none is shown.
+int16_t ExitButton() {
+  for (Menu* m = gActiveMenus; m; m = m->next)
+    for (Button* b = m->first; b; b = b->next)
+      if (std::string(b->caption) == "EXIT") return b->id;
+  return 0;
+}
+
+struct OverMapCase {
+  const char* where;
+  void (*open)(screentest::ScreenHarness&);
+};
+
+const OverMapCase kOverMap[] = {
+    {"the help screen", [](screentest::ScreenHarness& s) { s.Key('?'); }},
+    {"the unit roster", [](screentest::ScreenHarness& s) { s.Key('j'); }},
+    {"the HQ menu", [](screentest::ScreenHarness& s) { s.Key('h'); }},
+    {"the encyclopaedia", [](screentest::ScreenHarness& s) { s.Key('e'); }},
+    {"the end-turn question", [](screentest::ScreenHarness& s) { s.Key('q'); }},
+    {"the end-game question", [](screentest::ScreenHarness& s) { s.ClickButton(kEndGame); }},
+    // Where the pointer rests after leaving across the top edge for the
+    // title bar's close button.
+    {"the pointer in the scroll band", [](screentest::ScreenHarness& s) { s.MoveMouse(320, 1); }},
+};
+
+void PrintTo(const OverMapCase& c, std::ostream* os) { *os << c.where; }
+
+class ClosingOverTheOrdersMap : public FlowTest, public ::testing::WithParamInterface<OverMapCase> {
+ protected:
+  void TearDown() override {
+    SalSetWindowProc(nullptr);
+    gCounted = nullptr;
+    FlowTest::TearDown();
+  }
+};
+
+// A command is given on turn 1's orders map (the marked length stands in
+// for what it changed), then a screen or question opens over the map and
+// the close comes while it waits: the slot holds the battle with the
+// command, and it resumes at turn 1's orders.
+TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
+  const OverMapCase& c = GetParam();
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  CountedClose probe;
+  gCounted = &probe;
+  SalSetWindowProc(CountedWindowProc);
+  bool started = false, exited = false;
+  int frames = 0, idleFrames = 0;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (probe.closed && last.find("end your turn") != std::string::npos && gPendingKey == 0) {
+      screen.Key('n');
+      screen.ClearPrinted();
+    } else if (probe.closed && last.find("end the game") != std::string::npos && gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
+        screen.ClickButton(kPurchaseDone);
+      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
+        screen.ClickButton(kSetupContinue);
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        screen.ClickButton(kQuitDeploy);
+      } else if (CaptionShown("QUIT ORDERS")) {
+        screen.ClickButton(kStartTurn);
+      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
+        if (started) {
+          screen.ClickButton(kExit);
+          exited = true;
+        } else {
+          started = true;
+          screen.ClickButton(kBattle);
+        }
+      } else if (HotkeyShown('q')) {
+        ++idleFrames;
+        if (probe.closed) {
+          screen.ClickButton(kEndGame);
+        } else if (idleFrames == 3) {
+          gScenario.gameLength = kMarkedLength;
+          screen.Key('n');  // a command: the next unit
+        } else if (idleFrames == 8) {
+          probe.pumps = 4;
+          SalPostMessage(kProbe, 0, 0);
+          c.open(screen);
+        }
+      } else if (!probe.closed && probe.pumps >= 0) {
+        // the screen opened over the map waits until the close has come
+      } else if (ExitButton() != 0) {
+        screen.ClickButton(ExitButton());  // the help screen's and the encyclopaedia's way out
+      } else {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited) << c.where;
+  ASSERT_TRUE(probe.closed) << c.where;
+  EXPECT_TRUE(probe.after != probe.before) << "a close at " << c.where << " writes the battle afresh";
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0) << c.where;
+  EXPECT_EQ(int(gScenario.turn), 1) << c.where;
+  EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the command given before " << c.where << " is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosingOverTheOrdersMap, ::testing::ValuesIn(kOverMap));
 
 }  // namespace
 }  // namespace flowtest

@@ -101,19 +101,21 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   EXPECT_TRUE(resumed.units == saved.units) << "every unit where and as it stood";
 }
 
-// The battle as the close finds it, saved by what the close runs, comes
-// back from the saved-games list at the orders menu. Outside a battle
-// nothing is saved.
+// The battle saved by what the close runs comes back from the saved-games
+// list at the orders menu, as the menu found it: a change the player did not
+// make there (the marked length) is not written. Outside a battle nothing is
+// saved.
 TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
   bool savedOutside = true, savedInside = false, resumed = false;
-  uint8_t phase = 0, turn = 0, length = 0;
+  uint8_t phase = 0, turn = 0, length = 0, atMenu = 0;
   Do([&] { savedOutside = SaveRunningBattle(); });
   Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
   WaitForCaption("START TURN").Do([&] {
+    atMenu = gScenario.gameLength;
     gScenario.gameLength = kMarkedLength;
     savedInside = SaveRunningBattle();
-    gScenario.gameLength = 10;
+    gScenario.gameLength = atMenu;
   });
   WaitForCaption("EXIT GAME").Click(kExitGame).Press('y');
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
@@ -132,7 +134,7 @@ TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   ASSERT_TRUE(resumed) << "the battle came back to the orders menu";
   EXPECT_EQ(phase, PHASE_TURN_SIDE0);
   EXPECT_EQ(turn, 1);
-  EXPECT_EQ(length, kMarkedLength) << "the battle as it stood when it was saved";
+  EXPECT_EQ(length, atMenu) << "the battle as the menu found it";
 }
 
 // What the auto-save slot holds as the program ends (the test's folders go

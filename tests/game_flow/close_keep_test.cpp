@@ -17,6 +17,7 @@
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
+#include "ui/panes.h"
 #include "world/scenario.h"
 
 namespace flowtest {
@@ -359,8 +360,13 @@ const OverMapCase kOverMap[] = {
     {"the end-turn question", [](screentest::ScreenHarness& s) { s.Key('q'); }},
     {"the end-game question", [](screentest::ScreenHarness& s) { s.ClickButton(kEndGame); }},
     // Where the pointer rests after leaving across the top edge for the
-    // title bar's close button.
-    {"the pointer in the scroll band", [](screentest::ScreenHarness& s) { s.MoveMouse(320, 1); }},
+    // title bar's close button; the scroll's wait runs as on a screen (a
+    // headless one waits nothing), so the close comes during it.
+    {"the pointer in the scroll band",
+     [](screentest::ScreenHarness& s) {
+       gLiveDisplay = 1;
+       s.MoveMouse(320, 1);
+     }},
 };
 
 void PrintTo(const OverMapCase& c, std::ostream* os) { *os << c.where; }
@@ -384,10 +390,12 @@ TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
   CountedClose probe;
   gCounted = &probe;
   SalSetWindowProc(CountedWindowProc);
+  const uint8_t keptLive = gLiveDisplay;
   bool started = false, exited = false;
   int frames = 0, idleFrames = 0;
   std::function<void()> person = [&] {
     if (++frames > 200000 || exited) return;
+    if (probe.closed) gLiveDisplay = keptLive;
     auto& screen = Screen();
     const auto& printed = screen.Printed();
     const std::string last = printed.empty() ? std::string() : printed.back().text;
@@ -438,6 +446,7 @@ TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
   };
   Screen().ThenCall(person);
   MainMenu();
+  gLiveDisplay = keptLive;
 
   ASSERT_TRUE(exited) << c.where;
   ASSERT_TRUE(probe.closed) << c.where;

@@ -14,6 +14,7 @@
 #include "flow/kept_on_close.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
@@ -458,6 +459,136 @@ TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClosingOverTheOrdersMap, ::testing::ValuesIn(kOverMap));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+enum : int16_t { kPurchase0 = 380, kDeploy0 = 480, kContinue = 199 };
+
+std::string SlotBytesOf(int slot) {
+  char path[kSavePathSize];
+  char title[64];
+  std::snprintf(title, sizeof title, "saved games/TqSv%3.3d.cmt", slot);
+  const std::string t = testenv::FileContents(title);
+  const std::string c = testenv::FileContents(SavePath(path, SAVE_GAME, slot, 0));
+  return t.empty() && c.empty() ? std::string() : t + "|" + c;
+}
+
+// A battle begun and left at its first orders menu: the automatic slot
+// holds it, unfinished.
+void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
+  t.Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  t.WaitForCaption("START TURN").Click(kExitGame).Press('y');
+}
+
+// A new battle never silently takes the place of the one the player was
+// told he could resume: a close on the new battle's deployment map (which
+// writes the new battle) first keeps the unfinished one in the first free
+// slot, title and all.
+TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
+  std::string earlier, atClose, aside;
+  PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] { earlier = SlotBytes(); });
+  // The player deploys side 0 this time.
+  Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY").Do([&] {
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+    aside = SlotBytesOf(1);
+  });
+  Click(kQuitDeploy).WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
+  EXPECT_TRUE(aside == earlier) << "the unfinished battle is kept in saved game 1";
+  EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
+}
+
+// A battle that ends leaves its end in the slot: a resume shows the report,
+// never the last orders again.
+TEST_F(FlowTest, AnEndedBattleStaysInTheSlotAsItEnded) {
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  WaitForCaption("START TURN").Do([] {
+    // The battle's last turn is this one.
+    gScenario.scenarioBattle = 1;
+    gScenario.gameLength = 1;
+  });
+  Click(kStartTurn);
+  // The orders screen: the turn ended at once.
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending) return false;
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+      Screen().Key('y');
+      return true;
+    }
+    if (HotkeyShown('q')) Screen().Key('q');
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ScenarioHeader header{};
+  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) << gContainerError;
+  EXPECT_EQ(int(header.phase), PHASE_OVER_SIDE0) << "the slot holds the ended battle";
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_GT(gScenario.score[0] + gScenario.score[1], 0u) << "with its score";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Which waits of the player are resume points ---
+
+struct WaitCase {
+  const char* where;
+  uint8_t phase;
+  bool written;  // whether a close during the wait writes the battle
+};
+
+const WaitCase kWaits[] = {
+    // A purchase (and its View map, which runs the deployment map) never
+    // replaces a resumable battle: its points are not settled until it ends.
+    {"side 1's purchase", PHASE_PURCHASE_SIDE1, false},
+    {"the lining up", PHASE_LINE_UP, false},
+    {"a new battle's set-up", PHASE_NEW, false},
+    {"a deployment", PHASE_DEPLOY_SIDE0, true},
+    {"an orders phase", PHASE_TURN_SIDE0, true},
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.where; }
+
+class ClosingAtAWait : public FlowTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(ClosingAtAWait, WritesOnlyAPhaseASavedGameResumes) {
+  const WaitCase& c = GetParam();
+  const std::string earlier = WriteEarlierBattle(folder_);
+  gScenario.phase = PHASE_NEW;
+  const BattleRunning running;
+  gScenario.phase = c.phase;
+  gScenario.turn = c.phase == PHASE_TURN_SIDE0 ? 3 : 0;
+  {
+    const ResumePoint waiting;
+    KeepWorkOnClose();
+  }
+  ScenarioHeader header{};
+  const bool readable = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header);
+  if (c.written) {
+    ASSERT_TRUE(readable) << c.where;
+    EXPECT_EQ(int(header.phase), int(c.phase)) << c.where;
+  } else {
+    EXPECT_TRUE(SlotBytes() == earlier) << "a close at " << c.where << " keeps the battle the slot holds";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ClosingAtAWait, ::testing::ValuesIn(kWaits));
 
 }  // namespace
 }  // namespace flowtest

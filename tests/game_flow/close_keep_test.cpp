@@ -592,3 +592,82 @@ INSTANTIATE_TEST_SUITE_P(Waits, ClosingAtAWait, ::testing::ValuesIn(kWaits));
 
 }  // namespace
 }  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A close during the computer's phase ---
+
+bool gClosedInComputerPhase = false;
+
+// Closes in the first pump of side 1's phase (the computer's), once.
+intptr_t ComputerPhaseWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  if (gClosedInComputerPhase) return 0;
+  if (gScenario.phase != PHASE_TURN_SIDE1) {
+    SalPostMessage(kProbe, 0, 0);
+    return 0;
+  }
+  gClosedInComputerPhase = true;
+  KeepWorkOnClose();
+  char aside[kSavePathSize];
+  std::error_code ec;
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  return 0;
+}
+
+class ClosingDuringTheComputersPhase : public FlowTest {
+ protected:
+  void TearDown() override {
+    SalSetWindowProc(nullptr);
+    FlowTest::TearDown();
+  }
+};
+
+// The player's orders of turn 1 were carried out before the computer's
+// phase began: a close while the computer plays resumes at its phase, and
+// never gives the player his turn back to be given again.
+TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
+  gClosedInComputerPhase = false;
+  SalSetWindowProc(ComputerPhaseWindowProc);
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  WaitForCaption("START TURN").Click(kStartTurn);
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending) return false;
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+      SalPostMessage(kProbe, 0, 0);
+      Screen().Key('y');
+      return true;
+    }
+    if (HotkeyShown('q')) Screen().Key('q');
+    return false;
+  });
+  // Turn 2's orders: the game ended there.
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;
+    Screen().ClearPrinted();
+    Screen().ClickButton(kEndGame);
+    return true;
+  });
+  // Answered until taken: a key that comes before the question waits is
+  // dropped with the ones before it.
+  Until([this] {
+    if (gScenario.turn >= 99) return true;
+    const auto& printed = Screen().Printed();
+    if (gPendingKey == 0 && !printed.empty() && printed.back().text.find("end the game") != std::string::npos)
+      Screen().Key('y');
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(gClosedInComputerPhase);
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "at the computer's phase, the player's orders spent";
+  EXPECT_EQ(int(gScenario.turn), 1);
+}
+
+}  // namespace
+}  // namespace flowtest

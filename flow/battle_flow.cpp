@@ -272,6 +272,9 @@ bool SetUpNewBattle() {
 
   if (!gLoadedForces) {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
+    // Two players at one machine: what the hand-over stores is what a close
+    // during it keeps.
+    if (gGameMode == 2 && !Player1HasPassword()) RefreshResumePoint();
     PbemSecurityScreen(0);
     if (Player1HasPassword()) {
       const int slot = SaveGameScreen(1);
@@ -302,6 +305,7 @@ bool PurchaseSide1() {
       DeployMenu(1);
       if (gScenario.turn > 98) return false;
       gScenario.phase = PHASE_LINE_UP;
+      RefreshResumePoint();
       SaveGameScreen(0);
       return false;
     }

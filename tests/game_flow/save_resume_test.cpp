@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "flow/battle_flow.h"
 #include "flow/game_flow.h"
+#include "flow/kept_on_close.h"
 #include "platform/display.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
@@ -216,6 +217,34 @@ TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) 
   EXPECT_EQ(phaseSaved, PHASE_PURCHASE_SIDE1) << "handed over after player 1's purchase";
   EXPECT_EQ(modeResumed, 2) << "two human players";
   EXPECT_FALSE(askedForControl) << "without the player control screen";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// A close at the hand-over after player 1's purchase (his security screen
+// or the save list) keeps what the hand-over stores.
+TEST_F(FlowTest, AHandOverClosedKeepsWhatItHandsOver) {
+  ScenarioHeader atSecurity{}, atList{};
+  bool keptAtSecurity = false, keptAtList = false;
+  const auto closeAndPeek = [](ScenarioHeader* header, bool* kept) {
+    KeepWorkOnClose();
+    *kept = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, header, sizeof *header);
+  };
+  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  WaitForCaption("Password").Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
+  WaitForCaption("-- Empty --").Do([&] { closeAndPeek(&atList, &keptAtList); });
+  Click(kFirstSaveSlot).Press(13).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(keptAtSecurity) << "a close at the security screen";
+  ASSERT_TRUE(keptAtList) << "a close at the hand-over save list";
+  EXPECT_EQ(int(atSecurity.phase), PHASE_PURCHASE_SIDE1);
+  EXPECT_EQ(int(atList.phase), PHASE_PURCHASE_SIDE1);
 }
 
 }  // namespace

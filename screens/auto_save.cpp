@@ -10,6 +10,7 @@
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "screens/pbem_banner.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -200,6 +201,13 @@ bool AutoSave(int16_t side) {
   if (!WriteSnapshot(&why)) {
     ReportFailure(why.c_str());
     return false;
+  }
+  if (const int kept = TakeKeptAsideSlot()) {
+    char headline[96];
+    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+    ShowFailureBox(headline,
+                   "The automatic slot holds this battle now. Load the other one from the saved games "
+                   "list to play it on.");
   }
   return true;
 }

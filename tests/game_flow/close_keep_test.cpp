@@ -490,6 +490,7 @@ void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
 // slot, title and all.
 TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   std::string earlier, atClose, aside;
+  int toldSlot = 0;
   PlayToTheFirstOrdersMenuAndLeave(*this);
   Do([&] { earlier = SlotBytes(); });
   // The player deploys side 0 this time.
@@ -497,6 +498,8 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
     KeepWorkOnClose();
     atClose = SlotBytes();
     aside = SlotBytesOf(1);
+    // Where it went, as the next save would tell (the close went to stderr).
+    toldSlot = TakeKeptAsideSlot();
   });
   Click(kQuitDeploy).WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit, true);
   RunPlan();
@@ -504,7 +507,30 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   EXPECT_TRUE(plan_.empty());
   ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
   EXPECT_TRUE(aside == earlier) << "the unfinished battle is kept in saved game 1";
+  EXPECT_EQ(toldSlot, 1);
   EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
+}
+
+// Without a close, the new battle's first save keeps the unfinished one
+// aside the same way and tells the player where it went.
+TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
+  std::string earlier;
+  bool told = false;
+  PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] { earlier = SlotBytes(); });
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  Until([&] {
+    for (const auto& p : Screen().Printed())
+      if (p.text.find("kept in saved game 1") != std::string::npos) told = true;
+    if (told && gPendingKey == 0) Screen().Key(27);
+    return told;
+  });
+  WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(SlotBytesOf(1) == earlier) << "the unfinished battle is in saved game 1";
 }
 
 // A battle that ends leaves its end in the slot: a resume shows the report,

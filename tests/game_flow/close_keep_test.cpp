@@ -240,6 +240,33 @@ TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
 
 INSTANTIATE_TEST_SUITE_P(Passes, ClosingDuringThePass, ::testing::ValuesIn(kPasses));
 
+// A player 1 on the way to turn 1's orders map, and out of the game once
+// back at the title: buys nothing more, deploys as lined up, starts the
+// turn. True when the frame was his.
+bool WalkToTheOrdersMap(screentest::ScreenHarness& screen, bool* started, bool* exited) {
+  if (FlowTest::CaptionShown("ARMOUR") && FlowTest::ButtonShown(kPurchaseDone)) {
+    screen.ClickButton(kPurchaseDone);
+  } else if (FlowTest::CaptionShown("CONTINUE") && FlowTest::CaptionShown("EXIT") &&
+             FlowTest::ButtonShown(kSetupContinue)) {
+    screen.ClickButton(kSetupContinue);
+  } else if (FlowTest::CaptionShown("QUIT DEPLOY")) {
+    screen.ClickButton(kQuitDeploy);
+  } else if (FlowTest::CaptionShown("QUIT ORDERS")) {
+    screen.ClickButton(kStartTurn);
+  } else if (FlowTest::ButtonShown(kExit) && FlowTest::ButtonShown(kBattle)) {
+    if (*started) {
+      screen.ClickButton(kExit);
+      *exited = true;
+    } else {
+      screen.ClickButton(kBattle);
+      *started = true;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // On the orders map, between two of the player's commands, the battle
 // stands as SAVE GAME would store it: a close there saves it as it stands,
 // the orders given so far with it.
@@ -259,22 +286,8 @@ TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItSt
       screen.Key('y');
       screen.ClearPrinted();
     } else if (gPendingKey == 0 && !gClickPending) {
-      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
-        screen.ClickButton(kPurchaseDone);
-      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
-        screen.ClickButton(kSetupContinue);
-      } else if (CaptionShown("QUIT DEPLOY")) {
-        screen.ClickButton(kQuitDeploy);
-      } else if (CaptionShown("QUIT ORDERS")) {
-        screen.ClickButton(kStartTurn);
-      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
-        if (started) {
-          screen.ClickButton(kExit);
-          exited = true;
-        } else {
-          started = true;
-          screen.ClickButton(kBattle);
-        }
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
       } else if (HotkeyShown('q')) {
         // The orders map, waiting: a command given (the marked length
         // stands in for what it changed), then the close in a later pump.
@@ -407,22 +420,8 @@ TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
       screen.Key('y');
       screen.ClearPrinted();
     } else if (gPendingKey == 0 && !gClickPending) {
-      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
-        screen.ClickButton(kPurchaseDone);
-      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
-        screen.ClickButton(kSetupContinue);
-      } else if (CaptionShown("QUIT DEPLOY")) {
-        screen.ClickButton(kQuitDeploy);
-      } else if (CaptionShown("QUIT ORDERS")) {
-        screen.ClickButton(kStartTurn);
-      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
-        if (started) {
-          screen.ClickButton(kExit);
-          exited = true;
-        } else {
-          started = true;
-          screen.ClickButton(kBattle);
-        }
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
       } else if (HotkeyShown('q')) {
         ++idleFrames;
         if (probe.closed) {

@@ -137,7 +137,6 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   EXPECT_EQ(int(gScenario.battlesFought), 2);
 }
 
-
 // The computer fights both sides; a close while it plays side 1's phase of
 // the first turn keeps the battle at that phase's start: side 0's phase,
 // already played, is never played again with new rolls.

@@ -207,7 +207,15 @@ void DeploySide(int side) {
 
 void EndTheBattle() {
   gScenario.phase = PHASE_ENDED;
-  ScoreBattle();
+  if (!TallyBattleScore()) return;
+  // The slot holds the ended battle from here on, as a finished battle's
+  // saved game stores it: a resume shows its report and never opens its
+  // last orders again.
+  gScenario.phase = PHASE_OVER_SIDE0;
+  AutoSave(0);
+  gScenario.phase = PHASE_ENDED;
+  BattleReport();
+  ClearActiveMenus();
 }
 
 // The map of a new battle, from the location's generator values.
@@ -264,6 +272,9 @@ bool SetUpNewBattle() {
 
   if (!gLoadedForces) {
     gScenario.phase = PHASE_PURCHASE_SIDE1;
+    // Two players at one machine: what the hand-over stores is what a close
+    // during it keeps.
+    if (gGameMode == 2 && !Player1HasPassword()) RefreshResumePoint();
     PbemSecurityScreen(0);
     if (Player1HasPassword()) {
       const int slot = SaveGameScreen(1);
@@ -294,6 +305,7 @@ bool PurchaseSide1() {
       DeployMenu(1);
       if (gScenario.turn > 98) return false;
       gScenario.phase = PHASE_LINE_UP;
+      RefreshResumePoint();
       SaveGameScreen(0);
       return false;
     }
@@ -332,6 +344,7 @@ void TurnLoop() {
         EndTheBattle();
         return;
       }
+      if (!SideGivesOrders(0)) RefreshResumePoint();
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
@@ -377,6 +390,10 @@ void TurnLoop() {
       const bool skipToTest = gScenario.turn > 98;
       if (!skipToTest) {
         if (SideGivesOrders(1) && !OrdersMenu(1)) return;
+        // The computer's phase is resumed from its start: the player's
+        // orders were carried out before it, and a close while it plays
+        // never gives them back to be given again.
+        if (!SideGivesOrders(1)) RefreshResumePoint();
         if (!turnFile || gTurnEnded == 1) ComputerTurn(1);
       }
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
@@ -492,22 +509,23 @@ uint16_t Side1Allowance(uint16_t spent) {
   return allowed;
 }
 
-BattleRunning::BattleRunning() : keeper_([] { SaveRunningBattle(); }) { ++gBattlesRunning; }
+BattleRunning::BattleRunning() : keeper_([] { SaveRunningBattle(); }) {
+  // A new battle has not begun: nothing of it is kept until it has, and the
+  // battle the slot holds is not its own. A loaded one came in with its load.
+  if (gScenario.phase == PHASE_NEW) BeginBattleInHand(false);
+  ++gBattlesRunning;
+}
 
 BattleRunning::~BattleRunning() { --gBattlesRunning; }
 
 bool SaveRunningBattle() {
   static bool saving = false;
-  const int phase = gScenario.phase;
-  // A battle still being set up has not begun: the battle the slot holds,
-  // which the player was told he could resume, stays. A close anywhere but
-  // at a resume point (the rules half way through a phase) leaves the slot
-  // with the last point it was written at.
-  if (gBattlesRunning == 0 || saving || !AtResumePoint() || !IsBattlePhase(phase) || phase == PHASE_NEW ||
-      phase == PHASE_ENDED || phase == PHASE_OVER_SIDE0 || phase == PHASE_OVER_SIDE1)
-    return false;
+  // The slot gets the last resume point the battle passed; a close anywhere
+  // else (the rules half way through a phase, a purchase, the set-up of a
+  // battle not yet begun) writes nothing newer than that.
+  if (gBattlesRunning == 0 || saving || !HoldsResumePoint()) return false;
   saving = true;
-  const bool saved = AutoSave(static_cast<int16_t>(gCurrentSide));
+  const bool saved = WriteResumePoint();
   saving = false;
   return saved;
 }

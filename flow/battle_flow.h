@@ -24,12 +24,11 @@ class BattleRunning {
   KeptOnClose keeper_;
 };
 
-// While a battle that has begun and is not over runs, and stands at a
-// resume point (screens/auto_save.h), saves it as it stands to the
-// auto-save slot, from which the player resumes it; nothing in a turn-file
-// game. For the window's close. True when it was saved. Anywhere else the
-// slot keeps the last point the battle passed (a phase's start, the end of
-// the player's orders, the first turn's start, a campaign battle's end).
+// While a battle runs, writes its last resume point (screens/auto_save.h)
+// to the auto-save slot, from which the player resumes it; nothing before
+// a new battle has reached one, and nothing in a turn-file game. For the
+// window's close, whatever screen or rule runs then. True when the slot
+// holds the resume point.
 bool SaveRunningBattle();
 
 // Saves the game to the auto-save slot at a point the flow passes and

@@ -24,6 +24,7 @@
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
 #include "screens/armour_panels.h"
+#include "screens/auto_save.h"
 #include "screens/battle_experience.h"
 #include "screens/hover_help.h"
 #include "screens/line_up.h"
@@ -190,12 +191,16 @@ void FightTurns() {
         gBattleAbandoned = 1;
         break;
       }
+      // A phase the computer plays resumes from its start: a close while it
+      // plays never runs the phase before it again.
+      if (!SideZeroGivesOrders()) RefreshResumePoint();
       ComputerTurn(0);
       EndOfPhase(0);
       gScenario.phase = PHASE_TURN_SIDE1;
     }
     // Side 1 plays in the same pass as side 0: one pass is one turn.
     if (gScenario.phase == PHASE_TURN_SIDE1) {
+      RefreshResumePoint();
       ComputerTurn(1);
       EndOfPhase(1);
       gScenario.phase = PHASE_TURN_SIDE0;

@@ -28,6 +28,7 @@
 #include "save/briefing.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
+#include "screens/auto_save.h"
 #include "screens/battle_experience.h"
 #include "screens/line_up.h"
 #include "screens/review_map.h"
@@ -225,12 +226,16 @@ bool FightTurns(int node) {
       }
       if (SideZeroGivesOrders()) OrdersMenu(0);
       if (gScenario.turn > 98) break;
+      // A phase the computer plays resumes from its start: a close while it
+      // plays never runs the phase before it again.
+      if (!SideZeroGivesOrders()) RefreshResumePoint();
       ComputerTurn(0);
       EndOfPhase(0);
       gScenario.phase = PHASE_TURN_SIDE1;
     }
     if (gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn <= gScenario.gameLength) {
       const uint8_t interrupt = gPlayerInterrupt;
+      RefreshResumePoint();
       ComputerTurn(1);
       EndOfPhase(1);
       if (interrupt) gPlayerInterrupt = interrupt;

@@ -650,7 +650,18 @@ void BindRecorderBlocks() {
   }
 }
 
-bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
+namespace {
+
+// One block's bytes as a file takes them.
+struct BlockBytes {
+  int32_t identifier;
+  const uint8_t* data;
+  int32_t length;
+};
+
+// Checks that hold for every save: a turn-file game writes only its own
+// kinds. False with gContainerError set (and the refusal shown) otherwise.
+bool SaveAllowed(int kind, int slot) {
   gContainerError[0] = 0;
   if (AnyPassword(gEmail)) {
     if (kind == SAVE_TOURNAMENT && PasswordSet(gEmail, 0)) {
@@ -664,28 +675,43 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
     }
   }
   if (slot < 0) return Fail("negative slot");
-  char path[kSavePathSize] = "";
-  SavePath(path, kind, slot, second);
-  if (!path[0]) return Fail("unknown kind %d", kind);
+  return true;
+}
+
+// The blocks the chunk list names, in its order, as they stand; binds the
+// recorder's buffers and sets the header's container flag first, since both
+// are written with the file.
+std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
   BindRecorderBlocks();
   gScenario.containerFlag = (kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) ? 1 : 0;
-
   int32_t list[kChunkListLength];
   CopyList(list, chunks);
-  // The file is built whole, scrambled where its kind is kept scrambled,
-  // and only then takes the old file's place: a failed save leaves the
-  // slot's previous file as it was.
-  std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
+  std::vector<BlockBytes> blocks;
   for (int i = 0; i < kChunkListLength; ++i) {
     const int index = SaveBlockIndex(list[i]);
     if (index < 0) continue;
     const SaveBlockEntry& e = gSaveBlocks[index];
-    int32_t length = SaveBlockLength(e);
+    const int32_t length = SaveBlockLength(e);
     if (length <= 0 || !e.data) continue;
+    blocks.push_back({e.identifier, static_cast<const uint8_t*>(e.data), length});
+  }
+  return blocks;
+}
+
+// The file is built whole, scrambled where its kind is kept scrambled,
+// and only then takes the old file's place: a failed save leaves the
+// slot's previous file as it was.
+bool WriteBlocks(int kind, int slot, int second, const std::vector<BlockBytes>& blocks) {
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
+  std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
+  for (const BlockBytes& b : blocks) {
+    int32_t length = b.length;
     uint8_t packed = 0;
-    const uint8_t* bytes = PackRunLength(&length, &packed, static_cast<const uint8_t*>(e.data));
+    const uint8_t* bytes = PackRunLength(&length, &packed, b.data);
     uint8_t header[kChunkHeaderLength];
-    std::memcpy(header, &e.identifier, 4);
+    std::memcpy(header, &b.identifier, 4);
     std::memcpy(header + 4, &length, 4);
     header[8] = packed;
     file.insert(file.end(), header, header + sizeof header);
@@ -699,6 +725,40 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
   if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why))
     return Fail("cannot write %s: %s", path, why.c_str());
   return true;
+}
+
+}  // namespace
+
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
+  if (!SaveAllowed(kind, slot)) return false;
+  char path[kSavePathSize] = "";
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
+  return WriteBlocks(kind, slot, second, BlocksToWrite(kind, chunks));
+}
+
+bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
+  out->kind = kind;
+  const std::vector<BlockBytes> blocks = BlocksToWrite(kind, chunks);
+  // Each block keeps its buffer from the last copy: a copy taken again and
+  // again after the player's commands allocates only when a block grew.
+  out->blocks.resize(blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    ContainerCopy::Block& kept = out->blocks[i];
+    kept.identifier = blocks[i].identifier;
+    kept.bytes.assign(blocks[i].data, blocks[i].data + blocks[i].length);
+  }
+  return true;
+}
+
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
+  if (copy.kind == 0) return Fail("nothing was copied");
+  if (!SaveAllowed(copy.kind, slot)) return false;
+  std::vector<BlockBytes> blocks;
+  blocks.reserve(copy.blocks.size());
+  for (const ContainerCopy::Block& b : copy.blocks)
+    blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
+  return WriteBlocks(copy.kind, slot, second, blocks);
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {

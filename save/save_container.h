@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "runtime/scramble_keys.h"
 #include "save/save_blocks.h"
@@ -50,6 +51,23 @@ void ChunkListForKind(int kind, int32_t* list);
 // slot's previous file is then kept.
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks);
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
+
+// The blocks a chunk list names, copied raw as they stand: what
+// SaveContainer would write at this moment, kept in memory to be written
+// later by SaveContainerCopy, whatever the tables hold by then. Copying is
+// cheap (no packing); the packing is done when the copy is written.
+struct ContainerCopy {
+  struct Block {
+    int32_t identifier = 0;
+    std::vector<uint8_t> bytes;
+  };
+  int kind = 0;  // 0: nothing copied
+  std::vector<Block> blocks;
+};
+bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out);
+// False with gContainerError set when the copy could not be written (or
+// holds nothing); the slot's previous file is then kept.
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second);
 // One block of a stored file of a plain (unscrambled) kind, unpacked into
 // `out` (its first `size` bytes, the rest zero), with no table touched: what
 // a list shows of a slot before it is loaded. False, with the reason in

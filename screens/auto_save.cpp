@@ -10,18 +10,107 @@
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "screens/pbem_banner.h"
+#include "screens/save_failure.h"
 #include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "ui/text.h"
+#include "world/scenario.h"
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 
 namespace {
 
-bool gAtResumePoint = false;
-
 constexpr int kTitleBytes = 120;
 constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
+
+struct Snapshot {
+  bool held = false;
+  bool written = false;
+  char title[kTitleBytes] = {};
+  ContainerCopy container;
+};
+Snapshot gSnapshot;
+
+// Whether the automatic slot holds the battle in hand (or what a write of
+// it may replace): it was loaded from there or written there since it began.
+bool gSlotHoldsBattleInHand = false;
+// Where the last battle put aside was kept, 0 when none; and whether the
+// player has been told.
+int gKeptAsideSlot = 0;
+bool gKeptAsideTold = true;
+
+std::string TitlePath(int slot) {
+  char path[64];
+  std::snprintf(path, sizeof path, "saved games/TqSv%3.3d.cmt", slot);
+  return path;
+}
+
+std::string ContainerPath(int slot) {
+  char path[kSavePathSize];
+  return SavePath(path, SAVE_GAME, slot, 0);
+}
+
+// A battle (or a campaign between its battles) the player can still take
+// up; an ended single battle, an empty slot or a file that is no saved game
+// is nothing to keep.
+bool SlotHoldsUnfinishedBattle() {
+  ScenarioHeader header{};
+  if (!PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) return false;
+  const bool over = header.phase == PHASE_ENDED || header.phase == PHASE_OVER_SIDE0 ||
+                    header.phase == PHASE_OVER_SIDE1 || header.turn >= 99;
+  return !over || header.campaignStarted != 0;
+}
+
+// The first free saved-game slot, 0 when every one is taken.
+int FreeSlot() {
+  for (int slot = 1; slot <= kLastSlot; ++slot)
+    if (!ResolvedFileExists(ContainerPath(slot)) && !ResolvedFileExists(TitlePath(slot))) return slot;
+  return 0;
+}
+
+bool CopyFile(const std::string& from, const std::string& to, std::string* why) {
+  std::FILE* f = OpenResolved(from.c_str(), "rb");
+  if (!f) {
+    *why = from + ": cannot be read";
+    return false;
+  }
+  std::string bytes;
+  char chunk[65536];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    *why = from + ": cannot be read";
+    return false;
+  }
+  if (!ReplaceFileContents(ResolvePath(to), bytes.data(), bytes.size(), why)) {
+    *why = to + ": " + *why;
+    return false;
+  }
+  return true;
+}
+
+// Before another battle first takes the automatic slot, the unfinished one
+// it holds goes to a free slot, title and all; false when it could not be
+// kept, and then the slot must stay as it is.
+bool KeepSlotBattleAside(std::string* why) {
+  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
+  const int slot = FreeSlot();
+  if (slot == 0) {
+    *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
+    return false;
+  }
+  if (!CopyFile(ContainerPath(0), ContainerPath(slot), why)) return false;
+  if (ResolvedFileExists(TitlePath(0)) && !CopyFile(TitlePath(0), TitlePath(slot), why)) {
+    std::remove(ResolvePath(ContainerPath(slot)).c_str());
+    return false;
+  }
+  gKeptAsideSlot = slot;
+  gKeptAsideTold = false;
+  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
+  return true;
+}
 
 void ReportFailure(const char* what) {
   constexpr int kMessageBar = 3;
@@ -34,11 +123,30 @@ void ReportFailure(const char* what) {
   PumpAndPresent();
 }
 
+// Writes the held copy; why it failed in *why.
+bool WriteSnapshot(std::string* why) {
+  if (!KeepSlotBattleAside(why)) return false;
+  // Replaced whole, as every title is: a failed write keeps the old one.
+  if (!ReplaceFileContents(ResolvePath(kTitleFile), gSnapshot.title, sizeof gSnapshot.title, why)) {
+    *why = std::string(kTitleFile) + ": " + *why;
+    return false;
+  }
+  if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
+    *why = gContainerError[0] ? gContainerError : "saved game 0";
+    return false;
+  }
+  gSnapshot.written = true;
+  gSlotHoldsBattleInHand = true;
+  return true;
+}
+
 }  // namespace
 
-bool AutoSave(int16_t side) {
-  (void)side;
-  if (IsEmailGame()) return false;
+void RefreshResumePoint() {
+  if (IsEmailGame()) {
+    DropResumePoint();
+    return;
+  }
   int32_t list[kChunkListLength];
   std::memcpy(list, gDefaultChunks, sizeof list);
   AddChunkId(BLOCK_REC_CHANNELS, list);
@@ -47,25 +155,68 @@ bool AutoSave(int16_t side) {
   // The list shows a slot by its title: the automatic slot's says which
   // battle it holds, as a saved game's default title does, and ends with
   // the game's mark so that a save over the slot offers a fresh title.
-  char title[kTitleBytes] = {};
+  std::memset(gSnapshot.title, 0, sizeof gSnapshot.title);
   const size_t lead = std::strlen(kAutoSaveTitle);
-  std::memcpy(title, kAutoSaveTitle, lead);
-  title[lead] = ' ';
-  DefaultSaveTitle(title + lead + 1, static_cast<int>(sizeof title - lead - 1));
-  // Replaced whole, as every title is: a failed write keeps the old one.
+  std::memcpy(gSnapshot.title, kAutoSaveTitle, lead);
+  gSnapshot.title[lead] = ' ';
+  DefaultSaveTitle(gSnapshot.title + lead + 1, static_cast<int>(sizeof gSnapshot.title - lead - 1));
+  CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container);
+  gSnapshot.held = true;
+  gSnapshot.written = false;
+}
+
+void DropResumePoint() {
+  gSnapshot.held = false;
+  gSnapshot.written = false;
+}
+
+bool WriteResumePoint() {
+  if (!gSnapshot.held) return false;
+  if (gSnapshot.written) return true;
   std::string why;
-  if (!ReplaceFileContents(ResolvePath(kTitleFile), title, sizeof title, &why)) {
-    ReportFailure((std::string(kTitleFile) + ": " + why).c_str());
+  if (WriteSnapshot(&why)) return true;
+  std::fprintf(stderr, "AUTO-SAVE FAILED: %s\n", why.c_str());
+  return false;
+}
+
+void BeginBattleInHand(bool fromAutoSlot) {
+  DropResumePoint();
+  gSlotHoldsBattleInHand = fromAutoSlot;
+}
+
+int TakeKeptAsideSlot() {
+  if (gKeptAsideTold) return 0;
+  gKeptAsideTold = true;
+  return gKeptAsideSlot;
+}
+
+bool HoldsResumePoint() { return gSnapshot.held; }
+bool ResumePointWritten() { return gSnapshot.held && gSnapshot.written; }
+
+bool AutoSave(int16_t side) {
+  (void)side;
+  if (IsEmailGame()) return false;
+  RefreshResumePoint();
+  std::string why;
+  if (!WriteSnapshot(&why)) {
+    ReportFailure(why.c_str());
     return false;
   }
-  if (!SaveContainer(SAVE_GAME, 0, 0, list)) {
-    ReportFailure(gContainerError[0] ? gContainerError : "saved game 0");
-    return false;
+  if (const int kept = TakeKeptAsideSlot()) {
+    char headline[96];
+    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+    ShowFailureBox(headline,
+                   "The automatic slot holds this battle now. Load the other one from the saved games "
+                   "list to play it on.");
   }
   return true;
 }
 
-ResumePoint::ResumePoint() : kept_(gAtResumePoint) { gAtResumePoint = true; }
-ResumePoint::~ResumePoint() { gAtResumePoint = kept_; }
+bool ResumablePhase(int phase) {
+  return phase == PHASE_DEPLOY_SIDE1 || phase == PHASE_DEPLOY_SIDE0 || phase == PHASE_TURN_SIDE0 ||
+         phase == PHASE_TURN_SIDE1 || phase == PHASE_SIDE1_DEPLOYS;
+}
 
-bool AtResumePoint() { return gAtResumePoint; }
+ResumePoint::ResumePoint(bool changed) {
+  if (changed && ResumablePhase(gScenario.phase)) RefreshResumePoint();
+}

@@ -1,36 +1,65 @@
 // The battle saved to saved-game slot 0 as the orders phase opens and when
-// the player ends the turn, and the places where a close of the window may
-// save it afresh.
+// the player ends the turn, and the resume point a close of the window
+// writes there.
 #pragma once
 #include <cstdint>
 
 // The title the auto-save writes beside slot 0.
 extern const char kAutoSaveTitle[];
 
-// Nothing in a turn-file game. Writes the slot's title file (120 bytes:
-// kAutoSaveTitle and the battle's turn, nations and date)
-// and the container with the recorder's channels, so that the next player
-// can replay the turn. A title file or container that cannot be written is
+// Nothing in a turn-file game. Takes the battle as it stands as the resume
+// point (RefreshResumePoint) and writes it to the slot: the title file (120
+// bytes: kAutoSaveTitle and the battle's turn, nations and date) and the
+// container with the recorder's channels, so that the next player can
+// replay the turn. A title file or container that cannot be written is
 // reported on the message line; returns whether the save was made.
 bool AutoSave(int16_t side);
 
-// Marks, for as long as it lives, a place where the battle stands as a
-// saved game resumes it: a phase menu, or the orders or deployment map
-// between two of the player's commands. Only there does a close of the
-// window write the battle as it stands; anywhere else (the rules running,
-// the end-of-phase pass, a purchase, the set-up) the slot keeps the last
-// point it was written at, which resumes without running anything twice.
-// Mark the wait only, never the action the wait returns.
+// The resume point is a copy in memory of the battle as a saved game
+// resumes it, taken where the player could act: a phase menu, the orders or
+// deployment map between two of his commands, the start of a phase the
+// computer plays, a hand-over. A close of the window (or SIGTERM), whatever
+// screen, question, wait or rule runs at that moment, writes the copy and
+// not the tables as they stand then: the rules half way through a phase
+// are never written, and every command completed before the close is.
+//
+// Takes the copy now; nothing (and the copy held is dropped) in a
+// turn-file game, whose files go only where the player sends them.
+void RefreshResumePoint();
+// Forgets the copy: the battle in hand is not one a saved game resumes
+// (a new battle being set up). A close then writes nothing.
+void DropResumePoint();
+// Writes the copy to the automatic slot unless that slot already holds it.
+// True when the slot holds it; false when there is none or the write
+// failed (reported on stderr).
+bool WriteResumePoint();
+// A battle comes into hand: loaded from a saved game (from the automatic
+// slot when `fromAutoSlot`), or a new one being set up. The copy held is
+// dropped. A battle that did not come from the automatic slot does not
+// silently replace the unfinished battle there: its first write keeps that
+// one in the first free saved-game slot (TakeKeptAsideSlot says which).
+void BeginBattleInHand(bool fromAutoSlot);
+// The saved-game slot the last battle put aside went to, once, for the
+// player to be told; 0 when there is nothing new to tell.
+int TakeKeptAsideSlot();
+// Whether a copy is held, and whether the slot holds it already.
+bool HoldsResumePoint();
+bool ResumePointWritten();
+
+// Marks, for as long as it lives, a wait of the player between two of his
+// commands: the copy is taken as it opens when `changed` says the battle
+// may have changed since the last one (a command was given), so a screen
+// that waits pass after pass copies only after a command. A phase that
+// cannot be resumed from a saved game (a purchase, the lining up, a battle
+// over) takes nothing.
 class ResumePoint {
  public:
-  ResumePoint();
-  ~ResumePoint();
+  explicit ResumePoint(bool changed = true);
+  ~ResumePoint() = default;
   ResumePoint(const ResumePoint&) = delete;
   ResumePoint& operator=(const ResumePoint&) = delete;
-
- private:
-  bool kept_;
 };
 
-// True inside a ResumePoint's wait.
-bool AtResumePoint();
+// A phase a saved game resumes at the player's (or the computer's) next
+// command: a deployment or a side's turn.
+bool ResumablePhase(int phase);

@@ -460,10 +460,13 @@ class DeployScreenState {
 
   void Pass() {
     {
-      // Between two commands: the deployment as SAVE GAME would store it.
-      const ResumePoint between;
+      // Between two commands: the deployment as SAVE GAME would store it is the
+      // resume point a close writes, whatever opens over the map later.
+      const ResumePoint between(commandGiven_);
       SalServeMessages();
     }
+    // Anything the player did in this pass may have changed the deployment.
+    commandGiven_ = gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     if (MiniMapClick(side_, 1)) {
@@ -1005,6 +1008,7 @@ class DeployScreenState {
   bool beachAttacker_ = false;
   bool redraw_ = true;
   bool done_ = false;
+  bool commandGiven_ = true;  // the first pass takes the deployment as it opens
 };
 
 // --- GET NEW HQ UNIT ---

@@ -446,10 +446,13 @@ class OrdersScreen {
 
   void Pass() {
     {
-      // Between two commands: the battle as SAVE GAME would store it.
-      const ResumePoint between;
+      // Between two commands: the battle as SAVE GAME would store it is the
+      // resume point a close writes, whatever opens over the map later.
+      const ResumePoint between(commandGiven_);
       SalServeMessages();
     }
+    // Anything the player did in this pass may have changed the battle.
+    commandGiven_ = gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);
@@ -1254,6 +1257,7 @@ class OrdersScreen {
   bool drawOnly_ = false;
   bool noUnits_ = false;
   bool done_ = false;
+  bool commandGiven_ = false;
 };
 
 }  // namespace

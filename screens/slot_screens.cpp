@@ -1,5 +1,7 @@
 #include "screens/slot_screens.h"
 
+#include "screens/auto_save.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -545,10 +547,20 @@ bool LoadKind(int kind, int slot) {
 }  // namespace
 
 bool LoadSavedGame(int slot, int turnFile) {
-  return LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot);
+  if (!LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot)) return false;
+  BeginBattleInHand(!turnFile && slot == 0);
+  return true;
 }
-bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
-bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
+bool LoadScenario(int slot) {
+  if (!LoadKind(SAVE_SCENARIO, slot)) return false;
+  BeginBattleInHand(false);
+  return true;
+}
+bool LoadTournamentScenario(int slot) {
+  if (!LoadKind(SAVE_TOURNAMENT, slot)) return false;
+  BeginBattleInHand(false);
+  return true;
+}
 
 void ShowLoadFailureBox() {
   // The reason goes under the notice: a damaged file is refused saying why,

@@ -278,8 +278,11 @@ bool ScrollView(int dx, int dy) {
       gMiniMapLeft = static_cast<int16_t>(l);
     }
     moved = true;
+    // The wait paces a moving view; a view held at its edge (the pointer
+    // resting in the band) has nothing to pace, and the screen must not
+    // stall half a second on every pass.
+    Delay(static_cast<uint32_t>(gScrollWait > 0 ? gScrollWait : 0));
   }
-  Delay(static_cast<uint32_t>(gScrollWait > 0 ? gScrollWait : 0));
   return moved;
 }
 

@@ -14,9 +14,11 @@
 #include "flow/kept_on_close.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
+#include "ui/panes.h"
 #include "world/scenario.h"
 
 namespace flowtest {
@@ -238,6 +240,33 @@ TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
 
 INSTANTIATE_TEST_SUITE_P(Passes, ClosingDuringThePass, ::testing::ValuesIn(kPasses));
 
+// A player 1 on the way to turn 1's orders map, and out of the game once
+// back at the title: buys nothing more, deploys as lined up, starts the
+// turn. True when the frame was his.
+bool WalkToTheOrdersMap(screentest::ScreenHarness& screen, bool* started, bool* exited) {
+  if (FlowTest::CaptionShown("ARMOUR") && FlowTest::ButtonShown(kPurchaseDone)) {
+    screen.ClickButton(kPurchaseDone);
+  } else if (FlowTest::CaptionShown("CONTINUE") && FlowTest::CaptionShown("EXIT") &&
+             FlowTest::ButtonShown(kSetupContinue)) {
+    screen.ClickButton(kSetupContinue);
+  } else if (FlowTest::CaptionShown("QUIT DEPLOY")) {
+    screen.ClickButton(kQuitDeploy);
+  } else if (FlowTest::CaptionShown("QUIT ORDERS")) {
+    screen.ClickButton(kStartTurn);
+  } else if (FlowTest::ButtonShown(kExit) && FlowTest::ButtonShown(kBattle)) {
+    if (*started) {
+      screen.ClickButton(kExit);
+      *exited = true;
+    } else {
+      screen.ClickButton(kBattle);
+      *started = true;
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // On the orders map, between two of the player's commands, the battle
 // stands as SAVE GAME would store it: a close there saves it as it stands,
 // the orders given so far with it.
@@ -257,29 +286,17 @@ TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItSt
       screen.Key('y');
       screen.ClearPrinted();
     } else if (gPendingKey == 0 && !gClickPending) {
-      if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
-        screen.ClickButton(kPurchaseDone);
-      } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
-        screen.ClickButton(kSetupContinue);
-      } else if (CaptionShown("QUIT DEPLOY")) {
-        screen.ClickButton(kQuitDeploy);
-      } else if (CaptionShown("QUIT ORDERS")) {
-        screen.ClickButton(kStartTurn);
-      } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
-        if (started) {
-          screen.ClickButton(kExit);
-          exited = true;
-        } else {
-          started = true;
-          screen.ClickButton(kBattle);
-        }
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
       } else if (HotkeyShown('q')) {
         // The orders map, waiting: a command given (the marked length
-        // stands in for it), then the close in the next pump.
+        // stands in for what it changed), then the close in a later pump.
         if (probe.closed) {
           screen.ClickButton(kEndGame);
         } else if (++idleFrames == 3) {
           gScenario.gameLength = kMarkedLength;
+          screen.Key('n');
+        } else if (idleFrames == 6) {
           probe.atNextPump = true;
           SalPostMessage(kProbe, 0, 0);
         }
@@ -299,6 +316,382 @@ TEST_F(ClosingDuringThePass, OnTheOrdersMapBetweenCommandsItSavesTheBattleAsItSt
   EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0);
   EXPECT_EQ(int(gScenario.turn), 1);
   EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the battle as it stood at the close";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A close with anything open over the orders map ---
+
+// A message that rides a given number of pumps and then closes, as a close
+// that arrives while the screen opened over the map waits would.
+struct CountedClose {
+  int pumps = -1;  // -1 until armed
+  bool closed = false;
+  std::string before, after;
+};
+CountedClose* gCounted = nullptr;
+
+intptr_t CountedWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  CountedClose& p = *gCounted;
+  if (p.closed || p.pumps < 0) return 0;
+  if (p.pumps-- > 0) {
+    SalPostMessage(kProbe, 0, 0);
+    return 0;
+  }
+  p.before = SlotBytes();
+  KeepWorkOnClose();
+  p.after = SlotBytes();
+  p.closed = true;
+  char aside[kSavePathSize];
+  std::error_code ec;
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  return 0;
+}
+
+// The id of a button captioned EXIT, 0 when none is shown.
+int16_t ExitButton() {
+  for (Menu* m = gActiveMenus; m; m = m->next)
+    for (Button* b = m->first; b; b = b->next)
+      if (std::string(b->caption) == "EXIT") return b->id;
+  return 0;
+}
+
+struct OverMapCase {
+  const char* where;
+  void (*open)(screentest::ScreenHarness&);
+};
+
+const OverMapCase kOverMap[] = {
+    {"the help screen", [](screentest::ScreenHarness& s) { s.Key('?'); }},
+    {"the unit roster", [](screentest::ScreenHarness& s) { s.Key('j'); }},
+    {"the HQ menu", [](screentest::ScreenHarness& s) { s.Key('h'); }},
+    {"the encyclopaedia", [](screentest::ScreenHarness& s) { s.Key('e'); }},
+    {"the end-turn question", [](screentest::ScreenHarness& s) { s.Key('q'); }},
+    {"the end-game question", [](screentest::ScreenHarness& s) { s.ClickButton(kEndGame); }},
+    // Where the pointer rests after leaving across the top edge for the
+    // title bar's close button; the scroll's wait runs as on a screen (a
+    // headless one waits nothing), so the close comes during it.
+    {"the pointer in the scroll band",
+     [](screentest::ScreenHarness& s) {
+       gLiveDisplay = 1;
+       s.MoveMouse(320, 1);
+     }},
+};
+
+void PrintTo(const OverMapCase& c, std::ostream* os) { *os << c.where; }
+
+class ClosingOverTheOrdersMap : public FlowTest, public ::testing::WithParamInterface<OverMapCase> {
+ protected:
+  void TearDown() override {
+    SalSetWindowProc(nullptr);
+    gCounted = nullptr;
+    FlowTest::TearDown();
+  }
+};
+
+// A command is given on turn 1's orders map (the marked length stands in
+// for what it changed), then a screen or question opens over the map and
+// the close comes while it waits: the slot holds the battle with the
+// command, and it resumes at turn 1's orders.
+TEST_P(ClosingOverTheOrdersMap, KeepsEveryCommandGivenBeforeIt) {
+  const OverMapCase& c = GetParam();
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  CountedClose probe;
+  gCounted = &probe;
+  SalSetWindowProc(CountedWindowProc);
+  const uint8_t keptLive = gLiveDisplay;
+  bool started = false, exited = false;
+  int frames = 0, idleFrames = 0;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    if (probe.closed) gLiveDisplay = keptLive;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (probe.closed && last.find("end your turn") != std::string::npos && gPendingKey == 0) {
+      screen.Key('n');
+      screen.ClearPrinted();
+    } else if (probe.closed && last.find("end the game") != std::string::npos && gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
+      } else if (HotkeyShown('q')) {
+        ++idleFrames;
+        if (probe.closed) {
+          screen.ClickButton(kEndGame);
+        } else if (idleFrames == 3) {
+          gScenario.gameLength = kMarkedLength;
+          screen.Key('n');  // a command: the next unit
+        } else if (idleFrames == 8) {
+          probe.pumps = 4;
+          SalPostMessage(kProbe, 0, 0);
+          c.open(screen);
+        }
+      } else if (!probe.closed && probe.pumps >= 0) {
+        // the screen opened over the map waits until the close has come
+      } else if (ExitButton() != 0) {
+        screen.ClickButton(ExitButton());  // the help screen's and the encyclopaedia's way out
+      } else {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+  gLiveDisplay = keptLive;
+
+  ASSERT_TRUE(exited) << c.where;
+  ASSERT_TRUE(probe.closed) << c.where;
+  EXPECT_TRUE(probe.after != probe.before) << "a close at " << c.where << " writes the battle afresh";
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0) << c.where;
+  EXPECT_EQ(int(gScenario.turn), 1) << c.where;
+  EXPECT_EQ(int(gScenario.gameLength), kMarkedLength) << "the command given before " << c.where << " is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClosingOverTheOrdersMap, ::testing::ValuesIn(kOverMap));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+enum : int16_t { kPurchase0 = 380, kDeploy0 = 480, kContinue = 199 };
+
+std::string SlotBytesOf(int slot) {
+  char path[kSavePathSize];
+  char title[64];
+  std::snprintf(title, sizeof title, "saved games/TqSv%3.3d.cmt", slot);
+  const std::string t = testenv::FileContents(title);
+  const std::string c = testenv::FileContents(SavePath(path, SAVE_GAME, slot, 0));
+  return t.empty() && c.empty() ? std::string() : t + "|" + c;
+}
+
+// A battle begun and left at its first orders menu: the automatic slot
+// holds it, unfinished.
+void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
+  t.Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  t.WaitForCaption("START TURN").Click(kExitGame).Press('y');
+}
+
+// A new battle never silently takes the place of the one the player was
+// told he could resume: a close on the new battle's deployment map (which
+// writes the new battle) first keeps the unfinished one in the first free
+// slot, title and all.
+TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
+  std::string earlier, atClose, aside;
+  int toldSlot = 0;
+  PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] { earlier = SlotBytes(); });
+  // The player deploys side 0 this time.
+  Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY").Do([&] {
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+    aside = SlotBytesOf(1);
+    // Where it went, as the next save would tell (the close went to stderr).
+    toldSlot = TakeKeptAsideSlot();
+  });
+  Click(kQuitDeploy).WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
+  EXPECT_TRUE(aside == earlier) << "the unfinished battle is kept in saved game 1";
+  EXPECT_EQ(toldSlot, 1);
+  EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
+}
+
+// Without a close, the new battle's first save keeps the unfinished one
+// aside the same way and tells the player where it went.
+TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
+  std::string earlier;
+  bool told = false;
+  PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] { earlier = SlotBytes(); });
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  Until([&] {
+    for (const auto& p : Screen().Printed())
+      if (p.text.find("kept in saved game 1") != std::string::npos) told = true;
+    if (told && gPendingKey == 0) Screen().Key(27);
+    return told;
+  });
+  WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(SlotBytesOf(1) == earlier) << "the unfinished battle is in saved game 1";
+}
+
+// A battle that ends leaves its end in the slot: a resume shows the report,
+// never the last orders again.
+TEST_F(FlowTest, AnEndedBattleStaysInTheSlotAsItEnded) {
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  WaitForCaption("START TURN").Do([] {
+    // The battle's last turn is this one.
+    gScenario.scenarioBattle = 1;
+    gScenario.gameLength = 1;
+  });
+  Click(kStartTurn);
+  // The orders screen: the turn ended at once.
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending) return false;
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+      Screen().Key('y');
+      return true;
+    }
+    if (HotkeyShown('q')) Screen().Key('q');
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ScenarioHeader header{};
+  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) << gContainerError;
+  EXPECT_EQ(int(header.phase), PHASE_OVER_SIDE0) << "the slot holds the ended battle";
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_GT(gScenario.score[0] + gScenario.score[1], 0u) << "with its score";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Which waits of the player are resume points ---
+
+struct WaitCase {
+  const char* where;
+  uint8_t phase;
+  bool written;  // whether a close during the wait writes the battle
+};
+
+const WaitCase kWaits[] = {
+    // A purchase (and its View map, which runs the deployment map) never
+    // replaces a resumable battle: its points are not settled until it ends.
+    {"side 1's purchase", PHASE_PURCHASE_SIDE1, false},
+    {"the lining up", PHASE_LINE_UP, false},
+    {"a new battle's set-up", PHASE_NEW, false},
+    {"a deployment", PHASE_DEPLOY_SIDE0, true},
+    {"an orders phase", PHASE_TURN_SIDE0, true},
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.where; }
+
+class ClosingAtAWait : public FlowTest, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(ClosingAtAWait, WritesOnlyAPhaseASavedGameResumes) {
+  const WaitCase& c = GetParam();
+  const std::string earlier = WriteEarlierBattle(folder_);
+  gScenario.phase = PHASE_NEW;
+  const BattleRunning running;
+  gScenario.phase = c.phase;
+  gScenario.turn = c.phase == PHASE_TURN_SIDE0 ? 3 : 0;
+  {
+    const ResumePoint waiting;
+    KeepWorkOnClose();
+  }
+  ScenarioHeader header{};
+  const bool readable = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header);
+  if (c.written) {
+    ASSERT_TRUE(readable) << c.where;
+    EXPECT_EQ(int(header.phase), int(c.phase)) << c.where;
+  } else {
+    EXPECT_TRUE(SlotBytes() == earlier) << "a close at " << c.where << " keeps the battle the slot holds";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, ClosingAtAWait, ::testing::ValuesIn(kWaits));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A close during the computer's phase ---
+
+bool gClosedInComputerPhase = false;
+
+// Closes in the first pump of side 1's phase (the computer's), once.
+intptr_t ComputerPhaseWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  if (gClosedInComputerPhase) return 0;
+  if (gScenario.phase != PHASE_TURN_SIDE1) {
+    SalPostMessage(kProbe, 0, 0);
+    return 0;
+  }
+  gClosedInComputerPhase = true;
+  KeepWorkOnClose();
+  char aside[kSavePathSize];
+  std::error_code ec;
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  return 0;
+}
+
+class ClosingDuringTheComputersPhase : public FlowTest {
+ protected:
+  void TearDown() override {
+    SalSetWindowProc(nullptr);
+    FlowTest::TearDown();
+  }
+};
+
+// The player's orders of turn 1 were carried out before the computer's
+// phase began: a close while the computer plays resumes at its phase, and
+// never gives the player his turn back to be given again.
+TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
+  gClosedInComputerPhase = false;
+  SalSetWindowProc(ComputerPhaseWindowProc);
+  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  WaitForCaption("START TURN").Click(kStartTurn);
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending) return false;
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+      SalPostMessage(kProbe, 0, 0);
+      Screen().Key('y');
+      return true;
+    }
+    if (HotkeyShown('q')) Screen().Key('q');
+    return false;
+  });
+  // Turn 2's orders: the game ended there.
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;
+    Screen().ClearPrinted();
+    Screen().ClickButton(kEndGame);
+    return true;
+  });
+  // Answered until taken: a key that comes before the question waits is
+  // dropped with the ones before it.
+  Until([this] {
+    if (gScenario.turn >= 99) return true;
+    const auto& printed = Screen().Printed();
+    if (gPendingKey == 0 && !printed.empty() && printed.back().text.find("end the game") != std::string::npos)
+      Screen().Key('y');
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(gClosedInComputerPhase);
+  ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "at the computer's phase, the player's orders spent";
+  EXPECT_EQ(int(gScenario.turn), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "flow/battle_flow.h"
 #include "flow/game_flow.h"
+#include "flow/kept_on_close.h"
 #include "platform/display.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
@@ -101,19 +102,21 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   EXPECT_TRUE(resumed.units == saved.units) << "every unit where and as it stood";
 }
 
-// The battle as the close finds it, saved by what the close runs, comes
-// back from the saved-games list at the orders menu. Outside a battle
-// nothing is saved.
+// The battle saved by what the close runs comes back from the saved-games
+// list at the orders menu, as the menu found it: a change the player did not
+// make there (the marked length) is not written. Outside a battle nothing is
+// saved.
 TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
   bool savedOutside = true, savedInside = false, resumed = false;
-  uint8_t phase = 0, turn = 0, length = 0;
+  uint8_t phase = 0, turn = 0, length = 0, atMenu = 0;
   Do([&] { savedOutside = SaveRunningBattle(); });
   Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
   WaitForCaption("START TURN").Do([&] {
+    atMenu = gScenario.gameLength;
     gScenario.gameLength = kMarkedLength;
     savedInside = SaveRunningBattle();
-    gScenario.gameLength = 10;
+    gScenario.gameLength = atMenu;
   });
   WaitForCaption("EXIT GAME").Click(kExitGame).Press('y');
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
@@ -132,7 +135,7 @@ TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   ASSERT_TRUE(resumed) << "the battle came back to the orders menu";
   EXPECT_EQ(phase, PHASE_TURN_SIDE0);
   EXPECT_EQ(turn, 1);
-  EXPECT_EQ(length, kMarkedLength) << "the battle as it stood when it was saved";
+  EXPECT_EQ(length, atMenu) << "the battle as the menu found it";
 }
 
 // What the auto-save slot holds as the program ends (the test's folders go
@@ -214,6 +217,34 @@ TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) 
   EXPECT_EQ(phaseSaved, PHASE_PURCHASE_SIDE1) << "handed over after player 1's purchase";
   EXPECT_EQ(modeResumed, 2) << "two human players";
   EXPECT_FALSE(askedForControl) << "without the player control screen";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// A close at the hand-over after player 1's purchase (his security screen
+// or the save list) keeps what the hand-over stores.
+TEST_F(FlowTest, AHandOverClosedKeepsWhatItHandsOver) {
+  ScenarioHeader atSecurity{}, atList{};
+  bool keptAtSecurity = false, keptAtList = false;
+  const auto closeAndPeek = [](ScenarioHeader* header, bool* kept) {
+    KeepWorkOnClose();
+    *kept = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, header, sizeof *header);
+  };
+  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  WaitForCaption("Password").Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
+  WaitForCaption("-- Empty --").Do([&] { closeAndPeek(&atList, &keptAtList); });
+  Click(kFirstSaveSlot).Press(13).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_TRUE(keptAtSecurity) << "a close at the security screen";
+  ASSERT_TRUE(keptAtList) << "a close at the hand-over save list";
+  EXPECT_EQ(int(atSecurity.phase), PHASE_PURCHASE_SIDE1);
+  EXPECT_EQ(int(atList.phase), PHASE_PURCHASE_SIDE1);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ namespace {
 constexpr int kSavedSlot = 1;
 constexpr int kAtDeployment = 6;  // slot 0 as the close at the deployment menu left it
 constexpr int kBetweenBattles = 7;  // slot 0 as the close after the battle left it
+constexpr int kInComputersPhase = 8;  // slot 0 as a close during side 1's first phase left it
 
 struct CampaignKind {
   const char* name;
@@ -134,6 +135,60 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   EXPECT_EQ(int(gCampNum), int(kind.campNum));
   EXPECT_EQ(int(gScenario.phase), PHASE_ENDED) << "resumes as the battle ended, before its tidy-up";
   EXPECT_EQ(int(gScenario.battlesFought), 2);
+}
+
+// The computer fights both sides; a close while it plays side 1's phase of
+// the first turn keeps the battle at that phase's start: side 0's phase,
+// already played, is never played again with new rolls.
+TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
+  const CampaignKind& kind = GetParam();
+  SaveBetweenBattles(kind.campNum);
+  ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
+  gPref[PREF_POINT0] = 0;
+  gPref[PREF_POINT1] = 0;
+
+  int purchases = 0, frames = 0;
+  bool closed = false, left = false, menuWaits = false;
+  std::function<void()> person = [&] {
+    if (++frames > 400000 || left) return;
+    auto& screen = Screen();
+    if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+      CloseAndKeepAside(kInComputersPhase);
+      closed = true;
+    }
+    if (gPendingKey == 0 && !gClickPending) {
+      if (CaptionShown("Fix All")) {
+        screen.ClickButton(102);
+      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
+        if (++purchases == 1) {
+          screen.ClickButton(999);
+        } else {
+          screen.ClickButton(9999);
+          left = true;
+        }
+      } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
+        screen.ClickButton(1);
+      } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
+        screen.ClickButton(1);
+      } else if (CaptionShown("QUIT DEPLOY") && !menuWaits) {
+        menuWaits = true;
+      } else if (CaptionShown("QUIT DEPLOY")) {
+        gGameMode = 3;
+        screen.ClickButton(6);
+      } else {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  kind.loop();
+
+  ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
+  ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
+  EXPECT_EQ(int(gScenario.turn), 1);
+  EXPECT_EQ(int(gScenario.campaignStarted), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));

@@ -240,6 +240,30 @@ TEST_F(MapViewTest, ScreenEdgesScrollTheViewUntilTheMapEnds) {
   EXPECT_EQ(gViewTop, 0);
 }
 
+// The pointer rests in the band after leaving the window across an edge: a
+// view that can still move waits ScrollSpeed per step, one held at the
+// map's end waits nothing, pass after pass.
+TEST_F(MapViewTest, TheEdgeBandWaitsOnlyWhileTheViewMoves) {
+  SetZoomLevel(4);
+  CentreViewOn(30, 30, 0, 0);
+  harness->MoveMouse(300, 0);
+  uint32_t before = SalTickCount();
+  ASSERT_TRUE(EdgeScroll());
+  EXPECT_GE(SalTickCount() - before, 500u) << "a step of a moving view is paced";
+  int steps = 0;
+  while (EdgeScroll() && steps < 100) ++steps;
+  ASSERT_EQ(gViewTop, 0);
+  for (int pass = 0; pass < 3; ++pass) {
+    before = SalTickCount();
+    EXPECT_FALSE(EdgeScroll());
+    EXPECT_EQ(SalTickCount() - before, 0u) << "pass " << pass << ": the view cannot move, nothing to wait for";
+  }
+  harness->VirtualKey(VK_UP);
+  before = SalTickCount();
+  EXPECT_FALSE(EdgeScroll());
+  EXPECT_EQ(SalTickCount() - before, 0u) << "nor for an arrow key at the map's end";
+}
+
 TEST_F(MapViewTest, ArrowKeysScrollOneDirectionPerStep) {
   SetZoomLevel(2);
   CentreViewOn(30, 30, 0, 0);

@@ -145,5 +145,37 @@ TEST_F(SampleCampaignTest, AClosingKeepsTheBattleAtItsDeploymentAndTheCampaignAs
   EXPECT_EQ(int(gScenario.campaignNode), 2) << "with its next node chosen";
 }
 
+// The computer fights both sides: a close while it plays side 1's phase of
+// the first turn keeps the battle at that phase's start, never at side 0's
+// phase, already played, to be played again with new rolls.
+TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
+  constexpr int kInComputersPhase = 8;
+  bool closed = false;
+  beforeAnswer_ = [&] {
+    if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+      KeepWorkOnClose();
+      char from[kSavePathSize], to[kSavePathSize];
+      std::error_code ec;
+      fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, kInComputersPhase, 0), ec);
+      closed = true;
+    }
+    return false;
+  };
+  gDebugMode = 1;
+  gScenario.campaignStarted = 0;
+  gScenario.phase = PHASE_NEW;
+  static const int kResults[3] = {3, 1, 1};
+  Seen seen;
+  StartPerson(seen, kResults);
+  UserCampaignLoop(1);
+  ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
+
+  ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));
+  EXPECT_EQ(int(gCampNum), 3);
+  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
+  EXPECT_EQ(int(gScenario.turn), 1);
+  EXPECT_EQ(int(gScenario.campaignNode), 0);
+}
+
 }  // namespace
 }  // namespace ucamptest

@@ -239,8 +239,8 @@ TEST_F(UnsavedEditsTest, ReplacingDialogsMatchWhatTheReportShows) {
   EXPECT_EQ(gUnit[kRifles].nation, 30);
   EXPECT_EQ(gUnit[kTank].nation, 20);
   EXPECT_EQ(gUnit[kFighter].nation, 30);
-  EXPECT_EQ(gUnit[kTank].icon, 777);
-  EXPECT_EQ(gUnit[kFighter].icon, 888);
+  EXPECT_EQ(int{gUnit[kTank].icon}, 777);  // a packed field, read by value
+  EXPECT_EQ(int{gUnit[kFighter].icon}, 888);
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 

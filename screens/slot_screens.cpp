@@ -178,7 +178,8 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
       OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
   if (popup < 0) return false;
   VfxWipePane(gPane[popup], 15);
-  EditLine(popup, name, 0, kNameLimit, 2, 2, nullptr);
+  // A map's offered name goes as soon as the user types his own.
+  EditLine(popup, name, s.defaultTitle == DefaultTitle::kMap ? kOfferText : 0, kNameLimit, 2, 2, nullptr);
   ClosePopupPane(popup);
   gCurrentPane = 5;
   if (!name[0]) return false;
@@ -362,10 +363,10 @@ int SaveGameScreen(int turnFile) {
   return RunSaveList(spec);
 }
 
-void SaveMapScreen() {
+int SaveMapScreen() {
   // The map editor's automatic save writes the last slot by itself: a map
   // saved there by hand would be lost to it.
-  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
+  return RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
                "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
                WriteMapComment, DefaultTitle::kMap});
 }
@@ -489,7 +490,7 @@ bool ScenarioListScreen(int* slot) {
   return loaded;
 }
 
-bool LoadMapScreen() {
+bool LoadMapScreen(int* slot) {
   Backdrop backdrop;
   Menu menu;
   int first = 0;
@@ -509,7 +510,9 @@ bool LoadMapScreen() {
     if (id == kPreviousId || id == kNextId) {
       first = TurnSlotPage(first, id);
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
-      result = LoadContainer(SAVE_MAP, first + id - kFirstSlotButton, 0, kMapChunks);
+      const int chosen = first + id - kFirstSlotButton;
+      result = LoadContainer(SAVE_MAP, chosen, 0, kMapChunks);
+      if (result && slot) *slot = chosen;
       break;
     }
   }

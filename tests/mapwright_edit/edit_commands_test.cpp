@@ -293,7 +293,7 @@ class QuickSaveTest : public CommandTest {
   }
   void TearDown() override {
     std::filesystem::current_path(kept_);
-    gAutoSaveSlotWritten = false;
+    gAutoSaveSlotOurs = false;
     CommandTest::TearDown();
   }
   // A map saved in slot 999 before this run (by hand, or by the run that
@@ -378,7 +378,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     std::filesystem::remove_all("maps");
     std::filesystem::create_directories("maps");
     if (c.earlierMap) EarlierMapInSlot999();
-    gAutoSaveSlotWritten = c.writtenThisRun;
+    gAutoSaveSlotOurs = c.writtenThisRun;
     harness.ClearPrinted();
     if (c.answer) Answer({{"overwrite it? Y/N", c.answer}});
     const bool saved = c.automatic ? gEditorAutoSave(state_) : QuickSaveMap(state_);
@@ -391,7 +391,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     }
     EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()),
               c.replaced ? "AUTO-SAVE MAP 999" : "Saved by hand");
-    EXPECT_EQ(gAutoSaveSlotWritten, c.replaced || c.writtenThisRun);
+    EXPECT_EQ(gAutoSaveSlotOurs, c.replaced || c.writtenThisRun);
   }
 }
 
@@ -400,7 +400,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {
   EarlierMapInSlot999();
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_read);
-  gAutoSaveSlotWritten = true;
+  gAutoSaveSlotOurs = true;
   EXPECT_TRUE(QuickSaveMap(state_));
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_all);
   EXPECT_NE(Slot999(), "an earlier map");

@@ -185,6 +185,7 @@ TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {
   ASSERT_TRUE(SaveContainer(SAVE_MAP, 0, 0, kMapChunks));
   WriteMapComment(0);
   ClearMapTerrain();
+  NoteMapKept();
   gPresetUrban = 5;
   gShowMapLabels = 0;
   int flagsBefore = -1;

@@ -298,6 +298,10 @@ class EditScreen {
       input.Restore();
       DrawMiniMap(2, 1);
       MapEditWipeMessageBar();
+      // The message bar's own font and ink, whatever a screen opened from
+      // here (the generator, a save list) left in force.
+      SetFont(gTqFont4);
+      SetMessageInk(13);
       if (s_.note[0]) PrintAt(16, 1, "%s", s_.note);
       if (s_.tool > kNoTool || s_.textPanel) PrintAt(16, 12, "%s", MapEditToolName(s_.tool));
       const int tool = s_.tool;

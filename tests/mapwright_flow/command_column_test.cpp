@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
@@ -176,6 +177,44 @@ TEST_F(CommandColumnTest, TheRightPanelIsWipedAfterTheSaveAndLoadScreens) {
   EXPECT_EQ(atEntry, 0);
   EXPECT_EQ(afterSave, 0);
   EXPECT_EQ(afterLoad, 0);
+}
+
+// The message bar's pixels, row by row.
+std::vector<uint8_t> MessageBarPixels() {
+  std::vector<uint8_t> pixels;
+  const int width = gPaneRect[3][2] - gPaneRect[3][0], height = gPaneRect[3][3] - gPaneRect[3][1];
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint8_t>(VfxReadPixel(gPane[3], x, y)));
+  return pixels;
+}
+
+// Back from the map generator (and the save list it opens) the message bar
+// is drawn as at entry, not on the list's background.
+TEST_F(CommandColumnTest, TheMessageBarIsAsAtEntryAfterTheMapGenerator) {
+  std::vector<uint8_t> atEntry, afterGenerator, afterSaveList;
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { atEntry = MessageBarPixels(); });
+  Click(kMapGen);
+  WaitFor(kGenQuit);
+  Click(kGenQuit);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { afterGenerator = MessageBarPixels(); });
+  Click(kMapGen);
+  WaitFor(kGenSave);
+  Click(kGenSave);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kGenQuit);
+  Click(kGenQuit);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { afterSaveList = MessageBarPixels(); });
+  RunScreen();
+  EXPECT_FALSE(atEntry.empty());
+  EXPECT_TRUE(atEntry == afterGenerator);
+  EXPECT_TRUE(atEntry == afterSaveList);
 }
 
 TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {

@@ -191,13 +191,15 @@ TEST_F(CommandTest, TheSelectionColumnCopiesAndPastesARectangle) {
   EXPECT_EQ(MarkedHexes(), 0);
   EXPECT_TRUE(state_.wipePanel);
   EXPECT_EQ(state_.tool, 6);
-  // The top row was odd: a paste asked for at row 12 lands on row 13.
+  // The top row was odd: pasted at the even row 12 it lands there, and the
+  // middle row (now odd) goes half a hex west to keep the shape.
   Cursor(14, 12);
   Answer({{"Paste here? [Y/N]", 'y'}});
   RunEditCommand(state_, 349);
   EXPECT_TRUE(harness.PrintedContains("Paste here? [Y/N]"));
-  EXPECT_TRUE(Furnished(14, 13, 33));
-  EXPECT_TRUE(Furnished(17, 15, 65));
+  EXPECT_TRUE(Furnished(14, 12, 33));
+  EXPECT_TRUE(Furnished(13, 13, 34));
+  EXPECT_TRUE(Furnished(17, 14, 65));
   EXPECT_EQ(MarkedHexes(), 0);
 }
 

@@ -41,6 +41,32 @@ constexpr int kMessageColour = 12;
 constexpr int kNoTool = 6;
 constexpr int kGeneratorAnswer = 500;
 
+// The map editor's own help page: the game's help topics describe the
+// scenario editor, whose commands these are not. "*" ends a line.
+constexpr char kHelpTitle[] = "MAPWRIGHT HELP";
+constexpr char kHelpText[] =
+    "Mapwright makes and edits the maps that scenarios are fought on.*"
+    "Pick a tool from the palette on the right and click hexes (or press Enter on the cursor hex) "
+    "to lay it. Hover over any button for what it does; the message bar shows the current tool.*"
+    "*"
+    "Help [?] this page. Snapshot [:] keeps the map; Restore [@] brings the snapshot back.*"
+    "Undo [{] and Redo [}] step through the undo buffer.*"
+    "Load Map [L] loads a saved map; the save button writes one to a slot of your choosing.*"
+    "Select [Z] marks an area: Mark [A], Set [S], Stop [Q], ALL selects the map; then COPY [C], "
+    "CUT [V], ZAP [Z] or -DAMAGE [P]. Paste [~] puts the copy at the cursor hex. "
+    "Clr Cursor [SPACE].*"
+    "-DAMAGE [!] removes all damage from the map.*"
+    "Map Gen [\\] opens the map generator, Rnd Map [=] makes a random map of the current "
+    "location, Map Loc [,] sets the location (500 opens the generator).*"
+    "QuickSave [\"] saves to slot 999, which the automatic save also uses after five idle minutes.*"
+    "*"
+    "Keys: # clears all map text, Asterisk sets the cursor hex's height, . switches hex sides, "
+    "/ switches the victory hex display, ; locks or unlocks the house type, M switches map text.*"
+    "Quit [Q] goes back to the main menu, whose EXIT leaves Mapwright. EXIT, Load Map and "
+    "Map Gen ask first when the map has changes not saved.*"
+    "*"
+    "Press EXIT or Escape to close this page.";
+
 // True when nothing unsaved would go, or the user says it may.
 bool MayDropEdits(const char* question) {
   if (!MapChangedSinceKept()) return true;
@@ -356,7 +382,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
     // The command column.
     case 333:
       DisableColourCycling();
-      HelpScreen(4);
+      TextHelpScreen(kHelpTitle, kHelpText);
       WipeScreen(0);
       EnableColourCycling();
       s.rebuild = true;

@@ -58,6 +58,36 @@ TEST_F(CommandColumnTest, HelpOpensTheHelpScreenAndItsExitComesBack) {
   EXPECT_TRUE(back) << "the command column is back";
 }
 
+// Help is the map editor's own page: its commands and keys, not the
+// scenario editor's text, and Escape closes it as EXIT does. A help screen
+// that stays open is left by its EXIT so that the test ends either way.
+TEST_F(CommandColumnTest, HelpShowsTheMapEditorsOwnPageAndEscapeClosesIt) {
+  bool ownPage = false, otherTopics = true, closedByEscape = false;
+  int frames = 0;
+  WaitFor(kNextPage);
+  Do([this] { Screen().ClearPrinted(); });
+  Click(kHelp);
+  WaitForCaption("EXIT");
+  Do([&] {
+    ownPage = Screen().PrintedContains("MAPWRIGHT HELP") && Screen().PrintedContains("QuickSave") &&
+              Screen().PrintedContains("Escape to close");
+    otherTopics = CaptionShown("EDITOR HELP") || CaptionShown("MAIN HELP");
+  });
+  Press(27);
+  Until([&] {
+    closedByEscape = ButtonShown(kNextPage);
+    return closedByEscape || ++frames > 200;
+  });
+  Until([&] {
+    if (ButtonShown(kHelpExit) && !gClickPending) Screen().ClickButton(kHelpExit);
+    return ButtonShown(kNextPage);
+  });
+  RunScreen();
+  EXPECT_TRUE(ownPage) << "the page names the map editor and its commands, all on one page";
+  EXPECT_FALSE(otherTopics) << "the game's help topics are not the map editor's";
+  EXPECT_TRUE(closedByEscape);
+}
+
 // Map Gen puts back the presets the screen took at entry and keeps what the
 // generator leaves for the next visit; Map Loc's answer 500 opens the same
 // screen with the same presets. The generator is left by its Quit button

@@ -490,6 +490,25 @@ bool ScenarioListScreen(int* slot) {
   return loaded;
 }
 
+namespace {
+
+// The box names the map file even where the reason does not (a block cut
+// short, a map of a size the game cannot hold).
+void ShowMapLoadFailure(int slot) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, slot, 0);
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  char reason[kSavePathSize + sizeof gContainerError + 4];
+  if (std::strstr(gContainerError, name))
+    std::snprintf(reason, sizeof reason, "%s", gContainerError);
+  else
+    std::snprintf(reason, sizeof reason, "%s: %s", path, gContainerError[0] ? gContainerError : "no reason was given");
+  ShowFailureBox("Map NOT loaded", reason);
+}
+
+}  // namespace
+
 bool LoadMapScreen(int* slot) {
   Backdrop backdrop;
   Menu menu;
@@ -513,6 +532,7 @@ bool LoadMapScreen(int* slot) {
       const int chosen = first + id - kFirstSlotButton;
       result = LoadContainer(SAVE_MAP, chosen, 0, kMapChunks);
       if (result && slot) *slot = chosen;
+      if (!result) ShowMapLoadFailure(chosen);
       break;
     }
   }

@@ -115,8 +115,10 @@ class HelpScreenState {
 
     SetMessageInk(14);
     SetFont(gTqFont1);
-    if (text_) PrintAt(436, 45, "%s", title_);
-    else if (topic_ >= 0 && topic_ < kTopicCount) PrintAt(kTopics[topic_].titleX, 45, "%s", kTopics[topic_].title);
+    if (text_)
+      PrintAt(436, 45, "%s", title_);
+    else if (topic_ >= 0 && topic_ < kTopicCount)
+      PrintAt(kTopics[topic_].titleX, 45, "%s", kTopics[topic_].title);
 
     SetFont(gFont1);
     SetMessageInk(10);

@@ -503,7 +503,8 @@ void ShowMapLoadFailure(int slot) {
   if (std::strstr(gContainerError, name))
     std::snprintf(reason, sizeof reason, "%s", gContainerError);
   else
-    std::snprintf(reason, sizeof reason, "%s: %s", path, gContainerError[0] ? gContainerError : "no reason was given");
+    std::snprintf(reason, sizeof reason, "%s: %s", path,
+                  gContainerError[0] ? gContainerError : "no reason was given");
   ShowFailureBox("Map NOT loaded", reason);
 }
 

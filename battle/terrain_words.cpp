@@ -16,6 +16,8 @@ const char* const gTerrainWords[TW_COUNT] = {
     "Trench ", "Barbed Wire ", "Dragons Teeth ", "Mines ", "Hole  ", "Slope  ",
 };
 
+BuildingKindWordFn gBuildingKindWord = nullptr;
+
 namespace {
 
 bool Between(int v, int low, int high) { return v >= low && v <= high; }
@@ -95,7 +97,13 @@ void PrintHexTerrain(int x, int y) {
   const HexRecord& hex = gBlock[x][y];
   const uint32_t f = hex.flags;
   if (f & HEX_TREES) Word(TW_TREES);
-  if (f & HEX_STONE_BUILDING) Word(TW_STONE_BUILDING);
+  if (f & HEX_STONE_BUILDING) {
+    const char* kind = gBuildingKindWord ? gBuildingKindWord(x, y) : nullptr;
+    if (kind)
+      PrintAtCursor("%s  ", kind);
+    else
+      Word(TW_STONE_BUILDING);
+  }
   if (f & HEX_WOODEN_BUILDING) Word(TW_WOODEN_BUILDING);
   Word(GroundWord(f, hex.height, gTerId[x][y]));
   if (f & HEX_TRENCH) Word(TW_TRENCH);

@@ -22,3 +22,9 @@ extern const char* const gTerrainWords[TW_COUNT];
 // Prints the words of hex (x, y); a hex outside the map storage prints
 // nothing.
 void PrintHexTerrain(int x, int y);
+
+// The name of the special building on a stone-building hex, printed in
+// place of the plain stone-building word; null (or no hook) for a plain
+// one. The map editor installs it so that its user can tell the kinds apart.
+using BuildingKindWordFn = const char* (*)(int x, int y);
+extern BuildingKindWordFn gBuildingKindWord;

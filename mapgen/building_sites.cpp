@@ -146,6 +146,24 @@ uint16_t BuildingPieceFootprint(int piece) {
   return piece >= 0 && piece < kPieceCount ? kPieceFootprint[static_cast<size_t>(piece)] : 0;
 }
 
+int BuildingPieceAt(int x, int y) {
+  if (!InMapStorage(x, y)) return -1;
+  for (int tx = x - 4; tx <= x + 1; ++tx)
+    for (int ty = y - 2; ty <= y; ++ty) {
+      int piece, kind;
+      if (!InMapStorage(tx, ty) || !BuildingPiece(gPaved[tx][ty], &piece, &kind) || piece >= kPieceCount) continue;
+      const uint16_t cells = BuildingPieceFootprint(piece);
+      for (int c = 0; c < 12; ++c) {
+        if (!(cells & (1u << c))) continue;
+        const int row = c / 4;
+        int cx = tx + c % 4;
+        if (row == 1 && ty % 2 == 0) --cx;
+        if (cx == x && ty + row == y) return piece;
+      }
+    }
+  return -1;
+}
+
 void LevelLargeBuildingSites() {
   std::memset(gSiteGrid, 0, sizeof gSiteGrid);
   const int maxX = MapColumnsInUse(), maxY = MapRowsInUse();

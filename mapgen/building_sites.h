@@ -12,3 +12,9 @@ void LevelLargeBuildingSites();
 // hex (bit c = cell c; cells 4..7 lie one column west on an even row); 0
 // for a piece number of 60 or more, which covers nothing.
 uint16_t BuildingPieceFootprint(int piece);
+
+// The building piece whose footprint covers the hex: the first, in the
+// order LevelLargeBuildingSites scans, of the building tiles up to four
+// columns west and two rows north of it. -1 for none; a single house is
+// piece 59.
+int BuildingPieceAt(int x, int y);

@@ -356,9 +356,11 @@ void ApplyEditorTool(int16_t x, int16_t y, int16_t tool) {
     case kTrenchTool: LayTrenchPiece(x, y); break;
     case 17: PlaceBuilding(x, y, gHousePlacementMode == 2 ? 2 : 9); break;
     case 18: {
-      const bool stone = RandomBelow(99) > 8;
+      // Stone every time: now and then a multi-hex building of any stone
+      // shape, and a single house only of the stone frames.
+      const bool plain = RandomBelow(99) > 8;
       const bool multi = gHousePlacementMode == 2;
-      PlaceBuilding(x, y, stone ? (multi ? 3 : 10) : (multi ? 1 : 8));
+      PlaceBuilding(x, y, multi ? (plain ? 3 : 1) : kStoneHouseKind);
       break;
     }
     case 31:

@@ -18,6 +18,7 @@ namespace {
 constexpr int kPieceCount = 56;
 constexpr int kWoodenClass = 45, kStoneClass = 46, kHouseClass = 51;
 constexpr int16_t kCovered = -2;  // a gPaved cell under another hex's building
+constexpr int kStoneHouseFrames = 12;  // single-house frames 0..11 are stone, the rest wooden
 
 bool InPlayableArea(int x, int y) {
   return x > 0 && y > 0 && x < gMaxX - 1 && y < gMaxY - 1 && InMapInUse(x, y);
@@ -166,7 +167,10 @@ void PlaceMultiHex(int x, int y, int kind) {
   if (RailwayNear(x, y)) return;
   if (!GoodBlock(x, y) && gHousePlacementMode != 2) return;
   int piece;
-  if (gLockedHouseType >= 0 && gLockedHouseType < kPieceCount) {
+  // A wooden piece (0..8) locked for a kind that is not wooden would lay a
+  // wooden building where a stone one was asked for.
+  const bool lockFits = kind == 2 || gLockedHouseType > 8;
+  if (gLockedHouseType >= 0 && gLockedHouseType < kPieceCount && lockFits) {
     piece = gLockedHouseType;
   } else {
     do {
@@ -189,12 +193,15 @@ void PlaceMultiHex(int x, int y, int kind) {
 }
 
 void PlaceSingleHouse(int x, int y, int kind) {
+  const bool stoneOnly = kind == kStoneHouseKind;
   int frame;
   if (kind == 8) frame = RandomBelow(30);
   else if (kind == 9) frame = 30 + RandomBelow(70);
+  else if (stoneOnly) frame = RandomBelow(kStoneHouseFrames);
   else frame = RandomBelow(24);
   gLastHouseType = static_cast<int16_t>(frame);
-  if (gLockedHouseType >= 0 && gLockedHouseType < 100) frame = gLockedHouseType;
+  if (gLockedHouseType >= 0 && gLockedHouseType < 100 && (!stoneOnly || gLockedHouseType < kStoneHouseFrames))
+    frame = gLockedHouseType;
   gPaved[x][y] = static_cast<int16_t>(ShapeFileOf(kHouseClass) * 250 + frame);
   HexRecord& h = gBlock[x][y];
   const int more = RandomBelow(4);
@@ -202,7 +209,7 @@ void PlaceSingleHouse(int x, int y, int kind) {
   h.height = static_cast<int16_t>(h.height + 10 + more - less);
   h.sightCost = 100;
   gRoad[x][y] = gField[x][y] = -1;
-  h.flags |= frame <= 11 ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING;
+  h.flags |= frame < kStoneHouseFrames ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING;
   gTerId[x][y] = kStoneClass;
 }
 

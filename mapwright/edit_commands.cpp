@@ -1,6 +1,7 @@
 #include "mapwright/edit_commands.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "mapgen/locations.h"
 #include "mapgen/shore_heights.h"
 #include "mapgen/urbanisation.h"
+#include "mapwright/kept_map.h"
 #include "mapwright/selection.h"
 #include "mapwright/undo_ring.h"
 #include "runtime/resources.h"
@@ -39,12 +41,54 @@ constexpr int kMessageColour = 12;
 constexpr int kNoTool = 6;
 constexpr int kGeneratorAnswer = 500;
 
+// The map editor's own help page: the game's help topics describe the
+// scenario editor, whose commands these are not. "*" ends a line.
+constexpr char kHelpTitle[] = "MAPWRIGHT HELP";
+constexpr char kHelpText[] =
+    "Mapwright makes and edits the maps that scenarios are fought on.*"
+    "Pick a tool from the palette on the right and click hexes (or press Enter on the cursor hex) "
+    "to lay it. Hover over any button for what it does; the message bar shows the current tool.*"
+    "*"
+    "Help [?] this page. Snapshot [:] keeps the map; Restore [@] brings the snapshot back.*"
+    "Undo [{] and Redo [}] step through the undo buffer.*"
+    "Load Map [L] loads a saved map; the save button writes one to a slot of your choosing.*"
+    "Select [Z] marks an area: Mark [A], Set [S], Stop [Q], ALL selects the map; then COPY [C], "
+    "CUT [V], ZAP [Z] or -DAMAGE [P]. Paste [~] puts the copy at the cursor hex. "
+    "Clr Cursor [SPACE].*"
+    "-DAMAGE [!] removes all damage from the map.*"
+    "Map Gen [\\] opens the map generator, Rnd Map [=] makes a random map of the current "
+    "location, Map Loc [,] sets the location (500 opens the generator).*"
+    "QuickSave [\"] saves to slot 999, which the automatic save also uses after five idle minutes.*"
+    "*"
+    "Keys: # clears all map text, Asterisk sets the cursor hex's height, . switches hex sides, "
+    "/ switches the victory hex display, ; locks or unlocks the house type, M switches map text.*"
+    "Quit [Q] goes back to the main menu, whose EXIT leaves Mapwright. EXIT, Load Map and "
+    "Map Gen ask first when the map has changes not saved.*"
+    "*"
+    "Press EXIT or Escape to close this page.";
+
+// True when nothing unsaved would go, or the user says it may.
+bool MayDropEdits(const char* question) {
+  if (!MapChangedSinceKept()) return true;
+  const bool yes = MapEditAsk(2, 2, question, 'y', kMessageColour);
+  MapEditWipeMessageBar();
+  return yes;
+}
+
 // The screens these commands open cover the whole screen: the right panel
 // is wiped before the palette comes back, or their background stays below
 // it.
 void MapGenerator(EditScreenState& s) {
   GeneratorScreenWithPresets(&s.presets);
   s.wipePanel = true;
+  s.rebuild = true;
+}
+
+// The generator's screen makes a new map in place of this one, and no undo
+// step is kept before it.
+void MapGeneratorAsked(EditScreenState& s) {
+  if (MayDropEdits("The map has changes not saved - open the Map Generator and lose them? Y/N"))
+    MapGenerator(s);
   s.rebuild = true;
 }
 
@@ -214,23 +258,64 @@ bool AutoSaveSlotHoldsAMap() {
 }
 
 void LoadMap(EditScreenState& s) {
+  s.rebuild = true;
+  if (!MayDropEdits("The map has changes not saved - load another map and lose them? Y/N")) return;
   DisableColourCycling();
-  if (LoadMapScreen()) {
+  int slot = -1;
+  if (LoadMapScreen(&slot)) {
     MarkMiniMapDirty();
     gShowMapLabels = 1;
     gPresetUrban = 0;
+    NoteMapLoaded(slot);
   }
+  s.wipePanel = true;
+}
+
+// The list's word that the map is saved, kept on the rebuilt message bar.
+void SaveMap(EditScreenState& s) {
+  const int slot = SaveMapScreen();
+  // The Enter that ended the name is the list's: it puts no tool on the map.
+  gPendingKey = 0;
+  if (slot >= 0) {
+    NoteMapKept();
+    std::snprintf(s.note, sizeof s.note, "Map saved in slot %d: %.28s", slot, gMapTitle);
+  }
+  KeepCursorInViewMargin();
   s.wipePanel = true;
   s.rebuild = true;
 }
 
 }  // namespace
 
+void NoteMapLoaded(int slot) {
+  NoteMapKept();
+  // The map of slot 999 is in hand: the automatic save may write it back.
+  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
+}
+
+bool AutoSaveOn() { return gAutoSaveSlotOurs || !AutoSaveSlotHoldsAMap(); }
+
+void AskAboutAutoSaveSlot() {
+  if (gAutoSaveSlotAsked || AutoSaveOn()) return;
+  gAutoSaveSlotAsked = true;
+  // The slot's title names what would go; the map in hand keeps its own.
+  SlotTitle kept;
+  std::memcpy(kept, gMapTitle, sizeof kept);
+  ReadMapComment(kMapAutoSaveSlot);
+  char question[200];
+  std::snprintf(question, sizeof question,
+                "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
+                gMapTitle[0] ? gMapTitle : "a map");
+  std::memcpy(gMapTitle, kept, sizeof kept);
+  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) gAutoSaveSlotOurs = true;
+  MapEditWipeMessageBar();
+}
+
 bool QuickSaveMap(EditScreenState& s) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
-  if (!gAutoSaveSlotWritten && AutoSaveSlotHoldsAMap() &&
+  if (!gAutoSaveSlotOurs && AutoSaveSlotHoldsAMap() &&
       !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
                   'y', kMessageColour)) {
     MapEditWipeMessageBar();
@@ -250,7 +335,7 @@ bool QuickSaveMap(EditScreenState& s) {
   // The title goes with the map: a failed save keeps the slot's old map and
   // so its old title.
   if (saved) {
-    gAutoSaveSlotWritten = true;
+    gAutoSaveSlotOurs = true;
     if (!WriteMapComment(kMapAutoSaveSlot))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {
@@ -261,7 +346,7 @@ bool QuickSaveMap(EditScreenState& s) {
 }
 
 bool AutoSaveMap(EditScreenState& s) {
-  if (gAutoSaveSlotWritten || !AutoSaveSlotHoldsAMap()) return QuickSaveMap(s);
+  if (gAutoSaveSlotOurs || !AutoSaveSlotHoldsAMap()) return QuickSaveMap(s);
   // Nobody may be there to answer; the slot's map stays and the user is
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);
@@ -286,12 +371,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
     case 23: CityGrid(s); return true;
     case 26: s.leave = true; return true;
     case 27: EraseMap(s); return true;
-    case 33:
-      SaveMapScreen();
-      KeepCursorInViewMargin();
-      s.wipePanel = true;
-      s.rebuild = true;
-      return true;
+    case 33: SaveMap(s); return true;
     case 111: Fill(s); return true;
     case 112: FillRange(s); return true;
     case 121: PalmTrees(s); return true;
@@ -302,7 +382,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
     // The command column.
     case 333:
       DisableColourCycling();
-      HelpScreen(4);
+      TextHelpScreen(kHelpTitle, kHelpText);
       WipeScreen(0);
       EnableColourCycling();
       s.rebuild = true;
@@ -353,7 +433,7 @@ bool RunEditCommand(EditScreenState& s, int id) {
         s.rebuild = true;
       }
       return true;
-    case 354: MapGenerator(s); return true;
+    case 354: MapGeneratorAsked(s); return true;
     // The selection column.
     case 339:
       s.tool = kNoTool;

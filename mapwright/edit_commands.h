@@ -14,6 +14,15 @@ bool RunEditKey(EditScreenState& s, int key);
 // is shown with its reason. True when the map was written.
 bool QuickSaveMap(EditScreenState& s);
 // The automatic save after 300 s idle: the quick save, except that a map in
-// slot 999 that this run did not write is kept without a question (and the
+// slot 999 that is not this run's is kept without a question (and the
 // message bar says so).
 bool AutoSaveMap(EditScreenState& s);
+// Whether the automatic save will write slot 999: the slot holds no map, or
+// its map is this run's to replace.
+bool AutoSaveOn();
+// Once a run, on entering the edit screen, while slot 999 holds a map that
+// is not this run's: asks whether the automatic save may replace it.
+void AskAboutAutoSaveSlot();
+// A map was loaded from the slot: it is the map kept on disk, and when the
+// slot is 999 the automatic save may write it back.
+void NoteMapLoaded(int slot);

@@ -40,7 +40,8 @@
 int gBrushMode = 1;
 bool gPalmTrees = false;
 bool gPasteAvailable = false;
-bool gAutoSaveSlotWritten = false;
+bool gAutoSaveSlotOurs = false;
+bool gAutoSaveSlotAsked = false;
 EditorAutoSaveFn gEditorAutoSave = AutoSaveMap;
 
 namespace {
@@ -242,6 +243,7 @@ class EditScreen {
     ChooseGroundSetForSeason();
     gShowMapLabels = 1;
     PushUndoSlot();
+    AskAboutAutoSaveSlot();
   }
 
   void Leave() {
@@ -296,13 +298,20 @@ class EditScreen {
       input.Restore();
       DrawMiniMap(2, 1);
       MapEditWipeMessageBar();
+      // The message bar's own font and ink, whatever a screen opened from
+      // here (the generator, a save list) left in force.
+      SetFont(gTqFont4);
+      SetMessageInk(13);
       if (s_.note[0]) PrintAt(16, 1, "%s", s_.note);
       if (s_.tool > kNoTool || s_.textPanel) PrintAt(16, 12, "%s", MapEditToolName(s_.tool));
       const int tool = s_.tool;
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
         PrintAt(320, 12, "%s", kBrushModes[gBrushMode >= 0 && gBrushMode <= 2 ? gBrushMode : 1]);
-      // The automatic save overwrites this slot without asking.
-      PrintAt(16, 26, "%s", "Map slot 999 is the auto-save slot (every 5 minutes)");
+      // Whether the automatic save runs, told truthfully: it keeps an
+      // earlier map in its slot that is not this run's to replace.
+      PrintAt(16, 26, "%s",
+              AutoSaveOn() ? "Map slot 999 is the auto-save slot (every 5 minutes)"
+                           : "Automatic save is OFF: map slot 999 holds an earlier map (QuickSave to replace it)");
       DrawBattleHeader();
       PumpAndPresentPane(kWholeScreen);
       RegisterPaletteHelp(s_);
@@ -636,6 +645,18 @@ bool ChooseEditorTool(EditScreenState& s, int id) {
       return true;
     default: return false;
   }
+}
+
+const char* EditorBuildingKindWord(int x, int y) {
+  // The pieces of each kind, as the special-building tools place them.
+  struct Kind {
+    int firstPiece, lastPiece, tool;
+  };
+  static constexpr Kind kKinds[] = {{27, 31, 31}, {32, 38, 32}, {39, 46, 33}, {47, 55, 34}};
+  const int piece = BuildingPieceAt(x, y);
+  for (const Kind& k : kKinds)
+    if (piece >= k.firstPiece && piece <= k.lastPiece) return MapEditToolName(k.tool);
+  return nullptr;
 }
 
 void EditorMapEditScreen() {

@@ -34,3 +34,7 @@ bool ChooseEditorTool(EditScreenState& s, int id);
 using EditorAutoSaveFn = bool (*)(EditScreenState&);
 extern EditorAutoSaveFn gEditorAutoSave;
 constexpr uint32_t kAutoSaveInterval = 300000;  // ms
+
+// The hover line's word for a stone-building hex: the name of the special
+// building's kind (as its tool is named), null for a plain stone building.
+const char* EditorBuildingKindWord(int x, int y);

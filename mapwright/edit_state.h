@@ -35,9 +35,12 @@ struct EditScreenState {
 extern int gBrushMode;
 extern bool gPalmTrees;
 extern bool gPasteAvailable;
-// This run of the editor has written map slot 999: its automatic saves may
-// replace what they wrote themselves. Cleared at start-up.
-extern bool gAutoSaveSlotWritten;
+// The map in slot 999 is this run's to replace: the run wrote it or loaded
+// it, or the user said the earlier map there may go. Until then the
+// automatic save keeps the earlier map (it may be the only copy of work lost
+// in a crash). Cleared at start-up, as is whether the user was asked.
+extern bool gAutoSaveSlotOurs;
+extern bool gAutoSaveSlotAsked;
 
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them

@@ -6,11 +6,14 @@
 
 #include "flow/battle_flow.h"
 #include "flow/nation_picker.h"
+#include "flow/phase_menus.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "mapgen/shore_heights.h"
+#include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
+#include "mapwright/kept_map.h"
 #include "mapwright/selection.h"
 #include "platform/sal.h"
 #include "runtime/data_paths.h"
@@ -109,7 +112,12 @@ class MainMenu {
     gPresetUrban = 0;
     ChooseBattleLocation();
     ClearPasteBuffer();
+    // A fresh map holds nothing to lose.
+    NoteMapKept();
   }
+
+  // True when nothing unsaved would go, or the user says it may.
+  static bool MayDropEdits(const char* question) { return !MapChangedSinceKept() || AskYes(question); }
 
   void Pass() {
     SalServeMessages();
@@ -237,7 +245,8 @@ class MainMenu {
         rebuild_ = newPictures_ = true;
         return;
       case kExit:
-        done_ = true;
+        if (MayDropEdits("Map not saved - exit and lose the changes? Y/N")) done_ = true;
+        rebuild_ = true;
         return;
       case kPreferences:
         PreferencesScreen(1, 1);
@@ -270,17 +279,21 @@ class MainMenu {
         rebuild_ = newPictures_ = true;
         return;
       }
-      case kLoadMap:
+      case kLoadMap: {
+        rebuild_ = true;
+        if (!MayDropEdits("Map not saved - load another and lose the changes? Y/N")) return;
         gShowMapLabels = 1;
         gPresetUrban = 0;
-        if (LoadMapScreen()) {
+        int slot = -1;
+        if (LoadMapScreen(&slot)) {
+          NoteMapLoaded(slot);
           MarkMiniMapDirty();
           EditorMapEditScreen();
           DisableColourCycling();
           newPictures_ = true;
         }
-        rebuild_ = true;
         return;
+      }
       case kNextMonth:
         gScenario.month = static_cast<uint8_t>(gScenario.month >= 12 ? 1 : gScenario.month + 1);
         rebuild_ = true;

@@ -226,24 +226,30 @@ bool CopySelection(bool cut) {
   gPasteBuffer.full = 1;
   RedoMapPasses();
   gPasteBuffer.topRowOdd = (ay & 1) != 0;
-  ShowMessage(gPasteBuffer.topRowOdd ? "Y hex was ODD - can only paste to an ODD Y hex\n"
-                                     : "Y hex was EVEN - can only paste to an EVEN Y hex\n",
-              2000);
+  ShowMessage("Copied: Paste puts it at the cursor hex\n", 2000);
   return true;
 }
 
+// How far row `by` of the buffer moves east when its anchor row lands on
+// row y: alternate rows are offset by half a hex, so a block moved by an odd
+// number of rows keeps its shape only when the rows that change parity move
+// by one column. 0 on every row when the parities agree.
+namespace {
+int FloorHalf(int v) { return (v - (v & 1)) / 2; }
+int PasteRowShift(int y, int by) {
+  const int p0 = gPasteBuffer.topRowOdd ? 1 : 0;
+  return FloorHalf(y + by) - FloorHalf(y) - FloorHalf(p0 + by);
+}
+}  // namespace
+
 void PasteSelection(int x, int y) {
   if (!gPasteBuffer.full) return;
-  const bool odd = (y & 1) != 0;
-  if (odd != (gPasteBuffer.topRowOdd != 0)) {
-    ++y;
-    ShowMessage("Y hex was out of synch - Target Y incremented\n", 2000);
-  }
   const int columns = std::min<int>(gPasteBuffer.columns, kMapColumns);
   const int rows = std::min<int>(gPasteBuffer.rows, kMapRows);
-  for (int bx = 0; bx < columns; ++bx) {
-    for (int by = 0; by < rows; ++by) {
-      const int tx = x + bx, ty = y + by;
+  for (int by = 0; by < rows; ++by) {
+    const int ty = y + by, rowX = x + PasteRowShift(y, by);
+    for (int bx = 0; bx < columns; ++bx) {
+      const int tx = rowX + bx;
       if (InMapInUse(tx, ty)) {
         gTerrain[tx][ty] = gPasteBuffer.terrain[bx][by];
         gTerId[tx][ty] = gPasteBuffer.terId[bx][by];
@@ -256,10 +262,10 @@ void PasteSelection(int x, int y) {
         gEdge[tx][ty] = gPasteBuffer.edge[bx][by];
       }
     }
+    // No pasted hex keeps the damage of the map it went onto.
+    int x0 = rowX, y0 = ty, x1 = rowX + columns - 1, y1 = ty;
+    if (ClipToMap(&x0, &y0, &x1, &y1)) RemoveDamage(x0, y0, x1, y1);
   }
-  // No pasted hex keeps the damage of the map it went onto.
-  int x0 = x, y0 = y, x1 = x + columns - 1, y1 = y + rows - 1;
-  if (ClipToMap(&x0, &y0, &x1, &y1)) RemoveDamage(x0, y0, x1, y1);
   RedoMapPasses();
   RetilePavedRoads();
 }

@@ -28,7 +28,7 @@ struct PasteBuffer {
   EdgeRecord edge[kMapColumns][kMapRows];
   int16_t columns = -1, rows = -1;
   uint8_t full = 0;
-  uint8_t topRowOdd = 0;  // rows keep their parity: alternate rows are offset
+  uint8_t topRowOdd = 0;  // the anchor row's parity: alternate rows are offset
 };
 extern PasteBuffer gPasteBuffer;
 
@@ -40,8 +40,10 @@ void ClearPasteBuffer();
 // True when a rectangle was copied; false (and nothing done) without a
 // complete selection. With `cut` the copied hexes are cleared.
 bool CopySelection(bool cut);
-// The buffer's top-left hex goes to (x, y), one row lower when the row
-// parity differs from the copied rectangle's.
+// The buffer's top-left hex goes to (x, y) and every other hex where the
+// same move takes it on the hex grid: when the row parity differs from the
+// copied rectangle's, the rows that change parity go one column east or
+// west, so that the shape stays as it was copied.
 void PasteSelection(int x, int y);
 bool PasteBufferFull();
 void ClearHexTerrain(int x, int y);

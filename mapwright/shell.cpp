@@ -7,12 +7,14 @@
 
 #include "app/hooks.h"
 #include "app/shell.h"
+#include "battle/terrain_words.h"
 #include "flow/game_flow.h"
 #include "flow/game_resources.h"
 #include "formats/ini_profile.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"
 #include "mapgen/locations.h"
+#include "mapwright/edit_screen.h"
 #include "mapwright/edit_state.h"
 #include "mapwright/main_menu.h"
 #include "mapwright/selection.h"
@@ -153,9 +155,12 @@ void EditorStartupReset() {
   ResetUndoRing();
   ResetSelection();
   gSelection.complete = 0;
-  gAutoSaveSlotWritten = false;
-  // The map editor is an editor: its trench tool lays trenches.
+  gAutoSaveSlotOurs = false;
+  gAutoSaveSlotAsked = false;
+  // The map editor is an editor: its trench tool lays trenches, and its
+  // hover line names the kind of special building a hex holds.
   gFreeTrenches = true;
+  gBuildingKindWord = EditorBuildingKindWord;
 
   // 3.
   if (gDebugFileOn) TruncateFile("debug.txt");

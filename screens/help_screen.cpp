@@ -70,6 +70,7 @@ Menu gHelpMenu;
 class HelpScreenState {
  public:
   explicit HelpScreenState(int16_t topic) : topic_(topic) {}
+  HelpScreenState(const char* title, const char* text) : topic_(-1), title_(title), text_(text) {}
 
   void Open() {
     SetStandardPanes(&ox_, &oy_);
@@ -114,17 +115,25 @@ class HelpScreenState {
 
     SetMessageInk(14);
     SetFont(gTqFont1);
-    if (topic_ >= 0 && topic_ < kTopicCount) PrintAt(kTopics[topic_].titleX, 45, "%s", kTopics[topic_].title);
+    if (text_)
+      PrintAt(436, 45, "%s", title_);
+    else if (topic_ >= 0 && topic_ < kTopicCount)
+      PrintAt(kTopics[topic_].titleX, 45, "%s", kTopics[topic_].title);
 
     SetFont(gFont1);
     SetMessageInk(10);
-    char path[64];
-    std::snprintf(path, sizeof path, "game data/text/help%.3d.txt", topic_);
-    pages_.Show(path, ox_ + 40, oy_ + 40, ox_ + 430, oy_ + 420);
+    if (text_) {
+      ShowText(text_, ox_ + 40, oy_ + 40, ox_ + 430, oy_ + 420, 0);
+    } else {
+      char path[64];
+      std::snprintf(path, sizeof path, "game data/text/help%.3d.txt", topic_);
+      pages_.Show(path, ox_ + 40, oy_ + 40, ox_ + 430, oy_ + 420);
+    }
 
     SetFont(gTqFont1);
     for (const HelpButton& b : kButtons) {
-      if (!pages_.Offers(b.shown)) continue;
+      // A page of the program's own offers no other topic and no paging.
+      if (text_ ? b.id != kExitId : !pages_.Offers(b.shown)) continue;
       AddShapeButtonText(&gHelpMenu, b.id, b.x, b.y, gScreenShape, b.frame, "%s", b.caption);
       SetButtonDrawHook(&gHelpMenu, b.id, b.hook);
       SetHelpText(b.id, "%s", b.help);
@@ -143,7 +152,7 @@ class HelpScreenState {
       pages_.More();
     } else if (id == kPreviousId) {
       pages_.Previous();
-    } else if (id == kExitId) {
+    } else if (id == kExitId || (text_ && id == kEscapeId)) {
       done_ = true;
       return;
     } else {
@@ -153,6 +162,8 @@ class HelpScreenState {
   }
 
   int16_t topic_;
+  const char* title_ = nullptr;
+  const char* text_ = nullptr;
   TextPages pages_{true};
   int ox_ = 0, oy_ = 0;
   bool redraw_ = true;
@@ -163,6 +174,13 @@ class HelpScreenState {
 
 void HelpScreen(int16_t topic) {
   HelpScreenState screen(topic);
+  screen.Open();
+  screen.Run();
+  screen.Close();
+}
+
+void TextHelpScreen(const char* title, const char* text) {
+  HelpScreenState screen(title, text);
   screen.Open();
   screen.Run();
   screen.Close();

@@ -180,7 +180,8 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
       OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
   if (popup < 0) return false;
   VfxWipePane(gPane[popup], 15);
-  EditLine(popup, name, 0, kNameLimit, 2, 2, nullptr);
+  // A map's offered name goes as soon as the user types his own.
+  EditLine(popup, name, s.defaultTitle == DefaultTitle::kMap ? kOfferText : 0, kNameLimit, 2, 2, nullptr);
   ClosePopupPane(popup);
   gCurrentPane = 5;
   if (!name[0]) return false;
@@ -374,10 +375,10 @@ int SaveGameScreen(int turnFile) {
   return RunSaveList(spec);
 }
 
-void SaveMapScreen() {
+int SaveMapScreen() {
   // The map editor's automatic save writes the last slot by itself: a map
   // saved there by hand would be lost to it.
-  RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
+  return RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
                "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
                WriteMapComment, DefaultTitle::kMap});
 }
@@ -501,7 +502,27 @@ bool ScenarioListScreen(int* slot) {
   return loaded;
 }
 
-bool LoadMapScreen() {
+namespace {
+
+// The box names the map file even where the reason does not (a block cut
+// short, a map of a size the game cannot hold).
+void ShowMapLoadFailure(int slot) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, slot, 0);
+  const char* name = std::strrchr(path, '/');
+  name = name ? name + 1 : path;
+  char reason[kSavePathSize + sizeof gContainerError + 4];
+  if (std::strstr(gContainerError, name))
+    std::snprintf(reason, sizeof reason, "%s", gContainerError);
+  else
+    std::snprintf(reason, sizeof reason, "%s: %s", path,
+                  gContainerError[0] ? gContainerError : "no reason was given");
+  ShowFailureBox("Map NOT loaded", reason);
+}
+
+}  // namespace
+
+bool LoadMapScreen(int* slot) {
   Backdrop backdrop;
   Menu menu;
   int first = 0;
@@ -521,7 +542,10 @@ bool LoadMapScreen() {
     if (id == kPreviousId || id == kNextId) {
       first = TurnSlotPage(first, id);
     } else if (id >= kFirstSlotButton && id < kFirstSlotButton + kSlotsPerPage) {
-      result = LoadContainer(SAVE_MAP, first + id - kFirstSlotButton, 0, kMapChunks);
+      const int chosen = first + id - kFirstSlotButton;
+      result = LoadContainer(SAVE_MAP, chosen, 0, kMapChunks);
+      if (result && slot) *slot = chosen;
+      if (!result) ShowMapLoadFailure(chosen);
       break;
     }
   }

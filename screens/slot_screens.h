@@ -68,10 +68,12 @@ bool RenewGameMadeTitle(int slot, int turnFile);
 
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
-void SaveMapScreen();
+// The map slot saved in, -1 when the list was left without saving.
+int SaveMapScreen();
 void SaveScenarioScreen();
 void TournamentSaveScreen();
-bool LoadMapScreen();
+// True when a map was loaded; *slot (when given) is then its slot.
+bool LoadMapScreen(int* slot = nullptr);
 void LoadListScreen(int kind, int first);
 bool ScenarioListScreen(int* slot);
 

@@ -47,7 +47,10 @@ int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, 
               bool masked = false) {
   if (pane >= 0 && pane < 30) gCurrentPane = pane;
   if (!buffer) return 27;
-  if (clear) buffer[0] = 0;
+  // kOfferText: the text is offered, and the first character typed takes
+  // its place (Backspace edits it instead, Enter keeps it).
+  bool offered = clear == kOfferText;
+  if (clear && !offered) buffer[0] = 0;
   int key = 0;
   do {
     char stars[kEditorMaxText + 1];
@@ -69,7 +72,14 @@ int RunEditor(int pane, char* buffer, const char* prompt, int clear, int limit, 
     SalServeMessages();
     key = gPendingKey;
     gPendingKey = 0;
-    const int length = static_cast<int>(std::strlen(buffer));
+    int length = static_cast<int>(std::strlen(buffer));
+    if (offered && key >= 32 && key <= 122 && length > 0) {
+      buffer[0] = 0;
+      if (const VfxPane* p = CurrentPane()) VfxWipePane(p, kPromptColour);
+      offered = false;
+      length = 0;
+    }
+    if (key != 0) offered = false;
     if (key >= 32 && key <= 122) {
       if (length < kEditorMaxText && length < limit - 1) {
         buffer[length] = static_cast<char>(key);

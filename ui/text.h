@@ -39,6 +39,9 @@ int16_t TextWidth(const char* text);
 int CharAdvance(int ch);
 
 // The line editors: pane is an index into gPane; buffer holds limit bytes.
+// clear 0 edits the buffer's text, kOfferText offers it (the first
+// character typed replaces it), any other value starts empty.
+constexpr int kOfferText = 2;
 char* EditLine(int pane, char* buffer, int clear, int limit, int x, int y, const char* defaultText);
 // EditLine for a secret, starting empty: one star is shown for each
 // character typed, never the text. False when Escape ended it (the buffer

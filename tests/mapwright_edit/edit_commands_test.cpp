@@ -191,13 +191,15 @@ TEST_F(CommandTest, TheSelectionColumnCopiesAndPastesARectangle) {
   EXPECT_EQ(MarkedHexes(), 0);
   EXPECT_TRUE(state_.wipePanel);
   EXPECT_EQ(state_.tool, 6);
-  // The top row was odd: a paste asked for at row 12 lands on row 13.
+  // The top row was odd: pasted at the even row 12 it lands there, and the
+  // middle row (now odd) goes half a hex west to keep the shape.
   Cursor(14, 12);
   Answer({{"Paste here? [Y/N]", 'y'}});
   RunEditCommand(state_, 349);
   EXPECT_TRUE(harness.PrintedContains("Paste here? [Y/N]"));
-  EXPECT_TRUE(Furnished(14, 13, 33));
-  EXPECT_TRUE(Furnished(17, 15, 65));
+  EXPECT_TRUE(Furnished(14, 12, 33));
+  EXPECT_TRUE(Furnished(13, 13, 34));
+  EXPECT_TRUE(Furnished(17, 14, 65));
   EXPECT_EQ(MarkedHexes(), 0);
 }
 
@@ -293,7 +295,7 @@ class QuickSaveTest : public CommandTest {
   }
   void TearDown() override {
     std::filesystem::current_path(kept_);
-    gAutoSaveSlotWritten = false;
+    gAutoSaveSlotOurs = false;
     CommandTest::TearDown();
   }
   // A map saved in slot 999 before this run (by hand, or by the run that
@@ -378,7 +380,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     std::filesystem::remove_all("maps");
     std::filesystem::create_directories("maps");
     if (c.earlierMap) EarlierMapInSlot999();
-    gAutoSaveSlotWritten = c.writtenThisRun;
+    gAutoSaveSlotOurs = c.writtenThisRun;
     harness.ClearPrinted();
     if (c.answer) Answer({{"overwrite it? Y/N", c.answer}});
     const bool saved = c.automatic ? gEditorAutoSave(state_) : QuickSaveMap(state_);
@@ -391,7 +393,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     }
     EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()),
               c.replaced ? "AUTO-SAVE MAP 999" : "Saved by hand");
-    EXPECT_EQ(gAutoSaveSlotWritten, c.replaced || c.writtenThisRun);
+    EXPECT_EQ(gAutoSaveSlotOurs, c.replaced || c.writtenThisRun);
   }
 }
 
@@ -400,7 +402,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {
   EarlierMapInSlot999();
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_read);
-  gAutoSaveSlotWritten = true;
+  gAutoSaveSlotOurs = true;
   EXPECT_TRUE(QuickSaveMap(state_));
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_all);
   EXPECT_NE(Slot999(), "an earlier map");

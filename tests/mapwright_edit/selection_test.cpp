@@ -60,37 +60,42 @@ TEST_F(SelectionTest, TheCornerMarksTheRectangleAndAOneHexSelectionIsNotComplete
   EXPECT_EQ(MarkedHexes(), kWidth * kHeight);
 }
 
-TEST_F(SelectionTest, PasteKeepsTheRowParityOfTheCopiedRectangle) {
-  struct Case {
-    int top;    // the copied rectangle's top row
-    int paste;  // the row asked for
-    int lands;  // the row the top lands on
-  };
-  const Case cases[] = {{5, 8, 9}, {5, 7, 7}, {4, 9, 10}, {4, 10, 10}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("top " + std::to_string(c.top) + " pasted at " + std::to_string(c.paste));
+// The copied rectangle lands with its anchor on the hex asked for, and every
+// other hex where the same move on the hex grid takes it (odd rows are
+// offset half a hex east): a rectangle moved by an odd number of rows keeps
+// its shape. It used to land one row lower than asked ("Y hex was out of
+// synch").
+TEST_F(SelectionTest, APasteLandsAtTheHexAskedForAndKeepsItsShape) {
+  // Axial column of an offset hex.
+  const auto q = [](int x, int y) { return x - (y - (y & 1)) / 2; };
+  const int cases[][2] = {{5, 8}, {5, 7}, {4, 9}, {4, 10}};  // copied top row, row pasted at
+  for (const auto& c : cases) {
+    const int top = c[0], paste = c[1];
+    SCOPED_TRACE("top " + std::to_string(top) + " pasted at " + std::to_string(paste));
     NewMap(kWidth, kHeight, 1);
     harness.ClearPrinted();
     for (int x = 3; x <= 5; ++x)
-      for (int y = c.top; y <= c.top + 2; ++y) Furnish(x, y, x * 10 + (y - c.top));
-    Select(3, c.top, 5, c.top + 2);
+      for (int y = top; y <= top + 2; ++y) Furnish(x, y, x * 10 + (y - top));
+    Select(3, top, 5, top + 2);
     ASSERT_TRUE(CopySelection(false));
-    EXPECT_EQ(Printed(c.top % 2 ? "Y hex was ODD - can only paste to an ODD Y hex\n"
-                                : "Y hex was EVEN - can only paste to an EVEN Y hex\n"),
-              1);
     // A copy leaves the map as it was.
-    EXPECT_TRUE(Furnished(4, c.top + 1, 41));
+    EXPECT_TRUE(Furnished(4, top + 1, 41));
     ResetSelection();
 
-    PasteSelection(12, c.paste);
-    EXPECT_EQ(Printed("Y hex was out of synch - Target Y incremented\n"), c.lands != c.paste ? 1 : 0);
+    PasteSelection(12, paste);
+    EXPECT_EQ(Printed("Y hex was out of synch - Target Y incremented\n"), 0);
+    int furnished = 0;
     for (int x = 3; x <= 5; ++x)
-      for (int y = 0; y < 3; ++y) {
-        EXPECT_TRUE(Furnished(12 + x - 3, c.lands + y, x * 10 + y)) << x << "," << y;
+      for (int y = top; y <= top + 2; ++y) {
+        const int ty = paste + (y - top);
+        const int tq = q(x, y) + q(12, paste) - q(3, top);
+        const int tx = tq + (ty - (ty & 1)) / 2;
+        EXPECT_TRUE(Furnished(tx, ty, x * 10 + (y - top))) << x << "," << y << " -> " << tx << "," << ty;
       }
-    EXPECT_EQ(gRoad[12][c.lands - 1], -1);
-    EXPECT_EQ(gRoad[15][c.lands], -1);
-    EXPECT_EQ(gRoad[12][c.lands + 3], -1);
+    for (int x = 0; x < kWidth; ++x)
+      for (int y = 0; y < kHeight; ++y) furnished += gBlock[x][y].flags == HEX_TREES;
+    EXPECT_EQ(furnished, 9 + 9) << "the copy and the pasted nine, nothing more";
+    EXPECT_TRUE(Furnished(12, paste, 30)) << "the anchor lands where asked";
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
@@ -55,6 +56,36 @@ TEST_F(CommandColumnTest, HelpOpensTheHelpScreenAndItsExitComesBack) {
   EXPECT_TRUE(helpShown);
   EXPECT_FALSE(editShownInHelp) << "the help screen stands alone";
   EXPECT_TRUE(back) << "the command column is back";
+}
+
+// Help is the map editor's own page: its commands and keys, not the
+// scenario editor's text, and Escape closes it as EXIT does. A help screen
+// that stays open is left by its EXIT so that the test ends either way.
+TEST_F(CommandColumnTest, HelpShowsTheMapEditorsOwnPageAndEscapeClosesIt) {
+  bool ownPage = false, otherTopics = true, closedByEscape = false;
+  int frames = 0;
+  WaitFor(kNextPage);
+  Do([this] { Screen().ClearPrinted(); });
+  Click(kHelp);
+  WaitForCaption("EXIT");
+  Do([&] {
+    ownPage = Screen().PrintedContains("MAPWRIGHT HELP") && Screen().PrintedContains("QuickSave") &&
+              Screen().PrintedContains("Escape to close");
+    otherTopics = CaptionShown("EDITOR HELP") || CaptionShown("MAIN HELP");
+  });
+  Press(27);
+  Until([&] {
+    closedByEscape = ButtonShown(kNextPage);
+    return closedByEscape || ++frames > 200;
+  });
+  Until([&] {
+    if (ButtonShown(kHelpExit) && !gClickPending) Screen().ClickButton(kHelpExit);
+    return ButtonShown(kNextPage);
+  });
+  RunScreen();
+  EXPECT_TRUE(ownPage) << "the page names the map editor and its commands, all on one page";
+  EXPECT_FALSE(otherTopics) << "the game's help topics are not the map editor's";
+  EXPECT_TRUE(closedByEscape);
 }
 
 // Map Gen puts back the presets the screen took at entry and keeps what the
@@ -178,6 +209,44 @@ TEST_F(CommandColumnTest, TheRightPanelIsWipedAfterTheSaveAndLoadScreens) {
   EXPECT_EQ(afterLoad, 0);
 }
 
+// The message bar's pixels, row by row.
+std::vector<uint8_t> MessageBarPixels() {
+  std::vector<uint8_t> pixels;
+  const int width = gPaneRect[3][2] - gPaneRect[3][0], height = gPaneRect[3][3] - gPaneRect[3][1];
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(static_cast<uint8_t>(VfxReadPixel(gPane[3], x, y)));
+  return pixels;
+}
+
+// Back from the map generator (and the save list it opens) the message bar
+// is drawn as at entry, not on the list's background.
+TEST_F(CommandColumnTest, TheMessageBarIsAsAtEntryAfterTheMapGenerator) {
+  std::vector<uint8_t> atEntry, afterGenerator, afterSaveList;
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { atEntry = MessageBarPixels(); });
+  Click(kMapGen);
+  WaitFor(kGenQuit);
+  Click(kGenQuit);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { afterGenerator = MessageBarPixels(); });
+  Click(kMapGen);
+  WaitFor(kGenSave);
+  Click(kGenSave);
+  WaitForCaption("-- Empty --");
+  Click(kEscapeId);
+  WaitFor(kGenQuit);
+  Click(kGenQuit);
+  WaitFor(kNextPage);
+  WaitFor(kNextPage);
+  Do([&] { afterSaveList = MessageBarPixels(); });
+  RunScreen();
+  EXPECT_FALSE(atEntry.empty());
+  EXPECT_TRUE(atEntry == afterGenerator);
+  EXPECT_TRUE(atEntry == afterSaveList);
+}
+
 TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {
   gBlock[5][6].flags = HEX_TREES;
   gBlock[5][6].height = 33;
@@ -185,6 +254,7 @@ TEST_F(CommandColumnTest, LoadMapReplacesTheMapWithTheOneChosenFromTheMapList) {
   ASSERT_TRUE(SaveContainer(SAVE_MAP, 0, 0, kMapChunks));
   WriteMapComment(0);
   ClearMapTerrain();
+  NoteMapKept();
   gPresetUrban = 5;
   gShowMapLabels = 0;
   int flagsBefore = -1;

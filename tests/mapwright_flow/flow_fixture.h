@@ -7,6 +7,7 @@
 
 #include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
+#include "mapwright/kept_map.h"
 #include "mapwright/selection.h"
 #include "mapwright/undo_ring.h"
 #include "runtime/shell_state.h"
@@ -63,6 +64,8 @@ class MapwrightFlowTest : public editortest::EditorTest {
     gMaxX = flowtest::kMapWidth;
     gMaxY = flowtest::kMapHeight;
     ClearMapTerrain();
+    // The fresh map of the main menu: nothing unsaved to lose.
+    NoteMapKept();
     ResetUndoRing();
     gSelection = EditorSelection{};
     ClearPasteBuffer();

@@ -458,6 +458,8 @@ const std::vector<ScreenEntry>& Registry() {
       {"BattlePreferencesScreen", EscapeLeaves([](Walk&) { BattlePreferencesScreen(); })},
       {"PreferencesScreen", EscapeLeaves([](Walk&) { PreferencesScreen(1, 0); })},
       {"HelpScreen", ButtonLeaves(999, [](Walk&) { HelpScreen(1); })},
+      {"TextHelpScreen",
+       EscapeLeaves([](Walk&) { TextHelpScreen("A TOOL'S HELP", "One line.*Another line."); })},
       // Deployment and its menus.
       {"DeployScreen",
        KeysLeave("q",

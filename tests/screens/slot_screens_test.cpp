@@ -159,11 +159,11 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
   } const cases[] = {
       {"read-only saved game", [] { SaveGameScreen(0); }, "saved games/TqSv004.dat", nullptr, nullptr,
        "Game NOT saved", "cannot write saved games/TqSv004.dat", false},
-      {"no maps folder", SaveMapScreen, nullptr, nullptr, "maps", "Map NOT saved", "cannot write maps/tqmap04.dat",
+      {"no maps folder", [] { SaveMapScreen(); }, nullptr, nullptr, "maps", "Map NOT saved", "cannot write maps/tqmap04.dat",
        false},
       {"read-only scenario", SaveScenarioScreen, "scenarios/tqscn004.dat", nullptr, nullptr, "Scenario NOT saved",
        "cannot write scenarios/tqscn004.dat", false},
-      {"read-only map title", SaveMapScreen, nullptr, "maps/tqmap04.cmt", nullptr,
+      {"read-only map title", [] { SaveMapScreen(); }, nullptr, "maps/tqmap04.cmt", nullptr,
        "Map saved, but its title was NOT written", "cannot write maps/tqmap04.cmt", true},
   };
   for (const Case& c : cases) {
@@ -271,6 +271,41 @@ TEST_F(SlotScreenTest, AFailedLoadShowsTheFailureBox) {
   EXPECT_FALSE(LoadSavedGame(5, 1));
   EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
   EXPECT_TRUE(harness.PrintedContains("TqEml005.dat is not a game file")) << gContainerError;
+}
+
+// A map that will not load is named with the reason, whether the reason
+// itself names the file or not; a map that loads shows no box. The list is
+// left either way.
+TEST_F(SlotScreenTest, AMapThatFailsToLoadIsNamedWithTheReason) {
+  gMaxX = 30;
+  gMaxY = 26;
+  ASSERT_TRUE(SaveContainer(SAVE_MAP, 5, 0, kMapChunks));
+  const std::string good = ReadText("maps/tqmap05.dat");
+  WriteText("maps/tqmap06.dat", "this is no game file at all");
+  WriteText("maps/tqmap07.dat", good.substr(0, good.size() / 2));
+  struct Case {
+    int slot;
+    const char* reason;
+  };
+  const Case cases[] = {{4, "cannot read"}, {6, "is not a game file"}, {7, "cut short"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slot);
+    harness.ClearPrinted();
+    harness.ThenClickButton(static_cast<int16_t>(2 + c.slot));
+    int slot = -1;
+    EXPECT_FALSE(LoadMapScreen(&slot));
+    EXPECT_EQ(slot, -1);
+    EXPECT_TRUE(harness.PrintedContains("Map NOT loaded"));
+    EXPECT_TRUE(harness.PrintedContains("tqmap0" + std::to_string(c.slot) + ".dat"));
+    EXPECT_TRUE(harness.PrintedContains(c.reason)) << gContainerError;
+  }
+  harness.ClearPrinted();
+  harness.ThenClickButton(2 + 5);
+  int slot = -1;
+  EXPECT_TRUE(LoadMapScreen(&slot));
+  EXPECT_EQ(slot, 5);
+  EXPECT_FALSE(harness.PrintedContains("NOT loaded"));
+  EXPECT_TRUE(harness.Errors().empty());
 }
 
 TEST_F(SlotScreenTest, TheScenarioPickerShowsTheBriefingAndLoadsTheChosenSlot) {

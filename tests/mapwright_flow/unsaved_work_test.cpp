@@ -1,0 +1,301 @@
+// Work in hand is not dropped without a question: the automatic save and an
+// earlier map in its slot, Load Map, Map Gen and the main menu's EXIT and
+// Load map while the map holds changes no file keeps, and the word a
+// successful save gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mapwright/kept_map.h"
+#include "mapwright/main_menu.h"
+#include "mapwright/shell.h"
+#include "platform/sal.h"
+#include "save/save_container.h"
+#include "screens/map_generator_screen.h"
+#include "screens/slot_screens.h"
+#include "tests/mapwright_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
+
+namespace mwflowtest {
+namespace {
+
+constexpr int16_t kFirstMapSlot = 2;
+constexpr int16_t kTrees = 13;
+constexpr int16_t kQuickSave = 346;
+constexpr int16_t kSlotRowsPerPage = 25;
+constexpr int16_t kNextSlotPage = 101;
+constexpr int16_t kMenuLoadMap = 22;
+
+const char kSlotQuestion[] = "may the automatic save replace it? Y/N";
+const char kAutoSaveOn[] = "Map slot 999 is the auto-save slot (every 5 minutes)";
+const char kAutoSaveOff[] = "Automatic save is OFF";
+
+class UnsavedWorkTest : public MapwrightFlowTest {
+ protected:
+  void SetUp() override {
+    MapwrightFlowTest::SetUp();
+    gAutoSaveSlotOurs = false;
+    gAutoSaveSlotAsked = false;
+    NoteMapKept();
+  }
+  void TearDown() override {
+    gAutoSaveSlotOurs = false;
+    gAutoSaveSlotAsked = false;
+    MapwrightFlowTest::TearDown();
+  }
+  // Runs the edit screen with the plan made so far, ending it with Quit.
+  void RunScreen() {
+    WaitFor(kNextPage);
+    Click(kQuit);
+    RunPlan();
+    EditorMapEditScreen();
+    EXPECT_TRUE(Screen().Errors().empty());
+    EXPECT_FALSE(gaveUp_);
+  }
+  // A map stored in a slot with its title; the map in hand is cleared
+  // again afterwards and counts as kept.
+  static void StoreMap(int slot, int x, int y, const char* title) {
+    ClearMapTerrain();
+    gBlock[x][y].flags = HEX_TREES;
+    gBlock[x][y].height = 21;
+    std::snprintf(gMapTitle, sizeof gMapTitle, "%s", title);
+    ASSERT_TRUE(SaveContainer(SAVE_MAP, slot, 0, kMapChunks));
+    ASSERT_TRUE(WriteMapComment(slot));
+    ClearMapTerrain();
+    NoteMapKept();
+  }
+  static bool TreesIn(int x, int y) { return (gBlock[x][y].flags & HEX_TREES) != 0; }
+  // Whether slot 999's map has trees at hex (x, y), read from the file
+  // with no table touched.
+  static bool Slot999HasTreesAt(int x, int y) {
+    std::vector<HexRecord> hexes(static_cast<size_t>(kMapColumns) * kMapRows);
+    const int32_t size = static_cast<int32_t>(hexes.size() * sizeof(HexRecord));
+    if (!PeekContainerBlock(SAVE_MAP, kMapAutoSaveSlot, 8, hexes.data(), size)) return false;
+    return (hexes[static_cast<size_t>(x) * kMapRows + y].flags & HEX_TREES) != 0;
+  }
+  // The standing line of the rebuilt message bar.
+  bool StandingLineSays(const char* text) {
+    for (const auto& p : Screen().Printed())
+      if (p.pane == 3 && p.text.find(text) != std::string::npos) return true;
+    return false;
+  }
+  // Five idle minutes, then the pass that acts on them.
+  void IdleFiveMinutes() {
+    WaitFor(kNextPage);
+    Do([] { SalAdvanceVirtualClock(kAutoSaveInterval); });
+    WaitFor(kNextPage);
+    WaitFor(kNextPage);
+  }
+  // The trees painted on the hexes, and the pass that painted the last one
+  // gone by: a button clicked next is not taken in the same pass.
+  void PaintTrees(std::initializer_list<std::pair<int, int>> hexes) {
+    Paint(kTrees, hexes);
+    const auto last = *(hexes.end() - 1);
+    Until([last] { return TreesIn(last.first, last.second); });
+  }
+  // Slot 999 on the last page of the map list.
+  void PickSlot999() {
+    WaitForCaption("-- Empty --");
+    for (int page = 0; page < 39; ++page) Click(kNextSlotPage);
+    Click(static_cast<int16_t>(kFirstMapSlot + kSlotRowsPerPage - 1));
+  }
+};
+
+// The earlier run's automatic save in slot 999 is asked about once on
+// entry: yes lets this run's automatic save replace it, and the standing
+// line says that it runs. It used to be kept for the whole run in silence
+// while the line said the automatic save ran.
+TEST_F(UnsavedWorkTest, AnEarlierMapInSlot999IsAskedAboutAndYesTurnsTheAutomaticSaveOn) {
+  StoreMap(kMapAutoSaveSlot, 3, 3, "AUTO-SAVE MAP 999");
+  bool on = false;
+  Answer(kSlotQuestion, 'y');
+  PaintTrees({{6, 7}});
+  Do([&] { on = StandingLineSays(kAutoSaveOn); });
+  IdleFiveMinutes();
+  RunScreen();
+  EXPECT_TRUE(on);
+  EXPECT_TRUE(Slot999HasTreesAt(6, 7)) << "the hour's work is in slot 999";
+  EXPECT_FALSE(Slot999HasTreesAt(3, 3));
+}
+
+// No keeps the earlier map; the standing line then says truthfully that
+// nothing is saved by itself, and the question is not asked again on the
+// next visit.
+TEST_F(UnsavedWorkTest, AnsweredNoTheEarlierMapStaysAndTheLineSaysTheAutomaticSaveIsOff) {
+  StoreMap(kMapAutoSaveSlot, 3, 3, "Kept work");
+  bool off = false, claimedOn = true;
+  Answer(kSlotQuestion, 'n');
+  PaintTrees({{6, 7}});
+  Do([&] {
+    off = StandingLineSays(kAutoSaveOff);
+    claimedOn = StandingLineSays(kAutoSaveOn);
+  });
+  IdleFiveMinutes();
+  RunScreen();
+  EXPECT_TRUE(off);
+  EXPECT_FALSE(claimedOn);
+  EXPECT_TRUE(Slot999HasTreesAt(3, 3));
+  EXPECT_FALSE(Slot999HasTreesAt(6, 7));
+  // Asked once a run.
+  Screen().ClearPrinted();
+  plan_.clear();
+  RunScreen();
+  EXPECT_FALSE(Screen().PrintedContains(kSlotQuestion));
+}
+
+// Loading slot 999, as the skipped save's notice advises, makes its map
+// this run's: the automatic save writes it back.
+TEST_F(UnsavedWorkTest, LoadingSlot999TurnsTheAutomaticSaveOn) {
+  StoreMap(kMapAutoSaveSlot, 3, 3, "AUTO-SAVE MAP 999");
+  bool onAfterLoad = false;
+  Answer(kSlotQuestion, 'n');
+  WaitFor(kNextPage);
+  Click(kLoadMap);
+  PickSlot999();
+  PaintTrees({{6, 7}});
+  Do([&] { onAfterLoad = StandingLineSays(kAutoSaveOn); });
+  IdleFiveMinutes();
+  RunScreen();
+  EXPECT_TRUE(onAfterLoad);
+  EXPECT_TRUE(TreesIn(3, 3)) << "slot 999's map was loaded";
+  EXPECT_TRUE(Slot999HasTreesAt(6, 7));
+}
+
+// With no map in slot 999 nothing is asked and the automatic save runs.
+TEST_F(UnsavedWorkTest, AnEmptySlot999AsksNothing) {
+  bool on = false;
+  PaintTrees({{6, 7}});
+  Do([&] { on = StandingLineSays(kAutoSaveOn); });
+  RunScreen();
+  EXPECT_TRUE(on);
+  EXPECT_FALSE(Screen().PrintedContains(kSlotQuestion));
+}
+
+// Load Map and Map Gen ask before they replace a map with changes no file
+// keeps; no keeps the trees and opens nothing, yes goes on.
+TEST_F(UnsavedWorkTest, LoadMapAndMapGenAskBeforeDroppingUnsavedChanges) {
+  StoreMap(0, 3, 3, "Wooded rise");
+  struct Case {
+    const char* what;
+    int16_t button;
+    const char* question;
+  } const cases[] = {
+      {"Load Map", kLoadMap, "load another map and lose them? Y/N"},
+      {"Map Gen", kMapGen, "open the Map Generator and lose them? Y/N"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plan_.clear();
+    ClearMapTerrain();
+    NoteMapKept();
+    bool opened = true;
+    PaintTrees({{6, 7}, {7, 7}, {8, 7}});
+    Click(c.button);
+    Answer(c.question, 'n');
+    WaitFor(kNextPage);
+    Do([&] { opened = CaptionShown("-- Empty --") || ButtonShown(kGenQuit); });
+    RunScreen();
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(TreesIn(6, 7) && TreesIn(7, 7) && TreesIn(8, 7)) << "the three trees stay";
+  }
+  // Yes: the chosen map replaces the trees.
+  plan_.clear();
+  Click(kLoadMap);
+  Answer("load another map and lose them? Y/N", 'y');
+  WaitForCaption("Wooded rise");
+  Click(kFirstMapSlot);
+  RunScreen();
+  EXPECT_TRUE(TreesIn(3, 3));
+  EXPECT_FALSE(TreesIn(6, 7));
+}
+
+// A map as it was loaded, saved, or edited and undone back asks nothing:
+// there is nothing to lose.
+TEST_F(UnsavedWorkTest, AMapWithNothingUnsavedIsReplacedWithoutAQuestion) {
+  StoreMap(0, 3, 3, "Wooded rise");
+  PaintTrees({{6, 7}});
+  Click(kUndo);
+  WaitFor(kNextPage);
+  Click(kLoadMap);
+  WaitForCaption("Wooded rise");
+  Click(kFirstMapSlot);
+  RunScreen();
+  EXPECT_TRUE(TreesIn(3, 3));
+  EXPECT_FALSE(Screen().PrintedContains("lose them? Y/N"));
+}
+
+// Save Map gives word of the slot the map went to, and the map then counts
+// as kept.
+TEST_F(UnsavedWorkTest, ASaveGivesWordAndLeavesNothingUnsaved) {
+  bool told = false, unsaved = true;
+  PaintTrees({{6, 7}});
+  Click(kSaveMap);
+  WaitForCaption("-- Empty --");
+  Click(kFirstMapSlot);
+  Type("Copse\r");
+  Until([&] { return told = Screen().PrintedContains("Map saved in slot 0: Copse"); });
+  Do([&] { unsaved = MapChangedSinceKept(); });
+  RunScreen();
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(unsaved);
+}
+
+class MainMenuUnsavedTest : public UnsavedWorkTest {
+ protected:
+  void RunMenu() {
+    RunPlan();
+    EditorMainMenu();
+    EXPECT_TRUE(Screen().Errors().empty());
+    EXPECT_FALSE(gaveUp_);
+  }
+};
+
+// EXIT after an edit asks, as the game's own map edit screen does; no stays
+// in the menu, yes leaves. With nothing changed EXIT leaves at once.
+TEST_F(MainMenuUnsavedTest, ExitAsksWhileTheMapHasUnsavedChanges) {
+  int questions = 0;
+  WaitForCaption("Edit map");
+  Click(kMenuExit);  // nothing changed yet: no question
+  RunMenu();
+  EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N"));
+
+  plan_.clear();
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  PaintTrees({{6, 7}});
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'n');
+  WaitForCaption("Edit map");
+  Do([&] { ++questions; });
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'y');
+  RunMenu();
+  EXPECT_EQ(questions, 1) << "no kept the menu";
+}
+
+// The main menu's Load map asks too, and no keeps the edited map.
+TEST_F(MainMenuUnsavedTest, LoadMapAsksWhileTheMapHasUnsavedChanges) {
+  StoreMap(0, 3, 3, "Wooded rise");
+  bool trees = false;
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  PaintTrees({{6, 7}});
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Click(kMenuLoadMap);
+  Answer("load another and lose the changes? Y/N", 'n');
+  WaitForCaption("Edit map");
+  Do([&] { trees = TreesIn(6, 7); });
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'y');
+  RunMenu();
+  EXPECT_TRUE(trees);
+}
+
+}  // namespace
+}  // namespace mwflowtest

@@ -372,10 +372,10 @@ void SaveMapScreen() {
                WriteMapComment, DefaultTitle::kMap});
 }
 
-void SaveScenarioScreen() {
-  RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
-               SAVE_SCENARIO, gScenarioTitle, ReadScenarioComment, WriteScenarioComment,
-               DefaultTitle::kNone});
+bool SaveScenarioScreen() {
+  return RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot,
+                      "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO, gScenarioTitle,
+                      ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone}) >= 0;
 }
 
 void TournamentSaveScreen() {

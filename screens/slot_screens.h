@@ -66,7 +66,8 @@ bool RenewGameMadeTitle(int slot, int turnFile);
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
 void SaveMapScreen();
-void SaveScenarioScreen();
+// True when the scenario was saved in a slot, false when the list was left.
+bool SaveScenarioScreen();
 void TournamentSaveScreen();
 bool LoadMapScreen();
 void LoadListScreen(int kind, int first);

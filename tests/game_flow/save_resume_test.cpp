@@ -284,5 +284,28 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
   }
 }
 
+// After player 2's purchase and deployment the list hands the battle back
+// to player 1, and says so.
+TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
+  bool told = false;
+  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  WaitForCaption("Password").Click(2);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+  Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
+  BuyNothingMore();
+  WaitForCaption("QUIT DEPLOY").Click(6);
+  Until([this] { return !gClickPending && !CaptionShown("QUIT DEPLOY"); }).Press('q');
+  Until([this] { return Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER"); }).Do([&] {
+    told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 1 TO LOAD");
+  });
+  Click(kEscapeId);
+  Until([this] { return Screen().PrintedContains("DROP THIS BATTLE WITHOUT SAVING? Y/N"); });
+  Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(told) << "the list says whom it saves for";
+}
+
 }  // namespace
 }  // namespace flowtest

@@ -285,7 +285,7 @@ bool SetUpNewBattle() {
       return false;
     }
     if (gGameMode == 2) {
-      SaveGameScreen(0);
+      HandOverSaveScreen(2, AskYes);
       return false;
     }
   }
@@ -306,7 +306,7 @@ bool PurchaseSide1() {
       if (gScenario.turn > 98) return false;
       gScenario.phase = PHASE_LINE_UP;
       RefreshResumePoint();
-      SaveGameScreen(0);
+      HandOverSaveScreen(1, AskYes);
       return false;
     }
     if (gCompBuy[1] == 0) {

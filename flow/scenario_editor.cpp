@@ -101,8 +101,16 @@ class ScenarioEditor {
  public:
   void Run() {
     Start();
+    sKept = {};
+    keptPending_ = true;
     while (!finished_) {
       Draw();
+      // Taken once the screen stands, so that what the screen itself sets
+      // counts as nothing made.
+      if (keptPending_) {
+        CopyContainerBlocks(SAVE_SCENARIO, gDefaultChunks, &sKept);
+        keptPending_ = false;
+      }
       const int16_t id = WaitForSetupButton();
       ResetMouseButtons();
       Act(id);
@@ -324,7 +332,7 @@ class ScenarioEditor {
       case 1500: Load(); break;
       case 1501:
         PrepareForSaving();
-        SaveScenarioScreen();
+        if (SaveScenarioScreen()) keptPending_ = true;
         break;
       case 1902: gMapSidesLocked = gMapSidesLocked ? 0 : 1; break;
       case 1903: {
@@ -429,9 +437,25 @@ class ScenarioEditor {
     gMapSidesLocked = 1;
     ResetMapBorder();
     gScenario.scenarioBattle = 1;
+    keptPending_ = true;  // what the slot holds is nothing new
   }
 
   static bool Yes(int key) { return key == 'y' || key == 'Y'; }
+
+  // The scenario in hand is still the one the editor opened with, last
+  // loaded or last saved: a close has nothing to keep, and must not take
+  // another slot for it.
+  static bool Unchanged() {
+    if (sKept.kind == 0) return false;
+    ContainerCopy now;
+    CopyContainerBlocks(SAVE_SCENARIO, gDefaultChunks, &now);
+    if (now.blocks.size() != sKept.blocks.size()) return false;
+    for (size_t i = 0; i < now.blocks.size(); ++i)
+      if (now.blocks[i].identifier != sKept.blocks[i].identifier ||
+          now.blocks[i].bytes != sKept.blocks[i].bytes)
+        return false;
+    return true;
+  }
 
   static bool SlotInUse(int slot) {
     char path[kSavePathSize];
@@ -455,11 +479,18 @@ class ScenarioEditor {
   }
 
  public:
-  // The window is closing and nobody is asked: the scenario goes to the
-  // auto-save slot, or, when that holds an earlier one, to the nearest free
-  // slot below it, so that neither is lost. The program ends next: where it
-  // went, or why it could not, goes to stderr.
+  // The window is closing and nobody is asked: a scenario changed since the
+  // editor opened, loaded or saved it goes to the auto-save slot, or, when
+  // that holds an earlier one, to the nearest free slot below it, so that
+  // neither is lost; an unchanged one takes no slot. The program ends next:
+  // where it went, or why it could not, goes to stderr.
   static void KeepOnClose() {
+    if (Unchanged()) {
+      std::fprintf(
+          stderr,
+          "Scenario unchanged since it was last saved or opened: nothing saved on closing\n");
+      return;
+    }
     int slot = kAutoSaveSlot;
     while (slot >= 0 && SlotInUse(slot)) --slot;
     if (slot < 0) {
@@ -502,6 +533,9 @@ class ScenarioEditor {
   int loadedSlot_ = -1;
   bool rechoose_ = false;
   bool finished_ = false;
+  bool keptPending_ = false;
+  // The scenario as it stood when last opened, loaded or saved.
+  static inline ContainerCopy sKept;
 };
 
 }  // namespace

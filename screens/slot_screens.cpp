@@ -128,6 +128,11 @@ struct SaveListSpec {
   void (*readTitle)(int slot);
   bool (*writeTitle)(int slot);
   DefaultTitle defaultTitle;
+  // What the list is for, under its title, when it is not plain.
+  const char* caption = nullptr;
+  // Asked on EXIT when leaving drops what the list was to keep; "no" stays.
+  const char* leaveQuestion = nullptr;
+  bool (*askYes)(const char* question) = nullptr;
 };
 
 void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
@@ -149,6 +154,7 @@ void AddSlotRow(Menu* menu, int firstId, int i, int slot, const char* title) {
 void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, int first) {
   backdrop.Open(menu);
   PrintAt(s.titleX, 45, "%s", s.title);
+  if (s.caption) PrintAt(300, 57, "%s", s.caption);
   for (int i = 0; i < kSlotsPerPage; ++i) {
     const int slot = first + i;
     if (slot > s.lastSlot) break;
@@ -232,7 +238,10 @@ int RunSaveList(const SaveListSpec& s) {
   for (;;) {
     DrawSaveList(s, backdrop, &menu, first);
     const int16_t id = WaitForButton();
-    if (id == kEscapeId) break;
+    if (id == kEscapeId) {
+      if (s.leaveQuestion && s.askYes && !s.askYes(s.leaveQuestion)) continue;
+      break;
+    }
     if (id == kPreviousId) {
       first = std::max(0, first - kSlotsPerPage);
     } else if (id == kNextId) {
@@ -361,19 +370,34 @@ std::vector<std::string> SavedGameSummary(int slot) {
   return lines;
 }
 
-int SaveGameScreen(int turnFile) {
-  const SaveListSpec spec = {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
-                             turnFile ? "Turn file" : "Game",
-                             396,
-                             turnFile ? kLastTurnFileSlot : kLastSlot,
-                             "INPUT A NAME FOR YOUR SAVE FILE\n",
-                             turnFile ? SAVE_TURN_FILE : SAVE_GAME,
-                             gSaveTitle,
-                             turnFile ? ReadTurnTitle : ReadGameTitle,
-                             turnFile ? WriteTurnTitle : WriteGameTitle,
-                             DefaultTitle::kGame};
+namespace {
+
+SaveListSpec GameSaveList(int turnFile) {
+  return {turnFile ? "PBEM GAME LIST" : "SAVE GAME LIST",
+          turnFile ? "Turn file" : "Game",
+          396,
+          turnFile ? kLastTurnFileSlot : kLastSlot,
+          "INPUT A NAME FOR YOUR SAVE FILE\n",
+          turnFile ? SAVE_TURN_FILE : SAVE_GAME,
+          gSaveTitle,
+          turnFile ? ReadTurnTitle : ReadGameTitle,
+          turnFile ? WriteTurnTitle : WriteGameTitle,
+          DefaultTitle::kGame};
+}
+
+}  // namespace
+
+int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question)) {
+  char caption[64];
+  std::snprintf(caption, sizeof caption, "SAVE THE BATTLE FOR PLAYER %d TO LOAD", nextPlayer);
+  SaveListSpec spec = GameSaveList(0);
+  spec.caption = caption;
+  spec.leaveQuestion = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+  spec.askYes = askYes;
   return RunSaveList(spec);
 }
+
+int SaveGameScreen(int turnFile) { return RunSaveList(GameSaveList(turnFile)); }
 
 int SaveMapScreen() {
   // The map editor's automatic save writes the last slot by itself: a map
@@ -383,10 +407,10 @@ int SaveMapScreen() {
                WriteMapComment, DefaultTitle::kMap});
 }
 
-void SaveScenarioScreen() {
-  RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot, "INPUT A NAME FOR YOUR SCENARIO\n",
-               SAVE_SCENARIO, gScenarioTitle, ReadScenarioComment, WriteScenarioComment,
-               DefaultTitle::kNone});
+bool SaveScenarioScreen() {
+  return RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot,
+                      "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO, gScenarioTitle,
+                      ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone}) >= 0;
 }
 
 void TournamentSaveScreen() {

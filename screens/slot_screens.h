@@ -68,9 +68,14 @@ bool RenewGameMadeTitle(int slot, int turnFile);
 
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
+// The save list that hands a battle of two players at one machine to the
+// next player: it says so, and EXIT asks (by askYes) before the battle is
+// dropped unsaved. The slot saved in, -1 when the list was left.
+int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question));
 // The map slot saved in, -1 when the list was left without saving.
 int SaveMapScreen();
-void SaveScenarioScreen();
+// True when the scenario was saved in a slot, false when the list was left.
+bool SaveScenarioScreen();
 void TournamentSaveScreen();
 // True when a map was loaded; *slot (when given) is then its slot.
 bool LoadMapScreen(int* slot = nullptr);

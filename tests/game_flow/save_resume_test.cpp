@@ -247,5 +247,65 @@ TEST_F(FlowTest, AHandOverClosedKeepsWhatItHandsOver) {
   EXPECT_EQ(int(atList.phase), PHASE_PURCHASE_SIDE1);
 }
 
+// The save list after player 1's purchase says what it is for, and its EXIT
+// asks before the battle is dropped: "no" keeps the list (the battle can
+// still be handed over), "yes" leaves it unsaved.
+TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
+  constexpr char kQuestion[] = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+  struct Row {
+    const char* what;
+    int answer;
+    bool saved;
+  } const kRows[] = {{"kept, then handed over", 'n', true}, {"dropped", 'y', false}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    char path[kSavePathSize];
+    std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
+    bool told = false;
+    Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+    WaitForCaption("Password").Click(2);
+    WaitForCaption("-- Empty --").Do([&] {
+      told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 2 TO LOAD");
+      Screen().ClearPrinted();
+    });
+    Click(kEscapeId);
+    Until([this, kQuestion] { return Screen().PrintedContains(kQuestion); });
+    Press(row.answer);
+    if (row.saved) WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+    Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_TRUE(plan_.empty());
+    EXPECT_TRUE(told) << "the list says whom it saves for";
+    ScenarioHeader header{};
+    EXPECT_EQ(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header), row.saved);
+    if (row.saved) EXPECT_EQ(int(header.phase), PHASE_PURCHASE_SIDE1);
+    plan_.clear();
+  }
+}
+
+// After player 2's purchase and deployment the list hands the battle back
+// to player 1, and says so.
+TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
+  bool told = false;
+  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  WaitForCaption("Password").Click(2);
+  WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+  Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
+  BuyNothingMore();
+  WaitForCaption("QUIT DEPLOY").Click(6);
+  Until([this] { return !gClickPending && !CaptionShown("QUIT DEPLOY"); }).Press('q');
+  Until([this] { return Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER"); }).Do([&] {
+    told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 1 TO LOAD");
+  });
+  Click(kEscapeId);
+  Until([this] { return Screen().PrintedContains("DROP THIS BATTLE WITHOUT SAVING? Y/N"); });
+  Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(told) << "the list says whom it saves for";
+}
+
 }  // namespace
 }  // namespace flowtest

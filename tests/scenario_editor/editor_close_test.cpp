@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,28 +77,77 @@ TEST_F(EditorTest, AClosingKeepsTheScenarioWithoutReplacingAnEarlierOne) {
   }
 }
 
-// What the scenario slots hold as the program ends (the child's view).
+// What the top scenario slots hold as the program ends (the child's view).
 void ReportScenarioSlots() {
-  std::fprintf(stderr, "slot 999 %s\n", ResolvedFileExists(ScenarioPath(999).c_str()) ? "written" : "missing");
+  const auto held = [](int slot) {
+    const std::string path = ScenarioPath(slot);
+    if (!ResolvedFileExists(path.c_str())) return "missing";
+    return testenv::FileContents(path) == kEarlier ? "earlier" : "written";
+  };
+  std::fprintf(stderr, "slot 999 %s, slot 998 %s\n", held(999), held(998));
 }
 
 class EditorDeathTest : public EditorTest {};
 
+// A close keeps work made since the editor opened or last saved, and only
+// that: a close with nothing new takes no slot, however often it comes.
 TEST_F(EditorDeathTest, ClosingTheWindowInTheEditorKeepsTheScenario) {
-  EXPECT_EXIT(
-      {
-        SalStartup(nullptr, "test", 0, SystemExitCallback);
-        SetDisplayBackend(&Screen());
-        SalSetWindowProc(GameWindowProc);
-        std::atexit(ReportScenarioSlots);
-        Click(kTitleEditor);
-        Wait(kVisibilityUp);
-        Do([] { SalPostMessage(WM_CLOSE, 0, 0); });
-        RunPlan();
-        MainMenu();
-        std::_Exit(3);
-      },
-      ::testing::ExitedWithCode(0), "slot 999 written");
+  struct Row {
+    const char* what;
+    bool earlierIn999;
+    std::function<void(EditorTest&)> work;
+    const char* slots;
+  };
+  const auto change = [](EditorTest& t) {
+    t.Click(kVisibilityUp);
+    t.Wait(kSaveScenario);
+  };
+  const Row kRows[] = {
+      {"a change made", false, change, "slot 999 written, slot 998 missing"},
+      {"nothing made", false, [](EditorTest&) {}, "slot 999 missing, slot 998 missing"},
+      {"nothing made, slot 999 in use", true, [](EditorTest&) {},
+       "slot 999 earlier, slot 998 missing"},
+      {"a change made and saved", false,
+       [change](EditorTest& t) {
+         change(t);
+         t.Click(kSaveScenario);
+         t.WaitForCaption("-- Empty --");
+         t.Click(kFirstSaveSlot);
+         t.Type("Kept by hand");
+         t.Wait(kEditorExit);
+       },
+       "slot 999 missing, slot 998 missing"},
+      {"saved, then changed again", false,
+       [change](EditorTest& t) {
+         t.Click(kSaveScenario);
+         t.WaitForCaption("-- Empty --");
+         t.Click(kFirstSaveSlot);
+         t.Type("Kept by hand");
+         t.Wait(kVisibilityUp);
+         change(t);
+       },
+       "slot 999 written, slot 998 missing"},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    for (int slot : {999, 998, 0}) std::filesystem::remove(ScenarioPath(slot));
+    if (row.earlierIn999) folder_.Write(ScenarioPath(999), kEarlier);
+    EXPECT_EXIT(
+        {
+          SalStartup(nullptr, "test", 0, SystemExitCallback);
+          SetDisplayBackend(&Screen());
+          SalSetWindowProc(GameWindowProc);
+          std::atexit(ReportScenarioSlots);
+          Click(kTitleEditor);
+          Wait(kVisibilityUp);
+          row.work(*this);
+          Do([] { SalPostMessage(WM_CLOSE, 0, 0); });
+          RunPlan();
+          MainMenu();
+          std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), row.slots);
+  }
 }
 
 }  // namespace

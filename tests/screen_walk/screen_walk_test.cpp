@@ -519,6 +519,9 @@ const std::vector<ScreenEntry>& Registry() {
       {"SeasonMenu", ButtonLeaves(3, [](Walk&) { SeasonMenu(); })},
       // The slots of saved games, maps and scenarios.
       {"SaveGameScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveGameScreen(0); })},
+      // Its question before leaving answered yes at once.
+      {"HandOverSaveScreen",
+       ButtonLeaves(kEscapeId, [](Walk&) { HandOverSaveScreen(2, [](const char*) { return true; }); })},
       {"SaveMapScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveMapScreen(); })},
       {"SaveScenarioScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveScenarioScreen(); })},
       {"TournamentSaveScreen", ButtonLeaves(kEscapeId, [](Walk&) { TournamentSaveScreen(); })},

@@ -157,12 +157,12 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
     const char* reason;
     bool saved;
   } const cases[] = {
-      {"read-only saved game", [] { SaveGameScreen(0); }, "saved games/TqSv004.dat", nullptr, nullptr,
-       "Game NOT saved", "cannot write saved games/TqSv004.dat", false},
-      {"no maps folder", [] { SaveMapScreen(); }, nullptr, nullptr, "maps", "Map NOT saved", "cannot write maps/tqmap04.dat",
-       false},
-      {"read-only scenario", SaveScenarioScreen, "scenarios/tqscn004.dat", nullptr, nullptr, "Scenario NOT saved",
-       "cannot write scenarios/tqscn004.dat", false},
+      {"read-only saved game", [] { SaveGameScreen(0); }, "saved games/TqSv004.dat", nullptr,
+       nullptr, "Game NOT saved", "cannot write saved games/TqSv004.dat", false},
+      {"no maps folder", [] { SaveMapScreen(); }, nullptr, nullptr, "maps", "Map NOT saved",
+       "cannot write maps/tqmap04.dat", false},
+      {"read-only scenario", [] { SaveScenarioScreen(); }, "scenarios/tqscn004.dat", nullptr,
+       nullptr, "Scenario NOT saved", "cannot write scenarios/tqscn004.dat", false},
       {"read-only map title", [] { SaveMapScreen(); }, nullptr, "maps/tqmap04.cmt", nullptr,
        "Map saved, but its title was NOT written", "cannot write maps/tqmap04.cmt", true},
   };

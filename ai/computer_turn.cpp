@@ -110,14 +110,20 @@ void RallyWhile(int unit, int above) {
     if (!Rally(unit, 0)) break;
 }
 
+// Whether the weapon in the slot may fire: a weapon there, switched on and
+// not knocked out, as every fire routine asks.
+bool WeaponMayFire(int unit, int slot) {
+  const UnitRecord& r = gUnit[unit];
+  return IsWeaponIndex(r.weaponSlot[slot]) && r.weaponActive[slot] && !r.weaponDisabled[slot];
+}
+
 // The longest range among the weapons the unit can still fire; -1 without
 // one.
 int WeaponReach(int unit) {
   int reach = -1;
-  for (int slot = 0; slot < 4; ++slot) {
-    const int16_t w = gUnit[unit].weaponSlot[slot];
-    if (IsWeaponIndex(w) && !gUnit[unit].weaponDisabled[slot]) reach = std::max<int>(reach, gWeaponSlots[w].range);
-  }
+  for (int slot = 0; slot < 4; ++slot)
+    if (WeaponMayFire(unit, slot))
+      reach = std::max<int>(reach, gWeaponSlots[gUnit[unit].weaponSlot[slot]].range);
   return reach;
 }
 
@@ -662,10 +668,11 @@ int SweepTarget(int unit, bool withHelicopters) {
       return e;
     }
     if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
-    // An empty place "engages" anything: only the weapons count.
+    // An empty place "engages" anything: only the weapons that may fire
+    // count.
     bool engages = false;
     for (int slot = 0; slot < 4; ++slot)
-      if (IsWeaponIndex(gUnit[unit].weaponSlot[slot]) && WeaponCanEngage(unit, e, slot)) engages = true;
+      if (WeaponMayFire(unit, slot) && WeaponCanEngage(unit, e, slot)) engages = true;
     if (engages) {
       gUnit[unit].order = static_cast<int16_t>(e);
       return e;

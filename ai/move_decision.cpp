@@ -89,6 +89,29 @@ void KeepInsideMap(int* x, int* y) {
   *y = std::clamp<int>(*y, 1, std::max<int>(1, gMaxY - 2));
 }
 
+// A far goal whose halfway hex the search did not find (on a large map it
+// gives up long before such a goal) is stepped for straight; where that step
+// is blocked too, the unit would try the same step every turn. It makes
+// instead for the nearest of the halves between it and the halfway hex that
+// the search finds, along its own row. 1 when it moved.
+uint8_t StepTowardsNearerHex(int unit, int halfwayX) {
+  const int ux = gLoc[unit].x;
+  const int uy = gLoc[unit].y;
+  for (int x = (ux + halfwayX) / 2; std::abs(x - ux) >= 2; x = (ux + x) / 2) {
+    if (IsWaterHex(x, uy)) continue;
+    const int m =
+        FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
+                 static_cast<int16_t>(uy), static_cast<int16_t>(x), static_cast<int16_t>(uy));
+    if (m <= 0) continue;
+    PathStep first = gPath[m - 1];
+    const int there = UnitAtHex(first.x, first.y);
+    if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side) first = gPath[m - 2];
+    if (!InMapStorage(first.x, first.y)) return 0;
+    return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 uint8_t UnitMoveDecision(int unit) {
@@ -252,6 +275,12 @@ uint8_t UnitMoveDecision(int unit) {
   const int mission = gScenario.mission[side];
   int gx = -1;
   int gy = -1;
+  // A far goal taken in halves: the goal itself, -1 while the goal is whole.
+  int farX = -1;
+  int farY = -1;
+  // Neither the halfway hex nor the goal found: a blocked straight step
+  // then tries a nearer hex on the way.
+  bool searchFailed = false;
   const auto step = [&](int x, int y, int force) -> uint8_t {
     KeepInsideMap(&x, &y);
     return MoveUnitStep(x, y, unit, 1, 1, force, 0);
@@ -386,6 +415,8 @@ uint8_t UnitMoveDecision(int unit) {
     // towards the goal.
     if (std::abs(gx - ux) > 10) {
       const int firstX = gx;
+      farX = gx;
+      farY = gy;
       gx = (ux + gx) / 2;
       gy = uy;
       const int dir = firstX > gx ? 1 : -1;
@@ -416,9 +447,22 @@ uint8_t UnitMoveDecision(int unit) {
     RebuildHexUnitCount(gCurrentSide);
   }
   if (usePathFinder && pathMatters) {
-    const int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                           static_cast<int16_t>(uy), static_cast<int16_t>(gx),
-                           static_cast<int16_t>(gy));
+    int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
+                     static_cast<int16_t>(uy), static_cast<int16_t>(gx), static_cast<int16_t>(gy));
+    if (m < 0 && farX >= 0) {
+      // No way to the halfway hex (a knoll ringed by water, a block of
+      // buildings): the goal itself is searched for. A straight step at the
+      // halfway hex would be the same blocked step every turn.
+      int fx = farX, fy = farY;
+      KeepInsideMap(&fx, &fy);
+      m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
+                   static_cast<int16_t>(uy), static_cast<int16_t>(fx), static_cast<int16_t>(fy));
+      if (m > 0) {
+        gx = fx;
+        gy = fy;
+      }
+    }
+    searchFailed = m < 0 && farX >= 0;
     if (m >= 16 && isHq && formation >= 0) {
       // A headquarters that finds a long way lays it out as its formation's
       // route, one way-point every ten hexes from the fifteenth on; the rest
@@ -447,7 +491,11 @@ uint8_t UnitMoveDecision(int unit) {
     }
   }
   if ((gx == gLoc[unit].x && gy == gLoc[unit].y) || u.stayThisTurn) return 0;
-  const uint8_t moved = MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
+  const uint8_t usedBefore = u.movesUsed;
+  uint8_t moved = MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
+  const bool stoodStill = gLoc[unit].x == ux && gLoc[unit].y == uy && u.movesUsed == usedBefore;
+  if (!moved && searchFailed && stoodStill && !MoveUnitStepStandsStill(unit))
+    moved = StepTowardsNearerHex(unit, gx);
   if (moved) ResetOpFireFilter(unit);
   return moved;
 }

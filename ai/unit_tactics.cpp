@@ -51,9 +51,11 @@ constexpr int kHighestLinkableBarge = 255;
 bool OnMap(int unit) { return gLoc[unit].x >= 1 && gLoc[unit].y >= 1 && InMapStorage(gLoc[unit].x, gLoc[unit].y); }
 bool CanMove(int unit) { return gUnit[unit].speed > 0; }
 bool MovesLeft(int unit) { return gUnit[unit].movesUsed < gUnit[unit].speed; }
-// Unable to move now: immobilised, pinned, or out of movement points.
+// Unable to move now: immobilised or out of movement points. Being pinned
+// holds only a unit on foot in place; a pinned vehicle still drives.
 bool UnableToMove(int unit) {
-  return !CanMove(unit) || gUnit[unit].status == STATUS_PINNED || !MovesLeft(unit);
+  const bool heldOnFoot = MoveKind(unit) == 0 && gUnit[unit].status == STATUS_PINNED;
+  return !CanMove(unit) || !MovesLeft(unit) || heldOnFoot;
 }
 int FormationHoldTurn(int unit) {
   const int f = gUnit[unit].formation;

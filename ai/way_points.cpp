@@ -24,9 +24,12 @@ void AdvanceWayPoints(int f) {
     const UnitRecord& unit = gUnit[u];
     if (!unit.inUse || unit.side != gCurrentSide || unit.formation != f) continue;
     const MapObject& at = gLoc[u];
-    int bound = gClassMoveKind[unit.unitClass] == 0 ? 5 : 6;
-    if (at.x == -1 && unit.carriedBy >= 0) bound = 0;
-    if (!(unit.status < bound && unit.speed > 5)) continue;
+    // Only members that can still come up count: a knocked-out or abandoned
+    // vehicle, a crashed aircraft whose record stands off the map and a unit
+    // riding or waiting off the map (a reinforcement is taken off where it
+    // stands) would hold the way-point for ever.
+    const bool onMap = !unit.offMap && InMapStorage(at.x, at.y) && at.x < gMaxX && at.y < gMaxY;
+    if (unit.status >= STATUS_ABANDONED || unit.speed <= 5 || !onMap) continue;
     const int d = HexDistance(wx, wy, at.x, at.y);
     if (d < 5) limit += 4;
     if (InMapStorage(at.x, at.y) && (gBlock[at.x][at.y].flags & HEX_FIELD)) ++onField;

@@ -23,14 +23,17 @@ struct WeaponDesign {
 };
 
 // Weapon numbers are the positions in this list, from 1. A guided missile
-// has 222 for its AP penetration: its AP rounds, in whichever slot, strike
-// with its HEAT penetration.
+// has 222 for its AP penetration, the mark of a HEAT weapon carried in a
+// slot other than the first: its AP rounds there strike with its HEAT
+// penetration. As a first weapon it has HEAT rounds, which the unit type
+// counts apart. The heavy MG is the machine gun that can fire at aircraft
+// too.
 const WeaponDesign kWeapons[] = {
     {"Rifle", 1, 1, 1, 1, 3, 0, 0, 10, 8, 0, 0, 0},                 // 1
     {"Assault Rifle", 1, 1, 1, 1, 4, 0, 0, 12, 8, 0, 0, 0},         // 2
     {"Light MG", 2, 1, 1, 1, 5, 1, 1, 10, 12, 0, 0, 0},             // 3
     {"Medium MG", 3, 2, 1, 1, 6, 1, 2, 12, 20, 0, 0, 0},            // 4
-    {"Heavy MG", 5, 2, 2, 2, 6, 3, 4, 14, 24, 0, 0, 0},             // 5
+    {"Heavy MG", 4, 2, 2, 2, 6, 3, 4, 14, 24, 0, 0, 0},             // 5
     {"Rocket Launcher", 2, 2, 3, 2, 4, 20, 10, 8, 6, 0, 0, 25},    // 6
     {"Recoilless Gun", 3, 3, 4, 3, 6, 30, 14, 10, 12, 0, 0, 40},   // 7
     {"Wire ATGM", 13, 3, 5, 3, 5, 222, 0, 20, 40, 6, 0, 60},        // 8
@@ -52,6 +55,7 @@ const WeaponDesign kWeapons[] = {
     {"Hand Grenade", 2, 1, 2, 2, 4, 0, 0, 8, 1, 0, 0, 0},           // 24
 };
 constexpr int kWeaponCount = static_cast<int>(sizeof kWeapons / sizeof kWeapons[0]);
+constexpr int kGuidedMissile = 8;
 
 enum Era { kEarly, kMiddle, kModern, kAllEras, kMiddleOn };
 struct EraSpan {
@@ -267,6 +271,12 @@ void FillUnit(OobUnitRecord& u, const UnitDesign& s, const NationStyle& n) {
   if (s.weapons[0] >= 13 && s.weapons[0] <= 16) {
     u.sabotRounds = s.era == kEarly ? 0 : 10;
     u.heatRounds = s.era == kEarly ? 0 : 6;
+  }
+  // The guided missile as a first weapon: the rounds the list gives it are
+  // its HEAT rounds.
+  if (s.weapons[0] == kGuidedMissile) {
+    u.heatRounds = s.rounds[1];
+    u.rounds[1] = 0;
   }
   for (int w = 0; w < 4; ++w) u.weaponSounds[w] = s.weapons[w] ? static_cast<uint8_t>(s.weapons[w] <= 5 ? 2 : 9) : 0;
 }

@@ -191,6 +191,7 @@ struct ByteCursor {
 struct Staging {
   std::vector<uint8_t> data[kSaveBlockCount];
   bool staged[kSaveBlockCount] = {};
+  int32_t produced[kSaveBlockCount] = {};  // bytes the file gave, before the zero fill
 };
 
 // A 32-bit block as the load would leave it: the file's value when the
@@ -233,6 +234,19 @@ bool CheckRecorderRecords(const RecChannel* records) {
   return true;
 }
 
+// A recorder buffer is saved up to its channel's write position; one that
+// brings less would be replayed from the zeros that fill its rest. The
+// channel number of the first short buffer, -1 when none is.
+int ShortRecorderBuffer(const Staging& s, const RecChannel* records) {
+  const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
+  for (int c = 0; c < 2; ++c) {
+    const int b = bufferIndex[c];
+    if (b < 0 || !s.staged[b] || !records[c].allocated) continue;
+    if (s.produced[b] < records[c].writePos) return c;
+  }
+  return -1;
+}
+
 void RestorePreferences(const int16_t* kept, bool personalOnly) {
   for (int i = 0; i < kPrefCount; ++i) {
     const PrefKey* key = FindPrefKey(i);
@@ -247,22 +261,46 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
   const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
   const bool channelsStaged = channelsIndex >= 0 && s.staged[channelsIndex];
 
+  // The buffers of the loaded channels are found before any running channel
+  // is closed, so that a load that cannot have them leaves the running
+  // recorder as it was: a running buffer of the right size is taken over,
+  // any other is taken from the pool first.
+  RecChannel records[kRecChannelCount] = {};
+  uint8_t* buffers[kRecChannelCount] = {};
+  bool kept[kRecChannelCount] = {};
+  if (channelsStaged) {
+    std::memcpy(records, s.data[channelsIndex].data(), sizeof records);
+    for (int c = 0; c < kRecChannelCount; ++c) {
+      const bool buffer = c < 2 && bufferIndex[c] >= 0 && s.staged[bufferIndex[c]];
+      if (!records[c].allocated || !buffer) continue;
+      if (gRecChannel[c].allocated && gRecChannel[c].capacity == kRecBufferSize && gRecBuffer[c]) {
+        buffers[c] = gRecBuffer[c];
+        kept[c] = true;
+        continue;
+      }
+      buffers[c] = static_cast<uint8_t*>(PoolAllocZeroed(1, kRecBufferSize));
+      if (!buffers[c]) {
+        for (int t = 0; t < c; ++t)
+          if (buffers[t] && !kept[t]) PoolFree(buffers[t]);
+        return Fail("no memory for recorder channel %d", c);
+      }
+    }
+  }
+
   if (gRecorderAvailable || channelsStaged) {
-    for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
+    for (int c = 0; c < kRecChannelCount; ++c) {
+      if (kept[c]) continue;
+      CloseRecChannel(c);
+    }
   }
   if (channelsStaged) {
-    RecChannel records[kRecChannelCount];
-    std::memcpy(records, s.data[channelsIndex].data(), sizeof records);
     for (int c = 0; c < kRecChannelCount; ++c) {
       RecChannel r = records[c];
       r.bufferAddress = 0;
-      const bool buffer = c < 2 && bufferIndex[c] >= 0 && s.staged[bufferIndex[c]];
       gRecChannel[c] = RecChannel{};
-      gRecBuffer[c] = nullptr;
-      if (!r.allocated || !buffer) continue;
-      if (!OpenRecChannel(kRecBufferSize, c, 0))
-        return Fail("no memory for recorder channel %d", c);
-      std::memcpy(gRecBuffer[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
+      gRecBuffer[c] = buffers[c];
+      if (!buffers[c]) continue;
+      std::memcpy(buffers[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
       r.active = r.active ? 1 : 0;
       gRecChannel[c] = r;
     }
@@ -739,12 +777,20 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     if (!recorderBuffer && produced != capacity)
       return Fail("block %d (%s) holds %d bytes where its table has %d", identifier,
                   BlockName(index).c_str(), produced, capacity);
+    staging->produced[index] = produced;
   }
 
   const int channelsIndex = SaveBlockIndex(BLOCK_REC_CHANNELS);
-  if (staging->staged[channelsIndex] && !CheckRecorderRecords(reinterpret_cast<const RecChannel*>(
-                                            staging->data[channelsIndex].data())))
-    return Fail("recorder channel records do not fit their buffers");
+  if (staging->staged[channelsIndex]) {
+    const auto* records = reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data());
+    if (!CheckRecorderRecords(records))
+      return Fail("recorder channel records do not fit their buffers");
+    const int c = ShortRecorderBuffer(*staging, records);
+    if (c >= 0)
+      return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c,
+                  staging->produced[SaveBlockIndex(c == 0 ? BLOCK_REC_BUFFER0 : BLOCK_REC_BUFFER1)],
+                  int32_t{records[c].writePos});
+  }
 
   if (kind == SAVE_SCENARIO) {
     const int emailIndex = SaveBlockIndex(33);

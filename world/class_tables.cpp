@@ -66,8 +66,12 @@ constexpr Table BuildCategories(const Table& move) {
   Set(t, {23,  24,  25,  32,  34,  120, 121, 122, 123, 124, 125, 126,
           127, 136, 138, 167, 217, 219, 220, 237, 238, 239, 251},
       2);
-  // Towed guns and mortars.
-  Set(t, {5, 9, 133, 137, 151, 152, 153, 154, 184, 196, 200, 201, 202, 236, 252, 255}, 3);
+  // Towed guns and mortars. They move on foot, but the rules take them for
+  // guns: they move only with another unit on their hex, never charge or
+  // close-assault, bail out their crew and answer to an artillery leader.
+  Set(t, {5,   6,   7,   8,   9,   16,  133, 137, 151, 152, 153, 154,
+          157, 158, 173, 184, 196, 200, 201, 202, 236, 252, 255},
+      3);
   // Support teams, observers and headquarters.
   Set(t, {45,  54,  55,  63,  142, 146, 149, 176, 177, 193, 194, 206,
           207, 208, 209, 212, 213, 229, 235, 242, 243, 244, 249, 254},
@@ -75,8 +79,8 @@ constexpr Table BuildCategories(const Table& move) {
   // Off-map fire support, fortifications and naval craft.
   Set(t, {0, 10, 31, 155, 156, 210, 211, 41, 42, 43, 46, 197, 198, 199}, 7);
   // Soft wheeled classes that are infantry on the move (motorcycles,
-  // cavalry).
-  Set(t, {49, 187, 188}, 4);
+  // bicycles, cavalry).
+  Set(t, {49, 172, 187, 188}, 4);
   return t;
 }
 

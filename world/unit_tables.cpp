@@ -1,6 +1,7 @@
 // Unit and formation records: taking and releasing them, walking a side,
 // and keeping the command links between units, leaders and formations
 // consistent.
+#include <algorithm>
 #include <cstring>
 
 #include "world/class_tables.h"
@@ -35,6 +36,14 @@ bool LiveOfSide(int unit, int side) {
 // name nothing.
 void UndoLinksTo(int16_t unit) {
   UnitRecord& r = gUnit[unit];
+  // The score counts a crew's men lost through its vehicle's link to it:
+  // with the link gone, the vehicle keeps the tally itself.
+  const int16_t vehicle = r.crewVehicle;
+  if (ValidUnit(vehicle) && vehicle != unit && gUnit[vehicle].inUse &&
+      gUnit[vehicle].crewVehicle == unit) {
+    UnitRecord& v = gUnit[vehicle];
+    v.menLost = static_cast<uint8_t>(std::min(v.menLost + r.menLost, 255));
+  }
   const int16_t front = r.carriedBy;
   const int16_t behind = r.passenger;
   for (int u = 0; u < kMaxUnits; ++u) {

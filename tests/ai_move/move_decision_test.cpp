@@ -71,6 +71,24 @@ class MoveDecisionTest : public BattleTest {
     gScenario.objectiveValue[i] = 50;
     gScenario.objectiveOwner[i] = static_cast<uint8_t>(owner);
   }
+  // Deep water on the six hexes around (x, y): no path reaches it.
+  void RingWithDeepWater(int x, int y) {
+    for (int dir = 0; dir < 6; ++dir) {
+      int16_t nx = 0, ny = 0;
+      StepHex(dir, 1, static_cast<int16_t>(x), static_cast<int16_t>(y), &nx, &ny);
+      battle->SetHex(nx, ny, kDeepWater);
+    }
+  }
+  // Deep water on each of the three steps a straight move from (x, y) in
+  // direction `dir` tries: the way round starts behind the unit.
+  void BlockStraightSteps(int x, int y, int dir) {
+    for (const int turn : {-1, 0, 1}) {
+      int16_t nx = 0, ny = 0;
+      StepHex(WrapDirection(static_cast<int16_t>(dir + turn)), 1, static_cast<int16_t>(x),
+              static_cast<int16_t>(y), &nx, &ny);
+      battle->SetHex(nx, ny, kDeepWater);
+    }
+  }
   // How often out of `trials` the unit decides to stay, each trial from
   // the same saved units and its own seed.
   int CountStays(int16_t unit, int trials) {
@@ -446,6 +464,50 @@ TEST_F(MoveDecisionTest, UnitNearItsWayPointTurnsToTheNextAndDropsIt) {
   EXPECT_EQ(ByValue(gWay[f][1][0]), -1);
 }
 
+// A tank of the formation knocked out 23 hexes back, or a helicopter of it
+// crashed (its record off the map at -1,-1), does not hold the way-point:
+// the tank at it turns to the next one and drives there on its next
+// decision, with no enemy anywhere near.
+TEST_F(MoveDecisionTest, AFormationDoesNotWaitAtItsWayPointForALostMember) {
+  const struct {
+    const char* what;
+    uint8_t unitClass;
+    Hex at;
+  } cases[] = {
+      {"a tank knocked out 23 hexes back", kClassTank, {7, 12}},
+      {"a helicopter crashed off the map", kClassHelicopter, {-1, -1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(60, 30);
+    Prepare();
+    gCurrentSide = 0;
+    const int16_t f = battle->AddFormation(0);
+    gFormCon[f] = 1;
+    const int16_t u = battle->AddUnit(0, kClassTank, 28, 12, f);
+    battle->Unit(u).speed = 30;
+    const int16_t lost = battle->AddUnit(0, c.unitClass, 7, 12, f);
+    UnitRecord& l = battle->Unit(lost);
+    l.speed = 30;
+    l.menLost = l.men;
+    l.men = 0;
+    l.status = STATUS_DESTROYED;
+    gLoc[lost].x = static_cast<int16_t>(c.at.x);
+    gLoc[lost].y = static_cast<int16_t>(c.at.y);
+    gWay[f][0][0] = 30;
+    gWay[f][0][1] = 12;
+    gWay[f][1][0] = 50;
+    gWay[f][1][1] = 12;
+    EXPECT_EQ(UnitMoveDecision(u), 0) << "at the way-point: it turns to the next";
+    EXPECT_EQ(ByValue(gWay[f][0][0]), 50) << "the way-point is dropped";
+    battle->Unit(u).movesUsed = 0;
+    battle->Unit(u).hexesMoved = 0;
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_GT(At(u).x, 28);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 TEST_F(MoveDecisionTest, WayPointWithoutAPathEndsTheDecision) {
   const int16_t f = battle->AddFormation(0);
   const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
@@ -559,6 +621,96 @@ TEST_F(MoveDecisionTest, FarObjectiveIsTakenInHalvesAlongTheUnitsRow) {
   EXPECT_EQ(UnitMoveDecision(u), 1);
   EXPECT_EQ(At(u).x, 5);
   EXPECT_EQ(At(u).y, 12);
+}
+
+// The halfway hex of a far goal may lie where no path reaches (a knoll
+// ringed by deep water), with the straight step towards it blocked too. The
+// unit then makes for the goal itself instead of standing where it is, as
+// it would every turn; a unit whose halfway hex can be reached goes there as
+// before.
+TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself) {
+  const struct {
+    const char* what;
+    bool ringed;
+  } cases[] = {
+      {"halfway hex reachable", false},
+      {"halfway hex ringed by water", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    SetObjective(0, 30, 12);  // 26 columns away: the goal is column 17 of row 12
+    BlockStraightSteps(4, 12, HexDirection(4, 12, 17, 12));
+    if (c.ringed) {
+      RingWithDeepWater(17, 12);
+      ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
+    }
+    const int towardsHalfway = FindPath(u, kPathBudget, 4, 12, 17, 12);
+    Hex first{-1, -1};
+    if (towardsHalfway > 0) first = {gPath[towardsHalfway - 1].x, gPath[towardsHalfway - 1].y};
+    const int towardsGoal = FindPath(u, kPathBudget, 4, 12, 30, 12);
+    ASSERT_GT(towardsGoal, 0);
+    const Hex firstToGoal{gPath[towardsGoal - 1].x, gPath[towardsGoal - 1].y};
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    if (c.ringed) {
+      EXPECT_EQ(At(u).x, firstToGoal.x);
+      EXPECT_EQ(At(u).y, firstToGoal.y);
+    } else {
+      EXPECT_EQ(At(u).x, first.x);
+      EXPECT_EQ(At(u).y, first.y);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// Neither the halfway hex of a far goal nor the goal itself may be found
+// (on a large map the search gives up long before a goal 30 or more hexes
+// off; here both are ringed by deep water). Where the straight step goes on,
+// the unit takes it as before; where that step is blocked too, the unit
+// makes for a nearer hex on its way that the search does find, instead of
+// standing on the same hex turn after turn.
+TEST_F(MoveDecisionTest, AUnitThatFindsNoWayAndIsBlockedAheadMakesForANearerHex) {
+  const struct {
+    const char* what;
+    bool blockedAhead;
+  } cases[] = {
+      {"the straight step is free", false},
+      {"the straight step is blocked", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    SetObjective(0, 30, 12);  // the goal is taken in halves: column 17 first
+    RingWithDeepWater(17, 12);
+    RingWithDeepWater(30, 12);
+    const int east = HexDirection(4, 12, 17, 12);
+    if (c.blockedAhead) BlockStraightSteps(4, 12, east);
+    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
+    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 30, 12), -1);
+    int16_t ahead[2] = {};
+    StepHex(east, 1, 4, 12, &ahead[0], &ahead[1]);
+    const Hex straight{ahead[0], ahead[1]};
+
+    Hex last = At(u);
+    for (int decision = 0; decision < 3; ++decision) {
+      battle->Unit(u).movesUsed = 0;
+      battle->Unit(u).hexesMoved = 0;
+      battle->Unit(u).lastMoveDir = 9;
+      EXPECT_EQ(UnitMoveDecision(u), 1) << "decision " << decision;
+      if (decision == 0 && !c.blockedAhead) {
+        EXPECT_EQ(At(u).x, straight.x);
+        EXPECT_EQ(At(u).y, straight.y);
+      }
+      EXPECT_TRUE(At(u).x != last.x || At(u).y != last.y) << "decision " << decision;
+      last = At(u);
+    }
+    EXPECT_GT(At(u).x, 4) << "it got on towards the goal";
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
 }
 
 // --- Goals that scale with the map's width -----------------------------------

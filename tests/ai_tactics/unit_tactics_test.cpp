@@ -397,8 +397,10 @@ TEST_F(TacticsTest, ACarrierLoadsItsPartnerOnItsHexAndUnloadsNearTheEnemy) {
 }
 
 // A loaded carrier beside its partner lets its passengers off when the
-// enemy is close, or, wherever the enemy is, when it cannot move on: pinned
-// or out of movement points. Only a carrier that can move pulls back after.
+// enemy is close, or, wherever the enemy is, when it cannot move on: out of
+// movement points. Being pinned holds only a foot unit in place: a pinned
+// carrier is driven like a free one. Only a carrier that can move pulls
+// back after.
 TEST_F(TacticsTest, ACarrierThatCannotMoveOnUnloadsItsPassengers) {
   const struct {
     const char* what;
@@ -409,9 +411,11 @@ TEST_F(TacticsTest, ACarrierThatCannotMoveOnUnloadsItsPassengers) {
     bool pullsBack;
   } cases[] = {
       {"free to move, the enemy far", STATUS_READY, 0, 25, false, false},
-      {"pinned, the enemy far", STATUS_PINNED, 0, 25, true, false},
+      {"pinned, the enemy far", STATUS_PINNED, 0, 25, false, false},
       {"out of movement points, the enemy far", STATUS_READY, 40, 25, true, false},
       {"free to move, the enemy close", STATUS_READY, 0, 13, true, true},
+      {"pinned, the enemy close", STATUS_PINNED, 0, 13, true, true},
+      {"out of movement points, the enemy close", STATUS_READY, 40, 13, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -96,32 +96,55 @@ TEST_F(AdvanceWayPointsTest, TheThresholdGrowsWithTheUnitsNearTheWayPoint) {
   }
 }
 
+// One unit stands at the way-point; another 12 hexes off (or off the map)
+// holds the way-point only while it is in play on the map: the formation
+// does not wait on a wreck, a crashed aircraft or a unit not yet arrived.
 TEST_F(AdvanceWayPointsTest, WhichUnitsCount) {
+  enum Where { kOnMap, kCarriedOffMap, kOffMapCorner, kPastTheLastColumn, kWaitingOnItsHex };
   struct Case {
     const char* what;
     uint8_t unitClass;
     uint8_t status;
     uint8_t speed;
-    bool carriedOffMap;
-    bool drops;  // the unit stands 12 hexes away, alone but for one that does not count
+    Where where;
+    bool drops;
   };
   const Case cases[] = {
-      {"a Ready tank far off", kTank, STATUS_READY, 10, false, false},
-      {"a Destroyed vehicle still counts", kTank, STATUS_DESTROYED, 10, false, false},
-      {"a burning vehicle does not", kTank, STATUS_BURNING, 10, false, true},
-      {"a Destroyed squad does not", kRifles, STATUS_DESTROYED, 10, false, true},
-      {"speed 5 does not", kTank, STATUS_READY, 5, false, true},
-      {"a squad carried off the map does not", kRifles, STATUS_READY, 10, true, true},
+      {"a Ready tank far off", kTank, STATUS_READY, 10, kOnMap, false},
+      {"a Retreating tank far off", kTank, STATUS_RETREATING, 10, kOnMap, false},
+      {"a Routed squad far off", kRifles, STATUS_ROUTED, 10, kOnMap, false},
+      {"an abandoned vehicle does not", kTank, STATUS_ABANDONED, 10, kOnMap, true},
+      {"a Destroyed vehicle does not", kTank, STATUS_DESTROYED, 10, kOnMap, true},
+      {"a burning vehicle does not", kTank, STATUS_BURNING, 10, kOnMap, true},
+      {"a Destroyed squad does not", kRifles, STATUS_DESTROYED, 10, kOnMap, true},
+      {"speed 5 does not", kTank, STATUS_READY, 5, kOnMap, true},
+      {"a squad carried off the map does not", kRifles, STATUS_READY, 10, kCarriedOffMap, true},
+      {"a crashed helicopter at -1,-1 does not", battletest::kClassHelicopter, STATUS_DESTROYED, 10,
+       kOffMapCorner, true},
+      {"a tank waiting at -1,-1 does not", kTank, STATUS_READY, 10, kOffMapCorner, true},
+      {"a tank past the last column does not", kTank, STATUS_READY, 10, kPastTheLastColumn, true},
+      // A reinforcement before its turn is taken off the map where it stands.
+      {"a tank taken off to wait, still on its hex, does not", kTank, STATUS_READY, 10,
+       kWaitingOnItsHex, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();
+    UnitAt(0);
     const int16_t u = UnitAt(12, c.unitClass);
     gUnit[u].status = c.status;
     gUnit[u].speed = c.speed;
-    if (c.carriedOffMap) {
+    if (c.where == kCarriedOffMap) {
       const int16_t truck = battle->AddUnit(1, kTruck, 5, 5);
       battle->Board(truck, u);
+    } else if (c.where == kOffMapCorner) {
+      gLoc[u].x = -1;
+      gLoc[u].y = -1;
+    } else if (c.where == kPastTheLastColumn) {
+      gLoc[u].x = static_cast<int16_t>(gMaxX);
+    } else if (c.where == kWaitingOnItsHex) {
+      gUnit[u].offMap = 1;
+      gUnit[u].reinforceTurn = 5;
     }
     AdvanceWayPoints(f_);
     EXPECT_EQ(Dropped(), c.drops);

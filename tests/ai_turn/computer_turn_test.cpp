@@ -246,24 +246,39 @@ TEST_F(ComputerTurnTest, AttackHelicoptersPopUpOnlyFarFromTheEnemy) {
 }
 
 // The sweeps take a helicopter farther off only when a weapon the unit
-// holds can reach it; the empty weapon places do not count as weapons that
-// can, so a gun crew keeps to the enemy two hexes away.
+// holds can reach it and may fire: the empty weapon places, a weapon
+// switched off and one knocked out do not count, so the unit keeps to the
+// enemy two hexes away.
 TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanReachIt) {
-  for (const uint8_t weaponClass : {kGunWeaponClass, kAntiAircraftWeaponClass}) {
-    SCOPED_TRACE(testing::Message() << "weapon class " << int(weaponClass));
+  const struct {
+    const char* what;
+    uint8_t weaponClass;
+    uint8_t active;
+    uint8_t disabled;
+    bool takesHelicopter;
+  } cases[] = {
+      {"a gun", kGunWeaponClass, 1, 0, false},
+      {"an anti-aircraft gun", kAntiAircraftWeaponClass, 1, 0, true},
+      {"an anti-aircraft gun switched off", kAntiAircraftWeaponClass, 0, 0, false},
+      {"an anti-aircraft gun knocked out", kAntiAircraftWeaponClass, 1, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     Fresh();
     Prepare();
-    const int16_t weapon = battle->AddWeapon("Gun", weaponClass);
+    const int16_t weapon = battle->AddWeapon("Gun", c.weaponClass);
     battle->Weapon(weapon).range = 30;
     battle->Weapon(weapon).warhead = 3;
     const int16_t u = battle->AddUnit(0, kClassRifles, 5, 10);
     battle->GiveWeapon(u, 0, weapon);
+    gUnit[u].weaponActive[0] = c.active;
+    gUnit[u].weaponDisabled[0] = c.disabled;
     // Flying low and on the move: a gun cannot follow it.
     const int16_t helicopter = battle->AddUnit(1, kClassHelicopter, 11, 10);
     gUnit[helicopter].flightState = 1;
     gUnit[helicopter].hexesMoved = 4;
     const int16_t near = battle->AddUnit(1, kClassRifles, 7, 10);
-    const int want = weaponClass == kGunWeaponClass ? near : helicopter;
+    const int want = c.takesHelicopter ? helicopter : near;
     EXPECT_EQ(SweepTarget(u, true), want);
     EXPECT_EQ(gUnit[u].order, want);
     EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";
@@ -307,24 +322,41 @@ TEST_F(ComputerTurnTest, MortarSmokeIsPlannedBeforeHeldFormationsAreReleased) {
   EXPECT_GT(planned, 2) << "the mortar fired smoke in some of the turns";
 }
 
-// A tank that sees an enemy far beyond the reach of every weapon it has is
-// not held by it: it drives on in the later passes of the turn.
+// A tank that sees an enemy far beyond the reach of every weapon it can
+// fire is not held by it: it drives on in the later passes of the turn. A
+// weapon switched off reaches nothing, however long its range.
 TEST_F(ComputerTurnTest, ATargetBeyondEveryWeaponDoesNotHoldATankInPlace) {
-  for (const int reach : {10, 40}) {
-    SCOPED_TRACE(testing::Message() << "gun range " << reach);
+  const struct {
+    const char* what;
+    int reach;
+    int switchedOffReach;  // a second weapon, switched off; 0 none
+    bool drivesOn;
+  } cases[] = {
+      {"gun range 10", 10, 0, true},
+      {"gun range 40", 40, 0, false},
+      {"gun range 10 and a switched-off gun of range 40", 10, 40, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     battle->Reset(60, 30);
     Prepare();
     gScenario.turn = 14;  // past the turns in which engaged attackers take turns to hold
-    const int16_t gun = battle->AddWeapon("Gun", kGunWeaponClass);
-    battle->Weapon(gun).range = static_cast<uint8_t>(reach);
-    battle->Weapon(gun).warhead = 3;
     const int16_t tank = battle->AddUnit(0, kClassTank, 5, 15);
-    battle->GiveWeapon(tank, 0, gun, 0, 0);  // no rounds: it does not fire
+    int place = 0;
+    for (const int reach : {c.reach, c.switchedOffReach}) {
+      if (reach == 0) continue;
+      const int16_t gun = battle->AddWeapon(place == 0 ? "Gun" : "Long Gun", kGunWeaponClass);
+      battle->Weapon(gun).range = static_cast<uint8_t>(reach);
+      battle->Weapon(gun).warhead = 3;
+      battle->GiveWeapon(tank, place, gun, 0, 0);  // no rounds: it does not fire
+      battle->Unit(tank).weaponActive[place] = place == 0 ? 1 : 0;
+      ++place;
+    }
     battle->Unit(tank).speed = 30;
     const int16_t enemy = battle->AddUnit(1, kClassTank, 30, 15);
     gLosList[tank][enemy] = 1;
     ComputerTurn(0);
-    if (reach < 25) {
+    if (c.drivesOn) {
       EXPECT_GT(ByValue(gLoc[tank].x), 5) << "out of reach: the tank drives on";
     } else {
       EXPECT_EQ(ByValue(gLoc[tank].x), 5) << "within reach: the target holds it";

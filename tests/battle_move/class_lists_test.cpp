@@ -37,4 +37,57 @@ TEST(ClassLists, RangesAndMembers) {
   }
 }
 
+// Each class whose role its name makes plain sits in the category the
+// rules read for that role, whatever its movement kind: towed guns and
+// mortars move on foot but are guns (category 3), and squads on bicycles or
+// motorcycles move on wheels but are infantry (category 4).
+TEST(ClassLists, EachClassSitsInTheCategoryItsNameSays) {
+  struct Case {
+    int unitClass;
+    const char* name;
+    int category;
+  };
+  const Case cases[] = {
+      {5, "Mortar", 3},
+      {6, "Anti-Tank Gun", 3},
+      {7, "Infantry Gun", 3},
+      {8, "Flak", 3},
+      {9, "Field Gun", 3},
+      {16, "Infantry Gun", 3},
+      {151, "Rocket Launcher", 3},
+      {152, "Heavy Mortar", 3},
+      {153, "Light Mortar", 3},
+      {154, "Howitzer", 3},
+      {157, "Light AT Gun", 3},
+      {158, "Heavy AT Gun", 3},
+      {173, "Para Mortar Team", 3},
+      {184, "Airborne Field Howitzer", 3},
+      {196, "Pack Howitzer", 3},
+      {200, "Mortar", 3},
+      {201, "Mortar", 3},
+      {202, "Mortar", 3},
+      {236, "Guerrilla Rocket", 3},
+      {252, "Field Gun", 3},
+      {255, "Mortar", 3},
+      {1, "Infantry", 4},
+      {40, "Heavy Infantry", 4},
+      {49, "Motorcycle", 4},
+      {172, "Bicycle Squad", 4},
+      {179, "Hvy Bicycle Squad", 4},
+      {187, "Motorcycle(Light Inf)", 4},
+      {188, "Motorcycle(Heavy Inf)", 4},
+      {54, "Crew", 5},
+      {55, "HQ", 5},
+      {63, "Forward Observer", 5},
+      {26, "Utility Vehicle", 6},
+      {27, "Medium Truck", 6},
+      {24, "Halftrack", 2},
+      {13, "Medium Tank", 1},
+      {10, "Off-Map Artillery", 7},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(gClassCategory[static_cast<size_t>(c.unitClass)], c.category)
+        << "class " << c.unitClass << " \"" << c.name << "\"";
+}
+
 }  // namespace

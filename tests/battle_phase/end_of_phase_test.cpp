@@ -476,17 +476,22 @@ TEST_F(EndOfPhaseTest, ABailedOutCrewDoesNotTakeItsVehiclesPartner) {
 // A crew that left its tank rides, last aboard, in a carrier on the tank's
 // hex and is a truck's partner. However its record is freed, nothing keeps
 // naming it: the next crew to bail out, far away, takes the record and is
-// neither carried off by the carrier nor taken for the truck's partner.
+// neither carried off by the carrier nor taken for the truck's partner. The
+// men the crew lost stay counted with its tank, which the score reads once
+// the crew's record is gone.
 TEST_F(EndOfPhaseTest, AFreedCrewRecordPassesNoLinkToTheUnitThatTakesItNext) {
   enum How { kRemounts, kIsDestroyed, kSurrenders, kIsRemovedAfterTheBattle };
+  constexpr int kTankLost = 1, kCrewMen = 3, kCrewLost = 1;
   const struct {
     const char* what;
     How how;
+    int tankMenLost;
   } cases[] = {
-      {"the crew remounts its tank in the suppression recovery", kRemounts},
-      {"the crew is destroyed", kIsDestroyed},
-      {"the crew surrenders", kSurrenders},
-      {"the crew is removed at the end of the battle", kIsRemovedAfterTheBattle},
+      {"the crew remounts its tank in the suppression recovery", kRemounts, kTankLost + kCrewLost},
+      {"the crew is destroyed", kIsDestroyed, kTankLost + kCrewLost + kCrewMen},
+      {"the crew surrenders", kSurrenders, kTankLost + kCrewLost + kCrewMen},
+      {"the crew is removed at the end of the battle", kIsRemovedAfterTheBattle,
+       kTankLost + kCrewLost},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -499,9 +504,12 @@ TEST_F(EndOfPhaseTest, AFreedCrewRecordPassesNoLinkToTheUnitThatTakesItNext) {
     const int16_t other = battle->AddUnit(0, kClassTank, 15, 15);
     const int16_t enemy = battle->AddUnit(1, kClassRifles, 8, 9);
     for (const int16_t u : {tank, carrier, rifles, truck, other, enemy}) gUnit[u].coreUnit = 1;
+    gUnit[tank].menLost = kTankLost;
     const int16_t crew = BailOutCrew(tank, 1, 0);
     ASSERT_GE(crew, 0);
     gUnit[crew].coreUnit = 0;
+    gUnit[crew].men = kCrewMen;
+    gUnit[crew].menLost = kCrewLost;
     battle->Board(carrier, crew);
     battle->Board(carrier, rifles);  // the carrier names the rifles, the rifles the crew
     PairCarrierPartners(truck, crew);
@@ -528,6 +536,7 @@ TEST_F(EndOfPhaseTest, AFreedCrewRecordPassesNoLinkToTheUnitThatTakesItNext) {
     EXPECT_EQ(ByValue(gUnit[rifles].passenger), -1) << "the chain ends where the crew was";
     EXPECT_EQ(ByValue(gUnit[truck].carrierPartner), -1);
     EXPECT_EQ(ByValue(gUnit[tank].crewVehicle), -1);
+    EXPECT_EQ(ByValue(gUnit[tank].menLost), c.tankMenLost) << "the crew's losses stay counted";
 
     const int16_t next = BailOutCrew(other, 1, 0);
     ASSERT_EQ(next, crew) << "the next crew takes the freed record";

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "battle/destruction.h"
 #include "tests/battle_report/report_fixture.h"
 #include "world/class_tables.h"
 #include "world/engagement_ranges.h"
@@ -238,6 +239,25 @@ TEST_F(ScoreTest, ACrewThatBailedOutIsCountedWithItsVehicleOnly) {
   ASSERT_TRUE(TallyBattleScore());
   EXPECT_EQ(ByValue(gScenario.menLost[0]), 2 + 1 + 4);
   EXPECT_EQ(ByValue(gScenario.menLostTotal[0]), 7);
+}
+
+// A crew shot up during the battle loses its record before the score is
+// counted: its men lost are still the side's, through its vehicle.
+TEST_F(ScoreTest, ACrewDestroyedBeforeTheTallyStillCountsWithItsVehicle) {
+  const int16_t tank = Unit(0, battletest::kClassTank, 100, STATUS_ABANDONED);
+  const int16_t crew = Unit(0, kCrewClass, 5, STATUS_READY);
+  battle->Unit(crew).oobEntry = 249;
+  battle->Unit(tank).men = 0;  // its men are the crew's now
+  battle->Unit(tank).menLost = 2;
+  battle->Unit(tank).crewVehicle = crew;
+  battle->Unit(crew).men = 3;
+  battle->Unit(crew).menLost = 1;
+  battle->Unit(crew).crewVehicle = tank;
+  DestroyUnit(crew, 1, -1);
+  ASSERT_EQ(ByValue(battle->Unit(crew).inUse), 0);
+  ASSERT_TRUE(TallyBattleScore());
+  EXPECT_EQ(ByValue(gScenario.menLost[0]), 2 + 1 + 3);
+  EXPECT_EQ(ByValue(gScenario.menLostTotal[0]), 6);
 }
 
 TEST_F(ScoreTest, AReinforcementVehicleStillOffTheMapIsNotScored) {

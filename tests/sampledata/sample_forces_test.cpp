@@ -32,6 +32,17 @@ bool HoldsOneOf(const std::string& text, const std::string& words) {
   return false;
 }
 
+// The shipped file of a nation; null, with the reader's error added to
+// `wrong`, when it does not read.
+std::unique_ptr<OobFileData> ReadShipped(int nation, std::set<std::string>* wrong) {
+  auto data = std::make_unique<OobFileData>();
+  std::string error;
+  if (ReadOobFile((GameData() / "oobs" / OobFileName(nation)).string(), data.get(), &error, nation))
+    return data;
+  wrong->insert(error);
+  return nullptr;
+}
+
 // What the rules do with a class: tanks (the classes the computer holds
 // back as armour; light tanks scout instead), armoured carriers (class
 // category 2) and soft transport (category 6) are picked out by class.
@@ -102,13 +113,8 @@ TEST(SampleForces, EveryTypeFitsItsNameAndDate) {
   for (const Fit& f : kFits) fits[f.type] = &f;
   std::set<std::string> wrong, seen;
   for (int nation = 1; nation <= 99; ++nation) {
-    auto data = std::make_unique<OobFileData>();
-    std::string error;
-    if (!ReadOobFile((GameData() / "oobs" / OobFileName(nation)).string(), data.get(), &error,
-                     nation)) {
-      wrong.insert(error);
-      continue;
-    }
+    const std::unique_ptr<OobFileData> data = ReadShipped(nation, &wrong);
+    if (!data) continue;
     for (int u = 1; u < kOobUnitEntries; ++u) {
       const OobUnitRecord& r = data->units[u];
       if (r.name[0] == 0) continue;
@@ -142,6 +148,38 @@ TEST(SampleForces, EveryTypeFitsItsNameAndDate) {
   for (const std::string& w : wrong) list += "\n  " + w;
   EXPECT_TRUE(wrong.empty()) << list;
   EXPECT_EQ(seen.size(), std::size(kFits)) << "every row of the table names a type of the files";
+}
+
+// The weapons as the rules read them: an AP penetration of 222 marks a
+// HEAT weapon in a slot other than the first, where AP rounds are all a
+// slot counts; as a first weapon the same missile fires the HEAT rounds the
+// type counts apart. A heavy MG is the machine gun that fires at aircraft
+// too (weapon class 4), not a light gun.
+TEST(SampleForces, EveryWeaponIsCarriedAsTheRulesReadIt) {
+  constexpr uint8_t kHeatMark = 222;
+  constexpr uint8_t kAntiAircraftMg = 4;
+  std::set<std::string> wrong;
+  for (int nation = 1; nation <= 99; ++nation) {
+    const std::unique_ptr<OobFileData> data = ReadShipped(nation, &wrong);
+    if (!data) continue;
+    for (int w = 1; w < kOobWeaponEntries; ++w) {
+      const OobWeaponRecord& r = data->weapons[w];
+      if (r.name[0] != 0 && HoldsOneOf(r.name, "Heavy MG") && r.weaponClass != kAntiAircraftMg)
+        wrong.insert(std::string(r.name) + ": weapon class " + std::to_string(r.weaponClass));
+    }
+    for (int u = 1; u < kOobUnitEntries; ++u) {
+      const OobUnitRecord& r = data->units[u];
+      const int first = r.weapons[0];
+      if (r.name[0] == 0 || first == 0 || data->weapons[first].apPenetration != kHeatMark) continue;
+      if (r.rounds[1] != 0 || r.heatRounds == 0)
+        wrong.insert(std::string(r.name) + ": first weapon " + data->weapons[first].name + " with " +
+                     std::to_string(r.rounds[1]) + " AP and " + std::to_string(r.heatRounds) +
+                     " HEAT rounds");
+    }
+  }
+  std::string list;
+  for (const std::string& w : wrong) list += "\n  " + w;
+  EXPECT_TRUE(wrong.empty()) << list;
 }
 
 }  // namespace

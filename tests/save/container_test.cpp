@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 #include <string>
@@ -360,6 +361,104 @@ TEST_F(ContainerTest, ADamagedFileIsRefusedAndChangesNothing) {
   EXPECT_FALSE(LoadContainer(SAVE_GAME, 77, 0, list));  // no such file
   EXPECT_FALSE(LoadContainer(SAVE_GAME, -1, 0, list));
   EXPECT_TRUE(Snapshot() == memory);
+}
+
+// The file with its recorder buffer 0 replaced by the first `length`
+// bytes of `recorded`, stored unpacked.
+std::vector<uint8_t> WithRecorderBuffer(const std::vector<uint8_t>& file,
+                                        const std::vector<uint8_t>& recorded, size_t length) {
+  FileBuilder out;
+  out.bytes.assign(file.begin(), file.begin() + kContainerTagLength);
+  size_t at = kContainerTagLength;
+  while (at + kChunkHeaderLength <= file.size()) {
+    int32_t id, stored;
+    std::memcpy(&id, &file[at], 4);
+    std::memcpy(&stored, &file[at + 4], 4);
+    const size_t end = at + kChunkHeaderLength + static_cast<size_t>(stored < 0 ? -stored : stored);
+    if (id == BLOCK_REC_BUFFER0)
+      out.Chunk(
+          id, std::vector<uint8_t>(recorded.begin(), recorded.begin() + static_cast<long>(length)));
+    else
+      out.bytes.insert(out.bytes.end(), file.begin() + static_cast<long>(at),
+                       file.begin() + static_cast<long>(end));
+    at = end;
+  }
+  return out.bytes;
+}
+
+// A recorder buffer is saved up to its channel's write position. One that
+// brings less would be replayed from zeros: it is refused like any other
+// short block, and the running game keeps its tables.
+TEST_F(ContainerTest, ARecorderBufferShorterThanItsChannelsRecordIsRefused) {
+  FillTables(7);
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_WAIT, {300});
+  RecordEvent(REC_SOUND, {5});
+  const int32_t written = gRecChannel[0].writePos;
+  const std::vector<uint8_t> recorded(gRecBuffer[0], gRecBuffer[0] + written);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 4, 0, list)) << gContainerError;
+  const std::vector<uint8_t> good = ReadFile(Path(SAVE_GAME, 4));
+  CloseAllChannels();
+
+  WriteFile(Path(SAVE_GAME, 5),
+            WithRecorderBuffer(good, recorded, static_cast<size_t>(written) - 4));
+  FillTables(8);
+  const std::vector<uint8_t> memory = Snapshot();
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, 5, 0, list));
+  EXPECT_NE(std::string(gContainerError).find("recorder buffer 0 holds"), std::string::npos)
+      << gContainerError;
+  EXPECT_TRUE(Snapshot() == memory);
+  EXPECT_FALSE(gRecChannel[0].allocated);
+
+  // The whole record, stored the same way, loads and replays.
+  WriteFile(Path(SAVE_GAME, 5), WithRecorderBuffer(good, recorded, static_cast<size_t>(written)));
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 5, 0, list)) << gContainerError;
+  ASSERT_TRUE(gRecChannel[0].allocated);
+  int32_t type = 0, ms = 0;
+  ASSERT_TRUE(RecRead(0, &type, 4));
+  ASSERT_TRUE(RecRead(0, &ms, 4));
+  EXPECT_EQ(type, REC_WAIT);
+  EXPECT_EQ(ms, 300);
+}
+
+// A load whose recorder channels cannot have their memory fails before the
+// running recorder is touched: its channel keeps recording where it was.
+TEST_F(ContainerTest, ALoadShortOfRecorderMemoryLeavesTheRunningChannelsAsTheyWere) {
+  FillTables(12);
+  for (int c = 0; c < 2; ++c) ASSERT_TRUE(OpenRecChannel(kRecBufferSize, c, 1));
+  RecordEvent(REC_SOUND, {20});
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 6, 0, list)) << gContainerError;
+  CloseAllChannels();
+
+  // Running: channel 0 only, with its own record; the pool has no room left
+  // for a second buffer.
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_WAIT, {700});
+  std::vector<void*> hogs;
+  while (void* p = PoolAlloc(kRecBufferSize)) hogs.push_back(p);
+  const std::vector<uint8_t> running(gRecBuffer[0], gRecBuffer[0] + gRecChannel[0].writePos);
+  const uint8_t* buffer = gRecBuffer[0];
+  const std::vector<uint8_t> memory = Snapshot();
+
+  EXPECT_FALSE(LoadContainer(SAVE_GAME, 6, 0, list));
+  EXPECT_NE(std::string(gContainerError).find("no memory for recorder channel 1"),
+            std::string::npos)
+      << gContainerError;
+  EXPECT_TRUE(Snapshot() == memory);
+  ASSERT_TRUE(gRecChannel[0].allocated);
+  EXPECT_EQ(gRecBuffer[0], buffer);
+  EXPECT_TRUE(std::equal(running.begin(), running.end(), gRecBuffer[0]));
+  EXPECT_FALSE(gRecChannel[1].allocated);
+  for (void* p : hogs) PoolFree(p);
+
+  // With room, the same file loads both channels.
+  ASSERT_TRUE(LoadContainer(SAVE_GAME, 6, 0, list)) << gContainerError;
+  EXPECT_TRUE(gRecChannel[0].allocated);
+  EXPECT_TRUE(gRecChannel[1].allocated);
 }
 
 TEST_F(ContainerTest, RecorderBlocksNeedTheRecorder) {

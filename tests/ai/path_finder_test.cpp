@@ -539,3 +539,79 @@ TEST(FindPathRandom, MovesFarBeyondTheGoalLeaveTheKeptSearchAnswering) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The hexes the last search gave a cost.
+int HexesReached() {
+  int reached = 0;
+  for (const auto& column : gPathCost)
+    for (const int16_t cost : column) reached += cost >= 0;
+  return reached;
+}
+
+// A failed search kept through the turn answers the later searches from its
+// own start over the same crowding with the path a fresh search finds, to
+// the hex: goals taken early, near the node limit, just past it, and after
+// units crowd a hex or leave one. While the crowding stands, the answers
+// take no node.
+TEST(FindPathRandom, AKeptFailedSearchGivesTheFreshPathsFromItsStart) {
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(77);
+  for (int x = 1; x < 159; ++x)
+    for (int y = 1; y < 109; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  const int16_t walker = battle.AddUnit(0, kClassTank, 25, 50);
+  std::vector<int16_t> bystanders;
+  for (int i = 0; i < 24; ++i)
+    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 15 + static_cast<int>(rng() % 40),
+                                        25 + static_cast<int>(rng() % 50)));
+  gGameMode = 0;
+  gCurrentSide = 0;
+  KeepMoveCostTables(true);
+  int answeredWithoutSearch = 0, paths = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    if (round % 2 == 1) {
+      // Units crowd a hex near the start and leave others.
+      for (int i = 0; i < 3; ++i) battle.Place(bystanders[rng() % bystanders.size()], 27, 50);
+      battle.Place(bystanders[rng() % bystanders.size()], 15 + static_cast<int>(rng() % 40),
+                   25 + static_cast<int>(rng() % 50));
+    }
+    const Hex from{gLoc[walker].x, gLoc[walker].y};
+    RebuildHexUnitCount(gCurrentSide);
+    const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
+    // The far edge lies beyond any search's reach: that search fails and is
+    // kept (or a kept one proves it fails).
+    ASSERT_EQ(FindPath(walker, kPathBudget, from.x, from.y, 157, from.y), -1);
+    for (const int rank : {3, 150, 2500, 6000, 9000, kPathMaxTaken - 1, kPathMaxTaken, kPathMaxTaken + 1,
+                           kPathMaxTaken + 600}) {
+      Hex to{-1, -1};
+      for (int16_t x = 1; x < 159 && to.x < 0; ++x)
+        for (int16_t y = 1; y < 109 && to.x < 0; ++y)
+          if (order[x * kMapRows + y] == rank) to = {x, y};
+      ASSERT_GE(to.x, 0) << "rank " << rank;
+      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+      const std::vector<Hex> path = PathHexes(n > 0 ? n : 0);
+      const int reached = HexesReached();
+      const auto [expected, expectedPath] = SortedListSearch(walker, from, to);
+      ASSERT_EQ(n, expected) << "rank " << rank;
+      EXPECT_TRUE(path == expectedPath) << "rank " << rank;
+      if (n > 0) {
+        ++paths;
+        if (reached == n + 1) ++answeredWithoutSearch;
+      }
+    }
+  }
+  KeepMoveCostTables(false);
+  // Every goal up to the limit but the neighbour of the start, which needs
+  // no search, has a path; past the limit none has.
+  EXPECT_EQ(paths, 6 * 7);
+  // Where units moved, the kept search proves the far edge out of reach
+  // and keeps nothing new: the paths are searched afresh.
+  EXPECT_EQ(answeredWithoutSearch, 3 * 6) << "every path beyond the neighbour in the rounds nothing moved";
+}
+
+}  // namespace
+}  // namespace battletest

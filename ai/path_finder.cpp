@@ -208,14 +208,10 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
 // The nodes a search took, in order, with their keys; and, while a failed
 // search is carried on, the hexes it reaches only then.
-// Fixed arrays: a search and its carrying on take at most kKeptFieldTaken
-// nodes, and each node reaches at most six hexes.
 struct TakenNodes {
-  int count = 0;
-  uint16_t hex[kKeptFieldTaken];
-  int16_t key[kKeptFieldTaken];
-  int lateCount = 0;
-  uint16_t reachedLate[kQueuedNodeCount];
+  std::vector<uint16_t> hex;
+  std::vector<int16_t> key;
+  std::vector<uint16_t> reachedLate;
   // The first node (counted from 1) whose expansion, while carried on,
   // met a full open list: a search stops there.
   int firstOverflow = INT32_MAX;
@@ -272,9 +268,9 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
     if (kExtending) {
-      record->reachedLate[record->lateCount++] = static_cast<uint16_t>(nh);
+      record->reachedLate.push_back(static_cast<uint16_t>(nh));
       if (open.Count() > kOpenListSize - 1 && record->firstOverflow == INT32_MAX)
-        record->firstOverflow = record->count;
+        record->firstOverflow = static_cast<int>(record->hex.size());
     } else if (open.Count() > kOpenListSize - 1) {
       return false;
     }
@@ -293,8 +289,8 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
     if (record) {
-      record->hex[record->count] = static_cast<uint16_t>(h);
-      record->key[record->count++] = static_cast<int16_t>(nodeKey);
+      record->hex.push_back(static_cast<uint16_t>(h));
+      record->key.push_back(static_cast<int16_t>(nodeKey));
     }
     if (!kExtending && h == goal) {
       reached = true;
@@ -504,7 +500,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
     RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, &record);
   }
   int16_t* const pathCost = &gPathCost[0][0];
-  for (int i = 0; i < record.lateCount; ++i) pathCost[record.reachedLate[i]] = -1;
+  for (const uint16_t h : record.reachedLate) pathCost[h] = -1;
 
   KeptField* f = nullptr;
   if (gKeptFields.size() < kMostKeptFields) {
@@ -519,8 +515,8 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->layers = table.layers;
   f->budget = budget;
   f->start = start;
-  f->cost.resize(static_cast<size_t>(record.count));
-  for (int i = 0; i < record.count; ++i) {
+  f->cost.resize(record.key.size());
+  for (size_t i = 0; i < record.key.size(); ++i) {
     f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
     f->costOf[record.hex[i]] = f->cost[i];
     f->rankOf[record.hex[i]] = static_cast<uint16_t>(i + 1);
@@ -529,7 +525,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->firstOverflow = record.firstOverflow;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
-  const bool allTaken = exhausted || record.count < kKeptFieldTaken;
+  const bool allTaken = exhausted || static_cast<int>(record.key.size()) < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
   f->lastUsed = ++gKeptFieldUse;
@@ -619,8 +615,9 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       } else {
         if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
         static TakenNodes record;
-        record.count = 0;
-        record.lateCount = 0;
+        record.hex.clear();
+        record.key.clear();
+        record.reachedLate.clear();
         record.firstOverflow = INT32_MAX;
         reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
         if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);

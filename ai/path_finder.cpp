@@ -212,9 +212,6 @@ struct TakenNodes {
   std::vector<uint16_t> hex;
   std::vector<int16_t> key;
   std::vector<uint16_t> reachedLate;
-  // The first node (counted from 1) whose expansion, while carried on,
-  // met a full open list: a search stops there.
-  int firstOverflow = INT32_MAX;
 };
 
 // One search's expansion loop over a cost table: the costs the table holds
@@ -269,8 +266,6 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     pathCost[nh] = static_cast<int16_t>(key);
     if (kExtending) {
       record->reachedLate.push_back(static_cast<uint16_t>(nh));
-      if (open.Count() > kOpenListSize - 1 && record->firstOverflow == INT32_MAX)
-        record->firstOverflow = static_cast<int>(record->hex.size());
     } else if (open.Count() > kOpenListSize - 1) {
       return false;
     }
@@ -336,12 +331,6 @@ struct KeptField {
   // hex's own (-1 not taken).
   std::vector<int16_t> cost;
   std::vector<int16_t> costOf = std::vector<int16_t>(kHexCount, -1);
-  // Each taken hex's place in the order taken (from 1; 0 not taken) and the
-  // direction of the step that entered it.
-  std::vector<uint16_t> rankOf = std::vector<uint16_t>(kHexCount, 0);
-  std::vector<uint8_t> fromOf = std::vector<uint8_t>(kHexCount, 0);
-  // No node before this one met a full open list.
-  int firstOverflow = INT32_MAX;
   // What every hex not taken costs at least.
   int32_t floor = 0;
   std::vector<uint8_t> counts;  // gHexUnitCount as the search saw it
@@ -509,7 +498,6 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
     f = &*std::min_element(gKeptFields.begin(), gKeptFields.end(),
                            [](const KeptField& a, const KeptField& b) { return a.lastUsed < b.lastUsed; });
     std::fill(f->costOf.begin(), f->costOf.end(), -1);
-    std::fill(f->rankOf.begin(), f->rankOf.end(), 0);
   }
   f->profile = table.profile;
   f->layers = table.layers;
@@ -519,44 +507,13 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   for (size_t i = 0; i < record.key.size(); ++i) {
     f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
     f->costOf[record.hex[i]] = f->cost[i];
-    f->rankOf[record.hex[i]] = static_cast<uint16_t>(i + 1);
-    f->fromOf[record.hex[i]] = gPathFrom[0][record.hex[i]];
   }
-  f->firstOverflow = record.firstOverflow;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
   const bool allTaken = exhausted || static_cast<int>(record.key.size()) < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
   f->lastUsed = ++gKeptFieldUse;
-}
-// A search from a kept field's own start, for a unit that pays alike, over
-// the same crowding, takes the very nodes the field took in the same
-// order: where the field took the goal within the search's limits, its
-// path is the search's. Puts the path's hexes into gPathCost and gPathFrom
-// as the search would; false when no field answers.
-bool KeptFieldAnswers(const CostTable& table, int16_t budget, int start, int goal) {
-  for (KeptField& f : gKeptFields) {
-    if (f.start != start || f.profile != table.profile || f.layers != table.layers || f.budget != budget) continue;
-    const int rank = f.rankOf[goal];
-    if (rank == 0 || rank > kPathMaxTaken || f.firstOverflow < rank) continue;
-    if (std::memcmp(f.counts.data(), &gHexUnitCount[0][0], kHexCount) != 0) continue;
-    int16_t* const pathCost = &gPathCost[0][0];
-    uint8_t* const pathFrom = &gPathFrom[0][0];
-    for (int h = goal; h != start;) {
-      pathCost[h] = static_cast<int16_t>(budget - f.costOf[h]);
-      pathFrom[h] = f.fromOf[h];
-      int16_t bx = 0;
-      int16_t by = 0;
-      StepHex(WrapDirection(static_cast<int16_t>(f.fromOf[h] + 3)), 1, static_cast<int16_t>(h / kMapRows),
-              static_cast<int16_t>(h % kMapRows), &bx, &by);
-      h = HexIndex(bx, by);
-    }
-    pathCost[start] = budget;
-    f.lastUsed = ++gKeptFieldUse;
-    return true;
-  }
-  return false;
 }
 }  // namespace
 
@@ -610,18 +567,13 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const int start = HexIndex(fromX, fromY);
     const int goal = HexIndex(toX, toY);
     if (byCost && gKeepCostTables) {
-      if (KeptFieldAnswers(*table, budget, start, goal)) {
-        reached = true;
-      } else {
-        if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
-        static TakenNodes record;
-        record.hex.clear();
-        record.key.clear();
-        record.reachedLate.clear();
-        record.firstOverflow = INT32_MAX;
-        reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
-        if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
-      }
+      if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+      static TakenNodes record;
+      record.hex.clear();
+      record.key.clear();
+      record.reachedLate.clear();
+      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
+      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
     } else {
       reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr)
                        : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr);

@@ -31,7 +31,7 @@ struct OpenNode {
 // The last search: the best remaining budget that reached each hex (-1 not
 // reached) and the direction of the step that entered it. A search the
 // computer's turn answers from an earlier one (KeepMoveCostTables) takes no
-// node: it leaves every hex at -1 but, where it finds a path, the path's.
+// node and leaves every hex at -1.
 extern int16_t gPathCost[kMapColumns][kMapRows];
 extern uint8_t gPathFrom[kMapColumns][kMapRows];
 // The last path, goal first: gPath[n-1] is the first hex to enter.
@@ -49,9 +49,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
 // change (the computer's turn sets it for its length: its units search
 // over the same ground again and again). They also keep their failed
 // searches, carried a little further, and answer -1 without searching
-// where one of those proves that a search would fail, or give the path
-// where one from the same start over the same crowding took the goal in
-// time. Each switch forgets
+// where one of those proves that a search would fail. Each switch forgets
 // what was kept.
 void KeepMoveCostTables(bool keep);
 

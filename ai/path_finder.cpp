@@ -346,15 +346,56 @@ int EntryCost(uint16_t* entries, int h, int16_t unit, int side, int count) {
   return entry & kCrowdedEntry ? (entry & ~kCrowdedEntry) + CrowdingOfCount(count, side) : entry;
 }
 
+// The crowding changes since a field's search, each at the cost the field
+// gave its hex from the field's start (a hex the field did not take: its
+// floor), in ascending order of that cost, with what they add up to from
+// the cheapest on.
+struct CostChanges {
+  std::vector<int32_t> at;
+  std::vector<int64_t> total;
+  void Clear() {
+    at.clear();
+    total.clear();
+  }
+  void Note(int32_t cost, int change) {
+    at.push_back(cost);
+    total.push_back(change);
+  }
+  void Sum() {
+    // Few changes, and most of them in order already.
+    std::vector<std::pair<int32_t, int64_t>> both(at.size());
+    for (size_t i = 0; i < at.size(); ++i) both[i] = {at[i], total[i]};
+    std::sort(both.begin(), both.end());
+    int64_t sum = 0;
+    for (size_t i = 0; i < both.size(); ++i) {
+      at[i] = both[i].first;
+      total[i] = sum += both[i].second;
+    }
+  }
+  // The changes at hexes that cost no more than `cost`.
+  int64_t UpTo(int64_t cost) const {
+    const auto end = std::upper_bound(at.begin(), at.end(), cost) - at.begin();
+    return end > 0 ? total[static_cast<size_t>(end - 1)] : 0;
+  }
+};
+
 // Whether the kept field proves that the search from `start` cannot take
 // `goal` within kPathMaxTaken nodes as the battle stands. The new start is
 // one the field took.
+//
+// A path's cost moves only by the crowding changes on its own hexes, and
+// every hex of a path costs, from the field's start, no more than the whole
+// path did when the field was searched. So a rise counts only against the
+// hexes that cost at least as much as the rising hex, and a fall only for
+// paths that cost at least as much as the falling hex: changes far beyond
+// the goal's cost, where most of a busy battle's moves happen, prove nothing
+// away.
 bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int start, int goal) {
   uint16_t* const entries = table.entries.data();
   const int side = gUnit[unit].side;
-  // Each crowding change since: what it may add to a path through the hexes
-  // taken, and what it may take off any path.
-  int64_t added = 0, takenOff = 0;
+  static CostChanges rises, falls;
+  rises.Clear();
+  falls.Clear();
   const uint8_t* const now = &gHexUnitCount[0][0];
   for (int block = 0; block < kHexCount; block += 64) {
     const int end = std::min(block + 64, kHexCount);
@@ -362,19 +403,37 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
     for (int h = block; h < end; ++h) {
       if (now[h] == f.counts[h]) continue;
       const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
-      if (change > 0 && f.costOf[h] >= 0) added += change;
-      if (change < 0) takenOff -= change;
+      // A rise matters only on the field's own paths, which run over the
+      // hexes it took.
+      if (change > 0 && f.costOf[h] >= 0) rises.Note(f.costOf[h], change);
+      if (change < 0) falls.Note(f.costOf[h] >= 0 ? f.costOf[h] : f.floor, -change);
     }
   }
+  rises.Sum();
+  falls.Sum();
+  // What a hex the field took at `cost` costs at most now, from the field's
+  // start: its old path, with every rise on it.
+  const auto atMost = [&](int64_t cost) { return cost + rises.UpTo(cost); };
+
+  // The least the goal costs now from the field's start: a path that cost c
+  // then gained at most the falls at hexes of cost up to c; the least over
+  // every c from the goal's old cost on is at that cost or at a fall.
+  const int64_t goalThen = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;
+  int64_t goalFromFieldStart = goalThen - falls.UpTo(goalThen);
+  for (size_t i = std::upper_bound(falls.at.begin(), falls.at.end(), goalThen) - falls.at.begin();
+       i < falls.at.size(); ++i)
+    goalFromFieldStart = std::min<int64_t>(goalFromFieldStart, falls.at[i] - falls.total[i]);
+
   // From another start: the old start reaches the new one along the field's
   // path (fromStart), and the new start reaches the old one along the same
   // path walked back (toStart), which enters the old start instead of the
-  // new one. Both paths run over hexes the field took.
+  // new one. Both paths run over hexes the field took that cost no more
+  // than the new start.
   int64_t toStart = 0, fromStart = 0;
   if (start != f.start) {
-    fromStart = f.costOf[start] + added;
-    toStart = f.costOf[start] - EntryCost(entries, start, unit, side, f.counts[start]) +
-              EntryCost(entries, f.start, unit, side, f.counts[f.start]) + added;
+    fromStart = atMost(f.costOf[start]);
+    toStart = atMost(f.costOf[start]) - EntryCost(entries, start, unit, side, f.counts[start]) +
+              EntryCost(entries, f.start, unit, side, f.counts[f.start]);
     const int sx = start / kMapRows, sy = start % kMapRows;
     if (HexDistance(static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(f.start / kMapRows),
                     static_cast<int16_t>(f.start % kMapRows)) == 1) {
@@ -383,11 +442,14 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
       toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side, now[f.start]));
     }
   }
-  const int64_t goalCost = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;
-  const int64_t goalAtLeast = goalCost - takenOff - fromStart;
+  const int64_t goalAtLeast = goalFromFieldStart - fromStart;
   if (goalAtLeast > f.budget) return true;  // out of the budget
-  const int64_t cheaperBelow = goalAtLeast - added - toStart;
-  const auto cheaper = std::lower_bound(f.cost.begin(), f.cost.end(), cheaperBelow) - f.cost.begin();
+  // The hexes surely cheaper than the goal are all taken before it; what a
+  // hex costs at most grows with what it cost then.
+  const auto cheaper = std::partition_point(f.cost.begin(), f.cost.end(), [&](int16_t cost) {
+                         return atMost(cost) + toStart < goalAtLeast;
+                       }) -
+                       f.cost.begin();
   return cheaper >= kPathMaxTaken;
 }
 

@@ -1,12 +1,15 @@
 // One computer turn at full map size: 100, 200 and 500 units a side facing
 // each other across a 160 x 200 map, every display and wait off. Limits:
-// 100 ms, 250 ms and 1 s a turn. Each run starts from the same units, so
-// the figures compare like with like.
+// 100 ms, 250 ms and 1 s a turn, in the processor time of the thread that
+// plays it, as below. Each run starts from the same units, so the figures
+// compare like with like.
 //
 // And the first three turns of both sides of a generated battle as the game
-// sets it up: a 160 x 200 farmland map, each side buying with 30000 points
+// sets it up: a 160 x 200 farmland map, each side buying with 65000 points
 // up to its 500 units, deployed by the computer, with its opening fire
-// plans. Limit: 500 ms for the slowest of the six computer turns (processor
+// plans. Limit: 500 ms for the slowest of the six computer turns, in the
+// processor time of the thread that plays them (other work on a busy
+// machine disturbs it less than the wall clock or the whole process's
 // time). The battle's digest after the three turns is printed: a change
 // that only makes the turn faster leaves it as it was.
 #include "ai/computer_turn.h"
@@ -150,19 +153,31 @@ void Restore() {
   RebuildHexUnitCount(-1);
 }
 
+double ThreadProcessorSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_ComputerTurn(benchmark::State& state) {
   PrepareBattle(static_cast<int>(state.range(0)));
   RandomSeed(7);
   int side = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     Restore();
-    state.ResumeTiming();
+    const double start = ThreadProcessorSeconds();
     ComputerTurn(side);
+    state.SetIterationTime(ThreadProcessorSeconds() - start);
     side = 1 - side;
   }
 }
-BENCHMARK(BM_ComputerTurn)->Arg(kSizes[0])->Arg(kSizes[1])->Arg(kSizes[2])->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ComputerTurn)
+    ->Arg(kSizes[0])
+    ->Arg(kSizes[1])
+    ->Arg(kSizes[2])
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4)
+    ->UseManualTime();
 
 constexpr double kGeneratedLimitMs = 500.0;
 constexpr int kGeneratedTurns = 3;
@@ -177,12 +192,6 @@ struct GeneratedRun {
   bool played = false;
 };
 GeneratedRun gGenerated;
-
-double ProcessorSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void SetUpGeneratedBattle() {
   battletest::QuietEmptyBattle(kMapWidth, kMapHeight);
@@ -221,9 +230,9 @@ void BM_GeneratedBattleTurns(benchmark::State& state) {
     for (int turn = 1; turn <= kGeneratedTurns; ++turn) {
       gScenario.turn = static_cast<uint8_t>(turn);
       for (int side = 0; side < 2; ++side) {
-        const double start = ProcessorSeconds();
+        const double start = ThreadProcessorSeconds();
         ComputerTurn(side);
-        const double ms = (ProcessorSeconds() - start) * 1000.0;
+        const double ms = (ThreadProcessorSeconds() - start) * 1000.0;
         if (ms > run.slowestMs) {
           run.slowestMs = ms;
           run.slowestTurn = turn;
@@ -250,7 +259,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (int i = 0; i < 3; ++i) {
     const double ms =
-        reporter.Time("BM_ComputerTurn/" + std::to_string(kSizes[i]) + "/iterations:4");
+        reporter.Time("BM_ComputerTurn/" + std::to_string(kSizes[i]) + "/iterations:4/manual_time");
     if (ms <= 0) continue;
     std::printf("one computer turn, %d against %d units on 160 x 200: %.1f ms against a limit of %.0f ms: %s\n",
                 kSizes[i], kSizes[i], ms, kLimitMs[i], ms <= kLimitMs[i] ? "within" : "OVER");

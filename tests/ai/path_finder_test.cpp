@@ -492,3 +492,50 @@ TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// While units move far beyond a failed search's goal, the kept search still
+// answers the same search again without searching: a path to the goal
+// cannot pass hexes that cost more than the goal itself did.
+TEST(FindPathRandom, MovesFarBeyondTheGoalLeaveTheKeptSearchAnswering) {
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(9);
+  for (int x = 1; x < 159; ++x)
+    for (int y = 1; y < 109; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  const int16_t walker = battle.AddUnit(0, kClassTank, 20, 55);
+  std::vector<int16_t> farAway;
+  for (int i = 0; i < 30; ++i)
+    farAway.push_back(battle.AddUnit(i % 2, kClassRifles, 135 + static_cast<int>(rng() % 23),
+                                     2 + static_cast<int>(rng() % 106)));
+  gGameMode = 0;
+  gCurrentSide = 0;
+  KeepMoveCostTables(true);
+  const Hex from{gLoc[walker].x, gLoc[walker].y};
+  int answeredWithoutSearch = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    if (round > 0)
+      for (int i = 0; i < 3; ++i)
+        battle.Place(farAway[rng() % farAway.size()], 135 + static_cast<int>(rng() % 23),
+                     2 + static_cast<int>(rng() % 106));
+    RebuildHexUnitCount(gCurrentSide);
+    const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 3000);
+    Hex to{-1, -1};
+    for (int16_t x = static_cast<int16_t>(from.x + 1); x < 159 && to.x < 0; ++x) {
+      const int at = order[x * kMapRows + from.y];
+      if (at == 0 || at > kPathMaxTaken + 200) to = {x, from.y};
+    }
+    ASSERT_GE(to.x, 0);
+    const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+    ASSERT_EQ(n, -1);
+    if (gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
+  }
+  KeepMoveCostTables(false);
+  EXPECT_EQ(answeredWithoutSearch, 11) << "every search after the first";
+}
+
+}  // namespace
+}  // namespace battletest

@@ -30,6 +30,14 @@ class RenumberTest : public CampwrightTest {
     WriteText(folder / "U008i000.txt", "another campaign's text");
   }
   static void WriteText(const fs::path& path, const std::string& text) { WriteRecord(path, text.data(), text.size()); }
+  // Moves campaign 7 to slot 12 and answers the question with Ok.
+  void RenumberSevenToTwelve(TFormcampUtils& w) {
+    w.FillRenumberLists();
+    SelectRow(w.ListBoxRenumberSource, 7);
+    SelectRow(w.ListBoxTarget, 12);
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    w.BitBtnRenumberClick();
+  }
   std::string Log(const TFormcampUtils& w) const { return w.MemoRenumber->toPlainText().toStdString(); }
   // Every file of a folder with its bytes, folders marked.
   static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
@@ -45,11 +53,7 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   auto window = Open();
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 15);
-  window->FillRenumberLists();
-  SelectRow(window->ListBoxRenumberSource, 7);
-  SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  window->BitBtnRenumberClick();
+  RenumberSevenToTwelve(*window);
 
   ASSERT_EQ(desktop_.calls().size(), 1u);
   EXPECT_EQ(desktop_.calls()[0].text, "Renumber Campaign \n007 UCAMP007.DAT\nto slot 12 ? ");
@@ -95,11 +99,7 @@ TEST_F(RenumberTest, EveryLetterCaseVariantOfATextMoves) {
   WriteText(Campaigns() / "u012i000.TXT", "another stale text of 12");
   auto window = Open();
   StoreBattle(7, 0, 11);
-  window->FillRenumberLists();
-  SelectRow(window->ListBoxRenumberSource, 7);
-  SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  window->BitBtnRenumberClick();
+  RenumberSevenToTwelve(*window);
   ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
   std::map<std::string, std::string> texts;
   for (const auto& e : fs::directory_iterator(Campaigns())) {
@@ -130,11 +130,7 @@ TEST_F(RenumberTest, TheTextTheGameReadsStaysTheOneItReadsWithoutAnExactName) {
   auto window = Open();
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 12);
-  window->FillRenumberLists();
-  SelectRow(window->ListBoxRenumberSource, 7);
-  SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  window->BitBtnRenumberClick();
+  RenumberSevenToTwelve(*window);
   ASSERT_EQ(desktop_.calls().size(), 1u) << desktop_.MessageTexts().join("|").toStdString();
   EXPECT_EQ(testenv::FileContents(ResolvePath((Campaigns() / "ucamp012.txt").string())), read);
   std::multiset<std::string> moved;
@@ -151,11 +147,7 @@ TEST_F(RenumberTest, AMissingBattleIsLoggedAndTheRestGoesOn) {
   MakeCampaignSeven(Campaigns());
   auto window = Open();
   StoreBattle(7, 5, 15);  // node 0's battle is missing
-  window->FillRenumberLists();
-  SelectRow(window->ListBoxRenumberSource, 7);
-  SelectRow(window->ListBoxTarget, 12);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
-  window->BitBtnRenumberClick();
+  RenumberSevenToTwelve(*window);
   EXPECT_NE(Log(*window).find("UNABLE to find scenario 0\nMoved scenario 5"), std::string::npos) << Log(*window);
   EXPECT_TRUE(fs::exists(Campaigns() / "C012s005.dat"));
 }

@@ -80,13 +80,9 @@ TEST_F(CampaignPlayTest, ThreeLinkedScenariosBuiltInTheEditorArePlayedToTheEnd) 
   // Played: a decisive victory at node 0 leads to node 1, a decisive defeat
   // there to node 2, whose result ends the campaign.
   WriteText("campaigns/U007i000.txt", "The campaign opens at the crossroads.\n");
-  gDebugMode = 1;
-  gScenario.campaignStarted = 0;
-  gScenario.phase = PHASE_NEW;
   static const int kResults[3] = {1, 3, 5};
   Seen seen;
-  StartPerson(seen, kResults);
-  UserCampaignLoop(kCampaign);
+  PlayFromTheStart(kCampaign, seen, kResults);
 
   EXPECT_EQ(seen.battles, 3);
   EXPECT_EQ(seen.nodesFought[0], 1);

@@ -58,15 +58,11 @@ TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEndAndResumedFromASaveA
   EXPECT_STREQ(UserCampaign().name, "Sample Campaign");
   EXPECT_EQ(int(UserCampaign().linkedCount), 3);
 
-  gDebugMode = 1;
-  gScenario.campaignStarted = 0;
-  gScenario.phase = PHASE_NEW;
   // A decisive defeat at node 0 skips node 1.
   static const int kResults[3] = {3, 1, 1};
   Seen seen;
   saveAtEnd_ = true;
-  StartPerson(seen, kResults);
-  UserCampaignLoop(1);
+  PlayFromTheStart(1, seen, kResults);
   EXPECT_EQ(seen.nodesFought[0], 1);
   EXPECT_EQ(seen.nodesFought[1], 0);
   EXPECT_EQ(seen.nodesFought[2], 1);
@@ -124,13 +120,9 @@ TEST_F(SampleCampaignTest, AClosingKeepsTheBattleAtItsDeploymentAndTheCampaignAs
     }
     return false;
   };
-  gDebugMode = 1;
-  gScenario.campaignStarted = 0;
-  gScenario.phase = PHASE_NEW;
   static const int kResults[3] = {3, 1, 1};
   Seen seen;
-  StartPerson(seen, kResults);
-  UserCampaignLoop(1);
+  PlayFromTheStart(1, seen, kResults);
   ASSERT_TRUE(closedBetween);
 
   ASSERT_TRUE(LoadSavedGame(kAtDeployment, 0)) << "the battle was kept at its deployment";
@@ -161,13 +153,9 @@ TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPh
     }
     return false;
   };
-  gDebugMode = 1;
-  gScenario.campaignStarted = 0;
-  gScenario.phase = PHASE_NEW;
   static const int kResults[3] = {3, 1, 1};
   Seen seen;
-  StartPerson(seen, kResults);
-  UserCampaignLoop(1);
+  PlayFromTheStart(1, seen, kResults);
   ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
 
   ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));

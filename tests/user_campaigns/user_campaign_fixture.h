@@ -16,6 +16,7 @@
 #include "ai/objectives.h"
 #include "flow/battle_flow.h"
 #include "flow/user_campaign_carry.h"
+#include "flow/user_campaign_player.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
 #include "screens/slot_screens.h"
@@ -118,6 +119,16 @@ class UserCampaignTest : public flowtest::FlowTest {
 
   static void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+  }
+
+  // Plays campaign `campaign` from its start, the person answering as
+  // StartPerson does.
+  void PlayFromTheStart(int campaign, Seen& seen, const int* results) {
+    gDebugMode = 1;
+    gScenario.campaignStarted = 0;
+    gScenario.phase = PHASE_NEW;
+    StartPerson(seen, results);
+    UserCampaignLoop(campaign);
   }
 
   // One answer a frame for whatever the campaign shows; the node's result

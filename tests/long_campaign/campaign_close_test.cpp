@@ -69,6 +69,54 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     std::error_code ec;
     std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
   }
+
+  // Where a test closes the window: on every frame, at each summary before
+  // it is continued, and at the deployment menu once it waits.
+  struct Closes {
+    std::function<void()> frame, summary, deployMenu;
+  };
+  // A person who refits, buys the support before the battle, hands the
+  // battle to the computer at the deployment menu and leaves at the
+  // purchase after it; whether the person left.
+  bool PlayUntilLeft(void (*loop)(), const Closes& closes) {
+    int purchases = 0, frames = 0;
+    bool left = false, menuWaits = false;
+    std::function<void()> person = [&] {
+      if (++frames > 400000 || left) return;
+      auto& screen = Screen();
+      if (closes.frame) closes.frame();
+      if (gPendingKey == 0 && !gClickPending) {
+        if (CaptionShown("Fix All")) {
+          screen.ClickButton(102);  // the refit: Continue
+        } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
+          // The support purchase; the one after the fought battle is left.
+          if (++purchases == 1) {
+            screen.ClickButton(999);
+          } else {
+            screen.ClickButton(9999);
+            left = true;
+          }
+        } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
+          if (closes.summary) closes.summary();
+          screen.ClickButton(1);
+        } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
+          screen.ClickButton(1);  // a special battle's screen
+        } else if (CaptionShown("QUIT DEPLOY") && !menuWaits) {
+          menuWaits = true;  // drawn; its wait for a choice comes with the next frame
+        } else if (CaptionShown("QUIT DEPLOY")) {
+          if (closes.deployMenu) closes.deployMenu();
+          gGameMode = 3;  // the computer fights the battle for both sides
+          screen.ClickButton(6);
+        } else {
+          screen.Key(27);  // notices, the report, the save screen
+        }
+      }
+      screen.ThenCall(person);
+    };
+    Screen().ThenCall(person);
+    loop();
+    return left;
+  }
 };
 
 TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattleEnded) {
@@ -78,48 +126,22 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   gPref[PREF_POINT0] = 0;
   gPref[PREF_POINT1] = 0;
 
-  int purchases = 0, summaries = 0, frames = 0;
-  bool closedAtDeployment = false, closedBetween = false, left = false, menuWaits = false;
-  std::function<void()> person = [&] {
-    if (++frames > 400000 || left) return;
-    auto& screen = Screen();
-    if (gPendingKey == 0 && !gClickPending) {
-      if (CaptionShown("Fix All")) {
-        screen.ClickButton(102);  // the refit: Continue
-      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
-        // The support purchase; the one after the fought battle is left.
-        if (++purchases == 1) {
-          screen.ClickButton(999);
-        } else {
-          screen.ClickButton(9999);
-          left = true;
-        }
-      } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
+  bool closedAtDeployment = false, closedBetween = false;
+  int summaries = 0;
+  const bool left = PlayUntilLeft(kind.loop, {
+      .summary = [&] {
         // The summaries: before the battle and after it.
         if (++summaries == 2) {
           CloseAndKeepAside(kBetweenBattles);
           closedBetween = true;
         }
-        screen.ClickButton(1);
-      } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
-        screen.ClickButton(1);  // a special battle's screen
-      } else if (CaptionShown("QUIT DEPLOY") && !menuWaits) {
-        menuWaits = true;  // drawn; its wait for a choice comes with the next frame
-      } else if (CaptionShown("QUIT DEPLOY")) {
+      },
+      .deployMenu = [&] {
         if (!closedAtDeployment) {
           CloseAndKeepAside(kAtDeployment);
           closedAtDeployment = true;
         }
-        gGameMode = 3;  // the computer fights the battle for both sides
-        screen.ClickButton(6);
-      } else {
-        screen.Key(27);  // notices, the report, the save screen
-      }
-    }
-    screen.ThenCall(person);
-  };
-  Screen().ThenCall(person);
-  kind.loop();
+      }});
 
   ASSERT_TRUE(left) << "the person left at the purchase after the battle";
   ASSERT_TRUE(closedAtDeployment);
@@ -147,42 +169,13 @@ TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   gPref[PREF_POINT0] = 0;
   gPref[PREF_POINT1] = 0;
 
-  int purchases = 0, frames = 0;
-  bool closed = false, left = false, menuWaits = false;
-  std::function<void()> person = [&] {
-    if (++frames > 400000 || left) return;
-    auto& screen = Screen();
+  bool closed = false;
+  PlayUntilLeft(kind.loop, {.frame = [&] {
     if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
       CloseAndKeepAside(kInComputersPhase);
       closed = true;
     }
-    if (gPendingKey == 0 && !gClickPending) {
-      if (CaptionShown("Fix All")) {
-        screen.ClickButton(102);
-      } else if (CaptionShown("ARMOUR") && ButtonShown(999)) {
-        if (++purchases == 1) {
-          screen.ClickButton(999);
-        } else {
-          screen.ClickButton(9999);
-          left = true;
-        }
-      } else if (CaptionShown("CONTINUE") && ButtonShown(1)) {
-        screen.ClickButton(1);
-      } else if (CaptionShown("Attack") || (CaptionShown("Continue") && ButtonShown(1) && !ButtonShown(2))) {
-        screen.ClickButton(1);
-      } else if (CaptionShown("QUIT DEPLOY") && !menuWaits) {
-        menuWaits = true;
-      } else if (CaptionShown("QUIT DEPLOY")) {
-        gGameMode = 3;
-        screen.ClickButton(6);
-      } else {
-        screen.Key(27);
-      }
-    }
-    screen.ThenCall(person);
-  };
-  Screen().ThenCall(person);
-  kind.loop();
+  }});
 
   ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
   ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));

@@ -27,18 +27,7 @@ namespace {
 constexpr int16_t kHelpExit = 999;
 constexpr int16_t kFirstMapSlot = 2;
 
-class CommandColumnTest : public MapwrightFlowTest {
- protected:
-  // Runs the edit screen with the plan made so far, ending it with Quit.
-  void RunScreen() {
-    WaitFor(kNextPage);
-    Click(kQuit);
-    RunPlan();
-    EditorMapEditScreen();
-    EXPECT_TRUE(Screen().Errors().empty());
-    EXPECT_FALSE(gaveUp_);
-  }
-};
+class CommandColumnTest : public MapwrightFlowTest {};
 
 TEST_F(CommandColumnTest, HelpOpensTheHelpScreenAndItsExitComesBack) {
   bool helpShown = false, editShownInHelp = true, back = false;

@@ -81,6 +81,15 @@ class MapwrightFlowTest : public editortest::EditorTest {
     ScreenSize(640, 480);
     EditorTest::TearDown();
   }
+  // Runs the edit screen with the plan made so far, ending it with Quit.
+  void RunScreen() {
+    WaitFor(kNextPage);
+    Click(kQuit);
+    RunPlan();
+    EditorMapEditScreen();
+    EXPECT_TRUE(Screen().Errors().empty());
+    EXPECT_FALSE(gaveUp_);
+  }
 
  public:
   // Puts the cursor on a hex (no input), as the arrow keys would.

@@ -46,15 +46,6 @@ class UnsavedWorkTest : public MapwrightFlowTest {
     gAutoSaveSlotAsked = false;
     MapwrightFlowTest::TearDown();
   }
-  // Runs the edit screen with the plan made so far, ending it with Quit.
-  void RunScreen() {
-    WaitFor(kNextPage);
-    Click(kQuit);
-    RunPlan();
-    EditorMapEditScreen();
-    EXPECT_TRUE(Screen().Errors().empty());
-    EXPECT_FALSE(gaveUp_);
-  }
   // A map stored in a slot with its title; the map in hand is cleared
   // again afterwards and counts as kept.
   static void StoreMap(int slot, int x, int y, const char* title) {

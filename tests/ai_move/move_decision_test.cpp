@@ -65,6 +65,12 @@ class MoveDecisionTest : public BattleTest {
     gCurrentSide = 0;
     std::memset(gWay, 0xff, sizeof gWay);  // every way-point -1
   }
+  // A fresh 40 x 24 map with side 0's tank at (4, 12), far from the east.
+  int16_t TankWestOnAWideMap() {
+    battle->Reset(40, 24);
+    Prepare();
+    return battle->AddUnit(0, kClassTank, 4, 12);
+  }
   void SetObjective(int i, int x, int y, int owner = 1) {
     gScenario.objectiveX[i] = static_cast<uint8_t>(x);
     gScenario.objectiveY[i] = static_cast<uint8_t>(y);
@@ -614,9 +620,7 @@ TEST_F(MoveDecisionTest, WithoutAPathTheUnitStillStepsStraightAtItsGoal) {
 }
 
 TEST_F(MoveDecisionTest, FarObjectiveIsTakenInHalvesAlongTheUnitsRow) {
-  battle->Reset(40, 24);
-  Prepare();
-  const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+  const int16_t u = TankWestOnAWideMap();
   SetObjective(0, 30, 4);  // 26 columns away: the goal is column 17 of row 12
   EXPECT_EQ(UnitMoveDecision(u), 1);
   EXPECT_EQ(At(u).x, 5);
@@ -638,9 +642,7 @@ TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    battle->Reset(40, 24);
-    Prepare();
-    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    const int16_t u = TankWestOnAWideMap();
     SetObjective(0, 30, 12);  // 26 columns away: the goal is column 17 of row 12
     BlockStraightSteps(4, 12, HexDirection(4, 12, 17, 12));
     if (c.ringed) {
@@ -681,9 +683,7 @@ TEST_F(MoveDecisionTest, AUnitThatFindsNoWayAndIsBlockedAheadMakesForANearerHex)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    battle->Reset(40, 24);
-    Prepare();
-    const int16_t u = battle->AddUnit(0, kClassTank, 4, 12);
+    const int16_t u = TankWestOnAWideMap();
     SetObjective(0, 30, 12);  // the goal is taken in halves: column 17 first
     RingWithDeepWater(17, 12);
     RingWithDeepWater(30, 12);

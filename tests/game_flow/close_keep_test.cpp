@@ -114,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClosingBeforeTheBattleBegins, ::testing::Value
 constexpr uint32_t kProbe = 0x8001;
 constexpr int kAsideSlot = 5;
 
+// A copy of the slot as the close left it, in kAsideSlot.
+void KeepSlotAside() {
+  char aside[kSavePathSize];
+  std::error_code ec;
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+}
+
 struct PassClose {
   int turn = -1;  // the turn whose pass is closed in; -1 until armed
   bool atNextPump = false;  // closes in the first pump it reaches instead
@@ -133,9 +140,7 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
     p.closed = true;
     // Kept aside: the battle goes on after this close, and its next phase
     // writes the slot again.
-    char aside[kSavePathSize];
-    std::error_code ec;
-    std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+    KeepSlotAside();
   } else {
     SalPostMessage(kProbe, 0, 0);
   }
@@ -347,9 +352,7 @@ intptr_t CountedWindowProc(int window, uint32_t message, uintptr_t wParam, intpt
   KeepWorkOnClose();
   p.after = SlotBytes();
   p.closed = true;
-  char aside[kSavePathSize];
-  std::error_code ec;
-  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  KeepSlotAside();
   return 0;
 }
 
@@ -635,9 +638,7 @@ intptr_t ComputerPhaseWindowProc(int window, uint32_t message, uintptr_t wParam,
   }
   gClosedInComputerPhase = true;
   KeepWorkOnClose();
-  char aside[kSavePathSize];
-  std::error_code ec;
-  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  KeepSlotAside();
   return 0;
 }
 

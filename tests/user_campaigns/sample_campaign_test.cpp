@@ -21,6 +21,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The close, and what it left in the auto-save slot kept aside in slot
+// `aside` (the campaign goes on and writes the slot again).
+void CloseAndKeepAside(int aside) {
+  KeepWorkOnClose();
+  char from[kSavePathSize], to[kSavePathSize];
+  std::error_code ec;
+  fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
+}
+
 class SampleCampaignTest : public UserCampaignTest {
  protected:
   void SetUp() override {
@@ -100,22 +109,16 @@ TEST_F(SampleCampaignTest, TheSampleCampaignIsPlayedToItsEndAndResumedFromASaveA
 // the auto-save slot is kept aside, since the campaign goes on.
 TEST_F(SampleCampaignTest, AClosingKeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattleEnded) {
   constexpr int kAtDeployment = 6, kBetweenBattles = 7;
-  const auto closeAndKeepAside = [](int aside) {
-    KeepWorkOnClose();
-    char from[kSavePathSize], to[kSavePathSize];
-    std::error_code ec;
-    fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
-  };
   int deployFrames = 0;
   bool closedBetween = false;
   beforeAnswer_ = [&] {
     if (CaptionShown("QUIT DEPLOY") && deployFrames < 2) {
       // Drawn on the first frame; the menu waits for a choice from the next.
-      if (++deployFrames == 2) closeAndKeepAside(kAtDeployment);
+      if (++deployFrames == 2) CloseAndKeepAside(kAtDeployment);
       return deployFrames < 2;
     }
     if (!closedBetween && deployFrames == 2 && CaptionShown("CONTINUE") && ButtonShown(1)) {
-      closeAndKeepAside(kBetweenBattles);
+      CloseAndKeepAside(kBetweenBattles);
       closedBetween = true;
     }
     return false;
@@ -145,10 +148,7 @@ TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPh
   bool closed = false;
   beforeAnswer_ = [&] {
     if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
-      KeepWorkOnClose();
-      char from[kSavePathSize], to[kSavePathSize];
-      std::error_code ec;
-      fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, kInComputersPhase, 0), ec);
+      CloseAndKeepAside(kInComputersPhase);
       closed = true;
     }
     return false;

@@ -39,26 +39,31 @@ bool FollowLinks(const std::string& path, fs::path* target, std::string* why) {
 
 }  // namespace
 
+int WriteRefusal(const std::string& path) {
+  // The permission bits are looked at as well as access(): a privileged
+  // user may write any file, yet a file with no write permission at all is
+  // meant to be kept.
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return 0;
+  const fs::perms anyWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if ((status.permissions() & anyWrite) == fs::perms::none) return EACCES;
+  return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+}
+
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why) {
   if (why) why->clear();
   fs::path target;
   if (!FollowLinks(path, &target, why)) return false;
 
-  // A file its owner made read-only stays as it is. The permission bits
-  // are looked at as well as access(): a privileged user may write any
-  // file, yet a file with no write permission at all is meant to be kept.
+  // A file its owner made read-only stays as it is.
+  if (const int refused = WriteRefusal(target.string())) {
+    if (why) *why = std::strerror(refused);
+    return false;
+  }
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
   const bool exists = !ec && fs::exists(status);
-  if (exists && fs::is_regular_file(status)) {
-    const bool noWriteBits =
-        (status.permissions() & (fs::perms::owner_write | fs::perms::group_write |
-                                 fs::perms::others_write)) == fs::perms::none;
-    if (noWriteBits || ::access(target.c_str(), W_OK) != 0) {
-      if (why) *why = std::strerror(noWriteBits ? EACCES : errno);
-      return false;
-    }
-  }
 
   const std::string temp = target.string() + ".tmp";
   // A link left under the temporary name would send the bytes elsewhere.

@@ -10,3 +10,9 @@
 // removed and *why (when given) holds the system's reason, or "short write"
 // where a write or close fell short without one.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why);
+
+// A file its owner made read-only stays as it is: for such a file (links
+// followed), the system's error number that refuses the write (EACCES when
+// it has no write permission at all); 0 for a file that may be replaced or
+// a path with no file.
+int WriteRefusal(const std::string& path);

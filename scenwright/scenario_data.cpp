@@ -1,7 +1,5 @@
 #include "scenwright/scenario_data.h"
 
-#include <unistd.h>
-
 #include <QFile>
 #include <QFont>
 #include <QGridLayout>
@@ -58,18 +56,6 @@ QHBoxLayout* SpinPair(QWidget* parent, const char* editName, const char* upDownN
   row->addWidget(*edit);
   row->addWidget(*upDown);
   return row;
-}
-
-// A file its owner made read-only is kept, as the replacing of the
-// briefing keeps one: the permission bits are looked at as well as
-// access(), since a privileged user may write any file.
-bool KeptReadOnly(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::is_regular_file(status)) return false;
-  const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  return (status.permissions() & write) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -248,7 +234,7 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
   // The game finds the briefing ignoring case, so the copy under another
   // case that the write below replaces is refused as the lower-case one is.
   for (const std::string& other : scenwright::SlotFileVariants(canonical)) {
-    if (fs::path(other) == target || !KeptReadOnly(other)) continue;
+    if (fs::path(other) == target || WriteRefusal(other) == 0) continue;
     toolkit::ShowWriteFailure(parent, "The scenario text could not be written!",
                               QString::fromLocal8Bit(other + ": " + std::strerror(EACCES)));
     return false;

@@ -56,9 +56,7 @@ std::string ContainerPath(int slot) {
 bool SlotHoldsUnfinishedBattle() {
   ScenarioHeader header{};
   if (!PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) return false;
-  const bool over = header.phase == PHASE_ENDED || header.phase == PHASE_OVER_SIDE0 ||
-                    header.phase == PHASE_OVER_SIDE1 || header.turn >= 99;
-  return !over || header.campaignStarted != 0;
+  return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
 // The first free saved-game slot, 0 when every one is taken.

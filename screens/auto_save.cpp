@@ -40,9 +40,8 @@ int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
 
 std::string TitlePath(int slot) {
-  char path[64];
-  std::snprintf(path, sizeof path, "saved games/TqSv%3.3d.cmt", slot);
-  return path;
+  char path[kSavePathSize];
+  return SaveCommentPath(path, slot, 0);
 }
 
 std::string ContainerPath(int slot) {

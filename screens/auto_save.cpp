@@ -40,9 +40,8 @@ int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
 
 std::string TitlePath(int slot) {
-  char path[64];
-  std::snprintf(path, sizeof path, "saved games/TqSv%3.3d.cmt", slot);
-  return path;
+  char path[kSavePathSize];
+  return SaveCommentPath(path, slot, 0);
 }
 
 std::string ContainerPath(int slot) {
@@ -56,9 +55,7 @@ std::string ContainerPath(int slot) {
 bool SlotHoldsUnfinishedBattle() {
   ScenarioHeader header{};
   if (!PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) return false;
-  const bool over = header.phase == PHASE_ENDED || header.phase == PHASE_OVER_SIDE0 ||
-                    header.phase == PHASE_OVER_SIDE1 || header.turn >= 99;
-  return !over || header.campaignStarted != 0;
+  return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
 // The first free saved-game slot, 0 when every one is taken.

@@ -336,6 +336,11 @@ void DefaultSaveTitle(char* out, int size) {
                 1900 + gScenario.year, kGameTitleMark);
 }
 
+bool SavedBattleOver(const ScenarioHeader& saved) {
+  return saved.phase == PHASE_ENDED || saved.phase == PHASE_OVER_SIDE0 || saved.phase == PHASE_OVER_SIDE1 ||
+         saved.turn > 98;
+}
+
 std::vector<std::string> SavedGameSummary(int slot) {
   std::vector<std::string> lines;
   char path[kSavePathSize];
@@ -351,10 +356,7 @@ std::vector<std::string> SavedGameSummary(int slot) {
     return lines;
   }
   char line[96];
-  // A battle saved at its end has its counter past the last turn (or at 99).
-  const bool over = saved.phase == PHASE_ENDED || saved.phase == PHASE_OVER_SIDE0 ||
-                    saved.phase == PHASE_OVER_SIDE1 || saved.turn > 98;
-  if (over)
+  if (SavedBattleOver(saved))
     std::snprintf(line, sizeof line, "Battle over");
   else if (saved.gameLength > 0 && saved.turn <= saved.gameLength)
     std::snprintf(line, sizeof line, "Turn %d of %d", saved.turn, saved.gameLength);

@@ -61,6 +61,10 @@ void DefaultSaveTitle(char* out, int size);
 // nations and the battle's place, read from the file without loading it; a
 // file that cannot be read says so and why. Empty for an empty slot.
 std::vector<std::string> SavedGameSummary(int slot);
+// Whether a saved battle was stored at its end: an ending phase, or its
+// counter past the last turn (99 over, 100 abandoned).
+struct ScenarioHeader;
+bool SavedBattleOver(const ScenarioHeader& saved);
 // The slot's title made anew for the battle in hand when the game made it
 // or there is none; a title the player typed stays. False as the Write
 // routines.

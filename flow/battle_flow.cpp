@@ -335,16 +335,21 @@ void TurnLoop() {
     const bool turnFile = Player2HasPassword();
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
-        KeepResumePoint();
+        ResumesInto(RULES_OPENING_PASSES);
+        KeepResumePoint(RULES_OPENING_PASSES);
         BeforeFirstTurn();
       }
       if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
-      if (SideGivesOrders(0) && !OrdersMenu(0)) return;
+      // Resumed as this phase was carried out: the orders were given then.
+      const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
+      if (SideGivesOrders(0) && !ordersGiven && !OrdersMenu(0)) return;
       if (gScenario.turn > 98) {
         EndTheBattle();
         return;
       }
-      if (!SideGivesOrders(0)) RefreshResumePoint();
+      // The phase is carried out from here, the player's orders spent: a
+      // close while it runs resumes here and runs it as it would have run.
+      RefreshResumePoint(RULES_SIDE0_PHASE);
       if (!turnFile || gTurnEnded == 1) ComputerTurn(0);
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
       if (turnFile) {
@@ -389,11 +394,11 @@ void TurnLoop() {
     if (side1Phase) {
       const bool skipToTest = gScenario.turn > 98;
       if (!skipToTest) {
-        if (SideGivesOrders(1) && !OrdersMenu(1)) return;
-        // The computer's phase is resumed from its start: the player's
-        // orders were carried out before it, and a close while it plays
-        // never gives them back to be given again.
-        if (!SideGivesOrders(1)) RefreshResumePoint();
+        const bool ordersGiven = ResumesInto(RULES_SIDE1_PHASE);
+        if (SideGivesOrders(1) && !ordersGiven && !OrdersMenu(1)) return;
+        // As for side 0: the phase resumes from its start, the orders
+        // before it spent and its rolls as they would have been.
+        RefreshResumePoint(RULES_SIDE1_PHASE);
         if (!turnFile || gTurnEnded == 1) ComputerTurn(1);
       }
       const bool goesOn = turnFile ? CheckBattleEnd() : BattleGoesOnMidTurn();
@@ -435,7 +440,7 @@ void TurnLoop() {
 
 }  // namespace
 
-void KeepResumePoint() { AutoSave(0); }
+void KeepResumePoint(RulesAhead ahead) { AutoSave(0, ahead); }
 
 void BeforeFirstTurn() {
   gViewSide = gGameMode == 0 ? 1 : 0;

@@ -176,7 +176,8 @@ void FightTurns() {
   do {
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
-        KeepResumePoint();
+        ResumesInto(RULES_OPENING_PASSES);
+        KeepResumePoint(RULES_OPENING_PASSES);
         gViewSide = 0;
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);
@@ -186,21 +187,24 @@ void FightTurns() {
         EndOfPhase(1);
         gScenario.turn = 1;
       }
-      if (SideZeroGivesOrders()) OrdersMenu(0);
+      // Resumed as this phase was carried out: the orders were given then.
+      const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
+      if (SideZeroGivesOrders() && !ordersGiven) OrdersMenu(0);
       if (gScenario.turn > 98) {
         gBattleAbandoned = 1;
         break;
       }
-      // A phase the computer plays resumes from its start: a close while it
-      // plays never runs the phase before it again.
-      if (!SideZeroGivesOrders()) RefreshResumePoint();
+      // The phase resumes from its start, the orders before it spent and
+      // its rolls as they would have been.
+      RefreshResumePoint(RULES_SIDE0_PHASE);
       ComputerTurn(0);
       EndOfPhase(0);
       gScenario.phase = PHASE_TURN_SIDE1;
     }
     // Side 1 plays in the same pass as side 0: one pass is one turn.
     if (gScenario.phase == PHASE_TURN_SIDE1) {
-      RefreshResumePoint();
+      ResumesInto(RULES_SIDE1_PHASE);
+      RefreshResumePoint(RULES_SIDE1_PHASE);
       ComputerTurn(1);
       EndOfPhase(1);
       gScenario.phase = PHASE_TURN_SIDE0;

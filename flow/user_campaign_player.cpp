@@ -215,7 +215,8 @@ bool FightTurns(int node) {
     WaterFromNode(node);
     if (gScenario.phase == PHASE_TURN_SIDE0 && gScenario.turn <= gScenario.gameLength) {
       if (gScenario.turn == 0) {
-        KeepResumePoint();
+        ResumesInto(RULES_OPENING_PASSES);
+        KeepResumePoint(RULES_OPENING_PASSES);
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);
         PlanOpeningFireMissions(1);
@@ -224,18 +225,21 @@ bool FightTurns(int node) {
         EndOfPhase(1);
         gScenario.turn = 1;
       }
-      if (SideZeroGivesOrders()) OrdersMenu(0);
+      // Resumed as this phase was carried out: the orders were given then.
+      const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
+      if (SideZeroGivesOrders() && !ordersGiven) OrdersMenu(0);
       if (gScenario.turn > 98) break;
-      // A phase the computer plays resumes from its start: a close while it
-      // plays never runs the phase before it again.
-      if (!SideZeroGivesOrders()) RefreshResumePoint();
+      // The phase resumes from its start, the orders before it spent and
+      // its rolls as they would have been.
+      RefreshResumePoint(RULES_SIDE0_PHASE);
       ComputerTurn(0);
       EndOfPhase(0);
       gScenario.phase = PHASE_TURN_SIDE1;
     }
     if (gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn <= gScenario.gameLength) {
       const uint8_t interrupt = gPlayerInterrupt;
-      RefreshResumePoint();
+      ResumesInto(RULES_SIDE1_PHASE);
+      RefreshResumePoint(RULES_SIDE1_PHASE);
       ComputerTurn(1);
       EndOfPhase(1);
       if (interrupt) gPlayerInterrupt = interrupt;

@@ -14,6 +14,9 @@
 #include "screens/slot_screens.h"
 #include "ui/panes.h"
 #include "ui/text.h"
+#include "world/battle_state.h"
+#include "world/opfire_table.h"
+#include "world/random.h"
 #include "world/scenario.h"
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
@@ -38,6 +41,10 @@ bool gSlotHoldsBattleInHand = false;
 // player has been told.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
+
+// The rules-ahead mark of the saved game last loaded, until the turn loop
+// that resumes it reaches its first rules.
+RulesAheadMark gLoadedMark{};
 
 std::string TitlePath(int slot) {
   char path[kSavePathSize];
@@ -139,10 +146,23 @@ bool WriteSnapshot(std::string* why) {
 
 }  // namespace
 
-void RefreshResumePoint() {
+void RefreshResumePoint(RulesAhead ahead) {
   if (IsEmailGame()) {
     DropResumePoint();
     return;
+  }
+  // The mark rides in the copy only: the tables keep none, so no other
+  // save carries it.
+  RulesAheadMark& mark = gExtraBlock.rulesAhead;
+  mark = RulesAheadMark{};
+  if (ahead != RULES_NONE) {
+    mark.ahead = ahead;
+    mark.randomState = gRandomState;
+    mark.randomHighWord = gRandomHighWord;
+    for (int side = 0; side < 2; ++side) {
+      mark.focusX[side] = gFocusX[side];
+      mark.focusY[side] = gFocusY[side];
+    }
   }
   int32_t list[kChunkListLength];
   std::memcpy(list, gDefaultChunks, sizeof list);
@@ -158,8 +178,27 @@ void RefreshResumePoint() {
   gSnapshot.title[lead] = ' ';
   DefaultSaveTitle(gSnapshot.title + lead + 1, static_cast<int>(sizeof gSnapshot.title - lead - 1));
   CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container);
+  mark = RulesAheadMark{};
   gSnapshot.held = true;
   gSnapshot.written = false;
+}
+
+void TakeRulesAheadMark(bool keep) {
+  gLoadedMark = keep ? gExtraBlock.rulesAhead : RulesAheadMark{};
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+}
+
+bool ResumesInto(RulesAhead ahead) {
+  const RulesAheadMark mark = gLoadedMark;
+  gLoadedMark = RulesAheadMark{};
+  if (ahead == RULES_NONE || mark.ahead != ahead) return false;
+  gRandomState = mark.randomState;
+  gRandomHighWord = mark.randomHighWord;
+  for (int side = 0; side < 2; ++side) {
+    gFocusX[side] = mark.focusX[side];
+    gFocusY[side] = mark.focusY[side];
+  }
+  return true;
 }
 
 void DropResumePoint() {
@@ -178,6 +217,7 @@ bool WriteResumePoint() {
 
 void BeginBattleInHand(bool fromAutoSlot) {
   DropResumePoint();
+  gLoadedMark = RulesAheadMark{};
   gSlotHoldsBattleInHand = fromAutoSlot;
 }
 
@@ -190,10 +230,10 @@ int TakeKeptAsideSlot() {
 bool HoldsResumePoint() { return gSnapshot.held; }
 bool ResumePointWritten() { return gSnapshot.held && gSnapshot.written; }
 
-bool AutoSave(int16_t side) {
+bool AutoSave(int16_t side, RulesAhead ahead) {
   (void)side;
   if (IsEmailGame()) return false;
-  RefreshResumePoint();
+  RefreshResumePoint(ahead);
   std::string why;
   if (!WriteSnapshot(&why)) {
     ReportFailure(why.c_str());

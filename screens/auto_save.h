@@ -4,6 +4,16 @@
 #pragma once
 #include <cstdint>
 
+// Rules that begin to run at a resume point and that the player cannot
+// take back: a resume runs them again as they would have run.
+enum RulesAhead : uint8_t {
+  RULES_NONE = 0,
+  RULES_OPENING_PASSES = 1,  // the passes before turn 1
+  RULES_SIDE0_PHASE = 2,     // side 0's phase carried out: its orders are given
+  RULES_SIDE1_PHASE = 3,
+};
+inline RulesAhead SidePhaseAhead(int side) { return side == 0 ? RULES_SIDE0_PHASE : RULES_SIDE1_PHASE; }
+
 // The title the auto-save writes beside slot 0.
 extern const char kAutoSaveTitle[];
 
@@ -13,7 +23,7 @@ extern const char kAutoSaveTitle[];
 // container with the recorder's channels, so that the next player can
 // replay the turn. A title file or container that cannot be written is
 // reported on the message line; returns whether the save was made.
-bool AutoSave(int16_t side);
+bool AutoSave(int16_t side, RulesAhead ahead = RULES_NONE);
 
 // The resume point is a copy in memory of the battle as a saved game
 // resumes it, taken where the player could act: a phase menu, the orders or
@@ -24,8 +34,20 @@ bool AutoSave(int16_t side);
 // are never written, and every command completed before the close is.
 //
 // Takes the copy now; nothing (and the copy held is dropped) in a
-// turn-file game, whose files go only where the player sends them.
-void RefreshResumePoint();
+// turn-file game, whose files go only where the player sends them. With
+// rules ahead, the copy also carries the generator and the computer's focus
+// hexes as they stand, and says which rules: a resume neither rolls them
+// afresh nor gives back orders already given.
+void RefreshResumePoint(RulesAhead ahead = RULES_NONE);
+// After a game file has loaded: takes the rules-ahead mark it carries out
+// of the tables (so no later save repeats it) and, when `keep` (a saved
+// game, which a turn loop resumes), keeps it for that loop.
+void TakeRulesAheadMark(bool keep);
+// Where a turn loop begins the rules `ahead`: true when the battle in hand
+// was resumed there, and then the generator and the focus hexes are as
+// they were when it was kept. The mark kept is spent by the first call,
+// whatever it asks.
+bool ResumesInto(RulesAhead ahead);
 // Forgets the copy: the battle in hand is not one a saved game resumes
 // (a new battle being set up). A close then writes nothing.
 void DropResumePoint();

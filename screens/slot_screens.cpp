@@ -599,16 +599,20 @@ bool LoadKind(int kind, int slot) {
 bool LoadSavedGame(int slot, int turnFile) {
   if (!LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot)) return false;
   BeginBattleInHand(!turnFile && slot == 0);
+  // A turn file opens at its player's orders, whatever its tables say.
+  TakeRulesAheadMark(!turnFile);
   return true;
 }
 bool LoadScenario(int slot) {
   if (!LoadKind(SAVE_SCENARIO, slot)) return false;
   BeginBattleInHand(false);
+  TakeRulesAheadMark(false);
   return true;
 }
 bool LoadTournamentScenario(int slot) {
   if (!LoadKind(SAVE_TOURNAMENT, slot)) return false;
   BeginBattleInHand(false);
+  TakeRulesAheadMark(false);
   return true;
 }
 

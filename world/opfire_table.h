@@ -27,17 +27,33 @@ struct OpFireFilter {
   uint8_t reserved[7];
 };
 
-// Saved whole as one block; only the filters have a meaning so far.
+// A battle kept as rules began to run that the player cannot take back
+// (the opening passes, a side's phase carried out) carries what those rules
+// read that no table holds: the generator's state and the computer's focus
+// hexes. A resume then runs them as they would have run. Files without it
+// hold zeros here, which mean nothing ahead.
+struct RulesAheadMark {
+  uint8_t ahead;  // RulesAhead (screens/auto_save.h); 0 nothing
+  uint32_t randomState;
+  uint32_t randomHighWord;
+  int16_t focusX[2];
+  int16_t focusY[2];
+};
+
+// Saved whole as one block: the filters, the mark, and bytes not yet used.
 struct ExtraBlock {
   uint8_t head[2];
   OpFireFilter opFire[kMaxUnits];
-  uint8_t reserved[961000];
+  RulesAheadMark rulesAhead;
+  uint8_t reserved[961000 - sizeof(RulesAheadMark)];
 };
 #pragma pack(pop)
 static_assert(sizeof(OpFireFilter) == 25);
 static_assert(offsetof(OpFireFilter, overwatchX) == 7);
 static_assert(offsetof(OpFireFilter, AAAHold) == 17);
 static_assert(offsetof(ExtraBlock, opFire) == 2);
+static_assert(sizeof(RulesAheadMark) == 17);
+static_assert(offsetof(ExtraBlock, rulesAhead) == 25002);
 static_assert(sizeof(ExtraBlock) == 986002);
 
 extern ExtraBlock gExtraBlock;

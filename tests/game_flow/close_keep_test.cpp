@@ -19,7 +19,10 @@
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/panes.h"
+#include "world/map_objects.h"
+#include "world/random.h"
 #include "world/scenario.h"
+#include "world/units.h"
 
 namespace flowtest {
 namespace {
@@ -114,16 +117,21 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClosingBeforeTheBattleBegins, ::testing::Value
 constexpr uint32_t kProbe = 0x8001;
 constexpr int kAsideSlot = 5;
 
-// A copy of the slot as the close left it, in kAsideSlot.
+// A copy of the slot as the close left it, in kAsideSlot, title and all
+// (the saved-games list shows a slot by its title).
 void KeepSlotAside() {
   char aside[kSavePathSize];
   std::error_code ec;
-  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0), ec);
+  std::filesystem::copy_file(ContainerPath(), SavePath(aside, SAVE_GAME, kAsideSlot, 0),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::filesystem::copy_file(kTitleFile, SaveCommentPath(aside, kAsideSlot, 0),
+                             std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 struct PassClose {
   int turn = -1;  // the turn whose pass is closed in; -1 until armed
   bool atNextPump = false;  // closes in the first pump it reaches instead
+  bool inComputersPhase = false;  // closes in side 1's phase (the computer's) instead
   bool closed = false;
   std::string before, after;
 };
@@ -133,7 +141,9 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
   PassClose& p = *gPassClose;
   if (p.closed) return 0;
-  if (p.atNextPump || (gRoutPassActive && gScenario.turn == p.turn)) {
+  const bool there = p.inComputersPhase ? gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == p.turn
+                                        : gRoutPassActive && gScenario.turn == p.turn;
+  if (p.atNextPump || there) {
     p.before = SlotBytes();
     KeepWorkOnClose();
     p.after = SlotBytes();
@@ -151,12 +161,48 @@ struct PassCase {
   const char* pass;
   int turn;       // 0: the opening passes, as the deployed battle starts
   bool atDeploy;  // armed as the deployment ends, else as the turn's orders end
+  bool inComputersPhase;
+  uint8_t resumedPhase;  // where the slot the close wrote resumes
 };
 
 const PassCase kPasses[] = {
-    {"the opening passes", 0, true},
-    {"turn 1's pass after the orders", 1, false},
+    {"the opening passes", 0, true, false, PHASE_TURN_SIDE0},
+    {"turn 1's pass after the orders", 1, false, false, PHASE_TURN_SIDE0},
+    {"turn 1's phase of the computer", 1, false, true, PHASE_TURN_SIDE1},
 };
+
+// The battle as the player finds it when his orders next open: what the
+// rules made of it, and where the generator stands for what follows.
+struct BattleAsFound {
+  int turn = -1;
+  uint64_t units = 0, places = 0, header = 0;
+  uint32_t random[2] = {0, 0};
+};
+
+uint64_t Fnv(const void* data, size_t size) {
+  uint64_t hash = 14695981039346656037ull;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  return hash;
+}
+
+BattleAsFound FindBattle() {
+  BattleAsFound b;
+  b.turn = gScenario.turn;
+  b.units = Fnv(&gUnit, sizeof gUnit);
+  // Where everything stands, who sees it and what it is worth; not the
+  // pictures, which a load draws afresh.
+  for (int n = 0; n < kMapObjectCount; ++n) {
+    const MapObject& o = gLoc[n];
+    const int16_t fields[] = {o.x, o.y, o.altitude, o.facing, int16_t(n < LOC_WRECKS ? 0 : o.strength),
+                              int16_t{o.hidden}, o.side, int16_t{o.stackPosition}, int16_t{o.stackCount}};
+    b.places = b.places * 31 + Fnv(fields, sizeof fields);
+  }
+  b.header = Fnv(&gScenario, sizeof gScenario);
+  b.random[0] = gRandomState;
+  b.random[1] = gRandomHighWord;
+  return b;
+}
 
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.pass; }
 
@@ -170,21 +216,31 @@ class ClosingDuringThePass : public FlowTest, public ::testing::WithParamInterfa
 };
 
 // A player 1 at the screen: buys nothing more, deploys as lined up, ends
-// turn 1; once the close has come, leaves the battle and the game.
-TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
+// turn 1; once the close has come, leaves the battle at his next orders.
+// Then he resumes the battle the close kept from the saved-games list and
+// leaves it again at the first orders it gives him.
+TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItRan) {
+  enum : int16_t { kSavedGames = 200, kFirstListSlot = 500, kListStart = 101, kPlayer1Control = 180 };
   const PassCase& c = GetParam();
   const std::string earlier = WriteEarlierBattle(folder_);
   PassClose probe;
+  probe.inComputersPhase = c.inComputersPhase;
   gPassClose = &probe;
   SalSetWindowProc(ProbeWindowProc);
   const auto arm = [&] {
     probe.turn = c.turn;
     SalPostMessage(kProbe, 0, 0);
   };
-  bool started = false, exited = false;
+  // 0: the battle that is closed and plays on; 1: the battle resumed.
+  int run = 0;
+  BattleAsFound found[2];
+  bool started = false, listed = false, picked = false, exited = false;
   int frames = 0;
+  const auto leave = [&] {
+    if (found[run].turn < 0) found[run] = FindBattle();
+  };
   std::function<void()> person = [&] {
-    if (++frames > 200000 || exited) return;
+    if (++frames > 400000 || exited) return;
     auto& screen = Screen();
     const auto& printed = screen.Printed();
     const std::string last = printed.empty() ? std::string() : printed.back().text;
@@ -199,30 +255,47 @@ TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
         screen.ClickButton(kPurchaseDone);
       } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
         screen.ClickButton(kSetupContinue);
+      } else if (run == 1 && ButtonShown(kPlayer1Control) && ButtonShown(kSetupContinue)) {
+        screen.ClickButton(kSetupContinue);  // the resumed battle's players, as they were
       } else if (CaptionShown("QUIT DEPLOY")) {
         if (c.atDeploy && probe.turn < 0) arm();
         screen.ClickButton(kQuitDeploy);
       } else if (CaptionShown("QUIT ORDERS")) {
         if (probe.closed) {
+          leave();
           screen.ClickButton(kExitGame);
           screen.ThenKey('y');
         } else {
           screen.ClickButton(kStartTurn);
         }
       } else if (ButtonShown(kExit) && ButtonShown(kBattle)) {
-        if (started) {
-          screen.ClickButton(kExit);
-          exited = true;
-        } else {
+        if (!started) {
           started = true;
           screen.ClickButton(kBattle);
+        } else if (run == 0 && probe.closed) {
+          // The saved-games list, the kept battle's row, then START.
+          if (!listed) {
+            screen.ClickButton(kSavedGames);
+            listed = true;
+          } else if (!picked) {
+            screen.ClickButton(kFirstListSlot + kAsideSlot);
+            picked = true;
+          } else {
+            screen.ClickButton(kListStart);
+            run = 1;
+          }
+        } else {
+          screen.ClickButton(kExit);
+          exited = true;
         }
       } else if (HotkeyShown('q')) {
         // The orders screen: end the game once closed, else the turn.
-        if (probe.closed)
+        if (probe.closed) {
+          leave();
           screen.ClickButton(kEndGame);
-        else
+        } else {
           screen.Key('q');
+        }
       } else {
         screen.Key(27);  // notices, the report and its closing text
       }
@@ -236,10 +309,25 @@ TEST_P(ClosingDuringThePass, LeavesTheSlotAsThePhaseBeganAndItResumesThere) {
   ASSERT_TRUE(probe.closed) << "closed during " << c.pass;
   EXPECT_NE(probe.before, earlier) << "the battle was saved before " << c.pass;
   EXPECT_FALSE(probe.before.empty());
-  EXPECT_EQ(probe.after, probe.before) << "a close during " << c.pass << " leaves the slot as it was";
+  // The opening passes begin where the deployed battle was saved; any later
+  // pass begins after a save the close then brings up to its start.
+  if (c.turn == 0) {
+    EXPECT_EQ(probe.after, probe.before) << "a close during " << c.pass << " leaves the slot as it was";
+  }
+
+  // Resumed where the pass began: the orders before it spent, and the pass
+  // run once more as it ran the first time.
+  ASSERT_EQ(run, 1) << "the battle the close kept was resumed";
+  EXPECT_EQ(found[0].turn, c.turn + 1) << "the battle played on after the close";
+  EXPECT_EQ(found[1].turn, found[0].turn) << "no orders given back after " << c.pass;
+  EXPECT_EQ(found[1].units, found[0].units) << "every unit as the uninterrupted battle left it";
+  EXPECT_EQ(found[1].places, found[0].places);
+  EXPECT_EQ(found[1].header, found[0].header);
+  EXPECT_EQ(found[1].random[0], found[0].random[0]) << "nothing rolled afresh";
+  EXPECT_EQ(found[1].random[1], found[0].random[1]);
 
   ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
-  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE0);
+  EXPECT_EQ(int(gScenario.phase), c.resumedPhase);
   EXPECT_EQ(int(gScenario.turn), c.turn) << "resumed before " << c.pass << ", which then runs once";
 }
 

@@ -24,6 +24,7 @@
 #include "tests/support/battle_state.h"
 #include "tests/support/oob_lookup.h"
 #include "world/purchase.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -159,9 +160,25 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   EXPECT_EQ(int(gScenario.battlesFought), 2);
 }
 
+// The battle as turn 2 finds it: every unit, and where the generator stands.
+struct TurnTwo {
+  bool seen = false;
+  std::string units;
+  uint32_t random[2] = {0, 0};
+};
+
+void SeeTurnTwo(TurnTwo* t) {
+  if (t->seen || gScenario.turn != 2) return;
+  t->seen = true;
+  t->units.assign(reinterpret_cast<const char*>(&gUnit), sizeof gUnit);
+  t->random[0] = gRandomState;
+  t->random[1] = gRandomHighWord;
+}
+
 // The computer fights both sides; a close while it plays side 1's phase of
 // the first turn keeps the battle at that phase's start: side 0's phase,
-// already played, is never played again with new rolls.
+// already played, is never played again with new rolls. Resumed, the phase
+// plays as it played the first time.
 TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   const CampaignKind& kind = GetParam();
   SaveBetweenBattles(kind.campNum);
@@ -170,18 +187,28 @@ TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   gPref[PREF_POINT1] = 0;
 
   bool closed = false;
+  TurnTwo played, resumed;
   PlayUntilLeft(kind.loop, {.frame = [&] {
     if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
       CloseAndKeepAside(kInComputersPhase);
       closed = true;
     }
-  }});
+    SeeTurnTwo(&played);
+  }, .summary = {}, .deployMenu = {}});
 
   ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
   ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));
   EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
   EXPECT_EQ(int(gScenario.turn), 1);
   EXPECT_EQ(int(gScenario.campaignStarted), 1);
+
+  gGameMode = 3;  // as the person left it
+  PlayUntilLeft(kind.loop, {.frame = [&] { SeeTurnTwo(&resumed); }, .summary = {}, .deployMenu = {}});
+  ASSERT_TRUE(played.seen);
+  ASSERT_TRUE(resumed.seen);
+  EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
+  EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
+  EXPECT_EQ(resumed.random[1], played.random[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));

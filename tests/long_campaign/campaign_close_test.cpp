@@ -112,7 +112,8 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
           screen.Key(27);  // notices, the report, the save screen
         }
       }
-      screen.ThenCall(person);
+      // None left waiting once he is gone: the next run has a person of its own.
+      if (!left) screen.ThenCall(person);
     };
     Screen().ThenCall(person);
     loop();

@@ -6,13 +6,17 @@
 #include <filesystem>
 #include <string>
 
+#include "flow/battle_flow.h"
+#include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
+#include "flow/player_control.h"
 #include "flow/user_campaign_player.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
 #include "screens/slot_screens.h"
 #include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
+#include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -140,17 +144,42 @@ TEST_F(SampleCampaignTest, AClosingKeepsTheBattleAtItsDeploymentAndTheCampaignAs
   EXPECT_EQ(int(gScenario.campaignNode), 2) << "with its next node chosen";
 }
 
+// The battle at the first frame after side 1's phase of the first turn
+// (the person forces the result there, so the battle ends with that phase):
+// every unit, and where the generator stands.
+struct AfterTheFirstTurn {
+  bool during = false, seen = false;
+  std::string units;
+  uint32_t random[2] = {0, 0};
+
+  void See() {
+    if (seen) return;
+    if (gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+      during = true;
+      return;
+    }
+    if (!during) return;
+    seen = true;
+    units.assign(reinterpret_cast<const char*>(&gUnit), sizeof gUnit);
+    random[0] = gRandomState;
+    random[1] = gRandomHighWord;
+  }
+};
+
 // The computer fights both sides: a close while it plays side 1's phase of
 // the first turn keeps the battle at that phase's start, never at side 0's
-// phase, already played, to be played again with new rolls.
+// phase, already played, to be played again with new rolls. Resumed, the
+// phase plays as it played the first time.
 TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   constexpr int kInComputersPhase = 8;
   bool closed = false;
+  AfterTheFirstTurn played, resumed;
   beforeAnswer_ = [&] {
     if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
       CloseAndKeepAside(kInComputersPhase);
       closed = true;
     }
+    played.See();
     return false;
   };
   static const int kResults[3] = {3, 1, 1};
@@ -163,6 +192,41 @@ TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPh
   EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
   EXPECT_EQ(int(gScenario.turn), 1);
   EXPECT_EQ(int(gScenario.campaignNode), 0);
+
+  // Resumed as the title resumes a saved user campaign: the person hands
+  // side 0 back to the computer at the player control screen (which seeds
+  // the generator afresh) and the computer plays on.
+  constexpr int16_t kControlPlayer1 = 180, kControlContinue = 199;
+  bool handedOver = false;
+  beforeAnswer_ = [&] {
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue) && gPendingKey == 0 &&
+        !gClickPending) {
+      Screen().ClickButton(handedOver ? kControlContinue : kControlPlayer1);
+      handedOver = true;
+      return true;
+    }
+    resumed.See();
+    return false;
+  };
+  // From the automatic slot, where the close wrote it.
+  char kept[kSavePathSize], slot0[kSavePathSize];
+  fs::copy_file(SavePath(kept, SAVE_GAME, kInComputersPhase, 0), SavePath(slot0, SAVE_GAME, 0, 0),
+                fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  Seen again;
+  gForcedResult = 0;  // the first run's person may leave a forced result no battle spent
+  StartPerson(again, kResults);
+  gGameMode = 1;
+  SetPlayerControlScreen(-1);
+  RefreshLoadedBattle();
+  AssignFigureSets();
+  gUsrCampNum = gScenario.userCampaignNumber;
+  UserCampaignLoop(gUsrCampNum);
+  ASSERT_TRUE(played.seen);
+  ASSERT_TRUE(resumed.seen);
+  EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
+  EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
+  EXPECT_EQ(resumed.random[1], played.random[1]);
 }
 
 }  // namespace

@@ -279,7 +279,9 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
     EXPECT_TRUE(told) << "the list says whom it saves for";
     ScenarioHeader header{};
     EXPECT_EQ(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header), row.saved);
-    if (row.saved) EXPECT_EQ(int(header.phase), PHASE_PURCHASE_SIDE1);
+    if (row.saved) {
+      EXPECT_EQ(int(header.phase), PHASE_PURCHASE_SIDE1);
+    }
     plan_.clear();
   }
 }

@@ -162,6 +162,7 @@ void RefreshResumePoint(RulesAhead ahead) {
     for (int side = 0; side < 2; ++side) {
       mark.focusX[side] = gFocusX[side];
       mark.focusY[side] = gFocusY[side];
+      mark.sideBroken[side] = gSideBroken[side];
     }
   }
   int32_t list[kChunkListLength];
@@ -197,6 +198,8 @@ bool ResumesInto(RulesAhead ahead) {
   for (int side = 0; side < 2; ++side) {
     gFocusX[side] = mark.focusX[side];
     gFocusY[side] = mark.focusY[side];
+    // Only a side's verdict, whatever a damaged file holds.
+    gSideBroken[side] = mark.sideBroken[side] != 0 ? 1 : 0;
   }
   return true;
 }

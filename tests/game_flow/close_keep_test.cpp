@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -19,7 +21,9 @@
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/panes.h"
+#include "world/battle_state.h"
 #include "world/map_objects.h"
+#include "world/opfire_table.h"
 #include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -781,6 +785,95 @@ TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
   ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
   EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "at the computer's phase, the player's orders spent";
   EXPECT_EQ(int(gScenario.turn), 1);
+}
+
+// --- What a kept phase carries, and where it goes ---
+
+constexpr int kExtraBlockId = 59;  // the block of the reaction-fire filters and the bytes after them
+
+// The rules-ahead bytes of a slot's saved game; false when none could be read.
+bool SlotMark(int kind, int slot, RulesAheadMark* mark) {
+  const auto extra = std::make_unique<ExtraBlock>();
+  if (!PeekContainerBlock(kind, slot, kExtraBlockId, extra.get(), sizeof(ExtraBlock))) return false;
+  *mark = extra->rulesAhead;
+  return true;
+}
+
+bool Unmarked(const RulesAheadMark& m) {
+  static const RulesAheadMark kNone{};
+  return std::memcmp(&m, &kNone, sizeof m) == 0;
+}
+
+// A battle kept as the computer's phase is carried out: the generator, the
+// focus hexes and the verdicts as they stand.
+void KeepTheComputersPhase() {
+  gScenario.phase = PHASE_TURN_SIDE1;
+  gScenario.turn = 3;
+  gRandomState = 0x12345678u;
+  gRandomHighWord = 0x9abcu;
+  gFocusX[0] = 7, gFocusY[0] = 8, gFocusX[1] = 21, gFocusY[1] = 22;
+  gSideBroken[0] = 1, gSideBroken[1] = 0;
+  RefreshResumePoint(RULES_SIDE1_PHASE);
+}
+
+void ScrambleWhatTheMarkCarries() {
+  gRandomState = 1;
+  gRandomHighWord = 0;
+  ResetFocusHexes();
+  gSideBroken[0] = gSideBroken[1] = 0;
+}
+
+// Only the automatic slot's copy says which rules were under way: the
+// tables keep nothing of it, so a SAVE GAME, before or after the resume,
+// opens at the player's orders; a turn file made of such a battle, or a
+// mark that names another phase, resumes nothing; and the mark counts once.
+TEST_F(FlowTest, TheMarkOfAPhaseUnderWayRidesOnlyInTheAutomaticSlot) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  KeepTheComputersPhase();
+  ASSERT_TRUE(WriteResumePoint());
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead)) << "the tables keep no mark";
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  RulesAheadMark mark{};
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 2, &mark));
+  EXPECT_TRUE(Unmarked(mark)) << "a SAVE GAME after the copy";
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &mark));
+  EXPECT_EQ(int(mark.ahead), RULES_SIDE1_PHASE);
+
+  // Resumed: the tables loaded keep no mark for a later save; the generator,
+  // the focus hexes and the verdicts come back where the phase begins.
+  ScrambleWhatTheMarkCarries();
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead));
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 3, 0, list)) << gContainerError;
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 3, &mark));
+  EXPECT_TRUE(Unmarked(mark)) << "a SAVE GAME after the resume";
+  ASSERT_TRUE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 0x12345678u);
+  EXPECT_EQ(gRandomHighWord, 0x9abcu);
+  EXPECT_EQ(gFocusX[1], 21);
+  EXPECT_EQ(gFocusY[0], 8);
+  EXPECT_EQ(int(gSideBroken[0]), 1);
+  EXPECT_EQ(int(gSideBroken[1]), 0);
+  ScrambleWhatTheMarkCarries();
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE)) << "the mark counts once";
+  EXPECT_EQ(gRandomState, 1u);
+
+  // Asked for another phase first: nothing restored, and the mark is spent.
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE0_PHASE));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 1u);
+
+  // A turn file with the same mark opens at its player's orders.
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &gExtraBlock.rulesAhead));
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 4, 0, list)) << gContainerError;
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+  ASSERT_TRUE(LoadSavedGame(4, 1));
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 1u);
 }
 
 }  // namespace

@@ -198,7 +198,6 @@ bool ResumesInto(RulesAhead ahead) {
   for (int side = 0; side < 2; ++side) {
     gFocusX[side] = mark.focusX[side];
     gFocusY[side] = mark.focusY[side];
-    // Only a side's verdict, whatever a damaged file holds.
     gSideBroken[side] = mark.sideBroken[side] != 0 ? 1 : 0;
   }
   return true;

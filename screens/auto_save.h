@@ -36,8 +36,8 @@ bool AutoSave(int16_t side, RulesAhead ahead = RULES_NONE);
 // Takes the copy now; nothing (and the copy held is dropped) in a
 // turn-file game, whose files go only where the player sends them. With
 // rules ahead, the copy also carries the generator, the computer's focus
-// hexes and the sides found broken as they stand, and says which rules: a resume neither rolls them
-// afresh nor gives back orders already given.
+// hexes and the sides found broken as they stand, and says which rules: a
+// resume neither rolls them afresh nor gives back orders already given.
 void RefreshResumePoint(RulesAhead ahead = RULES_NONE);
 // After a game file has loaded: takes the rules-ahead mark it carries out
 // of the tables (so no later save repeats it) and, when `keep` (a saved
@@ -45,8 +45,8 @@ void RefreshResumePoint(RulesAhead ahead = RULES_NONE);
 void TakeRulesAheadMark(bool keep);
 // Where a turn loop begins the rules `ahead`: true when the battle in hand
 // was resumed there, and then the generator, the focus hexes and the sides
-// found broken are as they were when it was kept. The mark kept is spent by the first call,
-// whatever it asks.
+// found broken are as they were when it was kept. The mark kept is spent by
+// the first call, whatever it asks.
 bool ResumesInto(RulesAhead ahead);
 // Forgets the copy: the battle in hand is not one a saved game resumes
 // (a new battle being set up). A close then writes nothing.

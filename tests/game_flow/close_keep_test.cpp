@@ -789,7 +789,8 @@ TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
 
 // --- What a kept phase carries, and where it goes ---
 
-constexpr int kExtraBlockId = 59;  // the block of the reaction-fire filters and the bytes after them
+// The block of the reaction-fire filters and the bytes after them.
+constexpr int kExtraBlockId = 59;
 
 // The rules-ahead bytes of a slot's saved game; false when none could be read.
 bool SlotMark(int kind, int slot, RulesAheadMark* mark) {

@@ -27,11 +27,12 @@ struct OpFireFilter {
   uint8_t reserved[7];
 };
 
-// A battle kept as rules began to run that the player cannot take back
-// (the opening passes, a side's phase carried out) carries what those rules
-// read that no table holds: the generator's state, the computer's focus
-// hexes and the sides last found broken. A resume then runs them as they
-// would have run. Files without it hold zeros here, which mean nothing ahead.
+// What the rules read that no table holds, in the automatic slot's copy of
+// a battle: the sides last found broken and, kept as rules began to run
+// that the player cannot take back (the opening passes, a side's phase
+// carried out), the generator's state and the computer's focus hexes. A
+// resume then runs them as they would have run. Files without it hold
+// zeros here, which mean nothing ahead and no side broken.
 struct RulesAheadMark {
   uint8_t ahead;  // RulesAhead (screens/auto_save.h); 0 nothing
   uint32_t randomState;

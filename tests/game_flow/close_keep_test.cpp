@@ -877,5 +877,43 @@ TEST_F(FlowTest, TheMarkOfAPhaseUnderWayRidesOnlyInTheAutomaticSlot) {
   EXPECT_EQ(gRandomState, 1u);
 }
 
+
+// A campaign's turn judges the forces once, as it ends, and both sides'
+// phases rally, rout and surrender by that verdict: the battle the
+// automatic slot keeps at a side's orders comes back with it. A file that
+// keeps none (a SAVE GAME, a turn file) comes back with no side broken,
+// as a program started afresh has it, and not with what a battle played
+// before it left.
+TEST_F(FlowTest, ALoadedBattleFindsTheSidesBrokenAsTheAutomaticSlotKeptThem) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.turn = 3;
+  gSideBroken[0] = 1, gSideBroken[1] = 0;
+  RefreshResumePoint();  // as the orders menu waits
+  ASSERT_TRUE(WriteResumePoint());
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 4, 0, list)) << gContainerError;
+
+  const struct {
+    const char* file;
+    int slot, turnFile;
+    uint8_t broken0, broken1;
+  } kLoads[] = {
+      {"the automatic slot", 0, 0, 1, 0},
+      {"a SAVE GAME", 2, 0, 0, 0},
+      {"a turn file", 4, 1, 0, 0},
+  };
+  for (const auto& c : kLoads) {
+    SCOPED_TRACE(c.file);
+    gSideBroken[0] = 0, gSideBroken[1] = 1;  // what another battle left
+    ASSERT_TRUE(LoadSavedGame(c.slot, c.turnFile));
+    EXPECT_EQ(int(gSideBroken[0]), c.broken0);
+    EXPECT_EQ(int(gSideBroken[1]), c.broken1);
+    EXPECT_FALSE(ResumesInto(RULES_SIDE0_PHASE)) << "no phase was under way";
+  }
+}
+
 }  // namespace
 }  // namespace flowtest

@@ -191,7 +191,8 @@ void TakeRulesAheadMark(bool keep) {
   gExtraBlock.rulesAhead = RulesAheadMark{};
   // A file that keeps no verdict is a battle no side of which was found
   // broken yet, whatever the battle before it left.
-  for (int side = 0; side < 2; ++side) gSideBroken[side] = gLoadedMark.sideBroken[side] != 0 ? 1 : 0;
+  for (int side = 0; side < 2; ++side)
+    gSideBroken[side] = gLoadedMark.sideBroken[side] != 0 ? 1 : 0;
 }
 
 bool ResumesInto(RulesAhead ahead) {

@@ -135,7 +135,7 @@ void KeepSlotAside() {
 struct PassClose {
   int turn = -1;  // the turn whose pass is closed in; -1 until armed
   bool atNextPump = false;  // closes in the first pump it reaches instead
-  bool inComputersPhase = false;  // closes in side 1's phase (the computer's) instead
+  int computersSide = -1;  // closes in that side's phase (the computer's) instead
   bool closed = false;
   std::string before, after;
 };
@@ -145,8 +145,9 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
   PassClose& p = *gPassClose;
   if (p.closed) return 0;
-  const bool there = p.inComputersPhase ? gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == p.turn
-                                        : gRoutPassActive && gScenario.turn == p.turn;
+  const int phase = p.computersSide == 0 ? PHASE_TURN_SIDE0 : PHASE_TURN_SIDE1;
+  const bool there = p.computersSide >= 0 ? gScenario.phase == phase && gScenario.turn == p.turn
+                                          : gRoutPassActive && gScenario.turn == p.turn;
   if (p.atNextPump || there) {
     p.before = SlotBytes();
     KeepWorkOnClose();
@@ -163,16 +164,19 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
 
 struct PassCase {
   const char* pass;
-  int turn;       // 0: the opening passes, as the deployed battle starts
-  bool atDeploy;  // armed as the deployment ends, else as the turn's orders end
-  bool inComputersPhase;
+  int turn;              // 0: the opening passes, as the deployed battle starts
+  bool atDeploy;         // armed as the deployment ends, else as the turn's orders end
+  int computersSide;     // closed in that side's phase, the computer's; -1 in a pass
+  bool playsSideOne;     // the player gives side 1's orders, the computer side 0's
   uint8_t resumedPhase;  // where the slot the close wrote resumes
+  int ordersTurn;        // of the player's first orders after the close
 };
 
 const PassCase kPasses[] = {
-    {"the opening passes", 0, true, false, PHASE_TURN_SIDE0},
-    {"turn 1's pass after the orders", 1, false, false, PHASE_TURN_SIDE0},
-    {"turn 1's phase of the computer", 1, false, true, PHASE_TURN_SIDE1},
+    {"the opening passes", 0, true, -1, false, PHASE_TURN_SIDE0, 1},
+    {"turn 1's pass after the orders", 1, false, -1, false, PHASE_TURN_SIDE0, 2},
+    {"turn 1's phase of the computer", 1, false, 1, false, PHASE_TURN_SIDE1, 2},
+    {"turn 1's phase of the computer on side 0", 1, true, 0, true, PHASE_TURN_SIDE0, 1},
 };
 
 // The battle as the player finds it when his orders next open: what the
@@ -219,16 +223,23 @@ class ClosingDuringThePass : public FlowTest, public ::testing::WithParamInterfa
   }
 };
 
-// A player 1 at the screen: buys nothing more, deploys as lined up, ends
-// turn 1; once the close has come, leaves the battle at his next orders.
+// A player at the screen (player 1, or player 2 against the computer): buys
+// nothing more, deploys as lined up, ends turn 1; once the close has come,
+// leaves the battle at his next orders.
 // Then he resumes the battle the close kept from the saved-games list and
 // leaves it again at the first orders it gives him.
 TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItRan) {
-  enum : int16_t { kSavedGames = 200, kFirstListSlot = 500, kListStart = 101, kPlayer1Control = 180 };
+  enum : int16_t {
+    kSavedGames = 200,
+    kFirstListSlot = 500,
+    kListStart = 101,
+    kPlayer1Control = 180,
+    kPlayer2Control = 182,
+  };
   const PassCase& c = GetParam();
   const std::string earlier = WriteEarlierBattle(folder_);
   PassClose probe;
-  probe.inComputersPhase = c.inComputersPhase;
+  probe.computersSide = c.computersSide;
   gPassClose = &probe;
   SalSetWindowProc(ProbeWindowProc);
   const auto arm = [&] {
@@ -238,7 +249,7 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
   // 0: the battle that is closed and plays on; 1: the battle resumed.
   int run = 0;
   BattleAsFound found[2];
-  bool started = false, listed = false, picked = false, exited = false;
+  bool started = false, listed = false, picked = false, exited = false, sidesSwapped = false;
   int frames = 0;
   const auto leave = [&] {
     if (found[run].turn < 0) found[run] = FindBattle();
@@ -258,7 +269,14 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
       if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
         screen.ClickButton(kPurchaseDone);
       } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
-        screen.ClickButton(kSetupContinue);
+        if (c.playsSideOne && !sidesSwapped) {
+          // The computer takes player 1's side, the player player 2's.
+          screen.ClickButton(kPlayer1Control);
+          screen.ThenClickButton(kPlayer2Control);
+          sidesSwapped = true;
+        } else {
+          screen.ClickButton(kSetupContinue);
+        }
       } else if (run == 1 && ButtonShown(kPlayer1Control) && ButtonShown(kSetupContinue)) {
         screen.ClickButton(kSetupContinue);  // the resumed battle's players, as they were
       } else if (CaptionShown("QUIT DEPLOY")) {
@@ -322,7 +340,7 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
   // Resumed where the pass began: the orders before it spent, and the pass
   // run once more as it ran the first time.
   ASSERT_EQ(run, 1) << "the battle the close kept was resumed";
-  EXPECT_EQ(found[0].turn, c.turn + 1) << "the battle played on after the close";
+  EXPECT_EQ(found[0].turn, c.ordersTurn) << "the battle played on after the close";
   EXPECT_EQ(found[1].turn, found[0].turn) << "no orders given back after " << c.pass;
   EXPECT_EQ(found[1].units, found[0].units) << "every unit as the uninterrupted battle left it";
   EXPECT_EQ(found[1].places, found[0].places);

@@ -155,6 +155,9 @@ void RefreshResumePoint(RulesAhead ahead) {
   // save carries it.
   RulesAheadMark& mark = gExtraBlock.rulesAhead;
   mark = RulesAheadMark{};
+  // The last verdict on the forces, which the phases to come read, goes
+  // with every copy.
+  for (int side = 0; side < 2; ++side) mark.sideBroken[side] = gSideBroken[side];
   if (ahead != RULES_NONE) {
     mark.ahead = ahead;
     mark.randomState = gRandomState;
@@ -186,6 +189,10 @@ void RefreshResumePoint(RulesAhead ahead) {
 void TakeRulesAheadMark(bool keep) {
   gLoadedMark = keep ? gExtraBlock.rulesAhead : RulesAheadMark{};
   gExtraBlock.rulesAhead = RulesAheadMark{};
+  // A file that keeps no verdict is a battle no side of which was found
+  // broken yet, whatever the battle before it left.
+  for (int side = 0; side < 2; ++side)
+    gSideBroken[side] = gLoadedMark.sideBroken[side] != 0 ? 1 : 0;
 }
 
 bool ResumesInto(RulesAhead ahead) {
@@ -197,6 +204,7 @@ bool ResumesInto(RulesAhead ahead) {
   for (int side = 0; side < 2; ++side) {
     gFocusX[side] = mark.focusX[side];
     gFocusY[side] = mark.focusY[side];
+    gSideBroken[side] = mark.sideBroken[side] != 0 ? 1 : 0;
   }
   return true;
 }

@@ -34,19 +34,20 @@ bool AutoSave(int16_t side, RulesAhead ahead = RULES_NONE);
 // are never written, and every command completed before the close is.
 //
 // Takes the copy now; nothing (and the copy held is dropped) in a
-// turn-file game, whose files go only where the player sends them. With
-// rules ahead, the copy also carries the generator and the computer's focus
-// hexes as they stand, and says which rules: a resume neither rolls them
-// afresh nor gives back orders already given.
+// turn-file game, whose files go only where the player sends them. The copy
+// carries the sides found broken; with rules ahead, also the generator and
+// the computer's focus hexes as they stand, and says which rules: a resume
+// neither rolls them afresh nor gives back orders already given.
 void RefreshResumePoint(RulesAhead ahead = RULES_NONE);
 // After a game file has loaded: takes the rules-ahead mark it carries out
 // of the tables (so no later save repeats it) and, when `keep` (a saved
-// game, which a turn loop resumes), keeps it for that loop.
+// game, which a turn loop resumes), keeps it for that loop and sets the
+// sides found broken as it says; none in any other file.
 void TakeRulesAheadMark(bool keep);
 // Where a turn loop begins the rules `ahead`: true when the battle in hand
-// was resumed there, and then the generator and the focus hexes are as
-// they were when it was kept. The mark kept is spent by the first call,
-// whatever it asks.
+// was resumed there, and then the generator, the focus hexes and the sides
+// found broken are as they were when it was kept. The mark kept is spent by
+// the first call, whatever it asks.
 bool ResumesInto(RulesAhead ahead);
 // Forgets the copy: the battle in hand is not one a saved game resumes
 // (a new battle being set up). A close then writes nothing.

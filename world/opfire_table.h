@@ -27,17 +27,19 @@ struct OpFireFilter {
   uint8_t reserved[7];
 };
 
-// A battle kept as rules began to run that the player cannot take back
-// (the opening passes, a side's phase carried out) carries what those rules
-// read that no table holds: the generator's state and the computer's focus
-// hexes. A resume then runs them as they would have run. Files without it
-// hold zeros here, which mean nothing ahead.
+// What the rules read that no table holds, in the automatic slot's copy of
+// a battle: the sides last found broken and, kept as rules began to run
+// that the player cannot take back (the opening passes, a side's phase
+// carried out), the generator's state and the computer's focus hexes. A
+// resume then runs them as they would have run. Files without it hold
+// zeros here, which mean nothing ahead and no side broken.
 struct RulesAheadMark {
   uint8_t ahead;  // RulesAhead (screens/auto_save.h); 0 nothing
   uint32_t randomState;
   uint32_t randomHighWord;
   int16_t focusX[2];
   int16_t focusY[2];
+  uint8_t sideBroken[2];  // gSideBroken: 1 broken
 };
 
 // Saved whole as one block: the filters, the mark, and bytes not yet used.
@@ -52,7 +54,7 @@ static_assert(sizeof(OpFireFilter) == 25);
 static_assert(offsetof(OpFireFilter, overwatchX) == 7);
 static_assert(offsetof(OpFireFilter, AAAHold) == 17);
 static_assert(offsetof(ExtraBlock, opFire) == 2);
-static_assert(sizeof(RulesAheadMark) == 17);
+static_assert(sizeof(RulesAheadMark) == 19);
 static_assert(offsetof(ExtraBlock, rulesAhead) == 25002);
 static_assert(sizeof(ExtraBlock) == 986002);
 

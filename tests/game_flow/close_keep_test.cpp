@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -19,7 +21,9 @@
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/panes.h"
+#include "world/battle_state.h"
 #include "world/map_objects.h"
+#include "world/opfire_table.h"
 #include "world/random.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -131,7 +135,7 @@ void KeepSlotAside() {
 struct PassClose {
   int turn = -1;  // the turn whose pass is closed in; -1 until armed
   bool atNextPump = false;  // closes in the first pump it reaches instead
-  bool inComputersPhase = false;  // closes in side 1's phase (the computer's) instead
+  int computersSide = -1;  // closes in that side's phase (the computer's) instead
   bool closed = false;
   std::string before, after;
 };
@@ -141,8 +145,9 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   if (message != kProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
   PassClose& p = *gPassClose;
   if (p.closed) return 0;
-  const bool there = p.inComputersPhase ? gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == p.turn
-                                        : gRoutPassActive && gScenario.turn == p.turn;
+  const int phase = p.computersSide == 0 ? PHASE_TURN_SIDE0 : PHASE_TURN_SIDE1;
+  const bool there = p.computersSide >= 0 ? gScenario.phase == phase && gScenario.turn == p.turn
+                                          : gRoutPassActive && gScenario.turn == p.turn;
   if (p.atNextPump || there) {
     p.before = SlotBytes();
     KeepWorkOnClose();
@@ -159,16 +164,19 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
 
 struct PassCase {
   const char* pass;
-  int turn;       // 0: the opening passes, as the deployed battle starts
-  bool atDeploy;  // armed as the deployment ends, else as the turn's orders end
-  bool inComputersPhase;
+  int turn;              // 0: the opening passes, as the deployed battle starts
+  bool atDeploy;         // armed as the deployment ends, else as the turn's orders end
+  int computersSide;     // closed in that side's phase, the computer's; -1 in a pass
+  bool playsSideOne;     // the player gives side 1's orders, the computer side 0's
   uint8_t resumedPhase;  // where the slot the close wrote resumes
+  int ordersTurn;        // of the player's first orders after the close
 };
 
 const PassCase kPasses[] = {
-    {"the opening passes", 0, true, false, PHASE_TURN_SIDE0},
-    {"turn 1's pass after the orders", 1, false, false, PHASE_TURN_SIDE0},
-    {"turn 1's phase of the computer", 1, false, true, PHASE_TURN_SIDE1},
+    {"the opening passes", 0, true, -1, false, PHASE_TURN_SIDE0, 1},
+    {"turn 1's pass after the orders", 1, false, -1, false, PHASE_TURN_SIDE0, 2},
+    {"turn 1's phase of the computer", 1, false, 1, false, PHASE_TURN_SIDE1, 2},
+    {"turn 1's phase of the computer on side 0", 1, true, 0, true, PHASE_TURN_SIDE0, 1},
 };
 
 // The battle as the player finds it when his orders next open: what the
@@ -215,16 +223,23 @@ class ClosingDuringThePass : public FlowTest, public ::testing::WithParamInterfa
   }
 };
 
-// A player 1 at the screen: buys nothing more, deploys as lined up, ends
-// turn 1; once the close has come, leaves the battle at his next orders.
+// A player at the screen (player 1, or player 2 against the computer): buys
+// nothing more, deploys as lined up, ends turn 1; once the close has come,
+// leaves the battle at his next orders.
 // Then he resumes the battle the close kept from the saved-games list and
 // leaves it again at the first orders it gives him.
 TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItRan) {
-  enum : int16_t { kSavedGames = 200, kFirstListSlot = 500, kListStart = 101, kPlayer1Control = 180 };
+  enum : int16_t {
+    kSavedGames = 200,
+    kFirstListSlot = 500,
+    kListStart = 101,
+    kPlayer1Control = 180,
+    kPlayer2Control = 182,
+  };
   const PassCase& c = GetParam();
   const std::string earlier = WriteEarlierBattle(folder_);
   PassClose probe;
-  probe.inComputersPhase = c.inComputersPhase;
+  probe.computersSide = c.computersSide;
   gPassClose = &probe;
   SalSetWindowProc(ProbeWindowProc);
   const auto arm = [&] {
@@ -234,7 +249,7 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
   // 0: the battle that is closed and plays on; 1: the battle resumed.
   int run = 0;
   BattleAsFound found[2];
-  bool started = false, listed = false, picked = false, exited = false;
+  bool started = false, listed = false, picked = false, exited = false, sidesSwapped = false;
   int frames = 0;
   const auto leave = [&] {
     if (found[run].turn < 0) found[run] = FindBattle();
@@ -254,7 +269,14 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
       if (CaptionShown("ARMOUR") && ButtonShown(kPurchaseDone)) {
         screen.ClickButton(kPurchaseDone);
       } else if (CaptionShown("CONTINUE") && CaptionShown("EXIT") && ButtonShown(kSetupContinue)) {
-        screen.ClickButton(kSetupContinue);
+        if (c.playsSideOne && !sidesSwapped) {
+          // The computer takes player 1's side, the player player 2's.
+          screen.ClickButton(kPlayer1Control);
+          screen.ThenClickButton(kPlayer2Control);
+          sidesSwapped = true;
+        } else {
+          screen.ClickButton(kSetupContinue);
+        }
       } else if (run == 1 && ButtonShown(kPlayer1Control) && ButtonShown(kSetupContinue)) {
         screen.ClickButton(kSetupContinue);  // the resumed battle's players, as they were
       } else if (CaptionShown("QUIT DEPLOY")) {
@@ -318,7 +340,7 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
   // Resumed where the pass began: the orders before it spent, and the pass
   // run once more as it ran the first time.
   ASSERT_EQ(run, 1) << "the battle the close kept was resumed";
-  EXPECT_EQ(found[0].turn, c.turn + 1) << "the battle played on after the close";
+  EXPECT_EQ(found[0].turn, c.ordersTurn) << "the battle played on after the close";
   EXPECT_EQ(found[1].turn, found[0].turn) << "no orders given back after " << c.pass;
   EXPECT_EQ(found[1].units, found[0].units) << "every unit as the uninterrupted battle left it";
   EXPECT_EQ(found[1].places, found[0].places);
@@ -781,6 +803,134 @@ TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
   ASSERT_TRUE(LoadSavedGame(kAsideSlot, 0));
   EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "at the computer's phase, the player's orders spent";
   EXPECT_EQ(int(gScenario.turn), 1);
+}
+
+// --- What a kept phase carries, and where it goes ---
+
+// The block of the reaction-fire filters and the bytes after them.
+constexpr int kExtraBlockId = 59;
+
+// The rules-ahead bytes of a slot's saved game; false when none could be read.
+bool SlotMark(int kind, int slot, RulesAheadMark* mark) {
+  const auto extra = std::make_unique<ExtraBlock>();
+  if (!PeekContainerBlock(kind, slot, kExtraBlockId, extra.get(), sizeof(ExtraBlock))) return false;
+  *mark = extra->rulesAhead;
+  return true;
+}
+
+bool Unmarked(const RulesAheadMark& m) {
+  static const RulesAheadMark kNone{};
+  return std::memcmp(&m, &kNone, sizeof m) == 0;
+}
+
+// A battle kept as the computer's phase is carried out: the generator, the
+// focus hexes and the verdicts as they stand.
+void KeepTheComputersPhase() {
+  gScenario.phase = PHASE_TURN_SIDE1;
+  gScenario.turn = 3;
+  gRandomState = 0x12345678u;
+  gRandomHighWord = 0x9abcu;
+  gFocusX[0] = 7, gFocusY[0] = 8, gFocusX[1] = 21, gFocusY[1] = 22;
+  gSideBroken[0] = 1, gSideBroken[1] = 0;
+  RefreshResumePoint(RULES_SIDE1_PHASE);
+}
+
+void ScrambleWhatTheMarkCarries() {
+  gRandomState = 1;
+  gRandomHighWord = 0;
+  ResetFocusHexes();
+  gSideBroken[0] = gSideBroken[1] = 0;
+}
+
+// Only the automatic slot's copy says which rules were under way: the
+// tables keep nothing of it, so a SAVE GAME, before or after the resume,
+// opens at the player's orders; a turn file made of such a battle, or a
+// mark that names another phase, resumes nothing; and the mark counts once.
+TEST_F(FlowTest, TheMarkOfAPhaseUnderWayRidesOnlyInTheAutomaticSlot) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  KeepTheComputersPhase();
+  ASSERT_TRUE(WriteResumePoint());
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead)) << "the tables keep no mark";
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  RulesAheadMark mark{};
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 2, &mark));
+  EXPECT_TRUE(Unmarked(mark)) << "a SAVE GAME after the copy";
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &mark));
+  EXPECT_EQ(int(mark.ahead), RULES_SIDE1_PHASE);
+
+  // Resumed: the tables loaded keep no mark for a later save; the generator,
+  // the focus hexes and the verdicts come back where the phase begins.
+  ScrambleWhatTheMarkCarries();
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead));
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 3, 0, list)) << gContainerError;
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 3, &mark));
+  EXPECT_TRUE(Unmarked(mark)) << "a SAVE GAME after the resume";
+  ASSERT_TRUE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 0x12345678u);
+  EXPECT_EQ(gRandomHighWord, 0x9abcu);
+  EXPECT_EQ(gFocusX[1], 21);
+  EXPECT_EQ(gFocusY[0], 8);
+  EXPECT_EQ(int(gSideBroken[0]), 1);
+  EXPECT_EQ(int(gSideBroken[1]), 0);
+  ScrambleWhatTheMarkCarries();
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE)) << "the mark counts once";
+  EXPECT_EQ(gRandomState, 1u);
+
+  // Asked for another phase first: nothing restored, and the mark is spent.
+  ASSERT_TRUE(LoadSavedGame(0, 0));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE0_PHASE));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 1u);
+
+  // A turn file with the same mark opens at its player's orders.
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &gExtraBlock.rulesAhead));
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 4, 0, list)) << gContainerError;
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+  ASSERT_TRUE(LoadSavedGame(4, 1));
+  EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead));
+  EXPECT_FALSE(ResumesInto(RULES_SIDE1_PHASE));
+  EXPECT_EQ(gRandomState, 1u);
+}
+
+
+// A campaign's turn judges the forces once, as it ends, and both sides'
+// phases rally, rout and surrender by that verdict: the battle the
+// automatic slot keeps at a side's orders comes back with it. A file that
+// keeps none (a SAVE GAME, a turn file) comes back with no side broken,
+// as a program started afresh has it, and not with what a battle played
+// before it left.
+TEST_F(FlowTest, ALoadedBattleFindsTheSidesBrokenAsTheAutomaticSlotKeptThem) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.turn = 3;
+  gSideBroken[0] = 1, gSideBroken[1] = 0;
+  RefreshResumePoint();  // as the orders menu waits
+  ASSERT_TRUE(WriteResumePoint());
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  ChunkListForKind(SAVE_TURN_FILE, list);
+  ASSERT_TRUE(SaveContainer(SAVE_TURN_FILE, 4, 0, list)) << gContainerError;
+
+  const struct {
+    const char* file;
+    int slot, turnFile;
+    uint8_t broken0, broken1;
+  } kLoads[] = {
+      {"the automatic slot", 0, 0, 1, 0},
+      {"a SAVE GAME", 2, 0, 0, 0},
+      {"a turn file", 4, 1, 0, 0},
+  };
+  for (const auto& c : kLoads) {
+    SCOPED_TRACE(c.file);
+    gSideBroken[0] = 0, gSideBroken[1] = 1;  // what another battle left
+    ASSERT_TRUE(LoadSavedGame(c.slot, c.turnFile));
+    EXPECT_EQ(int(gSideBroken[0]), c.broken0);
+    EXPECT_EQ(int(gSideBroken[1]), c.broken1);
+    EXPECT_FALSE(ResumesInto(RULES_SIDE0_PHASE)) << "no phase was under way";
+  }
 }
 
 }  // namespace

@@ -68,7 +68,8 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     KeepWorkOnClose();
     char from[kSavePathSize], to[kSavePathSize];
     std::error_code ec;
-    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
+    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0),
+                               std::filesystem::copy_options::overwrite_existing, ec);
   }
 
   // Where a test closes the window: on every frame, at each summary before
@@ -179,37 +180,48 @@ void SeeTurnTwo(TurnTwo* t) {
 // The computer fights both sides; a close while it plays side 1's phase of
 // the first turn keeps the battle at that phase's start: side 0's phase,
 // already played, is never played again with new rolls. Resumed, the phase
-// plays as it played the first time.
+// plays as it played the first time, also when a side was found broken
+// before it (its units then rally worse and may rout or surrender): the
+// program that resumes it starts afresh and knows nothing of that verdict
+// but what the kept battle tells it.
 TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   const CampaignKind& kind = GetParam();
-  SaveBetweenBattles(kind.campNum);
-  ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
-  gPref[PREF_POINT0] = 0;
-  gPref[PREF_POINT1] = 0;
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "both sides broken as the phase begins" : "no side broken");
+    SaveBetweenBattles(kind.campNum);
+    ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
+    gPref[PREF_POINT0] = 0;
+    gPref[PREF_POINT1] = 0;
+    gSideBroken[0] = gSideBroken[1] = 0;
 
-  bool closed = false;
-  TurnTwo played, resumed;
-  PlayUntilLeft(kind.loop, {.frame = [&] {
-    if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
-      CloseAndKeepAside(kInComputersPhase);
-      closed = true;
-    }
-    SeeTurnTwo(&played);
-  }, .summary = {}, .deployMenu = {}});
+    bool closed = false;
+    TurnTwo played, resumed;
+    PlayUntilLeft(kind.loop, {.frame = [&] {
+      // The verdict stands in for one the turn before found.
+      if (broken && gScenario.phase == PHASE_TURN_SIDE0 && gScenario.turn == 1)
+        gSideBroken[0] = gSideBroken[1] = 1;
+      if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+        CloseAndKeepAside(kInComputersPhase);
+        closed = true;
+      }
+      SeeTurnTwo(&played);
+    }, .summary = {}, .deployMenu = {}});
 
-  ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
-  ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));
-  EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
-  EXPECT_EQ(int(gScenario.turn), 1);
-  EXPECT_EQ(int(gScenario.campaignStarted), 1);
+    ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
+    gSideBroken[0] = gSideBroken[1] = 0;  // as a program started afresh holds them
+    ASSERT_TRUE(LoadSavedGame(kInComputersPhase, 0));
+    EXPECT_EQ(int(gScenario.phase), PHASE_TURN_SIDE1) << "resumes at the computer's phase, side 0's played";
+    EXPECT_EQ(int(gScenario.turn), 1);
+    EXPECT_EQ(int(gScenario.campaignStarted), 1);
 
-  gGameMode = 3;  // as the person left it
-  PlayUntilLeft(kind.loop, {.frame = [&] { SeeTurnTwo(&resumed); }, .summary = {}, .deployMenu = {}});
-  ASSERT_TRUE(played.seen);
-  ASSERT_TRUE(resumed.seen);
-  EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
-  EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
-  EXPECT_EQ(resumed.random[1], played.random[1]);
+    gGameMode = 3;  // as the person left it
+    PlayUntilLeft(kind.loop, {.frame = [&] { SeeTurnTwo(&resumed); }, .summary = {}, .deployMenu = {}});
+    ASSERT_TRUE(played.seen);
+    ASSERT_TRUE(resumed.seen);
+    EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
+    EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
+    EXPECT_EQ(resumed.random[1], played.random[1]);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));

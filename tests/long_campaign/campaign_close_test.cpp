@@ -132,6 +132,7 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   bool closedAtDeployment = false, closedBetween = false;
   int summaries = 0;
   const bool left = PlayUntilLeft(kind.loop, {
+      .frame = {},
       .summary = [&] {
         // The summaries: before the battle and after it.
         if (++summaries == 2) {

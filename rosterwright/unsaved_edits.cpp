@@ -14,9 +14,6 @@
 
 namespace {
 
-using toolkit::MessageKind;
-using toolkit::TheDesktop;
-
 std::vector<uint8_t> RecordBytes() {
   std::vector<uint8_t> bytes;
   auto add = [&bytes](const void* data, size_t size) {
@@ -82,23 +79,13 @@ bool TSDIAppForm::SettlePageEdits() {
                       : gCurrentPage == kPageFormations ? "FormationNumberLabel"
                                                         : nullptr;
   const QString record = label ? Label(label)->text() : QString("the file comment");
-  switch (TheDesktop().ShowMessage(
-      this, MessageKind::Question,
-      QString("The changes to %1 are not committed.\nCommit them?").arg(record),
-      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
-    case toolkit::kButtonYes:
-      return CommitPage();
-    case toolkit::kButtonNo:
-      return true;
-    default:
-      return false;
-  }
+  return toolkit::SettleTypedWork(
+      this, QString("The changes to %1 are not committed.\nCommit them?").arg(record),
+      [this] { return CommitPage(); });
 }
 
 bool TSDIAppForm::ConfirmDiscardEdits() {
   if (!HasUnsavedEdits()) return true;
-  return TheDesktop().ShowMessage(
-             this, MessageKind::Question,
-             QString("The edits to %1 are not saved.\nDiscard them?").arg(openedFile_),
-             toolkit::kButtonOk | toolkit::kButtonCancel) == toolkit::kButtonOk;
+  return toolkit::AgreeToDiscard(
+      this, QString("The edits to %1 are not saved.\nDiscard them?").arg(openedFile_));
 }

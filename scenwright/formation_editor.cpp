@@ -302,21 +302,8 @@ bool TFormFormeditor::HasTypedFormationFields() const {
 
 bool TFormFormeditor::SettleTypedFormationFields() {
   return !HasTypedFormationFields() ||
-         AskAboutTyped("The formation name and level are not set.\nSet them?",
-                       [this] { return SetFormation(shownFormation_); });
-}
-
-bool TFormFormeditor::AskAboutTyped(const QString& question, const std::function<bool()>& keep) {
-  switch (toolkit::TheDesktop().ShowMessage(
-      this, toolkit::MessageKind::Question, question,
-      toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel)) {
-    case toolkit::kButtonYes:
-      return keep();
-    case toolkit::kButtonNo:
-      return true;
-    default:
-      return false;
-  }
+         toolkit::SettleTypedWork(this, "The formation name and level are not set.\nSet them?",
+                                  [this] { return SetFormation(shownFormation_); });
 }
 
 void TFormFormeditor::ShowFormationAgain(int n) {
@@ -386,8 +373,9 @@ QStringList TFormFormeditor::LeaderCellTexts() const {
 bool TFormFormeditor::HasTypedLeaderCells() const { return LeaderCellTexts() != filledLeaders_; }
 
 bool TFormFormeditor::SettleTypedLeaderCells() {
-  return !HasTypedLeaderCells() || AskAboutTyped("The leader changes are not saved.\nSave them?",
-                                                 [this] { return SpeedButtonSaveLeaderClick(); });
+  return !HasTypedLeaderCells() ||
+         toolkit::SettleTypedWork(this, "The leader changes are not saved.\nSave them?",
+                                  [this] { return SpeedButtonSaveLeaderClick(); });
 }
 
 void TFormFormeditor::done(int result) {

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -97,9 +96,6 @@ class TFormFormeditor : public QDialog {
   // Before a typed name or level would be dropped: Yes sets them, No lets
   // them go, Cancel keeps them. True to go on.
   bool SettleTypedFormationFields();
-  // The question about typed work: Yes runs `keep` (its result), No goes on
-  // without it, Cancel stops.
-  bool AskAboutTyped(const QString& question, const std::function<bool()>& keep);
   // Stores the name box and level in formation n; false after the box
   // when the level is none of the entries.
   bool SetFormation(int n);

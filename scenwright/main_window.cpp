@@ -562,9 +562,8 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
 
 bool TFormScenutilMain::ConfirmDiscardEdits() {
   if (!HasUnsavedEdits()) return true;
-  return TheDesktop().ShowMessage(this, MessageKind::Question,
-                                  QString("The changes to %1 are not saved.\nDiscard them?").arg(LabelLoaded->text()),
-                                  kButtonOk | kButtonCancel) == kButtonOk;
+  return toolkit::AgreeToDiscard(
+      this, QString("The changes to %1 are not saved.\nDiscard them?").arg(LabelLoaded->text()));
 }
 
 void TFormScenutilMain::closeEvent(QCloseEvent* event) {

@@ -204,6 +204,23 @@ void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reaso
                            reason.isEmpty() ? what : what + QLatin1Char('\n') + reason, kButtonOk);
 }
 
+bool SettleTypedWork(QWidget* parent, const QString& question, const std::function<bool()>& keep) {
+  switch (TheDesktop().ShowMessage(parent, MessageKind::Question, question,
+                                   kButtonYes | kButtonNo | kButtonCancel)) {
+    case kButtonYes:
+      return keep();
+    case kButtonNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool AgreeToDiscard(QWidget* parent, const QString& question) {
+  return TheDesktop().ShowMessage(parent, MessageKind::Question, question,
+                                  kButtonOk | kButtonCancel) == kButtonOk;
+}
+
 void ProcessPendingEvents() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -76,6 +77,15 @@ Desktop* InstallDesktop(Desktop* desktop);
 // message keeps that kind.
 void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason,
                       MessageKind kind = MessageKind::Error);
+
+// The two questions a tool asks before work not yet kept would be lost,
+// both true to go on. Work typed and not yet committed: Yes keeps it by
+// running `keep` (its answer stands, false when keeping failed), No lets it
+// go, Cancel or closing the box stops.
+bool SettleTypedWork(QWidget* parent, const QString& question, const std::function<bool()>& keep);
+// Work not saved to its file: OK lets it go, Cancel or closing the box
+// stops.
+bool AgreeToDiscard(QWidget* parent, const QString& question);
 
 // Lets the window repaint and take input while a long job runs on its
 // thread; a no-op without an application object.

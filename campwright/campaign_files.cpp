@@ -70,20 +70,6 @@ void FolderIndex::Removed(const std::string& name) {
     files_[it->first] = it->second;
 }
 
-std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name) {
-  std::vector<std::string> found;
-  const std::string prefix = WithTrailingSlash(folder);
-  if (prefix.empty()) return found;
-  const std::string wanted = Lower(name);
-  std::error_code ec;
-  for (fs::directory_iterator it(prefix, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string onDisk = it->path().filename().string();
-    if (Lower(onDisk) == wanted && !it->is_directory(ec)) found.push_back(prefix + onDisk);
-  }
-  std::sort(found.begin(), found.end());
-  return found;
-}
-
 std::string NumberedName(const char* format, int a, int b) {
   char name[64];
   std::snprintf(name, sizeof name, format, a, b);

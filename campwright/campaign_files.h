@@ -33,10 +33,6 @@ class FolderIndex {
   std::multimap<std::string, std::string> variants_;  // lower-case name -> each name on disk
 };
 
-// Every file of `folder` whose name is `name` but for the case of its
-// letters, as paths (the folder, '/', the name on disk), sorted.
-std::vector<std::string> CaseVariants(const std::string& folder, const std::string& name);
-
 // printf-style names of the campaign files: "ucamp%3.3d.dat" and the like.
 std::string NumberedName(const char* format, int a, int b = 0);
 

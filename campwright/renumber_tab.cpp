@@ -467,6 +467,7 @@ void TFormcampUtils::BitBtnExtractClick() {
     // name and the game's own are claimed; any other case variant, and
     // the briefing, go.
     const std::string scenarios = ResolvePath("scenarios");
+    const campwright::FolderIndex scenarioFiles(scenarios);
     bool claimed = true;
     for (const char* extension : {".dat", ".cmt", ".txt"}) {
       const std::string ownName = fs::path(ContainerPath(SAVE_SCENARIO, slot, 0)).stem().string() + extension;
@@ -477,7 +478,7 @@ void TFormcampUtils::BitBtnExtractClick() {
         claimed = claimed && change.Claim(target, &why);
         claimed = claimed && change.Claim((fs::path(scenarios) / ownName).string(), &why);
       }
-      for (const std::string& variant : campwright::CaseVariants(scenarios, ownName))
+      for (const std::string& variant : scenarioFiles.FindAll(ownName))
         if (std::error_code ec; target.empty() || !fs::equivalent(variant, target, ec)) change.Remove(variant);
     }
     bool written = claimed && SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks);

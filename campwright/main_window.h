@@ -29,11 +29,6 @@ class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class TFormSelectDir;
-struct LeftBehind;
-
-// Names in a box what a stopped change left behind; nothing when it left
-// nothing.
-void TellLeftBehind(QWidget* parent, const LeftBehind& found);
 
 // Campaign number of each row of the Convert list.
 extern int32_t gConvertSlots[1000];

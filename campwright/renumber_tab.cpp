@@ -90,12 +90,6 @@ QString NotPutBack(const std::vector<std::string>& files) {
 
 }  // namespace
 
-void TellLeftBehind(QWidget* parent, const LeftBehind& found) {
-  if (found.empty()) return;
-  toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Warning,
-                                    QString::fromLocal8Bit(DescribeLeftBehind(found)));
-}
-
 bool TFormcampUtils::RecoverStoppedChanges() {
   LeftBehind all;
   for (const std::string& folder : {campwright::GameCampaignFolder(), ResolvePath("scenarios")}) {
@@ -112,7 +106,7 @@ bool TFormcampUtils::RecoverStoppedChanges() {
       reportedKept_.push_back(kept);
     }
   all.kept = fresh;
-  TellLeftBehind(this, all);
+  toolkit::TellLeftBehind(this, all);
   return all.restored.empty() && all.failed.empty();
 }
 

@@ -93,7 +93,7 @@ bool RecoverStoppedChange(QWidget* parent) {
                                 [](const std::string& file) { return !told.insert(file).second; }),
                  files->end());
   if (found.empty()) return true;
-  TheDesktop().ShowMessage(parent, MessageKind::Warning, QString::fromLocal8Bit(DescribeLeftBehind(found)));
+  toolkit::TellLeftBehind(parent, found);
   return found.restored.empty() && found.failed.empty();
 }
 

@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "formats/file_transaction.h"
+
 namespace toolkit {
 
 namespace {
@@ -202,6 +204,12 @@ void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reaso
                       MessageKind kind) {
   TheDesktop().ShowMessage(parent, kind,
                            reason.isEmpty() ? what : what + QLatin1Char('\n') + reason, kButtonOk);
+}
+
+void TellLeftBehind(QWidget* parent, const LeftBehind& found) {
+  if (found.empty()) return;
+  TheDesktop().ShowMessage(parent, MessageKind::Warning,
+                           QString::fromLocal8Bit(DescribeLeftBehind(found)));
 }
 
 bool SettleTypedWork(QWidget* parent, const QString& question, const std::function<bool()>& keep) {

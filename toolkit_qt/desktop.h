@@ -10,6 +10,7 @@
 #include <optional>
 
 class QWidget;
+struct LeftBehind;
 
 namespace toolkit {
 
@@ -77,6 +78,11 @@ Desktop* InstallDesktop(Desktop* desktop);
 // message keeps that kind.
 void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason,
                       MessageKind kind = MessageKind::Error);
+
+// Names in a warning box what a change stopped midway left behind (what
+// was put back, what stays aside, what could not be put back); no box when
+// it left nothing.
+void TellLeftBehind(QWidget* parent, const LeftBehind& found);
 
 // The two questions a tool asks before work not yet kept would be lost,
 // both true to go on. Work typed and not yet committed: Yes keeps it by

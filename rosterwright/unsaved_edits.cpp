@@ -4,6 +4,7 @@
 // about the page's edits.
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <cstring>
 
 #include "formats/oob.h"
@@ -31,19 +32,11 @@ constexpr int kEditedPages[] = {kPageWeapons, kPageUnits, kPageFormations, kPage
 
 }  // namespace
 
+// A record page is its tab; the Load/Save page holds no record's edits.
 QWidget* TSDIAppForm::PageWidget(int page) const {
-  switch (page) {
-    case kPageWeapons:
-      return weaponsPage_;
-    case kPageUnits:
-      return unitsPage_;
-    case kPageFormations:
-      return formationsPage_;
-    case kPageInfo:
-      return infoPage_;
-    default:
-      return nullptr;
-  }
+  for (const int edited : kEditedPages)
+    if (page == edited) return viewer_->widget(TabOfPage(page));
+  return nullptr;
 }
 
 QStringList TSDIAppForm::PageTexts(int page) const {

@@ -315,7 +315,7 @@ bool QuickSaveMap(EditScreenState& s) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
-  if (!gAutoSaveSlotOurs && AutoSaveSlotHoldsAMap() &&
+  if (!AutoSaveOn() &&
       !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
                   'y', kMessageColour)) {
     MapEditWipeMessageBar();
@@ -346,7 +346,7 @@ bool QuickSaveMap(EditScreenState& s) {
 }
 
 bool AutoSaveMap(EditScreenState& s) {
-  if (gAutoSaveSlotOurs || !AutoSaveSlotHoldsAMap()) return QuickSaveMap(s);
+  if (AutoSaveOn()) return QuickSaveMap(s);
   // Nobody may be there to answer; the slot's map stays and the user is
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);

@@ -1,8 +1,7 @@
 #include "screens/mission_panel.h"
 
 #include "platform/vfx.h"
-#include "runtime/data_paths.h"
-#include "runtime/memory_pool.h"
+#include "runtime/resource_cache.h"
 #include "runtime/resources.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -17,6 +16,7 @@ namespace {
 constexpr int kRightPanel = 1;
 constexpr int kPanelInk = 10;
 constexpr int kFlagX = 38, kFlagY = 25;
+constexpr int kSideFlagFile = 95;  // the icon file of the side flags, Icon0095.shp
 
 // The side's flag frame in the side flag shape; -1 for no side.
 int SideFlagFrame(int side) {
@@ -42,11 +42,14 @@ void DrawMissionPanel(int side, int mission) {
   PrintAt(25, 90, "Turn %2d", gScenario.turn);
   gCurrentPane = keptPane;
 
+  // The flags come from the icon cache: the panel is drawn again at every
+  // step of the computer's turn, and reading and checking the file each
+  // time was a good part of that turn.
   const int frame = SideFlagFrame(side);
-  if (void* flags = LoadGraphicsFile("Icon0095.shp")) {
-    if (frame >= 0 && frame < VfxShapeFrameCount(flags) && gPane[kRightPanel])
+  if (gIconCells[kSideFlagFile] || AdhFetch(gIconGroup, kSideFlagFile)) {
+    const void* flags = gIconCells[kSideFlagFile];
+    if (flags && frame >= 0 && frame < VfxShapeFrameCount(flags) && gPane[kRightPanel])
       VfxDrawShape(gPane[kRightPanel], flags, frame, kFlagX, kFlagY);
-    PoolFree(flags);
   }
   PresentScreen();
   SetFont(gTqFont4);

@@ -40,8 +40,7 @@ constexpr const char* kClickExit = "500 click 500 424\n";
 class HeadlessRun : public ::testing::Test {
  protected:
   // The game folder without the installed programs (the test runs the built
-  // game) and with the sample "game data" shared; its order-of-battle files
-  // are copied, since a test cuts one short.
+  // game) and with the sample "game data" shared.
   void SetUp() override {
     for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir())) {
       const std::string name = entry.path().filename().string();
@@ -52,7 +51,16 @@ class HeadlessRun : public ::testing::Test {
       else if (fs::file_size(entry.path()) < 1000000)
         fs::copy_file(entry.path(), to);
     }
-    testenv::ShareSampleGameData(dir_.path() / "game data", {"oobs"});
+    testenv::ShareSampleGameData(dir_.path() / "game data");
+  }
+  // The order-of-battle folder as the test's own copy instead of a link, for
+  // a test that changes a file there: a write through the link would change
+  // the sample data every other test reads. Only such a test pays for the
+  // copy, tens of megabytes.
+  void OwnOrderOfBattleFiles() const {
+    const fs::path oobs = dir_.path() / "game data" / "oobs";
+    fs::remove(oobs);
+    fs::copy(testenv::SampleDataDir() / "game data" / "oobs", oobs, fs::copy_options::recursive);
   }
   testenv::TempDir dir_;
 };
@@ -95,6 +103,7 @@ TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
 }
 
 TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
+  OwnOrderOfBattleFiles();
   const fs::path oob = dir_.path() / "game data" / "oobs" / "obat012.obf";
   ASSERT_TRUE(fs::exists(oob));
   struct Case {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,9 +46,19 @@ inline void FillTables(uint8_t seed) {
   for (const SaveBlockEntry& e : gSaveBlocks) {
     if (!e.data || e.size <= 0) continue;
     if (e.identifier == BLOCK_REC_CHANNELS || e.identifier == 41) continue;
+    // Byte k is noise in every third run of 37 bytes and the seed
+    // elsewhere; the runs are filled whole, since the tables are megabytes
+    // and a division per byte made this most of a save test's time.
     auto* p = static_cast<uint8_t*>(e.data);
-    for (int32_t k = 0; k < e.size; ++k)
-      p[k] = (k / 37) % 3 == 0 ? static_cast<uint8_t>(seed + k * 7 + (k >> 9)) : seed;
+    for (int32_t run = 0; run * 37 < e.size; ++run) {
+      const int32_t begin = run * 37;
+      const int32_t end = std::min(begin + 37, e.size);
+      if (run % 3 != 0) {
+        std::memset(p + begin, seed, static_cast<size_t>(end - begin));
+        continue;
+      }
+      for (int32_t k = begin; k < end; ++k) p[k] = static_cast<uint8_t>(seed + k * 7 + (k >> 9));
+    }
   }
   // A load refuses a map size the layers cannot hold.
   gMaxX = 20 + seed % 141;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/file_transaction.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
@@ -72,29 +73,6 @@ int FreeSlot() {
   return 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to, std::string* why) {
-  std::FILE* f = OpenResolved(from.c_str(), "rb");
-  if (!f) {
-    *why = from + ": cannot be read";
-    return false;
-  }
-  std::string bytes;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    *why = from + ": cannot be read";
-    return false;
-  }
-  if (!ReplaceFileContents(ResolvePath(to), bytes.data(), bytes.size(), why)) {
-    *why = to + ": " + *why;
-    return false;
-  }
-  return true;
-}
-
 // Before another battle first takes the automatic slot, the unfinished one
 // it holds goes to a free slot, title and all; false when it could not be
 // kept, and then the slot must stay as it is.
@@ -105,11 +83,12 @@ bool KeepSlotBattleAside(std::string* why) {
     *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
     return false;
   }
-  if (!CopyFile(ContainerPath(0), ContainerPath(slot), why)) return false;
-  if (ResolvedFileExists(TitlePath(0)) && !CopyFile(TitlePath(0), TitlePath(slot), why)) {
-    std::remove(ResolvePath(ContainerPath(slot)).c_str());
-    return false;
-  }
+  // The saved game and its title go together or not at all.
+  FileTransaction copy;
+  copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
+  if (ResolvedFileExists(TitlePath(0)))
+    copy.Copy(ResolvePath(TitlePath(0)), ResolvePath(TitlePath(slot)));
+  if (!copy.Commit(why)) return false;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);

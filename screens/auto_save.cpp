@@ -25,7 +25,6 @@ const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 namespace {
 
 constexpr int kTitleBytes = 120;
-constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
 
 struct Snapshot {
   bool held = false;
@@ -110,8 +109,9 @@ void ReportFailure(const char* what) {
 bool WriteSnapshot(std::string* why) {
   if (!KeepSlotBattleAside(why)) return false;
   // Replaced whole, as every title is: a failed write keeps the old one.
-  if (!ReplaceFileContents(ResolvePath(kTitleFile), gSnapshot.title, sizeof gSnapshot.title, why)) {
-    *why = std::string(kTitleFile) + ": " + *why;
+  const std::string title = TitlePath(0);
+  if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why)) {
+    *why = title + ": " + *why;
     return false;
   }
   if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
@@ -147,10 +147,7 @@ void RefreshResumePoint(RulesAhead ahead) {
     }
   }
   int32_t list[kChunkListLength];
-  std::memcpy(list, gDefaultChunks, sizeof list);
-  AddChunkId(BLOCK_REC_CHANNELS, list);
-  AddChunkId(BLOCK_REC_BUFFER0, list);
-  AddChunkId(BLOCK_REC_BUFFER1, list);
+  ChunkListForKind(SAVE_GAME, list);
   // The list shows a slot by its title: the automatic slot's says which
   // battle it holds, as a saved game's default title does, and ends with
   // the game's mark so that a save over the slot offers a fresh title.

@@ -660,8 +660,10 @@ struct BlockBytes {
 };
 
 // Checks that hold for every save: a turn-file game writes only its own
-// kinds. False with gContainerError set (and the refusal shown) otherwise.
-bool SaveAllowed(int kind, int slot) {
+// kinds, to a slot of a kind that has files; `path` (kSavePathSize bytes)
+// gets the file's path. False with gContainerError set (and the refusal
+// shown) otherwise.
+bool SaveAllowed(int kind, int slot, int second, char* path) {
   gContainerError[0] = 0;
   if (AnyPassword(gEmail)) {
     if (kind == SAVE_TOURNAMENT && PasswordSet(gEmail, 0)) {
@@ -675,6 +677,9 @@ bool SaveAllowed(int kind, int slot) {
     }
   }
   if (slot < 0) return Fail("negative slot");
+  path[0] = 0;
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
   return true;
 }
 
@@ -701,10 +706,7 @@ std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
 // The file is built whole, scrambled where its kind is kept scrambled,
 // and only then takes the old file's place: a failed save leaves the
 // slot's previous file as it was.
-bool WriteBlocks(int kind, int slot, int second, const std::vector<BlockBytes>& blocks) {
-  char path[kSavePathSize] = "";
-  SavePath(path, kind, slot, second);
-  if (!path[0]) return Fail("unknown kind %d", kind);
+bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks) {
   std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
   for (const BlockBytes& b : blocks) {
     int32_t length = b.length;
@@ -730,11 +732,9 @@ bool WriteBlocks(int kind, int slot, int second, const std::vector<BlockBytes>& 
 }  // namespace
 
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
-  if (!SaveAllowed(kind, slot)) return false;
-  char path[kSavePathSize] = "";
-  SavePath(path, kind, slot, second);
-  if (!path[0]) return Fail("unknown kind %d", kind);
-  return WriteBlocks(kind, slot, second, BlocksToWrite(kind, chunks));
+  char path[kSavePathSize];
+  if (!SaveAllowed(kind, slot, second, path)) return false;
+  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
@@ -753,12 +753,13 @@ bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
 
 bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
   if (copy.kind == 0) return Fail("nothing was copied");
-  if (!SaveAllowed(copy.kind, slot)) return false;
+  char path[kSavePathSize];
+  if (!SaveAllowed(copy.kind, slot, second, path)) return false;
   std::vector<BlockBytes> blocks;
   blocks.reserve(copy.blocks.size());
   for (const ContainerCopy::Block& b : copy.blocks)
     blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
-  return WriteBlocks(copy.kind, slot, second, blocks);
+  return WriteBlocks(copy.kind, slot, path, blocks);
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {

@@ -176,8 +176,7 @@ void FightTurns() {
   do {
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
-        ResumesInto(RULES_OPENING_PASSES);
-        KeepResumePoint(RULES_OPENING_PASSES);
+        KeepOpeningPassesResumePoint();
         gViewSide = 0;
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);

@@ -215,8 +215,7 @@ bool FightTurns(int node) {
     WaterFromNode(node);
     if (gScenario.phase == PHASE_TURN_SIDE0 && gScenario.turn <= gScenario.gameLength) {
       if (gScenario.turn == 0) {
-        ResumesInto(RULES_OPENING_PASSES);
-        KeepResumePoint(RULES_OPENING_PASSES);
+        KeepOpeningPassesResumePoint();
         SendAirUnitsOffMap();
         PlanOpeningFireMissions(0);
         PlanOpeningFireMissions(1);

@@ -212,7 +212,6 @@ int TakeKeptAsideSlot() {
 }
 
 bool HoldsResumePoint() { return gSnapshot.held; }
-bool ResumePointWritten() { return gSnapshot.held && gSnapshot.written; }
 
 bool AutoSave(int16_t side, RulesAhead ahead) {
   (void)side;

@@ -235,16 +235,18 @@ bool CheckRecorderRecords(const RecChannel* records) {
 }
 
 // A recorder buffer is saved up to its channel's write position; one that
-// brings less would be replayed from the zeros that fill its rest. The
-// channel number of the first short buffer, -1 when none is.
-int ShortRecorderBuffer(const Staging& s, const RecChannel* records) {
+// brings less would be replayed from the zeros that fill its rest. False,
+// with the reason, for the first short buffer.
+bool RecorderBuffersWhole(const Staging& s, const RecChannel* records) {
   const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
   for (int c = 0; c < 2; ++c) {
     const int b = bufferIndex[c];
     if (b < 0 || !s.staged[b] || !records[c].allocated) continue;
-    if (s.produced[b] < records[c].writePos) return c;
+    if (s.produced[b] < records[c].writePos)
+      return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c, s.produced[b],
+                  int32_t{records[c].writePos});
   }
-  return -1;
+  return true;
 }
 
 void RestorePreferences(const int16_t* kept, bool personalOnly) {
@@ -846,11 +848,7 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const auto* records = reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data());
     if (!CheckRecorderRecords(records))
       return Fail("recorder channel records do not fit their buffers");
-    const int c = ShortRecorderBuffer(*staging, records);
-    if (c >= 0)
-      return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c,
-                  staging->produced[SaveBlockIndex(c == 0 ? BLOCK_REC_BUFFER0 : BLOCK_REC_BUFFER1)],
-                  int32_t{records[c].writePos});
+    if (!RecorderBuffersWhole(*staging, records)) return false;
   }
 
   if (kind == SAVE_SCENARIO) {

@@ -89,6 +89,23 @@ void KeepInsideMap(int* x, int* y) {
   *y = std::clamp<int>(*y, 1, std::max<int>(1, gMaxY - 2));
 }
 
+// The unit's way from (fromX, fromY) to (toX, toY) within the search's
+// budget: its length in gPath (goal first), as FindPath gives it.
+int SearchWay(int unit, int fromX, int fromY, int toX, int toY) {
+  return FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(fromX),
+                  static_cast<int16_t>(fromY), static_cast<int16_t>(toX),
+                  static_cast<int16_t>(toY));
+}
+
+// The hex the unit makes for along a way of m hexes the search found: the
+// first, or the second where a unit of its own side holds the first.
+PathStep FirstStepOfWay(int unit, int m) {
+  const PathStep first = gPath[m - 1];
+  const int there = UnitAtHex(first.x, first.y);
+  if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side) return gPath[m - 2];
+  return first;
+}
+
 // A far goal whose halfway hex the search did not find (on a large map it
 // gives up long before such a goal) is stepped for straight; where that step
 // is blocked too, the unit would try the same step every turn. It makes
@@ -99,13 +116,9 @@ uint8_t StepTowardsNearerHex(int unit, int halfwayX) {
   const int uy = gLoc[unit].y;
   for (int x = (ux + halfwayX) / 2; std::abs(x - ux) >= 2; x = (ux + x) / 2) {
     if (IsWaterHex(x, uy)) continue;
-    const int m =
-        FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                 static_cast<int16_t>(uy), static_cast<int16_t>(x), static_cast<int16_t>(uy));
+    const int m = SearchWay(unit, ux, uy, x, uy);
     if (m <= 0) continue;
-    PathStep first = gPath[m - 1];
-    const int there = UnitAtHex(first.x, first.y);
-    if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side) first = gPath[m - 2];
+    const PathStep first = FirstStepOfWay(unit, m);
     if (!InMapStorage(first.x, first.y)) return 0;
     return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
   }
@@ -316,8 +329,7 @@ uint8_t UnitMoveDecision(int unit) {
       }
       return 0;
     }
-    int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                     static_cast<int16_t>(uy), static_cast<int16_t>(wx), static_cast<int16_t>(wy));
+    int m = SearchWay(unit, ux, uy, wx, wy);
     if (m <= 0) return 0;
     gCombatOccurred = 0;
     bool moved = false;
@@ -447,16 +459,14 @@ uint8_t UnitMoveDecision(int unit) {
     RebuildHexUnitCount(gCurrentSide);
   }
   if (usePathFinder && pathMatters) {
-    int m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                     static_cast<int16_t>(uy), static_cast<int16_t>(gx), static_cast<int16_t>(gy));
+    int m = SearchWay(unit, ux, uy, gx, gy);
     if (m < 0 && farX >= 0) {
       // No way to the halfway hex (a knoll ringed by water, a block of
       // buildings): the goal itself is searched for. A straight step at the
       // halfway hex would be the same blocked step every turn.
       int fx = farX, fy = farY;
       KeepInsideMap(&fx, &fy);
-      m = FindPath(static_cast<int16_t>(unit), kPathBudget, static_cast<int16_t>(ux),
-                   static_cast<int16_t>(uy), static_cast<int16_t>(fx), static_cast<int16_t>(fy));
+      m = SearchWay(unit, ux, uy, fx, fy);
       if (m > 0) {
         gx = fx;
         gy = fy;
@@ -481,9 +491,7 @@ uint8_t UnitMoveDecision(int unit) {
     } else if (m == 0) {
       return 0;
     } else if (m > 1) {
-      PathStep first = gPath[m - 1];
-      const int there = UnitAtHex(first.x, first.y);
-      if (IsUnitInPlay(there) && gUnit[there].side == u.side) first = gPath[m - 2];
+      const PathStep first = FirstStepOfWay(unit, m);
       if (InMapStorage(first.x, first.y)) {
         gx = first.x;
         gy = first.y;

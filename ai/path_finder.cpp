@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "battle/end_of_phase.h"
@@ -351,31 +352,27 @@ int EntryCost(uint16_t* entries, int h, int16_t unit, int side, int count) {
 // floor), in ascending order of that cost, with what they add up to from
 // the cheapest on.
 struct CostChanges {
-  std::vector<int32_t> at;
-  std::vector<int64_t> total;
-  void Clear() {
-    at.clear();
-    total.clear();
-  }
-  void Note(int32_t cost, int change) {
-    at.push_back(cost);
-    total.push_back(change);
-  }
+  // (cost, change) as noted; after Sum, (cost, the changes up to it).
+  std::vector<std::pair<int32_t, int64_t>> changes;
+  void Clear() { changes.clear(); }
+  void Note(int32_t cost, int change) { changes.emplace_back(cost, change); }
   void Sum() {
     // Few changes, and most of them in order already.
-    std::vector<std::pair<int32_t, int64_t>> both(at.size());
-    for (size_t i = 0; i < at.size(); ++i) both[i] = {at[i], total[i]};
-    std::sort(both.begin(), both.end());
+    std::sort(changes.begin(), changes.end());
     int64_t sum = 0;
-    for (size_t i = 0; i < both.size(); ++i) {
-      at[i] = both[i].first;
-      total[i] = sum += both[i].second;
-    }
+    for (auto& c : changes) c.second = sum += c.second;
+  }
+  // The first change at a hex that costs more than `cost`.
+  size_t Above(int64_t cost) const {
+    return std::upper_bound(
+               changes.begin(), changes.end(), cost,
+               [](int64_t c, const std::pair<int32_t, int64_t>& e) { return c < e.first; }) -
+           changes.begin();
   }
   // The changes at hexes that cost no more than `cost`.
   int64_t UpTo(int64_t cost) const {
-    const auto end = std::upper_bound(at.begin(), at.end(), cost) - at.begin();
-    return end > 0 ? total[static_cast<size_t>(end - 1)] : 0;
+    const size_t end = Above(cost);
+    return end > 0 ? changes[end - 1].second : 0;
   }
 };
 
@@ -420,9 +417,9 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
   // every c from the goal's old cost on is at that cost or at a fall.
   const int64_t goalThen = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;
   int64_t goalFromFieldStart = goalThen - falls.UpTo(goalThen);
-  for (size_t i = std::upper_bound(falls.at.begin(), falls.at.end(), goalThen) - falls.at.begin();
-       i < falls.at.size(); ++i)
-    goalFromFieldStart = std::min<int64_t>(goalFromFieldStart, falls.at[i] - falls.total[i]);
+  for (size_t i = falls.Above(goalThen); i < falls.changes.size(); ++i)
+    goalFromFieldStart =
+        std::min<int64_t>(goalFromFieldStart, falls.changes[i].first - falls.changes[i].second);
 
   // From another start: the old start reaches the new one along the field's
   // path (fromStart), and the new start reaches the old one along the same

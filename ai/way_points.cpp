@@ -28,7 +28,7 @@ void AdvanceWayPoints(int f) {
     // vehicle, a crashed aircraft whose record stands off the map and a unit
     // riding or waiting off the map (a reinforcement is taken off where it
     // stands) would hold the way-point for ever.
-    const bool onMap = !unit.offMap && InMapStorage(at.x, at.y) && at.x < gMaxX && at.y < gMaxY;
+    const bool onMap = !unit.offMap && InMapInUse(at.x, at.y);
     if (unit.status >= STATUS_ABANDONED || unit.speed <= 5 || !onMap) continue;
     const int d = HexDistance(wx, wy, at.x, at.y);
     if (d < 5) limit += 4;

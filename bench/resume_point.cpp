@@ -3,6 +3,7 @@
 // channels), against the limit a command may cost before the player feels
 // it (5 ms) and, for scale, the saved game written in full in the same run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,14 +13,14 @@
 
 #include "bench/recording_reporter.h"
 #include "runtime/memory_pool.h"
+#include "runtime/resources.h"
 #include "save/recorder.h"
 #include "save/save_blocks.h"
 #include "save/save_container.h"
+#include "world/map_data.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
 #include "world/units.h"
-#include "runtime/resources.h"
-#include "world/map_data.h"
 
 namespace {
 
@@ -83,10 +84,11 @@ int main(int argc, char** argv) {
   const double copy = reporter.Time("BM_ResumePointCopy/real_time");
   const double save = reporter.Time("BM_SavedGameWritten/real_time");
   if (copy > 0 && save > 0) {
-    std::printf("resume point at %d units: copy %.2f ms (the saved game written: %.2f ms)\n", kUnitsInPlay, copy,
-                save);
-    std::printf("ratio %.2f against a limit of 1.0 (%.0f ms a command): %s\n", copy / kLimitMs, kLimitMs,
-                copy <= kLimitMs ? "within" : "OVER");
+    std::printf(
+        "resume point at %d units: copy %.2f ms of the %.0f ms a command may cost (the saved game "
+        "written: %.2f ms)\n",
+        kUnitsInPlay, copy, kLimitMs, save);
+    PrintRatio("ratio", copy / kLimitMs, 1.0, 2);
   }
   if (!gFolder.empty()) {
     std::filesystem::current_path(std::filesystem::temp_directory_path());

@@ -335,8 +335,7 @@ void TurnLoop() {
     const bool turnFile = Player2HasPassword();
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
-        ResumesInto(RULES_OPENING_PASSES);
-        KeepResumePoint(RULES_OPENING_PASSES);
+        KeepOpeningPassesResumePoint();
         BeforeFirstTurn();
       }
       if (gScenario.turn < 99) gLastBattleTurns = gScenario.turn;
@@ -440,7 +439,12 @@ void TurnLoop() {
 
 }  // namespace
 
-void KeepResumePoint(RulesAhead ahead) { AutoSave(0, ahead); }
+void KeepResumePoint() { AutoSave(0); }
+
+void KeepOpeningPassesResumePoint() {
+  ResumesInto(RULES_OPENING_PASSES);
+  AutoSave(0, RULES_OPENING_PASSES);
+}
 
 void BeforeFirstTurn() {
   gViewSide = gGameMode == 0 ? 1 : 0;

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "flow/kept_on_close.h"
-#include "screens/auto_save.h"
 
 // Runs the battle's phases from gScenario.phase until control goes back to
 // the title menu (the game was handed over, left, or is over).
@@ -35,9 +34,12 @@ bool SaveRunningBattle();
 // Saves the game to the auto-save slot at a point the flow passes and
 // resumes from: a deployed battle as its first turn begins, a campaign as
 // its battle ends. A close before the next such point resumes there rather
-// than losing the deployment or the battle's result. With rules ahead (the
-// opening passes), a resume runs them as they would have run.
-void KeepResumePoint(RulesAhead ahead = RULES_NONE);
+// than losing the deployment or the battle's result.
+void KeepResumePoint();
+// KeepResumePoint as the opening passes before turn 1 begin, with them
+// ahead: a battle resumed there first takes back the generator and focus
+// hexes they began with, so that they run as they would have run.
+void KeepOpeningPassesResumePoint();
 
 // True while the battle goes on; false when it is over. Asked once a turn
 // with the counter on the turn about to be played. May lengthen the game by

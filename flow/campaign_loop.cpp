@@ -170,45 +170,21 @@ bool SetUpCampaignBattle() {
   return PrepareCampaignBattleGround();
 }
 
-bool SideZeroGivesOrders() { return gGameMode != 3 || gPlayerInterrupt != 0; }
-
 void FightTurns() {
   do {
     if (gScenario.phase == PHASE_TURN_SIDE0) {
       if (gScenario.turn == 0) {
-        ResumesInto(RULES_OPENING_PASSES);
-        KeepResumePoint(RULES_OPENING_PASSES);
+        KeepOpeningPassesResumePoint();
         gViewSide = 0;
-        SendAirUnitsOffMap();
-        PlanOpeningFireMissions(0);
-        PlanOpeningFireMissions(1);
-        PresentScreen();
-        EndOfPhase(0);
-        EndOfPhase(1);
-        gScenario.turn = 1;
+        CampaignOpeningPasses();
       }
-      // Resumed as this phase was carried out: the orders were given then.
-      const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
-      if (SideZeroGivesOrders() && !ordersGiven) OrdersMenu(0);
-      if (gScenario.turn > 98) {
+      if (!CampaignSide0Phase()) {
         gBattleAbandoned = 1;
         break;
       }
-      // The phase resumes from its start, the orders before it spent and
-      // its rolls as they would have been.
-      RefreshResumePoint(RULES_SIDE0_PHASE);
-      ComputerTurn(0);
-      EndOfPhase(0);
-      gScenario.phase = PHASE_TURN_SIDE1;
     }
     // Side 1 plays in the same pass as side 0: one pass is one turn.
-    if (gScenario.phase == PHASE_TURN_SIDE1) {
-      ResumesInto(RULES_SIDE1_PHASE);
-      RefreshResumePoint(RULES_SIDE1_PHASE);
-      ComputerTurn(1);
-      EndOfPhase(1);
-      gScenario.phase = PHASE_TURN_SIDE0;
-    }
+    if (gScenario.phase == PHASE_TURN_SIDE1) CampaignSide1Phase();
     if (gScenario.turn < 99) ++gScenario.turn;
   } while (CheckBattleEnd());
 }
@@ -216,6 +192,40 @@ void FightTurns() {
 void EndCampaign() { gScenario.year = kCampaignOverYear; }
 
 }  // namespace
+
+bool SideZeroGivesOrders() { return gGameMode != 3 || gPlayerInterrupt != 0; }
+
+void CampaignOpeningPasses() {
+  SendAirUnitsOffMap();
+  PlanOpeningFireMissions(0);
+  PlanOpeningFireMissions(1);
+  PresentScreen();
+  EndOfPhase(0);
+  EndOfPhase(1);
+  gScenario.turn = 1;
+}
+
+bool CampaignSide0Phase() {
+  // Resumed as this phase was carried out: the orders were given then.
+  const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
+  if (SideZeroGivesOrders() && !ordersGiven) OrdersMenu(0);
+  if (gScenario.turn > 98) return false;
+  // The phase resumes from its start, the orders before it spent and its
+  // rolls as they would have been.
+  RefreshResumePoint(RULES_SIDE0_PHASE);
+  ComputerTurn(0);
+  EndOfPhase(0);
+  gScenario.phase = PHASE_TURN_SIDE1;
+  return true;
+}
+
+void CampaignSide1Phase() {
+  ResumesInto(RULES_SIDE1_PHASE);
+  RefreshResumePoint(RULES_SIDE1_PHASE);
+  ComputerTurn(1);
+  EndOfPhase(1);
+  gScenario.phase = PHASE_TURN_SIDE0;
+}
 
 uint16_t OpeningPoints(uint16_t drawn) {
   // The preference is an unsigned word: 32768..65000 count as well.

@@ -31,6 +31,21 @@ void ClearCampaignMap();
 // marking the battle abandoned.
 void FightCampaignTurns();
 
+// The turn loops of a campaign battle (a campaign's and a user campaign's)
+// share their phases. Side 0 gives orders when it is the player's, or the
+// player interrupted the computer's play of it.
+bool SideZeroGivesOrders();
+// The passes before turn 1, once its resume point is kept: the air units
+// leave, both sides' opening fire is planned, both phases end; turn 1 next.
+void CampaignOpeningPasses();
+// Side 0's phase: the player's orders (not again in a battle resumed as the
+// phase was carried out), then side 0's rules from a resume point; side 1's
+// phase next. False, with nothing carried out, when the orders left the
+// battle (its counter past 98).
+bool CampaignSide0Phase();
+// Side 1's phase, the computer's, from a resume point; side 0's phase next.
+void CampaignSide1Phase();
+
 // The end of a new battle's set-up, the location chosen: the air control,
 // the game length with the map's extra turns, the map generated, both
 // purchases, the sides lined up and the phase moved to side 0's deployment.

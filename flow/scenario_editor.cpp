@@ -449,12 +449,7 @@ class ScenarioEditor {
     if (sKept.kind == 0) return false;
     ContainerCopy now;
     CopyContainerBlocks(SAVE_SCENARIO, gDefaultChunks, &now);
-    if (now.blocks.size() != sKept.blocks.size()) return false;
-    for (size_t i = 0; i < now.blocks.size(); ++i)
-      if (now.blocks[i].identifier != sKept.blocks[i].identifier ||
-          now.blocks[i].bytes != sKept.blocks[i].bytes)
-        return false;
-    return true;
+    return now.blocks == sKept.blocks;
   }
 
   static bool SlotInUse(int slot) {

@@ -8,7 +8,6 @@
 #include "ai/computer_deploy.h"
 #include "ai/computer_purchase.h"
 #include "ai/computer_turn.h"
-#include "ai/opening_fire.h"
 #include "battle/destruction.h"
 #include "battle/end_of_phase.h"
 #include "battle/reinforcements.h"
@@ -28,7 +27,6 @@
 #include "save/briefing.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
-#include "screens/auto_save.h"
 #include "screens/battle_experience.h"
 #include "screens/line_up.h"
 #include "screens/review_map.h"
@@ -207,43 +205,21 @@ bool SetUpNode(int campaign, int node, bool fixedCoreStart) {
   return true;
 }
 
-bool SideZeroGivesOrders() { return gGameMode != 3 || gPlayerInterrupt != 0; }
-
 // The turns of the node's battle; false when the player left it.
 bool FightTurns(int node) {
   for (;;) {
     WaterFromNode(node);
     if (gScenario.phase == PHASE_TURN_SIDE0 && gScenario.turn <= gScenario.gameLength) {
       if (gScenario.turn == 0) {
-        ResumesInto(RULES_OPENING_PASSES);
-        KeepResumePoint(RULES_OPENING_PASSES);
-        SendAirUnitsOffMap();
-        PlanOpeningFireMissions(0);
-        PlanOpeningFireMissions(1);
-        PresentScreen();
-        EndOfPhase(0);
-        EndOfPhase(1);
-        gScenario.turn = 1;
+        KeepOpeningPassesResumePoint();
+        CampaignOpeningPasses();
       }
-      // Resumed as this phase was carried out: the orders were given then.
-      const bool ordersGiven = ResumesInto(RULES_SIDE0_PHASE);
-      if (SideZeroGivesOrders() && !ordersGiven) OrdersMenu(0);
-      if (gScenario.turn > 98) break;
-      // The phase resumes from its start, the orders before it spent and
-      // its rolls as they would have been.
-      RefreshResumePoint(RULES_SIDE0_PHASE);
-      ComputerTurn(0);
-      EndOfPhase(0);
-      gScenario.phase = PHASE_TURN_SIDE1;
+      if (!CampaignSide0Phase()) break;
     }
     if (gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn <= gScenario.gameLength) {
       const uint8_t interrupt = gPlayerInterrupt;
-      ResumesInto(RULES_SIDE1_PHASE);
-      RefreshResumePoint(RULES_SIDE1_PHASE);
-      ComputerTurn(1);
-      EndOfPhase(1);
+      CampaignSide1Phase();
       if (interrupt) gPlayerInterrupt = interrupt;
-      gScenario.phase = PHASE_TURN_SIDE0;
     }
     ++gScenario.turn;
     if (!CheckBattleEnd() || gScenario.turn > gScenario.gameLength) break;

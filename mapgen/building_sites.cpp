@@ -110,14 +110,21 @@ bool BuildingPiece(int16_t tile, int* piece, int* kind) {
   return true;
 }
 
+// The hex that footprint cell c of a piece whose tile stands at (x, y)
+// covers.
+void CellHex(int x, int y, int c, int* cx, int* cy) {
+  const int row = c / 4;
+  *cx = x + c % 4;
+  *cy = y + row;
+  if (row == 1 && y % 2 == 0) --*cx;
+}
+
 void MarkPiece(int x, int y, int piece, int kind) {
   const uint16_t cells = BuildingPieceFootprint(piece);
   for (int c = 0; c < 12; ++c) {
     if (!(cells & (1u << c))) continue;
-    const int row = c / 4;
-    int cx = x + c % 4;
-    const int cy = y + row;
-    if (row == 1 && y % 2 == 0) --cx;
+    int cx, cy;
+    CellHex(x, y, c, &cx, &cy);
     if (!OnPlayableMap(cx, cy)) continue;
     int16_t& cell = SiteCell(cx, cy);
     if (cell == 0) cell = static_cast<int16_t>(kind);
@@ -155,10 +162,9 @@ int BuildingPieceAt(int x, int y) {
       const uint16_t cells = BuildingPieceFootprint(piece);
       for (int c = 0; c < 12; ++c) {
         if (!(cells & (1u << c))) continue;
-        const int row = c / 4;
-        int cx = tx + c % 4;
-        if (row == 1 && ty % 2 == 0) --cx;
-        if (cx == x && ty + row == y) return piece;
+        int cx, cy;
+        CellHex(tx, ty, c, &cx, &cy);
+        if (cx == x && cy == y) return piece;
       }
     }
   return -1;

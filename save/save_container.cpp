@@ -235,16 +235,18 @@ bool CheckRecorderRecords(const RecChannel* records) {
 }
 
 // A recorder buffer is saved up to its channel's write position; one that
-// brings less would be replayed from the zeros that fill its rest. The
-// channel number of the first short buffer, -1 when none is.
-int ShortRecorderBuffer(const Staging& s, const RecChannel* records) {
+// brings less would be replayed from the zeros that fill its rest. False,
+// with the reason, for the first short buffer.
+bool RecorderBuffersWhole(const Staging& s, const RecChannel* records) {
   const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
   for (int c = 0; c < 2; ++c) {
     const int b = bufferIndex[c];
     if (b < 0 || !s.staged[b] || !records[c].allocated) continue;
-    if (s.produced[b] < records[c].writePos) return c;
+    if (s.produced[b] < records[c].writePos)
+      return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c, s.produced[b],
+                  int32_t{records[c].writePos});
   }
-  return -1;
+  return true;
 }
 
 void RestorePreferences(const int16_t* kept, bool personalOnly) {
@@ -660,8 +662,10 @@ struct BlockBytes {
 };
 
 // Checks that hold for every save: a turn-file game writes only its own
-// kinds. False with gContainerError set (and the refusal shown) otherwise.
-bool SaveAllowed(int kind, int slot) {
+// kinds, to a slot of a kind that has files; `path` (kSavePathSize bytes)
+// gets the file's path. False with gContainerError set (and the refusal
+// shown) otherwise.
+bool SaveAllowed(int kind, int slot, int second, char* path) {
   gContainerError[0] = 0;
   if (AnyPassword(gEmail)) {
     if (kind == SAVE_TOURNAMENT && PasswordSet(gEmail, 0)) {
@@ -675,6 +679,9 @@ bool SaveAllowed(int kind, int slot) {
     }
   }
   if (slot < 0) return Fail("negative slot");
+  path[0] = 0;
+  SavePath(path, kind, slot, second);
+  if (!path[0]) return Fail("unknown kind %d", kind);
   return true;
 }
 
@@ -701,10 +708,7 @@ std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
 // The file is built whole, scrambled where its kind is kept scrambled,
 // and only then takes the old file's place: a failed save leaves the
 // slot's previous file as it was.
-bool WriteBlocks(int kind, int slot, int second, const std::vector<BlockBytes>& blocks) {
-  char path[kSavePathSize] = "";
-  SavePath(path, kind, slot, second);
-  if (!path[0]) return Fail("unknown kind %d", kind);
+bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks) {
   std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
   for (const BlockBytes& b : blocks) {
     int32_t length = b.length;
@@ -730,11 +734,9 @@ bool WriteBlocks(int kind, int slot, int second, const std::vector<BlockBytes>& 
 }  // namespace
 
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
-  if (!SaveAllowed(kind, slot)) return false;
-  char path[kSavePathSize] = "";
-  SavePath(path, kind, slot, second);
-  if (!path[0]) return Fail("unknown kind %d", kind);
-  return WriteBlocks(kind, slot, second, BlocksToWrite(kind, chunks));
+  char path[kSavePathSize];
+  if (!SaveAllowed(kind, slot, second, path)) return false;
+  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
@@ -753,12 +755,13 @@ bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
 
 bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
   if (copy.kind == 0) return Fail("nothing was copied");
-  if (!SaveAllowed(copy.kind, slot)) return false;
+  char path[kSavePathSize];
+  if (!SaveAllowed(copy.kind, slot, second, path)) return false;
   std::vector<BlockBytes> blocks;
   blocks.reserve(copy.blocks.size());
   for (const ContainerCopy::Block& b : copy.blocks)
     blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
-  return WriteBlocks(copy.kind, slot, second, blocks);
+  return WriteBlocks(copy.kind, slot, path, blocks);
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
@@ -845,11 +848,7 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const auto* records = reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data());
     if (!CheckRecorderRecords(records))
       return Fail("recorder channel records do not fit their buffers");
-    const int c = ShortRecorderBuffer(*staging, records);
-    if (c >= 0)
-      return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c,
-                  staging->produced[SaveBlockIndex(c == 0 ? BLOCK_REC_BUFFER0 : BLOCK_REC_BUFFER1)],
-                  int32_t{records[c].writePos});
+    if (!RecorderBuffersWhole(*staging, records)) return false;
   }
 
   if (kind == SAVE_SCENARIO) {

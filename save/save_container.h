@@ -60,6 +60,7 @@ struct ContainerCopy {
   struct Block {
     int32_t identifier = 0;
     std::vector<uint8_t> bytes;
+    bool operator==(const Block&) const = default;
   };
   int kind = 0;  // 0: nothing copied
   std::vector<Block> blocks;

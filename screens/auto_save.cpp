@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "formats/file_transaction.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
@@ -24,7 +25,6 @@ const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 namespace {
 
 constexpr int kTitleBytes = 120;
-constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
 
 struct Snapshot {
   bool held = false;
@@ -72,29 +72,6 @@ int FreeSlot() {
   return 0;
 }
 
-bool CopyFile(const std::string& from, const std::string& to, std::string* why) {
-  std::FILE* f = OpenResolved(from.c_str(), "rb");
-  if (!f) {
-    *why = from + ": cannot be read";
-    return false;
-  }
-  std::string bytes;
-  char chunk[65536];
-  size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, got);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) {
-    *why = from + ": cannot be read";
-    return false;
-  }
-  if (!ReplaceFileContents(ResolvePath(to), bytes.data(), bytes.size(), why)) {
-    *why = to + ": " + *why;
-    return false;
-  }
-  return true;
-}
-
 // Before another battle first takes the automatic slot, the unfinished one
 // it holds goes to a free slot, title and all; false when it could not be
 // kept, and then the slot must stay as it is.
@@ -105,11 +82,12 @@ bool KeepSlotBattleAside(std::string* why) {
     *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
     return false;
   }
-  if (!CopyFile(ContainerPath(0), ContainerPath(slot), why)) return false;
-  if (ResolvedFileExists(TitlePath(0)) && !CopyFile(TitlePath(0), TitlePath(slot), why)) {
-    std::remove(ResolvePath(ContainerPath(slot)).c_str());
-    return false;
-  }
+  // The saved game and its title go together or not at all.
+  FileTransaction copy;
+  copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
+  if (ResolvedFileExists(TitlePath(0)))
+    copy.Copy(ResolvePath(TitlePath(0)), ResolvePath(TitlePath(slot)));
+  if (!copy.Commit(why)) return false;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
@@ -131,8 +109,9 @@ void ReportFailure(const char* what) {
 bool WriteSnapshot(std::string* why) {
   if (!KeepSlotBattleAside(why)) return false;
   // Replaced whole, as every title is: a failed write keeps the old one.
-  if (!ReplaceFileContents(ResolvePath(kTitleFile), gSnapshot.title, sizeof gSnapshot.title, why)) {
-    *why = std::string(kTitleFile) + ": " + *why;
+  const std::string title = TitlePath(0);
+  if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why)) {
+    *why = title + ": " + *why;
     return false;
   }
   if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
@@ -168,10 +147,7 @@ void RefreshResumePoint(RulesAhead ahead) {
     }
   }
   int32_t list[kChunkListLength];
-  std::memcpy(list, gDefaultChunks, sizeof list);
-  AddChunkId(BLOCK_REC_CHANNELS, list);
-  AddChunkId(BLOCK_REC_BUFFER0, list);
-  AddChunkId(BLOCK_REC_BUFFER1, list);
+  ChunkListForKind(SAVE_GAME, list);
   // The list shows a slot by its title: the automatic slot's says which
   // battle it holds, as a saved game's default title does, and ends with
   // the game's mark so that a save over the slot offers a fresh title.
@@ -236,7 +212,6 @@ int TakeKeptAsideSlot() {
 }
 
 bool HoldsResumePoint() { return gSnapshot.held; }
-bool ResumePointWritten() { return gSnapshot.held && gSnapshot.written; }
 
 bool AutoSave(int16_t side, RulesAhead ahead) {
   (void)side;

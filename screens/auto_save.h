@@ -12,7 +12,6 @@ enum RulesAhead : uint8_t {
   RULES_SIDE0_PHASE = 2,     // side 0's phase carried out: its orders are given
   RULES_SIDE1_PHASE = 3,
 };
-inline RulesAhead SidePhaseAhead(int side) { return side == 0 ? RULES_SIDE0_PHASE : RULES_SIDE1_PHASE; }
 
 // The title the auto-save writes beside slot 0.
 extern const char kAutoSaveTitle[];
@@ -65,9 +64,8 @@ void BeginBattleInHand(bool fromAutoSlot);
 // The saved-game slot the last battle put aside went to, once, for the
 // player to be told; 0 when there is nothing new to tell.
 int TakeKeptAsideSlot();
-// Whether a copy is held, and whether the slot holds it already.
+// Whether a copy is held.
 bool HoldsResumePoint();
-bool ResumePointWritten();
 
 // Marks, for as long as it lives, a wait of the player between two of his
 // commands: the copy is taken as it opens when `changed` says the battle

@@ -466,7 +466,7 @@ class DeployScreenState {
       SalServeMessages();
     }
     // Anything the player did in this pass may have changed the deployment.
-    commandGiven_ = gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
+    commandGiven_ = InputPending();
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     if (MiniMapClick(side_, 1)) {

@@ -37,6 +37,12 @@ struct KeptInput {
   }
 };
 
+// Whether a key, a button or a click waits to be taken: what the player did
+// since the input was last taken.
+inline bool InputPending() {
+  return gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
+}
+
 // OpenMenu with the pending input kept.
 inline void ReopenMenu(Menu* menu, int x, int y, int id, const char* title) {
   const KeptInput input = KeptInput::Take();

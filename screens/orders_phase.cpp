@@ -29,25 +29,26 @@
 #include "save/recorder.h"
 #include "screens/auto_save.h"
 #include "screens/battle_header.h"
+#include "screens/encyclopaedia.h"
 #include "screens/fire_range_menu.h"
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
-#include "screens/encyclopaedia.h"
 #include "screens/hq_menu.h"
-#include "screens/support_mission_menu.h"
-#include "screens/unit_detail_screen.h"
+#include "screens/kept_input.h"
 #include "screens/line_up.h"
 #include "screens/opfire_filter_screen.h"
 #include "screens/pbem_banner.h"
 #include "screens/preferences_screen.h"
 #include "screens/rally_point_screen.h"
-#include "screens/unit_roster_screen.h"
 #include "screens/sight_shading.h"
 #include "screens/slot_screens.h"
+#include "screens/support_mission_menu.h"
 #include "screens/target_screen.h"
 #include "screens/unit_cursor.h"
+#include "screens/unit_detail_screen.h"
 #include "screens/unit_info_panel.h"
 #include "screens/unit_moves.h"
+#include "screens/unit_roster_screen.h"
 #include "screens/unit_status.h"
 #include "screens/unit_stepping.h"
 #include "ui/colour_cycle.h"
@@ -452,7 +453,7 @@ class OrdersScreen {
       SalServeMessages();
     }
     // Anything the player did in this pass may have changed the battle.
-    commandGiven_ = gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
+    commandGiven_ = InputPending();
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);

@@ -1,29 +1,28 @@
 #include "screens/slot_screens.h"
 
-#include "screens/auto_save.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/data_paths.h"
-#include "ui/help_text.h"
-#include "ui/list_rows.h"
-#include "ui/text_file.h"
-#include "runtime/memory_pool.h"
-#include "ui/panes.h"
-#include "save/pbem_verify.h"
-#include "world/random.h"
-#include "ui/waits.h"
-#include "save/save_container.h"
-#include "world/scenario.h"
-#include "ui/text.h"
-#include "save/user_campaign.h"
-#include "screens/save_failure.h"
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/sal.h"
+#include "runtime/data_paths.h"
+#include "runtime/memory_pool.h"
+#include "save/pbem_verify.h"
+#include "save/save_container.h"
+#include "save/user_campaign.h"
+#include "screens/auto_save.h"
+#include "screens/save_failure.h"
+#include "ui/help_text.h"
+#include "ui/list_rows.h"
+#include "ui/panes.h"
+#include "ui/text.h"
+#include "ui/text_file.h"
+#include "ui/waits.h"
+#include "world/random.h"
+#include "world/scenario.h"
 
 SlotTitle gSaveTitle;
 SlotTitle gScenarioTitle;
@@ -582,6 +581,9 @@ bool LoadMapScreen(int* slot) {
 
 namespace {
 
+// A battle file loaded comes into hand: from the automatic slot when it is
+// that saved game, and with the rules-ahead mark only a saved game keeps (a
+// turn file opens at its player's orders, whatever its tables say).
 bool LoadKind(int kind, int slot) {
   RandomSeed(SalTickCount());
   ResetMouseButtons();
@@ -591,30 +593,18 @@ bool LoadKind(int kind, int slot) {
     ShowLoadFailureBox();
     return false;
   }
+  BeginBattleInHand(kind == SAVE_GAME && slot == 0);
+  TakeRulesAheadMark(kind == SAVE_GAME);
   return true;
 }
 
 }  // namespace
 
 bool LoadSavedGame(int slot, int turnFile) {
-  if (!LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot)) return false;
-  BeginBattleInHand(!turnFile && slot == 0);
-  // A turn file opens at its player's orders, whatever its tables say.
-  TakeRulesAheadMark(!turnFile);
-  return true;
+  return LoadKind(turnFile ? SAVE_TURN_FILE : SAVE_GAME, slot);
 }
-bool LoadScenario(int slot) {
-  if (!LoadKind(SAVE_SCENARIO, slot)) return false;
-  BeginBattleInHand(false);
-  TakeRulesAheadMark(false);
-  return true;
-}
-bool LoadTournamentScenario(int slot) {
-  if (!LoadKind(SAVE_TOURNAMENT, slot)) return false;
-  BeginBattleInHand(false);
-  TakeRulesAheadMark(false);
-  return true;
-}
+bool LoadScenario(int slot) { return LoadKind(SAVE_SCENARIO, slot); }
+bool LoadTournamentScenario(int slot) { return LoadKind(SAVE_TOURNAMENT, slot); }
 
 void ShowLoadFailureBox() {
   // The reason goes under the notice: a damaged file is refused saying why,

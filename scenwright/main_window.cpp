@@ -367,8 +367,7 @@ QString TFormScenutilMain::StringGridReportGetEditMask(int column, int /*row*/) 
 void TFormScenutilMain::FillScenarioList() {
   ListBoxScennames->setUpdatesEnabled(false);
   ListBoxScennames->clear();
-  for (int slot = 0; slot < scenwright::kScenarioSlots; ++slot)
-    ListBoxScennames->addItem(scenwright::SlotCaption(slot));
+  for (const QString& caption : scenwright::SlotCaptions()) ListBoxScennames->addItem(caption);
   ListBoxScennames->setUpdatesEnabled(true);
 }
 

@@ -164,8 +164,9 @@ void TFormScenutilMain::FillSlotLists() {
     list->clear();
     list->setVisible(false);
   }
+  const std::vector<QString> captions = scenwright::SlotCaptions();
   for (int slot = 0; slot < kScenarioSlots; ++slot) {
-    const QString caption = scenwright::SlotCaption(slot);
+    const QString& caption = captions[static_cast<size_t>(slot)];
     for (QTreeWidget* list : {ListViewMoveSource, ListViewMoveTarget}) {
       auto* item = new QTreeWidgetItem(list, QStringList{caption});
       item->setData(0, Qt::UserRole, slot);

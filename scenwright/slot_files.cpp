@@ -1,8 +1,10 @@
 #include "scenwright/slot_files.h"
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "formats/winpath.h"
 #include "save/save_container.h"
@@ -54,6 +56,17 @@ bool RemoveSlotFile(const std::string& canonicalPath) {
   return removed;
 }
 
+namespace {
+
+QString FreeSlotCaption(int slot) { return QString::number(slot) + " - UNUSED - "; }
+
+std::string Lowered(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+}  // namespace
+
 QString SlotCaption(int slot) {
   ReadScenarioComment(slot);
   char text[260] = {};
@@ -62,8 +75,30 @@ QString SlotCaption(int slot) {
   // stays as it is.
   for (int i = 1; i < 259 && text[i] != 0; ++i)
     if (text[i] == '\r' || text[i] == '\n') text[i] = 0;
-  if (text[0] == 0) return QString::number(slot) + " - UNUSED - ";
+  if (text[0] == 0) return FreeSlotCaption(slot);
   return QString::fromLatin1(text);
+}
+
+std::vector<QString> SlotCaptions() {
+  const fs::path folder = fs::path(SlotCompanionPath(0, ".cmt")).parent_path();
+  std::unordered_set<std::string> names;  // in lower case
+  std::error_code ec;
+  for (fs::directory_iterator it(ResolvePath(folder.string()), ec), end; !ec && it != end;
+       it.increment(ec))
+    names.insert(Lowered(it->path().filename().string()));
+  std::vector<QString> captions;
+  captions.reserve(kScenarioSlots);
+  for (int slot = 0; slot < kScenarioSlots; ++slot) {
+    const std::string title = fs::path(SlotCompanionPath(slot, ".cmt")).filename().string();
+    if (names.count(Lowered(title))) {
+      captions.push_back(SlotCaption(slot));
+    } else {
+      // The title buffer ends as reading each slot in turn leaves it.
+      std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
+      captions.push_back(FreeSlotCaption(slot));
+    }
+  }
+  return captions;
 }
 
 }  // namespace scenwright

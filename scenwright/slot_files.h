@@ -28,5 +28,10 @@ bool RemoveSlotFile(const std::string& canonicalPath);
 // The slot's row text for the lists: its title up to the first line end,
 // or the slot number and " - UNUSED - " for a slot without a title.
 QString SlotCaption(int slot);
+// Every slot's caption, as SlotCaption gives it, in slot order. The
+// scenarios folder is read once for all of them: a slot whose title file is
+// not there is free without a look-up of its own, since a look-up that
+// ignores case reads the whole folder.
+std::vector<QString> SlotCaptions();
 
 }  // namespace scenwright

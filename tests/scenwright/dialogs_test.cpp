@@ -71,14 +71,7 @@ TEST_F(DialogsTest, RenationaliseAppliesTheAnswerToUnitsSidesAndObjectives) {
     gScenario.nation[0] = 12;
     gScenario.objectiveOwner[3] = 12;
     w.RebuildReport();  // the rows show the nations the units are matched by
-    modal_.Then([&c](QDialog& d) {
-      auto& r = static_cast<TFormRenationalise&>(d);
-      r.EditNatOne->setText(c.from);
-      r.EditNatTwo->setText(c.to);
-      r.CheckBoxIDTag->setChecked(c.idTag);
-      r.CheckBoxChangeVictoryHexes->setChecked(c.hexes);
-      r.ButtonOK->click();
-    });
+    modal_.Then(RenationaliseStep(c.from, c.to, c.idTag, c.hexes));
     w.SpeedButtonEdit->click();
     EXPECT_EQ(gUnit[kRifles].nation, c.rifles);
     EXPECT_EQ(gUnit[kTank].nation, c.rifles);
@@ -161,12 +154,7 @@ TEST_F(DialogsTest, RenameTrimsTheTextsAndIgnoresCase) {
   EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Grenadiers");
 
   // An empty "Change any" names every record without a name.
-  modal_.Then([](QDialog& dialog) {
-    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
-    d.EditTargetName->setText("   ");
-    d.EditNewName->setText("Nameless");
-    d.BitBtnOK->click();
-  });
+  modal_.Then(RenameStep("   ", "Nameless"));
   w.SpeedButtonRename->click();
   EXPECT_STREQ(gUnit[900].name, "Nameless");
   EXPECT_STREQ(gUnit[kTank].name, "Medium Tank");

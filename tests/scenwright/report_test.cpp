@@ -9,6 +9,7 @@
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QValidator>
 #include <cerrno>
 #include <cstring>
@@ -50,6 +51,31 @@ TEST_F(ScenwrightTest, TheListShowsTitlesUpToTheirFirstLineAndFreeSlots) {
   w.ListBoxScennames->clearSelection();
   EXPECT_EQ(w.LabelSelected->text(), "None Selected");
   EXPECT_FALSE(w.ButtonTest->isEnabled());
+}
+
+// Every list reads a slot's title whatever the case of its file's name and
+// of the scenarios folder's; of two names that differ only in case, the one
+// the game itself writes is read, and a folder under a title's name is no
+// title.
+TEST_F(ScenwrightTest, TheListsFindTitlesWhateverTheCaseOfTheirNames) {
+  TFormScenutilMain& w = Window();
+  Put("scenarios/TqScn004.CMT", "Four");
+  Put("scenarios/tqscn006.cmt", "Six");
+  Put("scenarios/TQSCN006.CMT", "Not six");
+  fs::create_directories(Scenarios() / "tqscn009.cmt");
+  fs::rename(Scenarios(), Game() / "SCENARIOS");
+  w.FillScenarioList();
+  w.FillSlotLists();
+  const struct {
+    int slot;
+    const char* caption;
+  } kRows[] = {{4, "Four"}, {5, "5 - UNUSED - "}, {6, "Six"}, {9, "9 - UNUSED - "}};
+  for (const auto& row : kRows) {
+    SCOPED_TRACE(row.slot);
+    EXPECT_EQ(w.ListBoxScennames->item(row.slot)->text(), row.caption);
+    EXPECT_EQ(w.ListViewMoveSource->topLevelItem(row.slot)->text(0), row.caption);
+    EXPECT_EQ(w.ListViewMoveTarget->topLevelItem(row.slot)->text(0), row.caption);
+  }
 }
 
 TEST_F(ScenwrightTest, LoadFillsTheReportAndTheScenarioLabels) {

@@ -1,5 +1,7 @@
 #include "tests/scenwright/scen_fixture.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <cstring>
@@ -8,6 +10,8 @@
 #include "flow/game_resources.h"
 #include "mapgen/generator.h"
 #include "save/save_container.h"
+#include "scenwright/rename_units.h"
+#include "scenwright/renationalise.h"
 #include "screens/slot_screens.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
@@ -40,6 +44,27 @@ ModalScript::ModalScript() {
 ModalScript::~ModalScript() {
   EXPECT_TRUE(steps_.empty()) << "dialog steps left over";
   scenwright::InstallModalRunner(previous_);
+}
+
+ModalScript::Step RenameStep(const QString& target, const QString& newName) {
+  return [target, newName](QDialog& dialog) {
+    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
+    d.EditTargetName->setText(target);
+    d.EditNewName->setText(newName);
+    d.BitBtnOK->click();
+  };
+}
+
+ModalScript::Step RenationaliseStep(const QString& from, const QString& to, bool idTag,
+                                    bool hexes) {
+  return [from, to, idTag, hexes](QDialog& dialog) {
+    auto& r = static_cast<TFormRenationalise&>(dialog);
+    r.EditNatOne->setText(from);
+    r.EditNatTwo->setText(to);
+    r.CheckBoxIDTag->setChecked(idTag);
+    r.CheckBoxChangeVictoryHexes->setChecked(hexes);
+    r.ButtonOK->click();
+  };
 }
 
 ScenwrightTest::ScenwrightTest() {

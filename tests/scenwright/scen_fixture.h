@@ -39,6 +39,12 @@ class ModalScript {
   scenwright::ModalRunner previous_;
 };
 
+// Steps for dialogs the main window opens modally, filled as a user fills
+// them and closed with OK. Rename Units: the name to change and the new one.
+ModalScript::Step RenameStep(const QString& target, const QString& newName);
+// Renationalise: the nation to change, the new one, and both choices.
+ModalScript::Step RenationaliseStep(const QString& from, const QString& to, bool idTag, bool hexes);
+
 // The units every made scenario holds, by unit number.
 enum MadeUnit : int {
   kRifles = 0,     // side 0, Rifle Squad (entry 1): formation 0's headquarters

@@ -13,8 +13,6 @@
 #include "flow/game_resources.h"
 #include "scenwright/change_unit_data.h"
 #include "scenwright/icon_search.h"
-#include "scenwright/rename_units.h"
-#include "scenwright/renationalise.h"
 #include "scenwright/scenario_data.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
@@ -67,12 +65,7 @@ TEST_F(UnsavedEditsTest, TypedValuesSurviveEveryRebuildOfTheReport) {
        }},
       {"Rename",
        [](UnsavedEditsTest& t, TFormScenutilMain& w) {
-         t.Modal().Then([](QDialog& dialog) {
-           auto& d = static_cast<TFormScenRenameUnits&>(dialog);
-           d.EditTargetName->setText("Rifle Squad");
-           d.EditNewName->setText("Grenadiers");
-           d.BitBtnOK->click();
-         });
+         t.Modal().Then(RenameStep("Rifle Squad", "Grenadiers"));
          w.SpeedButtonRename->click();
          EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Grenadiers");
        }},
@@ -183,12 +176,7 @@ TEST_F(UnsavedEditsTest, ReplacingDialogsMatchWhatTheReportShows) {
   ASSERT_EQ(gUnit[kTank].nation, 12);
   Type(kRifles, kColName, "Recce Car A");  // stored "Rifle Squad"
   Type(kTank, kColName, "Rifle Squad");    // stored "Medium Tank"
-  modal_.Then([](QDialog& dialog) {
-    auto& d = static_cast<TFormScenRenameUnits&>(dialog);
-    d.EditTargetName->setText("Rifle Squad");
-    d.EditNewName->setText("Grenadiers");
-    d.BitBtnOK->click();
-  });
+  modal_.Then(RenameStep("Rifle Squad", "Grenadiers"));
   w.SpeedButtonRename->click();
   EXPECT_EQ(w.Cell(kRifles + 1, kColName), "Recce Car A");
   EXPECT_EQ(w.Cell(kTank + 1, kColName), "Grenadiers");
@@ -196,14 +184,7 @@ TEST_F(UnsavedEditsTest, ReplacingDialogsMatchWhatTheReportShows) {
   Type(kRifles, kColOob, "16");  // stored 12
   Type(kFighter, kColOob, "16");
   auto nation = [this, &w](const char* from, const char* to) {
-    modal_.Then([from, to](QDialog& dialog) {
-      auto& r = static_cast<TFormRenationalise&>(dialog);
-      r.EditNatOne->setText(from);
-      r.EditNatTwo->setText(to);
-      r.CheckBoxIDTag->setChecked(false);
-      r.CheckBoxChangeVictoryHexes->setChecked(false);
-      r.ButtonOK->click();
-    });
+    modal_.Then(RenationaliseStep(from, to, false, false));
     w.SpeedButtonEdit->click();
   };
   nation("12", "20");

@@ -62,6 +62,7 @@ class ChangeUnitData : public DialogTest {
       u.speed = 10;
     }
     std::string error;
+    OwnDataFile("oobs", OobFileName(kNation));
     ASSERT_TRUE(WriteOobFile("game data/oobs/" + OobFileName(kNation), *file, &error)) << error;
     gUnit[1].member = 1;
     gUnit[2].member = 2;

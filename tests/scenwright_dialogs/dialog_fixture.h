@@ -84,8 +84,10 @@ class DialogTest : public ::testing::Test {
     kept_ = std::filesystem::current_path();
     std::filesystem::current_path(folder_.path());
     // The window starts the game's data as the program does, so it needs
-    // the data folder; the tables below are laid after that start-up.
-    testenv::ShareSampleGameData("game data", {"oobs"});  // the tests write order-of-battle files
+    // the data folder; the tables below are laid after that start-up. Its
+    // folders are the sample's own: a test that writes a file there first
+    // makes that file its own (OwnDataFile).
+    testenv::ShareSampleGameData("game data");
     std::filesystem::create_directories("scenarios");
     window_ = std::make_unique<TFormScenutilMain>();
     std::memset(gUnit, 0, sizeof gUnit);
@@ -128,6 +130,25 @@ class DialogTest : public ::testing::Test {
     std::filesystem::current_path(kept_);
   }
   QTableWidget* Report() { return window_->StringGridReport; }
+  // The game data folder's `folder` becomes a folder of this test whose
+  // entries link to the sample's, all but `file`, which is left out for the
+  // test to write: a write through a link would change the sample data
+  // every other test reads.
+  static void OwnDataFile(const std::string& folder, const std::string& file) {
+    namespace fs = std::filesystem;
+    const fs::path own = fs::path("game data") / folder;
+    const fs::path sample = fs::read_symlink(own);
+    fs::remove(own);
+    fs::create_directory(own);
+    for (const auto& entry : fs::directory_iterator(sample)) {
+      const fs::path name = entry.path().filename();
+      if (name == file) continue;
+      if (entry.is_directory())
+        fs::create_directory_symlink(entry.path(), own / name);
+      else
+        fs::create_symlink(entry.path(), own / name);
+    }
+  }
 
   testenv::TempDir folder_;
   std::filesystem::path kept_;

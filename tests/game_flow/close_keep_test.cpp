@@ -578,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClosingOverTheOrdersMap, ::testing::ValuesIn(k
 namespace flowtest {
 namespace {
 
-enum : int16_t { kPurchase0 = 380, kDeploy0 = 480, kContinue = 199 };
+enum : int16_t { kPurchase0 = 380, kContinue = 199 };
 
 std::string SlotBytesOf(int slot) {
   char path[kSavePathSize];
@@ -592,7 +592,7 @@ std::string SlotBytesOf(int slot) {
 // A battle begun and left at its first orders menu: the automatic slot
 // holds it, unfinished.
 void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
-  t.Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  t.StartBattleAgainstTheComputer();
   t.WaitForCaption("START TURN").Click(kExitGame).Press('y');
 }
 
@@ -630,7 +630,7 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   bool told = false;
   PlayToTheFirstOrdersMenuAndLeave(*this);
   Do([&] { earlier = SlotBytes(); });
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   Until([&] {
     for (const auto& p : Screen().Printed())
       if (p.text.find("kept in saved game 1") != std::string::npos) told = true;
@@ -648,7 +648,7 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
 // A battle that ends leaves its end in the slot: a resume shows the report,
 // never the last orders again.
 TEST_F(FlowTest, AnEndedBattleStaysInTheSlotAsItEnded) {
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Do([] {
     // The battle's last turn is this one.
     gScenario.scenarioBattle = 1;
@@ -766,7 +766,7 @@ class ClosingDuringTheComputersPhase : public FlowTest {
 TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
   gClosedInComputerPhase = false;
   SalSetWindowProc(ComputerPhaseWindowProc);
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Click(kStartTurn);
   Until([this] {
     if (gPendingKey != 0 || gClickPending) return false;

@@ -144,6 +144,10 @@ class FlowTest : public ::testing::Test {
     plan_.push_back(MakeStep(Step::kWait, id, false, {}, {}));
     return *this;
   }
+  // From the title's BATTLE, the set-up screen: the computer buys and
+  // deploys for side 0 too, and player 1 gives its orders; the plan goes on
+  // as the battle starts.
+  FlowTest& StartBattleAgainstTheComputer() { return Click(4).Click(380).Click(480).Click(199); }
   // The purchase screen of a human side, left with DONE as it opens.
   FlowTest& BuyNothingMore() {
     WaitForCaption("ARMOUR");

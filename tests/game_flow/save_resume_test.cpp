@@ -33,7 +33,6 @@ enum : int16_t {
   kStart = 101,
   kExit = 999,
   kPurchase0 = 380,
-  kDeploy0 = 480,
   kContinue = 199,
   kStartTurn = 2,
   kSaveGame = 3,
@@ -75,7 +74,7 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   BattleState saved, resumed;
   bool resumedSeen = false;
   // Player 1 gives orders; the computer buys and deploys both sides.
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("SAVE GAME").Click(kSaveGame).Click(kFirstSaveSlot).Do([&] { saved = Capture(); }).Press(13);
   WaitForCaption("EXIT GAME").Click(kExitGame).Press('y');
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
@@ -111,7 +110,7 @@ TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   bool savedOutside = true, savedInside = false, resumed = false;
   uint8_t phase = 0, turn = 0, length = 0, atMenu = 0;
   Do([&] { savedOutside = SaveRunningBattle(); });
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Do([&] {
     atMenu = gScenario.gameLength;
     gScenario.gameLength = kMarkedLength;
@@ -159,7 +158,7 @@ class FlowDeathTest : public FlowTest {
           SetDisplayBackend(&Screen());
           SalSetWindowProc(GameWindowProc);
           std::atexit(ReportAutoSaveSlot);
-          Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+          StartBattleAgainstTheComputer();
           WaitForCaption("START TURN").Do([end] {
             // What the orders menu saved on opening goes: only the end of
             // the game can write the slot again.

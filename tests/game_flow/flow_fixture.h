@@ -148,6 +148,13 @@ class FlowTest : public ::testing::Test {
   // deploys for side 0 too, and player 1 gives its orders; the plan goes on
   // as the battle starts.
   FlowTest& StartBattleAgainstTheComputer() { return Click(4).Click(380).Click(480).Click(199); }
+  // From the title's BATTLE, the set-up screen: side 1 a person's too, who
+  // deploys by hand, and side 0's purchase the computer's; the plan goes on
+  // once player 1's security screen shows.
+  FlowTest& StartTwoPlayerBattle() {
+    Click(4).Click(182).Click(380).Click(482).Click(199);
+    return WaitForCaption("Password");
+  }
   // The purchase screen of a human side, left with DONE as it opens.
   FlowTest& BuyNothingMore() {
     WaitForCaption("ARMOUR");

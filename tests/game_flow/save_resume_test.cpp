@@ -27,13 +27,10 @@ namespace flowtest {
 namespace {
 
 enum : int16_t {
-  kBattle = 4,
   kSavedGames = 200,
   kFirstListSlot = 500,
   kStart = 101,
   kExit = 999,
-  kPurchase0 = 380,
-  kContinue = 199,
   kStartTurn = 2,
   kSaveGame = 3,
   kExitGame = 5,
@@ -199,9 +196,9 @@ TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) 
     if (CaptionShown("SET PLAYER CONTROL")) askedForControl = true;
   };
   // Both sides human and deployed by hand; the computer buys side 0.
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  StartTwoPlayerBattle();
   // Player 1's security screen (no password), then the hand-over save.
-  WaitForCaption("Password").Click(2);
+  Click(2);
   WaitForCaption("-- Empty --").Do([&] { phaseSaved = gScenario.phase; }).Click(kFirstSaveSlot).Press(13);
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   // Player 2 picks up at his purchase and deployment.
@@ -233,8 +230,7 @@ TEST_F(FlowTest, AHandOverClosedKeepsWhatItHandsOver) {
     KeepWorkOnClose();
     *kept = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, header, sizeof *header);
   };
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-  WaitForCaption("Password").Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
+  StartTwoPlayerBattle().Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
   WaitForCaption("-- Empty --").Do([&] { closeAndPeek(&atList, &keptAtList); });
   Click(kFirstSaveSlot).Press(13).Click(kExit);
   RunPlan();
@@ -261,8 +257,7 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
     char path[kSavePathSize];
     std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
     bool told = false;
-    Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-    WaitForCaption("Password").Click(2);
+    StartTwoPlayerBattle().Click(2);
     WaitForCaption("-- Empty --").Do([&] {
       told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 2 TO LOAD");
       Screen().ClearPrinted();
@@ -289,8 +284,7 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
 // to player 1, and says so.
 TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
   bool told = false;
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-  WaitForCaption("Password").Click(2);
+  StartTwoPlayerBattle().Click(2);
   WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   BuyNothingMore();

@@ -46,12 +46,6 @@ enum : int16_t {
 
 constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
 
-bool HotkeyShown(int key) {
-  for (Menu* m = gActiveMenus; m; m = m->next)
-    for (Button* b = m->first; b; b = b->next)
-      if (b->hotkey == key) return true;
-  return false;
-}
 constexpr char kEarlierTitle[] = "An earlier battle.";
 constexpr char kEarlierContainer[] = "the container of a battle the player can resume";
 

@@ -123,6 +123,13 @@ class FlowTest : public ::testing::Test {
     s.caption = std::move(caption);
     return s;
   }
+  // Whether a shown button answers the key (the orders screen's q).
+  static bool HotkeyShown(int key) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->hotkey == key) return true;
+    return false;
+  }
   static bool CaptionShown(const std::string& caption) {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)

@@ -97,14 +97,10 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   });
   Click(2);
   Until([this] {
-    for (Menu* m = gActiveMenus; m; m = m->next)
-      for (Button* b = m->first; b; b = b->next)
-        if (b->hotkey == 'q' && gPendingKey == 0) {
-          Screen().ClearPrinted();
-          Screen().Key('q');
-          return true;
-        }
-    return false;
+    if (gPendingKey != 0 || !HotkeyShown('q')) return false;
+    Screen().ClearPrinted();
+    Screen().Key('q');
+    return true;
   });
   // The answer counts only once the question waits for it: given on every
   // frame the question stands, until the title is back.

@@ -649,17 +649,7 @@ TEST_F(FlowTest, AnEndedBattleStaysInTheSlotAsItEnded) {
     gScenario.gameLength = 1;
   });
   Click(kStartTurn);
-  // The orders screen: the turn ended at once.
-  Until([this] {
-    if (gPendingKey != 0 || gClickPending) return false;
-    const auto& printed = Screen().Printed();
-    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
-      Screen().Key('y');
-      return true;
-    }
-    if (HotkeyShown('q')) Screen().Key('q');
-    return false;
-  });
+  EndTheTurnAtOnce();
   Click(kExit, true);
   RunPlan();
   MainMenu();
@@ -762,17 +752,7 @@ TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
   SalSetWindowProc(ComputerPhaseWindowProc);
   StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Click(kStartTurn);
-  Until([this] {
-    if (gPendingKey != 0 || gClickPending) return false;
-    const auto& printed = Screen().Printed();
-    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
-      SalPostMessage(kProbe, 0, 0);
-      Screen().Key('y');
-      return true;
-    }
-    if (HotkeyShown('q')) Screen().Key('q');
-    return false;
-  });
+  EndTheTurnAtOnce([] { SalPostMessage(kProbe, 0, 0); });
   // Turn 2's orders: the game ended there.
   Until([this] {
     if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;

@@ -162,6 +162,21 @@ class FlowTest : public ::testing::Test {
     Click(4).Click(182).Click(380).Click(482).Click(199);
     return WaitForCaption("Password");
   }
+  // The orders screen's turn ended at once: q, and yes to its question;
+  // `asAnswered` runs as the yes is given.
+  FlowTest& EndTheTurnAtOnce(std::function<void()> asAnswered = {}) {
+    return Until([this, asAnswered] {
+      if (gPendingKey != 0 || gClickPending) return false;
+      const auto& printed = Screen().Printed();
+      if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+        if (asAnswered) asAnswered();
+        Screen().Key('y');
+        return true;
+      }
+      if (HotkeyShown('q')) Screen().Key('q');
+      return false;
+    });
+  }
   // The purchase screen of a human side, left with DONE as it opens.
   FlowTest& BuyNothingMore() {
     WaitForCaption("ARMOUR");

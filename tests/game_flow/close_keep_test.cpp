@@ -126,12 +126,25 @@ void KeepSlotAside() {
                              std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-struct PassClose {
-  int turn = -1;  // the turn whose pass is closed in; -1 until armed
-  bool atNextPump = false;  // closes in the first pump it reaches instead
-  int computersSide = -1;  // closes in that side's phase (the computer's) instead
+// The close a probe makes once it is where it closes: the slot before and
+// after it, and the slot then kept aside (the battle goes on after this
+// close, and its next phase writes the slot again).
+struct ProbeClose {
   bool closed = false;
   std::string before, after;
+  void Close() {
+    before = SlotBytes();
+    KeepWorkOnClose();
+    after = SlotBytes();
+    closed = true;
+    KeepSlotAside();
+  }
+};
+
+struct PassClose : ProbeClose {
+  int turn = -1;            // the turn whose pass is closed in; -1 until armed
+  bool atNextPump = false;  // closes in the first pump it reaches instead
+  int computersSide = -1;   // closes in that side's phase (the computer's) instead
 };
 PassClose* gPassClose = nullptr;
 
@@ -143,13 +156,7 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   const bool there = p.computersSide >= 0 ? gScenario.phase == phase && gScenario.turn == p.turn
                                           : gRoutPassActive && gScenario.turn == p.turn;
   if (p.atNextPump || there) {
-    p.before = SlotBytes();
-    KeepWorkOnClose();
-    p.after = SlotBytes();
-    p.closed = true;
-    // Kept aside: the battle goes on after this close, and its next phase
-    // writes the slot again.
-    KeepSlotAside();
+    p.Close();
   } else {
     SalPostMessage(kProbe, 0, 0);
   }
@@ -437,10 +444,8 @@ namespace {
 
 // A message that rides a given number of pumps and then closes, as a close
 // that arrives while the screen opened over the map waits would.
-struct CountedClose {
+struct CountedClose : ProbeClose {
   int pumps = -1;  // -1 until armed
-  bool closed = false;
-  std::string before, after;
 };
 CountedClose* gCounted = nullptr;
 
@@ -452,11 +457,7 @@ intptr_t CountedWindowProc(int window, uint32_t message, uintptr_t wParam, intpt
     SalPostMessage(kProbe, 0, 0);
     return 0;
   }
-  p.before = SlotBytes();
-  KeepWorkOnClose();
-  p.after = SlotBytes();
-  p.closed = true;
-  KeepSlotAside();
+  p.Close();
   return 0;
 }
 

@@ -12,12 +12,14 @@
 #include <string>
 
 #include "flow/battle_flow.h"
+#include "flow/kept_on_close.h"
 #include "formats/ini_profile.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "save/save_container.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -84,6 +86,16 @@ class FlowTest : public ::testing::Test {
   }
 
   screentest::ScreenHarness& Screen() { return battle_->Screen(); }
+
+  // The close, and what it left in the auto-save slot kept aside in saved
+  // game `aside` (the game goes on and writes the slot again).
+  static void CloseAndKeepAside(int aside) {
+    KeepWorkOnClose();
+    char from[kSavePathSize], to[kSavePathSize];
+    std::error_code ec;
+    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
 
   // The plan is public: its steps chain through FlowTest&.
  public:

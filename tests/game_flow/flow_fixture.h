@@ -87,6 +87,15 @@ class FlowTest : public ::testing::Test {
 
   screentest::ScreenHarness& Screen() { return battle_->Screen(); }
 
+  // Three rifle squads a side, side 0's by the west edge, side 1's by the
+  // east.
+  void AddThreeRiflesASide() {
+    for (int i = 0; i < 3; ++i) {
+      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
+      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
+    }
+  }
+
   // The close, and what it left in the auto-save slot kept aside in saved
   // game `aside` (the game goes on and writes the slot again).
   static void CloseAndKeepAside(int aside) {

@@ -35,6 +35,15 @@ Hex Step(Hex h, int direction) {
   return out;
 }
 
+// Every hex inside the map's border given one of the terrains at random,
+// column by column.
+template <size_t N>
+void RandomGround(BattleHarness& battle, int width, int height, const HexSpec (&terrains)[N],
+                  std::mt19937& rng) {
+  for (int x = 1; x < width - 1; ++x)
+    for (int y = 1; y < height - 1; ++y) battle.SetHex(x, y, terrains[rng() % N]);
+}
+
 // The hexes of the last path, start side last, as FindPath left them.
 std::vector<Hex> PathHexes(int16_t n) {
   std::vector<Hex> path;
@@ -280,8 +289,7 @@ TEST(FindPathRandom, CostsMatchAPlainUniformCostSearch) {
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     battle.Reset(16, 14);
     std::mt19937 rng(seed);
-    for (int x = 1; x < 15; ++x)
-      for (int y = 1; y < 13; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+    RandomGround(battle, 16, 14, terrains, rng);
     Hex from{}, to{};
     do {
       from = {static_cast<int16_t>(1 + rng() % 14), static_cast<int16_t>(1 + rng() % 12)};
@@ -324,8 +332,7 @@ TEST(FindPathRandom, TakesNodesInTheSortedListsOrder) {
   for (uint32_t seed = 1; seed <= 30; ++seed) {
     battle.Reset(30, 24);
     std::mt19937 rng(seed);
-    for (int x = 1; x < 29; ++x)
-      for (int y = 1; y < 23; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+    RandomGround(battle, 30, 24, terrains, rng);
     const Hex from{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
     const Hex to{static_cast<int16_t>(1 + rng() % 28), static_cast<int16_t>(1 + rng() % 22)};
     if (HexDistance(from.x, from.y, to.x, to.y) < 2) continue;
@@ -354,8 +361,7 @@ TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
   const HexSpec terrains[] = {{}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_WATER, -1, 40}, {HEX_SWAMP}};
   BattleHarness battle(40, 30);
   std::mt19937 rng(77);
-  for (int x = 1; x < 39; ++x)
-    for (int y = 1; y < 29; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  RandomGround(battle, 40, 30, terrains, rng);
   const uint8_t classes[] = {kClassTank, kClassAmphibian, kClassRifles, kClassTruck, kClassAmphibian, kClassRifles};
   std::vector<int16_t> units;
   for (int i = 0; i < 12; ++i) {
@@ -425,8 +431,7 @@ TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
   const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
   BattleHarness battle(160, 110);
   std::mt19937 rng(2024);
-  for (int x = 1; x < 159; ++x)
-    for (int y = 1; y < 109; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  RandomGround(battle, 160, 110, terrains, rng);
   const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
   std::vector<int16_t> bystanders;
   for (int i = 0; i < 30; ++i)
@@ -503,8 +508,7 @@ TEST(FindPathRandom, MovesFarBeyondTheGoalLeaveTheKeptSearchAnswering) {
   const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
   BattleHarness battle(160, 110);
   std::mt19937 rng(9);
-  for (int x = 1; x < 159; ++x)
-    for (int y = 1; y < 109; ++y) battle.SetHex(x, y, terrains[rng() % std::size(terrains)]);
+  RandomGround(battle, 160, 110, terrains, rng);
   const int16_t walker = battle.AddUnit(0, kClassTank, 20, 55);
   std::vector<int16_t> farAway;
   for (int i = 0; i < 30; ++i)

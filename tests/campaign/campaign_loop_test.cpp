@@ -19,13 +19,6 @@ namespace {
 
 constexpr int8_t kDecisiveVictory = 1;
 
-bool HotkeyShown(int key) {
-  for (Menu* m = gActiveMenus; m; m = m->next)
-    for (Button* b = m->first; b; b = b->next)
-      if (b->hotkey == key) return true;
-  return false;
-}
-
 struct Record {
   int setUps = 0, summaries = 0, finals = 0, deploys = 0, battlesAtSave = -1;
   int enemyUnits = 0;

@@ -46,12 +46,6 @@ enum : int16_t {
 
 constexpr char kTitleFile[] = "saved games/TqSv000.cmt";
 
-bool HotkeyShown(int key) {
-  for (Menu* m = gActiveMenus; m; m = m->next)
-    for (Button* b = m->first; b; b = b->next)
-      if (b->hotkey == key) return true;
-  return false;
-}
 constexpr char kEarlierTitle[] = "An earlier battle.";
 constexpr char kEarlierContainer[] = "the container of a battle the player can resume";
 
@@ -132,12 +126,25 @@ void KeepSlotAside() {
                              std::filesystem::copy_options::overwrite_existing, ec);
 }
 
-struct PassClose {
-  int turn = -1;  // the turn whose pass is closed in; -1 until armed
-  bool atNextPump = false;  // closes in the first pump it reaches instead
-  int computersSide = -1;  // closes in that side's phase (the computer's) instead
+// The close a probe makes once it is where it closes: the slot before and
+// after it, and the slot then kept aside (the battle goes on after this
+// close, and its next phase writes the slot again).
+struct ProbeClose {
   bool closed = false;
   std::string before, after;
+  void Close() {
+    before = SlotBytes();
+    KeepWorkOnClose();
+    after = SlotBytes();
+    closed = true;
+    KeepSlotAside();
+  }
+};
+
+struct PassClose : ProbeClose {
+  int turn = -1;            // the turn whose pass is closed in; -1 until armed
+  bool atNextPump = false;  // closes in the first pump it reaches instead
+  int computersSide = -1;   // closes in that side's phase (the computer's) instead
 };
 PassClose* gPassClose = nullptr;
 
@@ -149,13 +156,7 @@ intptr_t ProbeWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_
   const bool there = p.computersSide >= 0 ? gScenario.phase == phase && gScenario.turn == p.turn
                                           : gRoutPassActive && gScenario.turn == p.turn;
   if (p.atNextPump || there) {
-    p.before = SlotBytes();
-    KeepWorkOnClose();
-    p.after = SlotBytes();
-    p.closed = true;
-    // Kept aside: the battle goes on after this close, and its next phase
-    // writes the slot again.
-    KeepSlotAside();
+    p.Close();
   } else {
     SalPostMessage(kProbe, 0, 0);
   }
@@ -443,10 +444,8 @@ namespace {
 
 // A message that rides a given number of pumps and then closes, as a close
 // that arrives while the screen opened over the map waits would.
-struct CountedClose {
+struct CountedClose : ProbeClose {
   int pumps = -1;  // -1 until armed
-  bool closed = false;
-  std::string before, after;
 };
 CountedClose* gCounted = nullptr;
 
@@ -458,11 +457,7 @@ intptr_t CountedWindowProc(int window, uint32_t message, uintptr_t wParam, intpt
     SalPostMessage(kProbe, 0, 0);
     return 0;
   }
-  p.before = SlotBytes();
-  KeepWorkOnClose();
-  p.after = SlotBytes();
-  p.closed = true;
-  KeepSlotAside();
+  p.Close();
   return 0;
 }
 
@@ -578,7 +573,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClosingOverTheOrdersMap, ::testing::ValuesIn(k
 namespace flowtest {
 namespace {
 
-enum : int16_t { kPurchase0 = 380, kDeploy0 = 480, kContinue = 199 };
+enum : int16_t { kPurchase0 = 380, kContinue = 199 };
 
 std::string SlotBytesOf(int slot) {
   char path[kSavePathSize];
@@ -592,7 +587,7 @@ std::string SlotBytesOf(int slot) {
 // A battle begun and left at its first orders menu: the automatic slot
 // holds it, unfinished.
 void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
-  t.Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  t.StartBattleAgainstTheComputer();
   t.WaitForCaption("START TURN").Click(kExitGame).Press('y');
 }
 
@@ -630,7 +625,7 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   bool told = false;
   PlayToTheFirstOrdersMenuAndLeave(*this);
   Do([&] { earlier = SlotBytes(); });
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   Until([&] {
     for (const auto& p : Screen().Printed())
       if (p.text.find("kept in saved game 1") != std::string::npos) told = true;
@@ -648,24 +643,14 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
 // A battle that ends leaves its end in the slot: a resume shows the report,
 // never the last orders again.
 TEST_F(FlowTest, AnEndedBattleStaysInTheSlotAsItEnded) {
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Do([] {
     // The battle's last turn is this one.
     gScenario.scenarioBattle = 1;
     gScenario.gameLength = 1;
   });
   Click(kStartTurn);
-  // The orders screen: the turn ended at once.
-  Until([this] {
-    if (gPendingKey != 0 || gClickPending) return false;
-    const auto& printed = Screen().Printed();
-    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
-      Screen().Key('y');
-      return true;
-    }
-    if (HotkeyShown('q')) Screen().Key('q');
-    return false;
-  });
+  EndTheTurnAtOnce();
   Click(kExit, true);
   RunPlan();
   MainMenu();
@@ -766,19 +751,9 @@ class ClosingDuringTheComputersPhase : public FlowTest {
 TEST_F(ClosingDuringTheComputersPhase, ResumesAtTheComputersPhase) {
   gClosedInComputerPhase = false;
   SalSetWindowProc(ComputerPhaseWindowProc);
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Click(kStartTurn);
-  Until([this] {
-    if (gPendingKey != 0 || gClickPending) return false;
-    const auto& printed = Screen().Printed();
-    if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
-      SalPostMessage(kProbe, 0, 0);
-      Screen().Key('y');
-      return true;
-    }
-    if (HotkeyShown('q')) Screen().Key('q');
-    return false;
-  });
+  EndTheTurnAtOnce([] { SalPostMessage(kProbe, 0, 0); });
   // Turn 2's orders: the game ended there.
   Until([this] {
     if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;

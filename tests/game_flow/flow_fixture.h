@@ -12,12 +12,14 @@
 #include <string>
 
 #include "flow/battle_flow.h"
+#include "flow/kept_on_close.h"
 #include "formats/ini_profile.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
 #include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "save/save_container.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -85,6 +87,25 @@ class FlowTest : public ::testing::Test {
 
   screentest::ScreenHarness& Screen() { return battle_->Screen(); }
 
+  // Three rifle squads a side, side 0's by the west edge, side 1's by the
+  // east.
+  void AddThreeRiflesASide() {
+    for (int i = 0; i < 3; ++i) {
+      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
+      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
+    }
+  }
+
+  // The close, and what it left in the auto-save slot kept aside in saved
+  // game `aside` (the game goes on and writes the slot again).
+  static void CloseAndKeepAside(int aside) {
+    KeepWorkOnClose();
+    char from[kSavePathSize], to[kSavePathSize];
+    std::error_code ec;
+    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+  }
+
   // The plan is public: its steps chain through FlowTest&.
  public:
   static bool ButtonShown(int16_t id) {
@@ -123,6 +144,13 @@ class FlowTest : public ::testing::Test {
     s.caption = std::move(caption);
     return s;
   }
+  // Whether a shown button answers the key (the orders screen's q).
+  static bool HotkeyShown(int key) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->hotkey == key) return true;
+    return false;
+  }
   static bool CaptionShown(const std::string& caption) {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)
@@ -143,6 +171,32 @@ class FlowTest : public ::testing::Test {
   FlowTest& WaitFor(int16_t id) {
     plan_.push_back(MakeStep(Step::kWait, id, false, {}, {}));
     return *this;
+  }
+  // From the title's BATTLE, the set-up screen: the computer buys and
+  // deploys for side 0 too, and player 1 gives its orders; the plan goes on
+  // as the battle starts.
+  FlowTest& StartBattleAgainstTheComputer() { return Click(4).Click(380).Click(480).Click(199); }
+  // From the title's BATTLE, the set-up screen: side 1 a person's too, who
+  // deploys by hand, and side 0's purchase the computer's; the plan goes on
+  // once player 1's security screen shows.
+  FlowTest& StartTwoPlayerBattle() {
+    Click(4).Click(182).Click(380).Click(482).Click(199);
+    return WaitForCaption("Password");
+  }
+  // The orders screen's turn ended at once: q, and yes to its question;
+  // `asAnswered` runs as the yes is given.
+  FlowTest& EndTheTurnAtOnce(std::function<void()> asAnswered = {}) {
+    return Until([this, asAnswered] {
+      if (gPendingKey != 0 || gClickPending) return false;
+      const auto& printed = Screen().Printed();
+      if (!printed.empty() && printed.back().text.find("end your turn") != std::string::npos) {
+        if (asAnswered) asAnswered();
+        Screen().Key('y');
+        return true;
+      }
+      if (HotkeyShown('q')) Screen().Key('q');
+      return false;
+    });
   }
   // The purchase screen of a human side, left with DONE as it opens.
   FlowTest& BuyNothingMore() {

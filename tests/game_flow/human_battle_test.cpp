@@ -16,13 +16,6 @@
 namespace flowtest {
 namespace {
 
-bool HotkeyShown(int key) {
-  for (Menu* m = gActiveMenus; m; m = m->next)
-    for (Button* b = m->first; b; b = b->next)
-      if (b->hotkey == key) return true;
-  return false;
-}
-
 TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) {
   int ordersMenus = 0, deployMenus = 0, turnsEnded = 0, frames = 0, purchases = 0;
   bool battleOver = false;

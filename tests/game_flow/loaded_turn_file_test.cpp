@@ -40,10 +40,7 @@ class LoadedTurnFileTest : public FlowTest {
   // A battle with both forces placed, stored as a scenario or a tournament
   // scenario in the slot; the computer buys and deploys nothing more.
   void StoreBattle(int kind, int slot) {
-    for (int i = 0; i < 3; ++i) {
-      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
-      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
-    }
+    AddThreeRiflesASide();
     gScenario.gameLength = 5;
     gScenario.turn = 0;
     gScenario.phase = PHASE_TURN_SIDE0;

@@ -27,14 +27,10 @@ namespace flowtest {
 namespace {
 
 enum : int16_t {
-  kBattle = 4,
   kSavedGames = 200,
   kFirstListSlot = 500,
   kStart = 101,
   kExit = 999,
-  kPurchase0 = 380,
-  kDeploy0 = 480,
-  kContinue = 199,
   kStartTurn = 2,
   kSaveGame = 3,
   kExitGame = 5,
@@ -75,7 +71,7 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   BattleState saved, resumed;
   bool resumedSeen = false;
   // Player 1 gives orders; the computer buys and deploys both sides.
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("SAVE GAME").Click(kSaveGame).Click(kFirstSaveSlot).Do([&] { saved = Capture(); }).Press(13);
   WaitForCaption("EXIT GAME").Click(kExitGame).Press('y');
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart).Click(kControlContinue);
@@ -111,7 +107,7 @@ TEST_F(FlowTest, ABattleSavedForTheWindowsCloseResumesFromTheSavedGamesList) {
   bool savedOutside = true, savedInside = false, resumed = false;
   uint8_t phase = 0, turn = 0, length = 0, atMenu = 0;
   Do([&] { savedOutside = SaveRunningBattle(); });
-  Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+  StartBattleAgainstTheComputer();
   WaitForCaption("START TURN").Do([&] {
     atMenu = gScenario.gameLength;
     gScenario.gameLength = kMarkedLength;
@@ -159,7 +155,7 @@ class FlowDeathTest : public FlowTest {
           SetDisplayBackend(&Screen());
           SalSetWindowProc(GameWindowProc);
           std::atexit(ReportAutoSaveSlot);
-          Click(kBattle).Click(kPurchase0).Click(kDeploy0).Click(kContinue);
+          StartBattleAgainstTheComputer();
           WaitForCaption("START TURN").Do([end] {
             // What the orders menu saved on opening goes: only the end of
             // the game can write the slot again.
@@ -200,9 +196,9 @@ TEST_F(FlowTest, TwoPlayersHandOverThroughASavedGameAndResumeWithoutBeingAsked) 
     if (CaptionShown("SET PLAYER CONTROL")) askedForControl = true;
   };
   // Both sides human and deployed by hand; the computer buys side 0.
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
+  StartTwoPlayerBattle();
   // Player 1's security screen (no password), then the hand-over save.
-  WaitForCaption("Password").Click(2);
+  Click(2);
   WaitForCaption("-- Empty --").Do([&] { phaseSaved = gScenario.phase; }).Click(kFirstSaveSlot).Press(13);
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   // Player 2 picks up at his purchase and deployment.
@@ -234,8 +230,7 @@ TEST_F(FlowTest, AHandOverClosedKeepsWhatItHandsOver) {
     KeepWorkOnClose();
     *kept = PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, header, sizeof *header);
   };
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-  WaitForCaption("Password").Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
+  StartTwoPlayerBattle().Do([&] { closeAndPeek(&atSecurity, &keptAtSecurity); }).Click(2);
   WaitForCaption("-- Empty --").Do([&] { closeAndPeek(&atList, &keptAtList); });
   Click(kFirstSaveSlot).Press(13).Click(kExit);
   RunPlan();
@@ -262,8 +257,7 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
     char path[kSavePathSize];
     std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
     bool told = false;
-    Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-    WaitForCaption("Password").Click(2);
+    StartTwoPlayerBattle().Click(2);
     WaitForCaption("-- Empty --").Do([&] {
       told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 2 TO LOAD");
       Screen().ClearPrinted();
@@ -290,8 +284,7 @@ TEST_F(FlowTest, TheHandOverListSaysWhatItIsForAndAsksBeforeDropping) {
 // to player 1, and says so.
 TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
   bool told = false;
-  Click(kBattle).Click(182).Click(kPurchase0).Click(482).Click(kContinue);
-  WaitForCaption("Password").Click(2);
+  StartTwoPlayerBattle().Click(2);
   WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   BuyNothingMore();

@@ -300,10 +300,7 @@ TEST_F(FlowTest, ABattleStartedFromTheTitlesListsPlaysByItsOwnRules) {
   IniWriteString("PREFERENCES", "PREF_HIT0", std::to_string(kFileHit).c_str(), PreferencesPath());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (int i = 0; i < 3; ++i) {
-      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
-      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
-    }
+    AddThreeRiflesASide();
     gScenario.gameLength = 5;
     gScenario.turn = c.kind == SAVE_GAME ? 1 : 0;
     gScenario.phase = PHASE_TURN_SIDE0;

@@ -34,7 +34,6 @@ enum : int16_t {
   kSecurityPassword = 4,
   kFirstSaveSlot = 2,
   kQuitDeploy = 6,
-  kDeploy1 = 482,
 };
 
 std::string FileBytes(const std::filesystem::path& path) {
@@ -98,14 +97,10 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   });
   Click(2);
   Until([this] {
-    for (Menu* m = gActiveMenus; m; m = m->next)
-      for (Button* b = m->first; b; b = b->next)
-        if (b->hotkey == 'q' && gPendingKey == 0) {
-          Screen().ClearPrinted();
-          Screen().Key('q');
-          return true;
-        }
-    return false;
+    if (gPendingKey != 0 || !HotkeyShown('q')) return false;
+    Screen().ClearPrinted();
+    Screen().Key('q');
+    return true;
   });
   // The answer counts only once the question waits for it: given on every
   // frame the question stands, until the title is back.
@@ -176,8 +171,7 @@ TEST_F(TurnFileGameTest, APasswordJustSetIsNotAskedForByTheMenuThatFollows) {
     };
   };
   // Player 1: side 1 human and deployed by hand; his password, the file.
-  Click(kBattle).Click(kPlayer2Control).Click(kPurchase0).Click(kDeploy1).Click(kContinue);
-  WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+  StartTwoPlayerBattle().Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
   WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
   // Player 2 opens it: his purchase (by the computer), his password, and
   // his deployment menu; he leaves the game there.

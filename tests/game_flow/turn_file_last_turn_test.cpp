@@ -38,10 +38,7 @@ struct Case {
 class TurnFileLastTurnTest : public FlowTest {
  protected:
   void SetUpGame(const Case& c) {
-    for (int i = 0; i < 3; ++i) {
-      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
-      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
-    }
+    AddThreeRiflesASide();
     CreateSecurityFile();
     gPbemSlot = 0;
     StorePasswordHash(gEmail.password[0], "Papa");

@@ -62,16 +62,6 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     ASSERT_TRUE(SaveContainer(SAVE_GAME, kSavedSlot, 0, list)) << gContainerError;
   }
 
-  // The close, and what it left in the auto-save slot kept aside (the
-  // campaign goes on and writes the slot again).
-  static void CloseAndKeepAside(int aside) {
-    KeepWorkOnClose();
-    char from[kSavePathSize], to[kSavePathSize];
-    std::error_code ec;
-    std::filesystem::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0),
-                               std::filesystem::copy_options::overwrite_existing, ec);
-  }
-
   // Where a test closes the window: on every frame, at each summary before
   // it is continued, and at the deployment menu once it waits.
   struct Closes {

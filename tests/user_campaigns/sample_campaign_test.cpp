@@ -25,15 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The close, and what it left in the auto-save slot kept aside in slot
-// `aside` (the campaign goes on and writes the slot again).
-void CloseAndKeepAside(int aside) {
-  KeepWorkOnClose();
-  char from[kSavePathSize], to[kSavePathSize];
-  std::error_code ec;
-  fs::copy_file(SavePath(from, SAVE_GAME, 0, 0), SavePath(to, SAVE_GAME, aside, 0), ec);
-}
-
 class SampleCampaignTest : public UserCampaignTest {
  protected:
   void SetUp() override {

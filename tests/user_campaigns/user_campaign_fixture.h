@@ -204,13 +204,6 @@ class UserCampaignTest : public flowtest::FlowTest {
     screen.ThenCall([this, &seen, results] { Person(seen, results); });
   }
 
-  static bool HotkeyShown(int key) {
-    for (Menu* m = gActiveMenus; m; m = m->next)
-      for (Button* b = m->first; b; b = b->next)
-        if (b->hotkey == key) return true;
-    return false;
-  }
-
   int frames_ = 0;
   const Seen* current_ = nullptr;
   // Called on each frame before the person answers; true holds the answer

@@ -353,8 +353,9 @@ TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
                                                           file + ": " +
                                                           std::string(std::strerror(EACCES)));
     EXPECT_EQ(Files().size(), 0u) << "nothing is left beside it";
-    if (std::string(name) != "tqscn003.txt")
+    if (std::string(name) != "tqscn003.txt") {
       EXPECT_FALSE(Exists("scenarios/tqscn003.txt")) << "no second copy";
+    }
     fs::permissions(Game() / file, fs::perms::owner_all);
     fs::remove(Game() / file);
   }

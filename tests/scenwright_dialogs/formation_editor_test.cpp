@@ -429,7 +429,9 @@ TEST_F(FormationEditor, TypedLeaderCellsAreAskedAboutBeforeTheyAreDropped) {
               toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
     EXPECT_EQ(e.form->isVisible(), !c.closes);
     EXPECT_EQ(gLeader[0].rally, c.rally);
-    if (!c.closes) EXPECT_EQ(e.Cell(0, 6), "99") << "kept as typed";
+    if (!c.closes) {
+      EXPECT_EQ(e.Cell(0, 6), "99") << "kept as typed";
+    }
     e.form->hide();
   }
 
@@ -509,8 +511,12 @@ TEST_F(FormationEditor, TypedFormationNameAndLevelAreAskedAboutBeforeTheyAreDrop
     EXPECT_EQ(list->currentRow(), c.shown);
     EXPECT_STREQ(gForm[0].name, c.stored);
     EXPECT_EQ(gForm[0].kind, c.storedKind);
-    if (c.shown == 0) EXPECT_EQ(e.form->EditFormName->text(), "Typed") << "kept as typed";
-    if (c.shown == 1) EXPECT_EQ(e.form->EditFormName->text(), "Company HQ");
+    if (c.shown == 0) {
+      EXPECT_EQ(e.form->EditFormName->text(), "Typed") << "kept as typed";
+    }
+    if (c.shown == 1) {
+      EXPECT_EQ(e.form->EditFormName->text(), "Company HQ");
+    }
   }
 
   // Save Leader and Update Checked show the formation again: the typed

@@ -36,10 +36,7 @@ class TurnFileOpeningTest : public FlowTest {
   // Player 1's turn 2 of a game both players set up in this folder, in
   // turn-file slot 0, with a title the game made at turn 0.
   void StoreTurn() {
-    for (int i = 0; i < 3; ++i) {
-      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
-      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
-    }
+    AddThreeRiflesASide();
     CreateSecurityFile();
     std::memset(&gEmail, 0, sizeof gEmail);
     StorePasswordHash(gEmail.password[0], "Alpha");

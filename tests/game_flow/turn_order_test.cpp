@@ -23,10 +23,7 @@ class TurnOrderTest : public FlowTest {
   // Both sides in good order, far apart; the battle resumed at side 0's
   // first turn with two people playing.
   void SetUpBattle(bool stored, uint8_t length) {
-    for (int i = 0; i < 3; ++i) {
-      battle_->AddUnit(0, battletest::kClassRifles, 3, 4 + 2 * i);
-      battle_->AddUnit(1, battletest::kClassRifles, 25, 4 + 2 * i);
-    }
+    AddThreeRiflesASide();
     gScenario.scenarioBattle = stored ? 1 : 0;
     gScenario.gameLength = length;
     gScenario.turn = 1;

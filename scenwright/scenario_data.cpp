@@ -234,9 +234,11 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
   // The game finds the briefing ignoring case, so the copy under another
   // case that the write below replaces is refused as the lower-case one is.
   for (const std::string& other : scenwright::SlotFileVariants(canonical)) {
-    if (fs::path(other) == target || WriteRefusal(other) == 0) continue;
+    if (fs::path(other) == target) continue;
+    const int refused = WriteRefusal(other);
+    if (refused == 0) continue;
     toolkit::ShowWriteFailure(parent, "The scenario text could not be written!",
-                              QString::fromLocal8Bit(other + ": " + std::strerror(EACCES)));
+                              QString::fromLocal8Bit(other + ": " + std::strerror(refused)));
     return false;
   }
   QStringList lines = text.split('\n');

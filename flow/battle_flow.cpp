@@ -292,13 +292,18 @@ bool SetUpNewBattle() {
   return true;
 }
 
+// Two people at one machine with forces of their own: player 2 buys and
+// deploys on the sides lined up then, and hands the battle back at the
+// line-up. Lined up again, his units would lose the facings he gave them.
+bool HotSeatLinesUpForPlayer2() { return !gLoadedForces && gGameMode == 2 && !Player1HasPassword(); }
+
 // Side 1's points and purchase; false when RunBattle is to return.
 bool PurchaseSide1() {
   if (gSpent > gAllowed) gSpent = gAllowed;
   gAllowed = Side1Allowance(gSpent);
   gSpent = 0;
   if (!gLoadedForces) {
-    if (gGameMode == 2 && !Player1HasPassword()) {
+    if (HotSeatLinesUpForPlayer2()) {
       if (!HumanPurchase(1)) return false;
       gScenario.phase = PHASE_SIDE1_DEPLOYS;
       LineUpWithHourglass();
@@ -897,14 +902,15 @@ void RunBattle() {
     if (!LinkSendTurnFirst()) {
       if (gScenario.phase == PHASE_PURCHASE_SIDE1 && !PurchaseSide1()) return;
       if (gScenario.phase == PHASE_LINE_UP) {
-        LineUpWithHourglass();
+        if (!HotSeatLinesUpForPlayer2()) LineUpWithHourglass();
         gScenario.phase = PHASE_DEPLOY_SIDE1;
         if (Player2HasPassword()) SavePbemGame(1, false);
       }
       if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
         gScenario.turn = 0;
+        // The sides stand lined up already: a deployment under way, resumed,
+        // keeps every unit as placed and faced.
         if (gGameMode == 2 && !Player1HasPassword()) {
-          LineUpWithHourglass();
           DeployMenu(0);
           if (gScenario.turn > 98) return;
           gScenario.phase = PHASE_TURN_SIDE0;

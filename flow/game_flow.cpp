@@ -36,6 +36,7 @@
 #include "screens/encyclopaedia.h"
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
+#include "screens/pbem_banner.h"
 #include "screens/preferences_screen.h"
 #include "screens/save_failure.h"
 #include "screens/slot_screens.h"
@@ -316,8 +317,12 @@ void ResumeLoadedGame(int slot) {
   HashClearTextPasswords();
   if (gScenario.campaignStarted == 0) {
     gPbemSlot = static_cast<int16_t>(slot);
-    const bool twoHumans = (gEmail.password[0][0] == '\0' && !gCompDeploy[0] && !gCompDeploy[1]) ||
-                           gEmail.password[0][0] != '\0' || gEmail.password[1][0] != '\0';
+    // Who plays each side is recorded where it is decided (the set-up, the
+    // control screen) and comes back with the file: two people, at one
+    // machine or by turn files, play on as they were without the question.
+    // How a side's forces were placed says nothing of who plays it: a
+    // scenario's come placed whoever plays them.
+    const bool twoHumans = IsEmailGame() || (gEmail.controlValid && gEmail.gameMode == 2);
     if (twoHumans)
       gGameMode = 2;
     else

@@ -344,6 +344,12 @@ void SetPlayerControlScreen(int16_t how) {
     gPlayerComputer[0] = 0;
     gPlayerComputer[1] = 1;
   }
+  // A campaign's enemy is the computer's (the screen offers no other), not
+  // what a record of another game left.
+  if (gCamp > 0) {
+    index |= 2;
+    gPlayerComputer[1] = 1;
+  }
   enum : int16_t { kPlayer1 = 180, kPlayer2 = 182, kContinue = 199 };
   Menu menu;
   const PortraitRows portraits = PickPortraitRows();

@@ -237,7 +237,11 @@ bool CarryOverUserCampaignForce(int campaign, int node, bool fixedCoreStart) {
   std::memcpy(t.oldLeaders, gLeader, sizeof gLeader);
   std::memcpy(t.oldForms, gForm, sizeof gForm);
   const ScenarioHeader kept = gScenario;
+  // Who plays each side is the campaign's, not what the battle file's author
+  // last chose: the record goes on with the campaign's saved games.
+  const EmailRecord control = gEmail;
   if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, node, gDefaultChunks)) return false;
+  gEmail = control;
 
   std::memcpy(t.loc, gLoc, sizeof gLoc);
   // The loaded battle's units leave the new map-object table; the ones

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "app/shell.h"
@@ -17,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "world/map_objects.h"
@@ -300,6 +302,170 @@ TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(told) << "the list says whom it saves for";
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Who plays each side after a resume from the title ---
+
+struct ControlCase {
+  const char* what;
+  bool userCampaign;       // a user campaign's battle (the sample campaign)
+  uint8_t compDeploy[2];   // how the forces were placed
+  bool recorded;           // the file records who plays each side
+  uint16_t recordedMode;
+  bool asked;              // the player control screen shows
+  uint16_t mode;           // who plays each side at the first orders
+};
+
+void PrintTo(const ControlCase& c, std::ostream* os) { *os << c.what; }
+
+const ControlCase kControlCases[] = {
+    // A scenario's forces come placed, whoever plays them.
+    {"a scenario against the computer", false, {0, 0}, true, 1, true, 1},
+    {"a random battle against the computer", false, {0, 1}, true, 1, true, 1},
+    {"two players at one machine", false, {0, 0}, true, 2, false, 2},
+    {"two players at one machine, side 1 placed by the computer", false, {0, 1}, true, 2, false, 2},
+    // Nothing recorded: the player is asked, and the screen offers the
+    // usual split.
+    {"a file that does not say who plays", false, {0, 0}, false, 0, true, 1},
+    // A campaign's enemy is the computer's, whatever the record of a
+    // battle file (two players, from its author) says.
+    {"a campaign battle recorded for two players", true, {0, 0}, true, 2, true, 1},
+    {"a campaign battle against the computer", true, {0, 1}, true, 1, true, 1},
+};
+
+class ResumingFromTheTitle : public FlowTest, public ::testing::WithParamInterface<ControlCase> {};
+
+// The battle stands at turn 1's orders in the automatic slot; the title's
+// saved-games list resumes it, the player takes what the control screen
+// offers if it shows, and the first orders tell who plays each side.
+TEST_P(ResumingFromTheTitle, EachSideComesBackUnderTheControlItHad) {
+  const ControlCase& c = GetParam();
+  if (c.userCampaign) {
+    for (const char* folder : {"scenarios", "campaigns"})
+      for (const auto& entry : std::filesystem::directory_iterator(testenv::SampleDataDir() / folder))
+        std::filesystem::copy_file(entry.path(), std::filesystem::path(folder) / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+  }
+  AddThreeRiflesASide();
+  gScenario.gameLength = 5;
+  gScenario.turn = 1;
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.scenarioBattle = c.compDeploy[1] ? 0 : 1;
+  gCompDeploy[0] = c.compDeploy[0];
+  gCompDeploy[1] = c.compDeploy[1];
+  std::memset(&gEmail, 0, sizeof gEmail);
+  if (c.recorded) {
+    gEmail.controlValid = 1;
+    gEmail.gameMode = c.recordedMode;
+    gEmail.playerComputer[0] = c.recordedMode == 0 || c.recordedMode == 3;
+    gEmail.playerComputer[1] = c.recordedMode == 1 || c.recordedMode == 3;
+  }
+  if (c.userCampaign) {
+    gCamp = 1;
+    gCampNum = 3;
+    gUsrCampNum = 1;
+    gScenario.campaignStarted = 1;
+    gScenario.userCampaignNumber = 1;
+    gScenario.campaignNode = 0;
+  }
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+  std::memset(&gEmail, 0, sizeof gEmail);
+  gGameMode = 9;
+
+  bool asked = false;
+  uint16_t mode = 9;
+  Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
+  Until([&] {
+    if (gPendingKey != 0 || gClickPending) return false;
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      asked = true;
+      Screen().ClickButton(kControlContinue);
+      return false;
+    }
+    if (!CaptionShown("START TURN")) return false;
+    mode = gGameMode;
+    return true;
+  });
+  WaitForCaption("EXIT GAME").Click(kExitGame).Press('y').Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_EQ(asked, c.asked) << "whether the player control screen showed";
+  EXPECT_EQ(mode, c.mode) << "0 the computer plays side 0, 1 side 1, 2 neither";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ResumingFromTheTitle, ::testing::ValuesIn(kControlCases));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Facings through the hand-overs and a resume of player 1's deployment ---
+
+// Every unit of the side faced to the direction, as a player turning each
+// on the deployment map leaves it.
+void FaceSide(int side, int16_t direction) {
+  for (int u = 0; u < UnitLoopBound(); ++u)
+    if (gUnit[u].inUse && gUnit[u].side == side) gLoc[u].facing = gLoc[u].turretFacing = direction;
+}
+
+// How many units of the side face the direction, and how many it has.
+std::pair<int, int> FacingCount(int side, int16_t direction) {
+  int facing = 0, units = 0;
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (!gUnit[u].inUse || gUnit[u].side != side || gUnit[u].offMap) continue;
+    ++units;
+    if (gLoc[u].facing == direction) ++facing;
+  }
+  return {facing, units};
+}
+
+// Player 2 faces his units and hands the battle back; player 1 loads it,
+// faces his own and the window closes at his deployment menu. Each load
+// finds every unit as it was faced: player 2's after the hand-over, both
+// sides' after the resume of the close. (No side's default faces 2 or 5.)
+TEST_F(FlowTest, TwoPlayersAtOneMachineFindTheirUnitsFacedAsTheyLeftThem) {
+  constexpr int16_t kSide0Facing = 5, kSide1Facing = 2, kSecondSlot = kFirstSaveSlot + 1;
+  std::pair<int, int> handedOver{-1, -1}, resumed0{-1, -1}, resumed1{-1, -1};
+  StartTwoPlayerBattle().Click(2);
+  WaitForCaption("-- Empty --").Click(kSecondSlot).Press(13);
+  ShowTitleList(kSavedGames).Click(kFirstListSlot + 1).Click(kStart);
+  BuyNothingMore();
+  WaitForCaption("QUIT DEPLOY").Do([] { FaceSide(1, kSide1Facing); }).Click(6);
+  Until([this] { return Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 1 TO LOAD"); });
+  Click(kSecondSlot).Press(13);
+  ShowTitleList(kSavedGames).Click(kFirstListSlot + 1).Click(kStart);
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    handedOver = FacingCount(1, kSide1Facing);
+    FaceSide(0, kSide0Facing);
+    RefreshResumePoint();  // as after a command on the deployment map
+    KeepWorkOnClose();
+  });
+  Click(7).Press('y');
+  ShowTitleList(kSavedGames).Click(kFirstListSlot).Click(kStart);
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    resumed0 = FacingCount(0, kSide0Facing);
+    resumed1 = FacingCount(1, kSide1Facing);
+  });
+  Click(7).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_GT(handedOver.second, 0);
+  EXPECT_EQ(handedOver.first, handedOver.second) << "player 2's units after the hand-over";
+  ASSERT_GT(resumed0.second, 0);
+  EXPECT_EQ(resumed0.first, resumed0.second) << "player 1's units after the resume";
+  EXPECT_EQ(resumed1.first, resumed1.second) << "player 2's units after the resume";
 }
 
 }  // namespace

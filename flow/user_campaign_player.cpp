@@ -374,17 +374,19 @@ void UserCampaignLoop(int campaign) {
       gScenario.deployMark = 0;
       gScenario.phase = PHASE_TURN_SIDE0;
     }
-    for (int side = 0; side < 2; ++side)
-      if (!gPlayerComputer[side]) DigInAtStart(side);
-    UpdateUnitFlagMarkers();
-    for (int u = 0; u < UnitLoopBound(); ++u) {
-      if (!gUnit[u].inUse) continue;
-      AssignUnitIcon(gUnit[u].side, u);
-      SetFootUnitIcon(static_cast<int16_t>(u));
-    }
-    if (!FightTurns(node)) return;
-
+    // A battle resumed as it ended is over: its turns are not run again,
+    // so the draws between battles come from the battle as it ended.
     if (gScenario.phase != PHASE_ENDED) {
+      for (int side = 0; side < 2; ++side)
+        if (!gPlayerComputer[side]) DigInAtStart(side);
+      UpdateUnitFlagMarkers();
+      for (int u = 0; u < UnitLoopBound(); ++u) {
+        if (!gUnit[u].inUse) continue;
+        AssignUnitIcon(gUnit[u].side, u);
+        SetFootUnitIcon(static_cast<int16_t>(u));
+      }
+      if (!FightTurns(node)) return;
+
       ScoreBattle();
       if (CommanderLost(0)) {
         SpecialBattleScreen(99);

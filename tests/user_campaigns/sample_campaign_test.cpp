@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "flow/battle_flow.h"
 #include "flow/game_flow.h"
@@ -217,6 +218,83 @@ TEST_F(SampleCampaignTest, AClosingDuringTheComputersPhaseKeepsTheBattleAtThatPh
   ASSERT_TRUE(resumed.seen);
   EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
   EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
+  EXPECT_EQ(resumed.random[1], played.random[1]);
+}
+
+
+// The changes between battles as the summary after the first battle shows
+// them: every unit's men, experience, morale and status, and where the
+// generator stands.
+struct BetweenBattles {
+  bool seen = false;
+  std::vector<int> units;
+  uint32_t random[2] = {0, 0};
+
+  void See() {
+    if (seen) return;
+    seen = true;
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse)
+        units.insert(units.end(), {u, gUnit[u].men, gUnit[u].experience, gUnit[u].morale, gUnit[u].status});
+    random[0] = gRandomState;
+    random[1] = gRandomHighWord;
+  }
+};
+
+// Fought and scored as it goes (no result forced), the first battle is
+// saved as it ended; resumed there from the title, its turns are over: the
+// changes between battles are drawn from the battle as it ended, as the
+// first play drew them.
+TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesAsTheFirstPlayDid) {
+  constexpr int16_t kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999;
+  constexpr int16_t kSavedAtEnd = 500 + 6, kControlContinue = 199, kPurchaseExit = 9999;
+  static const int kNoResults[3] = {0, 0, 0};
+  forceResults_ = false;
+  saveAtEnd_ = true;
+  BetweenBattles played, resumed;
+  const auto summaryShown = [this] {
+    return CaptionShown("CONTINUE") && ButtonShown(1) && !Screen().PrintedContains("THE CAMPAIGN IS FINISHED !!");
+  };
+  beforeAnswer_ = [&] {
+    if (summaryShown()) played.See();
+    return false;
+  };
+  Seen seen;
+  PlayFromTheStart(1, seen, kNoResults);
+  ASSERT_TRUE(saved_);
+  ASSERT_TRUE(played.seen);
+
+  int titleSteps = 0;
+  beforeAnswer_ = [&] {
+    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+      static const int16_t kSteps[3] = {kTitleSavedGames, kSavedAtEnd, kTitleStart};
+      if (gPendingKey == 0 && !gClickPending) {
+        if (titleSteps == 3)
+          Screen().ClickButton(kTitleExit);
+        else if (ButtonShown(kSteps[titleSteps]))
+          Screen().ClickButton(kSteps[titleSteps++]);
+      }
+      return true;
+    }
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kControlContinue);
+      return true;
+    }
+    if (summaryShown()) resumed.See();
+    // Seen: the player leaves the campaign at the next battle's purchase.
+    if (resumed.seen && CaptionShown("ARMOUR") && ButtonShown(kPurchaseExit)) {
+      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kPurchaseExit);
+      return true;
+    }
+    return false;
+  };
+  Seen again;
+  StartPerson(again, kNoResults);
+  MainMenu();
+  ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+  ASSERT_TRUE(resumed.seen);
+  EXPECT_TRUE(resumed.units == played.units) << "every kept unit as the first play left it";
+  EXPECT_EQ(resumed.random[0], played.random[0]) << "the same draws";
   EXPECT_EQ(resumed.random[1], played.random[1]);
 }
 

@@ -132,7 +132,8 @@ class UserCampaignTest : public flowtest::FlowTest {
   }
 
   // One answer a frame for whatever the campaign shows; the node's result
-  // is forced after the first turn (results[node]: gForcedResult 1..5).
+  // is forced after the first turn (results[node]: gForcedResult 1..5)
+  // unless forceResults_ is false.
   // Starts the person on the next frame; a person started before stops.
   void StartPerson(Seen& seen, const int* results) {
     current_ = &seen;
@@ -192,7 +193,7 @@ class UserCampaignTest : public flowtest::FlowTest {
           saved_ = SaveContainer(SAVE_GAME, 6, 0, list);
         }
         const bool turns = gScenario.phase == PHASE_TURN_SIDE0 || gScenario.phase == PHASE_TURN_SIDE1;
-        if (turns && gForcedResult == 0 && gScenario.turn <= gScenario.gameLength) {
+        if (forceResults_ && turns && gForcedResult == 0 && gScenario.turn <= gScenario.gameLength) {
           const int node = gScenario.campaignNode;
           gForcedResult = static_cast<int8_t>(node >= 0 && node < 8 ? results[node] : 1);
         }
@@ -211,6 +212,7 @@ class UserCampaignTest : public flowtest::FlowTest {
   std::function<bool()> beforeAnswer_;
   uint8_t keptDebug_ = 0;
   bool saveAtEnd_ = false;  // the first battle's save screen saves in slot 6
+  bool forceResults_ = true;  // false: each battle is fought and scored as it goes
   bool saved_ = false;
 };
 

@@ -16,6 +16,7 @@
 #include "ui/panes.h"
 #include "ui/text.h"
 #include "world/battle_state.h"
+#include "world/map_data.h"
 #include "world/opfire_table.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -134,9 +135,7 @@ void RefreshResumePoint(RulesAhead ahead) {
   // save carries it.
   RulesAheadMark& mark = gExtraBlock.rulesAhead;
   mark = RulesAheadMark{};
-  // The last verdict on the forces, which the phases to come read, goes
-  // with every copy.
-  for (int side = 0; side < 2; ++side) mark.sideBroken[side] = gSideBroken[side];
+  MarkTheVerdict();
   if (ahead != RULES_NONE) {
     mark.ahead = ahead;
     mark.randomState = gRandomState;
@@ -162,6 +161,11 @@ void RefreshResumePoint(RulesAhead ahead) {
   gSnapshot.written = false;
 }
 
+void MarkTheVerdict() {
+  // The last verdict on the forces, which the phases to come read.
+  for (int side = 0; side < 2; ++side) gExtraBlock.rulesAhead.sideBroken[side] = gSideBroken[side];
+}
+
 void TakeRulesAheadMark(bool keep) {
   gLoadedMark = keep ? gExtraBlock.rulesAhead : RulesAheadMark{};
   gExtraBlock.rulesAhead = RulesAheadMark{};
@@ -178,8 +182,12 @@ bool ResumesInto(RulesAhead ahead) {
   gRandomState = mark.randomState;
   gRandomHighWord = mark.randomHighWord;
   for (int side = 0; side < 2; ++side) {
-    gFocusX[side] = mark.focusX[side];
-    gFocusY[side] = mark.focusY[side];
+    // Read from a file like any other saved field: a hex off the loaded map
+    // is no focus, as the computer's own test below 1 takes it.
+    const int x = mark.focusX[side], y = mark.focusY[side];
+    const bool onMap = x >= 1 && y >= 1 && InMapInUse(x, y);
+    gFocusX[side] = onMap ? mark.focusX[side] : -1;
+    gFocusY[side] = onMap ? mark.focusY[side] : -1;
     gSideBroken[side] = mark.sideBroken[side] != 0 ? 1 : 0;
   }
   return true;

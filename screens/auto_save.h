@@ -38,6 +38,10 @@ bool AutoSave(int16_t side, RulesAhead ahead = RULES_NONE);
 // the computer's focus hexes as they stand, and says which rules: a resume
 // neither rolls them afresh nor gives back orders already given.
 void RefreshResumePoint(RulesAhead ahead = RULES_NONE);
+// Puts the sides found broken into the tables' mark, as every saved game
+// carries them (the automatic slot's copy and a SAVE GAME alike); whoever
+// writes it clears the mark again after the save.
+void MarkTheVerdict();
 // After a game file has loaded: takes the rules-ahead mark it carries out
 // of the tables (so no later save repeats it) and, when `keep` (a saved
 // game, which a turn loop resumes), keeps it for that loop and sets the

@@ -21,6 +21,7 @@
 #include "ui/text.h"
 #include "ui/text_file.h"
 #include "ui/waits.h"
+#include "world/opfire_table.h"
 #include "world/random.h"
 #include "world/scenario.h"
 
@@ -205,7 +206,12 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   }
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
-  if (!SaveContainer(s.kind, slot, 0, list)) {
+  // A saved game keeps the verdict on the forces, as the automatic slot's
+  // copy does: its resume plays the next phases by it.
+  if (s.kind == SAVE_GAME) MarkTheVerdict();
+  const bool saved = SaveContainer(s.kind, slot, 0, list);
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+  if (!saved) {
     ShowSaveFailure(headline);
     return false;
   }

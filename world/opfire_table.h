@@ -27,8 +27,8 @@ struct OpFireFilter {
   uint8_t reserved[7];
 };
 
-// What the rules read that no table holds, in the automatic slot's copy of
-// a battle: the sides last found broken and, kept as rules began to run
+// What the rules read that no table holds, in a saved game: the sides last
+// found broken and, in the automatic slot's copy kept as rules began to run
 // that the player cannot take back (the opening passes, a side's phase
 // carried out), the generator's state and the computer's focus hexes. A
 // resume then runs them as they would have run. Files without it hold

@@ -874,9 +874,9 @@ TEST_F(FlowTest, TheMarkOfAPhaseUnderWayRidesOnlyInTheAutomaticSlot) {
 // A campaign's turn judges the forces once, as it ends, and both sides'
 // phases rally, rout and surrender by that verdict: the battle the
 // automatic slot keeps at a side's orders comes back with it. A file that
-// keeps none (a SAVE GAME, a turn file) comes back with no side broken,
-// as a program started afresh has it, and not with what a battle played
-// before it left.
+// keeps none (written with no verdict, a turn file) comes back with no side
+// broken, as a program started afresh has it, and not with what a battle
+// played before it left.
 TEST_F(FlowTest, ALoadedBattleFindsTheSidesBrokenAsTheAutomaticSlotKeptThem) {
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_GAME, list);
@@ -895,7 +895,7 @@ TEST_F(FlowTest, ALoadedBattleFindsTheSidesBrokenAsTheAutomaticSlotKeptThem) {
     uint8_t broken0, broken1;
   } kLoads[] = {
       {"the automatic slot", 0, 0, 1, 0},
-      {"a SAVE GAME", 2, 0, 0, 0},
+      {"a saved game written with no verdict", 2, 0, 0, 0},
       {"a turn file", 4, 1, 0, 0},
   };
   for (const auto& c : kLoads) {
@@ -905,6 +905,65 @@ TEST_F(FlowTest, ALoadedBattleFindsTheSidesBrokenAsTheAutomaticSlotKeptThem) {
     EXPECT_EQ(int(gSideBroken[0]), c.broken0);
     EXPECT_EQ(int(gSideBroken[1]), c.broken1);
     EXPECT_FALSE(ResumesInto(RULES_SIDE0_PHASE)) << "no phase was under way";
+  }
+}
+
+
+// A SAVE GAME made by hand (in a campaign, from its orders menu) keeps the
+// verdict as the automatic slot does: loaded, the next phases rally, rout
+// and surrender by it. The tables keep no mark after the save.
+TEST_F(FlowTest, ASaveGameMadeByHandKeepsTheSidesFoundBroken) {
+  constexpr int16_t kThirdSlotButton = 2 + 2;  // the save list's button of slot 2
+  gScenario.phase = PHASE_TURN_SIDE0;
+  gScenario.turn = 3;
+  gCamp = 1;
+  const struct {
+    uint8_t broken0, broken1;
+  } kVerdicts[] = {{1, 0}, {0, 1}, {1, 1}, {0, 0}};
+  for (const auto& v : kVerdicts) {
+    SCOPED_TRACE(testing::Message() << "broken " << int(v.broken0) << int(v.broken1));
+    gSideBroken[0] = v.broken0, gSideBroken[1] = v.broken1;
+    plan_.clear();
+    Click(kThirdSlotButton).Press(13);
+    RunPlan();
+    ASSERT_EQ(SaveGameScreen(0), 2);
+    EXPECT_TRUE(Unmarked(gExtraBlock.rulesAhead)) << "the tables keep no mark";
+    RulesAheadMark mark{};
+    ASSERT_TRUE(SlotMark(SAVE_GAME, 2, &mark));
+    EXPECT_EQ(int(mark.ahead), RULES_NONE) << "no rules under way";
+    gSideBroken[0] = !v.broken0, gSideBroken[1] = !v.broken1;  // what another battle left
+    ASSERT_TRUE(LoadSavedGame(2, 0));
+    EXPECT_EQ(int(gSideBroken[0]), v.broken0);
+    EXPECT_EQ(int(gSideBroken[1]), v.broken1);
+  }
+  gCamp = 0;
+}
+
+// The focus hexes a mark brings are read as any saved field is: a hex off
+// the loaded map (30 by 24 here) is no focus, and the computer chooses one
+// afresh as for a focus below 1.
+TEST_F(FlowTest, FocusHexesOffTheMapComeBackAsNone) {
+  const struct {
+    int16_t x, y;
+    bool kept;
+  } kHexes[] = {
+      {7, 8, true},       {29, 23, true},        {1, 1, true},  {30, 8, false},
+      {7, 24, false},     {0, 5, false},         {5, 0, false}, {-300, 12000, false},
+      {32767, 32767, false},
+  };
+  for (const auto& h : kHexes) {
+    SCOPED_TRACE(testing::Message() << "hex " << h.x << "," << h.y);
+    KeepTheComputersPhase();
+    gFocusX[1] = h.x, gFocusY[1] = h.y;
+    RefreshResumePoint(RULES_SIDE1_PHASE);
+    ASSERT_TRUE(WriteResumePoint());
+    ScrambleWhatTheMarkCarries();
+    ASSERT_TRUE(LoadSavedGame(0, 0));
+    ASSERT_TRUE(ResumesInto(RULES_SIDE1_PHASE));
+    EXPECT_EQ(gFocusX[1], h.kept ? h.x : -1);
+    EXPECT_EQ(gFocusY[1], h.kept ? h.y : -1);
+    EXPECT_EQ(gFocusX[0], 7) << "the other side's focus as it was";
+    EXPECT_EQ(gFocusY[0], 8);
   }
 }
 

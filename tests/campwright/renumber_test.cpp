@@ -4,10 +4,12 @@
 #include <QPlainTextEdit>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "formats/file_transaction.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -319,6 +321,72 @@ TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
     EXPECT_TRUE(desktop_.calls()[1].text.contains(c.named)) << desktop_.calls()[1].text.toStdString();
     EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
     EXPECT_EQ(Snapshot(Campaigns()), before);
+  }
+}
+
+// Puts a folder's files as a snapshot has them.
+void Restore(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  for (const auto& [name, contents] : files) std::ofstream(folder / name, std::ios::binary) << contents;
+}
+
+std::vector<std::map<std::string, std::string>>* gAtEachStep = nullptr;
+
+// A renumbering stopped at any step (the program killed: the folder as it
+// stood after that step) is undone or finished whole when the tool starts
+// again: campaign 7 with its header, texts and battles exactly as before,
+// or campaign 12 exactly as after, nothing temporary left, the user's own
+// copies as they were; the box says in one line which.
+TEST_F(RenumberTest, ARenumberingStoppedAtAnyStepIsUndoneOrFinishedWholeAtTheNextStart) {
+  MakeCampaignSeven(Campaigns());
+  WriteText(Campaigns() / "ucamp007.dat.old", "the user's copy");
+  WriteText(Campaigns() / "C007s000.dat.tmp", "the user's");
+  WriteText(Campaigns() / "U007i000.txt.old", "the user's older text");
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  const auto before = Snapshot(Campaigns());
+  std::vector<std::map<std::string, std::string>> atEachStep;
+  gAtEachStep = &atEachStep;
+  gFileTransactionStepDone = [] {
+    gAtEachStep->push_back(Snapshot(fs::current_path() / "campaigns"));
+  };
+  RenumberSevenToTwelve(*window);
+  gFileTransactionStepDone = nullptr;
+  const auto after = Snapshot(Campaigns());
+  ASSERT_FALSE(after.count("ucamp007.dat")) << Log(*window);
+  ASSERT_GT(atEachStep.size(), 20u);
+  const QString undone = "The renumbering of campaign 7 to 12 was stopped; campaign 7 is as it was.";
+  const QString finished =
+      "The renumbering of campaign 7 to 12 was stopped after its last step and has been finished; it is campaign 12.";
+
+  for (size_t k = 0; k < atEachStep.size(); ++k) {
+    SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+    Restore(Campaigns(), atEachStep[k]);
+    // The tool starts again (or, to keep the test short, the open window
+    // makes its next change, which looks first as a start does).
+    desktop_.ClearCalls();
+    if (k == 0 || k + 2 == atEachStep.size()) {
+      window.reset();
+      window = Open();
+    } else {
+      window->FillRenumberLists();
+      window->BitBtnRenumberClick();
+    }
+    const auto now = Snapshot(Campaigns());
+    EXPECT_TRUE(now == before || now == after) << "a mix of campaigns 7 and 12";
+    QStringList told = desktop_.MessageTexts();
+    told.removeAll("Please select a user campaign to renumber!");
+    ASSERT_LE(told.size(), 1);
+    if (now == before) {
+      EXPECT_EQ(told, QStringList{undone});
+    } else if (!told.isEmpty()) {
+      EXPECT_EQ(told[0], finished);
+    }
+    EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), now == before ? "007 UCAMP007.DAT" : "007  - UNUSED -");
+    desktop_.ClearCalls();
+    window->BitBtnRenumberClick();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Please select a user campaign to renumber!"}) << "told once";
   }
 }
 

@@ -183,7 +183,11 @@ void TFormcampUtils::BitBtnRenumberClick() {
   }
   const int newNumber = ListBoxTarget->currentRow();
   const bool targetSelected = newNumber >= 0 && ListBoxTarget->item(newNumber)->isSelected();
-  if (!targetSelected || !RowIsFree(ListBoxTarget, newNumber)) {
+  // A number marked as holding battles without a header is taken, but not
+  // by a campaign the list names: the check of its battles below says why.
+  const bool battlesOnly =
+      targetSelected && ListBoxTarget->item(newNumber)->text().contains(QLatin1String(kBattlesOnly));
+  if (!targetSelected || (!RowIsFree(ListBoxTarget, newNumber) && !battlesOnly)) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Please select a target slot!"));
     return;
   }
@@ -289,7 +293,16 @@ void TFormcampUtils::BitBtnRenumberClick() {
   QStringList textLines;
   auto planText = [&](const std::string& oldText, const std::string& newText) {
     const std::vector<std::string> sources = folder.FindAll(oldText);
-    if (sources.empty()) return;
+    const std::vector<std::string> stale = folder.FindAll(newText);
+    // A text of the new number the campaign has none for would be read as
+    // its own: it goes, as another campaign's battles there are refused.
+    if (sources.empty()) {
+      for (const std::string& old : stale) {
+        change.Remove(old);
+        textLines << QStringLiteral("REMOVED stale text file %1").arg(Q(old));
+      }
+      return;
+    }
     // The old name in the variant's own case with the new number's digits.
     auto renamed = [&](const std::string& from) {
       std::string name = fs::path(from).filename().string();
@@ -297,7 +310,6 @@ void TFormcampUtils::BitBtnRenumberClick() {
         if (oldText[i] != newText[i]) name[i] = newText[i];
       return folder.folder() + name;
     };
-    const std::vector<std::string> stale = folder.FindAll(newText);
     std::vector<std::string> targets;
     for (size_t i = 1; i < sources.size(); ++i) targets.push_back(renamed(sources[i]));
     std::string first = stale.empty() ? folder.folder() + newText : stale.front();

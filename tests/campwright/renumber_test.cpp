@@ -52,6 +52,10 @@ class RenumberTest : public CampwrightTest {
 
 TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   MakeCampaignSeven(Campaigns());
+  // Texts of the new number that campaign 7 has no text for: the game
+  // would show them as campaign 12's.
+  WriteText(Campaigns() / "U012b005.txt", "a stale text 7 has none for");
+  WriteText(Campaigns() / "u012A000.TXT", "another, in capitals");
   auto window = Open();
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 15);
@@ -70,6 +74,8 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   EXPECT_EQ(testenv::FileContents(Campaigns() / "U012e005.txt"), "after node 5, decisive victory");
   EXPECT_FALSE(fs::exists(Campaigns() / "U007i000.txt"));
   EXPECT_TRUE(fs::exists(Campaigns() / "U008i000.txt"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "U012b005.txt")) << "a stale text is cleared as the battles are";
+  EXPECT_FALSE(fs::exists(Campaigns() / "u012A000.TXT"));
   EXPECT_FALSE(fs::exists(Campaigns() / "C007s000.dat"));
   EXPECT_FALSE(fs::exists(Campaigns() / "C007s005.dat"));
 
@@ -85,7 +91,8 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
        {"Loading file header " + folder + "ucamp007.dat", std::string("Saving new file header to slot 12"),
         "Deleting OLD file header " + folder + "ucamp007.dat", std::string("\nMoving text files\n"),
         "MOVED text file " + folder + "ucamp007.txt to " + folder + "ucamp012.txt",
-        "MOVED text file " + folder + "U007i000.txt to " + folder + "U012i000.txt", std::string("Moved scenario 0"),
+        "MOVED text file " + folder + "U007i000.txt to " + folder + "U012i000.txt",
+        "REMOVED stale text file " + folder + "U012b005.txt", std::string("Moved scenario 0"),
         std::string("Moved scenario 5")}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\nlog:\n" << log;
   }
@@ -248,6 +255,18 @@ TEST_F(RenumberTest, BattlesOfTheNewNumberAreNotTakenOver) {
   EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012  - BATTLES, NO HEADER -")
       << "a number with another campaign's battles is not offered as unused";
   EXPECT_EQ(window->ListBoxRenumberSource->item(12)->text(), "012  - UNUSED -");
+
+  // Chosen from the list as marked, the number is refused with the reason,
+  // not as if no target were selected.
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.ClearCalls();
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].text.toStdString(),
+            "Campaign 012 already has battles (node 3) in " + (fs::current_path() / "campaigns").string() +
+                "/: they belong to another campaign.\nChoose a number that has none.");
+  EXPECT_EQ(Snapshot(Campaigns()), before);
 }
 
 // An old header that cannot be deleted stops the renumbering with

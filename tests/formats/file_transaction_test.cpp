@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -503,6 +504,18 @@ TEST_F(FileTransactionTest, TheFileSetAsideLastIsTheOnePutBack) {
   }
   gFileTransactionStepDone = nullptr;
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// What the user is told stays a few lines, however many files a stopped
+// change had and could not put right.
+TEST(DescribeLeftBehind, StaysAFewLinesLong) {
+  LeftBehind found;
+  found.changes = {"The renumbering of campaign 7 to 12 was stopped and could not be wholly undone."};
+  for (int i = 0; i < 389; ++i) found.failed.push_back("campaigns/U007i" + std::to_string(i) + ".txt: Permission denied");
+  const std::string text = DescribeLeftBehind(found);
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 12) << text;
+  EXPECT_EQ(text.rfind(found.changes[0], 0), 0u) << text;
+  EXPECT_NE(text.find("and 381 more"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -120,9 +120,11 @@ class TFormcampUtils : public QWidget {
   // a row's index is its campaign number.
   static bool RowIsFree(const QListWidget* list, int row);
   QString RenumberFolder() const;
-  // Puts back in the game's campaign and scenario folders what a change
-  // stopped midway set aside, and tells the user what was found. False
-  // when files were put back (the lists may be stale) or could not be.
+  // Undoes or finishes, from their journals, the changes stopped in the
+  // game's campaign and scenario folders, and tells the user what was
+  // found. False when a change was put right (the lists may be stale). A
+  // change that could not be, or another program's at work, is told once:
+  // the next change is refused with its own reason.
   bool RecoverStoppedChanges();
   // True when the Renumber tab's folder is the game's campaign folder;
   // otherwise a box says that `done` ("Campaigns are renumbered") there
@@ -134,5 +136,5 @@ class TFormcampUtils : public QWidget {
   bool shown_ = false;
   bool closed_ = false;
   bool resources_ = false;
-  std::vector<std::string> reportedKept_;
+  std::vector<std::string> toldOnce_;
 };

@@ -94,20 +94,17 @@ bool TFormcampUtils::RecoverStoppedChanges() {
   LeftBehind all;
   for (const std::string& folder : {campwright::GameCampaignFolder(), ResolvePath("scenarios")}) {
     const LeftBehind found = RecoverInterruptedChange(folder);
-    all.restored.insert(all.restored.end(), found.restored.begin(), found.restored.end());
-    all.kept.insert(all.kept.end(), found.kept.begin(), found.kept.end());
+    all.changes.insert(all.changes.end(), found.changes.begin(), found.changes.end());
     all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
+    all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
   }
-  // What is reported once is not reported again at the next change.
-  std::vector<std::string> fresh;
-  for (const std::string& kept : all.kept)
-    if (std::find(reportedKept_.begin(), reportedKept_.end(), kept) == reportedKept_.end()) {
-      fresh.push_back(kept);
-      reportedKept_.push_back(kept);
-    }
-  all.kept = fresh;
-  toolkit::TellLeftBehind(this, all);
-  return all.restored.empty() && all.failed.empty();
+  const bool putRight = !all.changes.empty() && all.failed.empty();
+  const std::string text = DescribeLeftBehind(all);
+  if (putRight || (!all.empty() && std::find(toldOnce_.begin(), toldOnce_.end(), text) == toldOnce_.end())) {
+    toldOnce_.push_back(text);
+    toolkit::TellLeftBehind(this, all);
+  }
+  return !putRight;
 }
 
 bool TFormcampUtils::InGameCampaignFolder(const char* done, const char* task) {
@@ -186,7 +183,11 @@ void TFormcampUtils::BitBtnRenumberClick() {
   }
   const int newNumber = ListBoxTarget->currentRow();
   const bool targetSelected = newNumber >= 0 && ListBoxTarget->item(newNumber)->isSelected();
-  if (!targetSelected || !RowIsFree(ListBoxTarget, newNumber)) {
+  // A number marked as holding battles without a header is taken, but not
+  // by a campaign the list names: the check of its battles below says why.
+  const bool battlesOnly =
+      targetSelected && ListBoxTarget->item(newNumber)->text().contains(QLatin1String(kBattlesOnly));
+  if (!targetSelected || (!RowIsFree(ListBoxTarget, newNumber) && !battlesOnly)) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Please select a target slot!"));
     return;
   }
@@ -248,7 +249,9 @@ void TFormcampUtils::BitBtnRenumberClick() {
   // rewritten with the new number under names claimed for them, the header
   // and texts are moved, the old battles go; a step that fails leaves every
   // file as it was.
-  FileTransaction change;
+  const std::string from = std::to_string(oldNumber), to = std::to_string(newNumber);
+  FileTransaction change({"The renumbering of campaign " + from + " to " + to, "campaign " + from + " is as it was",
+                          "it is campaign " + to});
   std::string why;
   QStringList battleLines;
   int32_t chunks[kChunkListLength];
@@ -290,7 +293,16 @@ void TFormcampUtils::BitBtnRenumberClick() {
   QStringList textLines;
   auto planText = [&](const std::string& oldText, const std::string& newText) {
     const std::vector<std::string> sources = folder.FindAll(oldText);
-    if (sources.empty()) return;
+    const std::vector<std::string> stale = folder.FindAll(newText);
+    // A text of the new number the campaign has none for would be read as
+    // its own: it goes, as another campaign's battles there are refused.
+    if (sources.empty()) {
+      for (const std::string& old : stale) {
+        change.Remove(old);
+        textLines << QStringLiteral("REMOVED stale text file %1").arg(Q(old));
+      }
+      return;
+    }
     // The old name in the variant's own case with the new number's digits.
     auto renamed = [&](const std::string& from) {
       std::string name = fs::path(from).filename().string();
@@ -298,7 +310,6 @@ void TFormcampUtils::BitBtnRenumberClick() {
         if (oldText[i] != newText[i]) name[i] = newText[i];
       return folder.folder() + name;
     };
-    const std::vector<std::string> stale = folder.FindAll(newText);
     std::vector<std::string> targets;
     for (size_t i = 1; i < sources.size(); ++i) targets.push_back(renamed(sources[i]));
     std::string first = stale.empty() ? folder.folder() + newText : stale.front();
@@ -454,7 +465,9 @@ void TFormcampUtils::BitBtnExtractClick() {
     // The slot takes the extracted scenario whole: its container and title
     // are written anew and the replaced scenario's briefing goes with it;
     // when a write fails, the slot is left as it was.
-    FileTransaction change;
+    const std::string story = campwright::NumberedName("The extraction of battle %d of campaign %d", k, campaign);
+    const std::string place = "slot " + std::to_string(slot);
+    FileTransaction change({story + " into scenario " + place, place + " is as it was", place + " holds the battle"});
     std::string why;
     // The savers write the name the game resolves for the slot (a file
     // stored under another case, or the game's own lower-case name): that

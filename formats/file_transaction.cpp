@@ -1,13 +1,14 @@
 #include "formats/file_transaction.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
+#include <set>
 #include <system_error>
 
 void (*gFileTransactionStepDone)() = nullptr;
@@ -27,11 +28,14 @@ bool Occupied(const std::string& path) {
   return fs::exists(fs::symlink_status(path, ec));
 }
 
-// A name beside `path` that nothing uses yet, so that no file of the user's
-// is taken for a temporary one.
-std::string FreeName(const std::string& path, const char* suffix) {
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// A name beside `path` that nothing uses yet and this change has not
+// chosen for another file, so that no file of the user's is taken for a
+// temporary or kept copy.
+std::string FreeName(const std::string& path, const char* suffix, const std::set<std::string>& chosen) {
   std::string name = path + suffix;
-  for (int n = 1; Occupied(name); ++n) name = path + suffix + std::to_string(n);
+  for (int n = 1; Occupied(name) || chosen.count(NameOf(name)); ++n) name = path + suffix + std::to_string(n);
   return name;
 }
 
@@ -39,9 +43,18 @@ void Fail(std::string* why, const std::string& path, const std::string& reason) 
   if (why) *why = path + ": " + reason;
 }
 
-void RemoveQuietly(const std::string& path) {
+// A temporary, kept copy or new file of the change goes; a folder under
+// its name is none of the change's.
+void RemoveOurs(const std::string& path, std::vector<std::string>* failed) {
   std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status) || fs::is_directory(status)) return;
   fs::remove(path, ec);
+  if (ec) {
+    failed->push_back(path + ": " + ec.message());
+  } else {
+    StepDone();
+  }
 }
 
 // False, with the reason, for a path that may not be replaced or removed: a
@@ -66,13 +79,6 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ec && same;
 }
 
-bool SameContents(const std::string& a, const std::string& b) {
-  std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
-  if (!fa || !fb) return false;
-  return std::equal(std::istreambuf_iterator<char>(fa), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(fb), std::istreambuf_iterator<char>());
-}
-
 // Brings the file kept aside back under its name, replacing what stands
 // there in one step. Two names of one file are left as the one.
 bool PutBack(const std::string& aside, const std::string& path, std::string* why) {
@@ -83,45 +89,127 @@ bool PutBack(const std::string& aside, const std::string& path, std::string* why
     fs::rename(aside, path, ec);
   }
   if (ec) Fail(why, path, ec.message());
+  if (!ec) StepDone();
   return !ec;
 }
 
-// The name a set-aside file stands for: "x.dat" for "x.dat.old" or
-// "x.dat.old2"; empty for any other name. *number gets 0 for ".old", n for
-// ".old<n>".
-std::string SetAsideOriginal(const std::string& name, long* number = nullptr) {
-  const size_t at = name.rfind(kAsideSuffix);
-  if (at == std::string::npos || at == 0) return std::string();
-  const size_t digits = at + std::strlen(kAsideSuffix);
-  for (size_t i = digits; i < name.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::string();
-  if (number) *number = digits < name.size() ? std::strtol(name.c_str() + digits, nullptr, 10) : 0;
-  return name.substr(0, at);
+// A copy made whole on disk before it counts as kept.
+bool CopyToDisk(const std::string& from, const std::string& to, std::string* why) {
+  std::error_code ec;
+  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
+    Fail(why, from, ec ? ec.message() : std::string("cannot be copied"));
+    return false;
+  }
+  return SyncToDisk(to, why);
 }
 
-// An aside name for `path` numbered above every one already beside it (a
-// file an earlier stopped change left there), so that the file set aside
-// last is always the highest numbered.
-std::string FreeAsideName(const std::string& path) {
-  const fs::path p(path);
-  const std::string own = p.filename().string();
-  long next = -1;
+std::string FolderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+// Puts the file kept as `aside` back under `target` and keeps the copy
+// too, so that doing it again after a stop gives the same result: a second
+// name for it is made under the step's own temporary name and renamed over
+// the target in one step. Where no second name can be made the copy itself
+// is renamed.
+bool PutBackKeeping(const std::string& aside, const std::string& target, const std::string& temp,
+                    std::string* why) {
+  if (SameFile(aside, target)) return true;
+  std::vector<std::string> failed;
+  RemoveOurs(temp, &failed);
   std::error_code ec;
-  for (fs::directory_iterator it(p.has_parent_path() ? p.parent_path() : fs::path("."), ec), end; !ec && it != end;
-       it.increment(ec)) {
-    long number = 0;
-    if (SetAsideOriginal(it->path().filename().string(), &number) == own) next = std::max(next, number);
+  if (!failed.empty() || temp.empty() || (fs::create_hard_link(aside, temp, ec), ec)) return PutBack(aside, target, why);
+  fs::rename(temp, target, ec);
+  if (ec) {
+    Fail(why, target, ec.message());
+    return false;
   }
-  std::string name = path + kAsideSuffix;
-  if (next >= 0) name += std::to_string(next + 1);
-  for (long n = next + 2; Occupied(name); ++n) name = path + kAsideSuffix + std::to_string(n);
-  return name;
+  StepDone();
+  return true;
+}
+
+// Undoes the steps taken, the last first: every file back under its name
+// as it was, every new file gone; the kept copies stay until every file
+// stands, so that a stop in the middle only means doing it again. Then
+// `putBack` marks that done and the copies and temporaries go.
+void Undo(const std::vector<JournalStep>& steps, bool alreadyPutBack, const std::function<bool()>& putBack,
+          std::vector<std::string>* failed) {
+  for (auto s = steps.rbegin(); s != steps.rend() && !alreadyPutBack; ++s) {
+    std::string why;
+    if (s->kind == JournalStep::kGo) {
+      if (!Occupied(s->aside)) continue;  // not yet set aside
+      if (Occupied(s->target)) {
+        if (!SameFile(s->aside, s->target))
+          failed->push_back(s->target + ": another file stands under its name (kept as " + s->aside + ")");
+        continue;
+      }
+      std::error_code ec;
+      fs::create_hard_link(s->aside, s->target, ec);
+      if (!ec) {
+        StepDone();
+      } else if (!PutBack(s->aside, s->target, &why)) {
+        failed->push_back(why + " (kept as " + s->aside + ")");
+      }
+      continue;
+    }
+    if (s->aside.empty()) {
+      RemoveOurs(s->target, failed);  // a new file where there was none
+      continue;
+    }
+    if (!Occupied(s->aside)) {
+      if (s->kept) failed->push_back(s->target + ": " + std::strerror(ENOENT) + " (kept as " + s->aside + ")");
+      continue;  // a copy never begun
+    }
+    // A copy not yet whole stands beside the file, which was not touched;
+    // a file renamed aside (a link) has left its name free.
+    if ((s->kept || !Occupied(s->target)) && !PutBackKeeping(s->aside, s->target, s->temp, &why))
+      failed->push_back(why + " (kept as " + s->aside + ")");
+  }
+  if (!failed->empty()) return;
+  if (!alreadyPutBack && !putBack()) {
+    failed->push_back("the record of the change could not be written");
+    return;
+  }
+  for (const JournalStep& s : steps)
+    for (const std::string* path : {&s.temp, &s.aside})
+      if (!path->empty()) RemoveOurs(*path, failed);
+}
+
+// Clears what a committed change kept aside and staged.
+void Finish(const std::vector<JournalStep>& steps, std::vector<std::string>* failed) {
+  for (const JournalStep& s : steps)
+    for (const std::string* path : {&s.temp, &s.aside})
+      if (!path->empty()) RemoveOurs(*path, failed);
+}
+
+bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) {
+  const std::string journal = (fs::path(folder) / kChangeJournalName).string();
+  std::error_code ec;
+  fs::remove(journal, ec);
+  if (ec) {
+    failed->push_back(journal + ": " + ec.message());
+    return false;
+  }
+  SyncToDisk(folder, nullptr);
+  StepDone();
+  return true;
+}
+
+// The user's line for a change, undone or finished.
+std::string StoryLine(const ChangeJournal& story, bool finished, bool whole) {
+  if (finished)
+    return story.what + (whole ? " was stopped after its last step and has been finished; " + story.finished + "."
+                               : " was stopped after its last step and could not be wholly finished.");
+  return story.what + (whole ? " was stopped; " + story.undone + "." : " was stopped and could not be wholly undone.");
 }
 
 }  // namespace
 
+FileTransaction::FileTransaction(ChangeStory story) : story_(std::move(story)) {}
+
 FileTransaction::~FileTransaction() {
-  if (!claimed_.empty()) RollBack();
+  if (!held_.empty() || lock_.held()) RollBack();
 }
 
 void FileTransaction::Copy(const std::string& from, const std::string& to) {
@@ -135,198 +223,335 @@ void FileTransaction::Move(const std::string& from, const std::string& to) {
 void FileTransaction::Remove(const std::string& path) { steps_.push_back({path, std::string(), false}); }
 
 bool FileTransaction::IsClaimed(const std::string& path) const {
-  for (const Claimed& c : claimed_)
-    if (c.path == path) return true;
+  for (const JournalStep& h : held_)
+    if (h.kind == JournalStep::kClaim && h.target == path) return true;
   return false;
 }
 
-bool FileTransaction::Keep(const std::string& path, bool mayLink, std::string* why) {
-  if (IsClaimed(path)) return true;
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(path, ec);
-  if (!MayReplace(path, status, why)) return false;
-  if (!fs::exists(status)) {
-    claimed_.push_back({path, std::string(), Held::Fresh});
-    return true;
+bool FileTransaction::Begin(const std::string& path, std::string* why) {
+  if (lock_.held()) return InFolder(path, why);
+  folder_ = FolderOf(path);
+  switch (lock_.Take(folder_, why)) {
+    case FolderLock::Taken::kYes:
+      break;
+    case FolderLock::Taken::kBusy:
+      Fail(why, folder_, "another program is changing the files here");
+      return false;
+    case FolderLock::Taken::kFailed:
+      return false;
   }
-  const std::string aside = FreeAsideName(path);
-  // A link itself is set aside whole: a saver writes through a link, into
-  // the file it points to, which no copy of the link would keep.
-  if (fs::is_symlink(status) && !mayLink) {
-    fs::rename(path, aside, ec);
-    if (ec) {
-      Fail(why, path, ec.message());
+  // A change stopped here earlier is put right first, by a recovery that
+  // can tell the user; nothing is changed over it.
+  const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
+  ChangeJournal earlier;
+  if (ReadChangeJournal(folder_, &earlier, nullptr) != JournalState::kNone) {
+    lock_.Release();
+    Fail(why, journal, "an earlier change of these files was stopped and is not yet undone or finished");
+    return false;
+  }
+  ChangeJournal story{story_.what, story_.undone, story_.finished, {}, false};
+  if (story.what.empty()) story.what = "A change of the files in " + folder_;
+  if (story.undone.empty()) story.undone = "its files are as they were";
+  if (story.finished.empty()) story.finished = "it is complete";
+  journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  if (journal_ < 0) {
+    Fail(why, journal, std::strerror(errno));
+    lock_.Release();
+    return false;
+  }
+  if (!Record(JournalOpening(story), why) || !SyncToDisk(folder_, why)) {
+    End(false);
+    return false;
+  }
+  return true;
+}
+
+bool FileTransaction::InFolder(const std::string& path, std::string* why) const {
+  if (SameFile(FolderOf(path), folder_)) return true;
+  Fail(why, path, "not in the folder of the change (" + folder_ + ")");
+  return false;
+}
+
+bool FileTransaction::Record(const std::string& records, std::string* why) {
+  const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
+  size_t done = 0;
+  while (done < records.size()) {
+    const ssize_t n = ::write(journal_, records.data() + done, records.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      Fail(why, journal, n < 0 ? std::strerror(errno) : "short write");
       return false;
     }
-    claimed_.push_back({path, aside, Held::Gone});
-    StepDone();
-    return true;
+    done += static_cast<size_t>(n);
   }
-  // A second name costs nothing and stands at once; but a caller's saver
-  // might write into the file in place, so what a caller claims is copied
-  // (as is any file where a second name cannot be made).
-  if (mayLink) fs::create_hard_link(path, aside, ec);
-  if (!mayLink || ec) {
-    ec.clear();
-    if (!fs::copy_file(path, aside, fs::copy_options::none, ec) || ec) {
-      RemoveQuietly(aside);
-      Fail(why, path, ec ? ec.message() : std::string("cannot be copied"));
-      return false;
-    }
+  if (::fsync(journal_) != 0) {
+    Fail(why, journal, std::strerror(errno));
+    return false;
   }
-  claimed_.push_back({path, aside, Held::Replaced});
   StepDone();
   return true;
 }
 
-bool FileTransaction::Claim(const std::string& path, std::string* why) { return Keep(path, false, why); }
+void FileTransaction::End(bool keepJournal) {
+  if (journal_ >= 0) {
+    ::close(journal_);
+    journal_ = -1;
+    std::vector<std::string> ignored;
+    if (!keepJournal) RemoveJournal(folder_, &ignored);
+  }
+  lock_.Release();
+  held_.clear();
+  steps_.clear();
+}
+
+bool FileTransaction::Claim(const std::string& path, std::string* why) {
+  if (IsClaimed(path)) return true;
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!MayReplace(path, status, why)) return false;
+  // The saver writes its temporary beside the file: a file of that name
+  // is none of this change's, and is not overwritten.
+  const std::string saverTemp = path + ".tmp";
+  if (Occupied(saverTemp)) {
+    Fail(why, saverTemp, std::strerror(EEXIST));
+    return false;
+  }
+  if (!Begin(path, why)) return false;
+  std::set<std::string> chosen;
+  for (const JournalStep& h : held_)
+    for (const std::string* name : {&h.target, &h.aside, &h.temp}) chosen.insert(NameOf(*name));
+  const bool there = fs::exists(status);
+  JournalStep claim{JournalStep::kClaim, path, there ? FreeName(path, kAsideSuffix, chosen) : std::string(), saverTemp,
+                    false};
+  if (!PlainJournalName(NameOf(path))) {
+    Fail(why, path, "a name that cannot be recorded");
+    return false;
+  }
+  if (!Record(JournalStepRecord({claim.kind, NameOf(path), NameOf(claim.aside), NameOf(saverTemp), false}), why))
+    return false;
+  held_.push_back(claim);
+  if (!there) return true;
+  // A link itself is set aside whole: a saver writes through a link, into
+  // the file it points to, which no copy of the link would keep. Anything
+  // else is copied, as a caller's saver might write into the file in place.
+  bool kept = true;
+  if (fs::is_symlink(status)) {
+    fs::rename(path, claim.aside, ec);
+    if (ec) Fail(why, path, ec.message());
+    kept = !ec;
+  } else {
+    kept = CopyToDisk(path, claim.aside, why);
+  }
+  if (kept) StepDone();
+  if (!kept || !SyncToDisk(folder_, why) || !Record(JournalKeptRecord(NameOf(path)), why)) {
+    // This name is not claimed: only its own step is undone.
+    std::vector<std::string> failed;
+    Undo({held_.back()}, false, [] { return true; }, &failed);
+    held_.pop_back();
+    return false;
+  }
+  held_.back().kept = true;
+  return true;
+}
+
+bool FileTransaction::Abandon() {
+  notRestored_ = RollBack();
+  return false;
+}
 
 bool FileTransaction::Commit(std::string* why) {
   if (why) why->clear();
   notRestored_.clear();
-  // First every new file under a temporary name: nothing the user has is
-  // touched while a copy can still fail.
-  std::vector<std::string> staged(steps_.size());
-  auto abandon = [&] {
-    for (const std::string& temp : staged)
-      if (!temp.empty()) RemoveQuietly(temp);
-    notRestored_ = RollBack();
-    return false;
-  };
+  if (steps_.empty() && held_.empty()) return true;
   std::vector<std::string> destinations;
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    const Step& s = steps_[i];
-    if (s.to.empty()) continue;
-    destinations.push_back(s.to);
-    const std::string temp = FreeName(s.to, ".tmp");
-    std::error_code ec;
-    if (!fs::copy_file(s.from, temp, fs::copy_options::none, ec) || ec) {
-      RemoveQuietly(temp);
-      Fail(why, s.from, ec ? ec.message() : std::string("cannot be copied"));
-      return abandon();
-    }
-    staged[i] = temp;
-    StepDone();
-  }
+  for (const Step& s : steps_)
+    if (!s.to.empty()) destinations.push_back(s.to);
   // A file that goes but is also a destination takes its new contents.
   std::vector<std::string> going;
   for (const Step& s : steps_)
     if (!s.keepSource && std::find(destinations.begin(), destinations.end(), s.from) == destinations.end() &&
         std::find(going.begin(), going.end(), s.from) == going.end())
       going.push_back(s.from);
+  const std::string first = !destinations.empty() ? destinations.front() : !going.empty() ? going.front() : held_.front().target;
+  if (!Begin(first, why)) return Abandon();
   // Nothing changes before it is known that every file may be replaced or
-  // removed.
+  // removed, and every name recorded.
   for (const std::vector<std::string>* paths : {&destinations, &going})
     for (const std::string& path : *paths) {
       std::error_code ec;
-      if (!IsClaimed(path) && !MayReplace(path, fs::symlink_status(path, ec), why)) return abandon();
+      if (!InFolder(path, why) || (!IsClaimed(path) && !MayReplace(path, fs::symlink_status(path, ec), why)))
+        return Abandon();
+      if (!PlainJournalName(NameOf(path))) {
+        Fail(why, path, "a name that cannot be recorded");
+        return Abandon();
+      }
     }
-  for (const std::string& to : destinations)
-    if (!Keep(to, true, why)) return abandon();
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    if (staged[i].empty()) continue;
+  // Every name the change will use, recorded before the first of them.
+  std::set<std::string> chosen;
+  for (const JournalStep& h : held_)
+    for (const std::string* name : {&h.target, &h.aside, &h.temp}) chosen.insert(NameOf(*name));
+  for (const std::string& to : destinations) chosen.insert(NameOf(to));
+  for (const std::string& from : going) chosen.insert(NameOf(from));
+  const size_t planned = held_.size();
+  std::vector<std::string> sources;
+  for (const Step& s : steps_) {
+    if (s.to.empty()) continue;
+    JournalStep place{JournalStep::kPlace, s.to, std::string(), FreeName(s.to, ".tmp", chosen), false};
+    chosen.insert(NameOf(place.temp));
+    if (!IsClaimed(s.to) && Occupied(s.to)) {
+      place.aside = FreeName(s.to, kAsideSuffix, chosen);
+      chosen.insert(NameOf(place.aside));
+    }
+    held_.push_back(place);
+    sources.push_back(s.from);
+  }
+  for (const std::string& from : going) {
+    if (!Occupied(from)) continue;
+    held_.push_back({JournalStep::kGo, from, FreeName(from, kAsideSuffix, chosen), std::string(), false});
+    chosen.insert(NameOf(held_.back().aside));
+  }
+  std::string records;
+  for (size_t i = planned; i < held_.size(); ++i) {
+    const JournalStep& h = held_[i];
+    records += JournalStepRecord({h.kind, NameOf(h.target), NameOf(h.aside), NameOf(h.temp), false});
+  }
+  if (!Record(records, why)) return Abandon();
+  // First every new file under a temporary name: nothing the user has is
+  // touched while a copy can still fail.
+  for (size_t i = planned, k = 0; i < held_.size() && held_[i].kind == JournalStep::kPlace; ++i, ++k) {
+    if (!CopyToDisk(sources[k], held_[i].temp, why)) return Abandon();
+    StepDone();
+  }
+  // A second name for each file replaced: it costs nothing and stands at
+  // once; a copy where no second name can be made.
+  std::string kept;
+  for (size_t i = planned; i < held_.size(); ++i) {
+    JournalStep& h = held_[i];
+    if (h.kind != JournalStep::kPlace || h.aside.empty()) continue;
     std::error_code ec;
-    fs::rename(staged[i], steps_[i].to, ec);
+    fs::create_hard_link(h.target, h.aside, ec);
+    if (ec && !CopyToDisk(h.target, h.aside, why)) return Abandon();
+    StepDone();
+    kept += JournalKeptRecord(NameOf(h.target));
+  }
+  if (!kept.empty() && (!SyncToDisk(folder_, why) || !Record(kept, why))) return Abandon();
+  for (size_t i = planned; i < held_.size(); ++i)
+    if (held_[i].kind == JournalStep::kPlace && !held_[i].aside.empty()) held_[i].kept = true;
+  for (size_t i = planned; i < held_.size(); ++i) {
+    const JournalStep& h = held_[i];
+    if (h.kind != JournalStep::kPlace) continue;
+    std::error_code ec;
+    fs::rename(h.temp, h.target, ec);
     if (ec) {
-      Fail(why, steps_[i].to, ec.message());
-      return abandon();
+      Fail(why, h.target, ec.message());
+      return Abandon();
     }
-    staged[i].clear();
     StepDone();
   }
   // Only what goes is ever away from its name, and only until the end.
-  for (const std::string& path : going) {
+  for (size_t i = planned; i < held_.size(); ++i) {
+    const JournalStep& h = held_[i];
+    if (h.kind != JournalStep::kGo) continue;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec))) continue;
-    const std::string aside = FreeAsideName(path);
-    fs::rename(path, aside, ec);
+    fs::rename(h.target, h.aside, ec);
     if (ec) {
-      Fail(why, path, ec.message());
-      return abandon();
+      Fail(why, h.target, ec.message());
+      return Abandon();
     }
-    claimed_.push_back({path, aside, Held::Gone});
     StepDone();
   }
+  // What the caller wrote, and the folder's names, are on the disk before
+  // the change counts as made.
+  for (const JournalStep& h : held_)
+    if (h.kind == JournalStep::kClaim && Occupied(h.target) && !SyncToDisk(h.target, why)) return Abandon();
+  if (!SyncToDisk(folder_, why) || !Record(JournalCommitRecord(), why)) return Abandon();
   // Everything stands: what was kept aside is no longer wanted.
-  for (const Claimed& c : claimed_)
-    if (!c.aside.empty()) {
-      RemoveQuietly(c.aside);
-      StepDone();
-    }
-  claimed_.clear();
-  steps_.clear();
+  std::vector<std::string> left;
+  Finish(held_, &left);
+  End(!left.empty());
   return true;
 }
 
 std::vector<std::string> FileTransaction::RollBack() {
   std::vector<std::string> notRestored;
-  for (auto it = claimed_.rbegin(); it != claimed_.rend(); ++it) {
-    std::string why;
-    if (it->held != Held::Fresh) {
-      if (!PutBack(it->aside, it->path, &why)) notRestored.push_back(why + " (kept as " + it->aside + ")");
-      continue;
-    }
-    // Whatever was written under the claimed name since; a folder there is
-    // none of ours.
-    std::error_code ec;
-    const fs::file_status status = fs::symlink_status(it->path, ec);
-    if (!fs::exists(status) || fs::is_directory(status)) continue;
-    fs::remove(it->path, ec);
-    if (ec) notRestored.push_back(it->path + ": " + ec.message());
-  }
-  claimed_.clear();
-  steps_.clear();
+  Undo(held_, false, [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr); }, &notRestored);
+  // What could not be put back is tried again from the journal.
+  End(!notRestored.empty());
   return notRestored;
 }
 
 LeftBehind RecoverInterruptedChange(const std::string& folder) {
   LeftBehind found;
-  std::error_code ec;
-  std::vector<std::string> names;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(it->path().filename().string());
-  // Of the files set aside for one name, the last one (the highest
-  // numbered) is put back first: it holds what stood there before the
-  // latest change; the others are older.
-  auto key = [](const std::string& name) {
-    long number = -1;
-    const std::string original = SetAsideOriginal(name, &number);
-    return std::make_pair(original, -number);
-  };
-  std::sort(names.begin(), names.end(),
-            [&key](const std::string& a, const std::string& b) { return key(a) < key(b); });
-  for (const std::string& name : names) {
-    const std::string original = SetAsideOriginal(name);
-    if (original.empty()) continue;
-    const std::string aside = (fs::path(folder) / name).string();
-    const std::string path = (fs::path(folder) / original).string();
-    const fs::file_status status = fs::symlink_status(aside, ec);
-    if (!fs::is_regular_file(status) && !fs::is_symlink(status)) continue;
-    std::string why;
-    if (!Occupied(path)) {
-      if (PutBack(aside, path, &why)) {
-        found.restored.push_back(path);
-      } else {
-        found.failed.push_back(why + " (kept as " + aside + ")");
-      }
-    } else if (SameFile(aside, path) || (fs::is_regular_file(status) && SameContents(aside, path))) {
-      RemoveQuietly(aside);
-    } else {
-      found.kept.push_back(aside);
-    }
+  const std::string journal = (fs::path(folder) / kChangeJournalName).string();
+  // A folder no change has worked in is not touched at all.
+  if (!Occupied(journal) && !Occupied((fs::path(folder) / kChangeLockName).string())) return found;
+  FolderLock lock;
+  std::string why;
+  switch (lock.Take(folder, &why)) {
+    case FolderLock::Taken::kYes:
+      break;
+    case FolderLock::Taken::kBusy:
+      found.busy.push_back(folder);
+      return found;
+    case FolderLock::Taken::kFailed:
+      if (Occupied(journal)) found.failed.push_back(why);
+      return found;
   }
+  ChangeJournal record;
+  switch (ReadChangeJournal(folder, &record, &why)) {
+    case JournalState::kNone:
+      return found;
+    case JournalState::kUnbegun:
+      RemoveJournal(folder, &found.failed);
+      return found;
+    case JournalState::kDamaged:
+      found.failed.push_back(journal + ": the record of a stopped change cannot be read (" + why +
+                             "); no file was touched");
+      return found;
+    case JournalState::kRead:
+      break;
+  }
+  std::vector<JournalStep> steps = record.steps;
+  for (JournalStep& s : steps)
+    for (std::string* name : {&s.target, &s.aside, &s.temp})
+      if (!name->empty()) *name = (fs::path(folder) / *name).string();
+  std::vector<std::string> failed;
+  if (record.committed) {
+    Finish(steps, &failed);
+  } else {
+    // The mark that every file stands as it was is added to the journal.
+    Undo(steps, record.putBack,
+         [&folder] {
+           const std::string path = (fs::path(folder) / kChangeJournalName).string();
+           const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+           const std::string mark = JournalPutBackRecord();
+           const bool written = fd >= 0 && ::write(fd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size()) &&
+                                ::fsync(fd) == 0;
+           if (fd >= 0) ::close(fd);
+           if (written) StepDone();
+           return written;
+         },
+         &failed);
+  }
+  SyncToDisk(folder, nullptr);
+  if (failed.empty()) RemoveJournal(folder, &failed);
+  found.changes.push_back(StoryLine(record, record.committed, failed.empty()));
+  found.failed = failed;
   return found;
 }
 
 std::string DescribeLeftBehind(const LeftBehind& found) {
-  std::string text = "An earlier change of campaign or scenario files was stopped before it finished.";
-  auto list = [&text](const char* heading, const std::vector<std::string>& files) {
-    if (files.empty()) return;
-    text += std::string("\n") + heading;
-    for (const std::string& file : files) text += "\n  " + file;
-  };
-  list("Put back under their own names:", found.restored);
-  list("Kept beside a different file of the same name (remove them when they are not wanted):", found.kept);
-  list("Could not be put back:", found.failed);
+  // A few lines whatever was found: the list of files is cut short.
+  constexpr size_t kFilesShown = 8;
+  std::string text;
+  auto line = [&text](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
+  for (const std::string& change : found.changes) line(change);
+  if (!found.failed.empty()) {
+    line("These files could not be put right; it is tried again at the next start:");
+    for (size_t i = 0; i < found.failed.size() && i < kFilesShown; ++i) line("  " + found.failed[i]);
+    if (found.failed.size() > kFilesShown) line("  and " + std::to_string(found.failed.size() - kFilesShown) + " more");
+  }
+  for (const std::string& folder : found.busy)
+    line("Another program is changing the files in " + folder + "; try again when it has finished.");
   return text;
 }

@@ -1,19 +1,24 @@
 // A set of file copies, moves and removals that take effect together or not
-// at all. Every file to be placed is first copied to a temporary name beside
-// its destination; only when all copies stand is each renamed straight over
-// its destination (one step, so a destination is never without a file),
-// after a second name has been given to the file it replaces. Then the
-// files that go are set aside, and at the end every file kept aside is
-// removed. A step that fails puts every file back as it was.
+// at all, in one folder. Every file to be placed is first copied to a
+// temporary name beside its destination; only when all copies stand is each
+// renamed straight over its destination (one step, so a destination is never
+// without a file), after a second name has been given to the file it
+// replaces. Then the files that go are set aside, and at the end every file
+// kept aside is removed. A step that fails puts every file back as it was.
 //
 // A caller that writes some files itself (through a saver that knows only
-// the final name) claims those names first: a copy of a file already there
-// is kept aside, and a roll-back removes what the caller wrote and brings
-// the old one back.
+// the final name, and writes it as "<name>.tmp" renamed over it) claims
+// those names first: a copy of a file already there is kept aside, and a
+// roll-back removes what the caller wrote and brings the old one back.
 //
-// A program stopped in the middle leaves every file under its own name, or
-// a file that was to go under its name set aside ("<name>.old"):
-// RecoverInterruptedChange puts those back before the next change.
+// Before its first step the change writes a journal in the folder (every
+// file it places, keeps aside, stages or removes, and what the change is
+// in the user's terms), flushed to disk, and marks it committed once every
+// new file stands, flushed too. A program stopped at any point leaves the
+// journal: RecoverInterruptedChange then undoes a change that was not
+// committed and finishes one that was, from the journal alone. One change
+// at a time works in a folder, across programs; one that finds another at
+// work there is refused.
 //
 // Paths are already resolved. A file whose owner made it read-only (no write
 // permission at all) is not replaced or removed, as a save keeps it.
@@ -21,9 +26,20 @@
 #include <string>
 #include <vector>
 
+#include "formats/change_journal.h"
+
+// What the user is told of a change stopped before it finished: "<what> was
+// stopped; <undone>." or, when only its clearing up was left, that it was
+// finished and "<finished>".
+struct ChangeStory {
+  std::string what;      // "The renumbering of campaign 7 to 12"
+  std::string undone;    // "campaign 7 is as it was"
+  std::string finished;  // "it is campaign 12"
+};
+
 class FileTransaction {
  public:
-  FileTransaction() = default;
+  explicit FileTransaction(ChangeStory story = {});
   // A transaction that was not committed is rolled back.
   ~FileTransaction();
   FileTransaction(const FileTransaction&) = delete;
@@ -57,43 +73,43 @@ class FileTransaction {
     std::string from, to;  // `from` empty for a removal; `to` empty for a removal
     bool keepSource;
   };
-  enum class Held {
-    Fresh,     // no file was there: a roll-back removes what stands there
-    Replaced,  // the file is still there, a copy of it kept aside
-    Gone,      // the file was renamed aside
-  };
-  struct Claimed {
-    std::string path;
-    std::string aside;  // empty for a fresh path
-    Held held;
-  };
-
   bool IsClaimed(const std::string& path) const;
-  // Records the path before a new file is put there: a second name (or a
-  // copy) for the file there now.
-  bool Keep(const std::string& path, bool mayLink, std::string* why);
+  // Takes the folder's lock and starts the journal, once.
+  bool Begin(const std::string& path, std::string* why);
+  bool InFolder(const std::string& path, std::string* why) const;
+  bool Record(const std::string& records, std::string* why);
+  // Ends the change: the journal goes unless it must still be acted on,
+  // and the lock is let go.
+  void End(bool keepJournal);
+  bool Abandon();
 
+  ChangeStory story_;
   std::vector<Step> steps_;
-  std::vector<Claimed> claimed_;
+  // The steps taken on disk as the journal records them, with the
+  // caller's spelling of each path in place of the name.
+  std::vector<JournalStep> held_;
   std::vector<std::string> notRestored_;
+  std::string folder_;
+  FolderLock lock_;
+  int journal_ = -1;
 };
 
-// What an interrupted transaction left in a folder.
+// What recovery found in a folder.
 struct LeftBehind {
-  std::vector<std::string> restored;  // set aside and put back under its own name
-  std::vector<std::string> kept;      // "<name>.old" beside a different file of that name
-  std::vector<std::string> failed;    // "<path>: <reason>" of a file that could not be put back
-  bool empty() const { return restored.empty() && kept.empty() && failed.empty(); }
+  std::vector<std::string> changes;  // one line per stopped change: what was undone or finished
+  std::vector<std::string> failed;   // "<path>: <reason>" of a file that could not be put right
+  std::vector<std::string> busy;     // folders where another program's change is at work
+  bool empty() const { return changes.empty() && failed.empty() && busy.empty(); }
 };
 
-// Puts back every file of `folder` set aside by a transaction that did not
-// finish ("<name>.old", "<name>.old<n>") whose own name is free, of several
-// for one name the one set aside last (a transaction numbers its asides
-// above any already there); removes one that is the same as the file under
-// its name; lists the rest as kept.
+// Undoes or finishes, from its journal, a change stopped in `folder`; the
+// journal goes when that is done, and stays (for the next start) when a
+// file could not be put right. No file the journal does not name is
+// touched; a damaged journal is reported and acted on in no way; while
+// another program's change holds the folder nothing is done.
 LeftBehind RecoverInterruptedChange(const std::string& folder);
-// What was found, for the user: a line that says a change was stopped,
-// then each list under its heading.
+// What was found, for the user: a line for each change, then what could
+// not be put right (the first few) and where another program is at work.
 std::string DescribeLeftBehind(const LeftBehind& found);
 
 // For tests: called after each change a transaction makes on disk, so that

@@ -68,9 +68,11 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   const std::string temp = target.string() + ".tmp";
   // A link left under the temporary name would send the bytes elsewhere.
   if (fs::is_symlink(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
+  // A failure of the file beside names that file: the target itself was
+  // not the one that failed.
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) {
-    if (why) *why = std::strerror(errno);
+    if (why) *why = temp + ": " + std::strerror(errno);
     return false;
   }
   errno = 0;
@@ -79,7 +81,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   if (!written || !closed) {
     // A full disk reports itself; a write that fell short without a
     // reason is still named.
-    if (why) *why = errno ? std::strerror(errno) : "short write";
+    if (why) *why = temp + ": " + (errno ? std::strerror(errno) : "short write");
     fs::remove(temp, ec);
     return false;
   }

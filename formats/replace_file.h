@@ -8,7 +8,8 @@
 // gets the contents and keeps its permissions, the link stays. A file with
 // no write permission is refused and kept. On failure the file beside is
 // removed and *why (when given) holds the system's reason, or "short write"
-// where a write or close fell short without one.
+// where a write or close fell short without one; where it was the file
+// beside ("<path>.tmp") that failed, the reason follows its name.
 bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why);
 
 // A file its owner made read-only stays as it is: for such a file (links

@@ -81,20 +81,18 @@ void TellFailure(QWidget* parent, const char* text, const QString& reason) {
   toolkit::ShowWriteFailure(parent, text, reason, MessageKind::Plain);
 }
 
-// Puts back what a change stopped midway (here or in another program) set
-// aside in the scenario folder, and tells the user what was found; a file
-// that stays where it is is told once a run. False when files were put
-// back or newly could not be, so that the lists are stale.
+// Undoes or finishes, from its journal, a change stopped in the scenario
+// folder (here or in another program), and tells the user what was found.
+// False when a change was put right, so that the lists are stale. A change
+// that could not be, or another program's change at work, is told once a
+// run: the next change is refused with its own reason.
 bool RecoverStoppedChange(QWidget* parent) {
   static std::set<std::string> told;
-  LeftBehind found = RecoverInterruptedChange(ResolvePath("scenarios"));
-  for (std::vector<std::string>* files : {&found.kept, &found.failed})
-    files->erase(std::remove_if(files->begin(), files->end(),
-                                [](const std::string& file) { return !told.insert(file).second; }),
-                 files->end());
-  if (found.empty()) return true;
-  toolkit::TellLeftBehind(parent, found);
-  return found.restored.empty() && found.failed.empty();
+  const LeftBehind found = RecoverInterruptedChange(ResolvePath("scenarios"));
+  const bool putRight = !found.changes.empty() && found.failed.empty();
+  if (putRight || (!found.empty() && told.insert(DescribeLeftBehind(found)).second))
+    toolkit::TellLeftBehind(parent, found);
+  return !putRight;
 }
 
 // Before a change: what a stopped one left is put back first, and then
@@ -104,6 +102,17 @@ bool ListsStillStand(TFormScenutilMain& window) {
   window.FillScenarioList();
   window.FillSlotLists();
   return false;
+}
+
+// What the user is told of a move or copy stopped before its end.
+ChangeStory PlacementStory(int from, int to, bool move) {
+  const std::string source = std::to_string(from), target = std::to_string(to);
+  if (!move)
+    return {"The copy of scenario " + source + " to slot " + target, "slot " + target + " is as it was",
+            "slot " + target + " holds the copy"};
+  return {"The move of scenario " + source + " to slot " + target,
+          "slots " + source + " and " + target + " are as they were",
+          "the scenario is in slot " + target + " and slot " + source + " is free"};
 }
 
 constexpr const char* kSameSlot = "The target slot is the source slot - please select another target slot!";
@@ -213,7 +222,8 @@ bool TFormScenutilMain::DeleteScenarioFiles(int slot) {
   if (!ValidSlot(slot) || !scenwright::SlotFileExists(scenwright::SlotContainerPath(slot))) return false;
   // The three files go together or not at all: a title or briefing left
   // without its container belongs to no scenario.
-  FileTransaction tx;
+  const std::string n = std::to_string(slot);
+  FileTransaction tx({"The deletion of scenario " + n, "slot " + n + " is as it was", "slot " + n + " is free"});
   for (const SlotFile& file : kSlotFiles)
     for (const std::string& path : scenwright::SlotFileVariants(FilePath(slot, file))) tx.Remove(path);
   if (!CommitSlotChange(tx)) return false;
@@ -252,7 +262,7 @@ bool TFormScenutilMain::PlanSlotPlacement(FileTransaction& tx, int from, int to,
 
 bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
   renumberError_.clear();
-  FileTransaction tx;
+  FileTransaction tx(PlacementStory(from, to, false));
   if (!PlanSlotPlacement(tx, from, to, false) || !CommitSlotChange(tx)) return false;
   if (to == LoadedSlot) ShowNoSlotLoaded();
   FillSlotLists();
@@ -262,7 +272,7 @@ bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
 
 bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
   renumberError_.clear();
-  FileTransaction tx;
+  FileTransaction tx(PlacementStory(from, to, true));
   if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
   FillSlotLists();
   FillScenarioList();

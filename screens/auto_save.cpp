@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "formats/file_transaction.h"
@@ -78,13 +79,20 @@ int FreeSlot() {
 // kept, and then the slot must stay as it is.
 bool KeepSlotBattleAside(std::string* why) {
   if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
+  // A keep-aside stopped earlier (the game ended in the middle of it) is
+  // undone or finished first: its journal would refuse this one.
+  const std::string saves = std::filesystem::path(ResolvePath(ContainerPath(0))).parent_path().string();
+  const LeftBehind found = RecoverInterruptedChange(saves.empty() ? "." : saves);
+  if (!found.empty()) std::fprintf(stderr, "%s\n", DescribeLeftBehind(found).c_str());
   const int slot = FreeSlot();
   if (slot == 0) {
     *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
     return false;
   }
   // The saved game and its title go together or not at all.
-  FileTransaction copy;
+  const std::string kept = "saved game " + std::to_string(slot);
+  FileTransaction copy({"Keeping the automatic slot's unfinished battle in " + kept, kept + " is free",
+                        "the battle is kept in " + kept});
   copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
   if (ResolvedFileExists(TitlePath(0)))
     copy.Copy(ResolvePath(TitlePath(0)), ResolvePath(TitlePath(slot)));

@@ -4,10 +4,12 @@
 #include <QPlainTextEdit>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "formats/file_transaction.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -50,6 +52,10 @@ class RenumberTest : public CampwrightTest {
 
 TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   MakeCampaignSeven(Campaigns());
+  // Texts of the new number that campaign 7 has no text for: the game
+  // would show them as campaign 12's.
+  WriteText(Campaigns() / "U012b005.txt", "a stale text 7 has none for");
+  WriteText(Campaigns() / "u012A000.TXT", "another, in capitals");
   auto window = Open();
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 15);
@@ -68,6 +74,8 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
   EXPECT_EQ(testenv::FileContents(Campaigns() / "U012e005.txt"), "after node 5, decisive victory");
   EXPECT_FALSE(fs::exists(Campaigns() / "U007i000.txt"));
   EXPECT_TRUE(fs::exists(Campaigns() / "U008i000.txt"));
+  EXPECT_FALSE(fs::exists(Campaigns() / "U012b005.txt")) << "a stale text is cleared as the battles are";
+  EXPECT_FALSE(fs::exists(Campaigns() / "u012A000.TXT"));
   EXPECT_FALSE(fs::exists(Campaigns() / "C007s000.dat"));
   EXPECT_FALSE(fs::exists(Campaigns() / "C007s005.dat"));
 
@@ -83,7 +91,8 @@ TEST_F(RenumberTest, MovesTheCampaignWithItsTextsAndBattles) {
        {"Loading file header " + folder + "ucamp007.dat", std::string("Saving new file header to slot 12"),
         "Deleting OLD file header " + folder + "ucamp007.dat", std::string("\nMoving text files\n"),
         "MOVED text file " + folder + "ucamp007.txt to " + folder + "ucamp012.txt",
-        "MOVED text file " + folder + "U007i000.txt to " + folder + "U012i000.txt", std::string("Moved scenario 0"),
+        "MOVED text file " + folder + "U007i000.txt to " + folder + "U012i000.txt",
+        "REMOVED stale text file " + folder + "U012b005.txt", std::string("Moved scenario 0"),
         std::string("Moved scenario 5")}) {
     EXPECT_NE(log.find(line), std::string::npos) << line << "\nlog:\n" << log;
   }
@@ -246,6 +255,18 @@ TEST_F(RenumberTest, BattlesOfTheNewNumberAreNotTakenOver) {
   EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012  - BATTLES, NO HEADER -")
       << "a number with another campaign's battles is not offered as unused";
   EXPECT_EQ(window->ListBoxRenumberSource->item(12)->text(), "012  - UNUSED -");
+
+  // Chosen from the list as marked, the number is refused with the reason,
+  // not as if no target were selected.
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  desktop_.ClearCalls();
+  window->BitBtnRenumberClick();
+  ASSERT_EQ(desktop_.calls().size(), 1u);
+  EXPECT_EQ(desktop_.calls()[0].text.toStdString(),
+            "Campaign 012 already has battles (node 3) in " + (fs::current_path() / "campaigns").string() +
+                "/: they belong to another campaign.\nChoose a number that has none.");
+  EXPECT_EQ(Snapshot(Campaigns()), before);
 }
 
 // An old header that cannot be deleted stops the renumbering with
@@ -319,6 +340,72 @@ TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
     EXPECT_TRUE(desktop_.calls()[1].text.contains(c.named)) << desktop_.calls()[1].text.toStdString();
     EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
     EXPECT_EQ(Snapshot(Campaigns()), before);
+  }
+}
+
+// Puts a folder's files as a snapshot has them.
+void Restore(const fs::path& folder, const std::map<std::string, std::string>& files) {
+  for (const auto& e : fs::directory_iterator(folder)) fs::remove_all(e.path());
+  for (const auto& [name, contents] : files) std::ofstream(folder / name, std::ios::binary) << contents;
+}
+
+std::vector<std::map<std::string, std::string>>* gAtEachStep = nullptr;
+
+// A renumbering stopped at any step (the program killed: the folder as it
+// stood after that step) is undone or finished whole when the tool starts
+// again: campaign 7 with its header, texts and battles exactly as before,
+// or campaign 12 exactly as after, nothing temporary left, the user's own
+// copies as they were; the box says in one line which.
+TEST_F(RenumberTest, ARenumberingStoppedAtAnyStepIsUndoneOrFinishedWholeAtTheNextStart) {
+  MakeCampaignSeven(Campaigns());
+  WriteText(Campaigns() / "ucamp007.dat.old", "the user's copy");
+  WriteText(Campaigns() / "C007s000.dat.tmp", "the user's");
+  WriteText(Campaigns() / "U007i000.txt.old", "the user's older text");
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  const auto before = Snapshot(Campaigns());
+  std::vector<std::map<std::string, std::string>> atEachStep;
+  gAtEachStep = &atEachStep;
+  gFileTransactionStepDone = [] {
+    gAtEachStep->push_back(Snapshot(fs::current_path() / "campaigns"));
+  };
+  RenumberSevenToTwelve(*window);
+  gFileTransactionStepDone = nullptr;
+  const auto after = Snapshot(Campaigns());
+  ASSERT_FALSE(after.count("ucamp007.dat")) << Log(*window);
+  ASSERT_GT(atEachStep.size(), 20u);
+  const QString undone = "The renumbering of campaign 7 to 12 was stopped; campaign 7 is as it was.";
+  const QString finished =
+      "The renumbering of campaign 7 to 12 was stopped after its last step and has been finished; it is campaign 12.";
+
+  for (size_t k = 0; k < atEachStep.size(); ++k) {
+    SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+    Restore(Campaigns(), atEachStep[k]);
+    // The tool starts again (or, to keep the test short, the open window
+    // makes its next change, which looks first as a start does).
+    desktop_.ClearCalls();
+    if (k == 0 || k + 2 == atEachStep.size()) {
+      window.reset();
+      window = Open();
+    } else {
+      window->FillRenumberLists();
+      window->BitBtnRenumberClick();
+    }
+    const auto now = Snapshot(Campaigns());
+    EXPECT_TRUE(now == before || now == after) << "a mix of campaigns 7 and 12";
+    QStringList told = desktop_.MessageTexts();
+    told.removeAll("Please select a user campaign to renumber!");
+    ASSERT_LE(told.size(), 1);
+    if (now == before) {
+      EXPECT_EQ(told, QStringList{undone});
+    } else if (!told.isEmpty()) {
+      EXPECT_EQ(told[0], finished);
+    }
+    EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), now == before ? "007 UCAMP007.DAT" : "007  - UNUSED -");
+    desktop_.ClearCalls();
+    window->BitBtnRenumberClick();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Please select a user campaign to renumber!"}) << "told once";
   }
 }
 

@@ -9,9 +9,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <cstdlib>
+#include <map>
 
 #include "campwright/campaign_files.h"
 #include "campwright/select_dir.h"
+#include "formats/file_transaction.h"
 #include "formats/ini_profile.h"
 #include "tests/campwright/campwright_fixture.h"
 
@@ -128,22 +130,57 @@ TEST_F(CampwrightTest, EachFolderOpensScrolledToTheTop) {
   EXPECT_EQ(list->item(0)->text(), "..");
 }
 
-// Files a change stopped midway set aside are put back when the window
-// opens, and the user is told which.
-TEST_F(CampwrightTest, AStoppedChangeIsPutBackAtStart) {
+// The files of a folder with their contents.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(folder)) out[e.path().filename().string()] = testenv::FileContents(e.path());
+  return out;
+}
+
+std::map<std::string, std::string> gStopped;
+
+// At its start the window puts right only a change stopped in the game's
+// campaign or scenario folder, from its journal, and tells the user in a
+// line; the user's own files named like kept copies and temporaries are
+// left exactly as they are, and nothing is told of them.
+TEST_F(CampwrightTest, OnlyAStoppedChangeIsPutRightAtStart) {
   const auto campaign = MakeCampaign("Seven", {});
   WriteRecord(Campaigns() / "ucamp007.dat.old", campaign.get(), sizeof *campaign);
+  WriteRecord(Campaigns() / "U007i000.txt.tmp", "the user's", 10);
   WriteRecord(Scenarios() / "tqscn801.txt.old", "briefing", 8);
+  const auto campaigns = Files(Campaigns());
   auto window = Open();
-  EXPECT_TRUE(fs::exists(Campaigns() / "ucamp007.dat"));
-  EXPECT_FALSE(fs::exists(Campaigns() / "ucamp007.dat.old"));
-  EXPECT_TRUE(fs::exists(Scenarios() / "tqscn801.txt"));
-  EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), "007 UCAMP007.DAT");
-  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
-  const QString text = desktop_.MessageTexts()[0];
-  EXPECT_TRUE(text.startsWith("An earlier change of campaign or scenario files was stopped before it finished."))
-      << text.toStdString();
-  EXPECT_TRUE(text.contains("ucamp007.dat") && text.contains("tqscn801.txt")) << text.toStdString();
+  EXPECT_TRUE(desktop_.calls().empty()) << desktop_.MessageTexts().join("|").toStdString();
+  EXPECT_EQ(Files(Campaigns()), campaigns);
+  EXPECT_EQ(window->ListBoxRenumberSource->item(7)->text(), "007  - UNUSED -");
+
+  // An extraction into a used slot, stopped once the slot's old container
+  // was kept aside: the folder as it stood then.
+  const auto three = MakeCampaign("Three", {1}, {"Night Raid"});
+  WriteRecord(Campaigns() / "ucamp003.dat", three.get(), sizeof *three);
+  StoreBattle(3, 1, 21);
+  StoreScenario(801, 99);
+  const auto scenarios = Files(Scenarios());
+  window->FillExtractList();
+  window->ListBoxCampsToExtract->setCurrentRow(3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+  gStopped.clear();
+  gFileTransactionStepDone = [] {
+    const auto now = Files(fs::current_path() / "scenarios");
+    if (gStopped.empty() && now.count("tqscn801.dat.old")) gStopped = now;
+  };
+  window->BitBtnExtractClick();
+  gFileTransactionStepDone = nullptr;
+  ASSERT_FALSE(gStopped.empty());
+  window.reset();
+  for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
+  for (const auto& [name, contents] : gStopped) WriteRecord(Scenarios() / name, contents.data(), contents.size());
+  desktop_.ClearCalls();
+  window = Open();
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"The extraction of battle 1 of campaign 3 into scenario slot 801 was stopped; slot 801 is as "
+                        "it was."});
+  EXPECT_EQ(Files(Scenarios()), scenarios);
 }
 
 // The game's campaign folder, which earlier versions stored as the Convert

@@ -255,7 +255,7 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
   w->BitBtnBatchCalcClick();
   EXPECT_EQ(desktop_.MessageTexts().back().toStdString(),
             "FILE WRITE ERROR!! - batch operation aborted\n" + (dir_.path() / "set/obat002.obf").string() + ": " +
-                std::strerror(EISDIR))
+                (dir_.path() / "set/obat002.obf.tmp").string() + ": " + std::strerror(EISDIR))
       << "the box names the file that stopped the batch and the reason";
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
   const std::string original(image_.begin(), image_.end());
@@ -380,7 +380,8 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   ASSERT_FALSE(desktop_.MessageTexts().isEmpty()) << "a box names the file and the reason";
   EXPECT_EQ(desktop_.MessageTexts().back().toStdString(), "ScaleSet SAVE FAILED!\n" +
                                                               (dir_.path() / "no/such/folder/x.sss").string() + ": " +
-                                                              std::strerror(ENOENT));
+                                                              (dir_.path() / "no/such/folder/x.sss.tmp").string() +
+                                                              ": " + std::strerror(ENOENT));
   // Cancel changes nothing.
   desktop_.AnswerFile(std::nullopt);
   w->BitBtnsavescalesClick();

@@ -1,16 +1,19 @@
 #include "formats/file_transaction.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
-#include <set>
 #include <map>
+#include <set>
 #include <string>
 
+#include "formats/change_journal.h"
 #include "tests/support/test_env.h"
-
-#include <unistd.h>
 
 namespace {
 
@@ -181,143 +184,338 @@ TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
   EXPECT_NE(lost[0].find(P("b.dat")), std::string::npos) << lost[0];
   EXPECT_FALSE(fs::exists(P("new.cmt"))) << "what could be undone still is";
 
-  // A commit that fails and cannot roll back fully lists the same.
+  // The record of the change stays, so that the next start tries again,
+  // and no other change is made over it.
+  EXPECT_TRUE(fs::exists(P(kChangeJournalName)));
+  FileTransaction over;
+  over.Copy(P("a.dat"), P("e.dat"));
+  EXPECT_FALSE(over.Commit(&why));
+  EXPECT_NE(why.find(kChangeJournalName), std::string::npos) << why;
+  EXPECT_FALSE(fs::exists(P("e.dat")));
+  const LeftBehind again = RecoverInterruptedChange(dir_.path().string());
+  ASSERT_EQ(again.failed.size(), 1u);
+  EXPECT_NE(again.failed[0].find(P("b.dat")), std::string::npos) << again.failed[0];
+
+  // A commit that fails before any change lists nothing.
+  Folder other;
   FileTransaction failing;
-  dir_.Write("c.dat", "scenario c");
-  failing.Copy(P("a.dat"), P("c.dat"));
-  failing.Copy(P("gone.dat"), P("d.dat"));
+  other.dir_.Write("c.dat", "scenario c");
+  failing.Copy(other.P("a.dat"), other.P("c.dat"));
+  failing.Copy(other.P("gone.dat"), other.P("d.dat"));
   EXPECT_FALSE(failing.Commit(&why));
+  EXPECT_NE(why.find("gone.dat"), std::string::npos) << why;
   EXPECT_TRUE(failing.NotRestored().empty()) << "nothing was changed";
-  EXPECT_EQ(testenv::FileContents(P("c.dat")), "scenario c");
+  EXPECT_EQ(testenv::FileContents(other.P("c.dat")), "scenario c");
 }
 
-// A program stopped after any single change a transaction makes on disk
-// leaves every file it had, and every new one, under its own name, or the
-// next start puts it back there.
-TEST_F(FileTransactionTest, AChangeStoppedAtAnyStepLosesNoFile) {
-  static int stopAt = 0, steps = 0;
-  gFileTransactionStepDone = [] {
-    if (++steps == stopAt) _exit(0);
-  };
-  // A move over a slot that holds a file, a move to a free name, a removal,
-  // and a file a caller writes itself over an old one.
-  auto prepare = [](const Folder& t) { t.dir_.Write("c.dat", "old c"); };
-  auto run = [](const Folder& t) {
-    FileTransaction tx;
-    std::string why;
-    if (!tx.Claim(t.P("c.dat"), &why)) _exit(2);
-    t.dir_.Write("c.dat", "new c");
-    tx.Move(t.P("a.dat"), t.P("b.dat"));
-    tx.Move(t.P("a.cmt"), t.P("b.cmt"));
-    tx.Remove(t.P("b.txt"));
-    if (!tx.Commit(&why)) _exit(3);
-  };
+// A change over two slots of files (the caller writes c.dat over an old
+// one; a.dat and a.cmt move over b's files; b.txt goes), beside files of
+// the user's named like kept copies and temporaries.
+constexpr char kUndone[] = "The move of a to b was stopped; a and b are as they were.";
+constexpr char kFinished[] = "The move of a to b was stopped after its last step and has been finished; b is a.";
+
+void PrepareChange(const Folder& t) {
+  t.dir_.Write("c.dat", "old c");
+  t.dir_.Write("a.dat.old", "scenario a");        // the user's, the same as a.dat
+  t.dir_.Write("b.cmt.old", "the user's title");  // where b.cmt's old file would be kept
+  t.dir_.Write("b.dat.tmp", "the user's");        // where b.dat's new file would be staged
+  t.dir_.Write("notes.old", "the user's notes");
+}
+
+void RunChange(const Folder& t) {
+  FileTransaction tx({"The move of a to b", "a and b are as they were", "b is a"});
+  std::string why;
+  if (!tx.Claim(t.P("c.dat"), &why)) _exit(2);
+  t.dir_.Write("c.dat", "new c");
+  tx.Move(t.P("a.dat"), t.P("b.dat"));
+  tx.Move(t.P("a.cmt"), t.P("b.cmt"));
+  tx.Remove(t.P("b.txt"));
+  if (!tx.Commit(&why)) _exit(3);
+}
+
+int gSteps = 0, gStopAt = 0;
+
+// The steps `run` takes on disk.
+int CountSteps(const std::function<void()>& run) {
+  gSteps = 0;
+  gFileTransactionStepDone = [] { ++gSteps; };
+  run();
+  gFileTransactionStepDone = nullptr;
+  return gSteps;
+}
+
+// Runs `run` in a child process that is stopped after its step `k`.
+void StopAt(int k, const std::function<void()>& run) {
+  gStopAt = k;
+  EXPECT_EXIT(
+      {
+        gSteps = 0;
+        gFileTransactionStepDone = [] {
+          if (++gSteps == gStopAt) _exit(0);
+        };
+        run();
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Puts a folder's files as a snapshot has them.
+void Restore(const fs::path& root, const std::map<std::string, std::string>& files) {
+  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
+  for (const auto& [name, contents] : files) {
+    if (contents == "<folder>") {
+      fs::create_directories(root / name);
+    } else {
+      std::ofstream(root / name, std::ios::binary) << contents;
+    }
+  }
+}
+
+std::string Listing(const std::map<std::string, std::string>& files) {
+  std::string text;
+  for (const auto& [name, contents] : files) text += "\n  " + name + ": " + contents;
+  return text;
+}
+
+// Stopped after any step (killed, crashed, the power gone once its writes
+// are on the disk), the change is undone whole or finished whole at the
+// next start: the folder is exactly as before it or exactly as after it,
+// no temporary or kept copy left, the user's own files as they were, and
+// the user is told which. A recovery stopped in its turn ends the same
+// when run again.
+TEST_F(FileTransactionTest, AChangeStoppedAtAnyStepIsWhollyUndoneOrFinished) {
   std::map<std::string, std::string> before, after;
+  int total = 0;
   {
     Folder whole;
-    prepare(whole);
+    PrepareChange(whole);
     before = Snapshot(whole.dir_.path());
-    steps = 0;
-    stopAt = 0;
-    run(whole);
+    total = CountSteps([&] { RunChange(whole); });
     after = Snapshot(whole.dir_.path());
   }
-  const int total = steps;
-  ASSERT_GT(total, 8);
-  auto written = before;  // once the caller has written
-  written["c.dat"] = "new c";
+  ASSERT_GT(total, 12);
+  ASSERT_NE(before, after);
+
+  // The folder after a recovery: exactly before or exactly after, told
+  // once and as it is; true for before.
+  auto judge = [&](const Folder& t, const LeftBehind& found, bool first) {
+    const std::string folder = t.dir_.path().string();
+    const auto now = Snapshot(t.dir_.path());
+    const bool undone = now == before, finished = now == after;
+    EXPECT_TRUE(undone || finished) << "a mix:" << Listing(now);
+    EXPECT_TRUE(found.failed.empty()) << found.failed.front();
+    EXPECT_TRUE(found.busy.empty());
+    EXPECT_LE(found.changes.size(), 1u);
+    if (!found.changes.empty()) {
+      EXPECT_EQ(found.changes[0], undone ? kUndone : kFinished);
+    } else if (first) {
+      EXPECT_TRUE(finished) << "an undone change is told";
+    }
+    EXPECT_TRUE(RecoverInterruptedChange(folder).empty()) << "nothing is told twice";
+    EXPECT_EQ(Snapshot(t.dir_.path()), now);
+    return undone;
+  };
 
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "fast");  // the child's files stay in this folder
+  std::vector<std::map<std::string, std::string>> stopped(total + 1);
+  int mostToUndo = 0, mostToFinish = 0, undoSteps = -1, finishSteps = -1;
   for (int k = 1; k <= total; ++k) {
-    SCOPED_TRACE("stopped after step " + std::to_string(k));
+    SCOPED_TRACE("the change stopped after step " + std::to_string(k));
     Folder t;
-    prepare(t);
-    steps = 0;
-    stopAt = k;
-    EXPECT_EXIT(run(t), testing::ExitedWithCode(0), "");
-    EXPECT_TRUE(fs::exists(t.P("b.dat"))) << "a replaced file is never away from its name";
-    const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
-    EXPECT_TRUE(found.failed.empty());
-    auto now = Snapshot(t.dir_.path());
-    std::set<std::string> names;
-    for (const std::map<std::string, std::string>* m : {&before, &after, &now})
-      for (const auto& [name, contents] : *m) names.insert(name);
-    auto at = [](const std::map<std::string, std::string>& m, const std::string& name) {
-      const auto it = m.find(name);
-      return it == m.end() ? std::string("<none>") : it->second;
-    };
-    std::set<std::string> held;
-    for (const auto& [name, contents] : now) held.insert(contents);
-    for (const std::string& name : names) {
-      const bool kept = std::find(found.kept.begin(), found.kept.end(), t.P(name)) != found.kept.end();
-      if (name.find(".tmp") != std::string::npos || kept) continue;  // a staged copy, or reported
-      EXPECT_TRUE(at(now, name) == at(before, name) || at(now, name) == at(written, name) ||
-                  at(now, name) == at(after, name))
-          << name << " holds " << at(now, name);
+    PrepareChange(t);
+    StopAt(k, [&] { RunChange(t); });
+    stopped[k] = Snapshot(t.dir_.path());
+    LeftBehind found;
+    const int steps = CountSteps([&] { found = RecoverInterruptedChange(t.dir_.path().string()); });
+    const bool undone = judge(t, found, true);
+    int& most = undone ? mostToUndo : mostToFinish;
+    int& mostSteps = undone ? undoSteps : finishSteps;
+    if (steps > mostSteps) {
+      most = k;
+      mostSteps = steps;
     }
-    // An old file's contents may be gone only where the change went through
-    // whole: every new file stands.
-    bool whole = true;
-    for (const auto& [name, contents] : after) whole = whole && at(now, name) == contents;
-    for (const auto& [name, contents] : before)
-      EXPECT_TRUE(held.count(contents) || whole) << name << "'s contents are lost";
-    for (const std::string& aside : found.kept) EXPECT_TRUE(fs::exists(aside));
+  }
+  // A recovery stopped at each of its own steps, of the stopped changes
+  // that leave it the most to undo and to finish, ends the same when run
+  // again.
+  ASSERT_GT(undoSteps, 4);
+  ASSERT_GT(finishSteps, 2);
+  for (const int k : {mostToUndo, mostToFinish}) {
+    const int steps = k == mostToUndo ? undoSteps : finishSteps;
+    for (int j = 1; j <= steps; ++j) {
+      SCOPED_TRACE("the change stopped after step " + std::to_string(k) + ", its recovery after step " +
+                   std::to_string(j));
+      Folder t;
+      Restore(t.dir_.path(), stopped[k]);
+      const std::string folder = t.dir_.path().string();
+      StopAt(j, [&] { RecoverInterruptedChange(folder); });
+      judge(t, RecoverInterruptedChange(folder), false);
+    }
   }
   GTEST_FLAG_SET(death_test_style, style);
-  gFileTransactionStepDone = nullptr;
 }
 
-// What a stopped change set aside comes back under its own name; a copy the
-// same as the file beside it goes; a different one is kept and reported.
-TEST_F(FileTransactionTest, RecoveryPutsBackWhatAStoppedChangeSetAside) {
-  fs::rename(P("a.cmt"), P("a.cmt.old"));
-  fs::rename(P("b.txt"), P("b.txt.old3"));
-  dir_.Write("a.dat.old", "scenario a");
-  dir_.Write("b.dat.old", "scenario b before");
-  dir_.Write("notes.older", "the user's");
+Folder* gAtWork = nullptr;
+
+// While a change holds its folder, a recovery (as another program would
+// start it) and a second change find it at work: they touch nothing and
+// say so, and the change goes on to its end.
+TEST_F(FileTransactionTest, NothingIsDoneUnderAChangeAtWork) {
+  PrepareChange(*this);
+  Folder whole;
+  PrepareChange(whole);
+  RunChange(whole);
+  const auto after = Snapshot(whole.dir_.path());
+  static int checked;
+  checked = 0;
+  gAtWork = this;
+  gFileTransactionStepDone = [] {
+    static bool inside = false;
+    if (inside) return;
+    inside = true;
+    const Folder& t = *gAtWork;
+    const auto now = Snapshot(t.dir_.path());
+    const std::string folder = t.dir_.path().string();
+    const LeftBehind found = RecoverInterruptedChange(folder);
+    EXPECT_EQ(found.busy, std::vector<std::string>{folder});
+    EXPECT_TRUE(found.changes.empty());
+    EXPECT_TRUE(found.failed.empty());
+    FileTransaction other;
+    other.Copy(t.P("a.dat"), t.P("z.dat"));
+    std::string why;
+    EXPECT_FALSE(other.Commit(&why));
+    EXPECT_NE(why.find("another program is changing the files here"), std::string::npos) << why;
+    EXPECT_EQ(Snapshot(t.dir_.path()), now) << "touched under the change at work";
+    ++checked;
+    inside = false;
+  };
+  RunChange(*this);
+  gFileTransactionStepDone = nullptr;
+  EXPECT_GT(checked, 12);
+  EXPECT_EQ(Snapshot(dir_.path()), after);
+}
+
+// A recovery acts on a journal alone: a folder of the user's own copies
+// and temporaries is left exactly as it was, and a journal that does not
+// read back whole (or was never one) is reported and acted on in no way,
+// whatever it names.
+TEST_F(FileTransactionTest, NoFileAJournalDoesNotNameIsTouched) {
+  const std::string opening = JournalOpening({"The move of scenario 9 to slot 12", "both are as they were", "done", {}});
+  std::string changed = opening + JournalRecord({"go", "tqscn009.dat", "tqscn009.dat.old"});
+  changed[changed.size() - 12] = 'X';
+  const struct {
+    const char* name;
+    std::string journal;  // none when empty
+    const char* reported;   // in the damaged journal's line; none when empty
+  } cases[] = {
+      {"the user's own copies and temporaries", "", ""},
+      {"not a journal", "a file of the user's\n", "not a change journal"},
+      {"a record changed", changed, "does not read back whole"},
+      {"a name outside the folder", opening + JournalRecord({"go", "../outside.dat", "../outside.dat.old"}),
+       "not a file of the folder"},
+      {"a kept copy not named after its file", opening + JournalRecord({"go", "tqscn009.dat", "notes.old"}),
+       "not named after its file"},
+      {"a kept mark for no kept copy",
+       opening + JournalRecord({"claim", "tqscn012.dat", "", "tqscn012.dat.tmp"}) + JournalKeptRecord("tqscn012.dat"),
+       "no kept copy"},
+      {"a record after the commit mark",
+       opening + JournalCommitRecord() + JournalRecord({"go", "tqscn009.dat", "tqscn009.dat.old"}), "after the commit"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir root;
+    root.Write("outside.dat.old", "a file outside the folder");
+    root.Write("scenarios/tqscn009.dat", "nine");
+    root.Write("scenarios/tqscn009.dat.old", "nine");  // the same as its file
+    root.Write("scenarios/tqscn003.dat", "three");
+    root.Write("scenarios/tqscn003.dat.old", "an older three");
+    root.Write("scenarios/tqscn012.dat.old", "26 bytes of the user's own");  // no file of its name
+    root.Write("scenarios/tqscn003.dat.tmp", "the user's");
+    root.Write("scenarios/notes.old", "the user's notes");
+    if (!c.journal.empty()) root.Write(std::string("scenarios/") + kChangeJournalName, c.journal);
+    const auto before = Snapshot(root.path());
+    const std::string folder = (root.path() / "scenarios").string();
+    for (int start = 0; start < 2; ++start) {
+      const LeftBehind found = RecoverInterruptedChange(folder);
+      EXPECT_EQ(Snapshot(root.path()), before);
+      EXPECT_TRUE(found.changes.empty());
+      if (*c.reported == 0) {
+        EXPECT_TRUE(found.empty()) << DescribeLeftBehind(found);
+      } else {
+        ASSERT_EQ(found.failed.size(), 1u);
+        EXPECT_NE(found.failed[0].find(kChangeJournalName), std::string::npos) << found.failed[0];
+        EXPECT_NE(found.failed[0].find(c.reported), std::string::npos) << found.failed[0];
+      }
+    }
+  }
+}
+
+// The record a stop cut short announces a step never begun: the steps
+// before it are undone, and the files it names are not touched.
+TEST_F(FileTransactionTest, ARecordCutShortIsAStepNeverBegun) {
+  fs::rename(P("b.txt"), P("b.txt.old"));
+  dir_.Write("a.cmt.old", "the user's");
+  const std::string go = JournalRecord({"go", "a.cmt", "a.cmt.old"});
+  dir_.Write(kChangeJournalName, JournalOpening({"The deletion of b", "b is as it was", "b is free", {}}) +
+                                     JournalRecord({"go", "b.txt", "b.txt.old"}) + go.substr(0, go.size() - 3));
   const LeftBehind found = RecoverInterruptedChange(dir_.path().string());
-  EXPECT_EQ(found.restored, (std::vector<std::string>{P("a.cmt"), P("b.txt")}));
-  EXPECT_EQ(found.kept, (std::vector<std::string>{P("b.dat.old")}));
-  EXPECT_TRUE(found.failed.empty());
+  EXPECT_EQ(found.changes, std::vector<std::string>{"The deletion of b was stopped; b is as it was."});
   const std::map<std::string, std::string> expected = {
-      {"a.dat", "scenario a"},  {"a.cmt", "title a"},     {"b.dat", "scenario b"},
-      {"b.txt", "briefing b"},  {"b.dat.old", "scenario b before"}, {"notes.older", "the user's"},
+      {"a.dat", "scenario a"}, {"a.cmt", "title a"},   {"a.cmt.old", "the user's"},
+      {"b.dat", "scenario b"}, {"b.txt", "briefing b"},
   };
   EXPECT_EQ(Snapshot(dir_.path()), expected);
-  EXPECT_TRUE(RecoverInterruptedChange(dir_.path().string()).restored.empty());
 }
 
-// A file kept aside by an earlier stopped change (and reported) does not
-// come back in place of the one a later stopped change set aside: the
-// latest contents of a name are the ones put back under it, wherever the
-// free aside names fall.
+// Files an earlier stopped change of the user's own naming left (copies
+// under the names a kept copy takes) stay as they are; the file this
+// change set aside comes back under its name.
 TEST_F(FileTransactionTest, TheFileSetAsideLastIsTheOnePutBack) {
   const std::string style = GTEST_FLAG_GET(death_test_style);
   GTEST_FLAG_SET(death_test_style, "fast");  // the child's files stay in this folder
-  gFileTransactionStepDone = [] { _exit(0); };
   for (const std::vector<std::string>& earlier :
        {std::vector<std::string>{"b.dat.old"}, {"b.dat.old", "b.dat.old1"}, {"b.dat.old1"},
         {"b.dat.old9", "b.dat.old10"}}) {
     Folder t;
     for (const std::string& name : earlier) t.dir_.Write(name, "earlier " + name);
     SCOPED_TRACE(earlier.back());
+    gAtWork = &t;
     EXPECT_EXIT(
         {
+          gFileTransactionStepDone = [] {
+            if (!fs::exists(gAtWork->P("b.dat"))) _exit(0);
+          };
           FileTransaction tx;
           tx.Remove(t.P("b.dat"));
           tx.Commit(nullptr);
+          _exit(1);
         },
         testing::ExitedWithCode(0), "");
     ASSERT_FALSE(fs::exists(t.P("b.dat"))) << "stopped once b.dat was set aside";
     const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
-    EXPECT_EQ(found.restored, std::vector<std::string>{t.P("b.dat")});
+    EXPECT_EQ(found.changes.size(), 1u);
+    EXPECT_TRUE(found.failed.empty());
     EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "scenario b");
-    EXPECT_EQ(found.kept.size(), earlier.size());
     for (const std::string& name : earlier) EXPECT_EQ(testenv::FileContents(t.P(name)), "earlier " + name);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(t.dir_.path())) files += e.exists();
+    EXPECT_EQ(files, 4 + earlier.size()) << "nothing of the change is left";
   }
   gFileTransactionStepDone = nullptr;
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// What the user is told stays a few lines, however many files a stopped
+// change had and could not put right.
+TEST(DescribeLeftBehind, StaysAFewLinesLong) {
+  LeftBehind found;
+  found.changes = {"The renumbering of campaign 7 to 12 was stopped and could not be wholly undone."};
+  for (int i = 0; i < 389; ++i) found.failed.push_back("campaigns/U007i" + std::to_string(i) + ".txt: Permission denied");
+  const std::string text = DescribeLeftBehind(found);
+  EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 12) << text;
+  EXPECT_EQ(text.rfind(found.changes[0], 0), 0u) << text;
+  EXPECT_NE(text.find("and 381 more"), std::string::npos) << text;
 }
 
 }  // namespace

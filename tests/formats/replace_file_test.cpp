@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "tests/support/test_env.h"
@@ -36,6 +38,29 @@ TEST(ReplaceFile, FailuresKeepTheFileAndGiveTheSystemsReason) {
   EXPECT_FALSE(ReplaceFileContents(missing.string(), "abc", 3, &why));
   EXPECT_FALSE(why.empty());
   EXPECT_FALSE(fs::exists(missing.parent_path()));
+}
+
+// A failure names the file that failed: the temporary beside the file when
+// it cannot be written, never the file in its place.
+TEST(ReplaceFile, AFailureNamesTheFileThatFailed) {
+  const struct {
+    const char* name;
+    const char* blocked;  // a folder in the way
+    bool temporaryNamed;
+  } cases[] = {
+      {"the temporary's name is a folder", "a.obf.tmp", true},
+      {"the file's name is a folder", "a.obf", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir dir;
+    dir.Write(std::string(c.blocked) + "/inside", "x");
+    const std::string file = (dir.path() / "a.obf").string();
+    std::string why;
+    EXPECT_FALSE(ReplaceFileContents(file, "abc", 3, &why));
+    const std::string reason = std::strerror(EISDIR);
+    EXPECT_EQ(why, c.temporaryNamed ? file + ".tmp: " + reason : reason);
+  }
 }
 
 // A file made read-only is kept as it is, whoever runs the program (a

@@ -269,7 +269,8 @@ TEST_F(EditorTest, AFailedAutoSaveIsShownAndKeepsTheEditorOpen) {
   Click(kEditorExit);
   Until([this] { return Screen().PrintedContains("Scenario NOT saved:"); });
   bool why = false;
-  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.dat: Is a directory"); });
+  Do([&] { why = Screen().PrintedContains("cannot write scenarios/tqscn999.dat:") &&
+                     Screen().PrintedContains("scenarios/tqscn999.dat.tmp:"); });
   Press(13);
   Answer("Leave the editor without saving? Y/N", 'n');
   Wait(kEditorExit).Do([&] {

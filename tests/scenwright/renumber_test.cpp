@@ -285,59 +285,164 @@ TEST_F(RenumberTest, AFileThatCannotBePutBackIsNamed) {
   fs::remove_all(Scenarios() / "tqscn007.cmt");
 }
 
-// What a change stopped midway set aside in the scenario folder is put
-// back when the window opens and again before the next change (another
-// program may have been stopped since), and the user is told once.
-TEST_F(RenumberTest, AStoppedChangeIsPutBackAtStartAndBeforeTheNextChange) {
-  // Before the program starts: slot 5 set aside whole, slot 8's title
-  // kept beside a different one.
-  Put("scenarios/tqscn005.dat.old", "container five");
-  Put("scenarios/tqscn005.cmt.old", "Five");
-  Put("scenarios/tqscn008.dat", "container eight");
-  Put("scenarios/tqscn008.cmt", "Eight");
-  Put("scenarios/tqscn008.cmt.old", "Another title");
+// The user's own files named like kept copies and temporaries are left
+// exactly as they are by the window's start and by every change; a change
+// another program left stopped while the window was open is put right
+// before the next change, which then does nothing else.
+TEST_F(RenumberTest, OnlyAStoppedChangeIsPutRightAtStartAndBeforeTheNextChange) {
+  MakeScenario(9, "Nine");
+  Put("scenarios/tqscn009.dat.old", Read("scenarios/tqscn009.dat"));  // the same as its file
+  Put("scenarios/tqscn009.cmt.old", "an older title");
+  Put("scenarios/tqscn012.dat.old", "26 bytes of the user's own");
+  Put("scenarios/tqscn009.dat.tmp", "the user's");
+  Put("scenarios/notes.old", "the user's notes");
+  window_.reset();
+  ShutdownResources();
+  std::map<std::string, std::string> before;
+  for (const auto& e : fs::directory_iterator(Scenarios())) before[e.path().filename().string()] = testenv::FileContents(e.path());
+  auto files = [this] {
+    std::map<std::string, std::string> now;
+    for (const auto& e : fs::directory_iterator(Scenarios())) now[e.path().filename().string()] = testenv::FileContents(e.path());
+    return now;
+  };
   TFormScenutilMain& w = Window();
-  EXPECT_EQ(Files(5), Set(5, false));
-  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(5)->text(0), "Five");
-  EXPECT_EQ(w.ListBoxScennames->item(5)->text(), "Five");
-  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
-  std::string text = desktop_.MessageTexts()[0].toStdString();
-  EXPECT_EQ(text.rfind("An earlier change of campaign or scenario files was stopped before it finished.", 0), 0u)
-      << text;
-  EXPECT_NE(text.find("tqscn005.dat\n"), std::string::npos) << text;
-  EXPECT_NE(text.find("tqscn005.cmt"), std::string::npos) << text;
-  EXPECT_NE(text.find("tqscn008.cmt.old"), std::string::npos) << "kept beside a different title: " << text;
-  EXPECT_EQ(Read("scenarios/tqscn008.cmt.old"), "Another title");
+  EXPECT_TRUE(desktop_.calls().empty()) << desktop_.MessageTexts().join("|").toStdString();
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(12)->text(0), "12 - UNUSED - ");
+  Choose(9, 14);
+  w.SpeedButtonCopyScen->click();
+  EXPECT_TRUE(desktop_.calls().empty()) << desktop_.MessageTexts().join("|").toStdString();
+  auto copied = before;
+  for (const char* extension : {".dat", ".cmt"}) copied[std::string("tqscn014") + extension] = copied[std::string("tqscn009") + extension];
+  EXPECT_EQ(files(), copied);
 
-  // Another program's change stopped while the window was open: the next
-  // change puts its files back instead of working on stale lists.
-  MakeScenario(7, "Seven");
-  fs::rename(Scenarios() / "tqscn007.dat", Scenarios() / "tqscn007.dat.old");
+  // Another program's move of 9 to 15, stopped once it had placed the new
+  // files: the folder as it stood then.
+  static std::map<std::string, std::string> stopped;
+  static std::function<std::map<std::string, std::string>()> look;
+  stopped.clear();
+  look = files;
+  gFileTransactionStepDone = [] {
+    if (stopped.empty() && look().count("tqscn015.cmt")) stopped = look();
+  };
+  ASSERT_TRUE(w.MoveScenarioFiles(9, 15));
+  gFileTransactionStepDone = nullptr;
+  ASSERT_TRUE(stopped.count("tqscn015.cmt"));
+  for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
+  for (const auto& [name, contents] : stopped) Put("scenarios/" + name, contents);
   desktop_.ClearCalls();
-  Choose(5, 12);
+  Choose(14, 16);
   w.SpeedButtonMoveScen->click();
-  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
-  text = desktop_.MessageTexts()[0].toStdString();
-  EXPECT_NE(text.find("tqscn007.dat"), std::string::npos) << text;
-  EXPECT_EQ(text.find("tqscn008.cmt.old"), std::string::npos) << "told once: " << text;
-  EXPECT_EQ(Files(7), Set(7, false));
-  EXPECT_EQ(Files(5), Set(5, false)) << "the lists were stale: nothing is moved";
-  EXPECT_TRUE(Files(12).empty());
-  EXPECT_EQ(w.ListViewMoveSource->topLevelItem(7)->text(0), "Seven");
-  EXPECT_EQ(w.SourceSlot, -1);
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"The move of scenario 9 to slot 15 was stopped; slots 9 and 15 are as they were."});
+  EXPECT_EQ(files(), copied) << "put right, and nothing moved";
+  EXPECT_EQ(w.SourceSlot, -1) << "the lists are read again";
 
-  // With nothing left behind, the change is made and nothing more is told.
   desktop_.ClearCalls();
-  Choose(5, 12);
+  Choose(14, 16);
   w.SpeedButtonMoveScen->click();
-  EXPECT_TRUE(desktop_.calls().empty());
-  EXPECT_EQ(Files(12), Set(12, false));
-  desktop_.ClearCalls();
-  fs::rename(Scenarios() / "tqscn012.dat", Scenarios() / "tqscn012.dat.old");
-  Choose(12, -1);
-  desktop_.AnswerMessage(kButtonOk);
-  w.SpeedButtonDeleteScenario->click();
-  EXPECT_EQ(Files(12), Set(12, false)) << "a delete too puts back first and deletes nothing";
+  EXPECT_TRUE(desktop_.calls().empty()) << "told once";
+  EXPECT_EQ(Files(16), Set(16, false));
+}
+
+// The files of one slot in a folder snapshot.
+std::map<std::string, std::string> SlotPart(const std::map<std::string, std::string>& files, int slot) {
+  char prefix[16];
+  std::snprintf(prefix, sizeof prefix, "tqscn%3.3d.", slot);
+  std::map<std::string, std::string> part;
+  for (const auto& [name, contents] : files)
+    if (name.rfind(prefix, 0) == 0) part[name] = contents;
+  return part;
+}
+
+std::vector<std::map<std::string, std::string>>* gAtEachStep = nullptr;
+fs::path gFolder;
+
+// A move over a used slot, a copy and a delete, each stopped at any step
+// (the program killed: the folder as it stood after that step): at the next
+// start each slot is wholly as before or wholly as after (title, container
+// and briefing together, nothing temporary beside them) and the box says
+// in one line which.
+TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
+  const struct {
+    const char* name;
+    std::function<bool(TFormScenutilMain&)> change;
+    const char* undone;
+    const char* finished;
+  } cases[] = {
+      {"move over a used slot", [](TFormScenutilMain& w) { return w.MoveScenarioFiles(3, 5); },
+       "The move of scenario 3 to slot 5 was stopped; slots 3 and 5 are as they were.",
+       "The move of scenario 3 to slot 5 was stopped after its last step and has been finished; the scenario is in "
+       "slot 5 and slot 3 is free."},
+      {"copy over a used slot", [](TFormScenutilMain& w) { return w.CopyScenarioFiles(3, 5); },
+       "The copy of scenario 3 to slot 5 was stopped; slot 5 is as it was.",
+       "The copy of scenario 3 to slot 5 was stopped after its last step and has been finished; slot 5 holds the copy."},
+      {"delete", [](TFormScenutilMain& w) { return w.DeleteScenarioFiles(5); },
+       "The deletion of scenario 5 was stopped; slot 5 is as it was.",
+       "The deletion of scenario 5 was stopped after its last step and has been finished; slot 5 is free."},
+  };
+  auto files = [this] {
+    std::map<std::string, std::string> now;
+    for (const auto& e : fs::directory_iterator(Scenarios())) now[e.path().filename().string()] = testenv::FileContents(e.path());
+    return now;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (window_) {
+      window_.reset();
+      ShutdownResources();
+    }
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    MakeScenario(3, "Three");
+    MakeScenario(5, "Five");
+    Put("scenarios/tqscn005.txt", "The briefing of five\r\n");
+    Put("scenarios/tqscn005.dat.old", "the user's");
+    Put("scenarios/tqscn003.cmt.tmp", "the user's");
+    TFormScenutilMain& w = Window();
+    const auto before = files();
+    std::vector<std::map<std::string, std::string>> atEachStep;
+    gAtEachStep = &atEachStep;
+    gFolder = Scenarios();
+    gFileTransactionStepDone = [] {
+      std::map<std::string, std::string> now;
+      for (const auto& e : fs::directory_iterator(gFolder)) now[e.path().filename().string()] = testenv::FileContents(e.path());
+      gAtEachStep->push_back(now);
+    };
+    ASSERT_TRUE(c.change(w));
+    gFileTransactionStepDone = nullptr;
+    const auto after = files();
+    ASSERT_GT(atEachStep.size(), 8u);
+    for (size_t k = 0; k < atEachStep.size(); ++k) {
+      SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+      for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
+      for (const auto& [name, contents] : atEachStep[k]) Put("scenarios/" + name, contents);
+      desktop_.ClearCalls();
+      // The tool starts again (or, to keep the test short, the open window
+      // refills its lists, which looks first as a start does).
+      if (k == 0 || k + 2 == atEachStep.size()) {
+        window_.reset();
+        ShutdownResources();
+        Window();
+      } else {
+        Window().FillSlotLists();
+      }
+      const auto now = files();
+      for (const int slot : {3, 5}) {
+        const auto part = SlotPart(now, slot);
+        EXPECT_TRUE(part == SlotPart(before, slot) || part == SlotPart(after, slot)) << "slot " << slot << " mixed";
+      }
+      EXPECT_TRUE(now == before || now == after) << "a mix";
+      const QStringList told = desktop_.MessageTexts();
+      ASSERT_LE(told.size(), 1);
+      if (now == before) {
+        EXPECT_EQ(told, QStringList{c.undone});
+      } else if (!told.isEmpty()) {
+        EXPECT_EQ(told[0], c.finished);
+      }
+      EXPECT_EQ(Window().ListViewMoveSource->topLevelItem(5)->text(0), now == before ? "Five" : c.name[0] == 'd' ? "5 - UNUSED - " : "Three");
+    }
+  }
 }
 
 // What a renumbering does to the loaded slot: the loaded scenario follows

@@ -157,6 +157,7 @@ void EditorStartupReset() {
   gSelection.complete = 0;
   gAutoSaveSlotOurs = false;
   gAutoSaveSlotAsked = false;
+  gAutoSaveFailed = false;
   // The map editor is an editor: its trench tool lays trenches, and its
   // hover line names the kind of special building a hex holds.
   gFreeTrenches = true;

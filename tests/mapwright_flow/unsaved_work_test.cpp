@@ -17,6 +17,7 @@
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_flow/flow_fixture.h"
+#include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
 namespace mwflowtest {
@@ -172,10 +173,13 @@ TEST_F(UnsavedWorkTest, LoadMapAndMapGenAskBeforeDroppingUnsavedChanges) {
   struct Case {
     const char* what;
     int16_t button;
+    const char* typed;  // after the button, before the question
     const char* question;
   } const cases[] = {
-      {"Load Map", kLoadMap, "load another map and lose them? Y/N"},
-      {"Map Gen", kMapGen, "open the Map Generator and lose them? Y/N"},
+      {"Load Map", kLoadMap, nullptr, "load another map and lose them? Y/N"},
+      {"Map Gen", kMapGen, nullptr, "open the Map Generator and lose them? Y/N"},
+      // Map Loc's answer 500 opens the same generator.
+      {"Map Loc 500", kMapLocation, "500\r", "open the Map Generator and lose them? Y/N"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +189,7 @@ TEST_F(UnsavedWorkTest, LoadMapAndMapGenAskBeforeDroppingUnsavedChanges) {
     bool opened = true;
     PaintTrees({{6, 7}, {7, 7}, {8, 7}});
     Click(c.button);
+    if (c.typed) Type(c.typed);
     Answer(c.question, 'n');
     WaitFor(kNextPage);
     Do([&] { opened = CaptionShown("-- Empty --") || ButtonShown(kGenQuit); });
@@ -234,6 +239,35 @@ TEST_F(UnsavedWorkTest, ASaveGivesWordAndLeavesNothingUnsaved) {
   EXPECT_FALSE(unsaved);
 }
 
+// A slot 999 that cannot be written (here a folder stands in its map's
+// place) fails every automatic save: the standing line says so, and no
+// longer that the slot is saved to every five minutes.
+TEST_F(UnsavedWorkTest, TheStandingLineSaysTheAutomaticSaveIsFailing) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  std::filesystem::create_directories(ResolvePath(path));
+  bool onBefore = false, failing = false, claimedOn = true;
+  PaintTrees({{6, 7}});
+  Do([&] { onBefore = StandingLineSays(kAutoSaveOn); });
+  IdleFiveMinutes();
+  Do([&] {
+    Screen().ClearPrinted();
+    gPendingKey = 0;
+  });
+  WaitFor(kNextPage);
+  Click(kZoomIn);  // a rebuild of the message bar
+  WaitFor(kNextPage);
+  Do([&] {
+    failing = StandingLineSays("Automatic save is FAILING");
+    claimedOn = StandingLineSays(kAutoSaveOn);
+  });
+  RunScreen();
+  std::filesystem::remove(ResolvePath(path));
+  EXPECT_TRUE(onBefore) << "before a save has failed";
+  EXPECT_TRUE(failing);
+  EXPECT_FALSE(claimedOn);
+}
+
 class MainMenuUnsavedTest : public UnsavedWorkTest {
  protected:
   void RunMenu() {
@@ -267,6 +301,33 @@ TEST_F(MainMenuUnsavedTest, ExitAsksWhileTheMapHasUnsavedChanges) {
   Answer("exit and lose the changes? Y/N", 'y');
   RunMenu();
   EXPECT_EQ(questions, 1) << "no kept the menu";
+}
+
+// A map the quick save kept in slot 999 is kept: EXIT leaves without a
+// question, until the next edit. It used to ask whatever slot 999 held.
+TEST_F(MainMenuUnsavedTest, AMapTheQuickSaveKeptLeavesWithoutAQuestionUntilTheNextEdit) {
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  PaintTrees({{6, 7}});
+  Click(kQuickSave);
+  WaitFor(kNextPage);
+  PaintTrees({{8, 7}});
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'n');
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  WaitFor(kNextPage);
+  Click(kQuickSave);
+  WaitFor(kNextPage);
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Do([&] { Screen().ClearPrinted(); });
+  Click(kMenuExit);
+  RunMenu();
+  EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N")) << "slot 999 holds the map";
+  EXPECT_TRUE(Slot999HasTreesAt(8, 7));
 }
 
 // The main menu's Load map asks too, and no keeps the edited map.

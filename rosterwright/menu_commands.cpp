@@ -90,8 +90,13 @@ void TSDIAppForm::Renationalise1Click() {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
-  // The Units page shows its record again afterwards.
-  if (gCurrentPage == kPageUnits && !SettlePageEdits()) return;
+  // Renationalising changes unit records, and the Units page shows its
+  // record again afterwards: a field typed there is settled first, whatever
+  // page is in front (the question names the unit, so its page comes up).
+  if (PageHasTypedEdits(kPageUnits)) {
+    ShowPage(kPageUnits);
+    if (!SettlePageEdits()) return;
+  }
   renatDlg_->init(gCurrentNation);
   renatDlg_->exec();
   update();

@@ -394,6 +394,60 @@ TEST_F(Records, SearchAndReplaceAsksAboutATypedFieldFirst) {
   EXPECT_EQ(gOobUnits[3].cost, 45);
 }
 
+// Renationalise and Paste show the Units page's record again: a field
+// typed there is asked about first, whichever page is in front; Cancel
+// keeps it and opens nothing, Yes commits it. Renationalise used to settle
+// the page only with the Units page in front, and dropped the field even
+// when its own dialog was cancelled; Paste All dropped it at once.
+TEST_F(Records, CommandsThatShowTheUnitAgainAskAboutATypedFieldFirst) {
+  struct Case {
+    const char* what;
+    int pageInFront;
+    bool renationalise;  // else Paste
+  } const cases[] = {
+      {"Renationalise, the Weapons page in front", kPageWeapons, true},
+      {"Renationalise, the Units page in front", kPageUnits, true},
+      {"Paste", kPageUnits, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Opened(kPageUnits);
+    SetName(gOobUnits[3].name, "T-72");
+    gCurrentUnit = 3;
+    w->ShowUnit();
+    w->Edit("UnitCostEdit")->setText("45");
+    w->ShowPage(c.pageInFront);
+    QDialog* dlg = c.renationalise ? static_cast<QDialog*>(w->RenatDlg()) : w->PasterDlg();
+    bool opened = false;
+    auto run = [&] {
+      WhenShown(dlg, [&] {
+        opened = dlg->isVisible();
+        if (opened) dlg->reject();
+      });
+      if (c.renationalise)
+        w->Renationalise1Click();
+      else
+        w->PasteButtonClick();
+      QCoreApplication::processEvents();
+    };
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(toolkit::kButtonCancel);
+    run();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Messages(), QStringList{"The changes to Unit 003 are not committed.\nCommit them?"});
+    w->ShowPage(kPageUnits);
+    EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45") << "kept as typed";
+    EXPECT_TRUE(w->HasUnsavedEdits());
+
+    desktop_.AnswerMessage(toolkit::kButtonYes);
+    w->ShowPage(c.pageInFront);
+    run();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(gOobUnits[3].cost, 45) << "committed";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
 TEST_F(Records, FormationStructureRefusalsNameEverySlot) {
   auto w = Opened(kPageFormations);
   Formation(12, "Platoon", 1);

@@ -91,12 +91,8 @@ void TSDIAppForm::Renationalise1Click() {
     return;
   }
   // Renationalising changes unit records, and the Units page shows its
-  // record again afterwards: a field typed there is settled first, whatever
-  // page is in front (the question names the unit, so its page comes up).
-  if (PageHasTypedEdits(kPageUnits)) {
-    ShowPage(kPageUnits);
-    if (!SettlePageEdits()) return;
-  }
+  // record again afterwards.
+  if (!SettleEditsOf(kPageUnits)) return;
   renatDlg_->init(gCurrentNation);
   renatDlg_->exec();
   update();

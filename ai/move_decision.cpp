@@ -106,23 +106,78 @@ PathStep FirstStepOfWay(int unit, int m) {
   return first;
 }
 
-// A far goal whose halfway hex the search did not find (on a large map it
-// gives up long before such a goal) is stepped for straight; where that step
-// is blocked too, the unit would try the same step every turn. It makes
-// instead for the nearest of the halves between it and the halfway hex that
-// the search finds, along its own row. 1 when it moved.
-uint8_t StepTowardsNearerHex(int unit, int halfwayX) {
+// A hex the search did not find a way to (on a large map it gives up long
+// before a far one) is stepped for straight; where that step is blocked too,
+// the unit would try the same step every turn. It makes instead for the
+// farthest of the halves between it and that hex (x, y) that the search
+// finds. 1 when it moved.
+uint8_t StepTowardsNearerHex(int unit, int x, int y) {
   const int ux = gLoc[unit].x;
   const int uy = gLoc[unit].y;
-  for (int x = (ux + halfwayX) / 2; std::abs(x - ux) >= 2; x = (ux + x) / 2) {
-    if (IsWaterHex(x, uy)) continue;
-    const int m = SearchWay(unit, ux, uy, x, uy);
+  for (x = (ux + x) / 2, y = (uy + y) / 2;
+       HexDistance(static_cast<int16_t>(ux), static_cast<int16_t>(uy), static_cast<int16_t>(x),
+                   static_cast<int16_t>(y)) >= 2;
+       x = (ux + x) / 2, y = (uy + y) / 2) {
+    if (IsWaterHex(x, y)) continue;
+    const int m = SearchWay(unit, ux, uy, x, y);
     if (m <= 0) continue;
     const PathStep first = FirstStepOfWay(unit, m);
     if (!InMapStorage(first.x, first.y)) return 0;
     return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
   }
   return 0;
+}
+
+// Whether a step that did not move the unit found the way blocked: it left
+// the unit on (x, y) with nothing spent, though it could step elsewhere.
+bool StepBlocked(int unit, int x, int y, uint8_t movesUsedBefore) {
+  return gLoc[unit].x == x && gLoc[unit].y == y && gUnit[unit].movesUsed == movesUsedBefore &&
+         !MoveUnitStepStandsStill(unit);
+}
+
+// One straight step at (x, y), a hex the search found no way to; where that
+// step is blocked, the step towards a nearer hex on the way. 1 when it moved.
+uint8_t StepStraightOrTowardsNearerHex(int unit, int x, int y) {
+  const int ux = gLoc[unit].x;
+  const int uy = gLoc[unit].y;
+  const uint8_t usedBefore = gUnit[unit].movesUsed;
+  KeepInsideMap(&x, &y);
+  const uint8_t moved = MoveUnitStep(x, y, unit, 1, 1, 0, 0);
+  if (moved || !StepBlocked(unit, ux, uy, usedBefore)) return moved;
+  return StepTowardsNearerHex(unit, x, y);
+}
+
+// The unit's way to its goal (*gx, *gy): the search's length as SearchWay
+// gives it. Where no way to the halfway hex of a far goal is found (a knoll
+// ringed by water, a block of buildings), the goal itself (farX, farY; farX
+// -1 when the goal is whole) is searched for, and becomes the goal when a
+// way to it is found.
+int SearchWayToGoal(int unit, int ux, int uy, int* gx, int* gy, int farX, int farY) {
+  int m = SearchWay(unit, ux, uy, *gx, *gy);
+  if (m < 0 && farX >= 0) {
+    int fx = farX, fy = farY;
+    KeepInsideMap(&fx, &fy);
+    m = SearchWay(unit, ux, uy, fx, fy);
+    if (m > 0) {
+      *gx = fx;
+      *gy = fy;
+    }
+  }
+  return m;
+}
+
+// A unit on water steps straight at its goal; where that step is blocked,
+// it looks for a way as on land: the first step of the way the search finds,
+// or where it finds none, a step towards a nearer hex. 1 when it moved.
+uint8_t StepFromWaterAlongAWay(int unit, int gx, int gy, int farX, int farY) {
+  const int ux = gLoc[unit].x;
+  const int uy = gLoc[unit].y;
+  const int m = SearchWayToGoal(unit, ux, uy, &gx, &gy, farX, farY);
+  if (m < 0) return StepTowardsNearerHex(unit, gx, gy);
+  if (m == 0) return 0;
+  const PathStep first = FirstStepOfWay(unit, m);
+  if (!InMapStorage(first.x, first.y)) return 0;
+  return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
 }
 
 }  // namespace
@@ -330,7 +385,15 @@ uint8_t UnitMoveDecision(int unit) {
       return 0;
     }
     int m = SearchWay(unit, ux, uy, wx, wy);
-    if (m <= 0) return 0;
+    if (m == 0) return 0;
+    if (m < 0) {
+      // No way found (the way-point too far for the search, or out in
+      // water): as for a far goal, a straight step, or a nearer hex where
+      // that is blocked, rather than the same failed search every turn.
+      const uint8_t moved = StepStraightOrTowardsNearerHex(unit, wx, wy);
+      if (moved) ResetOpFireFilter(unit);
+      return moved;
+    }
     gCombatOccurred = 0;
     bool moved = false;
     // The path is used up once m reaches 0; a walk that strays from it
@@ -443,9 +506,11 @@ uint8_t UnitMoveDecision(int unit) {
   KeepInsideMap(&gx, &gy);
 
   // The goal is reached through the path finder where the ground allows,
-  // else by stepping straight at it.
-  const bool usePathFinder = !straight && !onWater && moveKind != 4 && moveKind != 5 && cls != 48 &&
-                             (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
+  // else by stepping straight at it. A unit on water steps straight, and
+  // looks for a way only where that step is blocked.
+  const bool searchesOnLand = moveKind != 4 && moveKind != 5 && cls != 48 &&
+                              (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
+  const bool usePathFinder = !straight && !onWater && searchesOnLand;
   // A unit that cannot step anywhere now needs no path: whichever hex it
   // steps for, the step ends the same (a headquarters still lays its
   // formation's route from the path).
@@ -459,19 +524,9 @@ uint8_t UnitMoveDecision(int unit) {
     RebuildHexUnitCount(gCurrentSide);
   }
   if (usePathFinder && pathMatters) {
-    int m = SearchWay(unit, ux, uy, gx, gy);
-    if (m < 0 && farX >= 0) {
-      // No way to the halfway hex (a knoll ringed by water, a block of
-      // buildings): the goal itself is searched for. A straight step at the
-      // halfway hex would be the same blocked step every turn.
-      int fx = farX, fy = farY;
-      KeepInsideMap(&fx, &fy);
-      m = SearchWay(unit, ux, uy, fx, fy);
-      if (m > 0) {
-        gx = fx;
-        gy = fy;
-      }
-    }
+    // A straight step at a halfway hex the search cannot reach would be the
+    // same blocked step every turn: the goal itself is searched for then.
+    const int m = SearchWayToGoal(unit, ux, uy, &gx, &gy, farX, farY);
     searchFailed = m < 0 && farX >= 0;
     if (m >= 16 && isHq && formation >= 0) {
       // A headquarters that finds a long way lays it out as its formation's
@@ -501,9 +556,11 @@ uint8_t UnitMoveDecision(int unit) {
   if ((gx == gLoc[unit].x && gy == gLoc[unit].y) || u.stayThisTurn) return 0;
   const uint8_t usedBefore = u.movesUsed;
   uint8_t moved = MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
-  const bool stoodStill = gLoc[unit].x == ux && gLoc[unit].y == uy && u.movesUsed == usedBefore;
-  if (!moved && searchFailed && stoodStill && !MoveUnitStepStandsStill(unit))
-    moved = StepTowardsNearerHex(unit, gx);
+  if (!moved && (searchFailed || (onWater && searchesOnLand)) &&
+      StepBlocked(unit, ux, uy, usedBefore)) {
+    moved = searchFailed ? StepTowardsNearerHex(unit, gx, gy)
+                         : StepFromWaterAlongAWay(unit, gx, gy, farX, farY);
+  }
   if (moved) ResetOpFireFilter(unit);
   return moved;
 }

@@ -1,5 +1,7 @@
 #include "ai/way_points.h"
 
+#include <cstdint>
+
 #include "ai/unit_facts.h"
 #include "world/class_tables.h"
 #include "world/hexgeom.h"
@@ -8,6 +10,31 @@
 #include "world/scenario.h"
 #include "world/battle_state.h"
 #include "world/units.h"
+
+namespace {
+
+// Turns a way-point is held for a member that comes no nearer to it.
+constexpr int kTurnsHeldWithoutProgress = 4;
+
+// Whether the formation still waits at its way-point (wx, wy) for its
+// farthest member, `far` hexes off: while that member comes nearer, and
+// for a few turns after it last did. One stuck behind water or pinned far
+// back would hold the others there for ever. The look is kept with the
+// formation; a look at another way-point, or one from a later battle's
+// earlier turn, starts afresh.
+bool StillWaitingFor(FormationRecord& form, int wx, int wy, int far) {
+  const int turn = gScenario.turn;
+  const uint8_t seen = static_cast<uint8_t>(far < UINT8_MAX ? far : UINT8_MAX);
+  const bool sameWait =
+      form.routeWaitX == wx && form.routeWaitY == wy && form.routeWaitTurn <= turn;
+  if (!sameWait || seen < form.routeWaitFar) form.routeWaitTurn = static_cast<uint8_t>(turn);
+  form.routeWaitX = static_cast<uint8_t>(wx);
+  form.routeWaitY = static_cast<uint8_t>(wy);
+  form.routeWaitFar = seen;
+  return turn - form.routeWaitTurn < kTurnsHeldWithoutProgress;
+}
+
+}  // namespace
 
 void AdvanceWayPoints(int f) {
   if (f < 0 || f >= kMaxFormations || !aifacts::WayPointSet(f, 0)) return;
@@ -35,7 +62,7 @@ void AdvanceWayPoints(int f) {
     if (InMapStorage(at.x, at.y) && (gBlock[at.x][at.y].flags & HEX_FIELD)) ++onField;
     if (d > far) far = d;
   }
-  if (far > limit && onField == 0) return;
+  if (far > limit && onField == 0 && StillWaitingFor(gForm[f], wx, wy, far)) return;
   for (int k = 0; k + 1 < kWayPointsPerFormation; ++k) {
     gWay[f][k][0] = gWay[f][k + 1][0];
     gWay[f][k][1] = gWay[f][k + 1][1];

@@ -421,7 +421,11 @@ int16_t RemountCrew(int16_t v, int16_t c, int16_t maxRange) {
   vehicle.status = crew.status;
   vehicle.suppression = crew.suppression;
   vehicle.men = crew.men;
+  // The crew's tally moves to the vehicle it mans: freeing the crew's record
+  // hands what is left of it to the vehicle it bailed out of, which may be
+  // another one.
   vehicle.menLost = static_cast<uint8_t>(vehicle.menLost + crew.menLost);
+  crew.menLost = 0;
   SetFootUnitIcon(v);
   std::memcpy(&gLeader[v], &gLeader[c], sizeof(LeaderRecord));
   gLeader[c].rank = 0;

@@ -7,7 +7,6 @@
 #include "runtime/settings.h"
 #include "ui/toolkit.h"
 #include "world/class_tables.h"
-#include "world/map_data.h"
 #include "world/map_objects.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -23,13 +22,15 @@ bool IsSide(int side) { return side == 0 || side == 1; }
 constexpr uint32_t kForcedScores[5][2] = {
     {2000, 0}, {2000, 500}, {0, 2000}, {500, 2000}, {1000, 1000}};
 
-// A unit waiting off the map to arrive (a reinforcement vehicle nothing
-// carries) is not part of the battle yet. Air and off-map support units act
-// from off the map and always count, and so do foot units.
-bool WaitingOffMap(const UnitRecord& u, const MapObject& o) {
+// A reinforcement vehicle that has not yet arrived (nothing carries it) is
+// not part of the battle yet; its arrival turn stays set until it comes on.
+// Where a record stands tells nothing of this: the wreck of a unit destroyed
+// on water leaves the map, and so does a unit that retreats off it, and
+// both count. Air and off-map support units act from off the map and always
+// count, and so do foot units.
+bool WaitingToArrive(const UnitRecord& u) {
   if (u.aircraft || u.offMapClass) return false;
-  const bool offMap = o.x == -1 || o.x >= gMaxX;
-  return offMap && u.squadFlag && u.carriedBy < 0;
+  return u.reinforceTurn != 0 && u.squadFlag && u.carriedBy < 0;
 }
 
 // Men lost in this battle, with the men of a crew that bailed out of it;
@@ -94,7 +95,7 @@ bool TallyBattleScore() {
     const int side = gLoc[u].side;
     // A side read from the record indexes the score tables: anything else
     // (a map object of neither side) counts for nobody.
-    if (!IsSide(side) || WaitingOffMap(r, gLoc[u])) continue;
+    if (!IsSide(side) || WaitingToArrive(r)) continue;
     const int other = 1 - side;
     const int category = LossCategoryOfClass(r.unitClass);
     const int men = MenLostOf(r);

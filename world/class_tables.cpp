@@ -69,8 +69,10 @@ constexpr Table BuildCategories(const Table& move) {
   // Towed guns and mortars. They move on foot, but the rules take them for
   // guns: they move only with another unit on their hex, never charge or
   // close-assault, bail out their crew and answer to an artillery leader.
-  Set(t, {5,   6,   7,   8,   9,   16,  133, 137, 151, 152, 153, 154,
-          157, 158, 173, 184, 196, 200, 201, 202, 236, 252, 255},
+  // The self-propelled mortars and rocket launchers drive on their own
+  // tracks and stay combat vehicles, as the other self-propelled guns do.
+  Set(t, {5,   6,   7,   8,   9,   16,  151, 152, 153, 154, 157,
+          158, 173, 184, 196, 200, 201, 202, 236, 252, 255},
       3);
   // Support teams, observers and headquarters.
   Set(t, {45,  54,  55,  63,  142, 146, 149, 176, 177, 193, 194, 206,

@@ -179,7 +179,14 @@ struct FormationRecord {
   uint8_t inUse;           // 35
   uint8_t rallyX;          // 36: 0 not set
   uint8_t rallyY;          // 37
-  uint8_t reserved38[10];  // 38
+  // The computer's wait at its route's first way-point for the farthest
+  // member still coming up (AdvanceWayPoints): the way-point, that member's
+  // distance from it at the last look, and the turn it last came nearer.
+  uint8_t routeWaitX;      // 38
+  uint8_t routeWaitY;      // 39
+  uint8_t routeWaitFar;    // 40
+  uint8_t routeWaitTurn;   // 41
+  uint8_t reserved42[6];   // 42
   int16_t boughtWord;      // 48
   uint8_t kind;            // 50: 0 platoon, 1 company HQ, 2 battalion HQ, 3 battle group HQ
   int8_t expModifier;      // 51
@@ -276,6 +283,7 @@ static_assert(offsetof(UnitRecord, flagNation) == 224);
 static_assert(offsetof(UnitRecord, winterIcon) == 248);
 static_assert(sizeof(FormationRecord) == 60);
 static_assert(offsetof(FormationRecord, number) == 30);
+static_assert(offsetof(FormationRecord, routeWaitX) == 38);
 static_assert(offsetof(FormationRecord, boughtWord) == 48);
 static_assert(sizeof(LeaderRecord) == 40);
 static_assert(offsetof(LeaderRecord, kills) == 27);

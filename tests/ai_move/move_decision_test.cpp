@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "ai/move_decision.h"
 #include "ai/path_finder.h"
@@ -94,6 +95,22 @@ class MoveDecisionTest : public BattleTest {
               static_cast<int16_t>(y), &nx, &ny);
       battle->SetHex(nx, ny, kDeepWater);
     }
+  }
+  // The unit's hex after each of `decisions` decisions, each from a fresh
+  // turn's movement points; every one of them is to move it.
+  std::vector<Hex> DecideAgainAndAgain(int16_t unit, int decisions) {
+    std::vector<Hex> hexes;
+    Hex last = At(unit);
+    for (int decision = 0; decision < decisions; ++decision) {
+      battle->Unit(unit).movesUsed = 0;
+      battle->Unit(unit).hexesMoved = 0;
+      battle->Unit(unit).lastMoveDir = 9;
+      EXPECT_EQ(UnitMoveDecision(unit), 1) << "decision " << decision;
+      EXPECT_TRUE(At(unit).x != last.x || At(unit).y != last.y) << "decision " << decision;
+      last = At(unit);
+      hexes.push_back(last);
+    }
+    return hexes;
   }
   // How often out of `trials` the unit decides to stay, each trial from
   // the same saved units and its own seed.
@@ -514,15 +531,51 @@ TEST_F(MoveDecisionTest, AFormationDoesNotWaitAtItsWayPointForALostMember) {
   }
 }
 
-TEST_F(MoveDecisionTest, WayPointWithoutAPathEndsTheDecision) {
-  const int16_t f = battle->AddFormation(0);
-  const int16_t u = battle->AddUnit(0, kClassTank, 3, 12, f);
-  // The way-point stands in deep water a tank cannot enter.
-  battle->SetHex(18, 12, kDeepWater);
-  gWay[f][0][0] = 18;
-  gWay[f][0][1] = 12;
-  EXPECT_EQ(UnitMoveDecision(u), 0);
-  EXPECT_EQ(At(u).x, 3);
+// No way to the formation's way-point may be found: it lies too far for the
+// search (an attack helicopter 92 hexes off on a large map), or out in
+// water (a tank). The unit then steps straight at it, and where that step
+// is blocked too it makes for a nearer hex on the way, instead of standing
+// where it is turn after turn.
+TEST_F(MoveDecisionTest, AUnitThatFindsNoWayToItsWayPointStillMakesForIt) {
+  constexpr uint8_t kAttackHelicopter = 203;
+  const struct {
+    const char* what;
+    uint8_t unitClass;
+    bool largeMap;  // 160 x 200, else 40 x 24
+    Hex from, wayPoint;
+    bool ringed;        // the way-point stands in deep water
+    bool blockedAhead;  // deep water on the straight steps too
+  } cases[] = {
+      {"a helicopter 92 hexes off", kAttackHelicopter, true, {1, 104}, {93, 114}, false, false},
+      {"a tank whose way-point stands in water", kClassTank, false, {3, 12}, {18, 12}, true, false},
+      {"the same tank, blocked ahead", kClassTank, false, {3, 12}, {18, 12}, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.largeMap)
+      battle->Reset(160, 200);
+    else
+      battle->Reset(40, 24);
+    Prepare();
+    const int16_t f = battle->AddFormation(0);
+    const int16_t u = battle->AddUnit(0, c.unitClass, c.from.x, c.from.y, f);
+    battle->Unit(u).speed = 30;
+    gWay[f][0][0] = static_cast<int16_t>(c.wayPoint.x);
+    gWay[f][0][1] = static_cast<int16_t>(c.wayPoint.y);
+    if (c.ringed) {
+      battle->SetHex(c.wayPoint.x, c.wayPoint.y, kDeepWater);
+      RingWithDeepWater(c.wayPoint.x, c.wayPoint.y);
+    }
+    if (c.blockedAhead)
+      BlockStraightSteps(c.from.x, c.from.y,
+                         HexDirection(c.from.x, c.from.y, c.wayPoint.x, c.wayPoint.y));
+    ASSERT_EQ(FindPath(u, kPathBudget, c.from.x, c.from.y, c.wayPoint.x, c.wayPoint.y), -1);
+
+    DecideAgainAndAgain(u, 5);
+    EXPECT_LT(Distance(At(u), c.wayPoint), Distance(c.from, c.wayPoint))
+        << "it got on towards the way-point";
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
 }
 
 // --- Headquarters laying the route ------------------------------------------
@@ -669,44 +722,48 @@ TEST_F(MoveDecisionTest, AUnitThatCannotReachItsHalfwayHexMakesForTheGoalItself)
 
 // Neither the halfway hex of a far goal nor the goal itself may be found
 // (on a large map the search gives up long before a goal 30 or more hexes
-// off; here both are ringed by deep water). Where the straight step goes on,
-// the unit takes it as before; where that step is blocked too, the unit
-// makes for a nearer hex on its way that the search does find, instead of
-// standing on the same hex turn after turn.
-TEST_F(MoveDecisionTest, AUnitThatFindsNoWayAndIsBlockedAheadMakesForANearerHex) {
+// off; here both are ringed by deep water). And a tank standing in a ford
+// steps straight at its goal without a search. Where the straight step goes
+// on, the unit takes it as before; where that step is blocked too, the unit
+// makes for a nearer hex on its way that the search does find, or from the
+// ford looks for a way as on land, instead of standing on the same hex turn
+// after turn.
+TEST_F(MoveDecisionTest, AUnitWhoseStraightStepIsBlockedFindsAnotherWay) {
+  const HexSpec kFord{HEX_WATER, -1, 40, 0};
   const struct {
     const char* what;
+    bool noWay;
+    bool inAFord;
     bool blockedAhead;
   } cases[] = {
-      {"the straight step is free", false},
-      {"the straight step is blocked", true},
+      {"no way found, the straight step is free", true, false, false},
+      {"no way found, the straight step is blocked", true, false, true},
+      {"in a ford, the straight step is free", false, true, false},
+      {"in a ford, the straight step is blocked", false, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int16_t u = TankWestOnAWideMap();
     SetObjective(0, 30, 12);  // the goal is taken in halves: column 17 first
-    RingWithDeepWater(17, 12);
-    RingWithDeepWater(30, 12);
+    if (c.noWay) {
+      RingWithDeepWater(17, 12);
+      RingWithDeepWater(30, 12);
+      ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
+      ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 30, 12), -1);
+    }
+    if (c.inAFord) {
+      battle->SetHex(4, 12, kFord);
+      battle->Unit(u).swim = 0;
+    }
     const int east = HexDirection(4, 12, 17, 12);
     if (c.blockedAhead) BlockStraightSteps(4, 12, east);
-    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 17, 12), -1);
-    ASSERT_EQ(FindPath(u, kPathBudget, 4, 12, 30, 12), -1);
     int16_t ahead[2] = {};
     StepHex(east, 1, 4, 12, &ahead[0], &ahead[1]);
-    const Hex straight{ahead[0], ahead[1]};
 
-    Hex last = At(u);
-    for (int decision = 0; decision < 3; ++decision) {
-      battle->Unit(u).movesUsed = 0;
-      battle->Unit(u).hexesMoved = 0;
-      battle->Unit(u).lastMoveDir = 9;
-      EXPECT_EQ(UnitMoveDecision(u), 1) << "decision " << decision;
-      if (decision == 0 && !c.blockedAhead) {
-        EXPECT_EQ(At(u).x, straight.x);
-        EXPECT_EQ(At(u).y, straight.y);
-      }
-      EXPECT_TRUE(At(u).x != last.x || At(u).y != last.y) << "decision " << decision;
-      last = At(u);
+    const std::vector<Hex> hexes = DecideAgainAndAgain(u, 3);
+    if (!c.blockedAhead) {
+      EXPECT_EQ(hexes[0].x, ahead[0]);
+      EXPECT_EQ(hexes[0].y, ahead[1]);
     }
     EXPECT_GT(At(u).x, 4) << "it got on towards the goal";
     EXPECT_BATTLE_INVARIANTS(*battle);

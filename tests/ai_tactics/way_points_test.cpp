@@ -177,6 +177,42 @@ TEST_F(AdvanceWayPointsTest, AUnitOnAFieldDropsTheWayPointWhereverTheOthersAre) 
   EXPECT_TRUE(Dropped());
 }
 
+// A member still coming up holds the way-point while it comes nearer, but
+// not for ever once it comes no nearer (stuck behind water, pinned far
+// back): a few turns on, the others go on without it. The rule looks at
+// every unit's decision too, several times a turn.
+TEST_F(AdvanceWayPointsTest, AMemberThatComesNoNearerHoldsTheWayPointOnlyAFewTurns) {
+  const struct {
+    const char* what;
+    int nearerEachTurn;  // columns
+    int droppedOnTurn;   // 0: held all along
+  } cases[] = {
+      {"it stands where it is", 0, 14},
+      {"it comes a column nearer every turn", 1, 0},
+      {"it comes nearer every other turn", 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prepare();
+    UnitAt(0);
+    const int16_t far = UnitAt(19);
+    int dropped = 0;
+    for (int turn = 10; turn <= 20 && dropped == 0; ++turn) {
+      gScenario.turn = static_cast<uint8_t>(turn);
+      if (c.nearerEachTurn > 0 && (turn - 10) % c.nearerEachTurn == 0 && turn > 10)
+        battle->Place(far, gLoc[far].x - 1, 10);
+      for (int look = 0; look < 3 && dropped == 0; ++look) {
+        AdvanceWayPoints(f_);
+        if (!Kept()) dropped = turn;
+      }
+    }
+    EXPECT_EQ(dropped, c.droppedOnTurn);
+    if (c.droppedOnTurn != 0) {
+      EXPECT_TRUE(Dropped());
+    }
+  }
+}
+
 TEST_F(AdvanceWayPointsTest, OnlyTheComputersOwnRoutesAdvance) {
   // No unit of the formation counts: with its guard off this would drop.
   gFormCon[f_] = 0;

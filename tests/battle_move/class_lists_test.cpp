@@ -39,8 +39,9 @@ TEST(ClassLists, RangesAndMembers) {
 
 // Each class whose role its name makes plain sits in the category the
 // rules read for that role, whatever its movement kind: towed guns and
-// mortars move on foot but are guns (category 3), and squads on bicycles or
-// motorcycles move on wheels but are infantry (category 4).
+// mortars move on foot but are guns (category 3), self-propelled guns,
+// mortars and rocket launchers are combat vehicles (category 1), and squads
+// on bicycles or motorcycles move on wheels but are infantry (category 4).
 TEST(ClassLists, EachClassSitsInTheCategoryItsNameSays) {
   struct Case {
     int unitClass;
@@ -69,6 +70,12 @@ TEST(ClassLists, EachClassSitsInTheCategoryItsNameSays) {
       {236, "Guerrilla Rocket", 3},
       {252, "Field Gun", 3},
       {255, "Mortar", 3},
+      {21, "SP-Artillery", 1},
+      {38, "SP-Mortar", 1},
+      {130, "SP Howitzer", 1},
+      {133, "Light SP Mortar", 1},
+      {137, "SP Rocket Launcher", 1},
+      {139, "Self Propelled Gun", 1},
       {1, "Infantry", 4},
       {40, "Heavy Infantry", 4},
       {49, "Motorcycle", 4},

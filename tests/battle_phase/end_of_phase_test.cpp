@@ -458,6 +458,45 @@ TEST_F(EndOfPhaseTest, CrewBailsOutAndRemounts) {
   EXPECT_BATTLE_INVARIANTS(*battle);
 }
 
+// The men a crew loses on foot count once, with the vehicle it mans again:
+// its own, or another abandoned one it finds on its hex, while its own
+// vehicle, which named it, keeps only its own losses.
+TEST_F(EndOfPhaseTest, ARemountedCrewsMenLostCountOnce) {
+  const struct {
+    const char* what;
+    bool another;
+    int ownLost, otherLost;  // after the remount
+  } cases[] = {
+      {"its own vehicle", false, 1 + 2, 5},
+      {"another abandoned vehicle", true, 1, 5 + 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    gScenario.turn = 5;
+    gScenario.nation[0] = kNation;
+    InstallCrewEntry();
+    const int16_t own = battle->AddUnit(0, kClassTank, 8, 8);
+    gUnit[own].men = 4;
+    gUnit[own].menLost = 1;
+    const int16_t other = battle->AddUnit(0, kClassTank, 12, 8);
+    gUnit[other].men = 0;
+    gUnit[other].menLost = 5;
+    gUnit[other].status = STATUS_ABANDONED;
+    const int16_t crew = BailOutCrew(own, 1, 0);
+    ASSERT_GE(crew, 0);
+    gUnit[crew].men = 2;
+    gUnit[crew].menLost = 2;
+    if (c.another) battle->Place(crew, 12, 8);
+    EXPECT_EQ(RemountCrew(-1, crew, 0), c.another ? other : own);
+    EXPECT_EQ(ByValue(gUnit[crew].inUse), 0);
+    EXPECT_EQ(ByValue(gUnit[own].menLost), c.ownLost);
+    EXPECT_EQ(ByValue(gUnit[other].menLost), c.otherLost);
+    EXPECT_EQ(ByValue(gUnit[own].crewVehicle), -1);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 // A vehicle's transport partner stays the vehicle's when its crew bails
 // out: the crew is nobody's partner.
 TEST_F(EndOfPhaseTest, ABailedOutCrewDoesNotTakeItsVehiclesPartner) {

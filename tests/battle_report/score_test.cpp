@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "battle/destruction.h"
+#include "battle/penetration.h"
+#include "battle/reinforcements.h"
 #include "tests/battle_report/report_fixture.h"
 #include "world/class_tables.h"
 #include "world/engagement_ranges.h"
@@ -260,30 +262,99 @@ TEST_F(ScoreTest, ACrewDestroyedBeforeTheTallyStillCountsWithItsVehicle) {
   EXPECT_EQ(ByValue(gScenario.menLostTotal[0]), 6);
 }
 
-TEST_F(ScoreTest, AReinforcementVehicleStillOffTheMapIsNotScored) {
-  const int16_t waiting = Unit(1, battletest::kClassTank, 100, STATUS_DESTROYED);
-  battle->TakeOffMap(waiting);
-  battle->Unit(waiting).menLost = 3;
-  // Off the map but carried: scored.
-  const int16_t truck = Unit(1, battletest::kClassTruck, 5, STATUS_READY, 6, 6);
-  const int16_t carried = Unit(1, battletest::kClassMortar, 40, STATUS_DESTROYED);
-  battle->Board(truck, carried);
-  // Foot units off the map count.
-  const int16_t rifles = Unit(1, battletest::kClassRifles, 20, STATUS_DESTROYED);
-  battle->TakeOffMap(rifles);
-  // Past the map's last column counts as off the map too.
-  const int16_t beyond = Unit(1, battletest::kClassTank, 300, STATUS_DESTROYED);
-  gLoc[beyond].x = static_cast<int16_t>(gMaxX);
-  // Off-map support always counts.
-  const int16_t battery = Unit(1, battletest::kClassTank, 50, STATUS_DESTROYED);
-  battle->TakeOffMap(battery);
-  battle->Unit(battery).offMapClass = 1;
-  ASSERT_TRUE(TallyBattleScore());
-  EXPECT_EQ(ByValue(gScenario.score[0]), 40u + 20u + 50u);
-  EXPECT_EQ(ByValue(gScenario.menLost[1]), 0);
-  EXPECT_EQ(Losses(1, LOSS_AFV), 1);
-  EXPECT_EQ(Losses(1, LOSS_ARTILLERY), 1);
-  EXPECT_EQ(Losses(1, 4), 1);
+// Only a unit that has not yet arrived is left out of the score: a
+// reinforcement vehicle still off the map, which nothing carries. Where a
+// unit's record stands says nothing of that: the wreck of a unit destroyed
+// on water leaves the map, and so does a unit that retreats off it.
+TEST_F(ScoreTest, OnlyAUnitThatHasNotYetArrivedIsLeftOutOfTheScore) {
+  constexpr int16_t kBurningWreck = 1467;
+  constexpr int kWaterX = 9, kWaterY = 9;
+  // Side 1's unit the case builds: its cost 100, 3 men lost, 30 points of
+  // damage while it lasts; destroying it adds its 4 men left to its losses.
+  const auto tank = [](ScoreTest& t, uint8_t status = STATUS_READY) {
+    const int16_t u = t.Unit(1, battletest::kClassTank, 100, status);
+    t.Battle().Unit(u).men = 4;
+    t.Battle().Unit(u).menLost = 3;
+    if (status < STATUS_DESTROYED) t.Battle().Unit(u).damage = 30;
+    return u;
+  };
+  const auto destroyOnWater = [](ScoreTest& t, int16_t u) {
+    t.Battle().SetHex(kWaterX, kWaterY, battletest::HexSpec{HEX_WATER, -3, 40, 0});
+    t.Battle().Place(u, kWaterX, kWaterY);
+    DestroyUnit(u, 1, -1);
+    PlaceWreck(u, kBurningWreck, 3);
+    ASSERT_EQ(ByValue(gLoc[u].x), -1) << "a burning wreck sinks";
+  };
+  const auto waitToArrive = [](ScoreTest& t, int16_t u, uint8_t turn) {
+    t.Battle().Unit(u).reinforceTurn = turn;
+    t.Battle().Unit(u).arrivalChance = 100;
+    ApplyReinforcementSchedule();
+  };
+  const struct {
+    const char* what;
+    std::function<void(ScoreTest&)> build;
+    uint32_t score0;  // what side 1's loss is worth to side 0
+    int men;          // side 1's men lost
+    int lostUnits;    // side 1's units lost of the tank's category
+  } cases[] = {
+      {"destroyed on a water hex, its wreck sunk",
+       [&](ScoreTest& t) { destroyOnWater(t, tank(t)); }, 100, 7, 1},
+      {"a reinforcement that arrived, then was destroyed on water",
+       [&](ScoreTest& t) {
+         const int16_t u = tank(t);
+         waitToArrive(t, u, 2);
+         gScenario.turn = 2;
+         gGameMode = 1;  // the arriving side's own turn: nothing announced
+         ArriveReinforcements(1);
+         ASSERT_EQ(ByValue(t.Battle().Unit(u).reinforceTurn), 0);
+         destroyOnWater(t, u);
+       },
+       100, 7, 1},
+      {"retreated off the map",
+       [&](ScoreTest& t) {
+         const int16_t u = tank(t);
+         t.Battle().TakeOffMap(u);
+         t.Battle().Unit(u).offMap = 1;
+       },
+       30, 3, 0},
+      {"a reinforcement not yet arrived", [&](ScoreTest& t) { waitToArrive(t, tank(t), 5); }, 0, 0,
+       0},
+      {"a reinforcement not yet arrived, destroyed",
+       [&](ScoreTest& t) { waitToArrive(t, tank(t, STATUS_DESTROYED), 5); }, 0, 0, 0},
+      {"carried by a reinforcement not yet arrived",
+       [&](ScoreTest& t) {
+         const int16_t truck = t.Unit(1, battletest::kClassTruck, 0, STATUS_READY, 6, 6);
+         t.Battle().Board(truck, tank(t, STATUS_DESTROYED));
+         waitToArrive(t, truck, 5);
+       },
+       100, 3, 1},
+      {"a foot reinforcement not yet arrived",
+       [&](ScoreTest& t) {
+         const int16_t rifles = t.Unit(1, battletest::kClassRifles, 100, STATUS_DESTROYED);
+         t.Battle().Unit(rifles).menLost = 3;
+         waitToArrive(t, rifles, 5);
+       },
+       100, 3, 0},
+      {"off-map support not yet arrived",
+       [&](ScoreTest& t) {
+         const int16_t battery = tank(t, STATUS_DESTROYED);
+         t.Battle().Unit(battery).offMapClass = 1;
+         waitToArrive(t, battery, 5);
+       },
+       100, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NextCase();
+    c.build(*this);
+    ASSERT_TRUE(TallyBattleScore());
+    EXPECT_EQ(ByValue(gScenario.score[0]), c.score0);
+    EXPECT_EQ(ByValue(gScenario.score[1]), 0u);
+    EXPECT_EQ(ByValue(gScenario.menLost[1]), c.men);
+    EXPECT_EQ(ByValue(gScenario.menLostTotal[1]), c.men);
+    EXPECT_EQ(Losses(1, LOSS_AFV), c.lostUnits);
+    EXPECT_EQ(LossesTotal(1, LOSS_AFV), c.lostUnits);
+  }
 }
 
 TEST_F(ScoreTest, AMapObjectOfNeitherSideCountsForNobody) {

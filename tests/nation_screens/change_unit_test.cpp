@@ -32,6 +32,9 @@ TEST(ChangeUnitRules, CampaignTable) {
       {204, false, 12, false, false},
       {18, false, 5, false, true},   // self-propelled gun into a towed gun
       {18, false, 5, true, false},   // but no naval gun
+      {133, false, 12, false, true},  // a self-propelled mortar or rocket launcher is one of them
+      {137, false, 23, false, true},
+      {137, false, 1, false, false},
       {11, false, 23, false, true},  // armoured car into carriers or tanks
       {11, false, 12, false, true},
       {11, false, 1, false, false},

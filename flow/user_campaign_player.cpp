@@ -17,6 +17,7 @@
 #include "flow/campaign_loop.h"
 #include "flow/campaign_repair.h"
 #include "flow/phase_menus.h"
+#include "flow/player_control.h"
 #include "flow/purchase_screen.h"
 #include "flow/user_campaign_carry.h"
 #include "platform/sal.h"
@@ -81,7 +82,12 @@ bool OpenUserCampaign(int campaign, bool* fixedCore) {
   ResetSideFormations(1);
   ResetSideUnits(0);
   ResetSideUnits(1);
+  // The player leads side 0 against the computer, as in every campaign;
+  // the campaign's saved games carry it.
   gGameMode = 1;
+  gPlayerComputer[0] = 0;
+  gPlayerComputer[1] = 1;
+  RecordPlayerControl();
   gCamp = 1;
   gSpent = 0;
   gMineBuy = 0;

@@ -300,3 +300,51 @@ TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesA
 
 }  // namespace
 }  // namespace ucamptest
+
+namespace ucamptest {
+namespace {
+
+// Who played each side of the battle before, in the same sitting: two
+// players at one machine, the computer on both sides, on side 0 only.
+struct LeftBefore {
+  uint8_t computer[2];
+};
+
+void PrintTo(const LeftBefore& b, std::ostream* os) { *os << int(b.computer[0]) << int(b.computer[1]); }
+
+class AUserCampaignAfterAnotherBattle : public SampleCampaignTest, public ::testing::WithParamInterface<LeftBefore> {};
+
+// A user campaign gives side 1 to the computer from its first battle and
+// records it there, as the other campaigns do: not what the battle played
+// before it left.
+TEST_P(AUserCampaignAfterAnotherBattle, PlaysAndRecordsItsFirstBattleAgainstTheComputer) {
+  static const int kResults[3] = {3, 1, 1};
+  gPlayerComputer[0] = GetParam().computer[0];
+  gPlayerComputer[1] = GetParam().computer[1];
+  std::memset(&gEmail, 0, sizeof gEmail);  // as the title leaves it
+  int computer[2] = {-1, -1};
+  EmailRecord recorded{};
+  beforeAnswer_ = [&] {
+    if (computer[0] < 0 && gScenario.phase == PHASE_TURN_SIDE0) {
+      computer[0] = gPlayerComputer[0];
+      computer[1] = gPlayerComputer[1];
+      recorded = gEmail;
+    }
+    return false;
+  };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_GE(computer[0], 0) << "the first battle's orders were reached";
+  EXPECT_EQ(computer[0], 0);
+  EXPECT_EQ(computer[1], 1);
+  EXPECT_EQ(int(recorded.controlValid), 1) << "the campaign's saved games say who plays";
+  EXPECT_EQ(int(recorded.gameMode), 1);
+  EXPECT_EQ(int(recorded.playerComputer[0]), 0);
+  EXPECT_EQ(int(recorded.playerComputer[1]), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, AUserCampaignAfterAnotherBattle,
+                         ::testing::Values(LeftBefore{{0, 0}}, LeftBefore{{1, 1}}, LeftBefore{{1, 0}}));
+
+}  // namespace
+}  // namespace ucamptest

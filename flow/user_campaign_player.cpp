@@ -360,6 +360,9 @@ void UserCampaignLoop(int campaign) {
     gPref[PREF_POINT0] = 0;
     gPref[PREF_POINT1] = 0;
     const int node = gScenario.campaignNode;
+    // The sides line up once, as the node is set up: a deployment resumed
+    // finds them (and a landing's craft) as the player left them.
+    const bool setUpNow = gScenario.phase == PHASE_NEW;
     if (gScenario.phase == PHASE_NEW) {
       if (!OnNode(node) || !SetUpNode(campaign, node, fixedCoreStart)) return;
       fixedCoreStart = false;
@@ -368,7 +371,7 @@ void UserCampaignLoop(int campaign) {
       WaterFromNode(node);
       gScenario.turn = 0;
       gScenario.deployMark = 0;
-      LineUpSides(-1);
+      if (setUpNow) LineUpSides(-1);
       ApplyReinforcementSchedule();
       gCurrentSide = 0;
       DeployMenu(0);

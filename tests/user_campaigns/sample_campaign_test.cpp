@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "flow/user_campaign_player.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
+#include "screens/auto_save.h"
 #include "screens/slot_screens.h"
 #include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
@@ -345,6 +347,108 @@ TEST_P(AUserCampaignAfterAnotherBattle, PlaysAndRecordsItsFirstBattleAgainstTheC
 
 INSTANTIATE_TEST_SUITE_P(Before, AUserCampaignAfterAnotherBattle,
                          ::testing::Values(LeftBefore{{0, 0}}, LeftBefore{{1, 1}}, LeftBefore{{1, 0}}));
+
+}  // namespace
+}  // namespace ucamptest
+
+namespace ucamptest {
+namespace {
+
+// Side 0 at its deployment: how many of its units on the map face the
+// direction, how many it has there, and how many it has in all (a
+// landing's craft among them).
+struct Side0 {
+  int facing = -1, onMap = -1, units = -1;
+};
+
+Side0 SeeSide0(int16_t direction) {
+  Side0 s{0, 0, 0};
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (!gUnit[u].inUse || gUnit[u].side != 0) continue;
+    ++s.units;
+    if (gUnit[u].offMap) continue;
+    ++s.onMap;
+    if (gLoc[u].facing == direction) ++s.facing;
+  }
+  return s;
+}
+
+// The first battle is a landing: side 0 assaults from the beach. The player
+// turns his units on the deployment map and the window closes there; the
+// battle resumed from the title comes back to his deployment with every
+// unit as he faced it, the sides not lined up (nor their craft bought) again.
+TEST_F(SampleCampaignTest, ALandingResumedAtTheDeploymentKeepsTheUnitsAsFaced) {
+  constexpr int16_t kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999, kAutomaticSlot = 500;
+  constexpr int16_t kControlContinue = 199, kQuitDeploy = 7, kFaced = 2;  // no line-up faces 2
+  static const int kResults[3] = {3, 1, 1};
+  ASSERT_TRUE(ReadUserCampaign(1));
+  UserCampaign().nodeBeach[0] = 1;
+  UserCampaign().nodeMissions[0][0] = 0;
+  ASSERT_TRUE(WriteUserCampaign(1));
+  ASSERT_TRUE(LoadContainer(SAVE_CAMPAIGN_BATTLE, 1, 0, gDefaultChunks)) << gContainerError;
+  gScenario.mission[0] = 0;
+  ASSERT_TRUE(SaveContainer(SAVE_CAMPAIGN_BATTLE, 1, 0, gDefaultChunks)) << gContainerError;
+
+  // At side 0's deployment: faced, kept as a close keeps it, then left.
+  int step = 0;
+  Side0 left, resumed;
+  const auto atDeployment = [&](const std::function<void()>& there) {
+    if (gPendingKey != 0 || gClickPending) return true;
+    if (step == 0 && CaptionShown("QUIT DEPLOY")) {
+      there();
+      Screen().ClickButton(kQuitDeploy);
+      step = 1;
+      return true;
+    }
+    if (step == 1) {
+      Screen().Key('y');
+      step = 2;
+      return true;
+    }
+    return false;
+  };
+  beforeAnswer_ = [&] {
+    return atDeployment([&] {
+      for (int u = 0; u < UnitLoopBound(); ++u)
+        if (gUnit[u].inUse && gUnit[u].side == 0) gLoc[u].facing = gLoc[u].turretFacing = kFaced;
+      left = SeeSide0(kFaced);
+      RefreshResumePoint();  // as after a command on the deployment map
+      KeepWorkOnClose();
+    });
+  };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_EQ(step, 2) << "the window closed at side 0's deployment";
+
+  step = 0;
+  int titleSteps = 0;
+  beforeAnswer_ = [&] {
+    if (ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+      static const int16_t kSteps[3] = {kTitleSavedGames, kAutomaticSlot, kTitleStart};
+      if (gPendingKey == 0 && !gClickPending) {
+        if (titleSteps == 3)
+          Screen().ClickButton(kTitleExit);
+        else if (ButtonShown(kSteps[titleSteps]))
+          Screen().ClickButton(kSteps[titleSteps++]);
+      }
+      return true;
+    }
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kControlContinue);
+      return true;
+    }
+    return atDeployment([&] { resumed = SeeSide0(kFaced); });
+  };
+  Seen again;
+  StartPerson(again, kResults);
+  MainMenu();
+  ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+  ASSERT_GT(left.onMap, 0);
+  ASSERT_GE(resumed.onMap, 0) << "side 0's deployment came back";
+  EXPECT_EQ(resumed.onMap, left.onMap);
+  EXPECT_EQ(resumed.facing, resumed.onMap) << "every unit of side 0 on the map as it was faced";
+  EXPECT_EQ(resumed.units, left.units) << "no craft bought again";
+}
 
 }  // namespace
 }  // namespace ucamptest

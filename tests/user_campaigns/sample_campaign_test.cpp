@@ -36,6 +36,30 @@ class SampleCampaignTest : public UserCampaignTest {
       for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / folder))
         fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename(), fs::copy_options::overwrite_existing);
   }
+  // One frame of the player who resumes, from the title, the saved game of
+  // the saved-games list's button, takes what the control screen offers and
+  // leaves the program when the title shows again; true when the frame was
+  // his. *steps counts the title's steps taken (3 once he resumed).
+  bool ResumeFromTheTitle(int16_t listButton, int* steps) {
+    constexpr int16_t kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999;
+    constexpr int16_t kControlContinue = 199;
+    const bool free = gPendingKey == 0 && !gClickPending;
+    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+      const int16_t kSteps[3] = {kTitleSavedGames, listButton, kTitleStart};
+      if (free) {
+        if (*steps == 3)
+          Screen().ClickButton(kTitleExit);
+        else if (ButtonShown(kSteps[*steps]))
+          Screen().ClickButton(kSteps[(*steps)++]);
+      }
+      return true;
+    }
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      if (free) Screen().ClickButton(kControlContinue);
+      return true;
+    }
+    return false;
+  }
   static int Units(int side) {
     int n = 0;
     for (int u = 0; u < UnitLoopBound(); ++u)
@@ -248,8 +272,7 @@ struct BetweenBattles {
 // changes between battles are drawn from the battle as it ended, as the
 // first play drew them.
 TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesAsTheFirstPlayDid) {
-  constexpr int16_t kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999;
-  constexpr int16_t kSavedAtEnd = 500 + 6, kControlContinue = 199, kPurchaseExit = 9999;
+  constexpr int16_t kSavedAtEnd = 500 + 6, kPurchaseExit = 9999;
   static const int kNoResults[3] = {0, 0, 0};
   forceResults_ = false;
   saveAtEnd_ = true;
@@ -268,20 +291,7 @@ TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesA
 
   int titleSteps = 0;
   beforeAnswer_ = [&] {
-    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
-      static const int16_t kSteps[3] = {kTitleSavedGames, kSavedAtEnd, kTitleStart};
-      if (gPendingKey == 0 && !gClickPending) {
-        if (titleSteps == 3)
-          Screen().ClickButton(kTitleExit);
-        else if (ButtonShown(kSteps[titleSteps]))
-          Screen().ClickButton(kSteps[titleSteps++]);
-      }
-      return true;
-    }
-    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
-      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kControlContinue);
-      return true;
-    }
+    if (ResumeFromTheTitle(kSavedAtEnd, &titleSteps)) return true;
     if (summaryShown()) resumed.See();
     // Seen: the player leaves the campaign at the next battle's purchase.
     if (resumed.seen && CaptionShown("ARMOUR") && ButtonShown(kPurchaseExit)) {
@@ -378,8 +388,7 @@ Side0 SeeSide0(int16_t direction) {
 // battle resumed from the title comes back to his deployment with every
 // unit as he faced it, the sides not lined up (nor their craft bought) again.
 TEST_F(SampleCampaignTest, ALandingResumedAtTheDeploymentKeepsTheUnitsAsFaced) {
-  constexpr int16_t kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999, kAutomaticSlot = 500;
-  constexpr int16_t kControlContinue = 199, kQuitDeploy = 7, kFaced = 2;  // no line-up faces 2
+  constexpr int16_t kAutomaticSlot = 500, kQuitDeploy = 7, kFaced = 2;  // no line-up faces 2
   static const int kResults[3] = {3, 1, 1};
   ASSERT_TRUE(ReadUserCampaign(1));
   UserCampaign().nodeBeach[0] = 1;
@@ -423,20 +432,7 @@ TEST_F(SampleCampaignTest, ALandingResumedAtTheDeploymentKeepsTheUnitsAsFaced) {
   step = 0;
   int titleSteps = 0;
   beforeAnswer_ = [&] {
-    if (ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
-      static const int16_t kSteps[3] = {kTitleSavedGames, kAutomaticSlot, kTitleStart};
-      if (gPendingKey == 0 && !gClickPending) {
-        if (titleSteps == 3)
-          Screen().ClickButton(kTitleExit);
-        else if (ButtonShown(kSteps[titleSteps]))
-          Screen().ClickButton(kSteps[titleSteps++]);
-      }
-      return true;
-    }
-    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
-      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kControlContinue);
-      return true;
-    }
+    if (ResumeFromTheTitle(kAutomaticSlot, &titleSteps)) return true;
     return atDeployment([&] { resumed = SeeSide0(kFaced); });
   };
   Seen again;

@@ -322,9 +322,12 @@ struct LeftBefore {
   uint8_t computer[2];
 };
 
-void PrintTo(const LeftBefore& b, std::ostream* os) { *os << int(b.computer[0]) << int(b.computer[1]); }
+void PrintTo(const LeftBefore& b, std::ostream* os) {
+  *os << int(b.computer[0]) << int(b.computer[1]);
+}
 
-class AUserCampaignAfterAnotherBattle : public SampleCampaignTest, public ::testing::WithParamInterface<LeftBefore> {};
+class AUserCampaignAfterAnotherBattle : public SampleCampaignTest,
+                                        public ::testing::WithParamInterface<LeftBefore> {};
 
 // A user campaign gives side 1 to the computer from its first battle and
 // records it there, as the other campaigns do: not what the battle played
@@ -356,7 +359,8 @@ TEST_P(AUserCampaignAfterAnotherBattle, PlaysAndRecordsItsFirstBattleAgainstTheC
 }
 
 INSTANTIATE_TEST_SUITE_P(Before, AUserCampaignAfterAnotherBattle,
-                         ::testing::Values(LeftBefore{{0, 0}}, LeftBefore{{1, 1}}, LeftBefore{{1, 0}}));
+                         ::testing::Values(LeftBefore{{0, 0}}, LeftBefore{{1, 1}},
+                                           LeftBefore{{1, 0}}));
 
 }  // namespace
 }  // namespace ucamptest

@@ -323,10 +323,13 @@ void ResumeLoadedGame(int slot) {
     // How a side's forces were placed says nothing of who plays it: a
     // scenario's come placed whoever plays them.
     const bool twoHumans = IsEmailGame() || (gEmail.controlValid && gEmail.gameMode == 2);
-    if (twoHumans)
+    if (twoHumans) {
       gGameMode = 2;
-    else
+      // Neither side is the computer's, whatever the battle before left.
+      gPlayerComputer[0] = gPlayerComputer[1] = 0;
+    } else {
       SetPlayerControlScreen(-1);
+    }
     RefreshLoadedBattle();
     AssignFigureSets();
     RunBattle();

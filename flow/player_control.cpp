@@ -399,6 +399,10 @@ void SetPlayerControlScreen(int16_t how) {
   } else {
     gLoadedForces = 0;
   }
+  RecordPlayerControl();
+}
+
+void RecordPlayerControl() {
   gEmail.gameMode = gGameMode;
   gEmail.playerComputer[0] = gPlayerComputer[0];
   gEmail.playerComputer[1] = gPlayerComputer[1];

@@ -8,6 +8,10 @@
 // -1 after a saved game. A loaded scenario that two people play with player
 // 1's password is left in PHASE_LOADED_START for HandLoadedBattleToPlayer2.
 void SetPlayerControlScreen(int16_t how);
+// Puts who plays each side (gGameMode, gPlayerComputer) in gEmail, which
+// every saved game of the battle carries: written where it is decided, it
+// is what a resume reads back.
+void RecordPlayerControl();
 // A loaded scenario or tournament made a turn-file game: player 2 buys
 // next, and the turn file is written once, to the turn-file slot player 1
 // picks (gPbemSlot follows it). False when he left the list unsaved.

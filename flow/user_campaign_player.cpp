@@ -17,6 +17,7 @@
 #include "flow/campaign_loop.h"
 #include "flow/campaign_repair.h"
 #include "flow/phase_menus.h"
+#include "flow/player_control.h"
 #include "flow/purchase_screen.h"
 #include "flow/user_campaign_carry.h"
 #include "platform/sal.h"
@@ -81,7 +82,12 @@ bool OpenUserCampaign(int campaign, bool* fixedCore) {
   ResetSideFormations(1);
   ResetSideUnits(0);
   ResetSideUnits(1);
+  // The player leads side 0 against the computer, as in every campaign;
+  // the campaign's saved games carry it.
   gGameMode = 1;
+  gPlayerComputer[0] = 0;
+  gPlayerComputer[1] = 1;
+  RecordPlayerControl();
   gCamp = 1;
   gSpent = 0;
   gMineBuy = 0;
@@ -354,6 +360,9 @@ void UserCampaignLoop(int campaign) {
     gPref[PREF_POINT0] = 0;
     gPref[PREF_POINT1] = 0;
     const int node = gScenario.campaignNode;
+    // The sides line up once, as the node is set up: a deployment resumed
+    // finds them (and a landing's craft) as the player left them.
+    const bool setUpNow = gScenario.phase == PHASE_NEW;
     if (gScenario.phase == PHASE_NEW) {
       if (!OnNode(node) || !SetUpNode(campaign, node, fixedCoreStart)) return;
       fixedCoreStart = false;
@@ -362,7 +371,7 @@ void UserCampaignLoop(int campaign) {
       WaterFromNode(node);
       gScenario.turn = 0;
       gScenario.deployMark = 0;
-      LineUpSides(-1);
+      if (setUpNow) LineUpSides(-1);
       ApplyReinforcementSchedule();
       gCurrentSide = 0;
       DeployMenu(0);

@@ -379,9 +379,12 @@ TEST_P(ResumingFromTheTitle, EachSideComesBackUnderTheControlItHad) {
   ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
   std::memset(&gEmail, 0, sizeof gEmail);
   gGameMode = 9;
+  // What a battle the computer played both sides of left in memory.
+  gPlayerComputer[0] = gPlayerComputer[1] = 1;
 
   bool asked = false;
   uint16_t mode = 9;
+  int computer[2] = {-1, -1};
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   Until([&] {
     if (gPendingKey != 0 || gClickPending) return false;
@@ -392,6 +395,8 @@ TEST_P(ResumingFromTheTitle, EachSideComesBackUnderTheControlItHad) {
     }
     if (!CaptionShown("START TURN")) return false;
     mode = gGameMode;
+    computer[0] = gPlayerComputer[0];
+    computer[1] = gPlayerComputer[1];
     return true;
   });
   WaitForCaption("EXIT GAME").Click(kExitGame).Press('y').Click(kExit, true);
@@ -400,6 +405,10 @@ TEST_P(ResumingFromTheTitle, EachSideComesBackUnderTheControlItHad) {
   EXPECT_TRUE(plan_.empty());
   EXPECT_EQ(asked, c.asked) << "whether the player control screen showed";
   EXPECT_EQ(mode, c.mode) << "0 the computer plays side 0, 1 side 1, 2 neither";
+  // Which sides the computer plays, as the rules that ask it side by side
+  // (an air strike's approach) read it.
+  EXPECT_EQ(computer[0], c.mode == 0 || c.mode == 3 ? 1 : 0);
+  EXPECT_EQ(computer[1], c.mode == 1 || c.mode == 3 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ResumingFromTheTitle, ::testing::ValuesIn(kControlCases));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "flow/user_campaign_player.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
+#include "screens/auto_save.h"
 #include "screens/slot_screens.h"
 #include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
@@ -33,6 +35,30 @@ class SampleCampaignTest : public UserCampaignTest {
     for (const char* folder : {"scenarios", "campaigns"})
       for (const auto& entry : fs::directory_iterator(testenv::SampleDataDir() / folder))
         fs::copy_file(entry.path(), fs::path(folder) / entry.path().filename(), fs::copy_options::overwrite_existing);
+  }
+  // One frame of the player who resumes, from the title, the saved game of
+  // the saved-games list's button, takes what the control screen offers and
+  // leaves the program when the title shows again; true when the frame was
+  // his. *steps counts the title's steps taken (3 once he resumed).
+  bool ResumeFromTheTitle(int16_t listButton, int* steps) {
+    constexpr int16_t kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999;
+    constexpr int16_t kControlContinue = 199;
+    const bool free = gPendingKey == 0 && !gClickPending;
+    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+      const int16_t kSteps[3] = {kTitleSavedGames, listButton, kTitleStart};
+      if (free) {
+        if (*steps == 3)
+          Screen().ClickButton(kTitleExit);
+        else if (ButtonShown(kSteps[*steps]))
+          Screen().ClickButton(kSteps[(*steps)++]);
+      }
+      return true;
+    }
+    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      if (free) Screen().ClickButton(kControlContinue);
+      return true;
+    }
+    return false;
   }
   static int Units(int side) {
     int n = 0;
@@ -246,8 +272,7 @@ struct BetweenBattles {
 // changes between battles are drawn from the battle as it ended, as the
 // first play drew them.
 TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesAsTheFirstPlayDid) {
-  constexpr int16_t kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleExit = 999;
-  constexpr int16_t kSavedAtEnd = 500 + 6, kControlContinue = 199, kPurchaseExit = 9999;
+  constexpr int16_t kSavedAtEnd = 500 + 6, kPurchaseExit = 9999;
   static const int kNoResults[3] = {0, 0, 0};
   forceResults_ = false;
   saveAtEnd_ = true;
@@ -266,20 +291,7 @@ TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesA
 
   int titleSteps = 0;
   beforeAnswer_ = [&] {
-    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
-      static const int16_t kSteps[3] = {kTitleSavedGames, kSavedAtEnd, kTitleStart};
-      if (gPendingKey == 0 && !gClickPending) {
-        if (titleSteps == 3)
-          Screen().ClickButton(kTitleExit);
-        else if (ButtonShown(kSteps[titleSteps]))
-          Screen().ClickButton(kSteps[titleSteps++]);
-      }
-      return true;
-    }
-    if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
-      if (gPendingKey == 0 && !gClickPending) Screen().ClickButton(kControlContinue);
-      return true;
-    }
+    if (ResumeFromTheTitle(kSavedAtEnd, &titleSteps)) return true;
     if (summaryShown()) resumed.See();
     // Seen: the player leaves the campaign at the next battle's purchase.
     if (resumed.seen && CaptionShown("ARMOUR") && ButtonShown(kPurchaseExit)) {
@@ -296,6 +308,146 @@ TEST_F(SampleCampaignTest, ABattleResumedAsItEndedDrawsTheChangesBetweenBattlesA
   EXPECT_TRUE(resumed.units == played.units) << "every kept unit as the first play left it";
   EXPECT_EQ(resumed.random[0], played.random[0]) << "the same draws";
   EXPECT_EQ(resumed.random[1], played.random[1]);
+}
+
+}  // namespace
+}  // namespace ucamptest
+
+namespace ucamptest {
+namespace {
+
+// Who played each side of the battle before, in the same sitting: two
+// players at one machine, the computer on both sides, on side 0 only.
+struct LeftBefore {
+  uint8_t computer[2];
+};
+
+void PrintTo(const LeftBefore& b, std::ostream* os) {
+  *os << int(b.computer[0]) << int(b.computer[1]);
+}
+
+class AUserCampaignAfterAnotherBattle : public SampleCampaignTest,
+                                        public ::testing::WithParamInterface<LeftBefore> {};
+
+// A user campaign gives side 1 to the computer from its first battle and
+// records it there, as the other campaigns do: not what the battle played
+// before it left.
+TEST_P(AUserCampaignAfterAnotherBattle, PlaysAndRecordsItsFirstBattleAgainstTheComputer) {
+  static const int kResults[3] = {3, 1, 1};
+  gPlayerComputer[0] = GetParam().computer[0];
+  gPlayerComputer[1] = GetParam().computer[1];
+  std::memset(&gEmail, 0, sizeof gEmail);  // as the title leaves it
+  int computer[2] = {-1, -1};
+  EmailRecord recorded{};
+  beforeAnswer_ = [&] {
+    if (computer[0] < 0 && gScenario.phase == PHASE_TURN_SIDE0) {
+      computer[0] = gPlayerComputer[0];
+      computer[1] = gPlayerComputer[1];
+      recorded = gEmail;
+    }
+    return false;
+  };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_GE(computer[0], 0) << "the first battle's orders were reached";
+  EXPECT_EQ(computer[0], 0);
+  EXPECT_EQ(computer[1], 1);
+  EXPECT_EQ(int(recorded.controlValid), 1) << "the campaign's saved games say who plays";
+  EXPECT_EQ(int(recorded.gameMode), 1);
+  EXPECT_EQ(int(recorded.playerComputer[0]), 0);
+  EXPECT_EQ(int(recorded.playerComputer[1]), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Before, AUserCampaignAfterAnotherBattle,
+                         ::testing::Values(LeftBefore{{0, 0}}, LeftBefore{{1, 1}},
+                                           LeftBefore{{1, 0}}));
+
+}  // namespace
+}  // namespace ucamptest
+
+namespace ucamptest {
+namespace {
+
+// Side 0 at its deployment: how many of its units on the map face the
+// direction, how many it has there, and how many it has in all (a
+// landing's craft among them).
+struct Side0 {
+  int facing = -1, onMap = -1, units = -1;
+};
+
+Side0 SeeSide0(int16_t direction) {
+  Side0 s{0, 0, 0};
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    if (!gUnit[u].inUse || gUnit[u].side != 0) continue;
+    ++s.units;
+    if (gUnit[u].offMap) continue;
+    ++s.onMap;
+    if (gLoc[u].facing == direction) ++s.facing;
+  }
+  return s;
+}
+
+// The first battle is a landing: side 0 assaults from the beach. The player
+// turns his units on the deployment map and the window closes there; the
+// battle resumed from the title comes back to his deployment with every
+// unit as he faced it, the sides not lined up (nor their craft bought) again.
+TEST_F(SampleCampaignTest, ALandingResumedAtTheDeploymentKeepsTheUnitsAsFaced) {
+  constexpr int16_t kAutomaticSlot = 500, kQuitDeploy = 7, kFaced = 2;  // no line-up faces 2
+  static const int kResults[3] = {3, 1, 1};
+  ASSERT_TRUE(ReadUserCampaign(1));
+  UserCampaign().nodeBeach[0] = 1;
+  UserCampaign().nodeMissions[0][0] = 0;
+  ASSERT_TRUE(WriteUserCampaign(1));
+  ASSERT_TRUE(LoadContainer(SAVE_CAMPAIGN_BATTLE, 1, 0, gDefaultChunks)) << gContainerError;
+  gScenario.mission[0] = 0;
+  ASSERT_TRUE(SaveContainer(SAVE_CAMPAIGN_BATTLE, 1, 0, gDefaultChunks)) << gContainerError;
+
+  // At side 0's deployment: faced, kept as a close keeps it, then left.
+  int step = 0;
+  Side0 left, resumed;
+  const auto atDeployment = [&](const std::function<void()>& there) {
+    if (gPendingKey != 0 || gClickPending) return true;
+    if (step == 0 && CaptionShown("QUIT DEPLOY")) {
+      there();
+      Screen().ClickButton(kQuitDeploy);
+      step = 1;
+      return true;
+    }
+    if (step == 1) {
+      Screen().Key('y');
+      step = 2;
+      return true;
+    }
+    return false;
+  };
+  beforeAnswer_ = [&] {
+    return atDeployment([&] {
+      for (int u = 0; u < UnitLoopBound(); ++u)
+        if (gUnit[u].inUse && gUnit[u].side == 0) gLoc[u].facing = gLoc[u].turretFacing = kFaced;
+      left = SeeSide0(kFaced);
+      RefreshResumePoint();  // as after a command on the deployment map
+      KeepWorkOnClose();
+    });
+  };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_EQ(step, 2) << "the window closed at side 0's deployment";
+
+  step = 0;
+  int titleSteps = 0;
+  beforeAnswer_ = [&] {
+    if (ResumeFromTheTitle(kAutomaticSlot, &titleSteps)) return true;
+    return atDeployment([&] { resumed = SeeSide0(kFaced); });
+  };
+  Seen again;
+  StartPerson(again, kResults);
+  MainMenu();
+  ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+  ASSERT_GT(left.onMap, 0);
+  ASSERT_GE(resumed.onMap, 0) << "side 0's deployment came back";
+  EXPECT_EQ(resumed.onMap, left.onMap);
+  EXPECT_EQ(resumed.facing, resumed.onMap) << "every unit of side 0 on the map as it was faced";
+  EXPECT_EQ(resumed.units, left.units) << "no craft bought again";
 }
 
 }  // namespace

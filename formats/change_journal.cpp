@@ -148,6 +148,18 @@ std::string JournalCommitRecord() { return JournalRecord({"committed"}); }
 
 std::string JournalPutBackRecord() { return JournalRecord({"putback"}); }
 
+bool AppendToJournal(int fd, size_t whole, const std::string& records, std::string* why) {
+  if (::ftruncate(fd, static_cast<off_t>(whole)) != 0) return Damaged(why, std::strerror(errno));
+  for (size_t done = 0; done < records.size();) {
+    const ssize_t n = ::pwrite(fd, records.data() + done, records.size() - done, static_cast<off_t>(whole + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Damaged(why, n < 0 ? std::strerror(errno) : "short write");
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return Damaged(why, std::strerror(errno));
+  return true;
+}
+
 bool PlainJournalName(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
   for (char c : name)
@@ -196,6 +208,7 @@ JournalState ReadChangeJournal(const std::string& folder, ChangeJournal* out, st
     }
     if (!TakeRecord(fields, out, &storyRead, why)) return JournalState::kDamaged;
   }
+  out->whole = start;
   return storyRead ? JournalState::kRead : JournalState::kUnbegun;
 }
 

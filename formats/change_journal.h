@@ -42,6 +42,7 @@ struct ChangeJournal {
   std::vector<JournalStep> steps;
   bool committed = false;
   bool putBack = false;  // undone: every file stands as it was; only kept copies and temporaries are left
+  size_t whole = 0;      // bytes of the journal up to its last line end: what a record is added after
 };
 
 // The text that opens a journal: its mark and the change's story.
@@ -53,6 +54,12 @@ std::string JournalCommitRecord();
 std::string JournalPutBackRecord();
 // A record of any fields, with its check value: what the others are made of.
 std::string JournalRecord(const std::vector<std::string>& fields);
+
+// Adds `records` to the journal open as `fd` after its first `whole`
+// bytes, dropping what a stopped or failed write left beyond them (a line
+// cut short would otherwise run into the new record and make it unreadable),
+// and flushes it to the disk. False with the reason.
+bool AppendToJournal(int fd, size_t whole, const std::string& records, std::string* why);
 
 // True for a name the journal may hold: a file name in the folder, not a
 // path, not "." or "..", and nothing that would break a record.

@@ -253,7 +253,8 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
   if (story.what.empty()) story.what = "A change of the files in " + folder_;
   if (story.undone.empty()) story.undone = "its files are as they were";
   if (story.finished.empty()) story.finished = "it is complete";
-  journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
+  journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  journalLength_ = 0;
   if (journal_ < 0) {
     Fail(why, journal, std::strerror(errno));
     lock_.Release();
@@ -273,21 +274,11 @@ bool FileTransaction::InFolder(const std::string& path, std::string* why) const 
 }
 
 bool FileTransaction::Record(const std::string& records, std::string* why) {
-  const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
-  size_t done = 0;
-  while (done < records.size()) {
-    const ssize_t n = ::write(journal_, records.data() + done, records.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      Fail(why, journal, n < 0 ? std::strerror(errno) : "short write");
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(journal_) != 0) {
-    Fail(why, journal, std::strerror(errno));
+  if (!AppendToJournal(journal_, journalLength_, records, why)) {
+    if (why) *why = (fs::path(folder_) / kChangeJournalName).string() + ": " + *why;
     return false;
   }
+  journalLength_ += records.size();
   StepDone();
   return true;
 }
@@ -521,12 +512,10 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   } else {
     // The mark that every file stands as it was is added to the journal.
     Undo(steps, record.putBack,
-         [&folder] {
+         [&folder, &record] {
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
-           const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-           const std::string mark = JournalPutBackRecord();
-           const bool written = fd >= 0 && ::write(fd, mark.data(), mark.size()) == static_cast<ssize_t>(mark.size()) &&
-                                ::fsync(fd) == 0;
+           const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+           const bool written = fd >= 0 && AppendToJournal(fd, record.whole, JournalPutBackRecord(), nullptr);
            if (fd >= 0) ::close(fd);
            if (written) StepDone();
            return written;

@@ -92,6 +92,7 @@ class FileTransaction {
   std::string folder_;
   FolderLock lock_;
   int journal_ = -1;
+  size_t journalLength_ = 0;  // what of the journal has been written whole
 };
 
 // What recovery found in a folder.

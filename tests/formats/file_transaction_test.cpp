@@ -468,6 +468,42 @@ TEST_F(FileTransactionTest, ARecordCutShortIsAStepNeverBegun) {
   EXPECT_EQ(Snapshot(dir_.path()), expected);
 }
 
+// A journal whose last record a stop cut short (a large write ended
+// midway, the power gone before it was flushed) is added to only after
+// that piece is dropped: the recovery's own mark must read back whole
+// when the recovery is stopped in its turn and run again.
+TEST_F(FileTransactionTest, ARecoveryStoppedAfterARecordCutShortEndsTheSameWhenRunAgain) {
+  const std::string go = JournalRecord({"go", "a.cmt", "a.cmt.old"});
+  const std::string journal = JournalOpening({"The deletion of b", "b is as it was", "b is free", {}}) +
+                              JournalRecord({"go", "b.txt", "b.txt.old"});
+  const std::map<std::string, std::string> expected = {
+      {"a.dat", "scenario a"}, {"a.cmt", "title a"}, {"b.dat", "scenario b"}, {"b.txt", "briefing b"}};
+  const struct {
+    const char* name;
+    std::string tail;
+  } cuts[] = {
+      {"a record cut in its middle", go.substr(0, go.size() / 2)},
+      {"a record cut before its line end", go.substr(0, go.size() - 1)},
+      {"zeros where the record was not yet on the disk", std::string(40, '\0')},
+  };
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child's files stay in this folder
+  for (const auto& cut : cuts) {
+    for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+      SCOPED_TRACE(std::string(cut.name) + ", the recovery stopped after its step " + std::to_string(stopAt));
+      Folder t;
+      fs::rename(t.P("b.txt"), t.P("b.txt.old"));
+      t.dir_.Write(kChangeJournalName, journal + cut.tail);
+      const std::string folder = t.dir_.path().string();
+      StopAt(stopAt, [&] { RecoverInterruptedChange(folder); });
+      const LeftBehind found = RecoverInterruptedChange(folder);
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      EXPECT_EQ(Snapshot(t.dir_.path()), expected);
+    }
+  }
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
 // Files an earlier stopped change of the user's own naming left (copies
 // under the names a kept copy takes) stay as they are; the file this
 // change set aside comes back under its name.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "formats/file_transaction.h"
 #include "formats/replace_file.h"
@@ -21,6 +22,8 @@
 #include "world/scenario.h"
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
+const char kKeptAsideTitle[] = ">> Kept-Aside Game";
+static_assert(sizeof kKeptAsideTitle == sizeof kAutoSaveTitle, "the lead is replaced in place");
 
 namespace {
 
@@ -41,6 +44,9 @@ bool gSlotHoldsBattleInHand = false;
 // player has been told.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
+// Whether the player of the battle in hand has been told that it is not
+// being kept (the automatic slot's battle had nowhere to go).
+bool gNotKeptTold = false;
 
 // The rules-ahead mark of the saved game last loaded, until the turn loop
 // that resumes it reaches its first rules.
@@ -65,33 +71,81 @@ bool SlotHoldsUnfinishedBattle() {
   return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
-// The first free saved-game slot, 0 when every one is taken.
-int FreeSlot() {
-  for (int slot = 1; slot <= kLastSlot; ++slot)
+const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
+
+// The first free saved-game slot after `after`, 0 when every one is taken.
+int FreeSlot(int after) {
+  for (int slot = after + 1; slot <= kLastSlot; ++slot)
     if (!ResolvedFileExists(ContainerPath(slot)) && !ResolvedFileExists(TitlePath(slot))) return slot;
   return 0;
 }
 
-// Before another battle first takes the automatic slot, the unfinished one
-// it holds goes to a free slot, title and all; false when it could not be
-// kept, and then the slot must stay as it is.
-bool KeepSlotBattleAside(std::string* why) {
-  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
-  const int slot = FreeSlot();
-  if (slot == 0) {
-    *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
-    return false;
-  }
-  // The saved game and its title go together or not at all.
+// The automatic slot's title as the battle kept aside from it takes it:
+// the game's own lead says it was kept aside, so that the list tells it
+// from the slot the game writes next; a title the player gave stays his.
+// Empty when the slot has none.
+std::vector<char> KeptAsideTitle() {
+  std::vector<char> title;
+  std::FILE* f = OpenResolved(TitlePath(0), "rb");
+  if (!f) return title;
+  title.resize(kSlotTitleSize);
+  title.resize(std::fread(title.data(), 1, title.size(), f));
+  std::fclose(f);
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  if (title.size() >= lead && std::memcmp(title.data(), kAutoSaveTitle, lead) == 0)
+    std::memcpy(title.data(), kKeptAsideTitle, lead);
+  return title;
+}
+
+// The automatic slot's battle and its title into `slot`, together or not
+// at all.
+bool CopySlotBattleTo(int slot, std::string* why) {
   FileTransaction copy;
   copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
-  if (ResolvedFileExists(TitlePath(0)))
-    copy.Copy(ResolvePath(TitlePath(0)), ResolvePath(TitlePath(slot)));
-  if (!copy.Commit(why)) return false;
-  gKeptAsideSlot = slot;
-  gKeptAsideTold = false;
-  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
-  return true;
+  const std::vector<char> title = KeptAsideTitle();
+  if (!title.empty()) {
+    const std::string path = ResolvePath(TitlePath(slot));
+    if (!copy.Claim(path, why) || !ReplaceFileContents(path, title.data(), title.size(), why)) {
+      *why = TitlePath(slot) + ": " + *why;
+      return false;
+    }
+  }
+  return copy.Commit(why);
+}
+
+// Before another battle first takes the automatic slot, the unfinished one
+// it holds goes to a free slot, title and all (a slot that cannot be
+// written is passed over for the next); false when it could not be kept,
+// and then the slot must stay as it is.
+bool KeepSlotBattleAside(std::string* why) {
+  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
+  std::string failed;
+  for (int slot = FreeSlot(0); slot != 0; slot = FreeSlot(slot)) {
+    std::string slotWhy;
+    if (!CopySlotBattleTo(slot, &slotWhy)) {
+      std::fprintf(stderr, "Saved game %d cannot be written: %s\n", slot, slotWhy.c_str());
+      if (failed.empty()) failed = slotWhy;
+      continue;
+    }
+    gKeptAsideSlot = slot;
+    gKeptAsideTold = false;
+    std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
+    return true;
+  }
+  *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoSlotToKeepIt) + " (" + failed + ")";
+  return false;
+}
+
+// Tells the player, once, where the unfinished battle the automatic slot
+// held was kept.
+void TellWhereTheUnfinishedBattleWent() {
+  const int kept = TakeKeptAsideSlot();
+  if (kept == 0) return;
+  char headline[96];
+  std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+  ShowFailureBox(headline,
+                 "The automatic slot holds this battle now. Load the other one from the saved games "
+                 "list to play it on.");
 }
 
 void ReportFailure(const char* what) {
@@ -203,6 +257,17 @@ void BeginBattleInHand(bool fromAutoSlot) {
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
   gSlotHoldsBattleInHand = fromAutoSlot;
+  gNotKeptTold = false;
+}
+
+bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
+
+void AutoSlotSavedByHand() {
+  gSlotHoldsBattleInHand = true;
+  // The slot holds the tables as saved now: a close writes the last resume
+  // point there again.
+  gSnapshot.written = false;
+  TellWhereTheUnfinishedBattleWent();
 }
 
 int TakeKeptAsideSlot() {
@@ -220,15 +285,18 @@ bool AutoSave(int16_t side, RulesAhead ahead) {
   std::string why;
   if (!WriteSnapshot(&why)) {
     ReportFailure(why.c_str());
+    // The unfinished battle of the slot had nowhere to go: nothing of this
+    // one is kept, and the player learns it once, in a box, not only from
+    // a line the next frame draws over.
+    if (!gNotKeptTold && why.rfind(kNoSlotToKeepIt, 0) == 0) {
+      gNotKeptTold = true;
+      ShowFailureBox("This battle is NOT being kept",
+                     "The automatic slot holds an unfinished battle and every saved game slot is "
+                     "taken, so there is nowhere to keep it aside. Save this battle by hand to keep it.");
+    }
     return false;
   }
-  if (const int kept = TakeKeptAsideSlot()) {
-    char headline[96];
-    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
-    ShowFailureBox(headline,
-                   "The automatic slot holds this battle now. Load the other one from the saved games "
-                   "list to play it on.");
-  }
+  TellWhereTheUnfinishedBattleWent();
   return true;
 }
 

@@ -584,6 +584,14 @@ std::string SlotBytesOf(int slot) {
   return t.empty() && c.empty() ? std::string() : t + "|" + c;
 }
 
+// The automatic slot's bytes (SlotBytes) as the battle there is kept aside
+// in another slot: its title says so.
+std::string KeptAside(std::string slot) {
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  if (slot.compare(0, lead, kAutoSaveTitle) == 0) slot.replace(0, lead, kKeptAsideTitle);
+  return slot;
+}
+
 // A battle begun and left at its first orders menu: the automatic slot
 // holds it, unfinished.
 void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
@@ -613,7 +621,7 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
-  EXPECT_TRUE(aside == earlier) << "the unfinished battle is kept in saved game 1";
+  EXPECT_TRUE(aside == KeptAside(earlier)) << "the unfinished battle is kept in saved game 1, titled so";
   EXPECT_EQ(toldSlot, 1);
   EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
 }
@@ -637,7 +645,7 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(told);
-  EXPECT_TRUE(SlotBytesOf(1) == earlier) << "the unfinished battle is in saved game 1";
+  EXPECT_TRUE(SlotBytesOf(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
 }
 
 // A battle that ends leaves its end in the slot: a resume shows the report,

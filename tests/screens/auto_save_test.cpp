@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,19 @@ class AutoSaveTest : public ScreenFolderTest {
     if (!PeekContainerBlock(SAVE_GAME, slot, BLOCK_SCENARIO, &header, sizeof header)) return -1;
     return header.turn;
   }
-  // Whether a box waiting for a key was shown (the harness was to answer it).
   bool Told(const std::string& text) const { return harness.PrintedContains(text); }
+  // Answers the next box with a key once it is up (a key that comes before
+  // it counts for nothing); *answered says whether one came.
+  std::shared_ptr<bool> AnswerTheBox() {
+    auto answered = std::make_shared<bool>(false);
+    for (int i = 0; i < 40; ++i)
+      harness.ThenCall([this, answered] {
+        if (*answered || !harness.PrintedContains("Press a key to continue")) return;
+        harness.Key(' ');
+        *answered = true;
+      });
+    return answered;
+  }
 };
 
 // The first automatic save of a new battle keeps the unfinished one aside,
@@ -103,9 +115,9 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
       fs::create_directory(folder_.path() / SavePath(path, SAVE_GAME, c.freeFrom, 0));
     }
     harness.ClearPrinted();
-    harness.ThenKey(' ');  // the box's key
+    const auto answered = AnswerTheBox();
     const bool saved = AutoSave(0);
-    EXPECT_TRUE(harness.ScriptDone()) << "a box waited for the key";
+    EXPECT_TRUE(*answered) << "a box waited for the key";
     EXPECT_EQ(saved, c.keptIn != 0);
     if (c.keptIn) {
       EXPECT_TRUE(Container(c.keptIn) == earlier) << "the unfinished battle kept in " << c.keptIn;
@@ -157,10 +169,13 @@ TEST_F(AutoSaveTest, ASaveByHandIntoSlotZeroKeepsTheUnfinishedBattleThereAside) 
     gScenario.turn = 6;  // the battle as the player saves it
     harness.ClearPrinted();
     harness.ThenClickButton(2 + 0).ThenKey(13);
-    if (c.keptIn || c.everySlotTaken) harness.ThenKey(' ');
+    std::shared_ptr<bool> answered;
+    if (c.keptIn || c.everySlotTaken) answered = AnswerTheBox();
     if (c.everySlotTaken) harness.ThenClickButton(kEscapeId);
     const int slot = SaveGameScreen(0);
-    EXPECT_TRUE(harness.ScriptDone());
+    if (answered) {
+      EXPECT_TRUE(*answered) << "a box waited for the key";
+    }
     EXPECT_TRUE(harness.Errors().empty());
     if (c.everySlotTaken) {
       EXPECT_EQ(slot, -1);

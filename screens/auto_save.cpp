@@ -44,8 +44,9 @@ bool gSlotHoldsBattleInHand = false;
 // player has been told.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
-// Whether the player of the battle in hand has been told that it is not
-// being kept (the automatic slot's battle had nowhere to go).
+// Whether the player of the battle in hand is to be told, or has been,
+// that it is not being kept (the automatic slot's battle had nowhere to go).
+bool gNotKeptPending = false;
 bool gNotKeptTold = false;
 
 // The rules-ahead mark of the saved game last loaded, until the turn loop
@@ -136,17 +137,6 @@ bool KeepSlotBattleAside(std::string* why) {
   return false;
 }
 
-// Tells the player, once, where the unfinished battle the automatic slot
-// held was kept.
-void TellWhereTheUnfinishedBattleWent() {
-  const int kept = TakeKeptAsideSlot();
-  if (kept == 0) return;
-  char headline[96];
-  std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
-  ShowFailureBox(headline,
-                 "The automatic slot holds this battle now. Load the other one from the saved games "
-                 "list to play it on.");
-}
 
 void ReportFailure(const char* what) {
   constexpr int kMessageBar = 3;
@@ -257,17 +247,34 @@ void BeginBattleInHand(bool fromAutoSlot) {
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
   gSlotHoldsBattleInHand = fromAutoSlot;
-  gNotKeptTold = false;
+  gNotKeptPending = gNotKeptTold = false;
 }
 
 bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
+
+void TellWhatTheAutomaticSlotKept() {
+  if (const int kept = TakeKeptAsideSlot()) {
+    char headline[96];
+    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+    ShowFailureBox(headline,
+                   "The automatic slot holds this battle now. Load the other one from the saved games "
+                   "list to play it on.");
+  }
+  if (gNotKeptPending) {
+    gNotKeptPending = false;
+    gNotKeptTold = true;
+    ShowFailureBox("This battle is NOT being kept",
+                   "The automatic slot holds an unfinished battle and every saved game slot is "
+                   "taken, so there is nowhere to keep it aside. Save this battle by hand to keep it.");
+  }
+}
 
 void AutoSlotSavedByHand() {
   gSlotHoldsBattleInHand = true;
   // The slot holds the tables as saved now: a close writes the last resume
   // point there again.
   gSnapshot.written = false;
-  TellWhereTheUnfinishedBattleWent();
+  TellWhatTheAutomaticSlotKept();
 }
 
 int TakeKeptAsideSlot() {
@@ -283,21 +290,18 @@ bool AutoSave(int16_t side, RulesAhead ahead) {
   if (IsEmailGame()) return false;
   RefreshResumePoint(ahead);
   std::string why;
-  if (!WriteSnapshot(&why)) {
+  const bool saved = WriteSnapshot(&why);
+  if (!saved) {
     ReportFailure(why.c_str());
     // The unfinished battle of the slot had nowhere to go: nothing of this
     // one is kept, and the player learns it once, in a box, not only from
     // a line the next frame draws over.
-    if (!gNotKeptTold && why.rfind(kNoSlotToKeepIt, 0) == 0) {
-      gNotKeptTold = true;
-      ShowFailureBox("This battle is NOT being kept",
-                     "The automatic slot holds an unfinished battle and every saved game slot is "
-                     "taken, so there is nowhere to keep it aside. Save this battle by hand to keep it.");
-    }
-    return false;
+    if (!gNotKeptTold && why.rfind(kNoSlotToKeepIt, 0) == 0) gNotKeptPending = true;
   }
-  TellWhereTheUnfinishedBattleWent();
-  return true;
+  // Before the opening passes the screen still shows what the player left
+  // (the player control screen): he is told over his first menu instead.
+  if (ahead != RULES_OPENING_PASSES) TellWhatTheAutomaticSlotKept();
+  return saved;
 }
 
 bool ResumablePhase(int phase) {

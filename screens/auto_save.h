@@ -72,6 +72,11 @@ int TakeKeptAsideSlot();
 // first automatic save keeps it. False, with the reason, when it could not
 // be kept; the slot must then stay as it is.
 bool KeepAutoSlotBattleForSaveByHand(std::string* why);
+// Tells the player, once, in a box, where the unfinished battle of the
+// automatic slot was kept aside, or that the battle in hand is not being
+// kept since it could not be. The automatic save tells him at once, but
+// for the save before the opening passes: the battle's first menu does.
+void TellWhatTheAutomaticSlotKept();
 // After a save by hand into the automatic slot: the slot holds the battle
 // in hand (its next automatic save keeps nothing aside), and the player is
 // told where the battle kept aside went.

@@ -277,7 +277,7 @@ bool SetUpNewBattle() {
     if (gGameMode == 2 && !Player1HasPassword()) RefreshResumePoint();
     PbemSecurityScreen(0);
     if (Player1HasPassword()) {
-      const int slot = SaveGameScreen(1);
+      const int slot = TurnFileHandOverScreen(AskYes);
       if (slot >= 0) {
         gPbemSlot = static_cast<int16_t>(slot);
         TellTurnFileToSend(2);

@@ -221,6 +221,9 @@ bool OrdersMenu(int16_t side) {
     }
     ShowMaskedPassword(side);
     PresentScreen();
+    // What the battle's first save kept aside, or could not keep, is told
+    // over the menu, once.
+    TellWhatTheAutomaticSlotKept();
     if (first) {
       first = false;
       if (MustProvePassword(side)) {

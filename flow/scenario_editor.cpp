@@ -427,7 +427,11 @@ class ScenarioEditor {
     }
   }
 
+  // Another scenario takes the place of the one in hand only when that one
+  // is unchanged since it was opened, loaded or saved, as a close decides,
+  // or when the author says so.
   void Load() {
+    if (!Unchanged() && !Yes(ShowBox("Load another scenario without saving this one? Y/N", true))) return;
     int slot = -1;
     if (!ScenarioListScreen(&slot)) return;
     loadedSlot_ = slot;

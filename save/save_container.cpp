@@ -234,14 +234,30 @@ bool CheckRecorderRecords(const RecChannel* records) {
   return true;
 }
 
-// A recorder buffer is saved up to its channel's write position; one that
-// brings less would be replayed from the zeros that fill its rest. False,
-// with the reason, for the first short buffer.
-bool RecorderBuffersWhole(const Staging& s, const RecChannel* records) {
-  const int bufferIndex[2] = {SaveBlockIndex(BLOCK_REC_BUFFER0), SaveBlockIndex(BLOCK_REC_BUFFER1)};
+// The name of a block for a message, without its line feed.
+std::string BlockName(int index) {
+  const char* name = gSaveBlocks[index].name;
+  return std::string(name, std::strcspn(name, "\n"));
+}
+
+// A recorder buffer goes with the file when its channel had recorded, as
+// the channel records the file carries say, and is saved up to the
+// channel's write position; one that brings less would be replayed from
+// the zeros that fill its rest. A kind whose list `list` names the buffer
+// and whose records say the channel recorded lacks it only when cut short.
+// False, with the reason, for the first missing or short buffer.
+bool RecorderBuffersWhole(const Staging& s, const RecChannel* records, const int32_t* list) {
+  const int32_t identifier[2] = {BLOCK_REC_BUFFER0, BLOCK_REC_BUFFER1};
   for (int c = 0; c < 2; ++c) {
-    const int b = bufferIndex[c];
-    if (b < 0 || !s.staged[b] || !records[c].allocated) continue;
+    const int b = SaveBlockIndex(identifier[c]);
+    if (b < 0) continue;
+    const RecChannel& r = records[c];
+    if (!s.staged[b]) {
+      if (r.allocated && r.active && r.writePos > 0 && HasChunkId(identifier[c], list))
+        return Fail("the file has no block %d (%s)", identifier[c], BlockName(b).c_str());
+      continue;
+    }
+    if (!records[c].allocated) continue;
     if (s.produced[b] < records[c].writePos)
       return Fail("recorder buffer %d holds %d bytes where its channel wrote %d", c, s.produced[b],
                   int32_t{records[c].writePos});
@@ -353,10 +369,12 @@ void AfterLoad(int kind, const int16_t* keptPref) {
 }
 
 // Whether every file of the kind carries the block: the blocks of its list
-// that always have bytes to write (the recorder buffers go only when their
-// channel recorded something). Campaign maps come from the campaign tool;
-// of them only the layers every map file holds are counted on.
+// that always have bytes to write. The recorder buffers go only when their
+// channel recorded something, which the file's own channel records tell
+// (RecorderBuffersWhole). Campaign maps come from the campaign tool; of
+// them only the layers every map file holds are counted on.
 bool AlwaysWritten(int kind, int identifier) {
+  if (identifier == BLOCK_REC_BUFFER0 || identifier == BLOCK_REC_BUFFER1) return false;
   int32_t list[kChunkListLength];
   ChunkListForKind(kind == SAVE_CAMPAIGN_MAP ? SAVE_MAP : kind, list);
   if (!HasChunkId(identifier, list)) return false;
@@ -367,12 +385,6 @@ bool AlwaysWritten(int kind, int identifier) {
 
 bool IsLaterExperienceBlock(int identifier) {
   return identifier == BLOCK_LEAD_EXP_HIGH || identifier == BLOCK_UNIT_EXP_HIGH;
-}
-
-// The name of a block for a message, without its line feed.
-std::string BlockName(int index) {
-  const char* name = gSaveBlocks[index].name;
-  return std::string(name, std::strcspn(name, "\n"));
 }
 
 // A table as the load would leave it: the staged copy when the file brings
@@ -848,7 +860,7 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
     const auto* records = reinterpret_cast<const RecChannel*>(staging->data[channelsIndex].data());
     if (!CheckRecorderRecords(records))
       return Fail("recorder channel records do not fit their buffers");
-    if (!RecorderBuffersWhole(*staging, records)) return false;
+    if (!RecorderBuffersWhole(*staging, records, list)) return false;
   }
 
   if (kind == SAVE_SCENARIO) {

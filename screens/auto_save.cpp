@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "formats/file_transaction.h"
 #include "formats/replace_file.h"
@@ -23,6 +24,8 @@
 #include "world/scenario.h"
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
+const char kKeptAsideTitle[] = ">> Kept-Aside Game";
+static_assert(sizeof kKeptAsideTitle == sizeof kAutoSaveTitle, "the lead is replaced in place");
 
 namespace {
 
@@ -43,6 +46,10 @@ bool gSlotHoldsBattleInHand = false;
 // player has been told.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
+// Whether the player of the battle in hand is to be told, or has been,
+// that it is not being kept (the automatic slot's battle had nowhere to go).
+bool gNotKeptPending = false;
+bool gNotKeptTold = false;
 
 // The rules-ahead mark of the saved game last loaded, until the turn loop
 // that resumes it reaches its first rules.
@@ -67,41 +74,73 @@ bool SlotHoldsUnfinishedBattle() {
   return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
-// The first free saved-game slot, 0 when every one is taken.
-int FreeSlot() {
-  for (int slot = 1; slot <= kLastSlot; ++slot)
+const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
+
+// The first free saved-game slot after `after`, 0 when every one is taken.
+int FreeSlot(int after) {
+  for (int slot = after + 1; slot <= kLastSlot; ++slot)
     if (!ResolvedFileExists(ContainerPath(slot)) && !ResolvedFileExists(TitlePath(slot))) return slot;
   return 0;
 }
 
-// Before another battle first takes the automatic slot, the unfinished one
-// it holds goes to a free slot, title and all; false when it could not be
-// kept, and then the slot must stay as it is.
-bool KeepSlotBattleAside(std::string* why) {
-  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
-  // A keep-aside stopped earlier (the game ended in the middle of it) is
-  // undone or finished first: its journal would refuse this one.
-  const std::string saves = std::filesystem::path(ResolvePath(ContainerPath(0))).parent_path().string();
-  const LeftBehind found = RecoverInterruptedChange(saves.empty() ? "." : saves);
-  if (!found.empty()) std::fprintf(stderr, "%s\n", DescribeLeftBehind(found).c_str());
-  const int slot = FreeSlot();
-  if (slot == 0) {
-    *why = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
-    return false;
-  }
-  // The saved game and its title go together or not at all.
+// The automatic slot's title as the battle kept aside from it takes it:
+// the game's own lead says it was kept aside, so that the list tells it
+// from the slot the game writes next; a title the player gave stays his.
+// Empty when the slot has none.
+std::vector<char> KeptAsideTitle() {
+  std::vector<char> title;
+  std::FILE* f = OpenResolved(TitlePath(0), "rb");
+  if (!f) return title;
+  title.resize(kSlotTitleSize);
+  title.resize(std::fread(title.data(), 1, title.size(), f));
+  std::fclose(f);
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  if (title.size() >= lead && std::memcmp(title.data(), kAutoSaveTitle, lead) == 0)
+    std::memcpy(title.data(), kKeptAsideTitle, lead);
+  return title;
+}
+
+// The automatic slot's battle and its title into `slot`, together or not
+// at all.
+bool CopySlotBattleTo(int slot, std::string* why) {
   const std::string kept = "saved game " + std::to_string(slot);
   FileTransaction copy({"Keeping the automatic slot's unfinished battle in " + kept, kept + " is free",
                         "the battle is kept in " + kept});
   copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
-  if (ResolvedFileExists(TitlePath(0)))
-    copy.Copy(ResolvePath(TitlePath(0)), ResolvePath(TitlePath(slot)));
-  if (!copy.Commit(why)) return false;
-  gKeptAsideSlot = slot;
-  gKeptAsideTold = false;
-  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
-  return true;
+  const std::vector<char> title = KeptAsideTitle();
+  if (!title.empty()) {
+    const std::string path = ResolvePath(TitlePath(slot));
+    if (!copy.Claim(path, why) || !ReplaceFileContents(path, title.data(), title.size(), why)) {
+      *why = TitlePath(slot) + ": " + *why;
+      return false;
+    }
+  }
+  return copy.Commit(why);
 }
+
+// Before another battle first takes the automatic slot, the unfinished one
+// it holds goes to a free slot, title and all (a slot that cannot be
+// written is passed over for the next); false when it could not be kept,
+// and then the slot must stay as it is.
+bool KeepSlotBattleAside(std::string* why) {
+  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
+  std::string failed;
+  for (int slot = FreeSlot(0); slot != 0; slot = FreeSlot(slot)) {
+    std::string slotWhy;
+    if (!CopySlotBattleTo(slot, &slotWhy)) {
+      std::fprintf(stderr, "Saved game %d cannot be written: %s\n", slot, slotWhy.c_str());
+      if (failed.empty()) failed = slotWhy;
+      continue;
+    }
+    gKeptAsideSlot = slot;
+    gKeptAsideTold = false;
+    std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
+    return true;
+  }
+  *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoSlotToKeepIt) + " (" + failed + ")";
+  return false;
+}
+
 
 void ReportFailure(const char* what) {
   constexpr int kMessageBar = 3;
@@ -219,6 +258,34 @@ void BeginBattleInHand(bool fromAutoSlot) {
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
   gSlotHoldsBattleInHand = fromAutoSlot;
+  gNotKeptPending = gNotKeptTold = false;
+}
+
+bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
+
+void TellWhatTheAutomaticSlotKept() {
+  if (const int kept = TakeKeptAsideSlot()) {
+    char headline[96];
+    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+    ShowFailureBox(headline,
+                   "The automatic slot holds this battle now. Load the other one from the saved games "
+                   "list to play it on.");
+  }
+  if (gNotKeptPending) {
+    gNotKeptPending = false;
+    gNotKeptTold = true;
+    ShowFailureBox("This battle is NOT being kept",
+                   "The automatic slot holds an unfinished battle and every saved game slot is "
+                   "taken, so there is nowhere to keep it aside. Save this battle by hand to keep it.");
+  }
+}
+
+void AutoSlotSavedByHand() {
+  gSlotHoldsBattleInHand = true;
+  // The slot holds the tables as saved now: a close writes the last resume
+  // point there again.
+  gSnapshot.written = false;
+  TellWhatTheAutomaticSlotKept();
 }
 
 int TakeKeptAsideSlot() {
@@ -234,18 +301,18 @@ bool AutoSave(int16_t side, RulesAhead ahead) {
   if (IsEmailGame()) return false;
   RefreshResumePoint(ahead);
   std::string why;
-  if (!WriteSnapshot(&why)) {
+  const bool saved = WriteSnapshot(&why);
+  if (!saved) {
     ReportFailure(why.c_str());
-    return false;
+    // The unfinished battle of the slot had nowhere to go: nothing of this
+    // one is kept, and the player learns it once, in a box, not only from
+    // a line the next frame draws over.
+    if (!gNotKeptTold && why.rfind(kNoSlotToKeepIt, 0) == 0) gNotKeptPending = true;
   }
-  if (const int kept = TakeKeptAsideSlot()) {
-    char headline[96];
-    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
-    ShowFailureBox(headline,
-                   "The automatic slot holds this battle now. Load the other one from the saved games "
-                   "list to play it on.");
-  }
-  return true;
+  // Before the opening passes the screen still shows what the player left
+  // (the player control screen): he is told over his first menu instead.
+  if (ahead != RULES_OPENING_PASSES) TellWhatTheAutomaticSlotKept();
+  return saved;
 }
 
 bool ResumablePhase(int phase) {

@@ -3,6 +3,7 @@
 // writes there.
 #pragma once
 #include <cstdint>
+#include <string>
 
 // Rules that begin to run at a resume point and that the player cannot
 // take back: a resume runs them again as they would have run.
@@ -13,8 +14,10 @@ enum RulesAhead : uint8_t {
   RULES_SIDE1_PHASE = 3,
 };
 
-// The title the auto-save writes beside slot 0.
+// The title the auto-save writes beside slot 0, and the lead that takes
+// its place when the battle there is kept aside in another slot.
 extern const char kAutoSaveTitle[];
+extern const char kKeptAsideTitle[];
 
 // Nothing in a turn-file game. Takes the battle as it stands as the resume
 // point (RefreshResumePoint) and writes it to the slot: the title file (120
@@ -68,6 +71,20 @@ void BeginBattleInHand(bool fromAutoSlot);
 // The saved-game slot the last battle put aside went to, once, for the
 // player to be told; 0 when there is nothing new to tell.
 int TakeKeptAsideSlot();
+// Before a save by hand into the automatic slot: the unfinished battle it
+// holds, unless it is the battle in hand, is kept aside as the battle's
+// first automatic save keeps it. False, with the reason, when it could not
+// be kept; the slot must then stay as it is.
+bool KeepAutoSlotBattleForSaveByHand(std::string* why);
+// Tells the player, once, in a box, where the unfinished battle of the
+// automatic slot was kept aside, or that the battle in hand is not being
+// kept since it could not be. The automatic save tells him at once, but
+// for the save before the opening passes: the battle's first menu does.
+void TellWhatTheAutomaticSlotKept();
+// After a save by hand into the automatic slot: the slot holds the battle
+// in hand (its next automatic save keeps nothing aside), and the player is
+// told where the battle kept aside went.
+void AutoSlotSavedByHand();
 // Whether a copy is held.
 bool HoldsResumePoint();
 

@@ -37,10 +37,13 @@ struct KeptInput {
   }
 };
 
-// Whether a key, a button or a click waits to be taken: what the player did
-// since the input was last taken.
+// Whether a key, a button or a click waits to be taken that may give a
+// command: what the player did since the input was last taken. The middle
+// button gives none (and no command takes it away again), nor does an
+// arrow key, which only moves the view.
 inline bool InputPending() {
-  return gPendingKey != 0 || gMouseLeft || gMouseRight || gMouseMiddle || gClickPending;
+  const bool scrollKey = gScrollKeys[0] > 0 || gScrollKeys[1] > 0 || gScrollKeys[2] > 0 || gScrollKeys[3] > 0;
+  return (gPendingKey != 0 && !scrollKey) || gMouseLeft || gMouseRight || gClickPending;
 }
 
 // OpenMenu with the pending input kept.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
@@ -177,8 +178,13 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   s.readTitle(slot);
   char name[kSlotTitleSize];
   std::memcpy(name, s.titleBuffer, sizeof name);
-  if (s.defaultTitle == DefaultTitle::kGame && (!name[0] || EndsWithMark(name)))
+  // A name the game makes is offered: it goes as soon as the user types
+  // his own. A title he typed himself is his to edit.
+  bool offered = s.defaultTitle == DefaultTitle::kMap;
+  if (s.defaultTitle == DefaultTitle::kGame && (!name[0] || EndsWithMark(name))) {
     DefaultSaveTitle(name, sizeof name);
+    offered = true;
+  }
   if (s.defaultTitle == DefaultTitle::kMap && !name[0])
     std::snprintf(name, sizeof name, "Map %d", slot);
   name[kNameLimit] = 0;
@@ -186,8 +192,7 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
       OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
   if (popup < 0) return false;
   VfxWipePane(gPane[popup], 15);
-  // A map's offered name goes as soon as the user types his own.
-  EditLine(popup, name, s.defaultTitle == DefaultTitle::kMap ? kOfferText : 0, kNameLimit, 2, 2, nullptr);
+  EditLine(popup, name, offered ? kOfferText : 0, kNameLimit, 2, 2, nullptr);
   ClosePopupPane(popup);
   gCurrentPane = 5;
   if (!name[0]) return false;
@@ -204,6 +209,15 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
     ShowSaveFailure(headline, "the security store could not be updated");
     return false;
   }
+  // The automatic slot may hold an unfinished battle other than this one:
+  // it is kept aside first, as the game's own first save keeps it, or
+  // the save does not replace it.
+  const bool autoSlot = s.kind == SAVE_GAME && slot == 0;
+  std::string why;
+  if (autoSlot && !KeepAutoSlotBattleForSaveByHand(&why)) {
+    ShowSaveFailure(headline, why.c_str());
+    return false;
+  }
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
   // A saved game keeps the verdict on the forces, as the automatic slot's
@@ -215,6 +229,7 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
     ShowSaveFailure(headline);
     return false;
   }
+  if (autoSlot) AutoSlotSavedByHand();
   std::memset(s.titleBuffer, 0, kSlotTitleSize);
   std::memcpy(s.titleBuffer, name, std::strlen(name));
   // The file is saved either way; a title that could not be written leaves
@@ -361,7 +376,11 @@ std::vector<std::string> SavedGameSummary(int slot) {
     return lines;
   }
   char line[96];
-  if (SavedBattleOver(saved))
+  // A campaign is kept as each of its battles ends, before the next is
+  // counted: the line says which battle ended, not that the campaign did.
+  if (saved.campaignStarted != 0 && saved.phase == PHASE_ENDED)
+    std::snprintf(line, sizeof line, "Campaign battle %d over", saved.battlesFought + 1);
+  else if (SavedBattleOver(saved))
     std::snprintf(line, sizeof line, "Battle over");
   else if (saved.gameLength > 0 && saved.turn <= saved.gameLength)
     std::snprintf(line, sizeof line, "Turn %d of %d", saved.turn, saved.gameLength);
@@ -392,6 +411,8 @@ SaveListSpec GameSaveList(int turnFile) {
           DefaultTitle::kGame};
 }
 
+constexpr char kDropQuestion[] = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+
 }  // namespace
 
 int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question)) {
@@ -399,7 +420,14 @@ int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question)) {
   std::snprintf(caption, sizeof caption, "SAVE THE BATTLE FOR PLAYER %d TO LOAD", nextPlayer);
   SaveListSpec spec = GameSaveList(0);
   spec.caption = caption;
-  spec.leaveQuestion = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+  spec.leaveQuestion = kDropQuestion;
+  spec.askYes = askYes;
+  return RunSaveList(spec);
+}
+
+int TurnFileHandOverScreen(bool (*askYes)(const char* question)) {
+  SaveListSpec spec = GameSaveList(1);
+  spec.leaveQuestion = kDropQuestion;
   spec.askYes = askYes;
   return RunSaveList(spec);
 }

@@ -76,6 +76,10 @@ int SaveGameScreen(int turnFile);
 // next player: it says so, and EXIT asks (by askYes) before the battle is
 // dropped unsaved. The slot saved in, -1 when the list was left.
 int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question));
+// The turn-file list that hands a battle to player 2: EXIT asks (by askYes)
+// before the battle is dropped unsaved, as the hand-over list does. The
+// slot saved in, -1 when the list was left.
+int TurnFileHandOverScreen(bool (*askYes)(const char* question));
 // The map slot saved in, -1 when the list was left without saving.
 int SaveMapScreen();
 // True when the scenario was saved in a slot, false when the list was left.

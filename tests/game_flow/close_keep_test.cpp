@@ -584,6 +584,14 @@ std::string SlotBytesOf(int slot) {
   return t.empty() && c.empty() ? std::string() : t + "|" + c;
 }
 
+// The automatic slot's bytes (SlotBytes) as the battle there is kept aside
+// in another slot: its title says so.
+std::string KeptAside(std::string slot) {
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  if (slot.compare(0, lead, kAutoSaveTitle) == 0) slot.replace(0, lead, kKeptAsideTitle);
+  return slot;
+}
+
 // A battle begun and left at its first orders menu: the automatic slot
 // holds it, unfinished.
 void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
@@ -613,7 +621,7 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
-  EXPECT_TRUE(aside == earlier) << "the unfinished battle is kept in saved game 1";
+  EXPECT_TRUE(aside == KeptAside(earlier)) << "the unfinished battle is kept in saved game 1, titled so";
   EXPECT_EQ(toldSlot, 1);
   EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
 }
@@ -637,7 +645,42 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(told);
-  EXPECT_TRUE(SlotBytesOf(1) == earlier) << "the unfinished battle is in saved game 1";
+  EXPECT_TRUE(SlotBytesOf(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
+}
+
+// A battle that did not come from the automatic slot, begun from the
+// saved-games list before its opening passes (as a scenario begins), keeps
+// the unfinished one there aside, and says so once its first menu is up:
+// not over the player control screen it has left, which the key that
+// closes the box would seem to pass.
+TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu) {
+  constexpr int16_t kSavedGames = 200, kFirstListSlot = 500, kStart = 101;
+  constexpr int kBeforeItsPasses = 3;
+  bool told = false, overTheMenu = false;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do([] {
+    // The battle in hand as it stood before its opening passes.
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    gScenario.turn = 0;
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, kBeforeItsPasses, 0, list)) << gContainerError;
+    gScenario.turn = 1;
+  });
+  Click(kExitGame).Press('y');
+  Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart).Click(kContinue);
+  Until([&] {
+    if (!Screen().PrintedContains("kept in saved game 1")) return false;
+    told = true;
+    overTheMenu = CaptionShown("START TURN");
+    Screen().Key(27);
+    return true;
+  });
+  WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(overTheMenu) << "the box comes over the battle's first menu";
 }
 
 // A battle that ends leaves its end in the slot: a resume shows the report,

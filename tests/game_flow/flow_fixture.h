@@ -19,6 +19,7 @@
 #include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "save/recorder.h"
 #include "save/save_container.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
@@ -70,10 +71,12 @@ class FlowTest : public ::testing::Test {
     gScenario.phase = 0;
     // The last battle's turns belong to the test that played it.
     gLastBattleTurns = 0;
+    // The recorder runs, as the game's pool gives it room to.
     gRecorderKept_ = gRecorderAvailable;
-    gRecorderAvailable = 0;
+    gRecorderAvailable = 1;
   }
   void TearDown() override {
+    for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
     gRecorderAvailable = gRecorderKept_;
     ClearActiveMenus();
     gMenuButtonShapes[0] = keptButtons_;

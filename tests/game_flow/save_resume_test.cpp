@@ -17,6 +17,7 @@
 #include "flow/kept_on_close.h"
 #include "platform/display.h"
 #include "platform/sal.h"
+#include "save/recorder.h"
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "tests/game_flow/flow_fixture.h"
@@ -29,6 +30,7 @@ namespace flowtest {
 namespace {
 
 enum : int16_t {
+  kBattle = 4,
   kSavedGames = 200,
   kFirstListSlot = 500,
   kStart = 101,
@@ -475,6 +477,37 @@ TEST_F(FlowTest, TwoPlayersAtOneMachineFindTheirUnitsFacedAsTheyLeftThem) {
   ASSERT_GT(resumed0.second, 0);
   EXPECT_EQ(resumed0.first, resumed0.second) << "player 1's units after the resume";
   EXPECT_EQ(resumed1.first, resumed1.second) << "player 2's units after the resume";
+}
+
+// A game saved at the deployment menu, before the recorder ran, loads
+// after the orders screen has recorded and saved the automatic slot and
+// the title has closed the recorder, in the same sitting: what a file must
+// hold is read from the file, not from what the running game last saved.
+TEST_F(FlowTest, AGameSavedBeforeTheRecorderRanLoadsAfterItRan) {
+  constexpr int16_t kDeploySave = 5, kPurchase0 = 380, kSetupContinue = 199, kQuitDeploy = 6;
+  bool recorded = false;
+  // The player deploys side 0; his deployment menu's SAVE GAME keeps the
+  // battle in slot 1.
+  Click(kBattle).Click(kPurchase0).Click(kSetupContinue).WaitForCaption("QUIT DEPLOY");
+  Click(kDeploySave).WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 1).Press(13);
+  WaitForCaption("QUIT DEPLOY").Click(kQuitDeploy);
+  // The orders screen records, and saves the automatic slot as it opens;
+  // the battle's last turn is this one.
+  WaitForCaption("START TURN").Do([] {
+    gScenario.scenarioBattle = 1;
+    gScenario.gameLength = 1;
+  });
+  Click(kStartTurn);
+  EndTheTurnAtOnce([&] { recorded = gRecChannel[0].allocated && gRecChannel[0].writePos > 0; });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(recorded) << "the recorder ran";
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  EXPECT_TRUE(LoadContainer(SAVE_GAME, 1, 0, list)) << gContainerError;
+  EXPECT_EQ(int(gScenario.phase), PHASE_DEPLOY_SIDE0);
 }
 
 }  // namespace

@@ -208,18 +208,22 @@ TEST_F(FlowTest, APickedSaveShowsItsTurnDateAndNationsBesideTheList) {
 }
 
 // The box's turn line for a game saved in its course and at its end: a
-// battle saved as it ended says so, never a turn past the last.
+// battle saved as it ended says so, never a turn past the last; a campaign
+// saved between its battles says which of them ended, not that it is over.
 TEST_F(FlowTest, ASavedGamesTurnLineNeverPassesTheBattlesLength) {
   struct Case {
     uint8_t phase, turn, length;
     const char* line;
+    uint8_t campaignStarted = 0, battlesFought = 0;
   } const cases[] = {
       {PHASE_TURN_SIDE0, 3, 17, "Turn 3 of 17"},
       {PHASE_TURN_SIDE1, 21, 21, "Turn 21 of 21"},
       {PHASE_TURN_SIDE0, 5, 0, "Turn 5"},
-      {PHASE_ENDED, 22, 21, "Battle over"},  // a campaign battle saved at its end
+      {PHASE_ENDED, 22, 21, "Battle over"},  // saved at its end, past its length
       {PHASE_ENDED, 8, 21, "Battle over"},   // one side broke early
       {PHASE_OVER_SIDE0, 99, 21, "Battle over"},
+      {PHASE_ENDED, 22, 21, "Campaign battle 3 over", 1, 2},  // two fought before it
+      {PHASE_TURN_SIDE0, 4, 21, "Turn 4 of 21", 1, 2},
   };
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_GAME, list);
@@ -228,14 +232,19 @@ TEST_F(FlowTest, ASavedGamesTurnLineNeverPassesTheBattlesLength) {
     gScenario.phase = c.phase;
     gScenario.turn = c.turn;
     gScenario.gameLength = c.length;
+    gScenario.campaignStarted = c.campaignStarted;
+    gScenario.battlesFought = c.battlesFought;
     ASSERT_TRUE(SaveContainer(SAVE_GAME, 4, 0, list)) << gContainerError;
     const std::vector<std::string> lines = SavedGameSummary(4);
     int turnLines = 0;
     for (const std::string& line : lines)
-      if (line.rfind("Turn ", 0) == 0 || line == "Battle over") ++turnLines;
+      if (line.rfind("Turn ", 0) == 0 || (line.size() > 5 && line.compare(line.size() - 5, 5, " over") == 0))
+        ++turnLines;
     EXPECT_EQ(turnLines, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
   }
+  gScenario.campaignStarted = 0;
+  gScenario.battlesFought = 0;
 }
 
 // A new battle from the title plays by the player's own preferences file,

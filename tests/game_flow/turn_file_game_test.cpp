@@ -196,5 +196,35 @@ TEST_F(TurnFileGameTest, APasswordJustSetIsNotAskedForByTheMenuThatFollows) {
   EXPECT_TRUE(askedLater) << "a later sitting proves it";
 }
 
+// EXIT on the turn-file list after player 1's purchase asks before the
+// battle is dropped, as the hand-over list does: "no" keeps the list (the
+// turn file can still be written), "yes" leaves it with nothing written.
+TEST_F(TurnFileGameTest, ExitOnTheListAfterPlayerOnesPurchaseAsksBeforeDropping) {
+  constexpr char kQuestion[] = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+  struct Row {
+    const char* what;
+    int answer;
+    bool written;
+  } const kRows[] = {{"kept, then written", 'n', true}, {"dropped", 'y', false}};
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    CreateSecurityFile();
+    char path[kSavePathSize];
+    std::filesystem::remove(SavePath(path, SAVE_TURN_FILE, 0, 0));
+    StartTwoPlayerBattle().Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+    WaitForCaption("-- Empty --").Click(kEscapeId);
+    Until([this, kQuestion] { return Screen().PrintedContains(kQuestion); });
+    Press(row.answer);
+    if (row.written) WaitForCaption("-- Empty --").Click(kFirstSaveSlot).Press(13);
+    Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_TRUE(plan_.empty());
+    EXPECT_EQ(std::filesystem::exists(path), row.written);
+    plan_.clear();
+    Screen().ClearPrinted();
+  }
+}
+
 }  // namespace
 }  // namespace flowtest

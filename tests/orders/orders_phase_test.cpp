@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -500,6 +501,46 @@ TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {
   std::memset(gEmail.password, 0, sizeof gEmail.password);
   EXPECT_FALSE(AutoSave(0));
   EXPECT_TRUE(battle->MessagesContain("AUTO-SAVE FAILED"));
+}
+
+// The copy a close writes is taken again after the player gave a command:
+// input that gives none (a middle click, which no command takes away, or
+// a held arrow key, which only moves the view) takes none however many
+// passes follow; a key that gives a command takes one.
+TEST_F(OrdersPhaseTest, OnlyInputThatGivesACommandTakesTheResumePointAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> input;  // adds the input's steps to the script
+    bool copied;
+  } const cases[] = {
+      {"a middle click", [this] { Screen().ThenCall([] { OnMouseButton(0, 0, 1); }); }, false},
+      {"a held arrow key",
+       [this] {
+         for (int i = 0; i < 6; ++i) Screen().ThenVirtualKey(VK_RIGHT);
+       },
+       false},
+      {"the next unit's key", [this] { Screen().ThenKey('n'); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gOrdersDone = 0;
+    gTurnEnded = 0;
+    bool held = false;
+    // The copy the screen took as it opened goes; then the input, and a
+    // few passes after it.
+    Idle();
+    Screen().ThenCall([] { DropResumePoint(); });
+    c.input();
+    Idle();
+    Screen().ThenCall([&held] { held = HoldsResumePoint(); });
+    Key('q');
+    Key('y');
+    OrdersPhase(0);
+    ExpectRanToItsEnd();
+    EXPECT_EQ(gTurnEnded, 1);
+    EXPECT_EQ(held, c.copied);
+  }
 }
 
 TEST_F(OrdersPhaseTest, AReplayThatStopsEarlyKeepsThePresentState) {

@@ -703,6 +703,62 @@ TEST_F(ContainerTest, AFileEndingAtAChunkBoundaryIsRefused) {
   }
 }
 
+// Which recorder buffers a saved game must hold is read from the file: the
+// channel records it carries say which channels had recorded when it was
+// written, whatever the running game has recorded, saved or closed since.
+TEST_F(ContainerTest, TheRecorderBuffersALoadNeedsAreTheOnesItsFileRecorded) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  // Slot 1 is written before the recorder runs, slot 2 while channel 0
+  // records, slot 3 is slot 2 with its buffer lost.
+  FillTables(31);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, list)) << gContainerError;
+  ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+  RecordEvent(REC_SOUND, {3});
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 2, 0, list)) << gContainerError;
+  std::vector<uint8_t> lost;
+  const std::vector<uint8_t> whole = ReadFile(Path(SAVE_GAME, 2));
+  const auto starts = ChunkStarts(whole);
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t end = i + 1 < starts.size() ? starts[i + 1].first : whole.size();
+    if (starts[i].second == BLOCK_REC_BUFFER0) continue;
+    if (lost.empty()) lost.assign(whole.begin(), whole.begin() + kContainerTagLength);
+    lost.insert(lost.end(), whole.begin() + static_cast<long>(starts[i].first),
+                whole.begin() + static_cast<long>(end));
+  }
+  ASSERT_LT(lost.size(), whole.size()) << "slot 2 holds the recorded buffer";
+  WriteFile(Path(SAVE_GAME, 3), lost);
+  CloseAllChannels();
+
+  struct Case {
+    const char* what;
+    int slot;
+    bool recording;  // the running game's channel 0 records as the load comes
+    bool loads;
+  } const cases[] = {
+      {"written before the recorder ran, loaded while it records", 1, true, true},
+      {"written before the recorder ran, loaded after it closed", 1, false, true},
+      {"written while it recorded, loaded after it closed", 2, false, true},
+      {"its recorded buffer lost, loaded after the recorder closed", 3, false, false},
+      {"its recorded buffer lost, loaded while the recorder records", 3, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseAllChannels();
+    // The running game records and saves, as the orders screen does on
+    // opening; the title then closes the channels as it comes back.
+    ASSERT_TRUE(OpenRecChannel(kRecBufferSize, 0, 1));
+    RecordEvent(REC_SOUND, {5});
+    FillTables(32);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 9, 0, list)) << gContainerError;
+    if (!c.recording)
+      for (int channel = 0; channel < kRecChannelCount; ++channel) CloseRecChannel(channel);
+    EXPECT_EQ(LoadContainer(SAVE_GAME, c.slot, 0, list), c.loads) << gContainerError;
+    if (!c.loads)
+      EXPECT_NE(std::string(gContainerError).find("no block 49 ("), std::string::npos) << gContainerError;
+  }
+}
+
 // Two live units, one carrying the other, in one formation, with leaders.
 void PlaceSmallForce() {
   for (int n = 0; n < 2; ++n) {

@@ -223,6 +223,60 @@ TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
 }
 
+// Load replaces the scenario in hand without a question only when it is
+// unchanged since it was opened, loaded or saved, as a close decides; a
+// changed one is replaced only when the author says so, and "no" keeps
+// him in the editor with his work.
+TEST_F(EditorTest, LoadAsksBeforeReplacingChangedWork) {
+  constexpr char kQuestion[] = "Load another scenario without saving this one? Y/N";
+  constexpr int16_t kLoad = 1500;
+  struct Row {
+    const char* what;
+    bool changed;
+    int answer;  // 0: no question
+    bool listShown;
+  } const kRows[] = {
+      {"unchanged", false, 0, true},
+      {"changed, kept", true, 'n', false},
+      {"changed, let go", true, 'y', true},
+  };
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    char path[kSavePathSize];
+    std::filesystem::remove(SavePath(path, SAVE_SCENARIO, 999, 0));
+    bool asked = false, listShown = false;
+    int visibility = 0;
+    Click(kTitleEditor);
+    Wait(kVisibilityUp).Do([&] { visibility = gScenario.visibility; });
+    if (row.changed) Click(kVisibilityUp);
+    Do([this] { Screen().ClearPrinted(); });
+    Click(kLoad);
+    if (row.answer) {
+      Until([this, kQuestion] { return Screen().PrintedContains(kQuestion); });
+      Do([&] { asked = true; });
+      Press(row.answer);
+    }
+    if (row.listShown)
+      Until([this] { return Screen().PrintedContains("SCENARIO LIST"); }).Do([&] { listShown = true; }).Click(kEscapeId);
+    Wait(kEditorExit).Do([&] {
+      if (!row.answer) asked = Screen().PrintedContains(kQuestion);
+      listShown = listShown || Screen().PrintedContains("SCENARIO LIST");
+      visibility = gScenario.visibility - visibility;
+    });
+    Click(kEditorExit);
+    Wait(kTitleExit);
+    Click(kTitleExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_FALSE(gaveUp_);
+    EXPECT_TRUE(plan_.empty());
+    EXPECT_EQ(asked, row.answer != 0);
+    EXPECT_EQ(listShown, row.listShown);
+    EXPECT_EQ(visibility, row.changed ? 1 : 0) << "the scenario in hand as it stood";
+    plan_.clear();
+  }
+}
+
 // A click while EXIT asks about slot 999 answers nothing: the question
 // waits for its key, and y then closes the editor with the scenario saved.
 TEST_F(EditorTest, AClickDoesNotAnswerTheSlot999QuestionOnExit) {

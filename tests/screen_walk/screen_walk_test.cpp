@@ -522,6 +522,8 @@ const std::vector<ScreenEntry>& Registry() {
       // Its question before leaving answered yes at once.
       {"HandOverSaveScreen",
        ButtonLeaves(kEscapeId, [](Walk&) { HandOverSaveScreen(2, [](const char*) { return true; }); })},
+      {"TurnFileHandOverScreen",
+       ButtonLeaves(kEscapeId, [](Walk&) { TurnFileHandOverScreen([](const char*) { return true; }); })},
       {"SaveMapScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveMapScreen(); })},
       {"SaveScenarioScreen", ButtonLeaves(kEscapeId, [](Walk&) { SaveScenarioScreen(); })},
       {"TournamentSaveScreen", ButtonLeaves(kEscapeId, [](Walk&) { TournamentSaveScreen(); })},

@@ -78,6 +78,31 @@ TEST_F(SlotScreenTest, AGameMadeTitleIsRenewedAndATypedOneOfferedUnchanged) {
   EXPECT_STREQ(title, "T3(S), Ger vs Rus, 6/1944\x01");
 }
 
+// The name the game offers for a saved game (for an empty slot, or one the
+// game titled) goes as soon as the player types his own; Backspace edits
+// it instead.
+TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesTheNameTheGameOffers) {
+  struct Case {
+    const char* what;
+    const char* before;  // the slot's title, none when empty
+    const char* typed;
+    const char* after;
+  } const cases[] = {
+      {"an empty slot", nullptr, "Deploy A", "Deploy A"},
+      {"a slot the game titled", "T1, Fra vs Ita, 1/1940\x01", "Deploy B", "Deploy B"},
+      {"Backspace first", nullptr, "\b\b5", "T3, Ger vs Rus, 6/1945"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_.path() / "saved games/TqSv005.cmt");
+    if (c.before) WriteTitle("saved games/TqSv005.cmt", c.before);
+    harness.ThenClickButton(2 + 5).ThenType(c.typed).ThenKey(13);
+    SaveGameScreen(0);
+    EXPECT_TRUE(harness.ScriptDone());
+    EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), c.after);
+  }
+}
+
 TEST_F(SlotScreenTest, AnEmptyNameSavesNothing) {
   harness.ThenClickButton(2 + 7).ThenKey(27).ThenClickButton(kEscapeId);
   SaveGameScreen(0);

@@ -1,0 +1,207 @@
+// The automatic slot and the unfinished battle it holds: a battle that did
+// not come from the slot never takes its place without the earlier one
+// kept aside or the player told, whether the game writes the slot by
+// itself or the player saves there by hand.
+#include "screens/auto_save.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screens/slot_screens.h"
+#include "tests/save/screens_fixture.h"
+#include "world/scenario.h"
+
+using namespace savetest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kKeptAsideLead[] = ">> Kept-Aside Game ";
+
+class AutoSaveTest : public ScreenFolderTest {
+ protected:
+  void TearDown() override {
+    BeginBattleInHand(false);
+    ScreenFolderTest::TearDown();
+  }
+  // A battle under way, told apart from another by its seed and turn.
+  static void Battle(uint8_t seed, uint8_t turn) {
+    FillTables(seed);
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gScenario.phase = PHASE_TURN_SIDE0;
+    gScenario.turn = turn;
+    gScenario.campaignStarted = 0;
+  }
+  // An empty folder of saved games.
+  void EmptySlots() const {
+    fs::remove_all(folder_.path() / "saved games");
+    fs::create_directories(folder_.path() / "saved games");
+  }
+  // The automatic slot holds an unfinished battle the game wrote, and a new
+  // battle comes into hand.
+  static void AnotherBattleInTheSlot() {
+    Battle(41, 2);
+    BeginBattleInHand(false);
+    ASSERT_TRUE(AutoSave(0));
+    Battle(42, 5);
+    BeginBattleInHand(false);
+  }
+  // Every slot from 1 on taken (by its title alone) but those from `from`
+  // to `to`.
+  void TakeSlotsBut(int from, int to) const {
+    for (int slot = 1; slot <= kLastSlot; ++slot) {
+      if (slot >= from && slot <= to) continue;
+      char path[kSavePathSize];
+      WriteText(SaveCommentPath(path, slot, 0), "taken");
+    }
+  }
+  std::string Container(int slot) const {
+    char path[kSavePathSize];
+    return ReadText(SavePath(path, SAVE_GAME, slot, 0));
+  }
+  std::string Title(int slot) const {
+    char path[kSavePathSize];
+    return ReadText(SaveCommentPath(path, slot, 0)).c_str();
+  }
+  static int SlotTurn(int slot) {
+    ScenarioHeader header{};
+    if (!PeekContainerBlock(SAVE_GAME, slot, BLOCK_SCENARIO, &header, sizeof header)) return -1;
+    return header.turn;
+  }
+  bool Told(const std::string& text) const { return harness.PrintedContains(text); }
+  // Answers the next box with a key once it is up (a key that comes before
+  // it counts for nothing); *answered says whether one came.
+  std::shared_ptr<bool> AnswerTheBox() {
+    auto answered = std::make_shared<bool>(false);
+    for (int i = 0; i < 40; ++i)
+      harness.ThenCall([this, answered] {
+        if (*answered || !harness.PrintedContains("Press a key to continue")) return;
+        harness.Key(' ');
+        *answered = true;
+      });
+    return answered;
+  }
+};
+
+// The first automatic save of a new battle keeps the unfinished one aside,
+// titled as kept aside, in the first free slot it can write; when none is
+// left the new battle is not kept, and the player is told so once, in a
+// box, before his first orders.
+TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItCannot) {
+  struct Case {
+    const char* what;
+    int freeFrom, freeTo;  // the free slots (none when 0)
+    bool folderAtFirstFree;
+    int keptIn;  // 0: nowhere
+  } const cases[] = {
+      {"slot 1 free", 1, kLastSlot, false, 1},
+      {"a folder at the name of the first free slot", 5, 6, true, 6},
+      {"every slot taken", 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    AnotherBattleInTheSlot();
+    const std::string earlier = Container(0);
+    TakeSlotsBut(c.freeFrom, c.freeTo);
+    if (c.folderAtFirstFree) {
+      char path[kSavePathSize];
+      fs::create_directory(folder_.path() / SavePath(path, SAVE_GAME, c.freeFrom, 0));
+    }
+    harness.ClearPrinted();
+    const auto answered = AnswerTheBox();
+    const bool saved = AutoSave(0);
+    EXPECT_TRUE(*answered) << "a box waited for the key";
+    EXPECT_EQ(saved, c.keptIn != 0);
+    if (c.keptIn) {
+      EXPECT_TRUE(Container(c.keptIn) == earlier) << "the unfinished battle kept in " << c.keptIn;
+      EXPECT_EQ(Title(c.keptIn).rfind(kKeptAsideLead, 0), 0u) << Title(c.keptIn);
+      EXPECT_TRUE(Told("kept in saved game " + std::to_string(c.keptIn)));
+      EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
+    } else {
+      EXPECT_TRUE(Container(0) == earlier) << "the unfinished battle stays in the slot";
+      EXPECT_TRUE(Told("This battle is NOT being kept"));
+    }
+    // The next save tells nothing more.
+    harness.ClearPrinted();
+    EXPECT_EQ(AutoSave(0), c.keptIn != 0);
+    EXPECT_FALSE(Told("Press a key to continue"));
+    EXPECT_FALSE(harness.GaveUp());
+  }
+}
+
+// A SAVE GAME by hand into slot 000 keeps the unfinished battle there
+// aside as the game's own first save does, unless the slot holds the very
+// battle being played; and from then on the slot holds the battle in hand,
+// so the next automatic save keeps no copy of it aside. With nowhere to
+// keep the earlier one, the save is refused and says why.
+TEST_F(AutoSaveTest, ASaveByHandIntoSlotZeroKeepsTheUnfinishedBattleThereAside) {
+  enum Held { kNothing, kAnother, kThisOne };
+  struct Case {
+    const char* what;
+    Held held;
+    bool everySlotTaken;
+    int keptIn;
+  } const cases[] = {
+      {"an empty slot", kNothing, false, 0},
+      {"another unfinished battle", kAnother, false, 1},
+      {"the battle being played", kThisOne, false, 0},
+      {"another unfinished battle, and no slot free", kAnother, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    if (c.held == kAnother) {
+      AnotherBattleInTheSlot();
+    } else {
+      Battle(42, 5);
+      BeginBattleInHand(false);
+      if (c.held == kThisOne) ASSERT_TRUE(AutoSave(0));
+    }
+    if (c.everySlotTaken) TakeSlotsBut(0, 0);
+    const std::string earlier = Container(0);
+    gScenario.turn = 6;  // the battle as the player saves it
+    harness.ClearPrinted();
+    harness.ThenClickButton(2 + 0).ThenKey(13);
+    std::shared_ptr<bool> answered;
+    if (c.keptIn || c.everySlotTaken) answered = AnswerTheBox();
+    if (c.everySlotTaken) harness.ThenClickButton(kEscapeId);
+    const int slot = SaveGameScreen(0);
+    if (answered) {
+      EXPECT_TRUE(*answered) << "a box waited for the key";
+    }
+    EXPECT_TRUE(harness.Errors().empty());
+    if (c.everySlotTaken) {
+      EXPECT_EQ(slot, -1);
+      EXPECT_TRUE(Told("Game NOT saved"));
+      EXPECT_TRUE(Container(0) == earlier) << "the unfinished battle stays in the slot";
+      continue;
+    }
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(SlotTurn(0), 6);
+    if (c.keptIn) {
+      EXPECT_TRUE(Container(c.keptIn) == earlier);
+      EXPECT_EQ(Title(c.keptIn).rfind(kKeptAsideLead, 0), 0u) << Title(c.keptIn);
+      EXPECT_TRUE(Told("kept in saved game " + std::to_string(c.keptIn)));
+    } else {
+      EXPECT_FALSE(fs::exists(folder_.path() / "saved games/TqSv001.dat"));
+    }
+    // The game's next save finds the battle in hand in the slot.
+    harness.ClearPrinted();
+    gScenario.turn = 7;
+    EXPECT_TRUE(AutoSave(0));
+    EXPECT_FALSE(Told("Press a key to continue"));
+    EXPECT_FALSE(fs::exists(folder_.path() / "saved games" / (c.keptIn ? "TqSv002.dat" : "TqSv001.dat")))
+        << "nothing more kept aside";
+    EXPECT_EQ(SlotTurn(0), 7);
+    EXPECT_FALSE(harness.GaveUp());
+  }
+}
+
+}  // namespace

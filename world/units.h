@@ -183,8 +183,9 @@ struct FormationRecord {
   uint8_t rallyX;          // 36: 0 not set
   uint8_t rallyY;          // 37
   // The computer's wait at its route's first way-point for the farthest
-  // member still coming up (AdvanceWayPoints): the way-point, that member's
-  // distance from it at the last look, and the turn it last came nearer.
+  // member still coming up (AdvanceWayPoints): the way-point, the nearest
+  // that member has come to it, and the turn it came that near. The wait
+  // ends with its battle.
   uint8_t routeWaitX;      // 38
   uint8_t routeWaitY;      // 39
   uint8_t routeWaitFar;    // 40

@@ -110,14 +110,18 @@ PathStep FirstStepOfWay(int unit, int m) {
 // before a far one) is stepped for straight; where that step is blocked too,
 // the unit would try the same step every turn. It makes instead for the
 // farthest of the halves between it and that hex (x, y) that the search
-// finds. 1 when it moved.
+// finds. 1 when it moved. Halving rounds down: above and left of the unit
+// the halves stop one column and one row short of it, which on some rows is
+// still two hexes off; the walk ends where the half no longer changes.
 uint8_t StepTowardsNearerHex(int unit, int x, int y) {
   const int ux = gLoc[unit].x;
   const int uy = gLoc[unit].y;
+  int lastX = x, lastY = y;
   for (x = (ux + x) / 2, y = (uy + y) / 2;
+       (x != lastX || y != lastY) &&
        HexDistance(static_cast<int16_t>(ux), static_cast<int16_t>(uy), static_cast<int16_t>(x),
                    static_cast<int16_t>(y)) >= 2;
-       x = (ux + x) / 2, y = (uy + y) / 2) {
+       lastX = x, lastY = y, x = (ux + x) / 2, y = (uy + y) / 2) {
     if (IsWaterHex(x, y)) continue;
     const int m = SearchWay(unit, ux, uy, x, y);
     if (m <= 0) continue;

@@ -17,20 +17,22 @@ namespace {
 constexpr int kTurnsHeldWithoutProgress = 4;
 
 // Whether the formation still waits at its way-point (wx, wy) for its
-// farthest member, `far` hexes off: while that member comes nearer, and
-// for a few turns after it last did. One stuck behind water or pinned far
-// back would hold the others there for ever. The look is kept with the
-// formation; a look at another way-point, or one from a later battle's
-// earlier turn, starts afresh.
+// farthest member, `far` hexes off: while that member comes nearer than it
+// has come yet, and for a few turns after it last did. One stuck behind
+// water, pinned far back or stepping back and forth would hold the others
+// there for ever. The wait is kept with the formation; a look at another
+// way-point, or one from a later battle's earlier turn, starts afresh.
 bool StillWaitingFor(FormationRecord& form, int wx, int wy, int far) {
   const int turn = gScenario.turn;
   const uint8_t seen = static_cast<uint8_t>(far < UINT8_MAX ? far : UINT8_MAX);
   const bool sameWait =
       form.routeWaitX == wx && form.routeWaitY == wy && form.routeWaitTurn <= turn;
-  if (!sameWait || seen < form.routeWaitFar) form.routeWaitTurn = static_cast<uint8_t>(turn);
-  form.routeWaitX = static_cast<uint8_t>(wx);
-  form.routeWaitY = static_cast<uint8_t>(wy);
-  form.routeWaitFar = seen;
+  if (!sameWait || seen < form.routeWaitFar) {
+    form.routeWaitX = static_cast<uint8_t>(wx);
+    form.routeWaitY = static_cast<uint8_t>(wy);
+    form.routeWaitFar = seen;
+    form.routeWaitTurn = static_cast<uint8_t>(turn);
+  }
   return turn - form.routeWaitTurn < kTurnsHeldWithoutProgress;
 }
 

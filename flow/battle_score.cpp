@@ -90,7 +90,7 @@ bool TallyBattleScore() {
   }
 
   for (int u = 0; u < kMaxUnits; ++u) {
-    const UnitRecord& r = gUnit[u];
+    UnitRecord& r = gUnit[u];
     if (!r.inUse) continue;
     const int side = gLoc[u].side;
     // A side read from the record indexes the score tables: anything else
@@ -105,6 +105,10 @@ bool TallyBattleScore() {
     const int total = gScenario.menLostTotal[side] + men;
     gScenario.menLostTotal[side] = static_cast<uint16_t>(total > kMenLostTotalMax ? kMenLostTotalMax : total);
     if (r.status == STATUS_DESTROYED || r.status == STATUS_BURNING) {
+      // A lost core unit a campaign keeps for rebuilding stands out of the
+      // battles after the one it was lost in; its loss was counted there.
+      if (r.lossScored) continue;
+      r.lossScored = 1;
       AddToScore(other, r.cost);
       gScenario.losses[side * kLossCategories + category] += 1;
       gScenario.lossesTotal[side * kLossCategories + category] += 1;

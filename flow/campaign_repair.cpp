@@ -235,6 +235,7 @@ void RebuildUnit(int16_t unit) {
   gMoney -= cost;
   gSpent = static_cast<uint16_t>(gSpent + cost > kMaxStored ? kMaxStored : gSpent + cost);
   u.status = STATUS_READY;
+  u.lossScored = 0;
   u.fireMoves = 0;
   AddSuppression(unit, -999);
 }

@@ -15,6 +15,12 @@ void ResetEngagementRanges() {
     if (!gForm[f].inUse) continue;
     gForm[f].rallyX = 0;
     gForm[f].rallyY = 0;
+    // A wait at a way-point from this battle means nothing in the next,
+    // though a route there may pass the same hex.
+    gForm[f].routeWaitX = 0;
+    gForm[f].routeWaitY = 0;
+    gForm[f].routeWaitFar = 0;
+    gForm[f].routeWaitTurn = 0;
   }
   ResetAllOpFireFilters();
 }

@@ -2,6 +2,6 @@
 #pragma once
 
 // Every unit in use engages out to the range of its first weapon (1 when
-// that slot holds no weapon); every formation forgets its rally point; every
-// reaction-fire filter is reset.
+// that slot holds no weapon); every formation forgets its rally point and
+// its wait at a way-point; every reaction-fire filter is reset.
 void ResetEngagementRanges();

@@ -364,6 +364,7 @@ bool CreateUnit(int16_t unit, int16_t unitType, int side, int withLeader) {
   if (gCamp == 1 && !IsNeverCoreClass(u.unitClass)) u.coreUnit = 1;
   u.dugIn = 0;
   u.status = STATUS_READY;
+  u.lossScored = 0;
   RecountUnits(side);
   return true;
 }

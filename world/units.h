@@ -146,7 +146,10 @@ struct UnitRecord {
   uint8_t arrivalChance;      // 231
   uint8_t arrivalX;           // 232
   uint8_t arrivalY;           // 233
-  uint8_t reserved234;        // 234
+  // 234: 1 once a battle's score has counted the unit as lost. A campaign
+  // keeps a lost core unit for rebuilding; its loss belongs to the battle
+  // it was lost in, not to each one after. Rebuilt or made anew: 0.
+  uint8_t lossScored;         // 234
   uint8_t unloadedMark;       // 235
   uint8_t garrison;           // 236: never mounted automatically
   uint8_t reserved237;        // 237
@@ -180,8 +183,9 @@ struct FormationRecord {
   uint8_t rallyX;          // 36: 0 not set
   uint8_t rallyY;          // 37
   // The computer's wait at its route's first way-point for the farthest
-  // member still coming up (AdvanceWayPoints): the way-point, that member's
-  // distance from it at the last look, and the turn it last came nearer.
+  // member still coming up (AdvanceWayPoints): the way-point, the nearest
+  // that member has come to it, and the turn it came that near. The wait
+  // ends with its battle.
   uint8_t routeWaitX;      // 38
   uint8_t routeWaitY;      // 39
   uint8_t routeWaitFar;    // 40
@@ -280,6 +284,7 @@ static_assert(offsetof(UnitRecord, edited) == 161);
 static_assert(offsetof(UnitRecord, inUse) == 177);
 static_assert(offsetof(UnitRecord, weaponNation) == 204);
 static_assert(offsetof(UnitRecord, flagNation) == 224);
+static_assert(offsetof(UnitRecord, lossScored) == 234);
 static_assert(offsetof(UnitRecord, winterIcon) == 248);
 static_assert(sizeof(FormationRecord) == 60);
 static_assert(offsetof(FormationRecord, number) == 30);

@@ -4,6 +4,7 @@
 // path is turned into a step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -575,6 +576,40 @@ TEST_F(MoveDecisionTest, AUnitThatFindsNoWayToItsWayPointStillMakesForIt) {
     EXPECT_LT(Distance(At(u), c.wayPoint), Distance(c.from, c.wayPoint))
         << "it got on towards the way-point";
     EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// Where every hex on the way to the way-point lies in water, there is no
+// nearer hex to make for: the decision ends with the unit where it stands,
+// whichever way the way-point lies and on whichever row the unit stands.
+TEST_F(MoveDecisionTest, AUnitWithNoNearerHexToMakeForEndsItsDecision) {
+  for (const int row : {11, 12}) {
+    for (const int dx : {-8, 8}) {
+      for (const int dy : {-6, 6}) {
+        SCOPED_TRACE(testing::Message() << "row " << row << ", way-point " << dx << "," << dy);
+        battle->Reset(40, 24);
+        Prepare();
+        const Hex from{20, row};
+        const Hex wayPoint{from.x + dx, from.y + dy};
+        const int16_t f = battle->AddFormation(0);
+        const int16_t u = battle->AddUnit(0, kClassTank, from.x, from.y, f);
+        battle->Unit(u).speed = 30;
+        gWay[f][0][0] = static_cast<int16_t>(wayPoint.x);
+        gWay[f][0][1] = static_cast<int16_t>(wayPoint.y);
+        // Deep water over the box between the unit and the way-point, and
+        // on the straight steps; the hexes behind the unit stay dry.
+        for (int x = std::min(from.x, wayPoint.x); x <= std::max(from.x, wayPoint.x); ++x)
+          for (int y = std::min(from.y, wayPoint.y); y <= std::max(from.y, wayPoint.y); ++y)
+            if (x != from.x || y != from.y) battle->SetHex(x, y, kDeepWater);
+        BlockStraightSteps(from.x, from.y, HexDirection(from.x, from.y, wayPoint.x, wayPoint.y));
+        ASSERT_EQ(FindPath(u, kPathBudget, from.x, from.y, wayPoint.x, wayPoint.y), -1);
+
+        EXPECT_EQ(UnitMoveDecision(u), 0);
+        EXPECT_EQ(At(u).x, from.x);
+        EXPECT_EQ(At(u).y, from.y);
+        EXPECT_BATTLE_INVARIANTS(*battle);
+      }
+    }
   }
 }
 

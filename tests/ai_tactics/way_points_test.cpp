@@ -14,6 +14,7 @@
 #include "tests/ui_map/map_fixture.h"
 #include "world/battle_state.h"
 #include "world/class_tables.h"
+#include "world/engagement_ranges.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/scenario.h"
@@ -177,30 +178,45 @@ TEST_F(AdvanceWayPointsTest, AUnitOnAFieldDropsTheWayPointWhereverTheOthersAre) 
   EXPECT_TRUE(Dropped());
 }
 
-// A member still coming up holds the way-point while it comes nearer, but
-// not for ever once it comes no nearer (stuck behind water, pinned far
-// back): a few turns on, the others go on without it. The rule looks at
-// every unit's decision too, several times a turn.
+// A member still coming up holds the way-point while it comes nearer than
+// it has come yet, but not for ever once it comes no nearer (stuck behind
+// water, pinned far back, stepping back and forth): a few turns on, the
+// others go on without it. A wait from an earlier battle on a route through
+// the same hex holds nothing. The rule looks at every unit's decision too,
+// several times a turn.
 TEST_F(AdvanceWayPointsTest, AMemberThatComesNoNearerHoldsTheWayPointOnlyAFewTurns) {
   const struct {
     const char* what;
     int nearerEachTurn;  // columns
+    bool backAndForth;   // a column nearer one turn, back the next
+    bool earlierBattle;  // the formation waited here in the battle before
     int droppedOnTurn;   // 0: held all along
   } cases[] = {
-      {"it stands where it is", 0, 14},
-      {"it comes a column nearer every turn", 1, 0},
-      {"it comes nearer every other turn", 2, 0},
+      {"it stands where it is", 0, false, false, 14},
+      {"it comes a column nearer every turn", 1, false, false, 0},
+      {"it comes nearer every other turn", 2, false, false, 0},
+      {"it steps back and forth", 0, true, false, 15},
+      {"it stands where it is, as it stood in the battle before", 0, false, true, 14},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Prepare();
     UnitAt(0);
     const int16_t far = UnitAt(19);
+    if (c.earlierBattle) {
+      for (int turn = 1; turn <= 3; ++turn) {
+        gScenario.turn = static_cast<uint8_t>(turn);
+        AdvanceWayPoints(f_);
+      }
+      ASSERT_TRUE(Kept());
+      ResetEngagementRanges();  // the battle ends
+    }
     int dropped = 0;
     for (int turn = 10; turn <= 20 && dropped == 0; ++turn) {
       gScenario.turn = static_cast<uint8_t>(turn);
       if (c.nearerEachTurn > 0 && (turn - 10) % c.nearerEachTurn == 0 && turn > 10)
         battle->Place(far, gLoc[far].x - 1, 10);
+      if (c.backAndForth && turn > 10) battle->Place(far, 39 - (turn - 10) % 2, 10);
       for (int look = 0; look < 3 && dropped == 0; ++look) {
         AdvanceWayPoints(f_);
         if (!Kept()) dropped = turn;

@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "battle/destruction.h"
+#include "battle/end_of_phase.h"
 #include "battle/penetration.h"
 #include "battle/reinforcements.h"
+#include "flow/campaign_repair.h"
 #include "tests/battle_report/report_fixture.h"
 #include "world/class_tables.h"
 #include "world/engagement_ranges.h"
@@ -354,6 +356,53 @@ TEST_F(ScoreTest, OnlyAUnitThatHasNotYetArrivedIsLeftOutOfTheScore) {
     EXPECT_EQ(ByValue(gScenario.menLostTotal[1]), c.men);
     EXPECT_EQ(Losses(1, LOSS_AFV), c.lostUnits);
     EXPECT_EQ(LossesTotal(1, LOSS_AFV), c.lostUnits);
+  }
+}
+
+// A campaign keeps a lost core unit for rebuilding. Its loss counts in the
+// battle it was lost in; in the next one it stands off the map out of
+// action and is no loss of that battle, unless it was rebuilt and lost again.
+TEST_F(ScoreTest, ALostCoreUnitCountsInTheBattleItWasLostInOnly) {
+  const struct {
+    const char* what;
+    bool lostInFirst, rebuilt, lostInSecond;
+    int losses2, lossesTotal;  // side 0's tanks lost in the second battle, and in both
+  } cases[] = {
+      {"lost in the first battle, not rebuilt", true, false, true, 0, 1},
+      {"lost, rebuilt, lost again", true, true, true, 1, 2},
+      {"lost in the second battle only", false, false, true, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    NextCase();
+    gScenario.lossesTotal[LOSS_AFV] = 0;
+    const int16_t tank = Unit(0, battletest::kClassTank, 100);
+    battle->Unit(tank).coreUnit = 1;
+    battle->Unit(tank).men = 4;
+    const auto lose = [&] {
+      battle->Unit(tank).status = STATUS_DESTROYED;
+      battle->Unit(tank).damage = 100;
+    };
+    if (c.lostInFirst) lose();
+    ASSERT_TRUE(TallyBattleScore());
+    EXPECT_EQ(Losses(0, LOSS_AFV), c.lostInFirst ? 1 : 0);
+    // Between the battles.
+    EndBattleTidyUp();
+    ClearBattlefield();
+    RepairCoreUnits();
+    if (c.rebuilt) {
+      gMoney = 1000;
+      RebuildUnit(tank);
+      ASSERT_EQ(ByValue(battle->Unit(tank).status), STATUS_READY);
+      battle->Place(tank, 5, 5);
+    }
+    ASSERT_EQ(ByValue(battle->Unit(tank).inUse), 1);
+    gScenario.turn = 10;
+    if (c.lostInSecond) lose();
+    ASSERT_TRUE(TallyBattleScore());
+    EXPECT_EQ(Losses(0, LOSS_AFV), c.losses2);
+    EXPECT_EQ(ByValue(gScenario.score[1]), c.losses2 == 1 ? 100u : 0u);
+    EXPECT_EQ(LossesTotal(0, LOSS_AFV), c.lossesTotal);
   }
 }
 

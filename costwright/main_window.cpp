@@ -39,6 +39,12 @@ QString WriteFailure(const std::string& path, const std::string& why) {
 
 QString RulesWord(RuleSet rules) { return rules == RuleSet::Ww2 ? "WW2" : "Hexmarch"; }
 
+std::vector<std::string> ScaleTexts(const CostCalculator& calc) {
+  std::vector<std::string> texts;
+  for (int c = 0; c < kScaleRows; ++c) texts.push_back(calc.scales.Cell(2, c));
+  return texts;
+}
+
 QTableView* MakeGrid(QWidget* parent, const char* name, GridModel* model, std::initializer_list<int> widths,
                      bool editable) {
   auto* view = new QTableView(parent);
@@ -82,6 +88,8 @@ TFormMain::TFormMain(const QString& programPath, QWidget* parent) : QMainWindow(
   calc_.fileMode = settings.ReadBool("Options", "FileMode", false);
   calc_.oobFolder.clear();
   BuildWindow();
+  KeepScales();
+  keptMultiplier_ = editMultiplier_->text();
 }
 
 TFormMain::~TFormMain() = default;
@@ -215,10 +223,44 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
   return true;
 }
 
+void TFormMain::KeepScales() { keptScales_ = ScaleTexts(calc_); }
+
+void TFormMain::KeepPricedValues() {
+  keptScales_ = pricedScales_;
+  keptMultiplier_ = pricedMultiplier_;
+}
+
+bool TFormMain::HasEditedValues() const {
+  return ScaleTexts(calc_) != keptScales_ || editMultiplier_->text() != keptMultiplier_;
+}
+
+bool TFormMain::MayDropEditedValues(bool scalesOnly) {
+  const bool edited = scalesOnly ? ScaleTexts(calc_) != keptScales_ : HasEditedValues();
+  return !edited ||
+         toolkit::AgreeToDiscard(this, scalesOnly ? "The class scales were edited and are not saved.\nDiscard them?"
+                                                  : "The class scales or the overall multiplier were edited and "
+                                                    "are not saved.\nDiscard them?");
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+  if (!MayDropEditedValues(false)) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
+
 void TFormMain::RunCalculation() {
+  const bool scalesKept = ScaleTexts(calc_) == keptScales_;
+  const bool multiplierKept = editMultiplier_->text() == keptMultiplier_;
   calc_.multiplierText = S(editMultiplier_->text());
   CalculateAllCosts(calc_);
   editMultiplier_->setText(Q(calc_.multiplierText));
+  // The run writes the values back as it read them: that is no edit.
+  if (scalesKept) KeepScales();
+  if (multiplierKept) keptMultiplier_ = editMultiplier_->text();
+  pricedScales_ = ScaleTexts(calc_);
+  pricedMultiplier_ = editMultiplier_->text();
   costModel_->Refresh();
   weaponModel_->Refresh();
   scaleModel_->Refresh();
@@ -234,6 +276,8 @@ void TFormMain::RunCalculation() {
 }
 
 void TFormMain::BitBtnLoadOBClick() {
+  // A load sets every class scale afresh.
+  if (!MayDropEditedValues(true)) return;
   toolkit::FileDialogSpec spec;
   spec.title = "Select an OB File:";
   spec.filter = "Hexmarch OB Files|obat*.obf|WW2 OB Files|tqob*.obf";
@@ -250,6 +294,7 @@ void TFormMain::BitBtnLoadOBClick() {
   calc_.rules = RuleSetOfFile(path);
   ShowLoaded(info.fileName().toLower());
   ResetScales(calc_);
+  KeepScales();
   RunCalculation();
   batchCalc_->setEnabled(true);
   batchCalc_->show();
@@ -265,14 +310,16 @@ void TFormMain::BitBtnWriteOOBClick() {
       kButtonYes)
     return;
   std::string why;
-  if (WriteOobImage(calc_, &why))
+  if (WriteOobImage(calc_, &why)) {
+    KeepPricedValues();
     ShowStatus("OB File Written OK");
-  else
+  } else {
     toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!!", WriteFailure(calc_.currentFile, why));
+  }
   costModel_->Refresh();
 }
 
-bool TFormMain::BatchCostFile(int number) {
+bool TFormMain::BatchCostFile(int number, QString* unwritten) {
   const std::string name = BatchFileName(calc_.rules, number);
   const std::string path = calc_.oobFolder + name;
   if (!LoadWithMessages(path)) {
@@ -292,8 +339,10 @@ bool TFormMain::BatchCostFile(int number) {
     costModel_->Refresh();
     toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!! - batch operation aborted",
                               WriteFailure(calc_.currentFile, why));
+    if (unwritten) *unwritten = Q(name);
     return false;
   }
+  KeepPricedValues();
   costModel_->Refresh();
   ShowStatus("OB File Written OK");
   toolkit::ProcessPendingEvents();
@@ -305,20 +354,25 @@ void TFormMain::BitBtnBatchCalcClick() {
   if (TheDesktop().ShowMessage(this, MessageKind::Question, "Calculate and save entire " + word + " OOB set?",
                                kButtonYes | kButtonNo) != kButtonYes)
     return;
+  // The set ends at the first file missing; a file that could not be
+  // written stops it short, and the status line says so, not that the job
+  // is complete.
+  QString unwritten;
   {
     toolkit::BusyCursor busy;
     ShowStatus(word + " OOB batch Calculation started");
     toolkit::ProcessPendingEvents();
     if (calc_.rules == RuleSet::Ww2) {
       for (const int32_t* n = gWw2BatchNations; *n <= 998; ++n)
-        if (!BatchCostFile(*n)) break;
+        if (!BatchCostFile(*n, &unwritten)) break;
     } else {
       for (int n = 1; n <= 99; ++n)
-        if (!BatchCostFile(n)) break;
+        if (!BatchCostFile(n, &unwritten)) break;
     }
     toolkit::ProcessPendingEvents();
   }
-  ShowStatus("OOB Batch Calculation - Job Complete");
+  ShowStatus(unwritten.isEmpty() ? QString("OOB Batch Calculation - Job Complete")
+                                 : "OOB Batch Calculation STOPPED - " + unwritten + " could not be written");
 }
 
 void TFormMain::BitBtnExitClick() { close(); }
@@ -333,6 +387,7 @@ void TFormMain::BitBtnLoadScalesClick() {
   const std::optional<QString> chosen = TheDesktop().ChooseOpenFile(this, spec);
   if (!chosen) return;
   const bool ok = LoadScaleSet(calc_, S(*chosen));
+  if (ok) KeepScales();
   scaleModel_->Refresh();
   FitColumns(scaleView_);
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " loaded OK" : " LOAD FAILED!"));
@@ -348,6 +403,7 @@ void TFormMain::BitBtnsavescalesClick() {
   if (!chosen) return;
   std::string why;
   const bool ok = SaveScaleSet(calc_, S(*chosen), &why);
+  if (ok) KeepScales();
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " saved OK" : " SAVE FAILED!"));
   if (!ok) toolkit::ShowWriteFailure(this, "ScaleSet SAVE FAILED!", WriteFailure(S(*chosen), why));
 }

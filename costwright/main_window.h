@@ -6,6 +6,8 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "costwright/calculator.h"
 
@@ -32,8 +34,14 @@ class TFormMain : public QMainWindow {
   void BitBtnsavescalesClick();
 
   // Loads, calculates and saves file `number` of the OOB folder; false
-  // (after saying why) when a step fails.
-  bool BatchCostFile(int number);
+  // (after saying why) when a step fails, and then, when the file could
+  // not be written, its name in *unwritten.
+  bool BatchCostFile(int number, QString* unwritten = nullptr);
+
+  // Whether the class scales or the overall multiplier hold values edited
+  // since they were last kept: set by a load, read from or written to a
+  // scale-set file, or priced into a written OOB.
+  bool HasEditedValues() const;
 
   CostCalculator& calc() { return calc_; }
   QString StatusText() const;
@@ -50,10 +58,21 @@ class TFormMain : public QMainWindow {
   void RunCalculation();
   void ShowStatus(const QString& text);
   void ShowLoaded(const QString& name);
+  void closeEvent(QCloseEvent* event) override;
+  // Asks before edited values go: the scales alone (a load resets them but
+  // keeps the multiplier) or both. True to go on.
+  bool MayDropEditedValues(bool scalesOnly);
+  void KeepScales();
+  void KeepPricedValues();
 
   CostCalculator calc_;
   QString settingsPath_;
   bool debugProblemShown_ = false;
+  // The values as last kept, and as the last calculation priced them.
+  std::vector<std::string> keptScales_;
+  QString keptMultiplier_;
+  std::vector<std::string> pricedScales_;
+  QString pricedMultiplier_;
 
   QLineEdit* editFileName_ = nullptr;
   QLineEdit* editInfo_ = nullptr;

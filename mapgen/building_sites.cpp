@@ -179,23 +179,34 @@ void LevelLargeBuildingSites() {
       if (BuildingPiece(gPaved[x][y], &piece, &kind) && piece < kPieceCount) MarkPiece(x, y, piece, kind);
     }
 
+  // The building flags no piece stands for (the house placer flags cells
+  // of footprints of its own, and rough ground holds no building) go first,
+  // each such hex levelled: the buildings' hexes, levelled after them, then
+  // read their neighbours' final heights, and a second run over the map
+  // this leaves (a map loaded again) changes nothing. Rough ground under a
+  // piece stays out of its neighbours' means, as it does when unflagged.
   constexpr uint32_t kBuilding = HEX_WOODEN_BUILDING | HEX_STONE_BUILDING;
   for (int x = 0; x < maxX; ++x)
     for (int y = 0; y < maxY; ++y) {
       HexRecord& h = gBlock[x][y];
+      const int16_t kind = SiteCell(x, y);
+      if ((kind > 0 && !(h.flags & HEX_ROUGH)) || !(h.flags & kBuilding)) continue;
+      h.flags &= ~kBuilding;
+      h.obstacle = 0;
+      LevelHex(x, y);
+      SiteCell(x, y) = kind;
+    }
+  for (int x = 0; x < maxX; ++x)
+    for (int y = 0; y < maxY; ++y) {
+      HexRecord& h = gBlock[x][y];
       const int kind = SiteCell(x, y);
-      if (kind > 0 && !(h.flags & HEX_ROUGH)) {
-        if (!(h.flags & kBuilding)) {
-          h.flags |= kind == kWoodenKind ? HEX_WOODEN_BUILDING : HEX_STONE_BUILDING;
-          h.obstacle = kind == kWoodenKind ? 15 : 20;
-          h.sightCost = 110;
-        }
-        LevelHex(x, y);
-      } else if (h.flags & kBuilding) {
-        h.flags &= ~kBuilding;
-        h.obstacle = 0;
-        LevelHex(x, y);
+      if (kind <= 0 || (h.flags & HEX_ROUGH)) continue;
+      if (!(h.flags & kBuilding)) {
+        h.flags |= kind == kWoodenKind ? HEX_WOODEN_BUILDING : HEX_STONE_BUILDING;
+        h.obstacle = kind == kWoodenKind ? 15 : 20;
+        h.sightCost = 110;
       }
+      LevelHex(x, y);
       // Nothing later in the scan changes this hex's flags, so a hex with
       // both buildings can be settled now.
       if ((h.flags & kBuilding) == kBuilding) h.flags &= ~HEX_WOODEN_BUILDING;

@@ -186,7 +186,7 @@ void MapLocation(EditScreenState& s) {
                 kLastLocationWithData);
   const int n = InputNumber(kMessageBar, prompt);
   if (n == kGeneratorAnswer) {
-    MapGenerator(s);
+    MapGeneratorAsked(s);
     return;
   }
   if (n < 0) {
@@ -334,8 +334,11 @@ bool QuickSaveMap(EditScreenState& s) {
   SetMouseCursor(0);
   // The title goes with the map: a failed save keeps the slot's old map and
   // so its old title.
+  gAutoSaveFailed = !saved;
   if (saved) {
     gAutoSaveSlotOurs = true;
+    // Slot 999 now holds the map as it stands.
+    NoteMapKept();
     if (!WriteMapComment(kMapAutoSaveSlot))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {

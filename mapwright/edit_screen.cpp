@@ -42,6 +42,7 @@ bool gPalmTrees = false;
 bool gPasteAvailable = false;
 bool gAutoSaveSlotOurs = false;
 bool gAutoSaveSlotAsked = false;
+bool gAutoSaveFailed = false;
 EditorAutoSaveFn gEditorAutoSave = AutoSaveMap;
 
 namespace {
@@ -308,10 +309,12 @@ class EditScreen {
       if (tool == 17 || tool == 18 || (tool >= 31 && tool <= 34))
         PrintAt(320, 12, "%s", kBrushModes[gBrushMode >= 0 && gBrushMode <= 2 ? gBrushMode : 1]);
       // Whether the automatic save runs, told truthfully: it keeps an
-      // earlier map in its slot that is not this run's to replace.
+      // earlier map in its slot that is not this run's to replace, and a
+      // slot it cannot write keeps nothing.
       PrintAt(16, 26, "%s",
-              AutoSaveOn() ? "Map slot 999 is the auto-save slot (every 5 minutes)"
-                           : "Automatic save is OFF: map slot 999 holds an earlier map (QuickSave to replace it)");
+              !AutoSaveOn()     ? "Automatic save is OFF: map slot 999 holds an earlier map (QuickSave to replace it)"
+              : gAutoSaveFailed ? "Automatic save is FAILING: map slot 999 cannot be written (QuickSave shows why)"
+                                : "Map slot 999 is the auto-save slot (every 5 minutes)");
       DrawBattleHeader();
       PumpAndPresentPane(kWholeScreen);
       RegisterPaletteHelp(s_);

@@ -41,6 +41,10 @@ extern bool gPasteAvailable;
 // in a crash). Cleared at start-up, as is whether the user was asked.
 extern bool gAutoSaveSlotOurs;
 extern bool gAutoSaveSlotAsked;
+// The last quick or automatic save to slot 999 failed: the standing line
+// says the automatic save is failing until one succeeds. Cleared at
+// start-up.
+extern bool gAutoSaveFailed;
 
 // --- The screen's side (edit_screen.cpp) ---
 // gBrushMode and gPalmTrees are the editor's own: the screen copies them

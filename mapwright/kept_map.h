@@ -1,8 +1,9 @@
 // Whether the map in hand holds edits that no map file keeps. The map as it
-// was last saved by hand or loaded is remembered by a fingerprint of what a
-// map file stores, so an edit undone again counts as no change. The
-// automatic save's slot does not count as keeping a map: the next run's
-// automatic save may replace it.
+// was last saved (to any slot, slot 999 by the quick or automatic save
+// included) or loaded is remembered by a fingerprint of what a map file
+// stores, so an edit undone again counts as no change. A map kept in slot
+// 999 is not lost to the next run: its automatic save asks before it
+// replaces a map there that it did not write.
 #pragma once
 
 // The map as it stands is now kept in a map file (or is a fresh map with

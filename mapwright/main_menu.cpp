@@ -2,22 +2,27 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "flow/battle_flow.h"
+#include "flow/kept_on_close.h"
 #include "flow/nation_picker.h"
 #include "flow/phase_menus.h"
+#include "formats/winpath.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "mapgen/shore_heights.h"
 #include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
+#include "mapwright/edit_state.h"
 #include "mapwright/kept_map.h"
 #include "mapwright/selection.h"
 #include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
+#include "save/save_container.h"
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
@@ -78,6 +83,29 @@ static_assert(kPictureSets[kEditorPictureSets - 1][2] == 11485);
 
 int gShownSets[2] = {-1, -1};
 
+// The user answered yes to losing the changes as the window closed.
+bool gChangesLetGo = false;
+
+// Reads the slot's title into gMapTitle.
+bool MapSlotInUse(int slot) {
+  ReadMapComment(slot);
+  char path[kSavePathSize];
+  return gMapTitle[0] != 0 || ResolvedFileExists(SavePath(path, SAVE_MAP, slot, 0));
+}
+
+// The slot a close of an earlier run kept its map in: slot 999 or, below
+// it, the first of the slots in use down from it; -1 for none. The title of
+// the map in hand is left as it was.
+int SlotKeptOnClosing() {
+  SlotTitle kept;
+  std::memcpy(kept, gMapTitle, sizeof kept);
+  int found = -1;
+  for (int slot = kMapAutoSaveSlot; slot >= 0 && found < 0 && MapSlotInUse(slot); --slot)
+    if (std::strcmp(gMapTitle, kKeptOnClosingTitle) == 0) found = slot;
+  std::memcpy(gMapTitle, kept, sizeof kept);
+  return found;
+}
+
 // The season button's six text colour sets.
 void SeasonButtonColours(Button*) {
   static constexpr uint8_t kInks[6] = {11, 10, 14, 15, 13, 118};
@@ -114,6 +142,7 @@ class MainMenu {
     ClearPasteBuffer();
     // A fresh map holds nothing to lose.
     NoteMapKept();
+    keptOnClosing_ = SlotKeptOnClosing();
   }
 
   // True when nothing unsaved would go, or the user says it may.
@@ -220,6 +249,11 @@ class MainMenu {
     }
 
     MenuButton(kExit, 330, "EXIT", "Quit the Map Editor");
+    if (keptOnClosing_ >= 0) {
+      SetMessageInk(14);
+      PrintAt(60, 400, "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
+              keptOnClosing_);
+    }
     SetMessageInk(10);
     rebuild_ = false;
   }
@@ -238,6 +272,8 @@ class MainMenu {
   }
 
   void Act(int16_t id) {
+    // Said until the user turns to a map.
+    if (id == kEditMap || id == kLoadMap) keptOnClosing_ = -1;
     switch (id) {
       case kEditMap:
         EditorMapEditScreen();
@@ -316,6 +352,7 @@ class MainMenu {
   bool rebuild_ = true;
   bool newPictures_ = true;
   bool done_ = false;
+  int keptOnClosing_ = -1;
 };
 
 }  // namespace
@@ -329,6 +366,55 @@ int EditorMenuPictureSet(int column) { return column == 0 || column == 1 ? gShow
 
 void EditorMainMenu() {
   gShownSets[0] = gShownSets[1] = -1;
+  gChangesLetGo = false;
+  const KeptOnClose keeper(KeepMapOnClose);
   MainMenu menu;
   menu.Run();
+}
+
+bool EditorMayClose(bool canAsk) {
+  // A close while the question is open waits for its answer; a signal then
+  // ends the program, and the map is kept beside slot 999.
+  static bool asking = false;
+  if (asking) return !canAsk;
+  if (!canAsk || !MapChangedSinceKept() || AutoSaveOn()) return true;
+  asking = true;
+  const bool yes = AskYes("Map not saved - exit and lose the changes? Y/N");
+  asking = false;
+  gChangesLetGo = yes;
+  return yes;
+}
+
+void KeepMapOnClose() {
+  if (gChangesLetGo) {
+    std::fprintf(stderr, "Map changes let go on closing, as answered\n");
+    return;
+  }
+  if (!MapChangedSinceKept()) {
+    std::fprintf(stderr, "Map unchanged since it was last loaded or saved: nothing kept on closing\n");
+    return;
+  }
+  // Slot 999 only where the automatic save may write it: an earlier map
+  // the user chose to keep there stays.
+  int slot = kMapAutoSaveSlot;
+  if (!AutoSaveOn()) {
+    SlotTitle kept;
+    std::memcpy(kept, gMapTitle, sizeof kept);
+    while (slot >= 0 && MapSlotInUse(slot)) --slot;
+    std::memcpy(gMapTitle, kept, sizeof kept);
+  }
+  if (slot < 0) {
+    std::fprintf(stderr, "Map NOT kept on closing: every map slot is in use\n");
+    return;
+  }
+  std::snprintf(gMapTitle, sizeof gMapTitle, "%s", kKeptOnClosingTitle);
+  if (!SaveContainer(SAVE_MAP, slot, 0, kMapChunks)) {
+    std::fprintf(stderr, "Map NOT kept on closing: %s\n", gContainerError);
+    return;
+  }
+  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
+  if (WriteMapComment(slot))
+    std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
+  else
+    std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
 }

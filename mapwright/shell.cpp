@@ -44,7 +44,8 @@
 namespace {
 
 // Redrawn when resized either way; the window has no close box (the editor
-// is left through its main menu's EXIT).
+// is left through its main menu's EXIT), though a window manager may close
+// it all the same.
 constexpr uint32_t kNoCloseStyle = 0x0200;
 constexpr uint32_t kEditorClassStyle = CS_VREDRAW | CS_HREDRAW | kNoCloseStyle;
 
@@ -115,6 +116,11 @@ intptr_t EditorWindowProc(int window, uint32_t message, uintptr_t wParam, intptr
     case WM_CHAR:
       gPendingKey = static_cast<int16_t>(wParam & 0xFF);
       return 0;
+    case WM_CLOSE:
+      // The default handling ends the program, keeping the map in hand;
+      // where it could not go to slot 999 the user is asked first.
+      if (!EditorMayClose(wParam != kCloseBySignal)) return 0;
+      break;
     case WM_MOUSEMOVE:
       StoreMousePosition(lParam);
       break;
@@ -157,6 +163,7 @@ void EditorStartupReset() {
   gSelection.complete = 0;
   gAutoSaveSlotOurs = false;
   gAutoSaveSlotAsked = false;
+  gAutoSaveFailed = false;
   // The map editor is an editor: its trench tool lays trenches, and its
   // hover line names the kind of special building a hex holds.
   gFreeTrenches = true;

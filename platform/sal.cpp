@@ -272,7 +272,7 @@ void SalServeMessages() {
   if (gCloseSignal) {
     gCloseSignal = 0;
     CloseOnSignals(true);
-    Post(WM_CLOSE, 0, 0);
+    Post(WM_CLOSE, kCloseBySignal, 0);
   }
   std::deque<Message> batch;
   {

@@ -93,7 +93,10 @@ void SalShutdown();
 // What a window does with a message its procedure leaves alone. WM_CLOSE
 // (the window's close button, "close" in a headless script, or SIGTERM or
 // SIGINT once the layer has started) ends the program: the exit callback
-// given to SalStartup is called with 0.
+// given to SalStartup is called with 0. Its wParam says which: 0 for the
+// close button or a script, kCloseBySignal for a signal, which no one may
+// be there to answer a question about.
+inline constexpr uintptr_t kCloseBySignal = 1;
 intptr_t SalDefaultWindowProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues a message for the main window; safe from any thread (the sound
 // back end posts channel notifications from its audio thread). Delivered by

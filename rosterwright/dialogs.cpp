@@ -275,13 +275,21 @@ void DeleteMarked(const TFormDeleteAll& dialog) {
 void InstallRecordDialogs(TSDIAppForm& w) {
   auto* colour = new TFormColour(&w);
   auto* deleteAll = new TFormDeleteAll(&w, w.PickForm());
+  // Reclassify and Delete change records behind the pages: fields typed
+  // on the pages they change are settled first, and the records are shown
+  // again afterwards.
   QObject::connect(w.Action("Reclassify1"), &QAction::triggered, &w, [&w] {
+    if (!w.SettleEditsOf(kPageUnits)) return;
     const auto dialog = std::make_unique<TFormReclassify>(&w, w.PickForm());
     dialog->exec();
+    w.ShowRecordsAgain();
   });
   QObject::connect(w.Action("ChangeTransparentColour1"), &QAction::triggered, &w,
                    [colour] { colour->exec(); });
-  QObject::connect(w.Action("DeleteAllMarked1"), &QAction::triggered, &w, [deleteAll] {
-    if (deleteAll->exec() == QDialog::Accepted) DeleteMarked(*deleteAll);
+  QObject::connect(w.Action("DeleteAllMarked1"), &QAction::triggered, &w, [&w, deleteAll] {
+    if (!w.SettleEditsOf(kPageUnits) || !w.SettleEditsOf(kPageFormations)) return;
+    if (deleteAll->exec() != QDialog::Accepted) return;
+    DeleteMarked(*deleteAll);
+    w.ShowRecordsAgain();
   });
 }

@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -430,10 +431,16 @@ void TSDIAppForm::FormationlistboxInit(int n) {
 }
 
 // A pick of another record in a list first settles the edits of the one
-// shown; kept, the list goes back to it.
+// shown; kept, the list goes back to it. The record shown, picked again (the
+// release of a click that was refused), is not shown anew over fields typed
+// on it.
 bool TSDIAppForm::MayShowListRecord(QListWidget* list, int current) {
-  if (list->currentRow() + 1 == current || SettlePageEdits()) return true;
+  if (list->currentRow() + 1 == current) return !PageHasTypedEdits(gCurrentPage);
+  if (SettlePageEdits()) return true;
   SelectListLine(list, current);
+  // A mouse press goes on to highlight the line it pressed once this
+  // returns: the line of the record shown is highlighted again after it.
+  QTimer::singleShot(0, list, [this, list, current] { SelectListLine(list, current); });
   return false;
 }
 

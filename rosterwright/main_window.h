@@ -95,6 +95,14 @@ class TSDIAppForm : public QMainWindow {
   // Before the page in front shows another record: its uncommitted edits
   // are committed, dropped or kept as the user answers. True to go on.
   bool SettlePageEdits();
+  // The same for a record page whatever page is in front, before a
+  // command changes its records and shows them again (the page comes up
+  // for the question). True to go on.
+  bool SettleEditsOf(int page);
+  // After a command changed records behind the pages: the current unit and
+  // formation are shown again from their records, with their lists, so
+  // that a Commit does not write back what the page showed before.
+  void ShowRecordsAgain();
   // Before the loaded file is replaced: true when nothing is unsaved or
   // the user lets it go.
   bool ConfirmDiscardEdits();

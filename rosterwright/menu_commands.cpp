@@ -90,8 +90,9 @@ void TSDIAppForm::Renationalise1Click() {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
-  // The Units page shows its record again afterwards.
-  if (gCurrentPage == kPageUnits && !SettlePageEdits()) return;
+  // Renationalising changes unit records, and the Units page shows its
+  // record again afterwards.
+  if (!SettleEditsOf(kPageUnits)) return;
   renatDlg_->init(gCurrentNation);
   renatDlg_->exec();
   update();

@@ -55,6 +55,9 @@ void TSDIAppForm::PasteToPage() {
 }
 
 void TSDIAppForm::PasteButtonClick() {
+  // A paste fills the page's fields, and Paste All shows the page's record
+  // again: a field typed there is settled first.
+  if (!SettlePageEdits()) return;
   switch (gCurrentPage) {
     case kPageWeapons:
       pasterDlg_->InitWeaponPaster(kPasteFromBuffer);

@@ -77,6 +77,20 @@ bool TSDIAppForm::SettlePageEdits() {
       [this] { return CommitPage(); });
 }
 
+bool TSDIAppForm::SettleEditsOf(int page) {
+  if (!PageHasTypedEdits(page)) return true;
+  ShowPage(page);
+  return SettlePageEdits();
+}
+
+void TSDIAppForm::ShowRecordsAgain() {
+  if (!gObatLoaded) return;
+  ShowUnit();
+  UnitlistboxInit(gCurrentUnit);
+  ShowFormation();
+  FormationlistboxInit(gCurrentFormation);
+}
+
 bool TSDIAppForm::ConfirmDiscardEdits() {
   if (!HasUnsavedEdits()) return true;
   return toolkit::AgreeToDiscard(

@@ -552,9 +552,9 @@ std::vector<uint8_t> TFormScenutilMain::TableBytes() {
 
 bool TFormScenutilMain::HasUnsavedEdits() const {
   if (LoadedSlot < 0) return false;
-  // Save writes the name box as the slot's title, so a changed name is an
-  // edit like any other.
-  if (EditScenarioName->text() != LabelLoaded->text()) return true;
+  // Save writes a changed name box as the slot's title, so a changed name
+  // is an edit like any other.
+  if (EditScenarioName->text() != loadedName_) return true;
   if (FormScenarioData->HasUnsavedBriefing()) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
@@ -722,11 +722,14 @@ void TFormScenutilMain::LoadSelectedSlot() {
     return;
   }
   LabelLoaded->setText(selected.first()->text());
+  ReadScenarioComment(slot);
+  loadedTitle_ = QByteArray(gScenarioTitle, static_cast<qsizetype>(strnlen(gScenarioTitle, sizeof gScenarioTitle)));
   FillReport();
   EnableLoadedButtons(true);
   LoadedSlot = slot;
   ShowScenarioLabels();
   EditScenarioName->setText(LabelLoaded->text());
+  loadedName_ = EditScenarioName->text();
   // What a later question about unsaved changes compares against, taken
   // after the report repaired what it repairs.
   loadedTables_ = TableBytes();
@@ -743,6 +746,8 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelBattleDate->clear();
   LabelLength->setText("Length: ");
   EditScenarioName->setText(LabelLoaded->text());
+  loadedName_ = EditScenarioName->text();
+  loadedTitle_.clear();
   loadedTables_.clear();
   FormScenarioData->DropUnsavedBriefing();
   FollowLoadedScenario();
@@ -855,7 +860,9 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
     return;
   }
   std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
-  const QByteArray title = EditScenarioName->text().toLatin1().left(kSlotTitleSize - 1);
+  const QByteArray title = (EditScenarioName->text() == loadedName_ ? loadedTitle_
+                                                                    : EditScenarioName->text().toLatin1())
+                               .left(kSlotTitleSize - 1);
   std::memcpy(gScenarioTitle, title.constData(), static_cast<size_t>(title.size()));
   // The scenario itself is saved; its title file keeps the old title, and
   // the name not written stays in its box as an unsaved edit.

@@ -216,6 +216,11 @@ class TFormScenutilMain : public QMainWindow {
 
   std::vector<QString> shown_;
   std::vector<uint8_t> loadedTables_;
+  // The slot's title as its file held it when loaded, and the name box as
+  // the load left it (the title cut to the box, its first line only): an
+  // unchanged box is no edit, and a Save writes the title back whole.
+  QByteArray loadedTitle_;
+  QString loadedName_;
   // The reason the last file operation of the Renumber tab failed.
   QString renumberError_;
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -257,7 +258,8 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
             "FILE WRITE ERROR!! - batch operation aborted\n" + (dir_.path() / "set/obat002.obf").string() + ": " +
                 (dir_.path() / "set/obat002.obf.tmp").string() + ": " + std::strerror(EISDIR))
       << "the box names the file that stopped the batch and the reason";
-  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation - Job Complete");
+  // Not "Job Complete": the set was not done.
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - Obat002.obf could not be written");
   const std::string original(image_.begin(), image_.end());
   EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), original);
   EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat002.obf"), original);
@@ -515,6 +517,83 @@ TEST_F(CostWindow, ExitAndEscapeClose) {
       QTest::mouseClick(w->Button("BitBtnExit"), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
   }
+}
+
+// Exit and Escape ask while a class scale or the overall multiplier holds a
+// value edited since it was last kept (by a load, a scale set saved, or
+// costs priced from it and written): Cancel stays, OK closes. They used to
+// close at once. A load, which sets the scales afresh, asks about them too.
+TEST_F(CostWindow, ExitAndEscapeAskAboutEditedValues) {
+  auto setScale = [](TFormMain& w, const char* value) {
+    auto* grid = w.findChild<QTableView*>("StringGridScales");
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), value, Qt::EditRole));
+  };
+  const fs::path scaleFile = dir_.path() / "kept.sss";
+  const struct {
+    const char* what;
+    std::function<void(TFormMain&)> edit;
+    bool asks;
+  } cases[] = {
+      {"nothing edited", [](TFormMain&) {}, false},
+      {"a class scale", [&](TFormMain& w) { setScale(w, "20"); }, true},
+      {"the multiplier", [](TFormMain& w) { w.EditMultiplier()->setText("2"); }, true},
+      {"a class scale saved in a scale set",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         desktop_.AnswerFile(Q(scaleFile));
+         w.BitBtnsavescalesClick();
+       },
+       false},
+      {"both priced into the written OOB",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         w.EditMultiplier()->setText("2");
+         w.BitBtnReCalcClick();
+         desktop_.AnswerMessage(kButtonYes);  // "Overwrite this OOB?"
+         w.BitBtnWriteOOBClick();
+       },
+       false},
+  };
+  const QString question =
+      "The class scales or the overall multiplier were edited and are not saved.\nDiscard them?";
+  for (const auto& c : cases)
+    for (const bool escape : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (escape ? ", Escape" : ", Exit"));
+      auto w = Open();
+      Load(*w, Oob("oobs/obat001.obf", image_));
+      w->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+      c.edit(*w);
+      desktop_.ClearCalls();
+      auto press = [&] {
+        if (escape)
+          QTest::keyClick(w.get(), Qt::Key_Escape);
+        else
+          QTest::mouseClick(w->Button("BitBtnExit"), Qt::LeftButton);
+      };
+      if (c.asks) {
+        desktop_.AnswerMessage(toolkit::kButtonCancel);
+        press();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+        desktop_.AnswerMessage(toolkit::kButtonOk);
+      }
+      press();
+      EXPECT_FALSE(w->isVisible());
+      EXPECT_EQ(desktop_.MessageTexts().size(), c.asks ? 2 : 0);
+      EXPECT_TRUE(desktop_.ScriptUsedUp());
+    }
+
+  // A load asks about edited scales; Cancel keeps them and loads nothing.
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  setScale(*w, "20");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  w->BitBtnLoadOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"The class scales were edited and are not saved.\nDiscard them?"});
+  EXPECT_EQ(ClassScale(w->calc(), 45), 20);
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "battle/terrain_words.h"
+#include "flow/game_flow.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/generator_vars.h"
 #include "mapwright/edit_screen.h"
 #include "screens/map_edit_shared.h"
+#include "world/map_data.h"
 #include "tests/mapwright_edit/edit_fixture.h"
 #include "world/random.h"
 
@@ -123,6 +126,45 @@ TEST_F(BuildingsTest, TheHoverLineNamesTheKindOfSpecialBuilding) {
     for (int y = 4; y < 14; ++y) {
       if (gBlock[x][y].flags & HEX_STONE_BUILDING) {
         EXPECT_NE(HoverWords(x, y).find("S. Building"), std::string::npos);
+      }
+    }
+}
+
+// A map with special buildings on rolling ground, as a click of the tool
+// leaves it (the tool, then the passes that follow every edit), is stored
+// as it stands: the passes that run again when it is loaded, the edit
+// screen's on its next rebuild and the game's refresh of a loaded battle,
+// change no hex of it. The ground beside a building was levelled again on
+// each load, so a map loaded and saved at once differed from its file.
+TEST_F(BuildingsTest, PassesRunAgainOnALoadedMapWithBuildingsChangeNothing) {
+  struct Pass {
+    const char* what;
+    void (*run)();
+  } const passes[] = {
+      {"the edit screen's rebuild", [] { LevelLargeBuildingSites(); }},
+      {"the game's refresh of a loaded battle", [] { RefreshLoadedBattle(); }},
+  };
+  for (int tool = 31; tool <= 34; ++tool)
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+      SCOPED_TRACE("tool " + std::to_string(tool) + ", seed " + std::to_string(seed));
+      NewMap(kWidth, kHeight, 1);
+      for (int x = 0; x < kWidth; ++x)
+        for (int y = 0; y < kHeight; ++y) gBlock[x][y].height = static_cast<int16_t>((x * 7 + y * 3 + seed) % 5);
+      RandomSeed(seed);
+      gHousePlacementMode = 2;
+      ApplyMapEditTool(8, 8, tool);
+      ApplyMapEditTool(14, 12, tool);
+      RetileAndOverlay();
+      std::vector<HexRecord> kept(&gBlock[0][0], &gBlock[0][0] + kMapColumns * kMapRows);
+      for (const Pass& p : passes) {
+        SCOPED_TRACE(p.what);
+        p.run();
+        for (int x = 0; x < kWidth; ++x)
+          for (int y = 0; y < kHeight; ++y) {
+            const HexRecord& was = kept[static_cast<size_t>(x) * kMapRows + y];
+            ASSERT_EQ(Val(gBlock[x][y].height), Val(was.height)) << "hex " << x << "," << y;
+            ASSERT_EQ(Val(gBlock[x][y].flags), Val(was.flags)) << "hex " << x << "," << y;
+          }
       }
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/kept_on_close.h"
 #include "mapwright/kept_map.h"
 #include "mapwright/main_menu.h"
 #include "mapwright/shell.h"
@@ -17,6 +18,7 @@
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_flow/flow_fixture.h"
+#include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
 namespace mwflowtest {
@@ -172,10 +174,13 @@ TEST_F(UnsavedWorkTest, LoadMapAndMapGenAskBeforeDroppingUnsavedChanges) {
   struct Case {
     const char* what;
     int16_t button;
+    const char* typed;  // after the button, before the question
     const char* question;
   } const cases[] = {
-      {"Load Map", kLoadMap, "load another map and lose them? Y/N"},
-      {"Map Gen", kMapGen, "open the Map Generator and lose them? Y/N"},
+      {"Load Map", kLoadMap, nullptr, "load another map and lose them? Y/N"},
+      {"Map Gen", kMapGen, nullptr, "open the Map Generator and lose them? Y/N"},
+      // Map Loc's answer 500 opens the same generator.
+      {"Map Loc 500", kMapLocation, "500\r", "open the Map Generator and lose them? Y/N"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +190,7 @@ TEST_F(UnsavedWorkTest, LoadMapAndMapGenAskBeforeDroppingUnsavedChanges) {
     bool opened = true;
     PaintTrees({{6, 7}, {7, 7}, {8, 7}});
     Click(c.button);
+    if (c.typed) Type(c.typed);
     Answer(c.question, 'n');
     WaitFor(kNextPage);
     Do([&] { opened = CaptionShown("-- Empty --") || ButtonShown(kGenQuit); });
@@ -234,6 +240,35 @@ TEST_F(UnsavedWorkTest, ASaveGivesWordAndLeavesNothingUnsaved) {
   EXPECT_FALSE(unsaved);
 }
 
+// A slot 999 that cannot be written (here a folder stands in its map's
+// place) fails every automatic save: the standing line says so, and no
+// longer that the slot is saved to every five minutes.
+TEST_F(UnsavedWorkTest, TheStandingLineSaysTheAutomaticSaveIsFailing) {
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  std::filesystem::create_directories(ResolvePath(path));
+  bool onBefore = false, failing = false, claimedOn = true;
+  PaintTrees({{6, 7}});
+  Do([&] { onBefore = StandingLineSays(kAutoSaveOn); });
+  IdleFiveMinutes();
+  Do([&] {
+    Screen().ClearPrinted();
+    gPendingKey = 0;
+  });
+  WaitFor(kNextPage);
+  Click(kZoomIn);  // a rebuild of the message bar
+  WaitFor(kNextPage);
+  Do([&] {
+    failing = StandingLineSays("Automatic save is FAILING");
+    claimedOn = StandingLineSays(kAutoSaveOn);
+  });
+  RunScreen();
+  std::filesystem::remove(ResolvePath(path));
+  EXPECT_TRUE(onBefore) << "before a save has failed";
+  EXPECT_TRUE(failing);
+  EXPECT_FALSE(claimedOn);
+}
+
 class MainMenuUnsavedTest : public UnsavedWorkTest {
  protected:
   void RunMenu() {
@@ -267,6 +302,150 @@ TEST_F(MainMenuUnsavedTest, ExitAsksWhileTheMapHasUnsavedChanges) {
   Answer("exit and lose the changes? Y/N", 'y');
   RunMenu();
   EXPECT_EQ(questions, 1) << "no kept the menu";
+}
+
+// A map the quick save kept in slot 999 is kept: EXIT leaves without a
+// question, until the next edit. It used to ask whatever slot 999 held.
+TEST_F(MainMenuUnsavedTest, AMapTheQuickSaveKeptLeavesWithoutAQuestionUntilTheNextEdit) {
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  PaintTrees({{6, 7}});
+  Click(kQuickSave);
+  WaitFor(kNextPage);
+  PaintTrees({{8, 7}});
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'n');
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  WaitFor(kNextPage);
+  Click(kQuickSave);
+  WaitFor(kNextPage);
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Do([&] { Screen().ClearPrinted(); });
+  Click(kMenuExit);
+  RunMenu();
+  EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N")) << "slot 999 holds the map";
+  EXPECT_TRUE(Slot999HasTreesAt(8, 7));
+}
+
+// A close of the window (or SIGTERM) keeps a map with changes not saved:
+// in slot 999 where the automatic save may write it, else in the nearest
+// free slot below it, so the earlier map the user kept there stays; a map
+// with nothing unsaved is not written. The next start says where it went.
+// The close used to end the program with nothing written.
+TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
+  const struct {
+    const char* what;
+    bool earlierIn999;
+    bool edited;
+    int keptIn;  // -1: nothing written
+  } cases[] = {
+      {"slot 999 free", false, true, 999},
+      {"an earlier map kept in slot 999", true, true, 998},
+      {"nothing changed", false, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int slot : {999, 998}) {
+      char path[kSavePathSize];
+      std::string map = SavePath(path, SAVE_MAP, slot, 0), title = map;
+      title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
+      for (const std::string& file : {map, title}) std::filesystem::remove(ResolvePath(file));
+    }
+    if (c.earlierIn999) StoreMap(kMapAutoSaveSlot, 3, 3, "Kept work");
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    Click(kMenuEditMap);
+    if (c.earlierIn999) Answer(kSlotQuestion, 'n');
+    WaitFor(kNextPage);
+    if (c.edited) PaintTrees({{6, 7}});
+    Do([] { KeepWorkOnClose(); });
+    Click(kQuit);
+    WaitForCaption("Edit map");
+    Do([] { NoteMapKept(); });  // the program has ended here
+    Click(kMenuExit);
+    RunMenu();
+    if (c.earlierIn999) EXPECT_TRUE(Slot999HasTreesAt(3, 3)) << "the earlier map stays";
+    for (int slot : {999, 998}) {
+      ReadMapComment(slot);
+      const bool kept = std::string(gMapTitle) == kKeptOnClosingTitle;
+      EXPECT_EQ(kept, slot == c.keptIn) << "slot " << slot;
+    }
+    if (c.keptIn < 0) continue;
+    ASSERT_TRUE(LoadContainer(SAVE_MAP, c.keptIn, 0, kMapChunks));
+    EXPECT_TRUE(TreesIn(6, 7)) << "the map as it stood";
+
+    // The next start.
+    ClearMapTerrain();
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_TRUE(Screen().PrintedContains("kept in map slot " + std::to_string(c.keptIn)));
+  }
+}
+
+// A close by the window's button, where slot 999 keeps an earlier map the
+// user chose to keep, asks as EXIT does: no keeps the editor running, yes
+// lets the changes go and nothing is written. A signal cannot be answered:
+// it asks nothing and the map is kept beside slot 999.
+// A close meets the editor in its screen's message pump, not within a step
+// of the plan: the probe message stands in for WM_CLOSE there. With wParam 0
+// it goes through the window procedure (whose default handling, after a
+// yes, would end the program); with 1 it runs the question and the keeper.
+constexpr uint32_t kCloseProbe = 0x8001;
+bool gCloseGoesOn = false;
+
+intptr_t CloseProbeProc(int window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message != kCloseProbe) return SalDefaultWindowProc(window, message, wParam, lParam);
+  if (wParam == 0) {
+    gCloseGoesOn = EditorWindowProc(window, WM_CLOSE, 0, 0) == 0;
+  } else {
+    gCloseGoesOn = !EditorMayClose(true);
+    KeepWorkOnClose();
+  }
+  return 0;
+}
+
+TEST_F(MainMenuUnsavedTest, AWindowCloseAsksAsExitDoesWhereSlot999KeepsAnEarlierMap) {
+  SalSetWindowProc(CloseProbeProc);
+  for (const int answer : {'n', 'y'}) {
+    SCOPED_TRACE(answer == 'y' ? "yes" : "no");
+    StoreMap(kMapAutoSaveSlot, 3, 3, "Kept work");
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    gCloseGoesOn = answer == 'y';
+    plan_.clear();
+    bool signalEnds = false;
+    WaitForCaption("Edit map");
+    Click(kMenuEditMap);
+    Answer(kSlotQuestion, 'n');
+    PaintTrees({{6, 7}});
+    Do([&] {
+      signalEnds = EditorMayClose(false);
+      SalPostMessage(kCloseProbe, answer == 'y' ? 1 : 0, 0);
+    });
+    Answer("exit and lose the changes? Y/N", answer);
+    WaitFor(kNextPage);
+    Click(kQuit);
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    Answer("exit and lose the changes? Y/N", 'y');
+    RunMenu();
+    EXPECT_TRUE(signalEnds) << "a signal asks nothing";
+    EXPECT_EQ(gCloseGoesOn, answer == 'n');
+    for (int slot : {999, 998}) {
+      ReadMapComment(slot);
+      EXPECT_NE(std::string(gMapTitle), kKeptOnClosingTitle) << "slot " << slot;
+    }
+    EXPECT_TRUE(Slot999HasTreesAt(3, 3));
+  }
+  SalSetWindowProc(nullptr);
 }
 
 // The main menu's Load map asks too, and no keeps the edited map.

@@ -127,7 +127,8 @@ TEST_F(SalHeadlessTest, CloseEndsTheProgramThroughTheExitCallbackOnce) {
   EXPECT_EQ(gExitCodes.size(), 1u);
 }
 
-// SIGTERM and SIGINT are a close: the next pump delivers WM_CLOSE, and the
+// SIGTERM and SIGINT are a close: the next pump delivers WM_CLOSE, marked
+// as a signal's (no one may be there to answer a question), and the
 // program ends through the exit callback as for the close button.
 TEST_F(SalHeadlessTest, TerminateAndInterruptSignalsCloseTheWindowAtTheNextPump) {
   Start();
@@ -136,7 +137,7 @@ TEST_F(SalHeadlessTest, TerminateAndInterruptSignalsCloseTheWindowAtTheNextPump)
     gExitCodes.clear();
     std::raise(signal);
     EXPECT_TRUE(gExitCodes.empty()) << "nothing happens before the pump";
-    EXPECT_EQ(ServeAt(SalTickCount() + 1), (std::vector<Seen>{{WM_CLOSE, 0, 0}}));
+    EXPECT_EQ(ServeAt(SalTickCount() + 1), (std::vector<Seen>{{WM_CLOSE, kCloseBySignal, 0}}));
     EXPECT_EQ(gExitCodes, std::vector<int>{0});
     EXPECT_EQ(ServeAt(SalTickCount() + 1), std::vector<Seen>{});
   }

@@ -1,6 +1,8 @@
 // Commands on the record in front: copy and paste between files, erase,
 // move, find, search and replace, renationalise; the formation slot rules
 // and the pick buttons.
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
+#include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/paste_buffers.h"
 #include "rosterwright/paster_dialog.h"
@@ -392,6 +395,85 @@ TEST_F(Records, SearchAndReplaceAsksAboutATypedFieldFirst) {
   w->SpeedButtonSandRClick();
   EXPECT_TRUE(opened);
   EXPECT_EQ(gOobUnits[3].cost, 45);
+}
+
+// Renationalise, Paste, Reclassify and Delete by nation change unit records
+// and show the Units page's record again: a field typed there is asked about
+// first, whichever page is in front; Cancel keeps it and opens nothing, Yes
+// commits it. Renationalise used to settle the page only with the Units page
+// in front, and dropped the field even when its own dialog was cancelled;
+// Paste All dropped it at once.
+TEST_F(Records, CommandsThatShowTheUnitAgainAskAboutATypedFieldFirst) {
+  struct Case {
+    const char* what;
+    int pageInFront;
+    std::function<void(TSDIAppForm&)> command;
+  } const cases[] = {
+      {"Renationalise, the Weapons page in front", kPageWeapons, [](TSDIAppForm& w) { w.Renationalise1Click(); }},
+      {"Renationalise, the Units page in front", kPageUnits, [](TSDIAppForm& w) { w.Renationalise1Click(); }},
+      {"Paste", kPageUnits, [](TSDIAppForm& w) { w.PasteButtonClick(); }},
+      {"Reclassify", kPageWeapons, [](TSDIAppForm& w) { w.Action("Reclassify1")->trigger(); }},
+      {"Delete by nation", kPageWeapons, [](TSDIAppForm& w) { w.Action("DeleteAllMarked1")->trigger(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Opened(kPageUnits);
+    SetName(gOobUnits[3].name, "T-72");
+    gCurrentUnit = 3;
+    w->ShowUnit();
+    w->Edit("UnitCostEdit")->setText("45");
+    w->ShowPage(c.pageInFront);
+    bool opened = false;
+    auto run = [&] {
+      // The command's dialog, if it opens, is closed unused.
+      QTimer::singleShot(0, w.get(), [&] {
+        if (auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget())) {
+          opened = true;
+          dialog->reject();
+        }
+      });
+      c.command(*w);
+      QCoreApplication::processEvents();
+    };
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(toolkit::kButtonCancel);
+    run();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(Messages(), QStringList{"The changes to Unit 003 are not committed.\nCommit them?"});
+    w->ShowPage(kPageUnits);
+    EXPECT_EQ(w->Edit("UnitCostEdit")->text(), "45") << "kept as typed";
+    EXPECT_TRUE(w->HasUnsavedEdits());
+
+    desktop_.AnswerMessage(toolkit::kButtonYes);
+    w->ShowPage(c.pageInFront);
+    run();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(gOobUnits[3].cost, 45) << "committed";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
+// After Reclassify the Units page shows the unit's new class: a Commit of
+// the page keeps it. The page used to go on showing the class of before,
+// and a Commit wrote that back.
+TEST_F(Records, ACommitAfterReclassifyKeepsTheNewClass) {
+  auto w = Opened(kPageUnits);
+  SetName(gOobUnits[3].name, "T-72");
+  gOobUnits[3].unitClass = 12;
+  gCurrentUnit = 3;
+  w->ShowUnit();
+  QTimer::singleShot(0, w.get(), [] {
+    auto* dialog = dynamic_cast<TFormReclassify*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->EditFrom()->setText("12");
+    dialog->EditTo()->setText("13");
+    dialog->BitBtn1Click();
+    dialog->reject();
+  });
+  w->Action("Reclassify1")->trigger();
+  ASSERT_EQ(gOobUnits[3].unitClass, 13);
+  w->CommitButtonClick();
+  EXPECT_EQ(gOobUnits[3].unitClass, 13);
 }
 
 TEST_F(Records, FormationStructureRefusalsNameEverySlot) {

@@ -144,6 +144,32 @@ TEST_F(Window, MovingToAnotherRecordAsksAboutTypedFields) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
+// A click on another unit in the list asks about the typed field; after
+// Cancel the list highlights the unit the page shows, and the field stays.
+// The click used to leave the clicked unit highlighted beside the first
+// one's page, and its release showed the first unit again, field dropped.
+TEST_F(Window, CancelOfAClickInTheListKeepsTheListOnTheUnitShown) {
+  auto w = Opened();
+  w->show();
+  w->ShowPage(kPageUnits);
+  gCurrentUnit = 1;
+  w->ShowUnit();
+  Type(*w, "UnitCostEdit", "46");
+  QListWidget* list = w->UnitListBox();
+  list->scrollToTop();
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonCancel);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(4)).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Messages(), QStringList{"The changes to Unit 001 are not committed.\nCommit them?"});
+  EXPECT_EQ(gCurrentUnit, 1);
+  EXPECT_EQ(list->currentRow(), 0);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  EXPECT_EQ(list->row(list->selectedItems().first()), 0) << "the unit shown is the one highlighted";
+  EXPECT_EQ(Shown(*w, "UnitCostEdit"), "46");
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
 // Open of another file and Exit ask while something is unsaved (a
 // committed change or a typed field), and only then.
 TEST_F(Window, OpenAndExitAskOnlyWhileSomethingIsUnsaved) {

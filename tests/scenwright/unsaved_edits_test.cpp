@@ -14,6 +14,7 @@
 #include "scenwright/change_unit_data.h"
 #include "scenwright/icon_search.h"
 #include "scenwright/scenario_data.h"
+#include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -164,6 +165,48 @@ TEST_F(UnsavedEditsTest, LoadAndCloseAskFirstWhileChangesAreUnsaved) {
     w.BitBtnClose->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
+// A title longer than the name box (the title file holds 200 bytes, the box
+// 33 characters), or of more than one line, is no edit as loaded, and a
+// Save of other edits writes it back whole; a name typed into the box
+// replaces it. The box used to count as changed the moment it was loaded,
+// and a Save cut the title to the box.
+TEST_F(UnsavedEditsTest, ATitleLongerThanTheNameBoxIsNoEditAndASaveKeepsItWhole) {
+  const std::string kLong = "Ridge Fight on the Eastern Slopes of the Vosk Hills, Day Two";
+  const struct {
+    const char* what;
+    std::string title;
+    const char* typed;  // into the name box, none when null
+    std::string saved;  // the title file's text after the Save
+  } cases[] = {
+      {"long title, unedited", kLong, nullptr, kLong},
+      {"two lines, unedited", "Ridge Fight\r\nSecond line of the title", nullptr,
+       "Ridge Fight\r\nSecond line of the title"},
+      {"long title, a name typed", kLong, "Ridge Fight", "Ridge Fight"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (window_) {
+      window_.reset();
+      ShutdownResources();
+    }
+    MakeScenario(3, c.title);
+    TFormScenutilMain& w = Window();
+    w.FillScenarioList();
+    LoadSlot(3);
+    EXPECT_FALSE(w.HasUnsavedEdits()) << "nothing edited";
+    if (c.typed) {
+      NameBox()->setText(c.typed);
+      EXPECT_TRUE(w.HasUnsavedEdits());
+    }
+    Type(kTank, kColMen, "3");
+    desktop_.AnswerMessage(kButtonOk);  // "Save these edits?"
+    w.SpeedButtonSaveClick();
+    ReadScenarioComment(3);
+    EXPECT_EQ(std::string(gScenarioTitle), c.saved);
+    EXPECT_FALSE(w.HasUnsavedEdits()) << "saved";
   }
 }
 

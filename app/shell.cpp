@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/hooks.h"
+#include "formats/file_transaction.h"
 #include "ui/colour_cycle.h"
 #include "ui/intro.h"
 #include "ui/panes.h"
@@ -30,6 +31,8 @@ constexpr int kSoundChannels = 21;
 // while it runs (or after it) does not start it again.
 bool gShutdownDone = false;
 
+std::string gStoppedChangesFound;
+
 }  // namespace
 
 void StartShell() {
@@ -43,7 +46,11 @@ void StartShell() {
   gFrameWidth = SalSystemMetric(SM_CXFRAME);
 
   if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
+  // Before any screen reads a slot or a campaign.
+  if (gGameFolder[0]) gStoppedChangesFound = DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder));
 }
+
+const std::string& StoppedChangesFound() { return gStoppedChangesFound; }
 
 std::string ShellInterfaceFile(const char* name) {
   return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
@@ -102,6 +109,9 @@ void ServeSoundChannelMessage(uint32_t message) {
 
 int GameWinMain(void* instance, void*, const char*, int showFlag) {
   StartShell();
+  // The title menu has no line for it: the game says it on the standard
+  // error, as it does its other start-up findings.
+  if (!StoppedChangesFound().empty()) std::fprintf(stderr, "%s\n", StoppedChangesFound().c_str());
 
   ReadIniSettings();
 

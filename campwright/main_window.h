@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <set>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,5 +137,5 @@ class TFormcampUtils : public QWidget {
   bool shown_ = false;
   bool closed_ = false;
   bool resources_ = false;
-  std::vector<std::string> toldOnce_;
+  std::set<std::string> toldOnce_;
 };

@@ -90,22 +90,7 @@ QString NotPutBack(const std::vector<std::string>& files) {
 
 }  // namespace
 
-bool TFormcampUtils::RecoverStoppedChanges() {
-  LeftBehind all;
-  for (const std::string& folder : {campwright::GameCampaignFolder(), ResolvePath("scenarios")}) {
-    const LeftBehind found = RecoverInterruptedChange(folder);
-    all.changes.insert(all.changes.end(), found.changes.begin(), found.changes.end());
-    all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
-    all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
-  }
-  const bool putRight = !all.changes.empty() && all.failed.empty();
-  const std::string text = DescribeLeftBehind(all);
-  if (putRight || (!all.empty() && std::find(toldOnce_.begin(), toldOnce_.end(), text) == toldOnce_.end())) {
-    toldOnce_.push_back(text);
-    toolkit::TellLeftBehind(this, all);
-  }
-  return !putRight;
-}
+bool TFormcampUtils::RecoverStoppedChanges() { return toolkit::RecoverStoppedChanges(this, {}, &toldOnce_); }
 
 bool TFormcampUtils::InGameCampaignFolder(const char* done, const char* task) {
   const std::string gameFolder = campwright::GameCampaignFolder();

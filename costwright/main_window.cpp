@@ -90,6 +90,8 @@ TFormMain::TFormMain(const QString& programPath, QWidget* parent) : QMainWindow(
   BuildWindow();
   KeepScales();
   keptMultiplier_ = editMultiplier_->text();
+  // Started in the game folder, as the launcher starts it.
+  toolkit::RecoverStoppedChanges(this, {});
 }
 
 TFormMain::~TFormMain() = default;

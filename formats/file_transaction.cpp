@@ -11,6 +11,8 @@
 #include <set>
 #include <system_error>
 
+#include "formats/winpath.h"
+
 void (*gFileTransactionStepDone)() = nullptr;
 
 namespace {
@@ -527,6 +529,20 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   found.changes.push_back(StoryLine(record, record.committed, failed.empty()));
   found.failed = failed;
   return found;
+}
+
+LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
+  LeftBehind all;
+  for (const char* name : {"campaigns", "scenarios"}) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(ResolvePath(JoinWinPath(gameFolder, name)), ec).lexically_normal();
+    if (ec || !fs::is_directory(folder, ec)) continue;
+    const LeftBehind found = RecoverInterruptedChange(folder.string());
+    all.changes.insert(all.changes.end(), found.changes.begin(), found.changes.end());
+    all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
+    all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
+  }
+  return all;
 }
 
 std::string DescribeLeftBehind(const LeftBehind& found) {

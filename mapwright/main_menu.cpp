@@ -1,10 +1,14 @@
 #include "mapwright/main_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "app/shell.h"
 #include "flow/battle_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/nation_picker.h"
@@ -143,6 +147,18 @@ class MainMenu {
     // A fresh map holds nothing to lose.
     NoteMapKept();
     keptOnClosing_ = SlotKeptOnClosing();
+    // What the start put right of a change stopped in the game folder.
+    stoppedChanges_ = SplitLines(StoppedChangesFound());
+  }
+
+  static std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      lines.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    return lines;
   }
 
   // True when nothing unsaved would go, or the user says it may.
@@ -254,6 +270,12 @@ class MainMenu {
       PrintAt(60, 400, "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
               keptOnClosing_);
     }
+    // Below it, as many lines as the screen has room for.
+    constexpr int kStoppedLines = 4;
+    for (size_t i = 0; i < stoppedChanges_.size() && i < kStoppedLines; ++i) {
+      SetMessageInk(14);
+      PrintAt(60, 415 + 15 * static_cast<int>(i), "%s", stoppedChanges_[i].c_str());
+    }
     SetMessageInk(10);
     rebuild_ = false;
   }
@@ -273,7 +295,10 @@ class MainMenu {
 
   void Act(int16_t id) {
     // Said until the user turns to a map.
-    if (id == kEditMap || id == kLoadMap) keptOnClosing_ = -1;
+    if (id == kEditMap || id == kLoadMap) {
+      keptOnClosing_ = -1;
+      stoppedChanges_.clear();
+    }
     switch (id) {
       case kEditMap:
         EditorMapEditScreen();
@@ -353,6 +378,7 @@ class MainMenu {
   bool newPictures_ = true;
   bool done_ = false;
   int keptOnClosing_ = -1;
+  std::vector<std::string> stoppedChanges_;
 };
 
 }  // namespace

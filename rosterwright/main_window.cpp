@@ -35,6 +35,7 @@
 #include "rosterwright/settings.h"
 #include "rosterwright/ui_text.h"
 #include "rosterwright/unit_rules.h"
+#include "toolkit_qt/desktop.h"
 
 namespace {
 
@@ -287,6 +288,7 @@ void TSDIAppForm::FormCreate(const QString& programPath, const QString& currentF
   setWindowTitle("Rosterwright for Hexmarch : No File Loaded ");
   SetDataFolders(GameFolderOf(PathBytes(currentFolder)));
   DirectoryListBox1Change(PathText(gOobsDir));
+  toolkit::RecoverStoppedChanges(this, gGameDir);
 }
 
 void TSDIAppForm::SetButtons(bool enabled) {

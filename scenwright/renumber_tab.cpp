@@ -81,18 +81,14 @@ void TellFailure(QWidget* parent, const char* text, const QString& reason) {
   toolkit::ShowWriteFailure(parent, text, reason, MessageKind::Plain);
 }
 
-// Undoes or finishes, from its journal, a change stopped in the scenario
+// Undoes or finishes, from its journal, a change stopped in the game
 // folder (here or in another program), and tells the user what was found.
 // False when a change was put right, so that the lists are stale. A change
 // that could not be, or another program's change at work, is told once a
 // run: the next change is refused with its own reason.
 bool RecoverStoppedChange(QWidget* parent) {
   static std::set<std::string> told;
-  const LeftBehind found = RecoverInterruptedChange(ResolvePath("scenarios"));
-  const bool putRight = !found.changes.empty() && found.failed.empty();
-  if (putRight || (!found.empty() && told.insert(DescribeLeftBehind(found)).second))
-    toolkit::TellLeftBehind(parent, found);
-  return !putRight;
+  return toolkit::RecoverStoppedChanges(parent, {}, &told);
 }
 
 // Before a change: what a stopped one left is put back first, and then

@@ -171,6 +171,7 @@ TFormGCP::TFormGCP(const QString& programPath, QWidget* parent)
   ReadNationNames();
   ReadSettings();
   pages_->setCurrentIndex(0);
+  toolkit::RecoverStoppedChanges(this, gExeFolder.toLocal8Bit().toStdString());
 }
 
 TFormGCP::~TFormGCP() = default;

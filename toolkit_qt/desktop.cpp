@@ -212,6 +212,14 @@ void TellLeftBehind(QWidget* parent, const LeftBehind& found) {
                            QString::fromLocal8Bit(DescribeLeftBehind(found)));
 }
 
+bool RecoverStoppedChanges(QWidget* parent, const std::string& gameFolder, std::set<std::string>* told) {
+  const LeftBehind found = RecoverGameFolderChanges(gameFolder);
+  const bool putRight = !found.changes.empty() && found.failed.empty();
+  if (putRight || (!found.empty() && (!told || told->insert(DescribeLeftBehind(found)).second)))
+    TellLeftBehind(parent, found);
+  return !putRight;
+}
+
 bool SettleTypedWork(QWidget* parent, const QString& question, const std::function<bool()>& keep) {
   switch (TheDesktop().ShowMessage(parent, MessageKind::Question, question,
                                    kButtonYes | kButtonNo | kButtonCancel)) {

@@ -16,6 +16,7 @@
 #include "formats/file_transaction.h"
 #include "formats/ini_profile.h"
 #include "tests/campwright/campwright_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace campwrighttest {
 namespace {
@@ -299,6 +300,16 @@ TEST(CampaignFiles, TrailingSlashIsNeverDoubled) {
   EXPECT_EQ(campwright::WithTrailingSlash("/a/b"), "/a/b/");
   EXPECT_EQ(campwright::WithTrailingSlash("/a/b//"), "/a/b/");
   EXPECT_EQ(campwright::WithTrailingSlash(""), "");
+}
+
+// A change stopped in the game folder's scenario or campaign folder, by
+// this program or another, is put right at the start and told.
+TEST_F(CampwrightTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
+  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
+    desktop_.ClearCalls();
+    Open();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
 }
 
 }  // namespace

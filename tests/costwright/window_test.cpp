@@ -20,6 +20,7 @@
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
+#include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/scripted_desktop.h"
 
@@ -594,6 +595,20 @@ TEST_F(CostWindow, ExitAndEscapeAskAboutEditedValues) {
   EXPECT_EQ(desktop_.MessageTexts(), QStringList{"The class scales were edited and are not saved.\nDiscard them?"});
   EXPECT_EQ(ClassScale(w->calc(), 45), 20);
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Started in the game folder, as the launcher starts it: a change stopped
+// in its scenario or campaign folder by another program is put right and
+// told.
+TEST_F(CostWindow, AStartPutsRightAChangeStoppedInTheGameFolder) {
+  const fs::path previous = fs::current_path();
+  stopped::ExpectStartPutsStoppedChangesRight(dir_.path(), [this, &previous] {
+    desktop_.ClearCalls();
+    fs::current_path(dir_.path());
+    Open();
+    fs::current_path(previous);
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
 }
 
 }  // namespace

@@ -13,30 +13,23 @@
 #include <string>
 
 #include "formats/change_journal.h"
+#include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every entry below the folder: a file's contents, "<folder>" for a folder.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-  std::map<std::string, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(e.path(), root).string();
-    out[name] = e.is_directory() ? "<folder>" : testenv::FileContents(e.path());
-  }
-  return out;
-}
+using stopped::CountSteps;
+using stopped::kFinished;
+using stopped::kUndone;
+using stopped::Restore;
+using stopped::Snapshot;
+using stopped::StopAt;
 
 // Two slots' files in a folder of their own.
 struct Folder {
-  Folder() {
-    dir_.Write("a.dat", "scenario a");
-    dir_.Write("a.cmt", "title a");
-    dir_.Write("b.dat", "scenario b");
-    dir_.Write("b.txt", "briefing b");
-  }
+  Folder() { stopped::LaySlots(dir_.path()); }
   std::string P(const std::string& name) const { return (dir_.path() / name).string(); }
   testenv::TempDir dir_;
 };
@@ -211,65 +204,8 @@ TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
 // A change over two slots of files (the caller writes c.dat over an old
 // one; a.dat and a.cmt move over b's files; b.txt goes), beside files of
 // the user's named like kept copies and temporaries.
-constexpr char kUndone[] = "The move of a to b was stopped; a and b are as they were.";
-constexpr char kFinished[] = "The move of a to b was stopped after its last step and has been finished; b is a.";
-
-void PrepareChange(const Folder& t) {
-  t.dir_.Write("c.dat", "old c");
-  t.dir_.Write("a.dat.old", "scenario a");        // the user's, the same as a.dat
-  t.dir_.Write("b.cmt.old", "the user's title");  // where b.cmt's old file would be kept
-  t.dir_.Write("b.dat.tmp", "the user's");        // where b.dat's new file would be staged
-  t.dir_.Write("notes.old", "the user's notes");
-}
-
-void RunChange(const Folder& t) {
-  FileTransaction tx({"The move of a to b", "a and b are as they were", "b is a"});
-  std::string why;
-  if (!tx.Claim(t.P("c.dat"), &why)) _exit(2);
-  t.dir_.Write("c.dat", "new c");
-  tx.Move(t.P("a.dat"), t.P("b.dat"));
-  tx.Move(t.P("a.cmt"), t.P("b.cmt"));
-  tx.Remove(t.P("b.txt"));
-  if (!tx.Commit(&why)) _exit(3);
-}
-
-int gSteps = 0, gStopAt = 0;
-
-// The steps `run` takes on disk.
-int CountSteps(const std::function<void()>& run) {
-  gSteps = 0;
-  gFileTransactionStepDone = [] { ++gSteps; };
-  run();
-  gFileTransactionStepDone = nullptr;
-  return gSteps;
-}
-
-// Runs `run` in a child process that is stopped after its step `k`.
-void StopAt(int k, const std::function<void()>& run) {
-  gStopAt = k;
-  EXPECT_EXIT(
-      {
-        gSteps = 0;
-        gFileTransactionStepDone = [] {
-          if (++gSteps == gStopAt) _exit(0);
-        };
-        run();
-        _exit(0);
-      },
-      testing::ExitedWithCode(0), "");
-}
-
-// Puts a folder's files as a snapshot has them.
-void Restore(const fs::path& root, const std::map<std::string, std::string>& files) {
-  for (const auto& e : fs::directory_iterator(root)) fs::remove_all(e.path());
-  for (const auto& [name, contents] : files) {
-    if (contents == "<folder>") {
-      fs::create_directories(root / name);
-    } else {
-      std::ofstream(root / name, std::ios::binary) << contents;
-    }
-  }
-}
+void PrepareChange(const Folder& t) { stopped::PrepareChange(t.dir_.path()); }
+void RunChange(const Folder& t) { stopped::RunChange(t.dir_.path()); }
 
 std::string Listing(const std::map<std::string, std::string>& files) {
   std::string text;

@@ -12,12 +12,14 @@
 #include "flow/kept_on_close.h"
 #include "mapwright/kept_map.h"
 #include "mapwright/main_menu.h"
+#include "app/shell.h"
 #include "mapwright/shell.h"
 #include "platform/sal.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_flow/flow_fixture.h"
+#include "tests/support/stopped_change.h"
 #include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
@@ -389,6 +391,22 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
     RunMenu();
     EXPECT_TRUE(Screen().PrintedContains("kept in map slot " + std::to_string(c.keptIn)));
   }
+}
+
+// A change another program left stopped in the game folder is put right as
+// the editor starts, and its menu says which.
+TEST_F(MainMenuUnsavedTest, TheMenuSaysWhatTheStartPutRight) {
+  const std::filesystem::path scenarios = std::filesystem::current_path() / "scenarios";
+  stopped::LaySlots(scenarios);
+  stopped::PrepareChange(scenarios);
+  const auto before = stopped::Snapshot(scenarios);
+  stopped::StopAt(3, [&] { stopped::RunChange(scenarios); });
+  StartShell();
+  EXPECT_EQ(stopped::Snapshot(scenarios), before);
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  RunMenu();
+  EXPECT_TRUE(Screen().PrintedContains(stopped::kUndone));
 }
 
 // A close by the window's button, where slot 999 keeps an earlier map the

@@ -18,6 +18,7 @@
 #include "rosterwright/hints.h"
 #include "rosterwright/splash.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace rwtest {
 namespace {
@@ -194,6 +195,16 @@ TEST_F(StartUp, OpensTheSampleDataFolderAsInstalled) {
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(gCurrentNation, 11);
   EXPECT_EQ(w->Label("UnitNationLabel")->text().toStdString(), NationName(gOobUnits[1].nation));
+}
+
+// A change stopped in the game folder's scenario or campaign folder, by
+// another program, is put right at the start and told.
+TEST_F(EditorTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
+  stopped::ExpectStartPutsStoppedChangesRight(dir_.path(), [this] {
+    desktop_.ClearCalls();
+    Start();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
 }
 
 }  // namespace

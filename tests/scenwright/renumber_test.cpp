@@ -11,6 +11,7 @@
 #include "flow/game_resources.h"
 #include "formats/file_transaction.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/stopped_change.h"
 #include "world/units.h"
 
 namespace scentest {
@@ -550,6 +551,18 @@ TEST_F(RenumberTest, SlotFilesResolveIgnoringCase) {
   EXPECT_EQ(Files(9), Set(9, true));
   EXPECT_TRUE(w.DeleteScenarioFiles(9));
   EXPECT_TRUE(Files(9).empty());
+}
+
+// A change stopped in the game folder's scenario or campaign folder, by
+// this program or another, is put right at the start and told.
+TEST_F(RenumberTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
+  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
+    window_.reset();
+    ShutdownResources();
+    desktop_.ClearCalls();
+    Window();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "tests/setwright/launcher_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace setwrighttest {
 namespace {
@@ -119,6 +120,17 @@ TEST_F(LauncherTest, ExitClosesTheLauncher) {
   EXPECT_TRUE(w->Closed());
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(desktop_.calls().empty());
+}
+
+// A change stopped in the game folder's scenario or campaign folder by
+// another program is put right at the launcher's start and told.
+TEST_F(LauncherTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
+  CopyPictures();
+  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
+    desktop_.ClearCalls();
+    Open();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// A change of files stopped part way, as a program killed in the middle of
+// it leaves its folder: the folder's files read and laid again, the steps a
+// change takes on disk counted, and a change run in a child process that
+// ends after a given step. The sample change moves one slot's files over
+// another's beside the user's own files named like kept copies and
+// temporaries; a test of a program's start lays it in a folder of the game
+// and checks that the start puts it right and says so.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace stopped {
+
+// Every entry below the folder: a file's contents, "<folder>" for a folder.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& root);
+// Puts a folder's files as a snapshot has them.
+void Restore(const std::filesystem::path& root, const std::map<std::string, std::string>& files);
+
+// The steps `run` takes on disk.
+int CountSteps(const std::function<void()>& run);
+// Runs `run` in a child process that is stopped after its step `k`; the
+// child shares this process's folders.
+void StopAt(int k, const std::function<void()>& run);
+
+// Two slots' files: a.dat and a.cmt, b.dat and b.txt.
+void LaySlots(const std::filesystem::path& folder);
+// The user's own files beside them, and c.dat, which the change rewrites.
+void PrepareChange(const std::filesystem::path& folder);
+// The change: c.dat written anew, a's files moved over b's, b.txt removed.
+void RunChange(const std::filesystem::path& folder);
+// What the user is told of it, undone or finished.
+inline constexpr char kUndone[] = "The move of a to b was stopped; a and b are as they were.";
+inline constexpr char kFinished[] = "The move of a to b was stopped after its last step and has been finished; b is a.";
+
+// A program's start in the game folder `game`, with the sample change laid
+// in its scenario folder or its campaign folder, stopped at a step where it
+// is to be undone and at one where it is to be finished, and with nothing
+// but the user's own files: each start leaves the folder wholly as before
+// or wholly as after the change, and tells exactly its line, or nothing
+// when nothing was stopped. `start` starts the program and returns what it
+// told the user, each box or message on its own line.
+void ExpectStartPutsStoppedChangesRight(const std::filesystem::path& game, const std::function<std::string()>& start);
+
+}  // namespace stopped

@@ -25,6 +25,7 @@
 uint8_t gKeyPressed = 0;
 uint8_t gTakeOverRequest = 0;
 uint8_t gSmoothMove = 0;
+uint64_t gNearestEnemyRecords = 0;
 ScreenServiceFn gShowObjectiveFlags = nullptr;
 ScreenServiceFn gPreferencesScreen = nullptr;
 ScreenServiceFn gRebuildBattleScreen = nullptr;
@@ -86,6 +87,7 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   const MapObject from = gLoc[RangePlace(unit)];
   int best = 999;
   const int limit = UnitLoopBound();
+  gNearestEnemyRecords += static_cast<uint64_t>(limit);
   for (int16_t i = 0; i < limit; ++i) {
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;

@@ -1,6 +1,7 @@
 #include "battle/computer_side.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "world/class_tables.h"
@@ -105,6 +106,8 @@ const std::vector<int16_t>* SideRecords(int side) {
   return &l.records[side];
 }
 
+bool NearRows(int y) { return y > -4096 && y < 4096; }
+
 int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   gThreatUnit = -1;
   if (enemy) *enemy = -1;
@@ -124,7 +127,12 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (visibleOnly && gLoc[i].hidden) continue;
-    const int d = PlacesRange(from, gLoc[r.carriedBy >= 0 ? RangePlace(i) : i]);
+    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
+    // No hex lies nearer than the rows between (on the map's rows, where the
+    // range's arithmetic does not wrap): one that far or further cannot
+    // better the nearest found.
+    if (NearRows(from.y) && NearRows(place.y) && std::abs(place.y - from.y) >= best) continue;
+    const int d = PlacesRange(from, place);
     if (d < best) {
       best = d;
       if (enemy) *enemy = i;

@@ -249,10 +249,11 @@ int PlainNearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
 }
 
 // Through a computer's turn the enemy searches read only the records of the
-// enemy's side, listed once. Between the searches units move, board and
-// leave carriers, hide, break and rally, and records are freed and taken
-// again for the other side; every answer must be a plain pass's over all
-// records, and each search must read no more than the enemy's records.
+// enemy's side, listed once. Between the searches units move (off the map
+// too), board and leave carriers, hide, break and rally, and records are
+// freed and taken again for the other side; every answer must be a plain
+// pass's over all records, and each search must read no more than the
+// enemy's records.
 TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   std::mt19937 rng(83);
   std::vector<int16_t> units;
@@ -265,8 +266,11 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int16_t u = units[rng() % units.size()];
     switch (rng() % 6) {
-      case 0:
-        PlaceObject(u, static_cast<int16_t>(1 + rng() % 30), static_cast<int16_t>(1 + rng() % 20));
+      case 0:  // moves, now and then off the map
+        if (rng() % 8 == 0)
+          PlaceObject(u, -1, -1);
+        else
+          PlaceObject(u, static_cast<int16_t>(1 + rng() % 30), static_cast<int16_t>(1 + rng() % 20));
         break;
       case 1:
         gUnit[u].status = static_cast<uint8_t>(rng() % (STATUS_ROUTED + 1));

@@ -709,10 +709,17 @@ int ReleaseChance(int side) {
 void ComputerTurn(int side) {
   if (side != 0 && side != 1) return;
   // The turn's units search over the same ground again and again: what each
-  // kind pays to enter each hex is kept for the length of the turn.
+  // kind pays to enter each hex is kept for the length of the turn, and so
+  // are the lists of each side's records the enemy searches read.
   struct CostTablesForTheTurn {
-    CostTablesForTheTurn() { KeepMoveCostTables(true); }
-    ~CostTablesForTheTurn() { KeepMoveCostTables(false); }
+    CostTablesForTheTurn() {
+      KeepMoveCostTables(true);
+      KeepSideLists(true);
+    }
+    ~CostTablesForTheTurn() {
+      KeepMoveCostTables(false);
+      KeepSideLists(false);
+    }
   } costTables;
   TurnContext c{};
   c.side = side;

@@ -18,6 +18,7 @@
 int16_t gPathCost[kMapColumns][kMapRows];
 uint8_t gPathFrom[kMapColumns][kMapRows];
 PathStep gPath[kPathMaxSteps];
+uint64_t gPathNodesTaken = 0;
 
 namespace {
 
@@ -77,6 +78,9 @@ struct CostTable {
   uint32_t layers = 0;     // gMapLayerChanges when the entries were worked out
   uint32_t lastUsed = 0;
   std::vector<uint16_t> entries = std::vector<uint16_t>(kHexCount, kUnknown);
+  // The least points any hex asks of the unit, crowding aside; -1 until
+  // first asked for (LeastEntry).
+  int32_t least = -1;
 };
 
 // The tables kept while the computer plays a turn: its units search again
@@ -114,6 +118,7 @@ CostTable& TableFor(int unit) {
   if (table->layers != gMapLayerChanges) {
     std::fill(table->entries.begin(), table->entries.end(), kUnknown);
     table->layers = gMapLayerChanges;
+    table->least = -1;
   }
   table->lastUsed = gCostTableUse;
   return *table;
@@ -130,6 +135,20 @@ uint16_t WorkOutEntry(int x, int y, int16_t unit) {
 __attribute__((always_inline)) inline uint16_t Entry(uint16_t* entries, int h, int16_t unit) {
   if (__builtin_expect(entries[h] == kUnknown, 0)) entries[h] = WorkOutEntry(h / kMapRows, h % kMapRows, unit);
   return entries[h];
+}
+
+// The least points any hex of the storage asks, every entry worked out the
+// first time. A path enters at least as many hexes as its ends lie apart,
+// and crowding only adds to a hex's points: so a goal costs at least this
+// much per hex of distance, whatever units stand where.
+int LeastEntry(CostTable& table, int16_t unit) {
+  if (table.least < 0) {
+    int least = kImpassable;
+    uint16_t* const entries = table.entries.data();
+    for (int h = 0; h < kHexCount; ++h) least = std::min<int>(least, Entry(entries, h, unit) & ~kCrowdedEntry);
+    table.least = least;
+  }
+  return table.least;
 }
 
 // The open list of a search. Its order is that of a list kept sorted by key
@@ -307,6 +326,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   }
   queue = open;
   *taken = n;
+  if (n > 0) gPathNodesTaken += static_cast<uint64_t>(n);
   return reached;
 }
 
@@ -439,7 +459,13 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
       toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side, now[f.start]));
     }
   }
-  const int64_t goalAtLeast = goalFromFieldStart - fromStart;
+  // Against a goal far beyond the field's reach, what it cost then proves
+  // less than its distance does.
+  const int64_t goalAtLeast =
+      std::max<int64_t>(goalFromFieldStart - fromStart,
+                        int64_t{LeastEntry(table, unit)} *
+                            HexDistance(static_cast<int16_t>(start / kMapRows), static_cast<int16_t>(start % kMapRows),
+                                        static_cast<int16_t>(goal / kMapRows), static_cast<int16_t>(goal % kMapRows)));
   if (goalAtLeast > f.budget) return true;  // out of the budget
   // The hexes surely cheaper than the goal are all taken before it; what a
   // hex costs at most grows with what it cost then.
@@ -590,6 +616,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
         break;
       }
     }
+    gPathNodesTaken += static_cast<uint64_t>(taken);
   }
   if (taken < 0) return -1;  // the open list overflowed
   if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;

@@ -36,6 +36,10 @@ extern int16_t gPathCost[kMapColumns][kMapRows];
 extern uint8_t gPathFrom[kMapColumns][kMapRows];
 // The last path, goal first: gPath[n-1] is the first hex to enter.
 extern PathStep gPath[kPathMaxSteps];
+// The nodes every search has taken so far, a failed search's carried on
+// past its limit among them: a measure of the searches' work that the
+// machine's load does not move (the benchmarks read it).
+extern uint64_t gPathNodesTaken;
 
 // A cheapest path for the unit from one hex to another within the budget,
 // stored in gPath. The number of hexes stored (at most kPathMaxSteps: a

@@ -1,6 +1,8 @@
 #include "battle/computer_side.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "world/class_tables.h"
 #include "battle/destruction.h"
@@ -25,6 +27,7 @@
 uint8_t gKeyPressed = 0;
 uint8_t gTakeOverRequest = 0;
 uint8_t gSmoothMove = 0;
+uint64_t gNearestEnemyRecords = 0;
 ScreenServiceFn gShowObjectiveFlags = nullptr;
 ScreenServiceFn gPreferencesScreen = nullptr;
 ScreenServiceFn gRebuildBattleScreen = nullptr;
@@ -77,6 +80,34 @@ bool HasPartner(int16_t u) {
   return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner);
 }
 
+// The records of each side below the loop bound, in ascending order, as
+// they stood when listed; every record the side held then and holds now is
+// among them (a record changes side only as it is given one).
+struct SideLists {
+  bool keep = false, listed = false;
+  uint32_t sidesGiven = 0;
+  int limit = 0;
+  std::vector<int16_t> records[2];
+};
+SideLists gSideLists;
+
+const std::vector<int16_t>* SideRecords(int side) {
+  SideLists& l = gSideLists;
+  if (!l.keep || side < 0 || side > 1) return nullptr;
+  const int limit = UnitLoopBound();
+  if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
+    for (auto& list : l.records) list.clear();
+    for (int16_t i = 0; i < limit; ++i)
+      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back(i);
+    l.listed = true;
+    l.sidesGiven = gUnitSidesGiven;
+    l.limit = limit;
+  }
+  return &l.records[side];
+}
+
+bool NearRows(int y) { return y > -4096 && y < 4096; }
+
 int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   gThreatUnit = -1;
   if (enemy) *enemy = -1;
@@ -85,12 +116,23 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   // UnitRange to each enemy, with the unit's own place looked up once.
   const MapObject from = gLoc[RangePlace(unit)];
   int best = 999;
-  const int limit = UnitLoopBound();
-  for (int16_t i = 0; i < limit; ++i) {
+  // Every record, or only the enemy's side where those are listed; in
+  // ascending order either way, so that of enemies equally near the first
+  // is named.
+  const std::vector<int16_t>* listed = SideRecords(other);
+  const int limit = listed ? static_cast<int>(listed->size()) : UnitLoopBound();
+  gNearestEnemyRecords += static_cast<uint64_t>(limit);
+  for (int at = 0; at < limit; ++at) {
+    const int16_t i = listed ? (*listed)[at] : static_cast<int16_t>(at);
     const UnitRecord& r = gUnit[i];
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (visibleOnly && gLoc[i].hidden) continue;
-    const int d = PlacesRange(from, gLoc[r.carriedBy >= 0 ? RangePlace(i) : i]);
+    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
+    // No hex lies nearer than the rows between (on the map's rows, where the
+    // range's arithmetic does not wrap): one that far or further cannot
+    // better the nearest found.
+    if (NearRows(from.y) && NearRows(place.y) && std::abs(place.y - from.y) >= best) continue;
+    const int d = PlacesRange(from, place);
     if (d < best) {
       best = d;
       if (enemy) *enemy = i;
@@ -197,6 +239,11 @@ int CountSpottedEnemies(int unit) {
 }
 
 int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); }
+
+void KeepSideLists(bool keep) {
+  gSideLists.keep = keep;
+  gSideLists.listed = false;
+}
 
 int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
 

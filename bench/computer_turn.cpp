@@ -2,7 +2,9 @@
 // each other across a 160 x 200 map, every display and wait off. Limits:
 // 100 ms, 250 ms and 1 s a turn, in the processor time of the thread that
 // plays it, as below. Each run starts from the same units, so the figures
-// compare like with like.
+// compare like with like. And the work of the 500 against 500 turn as its
+// searches count it, a figure the machine's load does not move, against two
+// thirds of what it was (BM_ComputerTurnWork alone prints only that).
 //
 // And the first three turns of both sides of a generated battle as the game
 // sets it up: a 160 x 200 farmland map, each side buying with 65000 points
@@ -28,6 +30,8 @@
 
 #include "ai/air_approach.h"
 #include "ai/goal_hexes.h"
+#include "ai/path_finder.h"
+#include "battle/computer_side.h"
 #include "battle/end_of_phase.h"
 #include "battle/line_of_sight.h"
 #include "bench/bench_forces.h"
@@ -179,6 +183,32 @@ BENCHMARK(BM_ComputerTurn)
     ->Iterations(4)
     ->UseManualTime();
 
+// The work of one turn of the 500 against 500 case as the searches count
+// it, a figure the machine's load does not move: the nodes the path
+// searches take and the unit records the nearest-enemy searches look at.
+// One turn of side 0 from a battle set up afresh. Limit: two thirds of the
+// 26.9 million the turn counted when the searches proved no far goal out of
+// reach by its distance and every enemy search read every unit record.
+constexpr uint64_t kWorkLimit = 17900000;
+struct TurnWork {
+  uint64_t nodes = 0, records = 0;
+  bool counted = false;
+};
+TurnWork gWork;
+
+void BM_ComputerTurnWork(benchmark::State& state) {
+  for (auto _ : state) {
+    // Set up afresh: the timed turns leave more behind than the units.
+    Snapshot().perSide = 0;
+    PrepareBattle(kSizes[2]);
+    RandomSeed(7);
+    const uint64_t nodes = gPathNodesTaken, records = gNearestEnemyRecords;
+    ComputerTurn(0);
+    gWork = TurnWork{gPathNodesTaken - nodes, gNearestEnemyRecords - records, true};
+  }
+}
+BENCHMARK(BM_ComputerTurnWork)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 constexpr double kGeneratedLimitMs = 500.0;
 constexpr int kGeneratedTurns = 3;
 constexpr uint16_t kGeneratedPoints = 65000;
@@ -263,6 +293,13 @@ int main(int argc, char** argv) {
     if (ms <= 0) continue;
     std::printf("one computer turn, %d against %d units on 160 x 200: %.1f ms against a limit of %.0f ms: %s\n",
                 kSizes[i], kSizes[i], ms, kLimitMs[i], ms <= kLimitMs[i] ? "within" : "OVER");
+  }
+  if (gWork.counted) {
+    std::printf("one computer turn, %d against %d units on 160 x 200: %" PRIu64 " search nodes and %" PRIu64
+                " unit records looked at\n",
+                kSizes[2], kSizes[2], gWork.nodes, gWork.records);
+    PrintRatio("the turn's counted work, thousands:", static_cast<double>(gWork.nodes + gWork.records) / 1000.0,
+               static_cast<double>(kWorkLimit) / 1000.0, 0);
   }
   if (gGenerated.played) {
     std::printf("the slowest of the first %d turns of both sides of a generated battle, %d against %d units on "

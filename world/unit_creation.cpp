@@ -300,6 +300,7 @@ bool CreateUnit(int16_t unit, int16_t unitType, int side, int withLeader) {
   const int n = QualityNation(side);
   u.inUse = 1;
   u.side = static_cast<uint8_t>(side);
+  ++gUnitSidesGiven;
   u.nation = gScenario.nation[side];
   u.oobEntry = static_cast<uint16_t>(unitType);
   u.flagNation = static_cast<uint8_t>(n);

@@ -16,6 +16,7 @@ LeaderChangeFn gLeaderChangeShown = nullptr;
 FormationRecord gForm[kMaxFormations];
 LeaderRecord gLeader[kMaxUnits];
 int16_t gUnitCount;
+uint32_t gUnitSidesGiven = 0;
 uint8_t gQuietEffects;
 
 namespace {
@@ -90,6 +91,7 @@ int16_t AllocUnitSlot(int side) {
     r.carrierPartner = -1;
     r.leader = -1;
     r.side = static_cast<uint8_t>(side);
+    ++gUnitSidesGiven;
     return static_cast<int16_t>(u);
   }
   return -1;

@@ -301,6 +301,9 @@ extern UnitRecord gUnit[kMaxUnits];
 extern FormationRecord gForm[kMaxFormations];
 extern LeaderRecord gLeader[kMaxUnits];
 extern int16_t gUnitCount;  // one more than the highest live unit
+// Counts the unit records given a side, as a slot is taken and as a unit is
+// created on it: a list of the records of a side holds while it stands.
+extern uint32_t gUnitSidesGiven;
 extern UnitTypeSlot gTypeSlots[kTypeSlotCount];
 extern WeaponSlot gWeaponSlots[kWeaponSlotCount];
 

@@ -543,3 +543,74 @@ TEST(FindPathRandom, MovesFarBeyondTheGoalLeaveTheKeptSearchAnswering) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Goals far beyond a search's reach, asked from places some hexes apart by
+// units of each kind, over grounds with and without roads: the kept
+// searches prove most of them out of reach without searching, their
+// distance alone pricing them above the hexes a kept search took, and every
+// answer is still the fresh search's to the node, the goals a search does
+// reach among them.
+TEST(FindPathRandom, FarGoalsAreAnsweredFromKeptSearchesAsFreshOnes) {
+  struct Case {
+    const char* name;
+    uint8_t unitClass;
+    bool roads;
+    int leastAnswered;
+  };
+  const Case cases[] = {
+      {"tank, open ground", kClassTank, false, 18},
+      {"rifles, open ground", kClassRifles, false, 20},
+      {"truck, roads", kClassTruck, true, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HexSpec open[] = {{}, {}, {}, {}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+    const HexSpec roads[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+    BattleHarness battle(160, 110);
+    std::mt19937 rng(31);
+    if (c.roads)
+      RandomGround(battle, 160, 110, roads, rng);
+    else
+      RandomGround(battle, 160, 110, open, rng);
+    const int16_t walker = battle.AddUnit(0, c.unitClass, 6, 20);
+    std::vector<int16_t> bystanders;
+    for (int i = 0; i < 20; ++i)
+      bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 5 + static_cast<int>(rng() % 40),
+                                          20 + static_cast<int>(rng() % 70)));
+    gGameMode = 0;
+    gCurrentSide = 0;
+    KeepMoveCostTables(true);
+    int answeredWithoutSearch = 0, reached = 0;  // of the searches after the first
+    for (int place = 0; place < 31; ++place) {
+      SCOPED_TRACE(testing::Message() << "place " << place);
+      if (place > 0) {
+        // The walker stands where another unit of its kind might, some
+        // hexes from every place before; a bystander moves.
+        battle.Place(walker, 6 + 8 * (place % 5), 20 + 10 * (place / 5));
+        battle.Place(bystanders[rng() % bystanders.size()], 5 + static_cast<int>(rng() % 40),
+                     20 + static_cast<int>(rng() % 70));
+      }
+      const Hex from{gLoc[walker].x, gLoc[walker].y};
+      // Far east mostly; now and then one near enough to reach.
+      const Hex to = place % 5 == 4 ? Hex{static_cast<int16_t>(from.x + 20), static_cast<int16_t>(from.y + 3)}
+                                    : Hex{static_cast<int16_t>(145 + rng() % 13), static_cast<int16_t>(2 + rng() % 106)};
+      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+      const bool searched = gPathCost[from.x][from.y] >= 0;
+      RebuildHexUnitCount(gCurrentSide);
+      const auto [expected, path] = SortedListSearch(walker, from, to);
+      ASSERT_EQ(n, expected) << "goal " << to.x << "," << to.y;
+      EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+      if (n > 0) ++reached;
+      if (place > 0 && !searched) ++answeredWithoutSearch;
+    }
+    KeepMoveCostTables(false);
+    EXPECT_GT(reached, 3);
+    EXPECT_GE(answeredWithoutSearch, c.leastAnswered);
+  }
+}
+
+}  // namespace
+}  // namespace battletest

@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "battle/fire.h"
+#include "battle/line_of_sight.h"
 #include "ui/map_draw.h"
 #include "world/preferences.h"
 #include "save/save_blocks.h"
 #include "world/scenario.h"
 #include "ui/toolkit.h"
 #include "tests/support/battle_harness.h"
+#include "world/map_objects.h"
+#include "world/units.h"
 
 namespace battletest {
 namespace {
@@ -218,6 +225,98 @@ TEST_F(ComputerSideTest, SweepDrownsUnitsInDeepWaterAndDisablesStrayMinelets) {
   PhaseEndUnitSweep();
   EXPECT_EQ(ByValue(gUnit[launcher].weaponDisabled[0]), 0);
   EXPECT_EQ(ByValue(gUnit[stray].weaponDisabled[2]), 1);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The nearest Ready or Pinned enemy not of an off-map class, the first of
+// those equally near, every record read: what both routines answer.
+int PlainNearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
+  *enemy = -1;
+  int best = 999;
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
+    const UnitRecord& r = gUnit[i];
+    if (!r.inUse || r.side != 1 - gUnit[unit].side || r.offMapClass || r.status > STATUS_PINNED) continue;
+    if (visibleOnly && gLoc[i].hidden) continue;
+    const int d = UnitRange(unit, i);
+    if (d < best) best = d, *enemy = i;
+  }
+  return best;
+}
+
+// Through a computer's turn the enemy searches read only the records of the
+// enemy's side, listed once. Between the searches units move (off the map
+// too), board and leave carriers, hide, break and rally, and records are
+// freed and taken again for the other side; every answer must be a plain
+// pass's over all records, and each search must read no more than the
+// enemy's records.
+TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
+  std::mt19937 rng(83);
+  std::vector<int16_t> units;
+  for (int i = 0; i < 40; ++i)
+    units.push_back(battle->AddUnit(i % 3 == 0 ? 1 : 0, i % 4 == 0 ? kClassTank : kClassRifles,
+                                    1 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 20)));
+  RecountUnits(-1);
+  KeepSideLists(true);
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const int16_t u = units[rng() % units.size()];
+    switch (rng() % 6) {
+      case 0:  // moves, now and then off the map
+        if (rng() % 8 == 0)
+          PlaceObject(u, -1, -1);
+        else
+          PlaceObject(u, static_cast<int16_t>(1 + rng() % 30), static_cast<int16_t>(1 + rng() % 20));
+        break;
+      case 1:
+        gUnit[u].status = static_cast<uint8_t>(rng() % (STATUS_ROUTED + 1));
+        break;
+      case 2:
+        gLoc[u].hidden = static_cast<uint8_t>(rng() % 2);
+        break;
+      case 3: {  // boards a carrier, or leaves it
+        const int16_t carrier = units[rng() % units.size()];
+        gUnit[u].carriedBy = gUnit[u].carriedBy >= 0 || carrier == u ? int16_t{-1} : carrier;
+        break;
+      }
+      case 4:
+        gUnit[u].offMapClass = static_cast<uint8_t>(rng() % 5 == 0);
+        break;
+      case 5: {  // a record freed and taken again, perhaps by the other side
+        gUnit[u].inUse = 0;
+        const int side = static_cast<int>(rng() % 2);
+        const int16_t slot = AllocUnitSlot(side);
+        ASSERT_GE(slot, 0);
+        if (std::find(units.begin(), units.end(), slot) == units.end()) units.push_back(slot);
+        gUnit[slot].inUse = 1;
+        gUnit[slot].status = STATUS_READY;
+        gUnit[slot].carriedBy = -1;
+        PlaceObject(slot, static_cast<int16_t>(1 + rng() % 30), static_cast<int16_t>(1 + rng() % 20));
+        RecountUnits(-1);
+        break;
+      }
+    }
+    const int16_t asker = units[rng() % units.size()];
+    if (!gUnit[asker].inUse) continue;
+    int enemyRecords = 0;
+    for (int i = 0; i < UnitLoopBound(); ++i) enemyRecords += gUnit[i].side == 1 - gUnit[asker].side;
+    for (const bool visibleOnly : {false, true}) {
+      int16_t expected = -1, enemy = -1;
+      const int distance = PlainNearestEnemy(asker, visibleOnly, &expected);
+      const uint64_t before = gNearestEnemyRecords;
+      ASSERT_EQ(visibleOnly ? NearestVisibleEnemy(asker, &enemy) : NearestEnemyDistance(asker), distance);
+      EXPECT_LE(gNearestEnemyRecords - before, static_cast<uint64_t>(enemyRecords));
+      if (visibleOnly) {
+        EXPECT_EQ(enemy, expected);
+      }
+      EXPECT_EQ(gThreatUnit, -1);
+    }
+  }
+  KeepSideLists(false);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ int gShownSets[2] = {-1, -1};
 
 // The user answered yes to losing the changes as the window closed.
 bool gChangesLetGo = false;
+// The menu has made its first map: until then a close finds no work of the
+// user's (making it shows the location's box, which waits on the way).
+bool gMapInHand = false;
 
 // Reads the slot's title into gMapTitle.
 bool MapSlotInUse(int slot) {
@@ -142,6 +145,7 @@ class MainMenu {
     ClearPasteBuffer();
     // A fresh map holds nothing to lose.
     NoteMapKept();
+    gMapInHand = true;
     keptOnClosing_ = SlotKeptOnClosing();
   }
 
@@ -367,9 +371,11 @@ int EditorMenuPictureSet(int column) { return column == 0 || column == 1 ? gShow
 void EditorMainMenu() {
   gShownSets[0] = gShownSets[1] = -1;
   gChangesLetGo = false;
+  gMapInHand = false;
   const KeptOnClose keeper(KeepMapOnClose);
   MainMenu menu;
   menu.Run();
+  gMapInHand = false;
 }
 
 bool EditorMayClose(bool canAsk) {
@@ -377,7 +383,7 @@ bool EditorMayClose(bool canAsk) {
   // ends the program, and the map is kept beside slot 999.
   static bool asking = false;
   if (asking) return !canAsk;
-  if (!canAsk || !MapChangedSinceKept()) return true;
+  if (!canAsk || !gMapInHand || !MapChangedSinceKept()) return true;
   // Kept in slot 999 now, the map is lost to no failure after the question
   // could still be asked.
   if (AutoSaveOn() && KeepMapOnClose()) {
@@ -396,6 +402,10 @@ bool KeepMapOnClose() {
   if (gChangesLetGo) {
     std::fprintf(stderr, "Map changes let go on closing, as answered\n");
     return false;
+  }
+  if (!gMapInHand) {
+    std::fprintf(stderr, "No map made yet: nothing kept on closing\n");
+    return true;
   }
   if (!MapChangedSinceKept()) {
     std::fprintf(stderr, "Map unchanged since it was last loaded or saved: nothing kept on closing\n");

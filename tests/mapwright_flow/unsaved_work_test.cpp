@@ -482,6 +482,41 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereSlot999CannotKeepTheMap) {
   EXPECT_EQ(title, "Wooded rise");
 }
 
+// A close while the editor still makes its first map (the location's box
+// waits a moment on the way) finds no map of the user's: a signal keeps
+// nothing, the window's button asks nothing, and slot 999 stays free. Such
+// a close used to keep the half-made map as the user's work.
+TEST_F(MainMenuUnsavedTest, ACloseBeforeTheFirstMapIsMadeKeepsNothing) {
+  const struct {
+    const char* what;
+    bool byButton;
+  } cases[] = {{"a signal", false}, {"the window's button", true}};
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ResolvePath(path));
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    bool menuShown = true, mayEnd = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    Do([&] {
+      menuShown = ButtonShown(kMenuExit);
+      if (c.byButton)
+        mayEnd = EditorMayClose(true);
+      else
+        KeepWorkOnClose();
+    });
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_FALSE(menuShown) << "the close came before the menu";
+    if (c.byButton) EXPECT_TRUE(mayEnd);
+    EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N"));
+    EXPECT_FALSE(std::filesystem::exists(ResolvePath(path))) << "slot 999 written";
+  }
+}
+
 // The main menu's Load map asks too, and no keeps the edited map.
 TEST_F(MainMenuUnsavedTest, LoadMapAsksWhileTheMapHasUnsavedChanges) {
   StoreMap(0, 3, 3, "Wooded rise");

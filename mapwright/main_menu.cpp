@@ -89,6 +89,9 @@ int gShownSets[2] = {-1, -1};
 
 // The user answered yes to losing the changes as the window closed.
 bool gChangesLetGo = false;
+// The menu has made its first map: until then a close finds no work of the
+// user's (making it shows the location's box, which waits on the way).
+bool gMapInHand = false;
 
 // Reads the slot's title into gMapTitle.
 bool MapSlotInUse(int slot) {
@@ -146,6 +149,7 @@ class MainMenu {
     ClearPasteBuffer();
     // A fresh map holds nothing to lose.
     NoteMapKept();
+    gMapInHand = true;
     keptOnClosing_ = SlotKeptOnClosing();
     // What the start put right of a change stopped in the game folder.
     stoppedChanges_ = SplitLines(StoppedChangesFound());
@@ -393,9 +397,11 @@ int EditorMenuPictureSet(int column) { return column == 0 || column == 1 ? gShow
 void EditorMainMenu() {
   gShownSets[0] = gShownSets[1] = -1;
   gChangesLetGo = false;
+  gMapInHand = false;
   const KeptOnClose keeper(KeepMapOnClose);
   MainMenu menu;
   menu.Run();
+  gMapInHand = false;
 }
 
 bool EditorMayClose(bool canAsk) {
@@ -403,22 +409,33 @@ bool EditorMayClose(bool canAsk) {
   // ends the program, and the map is kept beside slot 999.
   static bool asking = false;
   if (asking) return !canAsk;
-  if (!canAsk || !MapChangedSinceKept() || AutoSaveOn()) return true;
+  if (!canAsk || !gMapInHand || !MapChangedSinceKept()) return true;
+  // Kept in slot 999 now, the map is lost to no failure after the question
+  // could still be asked.
+  if (AutoSaveOn() && KeepMapOnClose()) {
+    NoteMapKept();
+    return true;
+  }
   asking = true;
-  const bool yes = AskYes("Map not saved - exit and lose the changes? Y/N");
+  const bool yes = AskYes(AutoSaveOn() ? "Map could NOT be kept in slot 999 - exit and lose the changes? Y/N"
+                                       : "Map not saved - exit and lose the changes? Y/N");
   asking = false;
   gChangesLetGo = yes;
   return yes;
 }
 
-void KeepMapOnClose() {
+bool KeepMapOnClose() {
   if (gChangesLetGo) {
     std::fprintf(stderr, "Map changes let go on closing, as answered\n");
-    return;
+    return false;
+  }
+  if (!gMapInHand) {
+    std::fprintf(stderr, "No map made yet: nothing kept on closing\n");
+    return true;
   }
   if (!MapChangedSinceKept()) {
     std::fprintf(stderr, "Map unchanged since it was last loaded or saved: nothing kept on closing\n");
-    return;
+    return true;
   }
   // Slot 999 only where the automatic save may write it: an earlier map
   // the user chose to keep there stays.
@@ -431,16 +448,22 @@ void KeepMapOnClose() {
   }
   if (slot < 0) {
     std::fprintf(stderr, "Map NOT kept on closing: every map slot is in use\n");
-    return;
+    return false;
   }
+  // The map in hand keeps its own title; the slot's says how it came there.
+  SlotTitle title;
+  std::memcpy(title, gMapTitle, sizeof title);
   std::snprintf(gMapTitle, sizeof gMapTitle, "%s", kKeptOnClosingTitle);
-  if (!SaveContainer(SAVE_MAP, slot, 0, kMapChunks)) {
+  const bool kept = SaveContainer(SAVE_MAP, slot, 0, kMapChunks);
+  if (!kept) {
     std::fprintf(stderr, "Map NOT kept on closing: %s\n", gContainerError);
-    return;
+  } else {
+    if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
+    if (WriteMapComment(slot))
+      std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
+    else
+      std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
   }
-  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
-  if (WriteMapComment(slot))
-    std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
-  else
-    std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
+  std::memcpy(gMapTitle, title, sizeof title);
+  return kept;
 }

@@ -9,14 +9,16 @@
 void EditorMainMenu();
 
 // A close of the window: true when the program may end. A close that can
-// ask (the close button, not a signal) with changes not saved, where the
-// automatic save may not write slot 999 (the user chose to keep an earlier
-// map there), asks as EXIT does; yes lets the changes go.
+// ask (the close button, not a signal) with changes not saved keeps the
+// map in slot 999 at once where the automatic save may write it; where it
+// may not (the user chose to keep an earlier map there) or the map could
+// not be written, it asks as EXIT does; yes lets the changes go.
 bool EditorMayClose(bool canAsk);
 // What a close keeps of changes not saved: the map goes to slot 999 when
 // the automatic save may write it, else to the nearest free slot below it;
-// its title says it was kept on closing, and stderr says where.
-void KeepMapOnClose();
+// the slot's title says it was kept on closing, and stderr says where.
+// True when nothing unsaved is lost.
+bool KeepMapOnClose();
 inline constexpr char kKeptOnClosingTitle[] = "MAP KEPT ON CLOSING";
 
 // The decoration: 93 sets of three picture numbers, two different sets

@@ -7,15 +7,14 @@
 
 #include "battle/suppression.h"
 #include "ai/obstacle_lines.h"
-#include "mapgen/building_sites.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/line_builders.h"
-#include "mapgen/shore_heights.h"
 #include "platform/sal.h"
 #include "platform/vfx.h"
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "screens/map_edit_shared.h"
 #include "screens/unit_info_panel.h"
 #include "ui/help_text.h"
 #include "ui/map_draw.h"
@@ -25,7 +24,6 @@
 #include "ui/panes.h"
 #include "ui/text.h"
 #include "ui/toolkit.h"
-#include "world/edge_overlays.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
 #include "world/random.h"
@@ -345,11 +343,7 @@ class BuildMenuState {
     lastPiece_ = -1;
   }
 
-  static void AfterTerrainChange() {
-    LevelLargeBuildingSites();
-    RecomputeHexHeights();
-    BuildEdgeOverlays();
-  }
+  static void AfterTerrainChange() { RetileAndOverlay(); }
 
   // False when the hex had no trench: nothing changes then.
   bool RemoveTrench() {

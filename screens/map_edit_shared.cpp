@@ -171,9 +171,12 @@ void StoreLinePiece(const MapEditLineTool& t, int16_t x, int16_t y) {
 }
 
 void RetileAndOverlay() {
-  LevelLargeBuildingSites();
+  // In the order a load of the map runs them (the game's and the editor's):
+  // the sites are levelled from the shore and slope heights the other two
+  // set, so a map stored as they leave it is stored as a load leaves it.
   RecomputeHexHeights();
   BuildEdgeOverlays();
+  LevelLargeBuildingSites();
 }
 
 int MapEditTerrainTool(int id) {

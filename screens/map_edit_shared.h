@@ -68,8 +68,8 @@ const MapEditLineTool& MapEditLineToolAt(int index);
 // The piece that fits the hex's neighbours written to the tool's layer; a
 // hex no piece fits (or off the map's storage) keeps what the builder laid.
 void StoreLinePiece(const MapEditLineTool& t, int16_t x, int16_t y);
-// Large building sites levelled, heights and edge overlays worked out again
-// after a change to the ground.
+// Heights and edge overlays worked out again after a change to the ground,
+// then large building sites levelled on them.
 void RetileAndOverlay();
 // The terrain tool a palette button chooses by itself (no line, house,
 // hill level or month to weigh), -1 for any other button.

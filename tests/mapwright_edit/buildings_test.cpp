@@ -134,8 +134,10 @@ TEST_F(BuildingsTest, TheHoverLineNamesTheKindOfSpecialBuilding) {
 // leaves it (the tool, then the passes that follow every edit), is stored
 // as it stands: the passes that run again when it is loaded, the edit
 // screen's on its next rebuild and the game's refresh of a loaded battle,
-// change no hex of it. The ground beside a building was levelled again on
-// each load, so a map loaded and saved at once differed from its file.
+// change no hex of it, nor do those of a later edit elsewhere. The ground
+// beside a building was levelled again on each load, so a map loaded and
+// saved at once differed from its file; so it was where water lies near a
+// building, whose shore the editor made after the levelling.
 TEST_F(BuildingsTest, PassesRunAgainOnALoadedMapWithBuildingsChangeNothing) {
   struct Pass {
     const char* what;
@@ -143,30 +145,41 @@ TEST_F(BuildingsTest, PassesRunAgainOnALoadedMapWithBuildingsChangeNothing) {
   } const passes[] = {
       {"the edit screen's rebuild", [] { LevelLargeBuildingSites(); }},
       {"the game's refresh of a loaded battle", [] { RefreshLoadedBattle(); }},
+      {"the passes of an edit elsewhere", [] { RetileAndOverlay(); }},
   };
-  for (int tool = 31; tool <= 34; ++tool)
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-      SCOPED_TRACE("tool " + std::to_string(tool) + ", seed " + std::to_string(seed));
-      NewMap(kWidth, kHeight, 1);
-      for (int x = 0; x < kWidth; ++x)
-        for (int y = 0; y < kHeight; ++y) gBlock[x][y].height = static_cast<int16_t>((x * 7 + y * 3 + seed) % 5);
-      RandomSeed(seed);
-      gHousePlacementMode = 2;
-      ApplyMapEditTool(8, 8, tool);
-      ApplyMapEditTool(14, 12, tool);
-      RetileAndOverlay();
-      std::vector<HexRecord> kept(&gBlock[0][0], &gBlock[0][0] + kMapColumns * kMapRows);
-      for (const Pass& p : passes) {
-        SCOPED_TRACE(p.what);
-        p.run();
+  for (const bool water : {false, true})
+    for (int tool = 31; tool <= 34; ++tool)
+      for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(std::string(water ? "water near, " : "") + "tool " + std::to_string(tool) + ", seed " +
+                     std::to_string(seed));
+        NewMap(kWidth, kHeight, 1);
         for (int x = 0; x < kWidth; ++x)
-          for (int y = 0; y < kHeight; ++y) {
-            const HexRecord& was = kept[static_cast<size_t>(x) * kMapRows + y];
-            ASSERT_EQ(Val(gBlock[x][y].height), Val(was.height)) << "hex " << x << "," << y;
-            ASSERT_EQ(Val(gBlock[x][y].flags), Val(was.flags)) << "hex " << x << "," << y;
-          }
+          for (int y = 0; y < kHeight; ++y) gBlock[x][y].height = static_cast<int16_t>((x * 7 + y * 3 + seed) % 5);
+        RandomSeed(seed);
+        gHousePlacementMode = 2;
+        ApplyMapEditTool(8, 8, tool);
+        ApplyMapEditTool(14, 12, tool);
+        RetileAndOverlay();
+        // A strip of water two hexes west of the first building: its shore
+        // lies between them.
+        for (int y = 4; water && y <= 13; ++y) {
+          SetHexClass(5, y, 40);
+          gBlock[5][y].height = -3;
+          gBlock[5][y].flags = HEX_WATER;
+        }
+        if (water) RetileAndOverlay();
+        std::vector<HexRecord> kept(&gBlock[0][0], &gBlock[0][0] + kMapColumns * kMapRows);
+        for (const Pass& p : passes) {
+          SCOPED_TRACE(p.what);
+          p.run();
+          for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y) {
+              const HexRecord& was = kept[static_cast<size_t>(x) * kMapRows + y];
+              ASSERT_EQ(Val(gBlock[x][y].height), Val(was.height)) << "hex " << x << "," << y;
+              ASSERT_EQ(Val(gBlock[x][y].flags), Val(was.flags)) << "hex " << x << "," << y;
+            }
+        }
       }
-    }
 }
 
 }  // namespace

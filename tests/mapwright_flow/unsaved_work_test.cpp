@@ -4,6 +4,7 @@
 // successful save gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -464,6 +465,74 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksAsExitDoesWhereSlot999KeepsAnEarlier
     EXPECT_TRUE(Slot999HasTreesAt(3, 3));
   }
   SalSetWindowProc(nullptr);
+}
+
+// A close by the window's button where the map cannot be kept in slot 999
+// (a folder stands in its map's place) asks as EXIT does: no keeps the
+// editor running with its title. It used to end with nothing kept.
+TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereSlot999CannotKeepTheMap) {
+  SalSetWindowProc(CloseProbeProc);
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  std::filesystem::create_directories(ResolvePath(path));
+  gAutoSaveSlotOurs = true;
+  gCloseGoesOn = false;
+  std::string title;
+  WaitForCaption("Edit map");
+  Click(kMenuEditMap);
+  WaitFor(kNextPage);
+  PaintTrees({{6, 7}});
+  Do([&] {
+    std::snprintf(gMapTitle, sizeof gMapTitle, "%s", "Wooded rise");
+    SalPostMessage(kCloseProbe, 1, 0);
+  });
+  Answer("exit and lose the changes? Y/N", 'n');
+  WaitFor(kNextPage);
+  Do([&] { title = gMapTitle; });
+  Click(kQuit);
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  Answer("exit and lose the changes? Y/N", 'y');
+  RunMenu();
+  std::filesystem::remove(ResolvePath(path));
+  SalSetWindowProc(nullptr);
+  EXPECT_TRUE(gCloseGoesOn) << "no keeps the editor running";
+  EXPECT_EQ(title, "Wooded rise");
+}
+
+// A close while the editor still makes its first map (the location's box
+// waits a moment on the way) finds no map of the user's: a signal keeps
+// nothing, the window's button asks nothing, and slot 999 stays free. Such
+// a close used to keep the half-made map as the user's work.
+TEST_F(MainMenuUnsavedTest, ACloseBeforeTheFirstMapIsMadeKeepsNothing) {
+  const struct {
+    const char* what;
+    bool byButton;
+  } cases[] = {{"a signal", false}, {"the window's button", true}};
+  char path[kSavePathSize];
+  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(ResolvePath(path));
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    bool menuShown = true, mayEnd = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    Do([&] {
+      menuShown = ButtonShown(kMenuExit);
+      if (c.byButton)
+        mayEnd = EditorMayClose(true);
+      else
+        KeepWorkOnClose();
+    });
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_FALSE(menuShown) << "the close came before the menu";
+    if (c.byButton) EXPECT_TRUE(mayEnd);
+    EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N"));
+    EXPECT_FALSE(std::filesystem::exists(ResolvePath(path))) << "slot 999 written";
+  }
 }
 
 // The main menu's Load map asks too, and no keeps the edited map.

@@ -656,6 +656,7 @@ void SpreadStackedUnits(int side) {
       PlaceObject(static_cast<int16_t>(u), nx, ny);
       if (gHexUnitCount[nx][ny] < 255) ++gHexUnitCount[nx][ny];
       --gHexUnitCount[x][y];
+      NoteHexUnitCountChanged();
       break;
     }
   }

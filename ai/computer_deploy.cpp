@@ -43,6 +43,7 @@ int HomeEdge(int side) { return gScenario.homeEdge[side & 1] ? 1 : 0; }
 
 void CountOnHex(int x, int y) {
   if (InMapStorage(x, y) && gHexUnitCount[x][y] < 255) ++gHexUnitCount[x][y];
+  NoteHexUnitCountChanged();
 }
 
 void Place(int unit, int x, int y) {

@@ -715,10 +715,12 @@ void ComputerTurn(int side) {
     CostTablesForTheTurn() {
       KeepMoveCostTables(true);
       KeepSideLists(true);
+      KeepHexUnitCount(true);
     }
     ~CostTablesForTheTurn() {
       KeepMoveCostTables(false);
       KeepSideLists(false);
+      KeepHexUnitCount(false);
     }
   } costTables;
   TurnContext c{};

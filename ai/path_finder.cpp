@@ -228,10 +228,15 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
 // The nodes a search took, in order, with their keys; and, while a failed
 // search is carried on, the hexes it reaches only then.
+// Each list is as long as it can grow (a node is taken once, a hex reached
+// once), its entries in use counted.
 struct TakenNodes {
-  std::vector<uint16_t> hex;
-  std::vector<int16_t> key;
-  std::vector<uint16_t> reachedLate;
+  std::vector<uint16_t> hex = std::vector<uint16_t>(kKeptFieldTaken);
+  std::vector<int16_t> key = std::vector<int16_t>(kKeptFieldTaken);
+  int taken = 0;
+  std::vector<uint16_t> reachedLate = std::vector<uint16_t>(kHexCount);
+  int late = 0;
+  void Clear() { taken = late = 0; }
 };
 
 // One search's expansion loop over a cost table: the costs the table holds
@@ -285,7 +290,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
     if (kExtending) {
-      record->reachedLate.push_back(static_cast<uint16_t>(nh));
+      record->reachedLate[record->late++] = static_cast<uint16_t>(nh);
     } else if (open.Count() > kOpenListSize - 1) {
       return false;
     }
@@ -304,8 +309,8 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
     if (record) {
-      record->hex.push_back(static_cast<uint16_t>(h));
-      record->key.push_back(static_cast<int16_t>(nodeKey));
+      record->hex[record->taken] = static_cast<uint16_t>(h);
+      record->key[record->taken++] = static_cast<int16_t>(nodeKey);
     }
     if (!kExtending && h == goal) {
       reached = true;
@@ -512,7 +517,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
     RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, &record);
   }
   int16_t* const pathCost = &gPathCost[0][0];
-  for (const uint16_t h : record.reachedLate) pathCost[h] = -1;
+  for (int i = 0; i < record.late; ++i) pathCost[record.reachedLate[i]] = -1;
 
   KeptField* f = nullptr;
   if (gKeptFields.size() < kMostKeptFields) {
@@ -526,14 +531,14 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->layers = table.layers;
   f->budget = budget;
   f->start = start;
-  f->cost.resize(record.key.size());
-  for (size_t i = 0; i < record.key.size(); ++i) {
+  f->cost.resize(static_cast<size_t>(record.taken));
+  for (int i = 0; i < record.taken; ++i) {
     f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
     f->costOf[record.hex[i]] = f->cost[i];
   }
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
-  const bool allTaken = exhausted || static_cast<int>(record.key.size()) < kKeptFieldTaken;
+  const bool allTaken = exhausted || record.taken < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
   f->lastUsed = ++gKeptFieldUse;
@@ -592,9 +597,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     if (byCost && gKeepCostTables) {
       if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
       static TakenNodes record;
-      record.hex.clear();
-      record.key.clear();
-      record.reachedLate.clear();
+      record.Clear();
       reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
       if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
     } else {
@@ -656,6 +659,7 @@ void SpreadStackedUnits(int side) {
       PlaceObject(static_cast<int16_t>(u), nx, ny);
       if (gHexUnitCount[nx][ny] < 255) ++gHexUnitCount[nx][ny];
       --gHexUnitCount[x][y];
+      NoteHexUnitCountChanged();
       break;
     }
   }

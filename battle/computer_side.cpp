@@ -81,24 +81,25 @@ bool HasPartner(int16_t u) {
 }
 
 // The records of each side below the loop bound, in ascending order, as
-// they stood when listed; every record the side held then and holds now is
-// among them (a record changes side only as it is given one).
+// they stood when listed, and (last) those of no side of the two; every
+// record the side held then and holds now is among them (a record changes
+// side only as it is given one).
 struct SideLists {
   bool keep = false, listed = false;
   uint32_t sidesGiven = 0;
   int limit = 0;
-  std::vector<int16_t> records[2];
+  std::vector<int16_t> records[3];
 };
 SideLists gSideLists;
 
+// Side 2: the records of neither side.
 const std::vector<int16_t>* SideRecords(int side) {
   SideLists& l = gSideLists;
-  if (!l.keep || side < 0 || side > 1) return nullptr;
+  if (!l.keep || side < 0 || side > 2) return nullptr;
   const int limit = UnitLoopBound();
   if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
     for (auto& list : l.records) list.clear();
-    for (int16_t i = 0; i < limit; ++i)
-      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back(i);
+    for (int16_t i = 0; i < limit; ++i) l.records[gUnit[i].side < 2 ? gUnit[i].side : 2].push_back(i);
     l.listed = true;
     l.sidesGiven = gUnitSidesGiven;
     l.limit = limit;
@@ -225,7 +226,21 @@ int CountSpottedEnemies(int unit) {
   if (!IsUnitRef(unit)) return 0;
   const int16_t side = gLoc[unit].side;
   int count = 0, best = 0;
-  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
+  // Every record, or where the sides are listed only those of the other
+  // side and of neither, merged in ascending order: of enemies equally near
+  // the first is named.
+  const std::vector<int16_t>* other = side == 0 || side == 1 ? SideRecords(1 - side) : nullptr;
+  const std::vector<int16_t>* neither = other ? SideRecords(2) : nullptr;
+  const size_t otherCount = other ? other->size() : 0, neitherCount = neither ? neither->size() : 0;
+  const int limit = other ? static_cast<int>(otherCount + neitherCount) : UnitLoopBound();
+  size_t inOther = 0, inNeither = 0;
+  for (int at = 0; at < limit; ++at) {
+    int16_t i = static_cast<int16_t>(at);
+    if (other) {
+      const bool fromOther =
+          inNeither == neitherCount || (inOther < otherCount && (*other)[inOther] < (*neither)[inNeither]);
+      i = fromOther ? (*other)[inOther++] : (*neither)[inNeither++];
+    }
     if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
     if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == side) continue;
     ++count;

@@ -14,3 +14,10 @@ extern uint8_t gHexUnitCount[kMapColumns][kMapRows];
 // computer steers around its own losses. Amphibious tanks' pictures are
 // brought up to date with it.
 void RebuildHexUnitCount(int side);
+
+// While kept (the computer's turn), a rebuild that would count the same
+// units on the same hexes as the last one leaves the counts as they are.
+// Keeping, or ending it, forgets the last rebuild.
+void KeepHexUnitCount(bool keep);
+// Code that changes counts by hand says so: the next rebuild counts afresh.
+void NoteHexUnitCountChanged();

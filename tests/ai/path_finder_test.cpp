@@ -254,6 +254,48 @@ TEST(FindPathLong, APathOver260StepsKeepsTheStepsNearestTheGoal) {
   EXPECT_GT(ReferenceCost(u, from, to), 2 * 260);
 }
 
+// While the counts are kept, each rebuild after a change of what they are
+// counted from gives what a fresh rebuild gives; one with nothing changed
+// leaves them as they were.
+TEST_F(BattleTest, KeptHexUnitCountsAnswerAsFreshOnes) {
+  const Hex here{6, 10}, there{9, 12};
+  struct Case {
+    const char* change;
+    std::function<void(int16_t a, int16_t b)> apply;
+  };
+  const Case cases[] = {
+      {"nothing", [](int16_t, int16_t) {}},
+      {"a unit moves", [&](int16_t a, int16_t) { PlaceObject(a, there.x, there.y); }},
+      {"a unit leaves the map", [](int16_t a, int16_t) { PlaceObject(a, -1, -1); }},
+      {"its place is written over", [&](int16_t a, int16_t) { gLoc[a].x = there.x, gLoc[a].y = there.y; }},
+      {"a unit is wrecked", [](int16_t a, int16_t) { gUnit[a].status = STATUS_DESTROYED; }},
+      {"a record is taken by the other side", [](int16_t, int16_t b) { gLoc[b].side = 1; }},
+      {"the computer plays the other side", [](int16_t, int16_t) { gGameMode = 1; }},
+      {"a count written by hand, and said so",
+       [&](int16_t, int16_t) {
+         gHexUnitCount[there.x][there.y] = 7;
+         NoteHexUnitCountChanged();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    SetUp();
+    const int16_t a = battle->AddUnit(0, kClassRifles, here.x, here.y);
+    const int16_t b = battle->AddUnit(0, kClassRifles, here.x, here.y);
+    battle->AddUnit(1, kClassRifles, there.x, there.y);
+    gUnit[b].status = STATUS_DESTROYED;
+    gGameMode = 0;
+    KeepHexUnitCount(true);
+    RebuildHexUnitCount(0);
+    c.apply(a, b);
+    RebuildHexUnitCount(0);
+    std::vector<uint8_t> kept(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + sizeof gHexUnitCount);
+    KeepHexUnitCount(false);
+    RebuildHexUnitCount(0);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), &gHexUnitCount[0][0]));
+  }
+}
+
 TEST_F(BattleTest, CrowdingBendsOnlyTheComputersPath) {
   // Four units on the hex straight ahead; trees on both sides of it. The
   // computer pays 4 x 4 + 6 = 22 on top and goes round through the trees;

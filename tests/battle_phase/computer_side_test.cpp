@@ -248,23 +248,43 @@ int PlainNearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   return best;
 }
 
+// The spotted enemies, every record read: records of the other side and of
+// neither side alike, the threat the first of those equally near.
+int PlainSpottedEnemies(int unit, int16_t* threat) {
+  *threat = -1;
+  int count = 0, best = 0;
+  for (int16_t i = 0; i < UnitLoopBound(); ++i) {
+    if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
+    if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == gLoc[unit].side) continue;
+    ++count;
+    const int d = UnitRange(unit, i);
+    if (*threat < 0 || d < best) best = d, *threat = i;
+  }
+  return count;
+}
+
 // Through a computer's turn the enemy searches read only the records of the
 // enemy's side, listed once. Between the searches units move (off the map
 // too), board and leave carriers, hide, break and rally, and records are
 // freed and taken again for the other side; every answer must be a plain
 // pass's over all records, and each search must read no more than the
-// enemy's records.
+// enemy's records. So must the count of spotted enemies, which also counts
+// records of neither side.
 TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   std::mt19937 rng(83);
   std::vector<int16_t> units;
   for (int i = 0; i < 40; ++i)
     units.push_back(battle->AddUnit(i % 3 == 0 ? 1 : 0, i % 4 == 0 ? kClassTank : kClassRifles,
                                     1 + static_cast<int>(rng() % 30), 1 + static_cast<int>(rng() % 20)));
+  // A few records of neither side among them: spotted, they count as enemies.
+  for (const int16_t u : {units[5], units[22]}) gUnit[u].side = 2, gLoc[u].side = 2;
   RecountUnits(-1);
   KeepSideLists(true);
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     const int16_t u = units[rng() % units.size()];
+    for (int n = 0; n < 20; ++n)
+      gLosList[units[rng() % units.size()]][units[rng() % units.size()]] = static_cast<uint8_t>(rng() % 3);
     switch (rng() % 6) {
       case 0:  // moves, now and then off the map
         if (rng() % 8 == 0)
@@ -305,6 +325,7 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
     int enemyRecords = 0;
     for (int i = 0; i < UnitLoopBound(); ++i) enemyRecords += gUnit[i].side == 1 - gUnit[asker].side;
     for (const bool visibleOnly : {false, true}) {
+      if (gUnit[asker].side > 1) break;  // no enemy side to search
       int16_t expected = -1, enemy = -1;
       const int distance = PlainNearestEnemy(asker, visibleOnly, &expected);
       const uint64_t before = gNearestEnemyRecords;
@@ -315,6 +336,9 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
       }
       EXPECT_EQ(gThreatUnit, -1);
     }
+    int16_t threat = -1;
+    ASSERT_EQ(CountSpottedEnemies(asker), PlainSpottedEnemies(asker, &threat));
+    EXPECT_EQ(gThreatUnit, threat);
   }
   KeepSideLists(false);
 }

@@ -261,7 +261,8 @@ void PbemSecurityScreen(int16_t side) {
 
 bool HandLoadedBattleToPlayer2() {
   gScenario.phase = PHASE_PURCHASE_SIDE1;
-  const int slot = SaveGameScreen(1);
+  // EXIT drops the battle: it asks first, as every hand-over list does.
+  const int slot = TurnFileHandOverScreen(AskYes);
   if (slot < 0) return false;
   gPbemSlot = static_cast<int16_t>(slot);
   TellTurnFileToSend(2);

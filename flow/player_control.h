@@ -14,7 +14,8 @@ void SetPlayerControlScreen(int16_t how);
 void RecordPlayerControl();
 // A loaded scenario or tournament made a turn-file game: player 2 buys
 // next, and the turn file is written once, to the turn-file slot player 1
-// picks (gPbemSlot follows it). False when he left the list unsaved.
+// picks (gPbemSlot follows it). False when he left the list unsaved,
+// which EXIT asks before it lets him.
 bool HandLoadedBattleToPlayer2();
 // The side's password (and, for player 1, the security mode).
 void PbemSecurityScreen(int16_t side);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "formats/file_transaction.h"
@@ -76,10 +77,17 @@ bool SlotHoldsUnfinishedBattle() {
 
 const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
 
+// Whether anything stands at the name, in any case of its letters: a file,
+// a folder, or a link, even one to nothing, which is the user's to keep.
+bool NameTaken(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
+}
+
 // The first free saved-game slot after `after`, 0 when every one is taken.
 int FreeSlot(int after) {
   for (int slot = after + 1; slot <= kLastSlot; ++slot)
-    if (!ResolvedFileExists(ContainerPath(slot)) && !ResolvedFileExists(TitlePath(slot))) return slot;
+    if (!NameTaken(ContainerPath(slot)) && !NameTaken(TitlePath(slot))) return slot;
   return 0;
 }
 

@@ -133,6 +133,48 @@ TEST_F(LoadedTurnFileTest, ATournamentGoesToTheTurnFileSlotPlayerOnePicksNotItsO
   EXPECT_EQ(player2Phase_, PHASE_LINE_UP);
 }
 
+// EXIT on the turn-file list that hands a stored scenario or a tournament
+// to player 2 asks before the battle is dropped: "no" keeps the list (the
+// turn file can still be written), "yes" leaves it with nothing written.
+TEST_F(LoadedTurnFileTest, ExitOnTheHandOverListAsksBeforeDroppingTheBattle) {
+  constexpr char kQuestion[] = "DROP THIS BATTLE WITHOUT SAVING? Y/N";
+  struct Row {
+    const char* what;
+    int kind;
+    int answer;
+    bool written;
+  } const kRows[] = {{"scenario, kept", SAVE_SCENARIO, 'n', true},
+                     {"scenario, dropped", SAVE_SCENARIO, 'y', false},
+                     {"tournament, kept", SAVE_TOURNAMENT, 'n', true},
+                     {"tournament, dropped", SAVE_TOURNAMENT, 'y', false}};
+  CreateSecurityFile();
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove(TurnFile(1));
+    StoreBattle(row.kind, 0);
+    if (row.kind == SAVE_SCENARIO) {
+      Click(kScenarios).Click(kFirstListSlot).Click(kStart);
+      Click(kPlayer2Control).Click(kControlContinue);
+    } else {
+      ShowTitleList(kTournaments);
+      Click(kFirstListSlot).Click(kStart);
+    }
+    WaitForCaption("Password").Click(kSecurityPassword).Type("Papa").Click(kSecurityContinue);
+    WaitForCaption("-- Empty --").Click(kEscapeId);
+    Until([this, kQuestion] { return Screen().PrintedContains(kQuestion) || ButtonShown(kExit); });
+    Press(row.answer);
+    if (row.written) WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 1).Press(13);
+    WaitFor(kExit).Click(kExit);
+    RunPlan();
+    MainMenu();
+    EXPECT_TRUE(Screen().PrintedContains(kQuestion)) << "EXIT asked";
+    EXPECT_TRUE(plan_.empty());
+    EXPECT_EQ(std::filesystem::exists(TurnFile(1)), row.written);
+    plan_.clear();
+    Screen().ClearPrinted();
+  }
+}
+
 // A turn file that cannot be written is not handed over as if it were: the
 // player is told why and may try again; giving up sends nothing.
 TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain) {

@@ -97,12 +97,13 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
   struct Case {
     const char* what;
     int freeFrom, freeTo;  // the free slots (none when 0)
-    bool folderAtFirstFree;
+    enum { kNothing, kFolder, kDanglingLink } atFirstFree;
     int keptIn;  // 0: nowhere
   } const cases[] = {
-      {"slot 1 free", 1, kLastSlot, false, 1},
-      {"a folder at the name of the first free slot", 5, 6, true, 6},
-      {"every slot taken", 0, 0, false, 0},
+      {"slot 1 free", 1, kLastSlot, Case::kNothing, 1},
+      {"a folder at the name of the first free slot", 5, 6, Case::kFolder, 6},
+      {"a link to nothing at the name of the first free slot", 5, 6, Case::kDanglingLink, 6},
+      {"every slot taken", 0, 0, Case::kNothing, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,10 +111,10 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     AnotherBattleInTheSlot();
     const std::string earlier = Container(0);
     TakeSlotsBut(c.freeFrom, c.freeTo);
-    if (c.folderAtFirstFree) {
-      char path[kSavePathSize];
-      fs::create_directory(folder_.path() / SavePath(path, SAVE_GAME, c.freeFrom, 0));
-    }
+    char firstFree[kSavePathSize];
+    const fs::path atFirstFree = folder_.path() / SavePath(firstFree, SAVE_GAME, c.freeFrom, 0);
+    if (c.atFirstFree == Case::kFolder) fs::create_directory(atFirstFree);
+    if (c.atFirstFree == Case::kDanglingLink) fs::create_symlink(folder_.path() / "elsewhere.dat", atFirstFree);
     harness.ClearPrinted();
     const auto answered = AnswerTheBox();
     const bool saved = AutoSave(0);
@@ -127,6 +128,10 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     } else {
       EXPECT_TRUE(Container(0) == earlier) << "the unfinished battle stays in the slot";
       EXPECT_TRUE(Told("This battle is NOT being kept"));
+    }
+    if (c.atFirstFree == Case::kDanglingLink) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(atFirstFree))) << "the link is the user's, kept as it was";
+      EXPECT_FALSE(fs::exists(folder_.path() / "elsewhere.dat")) << "nothing written through it";
     }
     // The next save tells nothing more.
     harness.ClearPrinted();

@@ -373,7 +373,9 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
     Do([] { NoteMapKept(); });  // the program has ended here
     Click(kMenuExit);
     RunMenu();
-    if (c.earlierIn999) EXPECT_TRUE(Slot999HasTreesAt(3, 3)) << "the earlier map stays";
+    if (c.earlierIn999) {
+      EXPECT_TRUE(Slot999HasTreesAt(3, 3)) << "the earlier map stays";
+    }
     for (int slot : {999, 998}) {
       ReadMapComment(slot);
       const bool kept = std::string(gMapTitle) == kKeptOnClosingTitle;
@@ -529,7 +531,9 @@ TEST_F(MainMenuUnsavedTest, ACloseBeforeTheFirstMapIsMadeKeepsNothing) {
     Click(kMenuExit);
     RunMenu();
     EXPECT_FALSE(menuShown) << "the close came before the menu";
-    if (c.byButton) EXPECT_TRUE(mayEnd);
+    if (c.byButton) {
+      EXPECT_TRUE(mayEnd);
+    }
     EXPECT_FALSE(Screen().PrintedContains("exit and lose the changes? Y/N"));
     EXPECT_FALSE(std::filesystem::exists(ResolvePath(path))) << "slot 999 written";
   }

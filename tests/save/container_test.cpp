@@ -754,8 +754,9 @@ TEST_F(ContainerTest, TheRecorderBuffersALoadNeedsAreTheOnesItsFileRecorded) {
     if (!c.recording)
       for (int channel = 0; channel < kRecChannelCount; ++channel) CloseRecChannel(channel);
     EXPECT_EQ(LoadContainer(SAVE_GAME, c.slot, 0, list), c.loads) << gContainerError;
-    if (!c.loads)
+    if (!c.loads) {
       EXPECT_NE(std::string(gContainerError).find("no block 49 ("), std::string::npos) << gContainerError;
+    }
   }
 }
 

@@ -167,7 +167,9 @@ TEST_F(AutoSaveTest, ASaveByHandIntoSlotZeroKeepsTheUnfinishedBattleThereAside) 
     } else {
       Battle(42, 5);
       BeginBattleInHand(false);
-      if (c.held == kThisOne) ASSERT_TRUE(AutoSave(0));
+      if (c.held == kThisOne) {
+        ASSERT_TRUE(AutoSave(0));
+      }
     }
     if (c.everySlotTaken) TakeSlotsBut(0, 0);
     const std::string earlier = Container(0);

@@ -25,8 +25,8 @@ void IdleTimerProc(int window, uint32_t message, uintptr_t id, uint32_t time);
 // The steps the game's shell and the map editor's take alike.
 // The hooks installed, the media layer marked started, the screen metrics
 // and the game folder (the working folder) read; a change of files that a
-// program stopped in the game folder's campaign or scenario folder undone
-// or finished.
+// program stopped in the game folder's campaign, scenario or saved games
+// folder undone or finished.
 void StartShell();
 // What StartShell found of such changes, in a few lines for the user;
 // empty when nothing was stopped there.

@@ -533,7 +533,7 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
 
 LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
   LeftBehind all;
-  for (const char* name : {"campaigns", "scenarios"}) {
+  for (const char* name : {"campaigns", "scenarios", "saved games"}) {
     std::error_code ec;
     const fs::path folder = fs::absolute(ResolvePath(JoinWinPath(gameFolder, name)), ec).lexically_normal();
     if (ec || !fs::is_directory(folder, ec)) continue;

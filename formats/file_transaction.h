@@ -110,9 +110,10 @@ struct LeftBehind {
 // another program's change holds the folder nothing is done.
 LeftBehind RecoverInterruptedChange(const std::string& folder);
 // The same for the folders of a game folder where the game and every tool
-// make their changes: its campaign folder and its scenario folder, each
-// name matched without regard to case. An empty `gameFolder` is the current
-// folder; a folder that is not there is skipped. What was found in both.
+// make their changes: its campaign folder, its scenario folder and its
+// saved games folder, each name matched without regard to case. An empty
+// `gameFolder` is the current folder; a folder that is not there is
+// skipped. What was found in them all.
 LeftBehind RecoverGameFolderChanges(const std::string& gameFolder);
 // What was found, for the user: a line for each change, then what could
 // not be put right (the first few) and where another program is at work.

@@ -87,12 +87,12 @@ void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reaso
 void TellLeftBehind(QWidget* parent, const LeftBehind& found);
 
 // At a tool's start and before each of its changes: undoes or finishes
-// every change stopped in the game folder's campaign and scenario folders
-// (RecoverGameFolderChanges; an empty `gameFolder` is the current folder)
-// and tells the user in that box. A change put right is always told; what
-// could not be put right, or another program at work, once for each `told`
-// (every time without one). False when a change was put right, so that
-// what the tool lists from those folders is stale.
+// every change stopped in the game folder's campaign, scenario and saved
+// games folders (RecoverGameFolderChanges; an empty `gameFolder` is the
+// current folder) and tells the user in that box. A change put right is
+// always told; what could not be put right, or another program at work,
+// once for each `told` (every time without one). False when a change was
+// put right, so that what the tool lists from those folders is stale.
 bool RecoverStoppedChanges(QWidget* parent, const std::string& gameFolder, std::set<std::string>* told = nullptr);
 
 // The two questions a tool asks before work not yet kept would be lost,

@@ -113,6 +113,7 @@ void ExpectStartPutsStoppedChangesRight(const fs::path& game, const std::functio
       {"scenarios", total - 1, false},
       {"campaigns", 3, true},
       {"campaigns", total - 1, false},
+      {"saved games", 3, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.folder) + ", stopped after step " + std::to_string(c.stopAt));

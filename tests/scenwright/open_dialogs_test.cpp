@@ -113,10 +113,7 @@ TEST_F(OpenDialogsTest, TheyCloseWhenTheLoadedScenarioIsDroppedOrTheWindowCloses
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (window_) {
-      window_.reset();
-      ShutdownResources();
-    }
+    CloseWindow();
     TFormScenutilMain& w = TwoScenarios();
     w.show();
     w.SpeedButtonCUD->click();

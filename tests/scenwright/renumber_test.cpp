@@ -297,8 +297,7 @@ TEST_F(RenumberTest, OnlyAStoppedChangeIsPutRightAtStartAndBeforeTheNextChange) 
   Put("scenarios/tqscn012.dat.old", "26 bytes of the user's own");
   Put("scenarios/tqscn009.dat.tmp", "the user's");
   Put("scenarios/notes.old", "the user's notes");
-  window_.reset();
-  ShutdownResources();
+  CloseWindow();
   std::map<std::string, std::string> before;
   for (const auto& e : fs::directory_iterator(Scenarios())) before[e.path().filename().string()] = testenv::FileContents(e.path());
   auto files = [this] {
@@ -389,12 +388,7 @@ TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (window_) {
-      window_.reset();
-      ShutdownResources();
-    }
-    fs::remove_all(Scenarios());
-    fs::create_directories(Scenarios());
+    EmptyScenarios();
     MakeScenario(3, "Three");
     MakeScenario(5, "Five");
     Put("scenarios/tqscn005.txt", "The briefing of five\r\n");
@@ -422,8 +416,7 @@ TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
       // The tool starts again (or, to keep the test short, the open window
       // refills its lists, which looks first as a start does).
       if (k == 0 || k + 2 == atEachStep.size()) {
-        window_.reset();
-        ShutdownResources();
+        CloseWindow();
         Window();
       } else {
         Window().FillSlotLists();
@@ -465,13 +458,7 @@ TEST_F(RenumberTest, TheLoadedScenarioFollowsItsSlotOrIsDropped) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // A fresh window over fresh slots.
-    if (window_) {
-      window_.reset();
-      ShutdownResources();
-    }
-    fs::remove_all(Scenarios());
-    fs::create_directories(Scenarios());
+    EmptyScenarios();
     TFormScenutilMain& w = TwoSlots();
     LoadSlot(c.loaded);
     ASSERT_EQ(w.LoadedSlot, c.loaded);
@@ -557,8 +544,7 @@ TEST_F(RenumberTest, SlotFilesResolveIgnoringCase) {
 // this program or another, is put right at the start and told.
 TEST_F(RenumberTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
   stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
-    window_.reset();
-    ShutdownResources();
+    CloseWindow();
     desktop_.ClearCalls();
     Window();
     return desktop_.MessageTexts().join("\n").toStdString();

@@ -79,11 +79,20 @@ ScenwrightTest::ScenwrightTest() {
 }
 
 ScenwrightTest::~ScenwrightTest() {
-  if (window_) {
-    window_.reset();
-    ShutdownResources();
-  }
+  CloseWindow();
   fs::current_path(previous_);
+}
+
+void ScenwrightTest::CloseWindow() {
+  if (!window_) return;
+  window_.reset();
+  ShutdownResources();
+}
+
+void ScenwrightTest::EmptyScenarios() {
+  CloseWindow();
+  fs::remove_all(Scenarios());
+  fs::create_directories(Scenarios());
 }
 
 TFormScenutilMain& ScenwrightTest::Window() {

@@ -63,6 +63,11 @@ class ScenwrightTest : public ::testing::Test {
   fs::path Scenarios() const { return Game() / "scenarios"; }
   // The window, made on first use (the game's start-up runs in it).
   TFormScenutilMain& Window();
+  // Closes the window, if one is open, and its start-up resources with it,
+  // so that the next Window() starts afresh.
+  void CloseWindow();
+  // A closed window over an empty scenario folder.
+  void EmptyScenarios();
 
   // A scenario in the slot: nations 12 and 44, June 1985, 20 turns, the
   // four units above; `seed` changes the tables before the save. The lists

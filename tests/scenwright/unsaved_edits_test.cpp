@@ -29,10 +29,7 @@ class UnsavedEditsTest : public ScenwrightTest {
  public:
   // A fresh window each time, with slot 3 loaded.
   TFormScenutilMain& Loaded() {
-    if (window_) {
-      window_.reset();
-      ShutdownResources();
-    }
+    CloseWindow();
     MakeScenario(3, "Ridge Fight");
     MakeScenario(4, "Other Fight");
     TFormScenutilMain& w = Window();
@@ -188,10 +185,7 @@ TEST_F(UnsavedEditsTest, ATitleLongerThanTheNameBoxIsNoEditAndASaveKeepsItWhole)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (window_) {
-      window_.reset();
-      ShutdownResources();
-    }
+    CloseWindow();
     MakeScenario(3, c.title);
     TFormScenutilMain& w = Window();
     w.FillScenarioList();

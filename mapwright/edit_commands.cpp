@@ -299,14 +299,14 @@ void AskAboutAutoSaveSlot() {
   if (gAutoSaveSlotAsked || AutoSaveOn()) return;
   gAutoSaveSlotAsked = true;
   // The slot's title names what would go; the map in hand keeps its own.
-  SlotTitle kept;
-  std::memcpy(kept, gMapTitle, sizeof kept);
-  ReadMapComment(kMapAutoSaveSlot);
   char question[200];
-  std::snprintf(question, sizeof question,
-                "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
-                gMapTitle[0] ? gMapTitle : "a map");
-  std::memcpy(gMapTitle, kept, sizeof kept);
+  {
+    const MapTitleKept title;
+    ReadMapComment(kMapAutoSaveSlot);
+    std::snprintf(question, sizeof question,
+                  "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
+                  gMapTitle[0] ? gMapTitle : "a map");
+  }
   if (MapEditAsk(2, 2, question, 'y', kMessageColour)) gAutoSaveSlotOurs = true;
   MapEditWipeMessageBar();
 }

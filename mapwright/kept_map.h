@@ -6,7 +6,24 @@
 // replaces a map there that it did not write.
 #pragma once
 
+#include <cstring>
+
+#include "screens/slot_screens.h"
+
 // The map as it stands is now kept in a map file (or is a fresh map with
 // nothing to lose).
 void NoteMapKept();
 bool MapChangedSinceKept();
+
+// The title of the map in hand, put back at the end of the scope: reading a
+// slot's title, or saving under another, goes through gMapTitle.
+class MapTitleKept {
+ public:
+  MapTitleKept() { std::memcpy(kept_, gMapTitle, sizeof kept_); }
+  ~MapTitleKept() { std::memcpy(gMapTitle, kept_, sizeof kept_); }
+  MapTitleKept(const MapTitleKept&) = delete;
+  MapTitleKept& operator=(const MapTitleKept&) = delete;
+
+ private:
+  SlotTitle kept_;
+};

@@ -104,12 +104,10 @@ bool MapSlotInUse(int slot) {
 // it, the first of the slots in use down from it; -1 for none. The title of
 // the map in hand is left as it was.
 int SlotKeptOnClosing() {
-  SlotTitle kept;
-  std::memcpy(kept, gMapTitle, sizeof kept);
+  const MapTitleKept title;
   int found = -1;
   for (int slot = kMapAutoSaveSlot; slot >= 0 && found < 0 && MapSlotInUse(slot); --slot)
     if (std::strcmp(gMapTitle, kKeptOnClosingTitle) == 0) found = slot;
-  std::memcpy(gMapTitle, kept, sizeof kept);
   return found;
 }
 
@@ -439,20 +437,15 @@ bool KeepMapOnClose() {
   }
   // Slot 999 only where the automatic save may write it: an earlier map
   // the user chose to keep there stays.
+  // The map in hand keeps its own title; the slot's says how it came there.
+  const MapTitleKept title;
   int slot = kMapAutoSaveSlot;
-  if (!AutoSaveOn()) {
-    SlotTitle kept;
-    std::memcpy(kept, gMapTitle, sizeof kept);
+  if (!AutoSaveOn())
     while (slot >= 0 && MapSlotInUse(slot)) --slot;
-    std::memcpy(gMapTitle, kept, sizeof kept);
-  }
   if (slot < 0) {
     std::fprintf(stderr, "Map NOT kept on closing: every map slot is in use\n");
     return false;
   }
-  // The map in hand keeps its own title; the slot's says how it came there.
-  SlotTitle title;
-  std::memcpy(title, gMapTitle, sizeof title);
   std::snprintf(gMapTitle, sizeof gMapTitle, "%s", kKeptOnClosingTitle);
   const bool kept = SaveContainer(SAVE_MAP, slot, 0, kMapChunks);
   if (!kept) {
@@ -464,6 +457,5 @@ bool KeepMapOnClose() {
     else
       std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
   }
-  std::memcpy(gMapTitle, title, sizeof title);
   return kept;
 }

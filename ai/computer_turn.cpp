@@ -655,19 +655,25 @@ int DelayHoldTurn(int length) {
   return h < 0 ? 0 : h;
 }
 
+// The sight trace is the dear part of a sweep, and only an enemy within two
+// hexes or a helicopter can be chosen: the distance and the class are asked
+// first, so that no other enemy is traced. The trace changes nothing, so
+// the enemy chosen is the one a trace of every enemy would choose.
 int SweepTarget(int unit, bool withHelicopters) {
   for (int e = 0; e < UnitLoopBound(); ++e)
-    if (Candidate(unit, e) && LosRange(unit, e) < 98 && DistanceTo(unit, e) < 2) {
+    if (Candidate(unit, e) && DistanceTo(unit, e) < 2 && LosRange(unit, e) < 98) {
       gUnit[unit].order = static_cast<int16_t>(e);
       return e;
     }
   for (int e = 0; e < UnitLoopBound(); ++e) {
-    if (!Candidate(unit, e) || LosRange(unit, e) >= 98) continue;
-    if (DistanceTo(unit, e) < 3) {
+    if (!Candidate(unit, e)) continue;
+    const bool near = DistanceTo(unit, e) < 3;
+    if (!near && !(withHelicopters && IsHelicopterClass(gUnit[e].unitClass))) continue;
+    if (LosRange(unit, e) >= 98) continue;
+    if (near) {
       gUnit[unit].order = static_cast<int16_t>(e);
       return e;
     }
-    if (!withHelicopters || !IsHelicopterClass(gUnit[e].unitClass)) continue;
     // An empty place "engages" anything: only the weapons that may fire
     // count.
     bool engages = false;
@@ -710,17 +716,20 @@ void ComputerTurn(int side) {
   if (side != 0 && side != 1) return;
   // The turn's units search over the same ground again and again: what each
   // kind pays to enter each hex is kept for the length of the turn, and so
-  // are the lists of each side's records the enemy searches read.
+  // are the lists of each side's records the enemy searches read and the
+  // sight lines traced.
   struct CostTablesForTheTurn {
     CostTablesForTheTurn() {
       KeepMoveCostTables(true);
       KeepSideLists(true);
       KeepHexUnitCount(true);
+      KeepSightLines(true);
     }
     ~CostTablesForTheTurn() {
       KeepMoveCostTables(false);
       KeepSideLists(false);
       KeepHexUnitCount(false);
+      KeepSightLines(false);
     }
   } costTables;
   TurnContext c{};

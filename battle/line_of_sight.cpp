@@ -103,10 +103,15 @@ void RevealUnit(int n) {
 // pass asks this first, so that the values and the trace are worked out
 // only for pairs in range; it changes no result (the two values have no
 // effect that a later call does not repeat before reading it).
+// No hex lies nearer than the rows between them (on the map's rows, where
+// the range's arithmetic does not wrap): most pairs are rows too far apart,
+// and the range is worked out only for the others.
 bool InSightRange(int s, int t) {
   const MapObject& os = gLoc[s];
   const MapObject& ot = gLoc[t];
-  if (HexRange(os.x, os.y, ot.x, ot.y) <= VisionRange(s)) return true;
+  const int reach = VisionRange(s);
+  const bool rowsTooFar = os.y > -4096 && os.y < 4096 && ot.y > -4096 && ot.y < 4096 && std::abs(ot.y - os.y) > reach;
+  if (!rowsTooFar && HexRange(os.x, os.y, ot.x, ot.y) <= reach) return true;
   return gUnit[t].inUse && IsAirborne(t) && gUnit[s].fireControl >= 100;
 }
 

@@ -46,7 +46,10 @@ void AddSmoke(int x, int y, int amount) {
   int density = hex.smoke + amount;
   if (density > 100) density = 100;
   if (density < 0) density = 0;
-  hex.smoke = static_cast<uint8_t>(density);
+  if (hex.smoke != density) {
+    hex.smoke = static_cast<uint8_t>(density);
+    NoteSmokeChange(x, y);
+  }
   int frame;
   if (amount > 48)
     frame = RandomBelow(5);
@@ -78,6 +81,7 @@ void DriftSmoke() {
       if (v <= 100) {
         if (gScenario.turn > 2) {
           hex.smoke = static_cast<uint8_t>(hex.smoke * 7 / 10);
+          NoteSmokeChange(x, y);
           AddSmoke(x, y, 0);
         }
         if (RandomBelow(100) > 25) v = 0;
@@ -93,6 +97,7 @@ void DriftSmoke() {
       }
       if (hex.smoke <= 100) {
         hex.smoke = static_cast<uint8_t>(v);
+        NoteSmokeChange(x, y);
         AddSmoke(x, y, 0);
       }
     }

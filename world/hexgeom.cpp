@@ -1,7 +1,9 @@
 #include "world/hexgeom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "world/map_data.h"
 
@@ -9,8 +11,9 @@ int16_t gLinePoints[kLinePointCount][2];
 
 namespace {
 
-// One shared walker of three channels: 0 x, 1 y, 2 height. Traces never
-// interleave, so a single instance serves the sight trace and the shot line.
+// A line walker of three channels: 0 x, 1 y, 2 height. Each trace walks
+// with one of its own, which the compiler keeps in registers: a shared one
+// would be stored and read again around every hex record read.
 struct Channel {
   int16_t sign;
   int16_t delta;
@@ -57,8 +60,6 @@ struct LineWalker {
     StepChannel(ch[2]);
   }
 };
-
-LineWalker gWalker;
 
 constexpr int16_t kDirectionBearings[6] = {0, 63, 117, 180, 243, 297};
 
@@ -175,16 +176,17 @@ int16_t DirectionBearing(int direction) {
 
 uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t skip) {
   if (x0 == x1 && y0 == y1) return 0;
-  gWalker.Start(0, x0, x1);
-  gWalker.Start(1, y0, y1);
-  gWalker.Start(2, 0, 0);
-  gWalker.Prime();
-  const uint16_t n = gWalker.steps;
+  LineWalker walker;
+  walker.Start(0, x0, x1);
+  walker.Start(1, y0, y1);
+  walker.Start(2, 0, 0);
+  walker.Prime();
+  const uint16_t n = walker.steps;
   for (int i = 0; i < n && i < skip + kLinePointCount; ++i) {
-    gWalker.Step();
+    walker.Step();
     if (i >= skip) {
-      gLinePoints[i - skip][0] = gWalker.ch[0].position;
-      gLinePoints[i - skip][1] = gWalker.ch[1].position;
+      gLinePoints[i - skip][0] = walker.ch[0].position;
+      gLinePoints[i - skip][1] = walker.ch[1].position;
     }
   }
   return n;
@@ -203,16 +205,17 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
   ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
 
-  gWalker.Start(0, sx, ex);
-  gWalker.Start(1, sy, ey);
-  gWalker.Start(2, h0, h1);
-  gWalker.Prime();
+  LineWalker walker;
+  walker.Start(0, sx, ex);
+  walker.Start(1, sy, ey);
+  walker.Start(2, h0, h1);
+  walker.Prime();
   int32_t lastX = x0, lastY = y0;
-  const uint16_t n = gWalker.steps;
+  const uint16_t n = walker.steps;
   for (int i = 0; i < n; ++i) {
-    gWalker.Step();
+    walker.Step();
     int32_t hx, hy;
-    FromDoubledCoords(gWalker.ch[0].position, gWalker.ch[1].position, &hx, &hy);
+    FromDoubledCoords(walker.ch[0].position, walker.ch[1].position, &hx, &hy);
     if (hx == lastX && hy == lastY) continue;
     if (hx == x1 && hy == y1) break;
     lastX = hx;
@@ -221,7 +224,7 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
     // columns only at the map's far edges; such a hex has no record.
     if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
     const HexRecord& hex = gBlock[hx][hy];
-    const int16_t lineHeight = gWalker.ch[2].position;
+    const int16_t lineHeight = walker.ch[2].position;
     if (lineHeight < hex.height) return -1;
     if (!thermal) {
       budget -= hex.smoke;
@@ -236,11 +239,111 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   return budget;
 }
 
-int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
-                   int budget, bool thermal) {
+bool gCheckKeptSightLines = false;
+uint64_t gKeptSightLinesWrong = 0;
+
+namespace {
+
+int TraceBothWays(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1, int budget,
+                  bool thermal) {
   const int there = TraceLineOfSight(x0, y0, h0, x1, y1, h1, budget, thermal);
   if (there < 0) return there;
   return TraceLineOfSight(x1, y1, h1, x0, y0, h0, budget, thermal);
+}
+
+// Everything a line's answer depends on besides the hex records.
+struct SightLine {
+  int16_t x0, y0, x1, y1, h0, h1;
+  int32_t budget;
+  bool thermal;
+  bool operator==(const SightLine&) const = default;
+};
+struct KeptSightLine {
+  SightLine line{};
+  int32_t answer = 0;
+  uint32_t age = 0;    // 0: nothing kept
+  uint32_t smoke = 0;  // the smoke changes around the line when traced
+};
+
+// One answer a slot, the slot chosen by the line: a line whose slot another
+// took is traced again.
+constexpr int kKeptSightSlotBits = 16;
+struct KeptSightLines {
+  bool keep = false;
+  // The age of the answers that hold: a new one whenever keeping starts or
+  // the layers the lines were traced over changed.
+  uint32_t age = 0;
+  uint32_t layers = 0;
+  int32_t maxX = 0, maxY = 0;
+  std::vector<KeptSightLine> slots;
+};
+KeptSightLines gKeptSights;
+
+size_t SlotOf(const SightLine& l) {
+  uint64_t k = static_cast<uint64_t>(static_cast<uint16_t>(l.x0)) |
+               static_cast<uint64_t>(static_cast<uint16_t>(l.y0)) << 16 |
+               static_cast<uint64_t>(static_cast<uint16_t>(l.x1)) << 32 |
+               static_cast<uint64_t>(static_cast<uint16_t>(l.y1)) << 48;
+  k ^= (static_cast<uint64_t>(static_cast<uint16_t>(l.h0)) | static_cast<uint64_t>(static_cast<uint16_t>(l.h1)) << 16 |
+        static_cast<uint64_t>(static_cast<uint32_t>(l.budget)) << 32) *
+       0x9E3779B97F4A7C15ull;
+  k += l.thermal;
+  k *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<size_t>(k >> (64 - kKeptSightSlotBits));
+}
+
+// The smoke changes noted in the blocks around the line: the trace reads
+// hexes between its ends' rows and columns, or one step past them, and
+// the counts only grow, so an equal sum means no smoke it read changed.
+uint32_t SmokeChangesAround(const SightLine& l) {
+  const auto block = [](int v, int last) { return std::clamp(v, 0, last) / kSmokeBlock; };
+  const int x0 = block(std::min(l.x0, l.x1) - 2, kMapColumns - 1), x1 = block(std::max(l.x0, l.x1) + 2, kMapColumns - 1);
+  const int y0 = block(std::min(l.y0, l.y1) - 2, kMapRows - 1), y1 = block(std::max(l.y0, l.y1) + 2, kMapRows - 1);
+  uint32_t sum = 0;
+  for (int bx = x0; bx <= x1; ++bx)
+    for (int by = y0; by <= y1; ++by) sum += gSmokeChanges[bx][by];
+  return sum;
+}
+
+}  // namespace
+
+void KeepSightLines(bool keep) {
+  KeptSightLines& k = gKeptSights;
+  k.keep = keep;
+  if (!keep) {
+    // Nothing outlives the keeping: a map edited or loaded between two
+    // turns notes no change.
+    k.slots = std::vector<KeptSightLine>();
+    return;
+  }
+  k.slots.assign(size_t{1} << kKeptSightSlotBits, KeptSightLine{});
+  k.age = 1;
+  k.layers = gMapLayerChanges;
+  k.maxX = gMaxX;
+  k.maxY = gMaxY;
+}
+
+int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
+                   int budget, bool thermal) {
+  KeptSightLines& k = gKeptSights;
+  if (!k.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
+  if (k.layers != gMapLayerChanges || k.maxX != gMaxX || k.maxY != gMaxY) {
+    ++k.age;
+    k.layers = gMapLayerChanges;
+    k.maxX = gMaxX;
+    k.maxY = gMaxY;
+  }
+  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
+  KeptSightLine& slot = k.slots[SlotOf(line)];
+  const uint32_t smoke = SmokeChangesAround(line);
+  if (slot.age == k.age && slot.line == line && slot.smoke == smoke) {
+    if (gCheckKeptSightLines && TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) != slot.answer)
+      ++gKeptSightLinesWrong;
+    return slot.answer;
+  }
+  const int answer = TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
+  slot = KeptSightLine{line, answer, k.age, smoke};
+  return answer;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

@@ -91,3 +91,13 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
 // the result is 0 or more.
 int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
                    int budget, bool thermal);
+// While kept, HexLineOfSight keeps each answer and gives it again for the
+// same ends, eyes, budget and sight while the hex layers, the smoke around
+// the line and the map's size stay as they were (gMapLayerChanges,
+// gSmokeChanges, gMaxX and gMaxY): the computer's turn asks the same lines
+// again and again. Keeping starts afresh and ending it forgets every answer.
+void KeepSightLines(bool keep);
+// For tests: every kept answer given is traced again, and a difference
+// counted here.
+extern bool gCheckKeptSightLines;
+extern uint64_t gKeptSightLinesWrong;

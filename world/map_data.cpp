@@ -26,6 +26,7 @@ uint8_t gWire[kMapColumns][kMapRows];
 uint8_t gMineDetect[kMapColumns][kMapRows];
 uint8_t gDragon[kMapColumns][kMapRows];
 uint32_t gMapLayerChanges = 0;
+uint32_t gSmokeChanges[kSmokeBlockColumns][kSmokeBlockRows];
 
 uint8_t gCityArea[kMapColumns][kMapRows];
 uint8_t gSectorPlan[kSectorColumns * kSectorRows];

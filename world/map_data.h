@@ -102,6 +102,17 @@ extern uint8_t gDragon[kMapColumns][kMapRows];
 // layers during a battle notes its change.
 extern uint32_t gMapLayerChanges;
 inline void NoteMapLayerChange() { ++gMapLayerChanges; }
+// Counts the changes to the smoke of the hexes, by blocks of 8 x 8 hexes:
+// sight lines read the smoke besides the layers above, and a line traced
+// while the counts of the blocks around it stay as they were holds. Every
+// writer of the smoke during a battle notes its change.
+constexpr int kSmokeBlock = 8;
+constexpr int kSmokeBlockColumns = (kMapColumns + kSmokeBlock - 1) / kSmokeBlock;
+constexpr int kSmokeBlockRows = (kMapRows + kSmokeBlock - 1) / kSmokeBlock;
+extern uint32_t gSmokeChanges[kSmokeBlockColumns][kSmokeBlockRows];
+inline void NoteSmokeChange(int x, int y) {
+  if (x >= 0 && y >= 0 && x < kMapColumns && y < kMapRows) ++gSmokeChanges[x / kSmokeBlock][y / kSmokeBlock];
+}
 
 // Generator scratch data, not saved.
 extern uint8_t gCityArea[kMapColumns][kMapRows];

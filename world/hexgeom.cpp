@@ -240,7 +240,7 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
 }
 
 bool gCheckKeptSightLines = false;
-uint64_t gKeptSightLinesWrong = 0;
+uint64_t gKeptSightLinesChecked = 0, gKeptSightLinesWrong = 0;
 
 namespace {
 
@@ -337,8 +337,10 @@ int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, i
   KeptSightLine& slot = k.slots[SlotOf(line)];
   const uint32_t smoke = SmokeChangesAround(line);
   if (slot.age == k.age && slot.line == line && slot.smoke == smoke) {
-    if (gCheckKeptSightLines && TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) != slot.answer)
-      ++gKeptSightLinesWrong;
+    if (gCheckKeptSightLines) {
+      ++gKeptSightLinesChecked;
+      if (TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) != slot.answer) ++gKeptSightLinesWrong;
+    }
     return slot.answer;
   }
   const int answer = TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);

@@ -97,7 +97,7 @@ int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, i
 // gSmokeChanges, gMaxX and gMaxY): the computer's turn asks the same lines
 // again and again. Keeping starts afresh and ending it forgets every answer.
 void KeepSightLines(bool keep);
-// For tests: every kept answer given is traced again, and a difference
-// counted here.
+// For tests: every kept answer given is traced again; the answers so
+// checked, and those a trace found wrong, are counted here.
 extern bool gCheckKeptSightLines;
-extern uint64_t gKeptSightLinesWrong;
+extern uint64_t gKeptSightLinesChecked, gKeptSightLinesWrong;

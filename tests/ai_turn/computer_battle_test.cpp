@@ -29,6 +29,7 @@
 #include "ui/mini_map.h"
 #include "world/event_stream.h"
 #include "world/hex_occupancy.h"
+#include "world/hexgeom.h"
 #include "world/random.h"
 
 namespace battletest {
@@ -233,9 +234,16 @@ TEST(ComputerBattleTest, FifteenTurnsOfComputerAgainstComputerReplayTheSame) {
   for (const std::string& picture : first.pictures) EXPECT_FALSE(picture.empty());
   EXPECT_NE(first.recordings.front(), 0u) << "each computer turn is recorded";
 
+  // The replay traces again every sight line a turn gives from those it
+  // kept: a kept answer must be the one the ground and smoke give now.
+  gCheckKeptSightLines = true;
+  gKeptSightLinesChecked = gKeptSightLinesWrong = 0;
   const BattleRun again = PlayComputerBattle(11, false);
+  gCheckKeptSightLines = false;
   EXPECT_EQ(again.digests, first.digests);
   EXPECT_EQ(again.recordings, first.recordings);
+  EXPECT_GT(gKeptSightLinesChecked, 1000u) << "the turns ask lines again";
+  EXPECT_EQ(gKeptSightLinesWrong, 0u) << "of " << gKeptSightLinesChecked << " kept sight lines";
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include "battle/line_of_sight.h"
 #include "battle/move_step.h"
 #include "battle/opfire_filters.h"
+#include "battle/penetration.h"
+#include "battle/smoke.h"
 #include "ui/map_view.h"
+#include "world/hexgeom.h"
+#include "world/map_data.h"
 #include "world/preferences.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -673,3 +677,71 @@ TEST_F(SightTest, AShakenSpotterStillSeesWhatIsRevealedButFindsNothingHidden) {
 }
 
 }  // namespace
+
+// --- Sight lines kept through the computer's turn ---
+
+// What may change under a kept line from (4, 10) to (12, 10) during a turn,
+// and whether it changes the line's answer.
+struct KeptLineCase {
+  const char* what;
+  void (*change)(battletest::BattleHarness&);
+  bool changesTheAnswer;
+};
+void SmokeLaidOnTheLine(battletest::BattleHarness&) { AddSmoke(8, 10, 60); }
+// In the next block of 8 x 8 hexes to the one where the line's middle lies.
+void SmokeLaidBesideTheSpotter(battletest::BattleHarness&) { AddSmoke(5, 10, 60); }
+void WreckBurningOnTheLine(battletest::BattleHarness& b) {
+  const int16_t tank = b.AddUnit(1, kClassTank, 8, 10);
+  PlaceWreck(tank, 1467, 3);  // a burning wreck
+}
+void SmokeDriftingOntoTheLine(battletest::BattleHarness& b) {
+  // A fire a hex upwind of the line, and the wind that blows its smoke on.
+  b.Hex(8, 9).smoke = 101;
+  gScenario.wind = 1;
+  DriftSmoke();
+}
+void RidgeRaisedOnTheLine(battletest::BattleHarness& b) {
+  b.Hex(8, 10).height = 40;
+  NoteMapLayerChange();
+}
+void MapMadeNarrower(battletest::BattleHarness&) { gMaxX = 10; }
+void SmokeLaidFarAway(battletest::BattleHarness&) { AddSmoke(40, 40, 60); }
+
+TEST_F(SightTest, AKeptSightLineHoldsUntilTheGroundOrSmokeItCrossesChanges) {
+  const KeptLineCase cases[] = {
+      {"smoke laid on the line", SmokeLaidOnTheLine, true},
+      {"smoke laid beside the spotter", SmokeLaidBesideTheSpotter, true},
+      {"a wreck burning on the line", WreckBurningOnTheLine, true},
+      {"smoke drifting onto the line", SmokeDriftingOntoTheLine, true},
+      {"a ridge raised on the line", RidgeRaisedOnTheLine, true},
+      {"the map made narrower", MapMadeNarrower, true},
+      {"smoke laid far away", SmokeLaidFarAway, false},
+  };
+  const auto traced = [] {
+    const int there = TraceLineOfSight(4, 10, 3, 12, 10, 3, 30, false);
+    return there < 0 ? there : TraceLineOfSight(12, 10, 3, 4, 10, 3, 30, false);
+  };
+  for (const KeptLineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    KeepSightLines(true);
+    gCheckKeptSightLines = true;
+    gKeptSightLinesChecked = gKeptSightLinesWrong = 0;
+    const int before = HexLineOfSight(4, 10, 12, 10, 3, 3, 30, false);
+    EXPECT_GE(before, 0) << "open ground";
+    c.change(*battle);
+    const int after = HexLineOfSight(4, 10, 12, 10, 3, 3, 30, false);
+    EXPECT_EQ(after, traced());
+    if (c.changesTheAnswer) {
+      EXPECT_NE(after, before);
+    } else {
+      EXPECT_EQ(gKeptSightLinesChecked, 1u) << "the kept answer was given again";
+    }
+    EXPECT_EQ(gKeptSightLinesWrong, 0u);
+    gCheckKeptSightLines = false;
+    KeepSightLines(false);
+    // Not kept: every line is traced, whatever changed unnoted.
+    Fresh();
+    EXPECT_EQ(HexLineOfSight(4, 10, 12, 10, 3, 3, 30, false), traced());
+  }
+}

@@ -655,36 +655,39 @@ int DelayHoldTurn(int length) {
   return h < 0 ? 0 : h;
 }
 
-// The sight trace is the dear part of a sweep, and only an enemy within two
-// hexes or a helicopter can be chosen: the distance and the class are asked
-// first, so that no other enemy is traced. The trace changes nothing, so
-// the enemy chosen is the one a trace of every enemy would choose.
+// The first enemy in sight within one hex; failing that, the first in
+// sight within two hexes, or a helicopter a weapon that may fire can
+// engage. One pass finds both: the distance and the class are asked before
+// the sight trace, the dear part, which changes nothing, so no enemy that
+// cannot be chosen is traced.
 int SweepTarget(int unit, bool withHelicopters) {
-  for (int e = 0; e < UnitLoopBound(); ++e)
-    if (Candidate(unit, e) && DistanceTo(unit, e) < 2 && LosRange(unit, e) < 98) {
+  int second = ORDER_NONE;
+  for (int e = 0; e < UnitLoopBound(); ++e) {
+    if (!Candidate(unit, e)) continue;
+    const int d = DistanceTo(unit, e);
+    const bool helicopter = withHelicopters && IsHelicopterClass(gUnit[e].unitClass);
+    if (d >= 3 && !helicopter) continue;
+    // Once a second choice is found, only an adjacent enemy comes first.
+    if (second != ORDER_NONE && d >= 2) continue;
+    if (LosRange(unit, e) >= 98) continue;
+    if (d < 2) {
       gUnit[unit].order = static_cast<int16_t>(e);
       return e;
     }
-  for (int e = 0; e < UnitLoopBound(); ++e) {
-    if (!Candidate(unit, e)) continue;
-    const bool near = DistanceTo(unit, e) < 3;
-    if (!near && !(withHelicopters && IsHelicopterClass(gUnit[e].unitClass))) continue;
-    if (LosRange(unit, e) >= 98) continue;
-    if (near) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
+    if (second != ORDER_NONE) continue;
+    if (d < 3) {
+      second = e;
+      continue;
     }
     // An empty place "engages" anything: only the weapons that may fire
     // count.
     bool engages = false;
     for (int slot = 0; slot < 4; ++slot)
       if (WeaponMayFire(unit, slot) && WeaponCanEngage(unit, e, slot)) engages = true;
-    if (engages) {
-      gUnit[unit].order = static_cast<int16_t>(e);
-      return e;
-    }
+    if (engages) second = e;
   }
-  return ORDER_NONE;
+  if (second != ORDER_NONE) gUnit[unit].order = static_cast<int16_t>(second);
+  return second;
 }
 
 int ReleaseChance(int side) {

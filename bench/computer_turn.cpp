@@ -14,18 +14,31 @@
 // machine disturbs it less than the wall clock or the whole process's
 // time). The battle's digest after the three turns is printed: a change
 // that only makes the turn faster leaves it as it was.
+//
+// With --instructions, the program runs the four timed turns of the 500
+// against 500 case again under valgrind's callgrind and prints the
+// instructions executed inside ComputerTurn: a figure the machine's load
+// does not move. Limit: two thirds of the 19,367 million the same turns
+// took before the turn kept its sight lines and asked its sweeps, enemy
+// searches and path searches for less.
 #include "ai/computer_turn.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "ai/air_approach.h"
@@ -283,7 +296,76 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 }  // namespace
 
+namespace {
+
+constexpr double kInstructionLimitMillions = 19367.0 * 2 / 3;
+
+// The instructions callgrind counts inside ComputerTurn over the four timed
+// turns of the 500 against 500 case, run in a child under valgrind; -1
+// when valgrind could not be run or printed no count.
+double InstructionsOfTheTurns() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return -1;
+  char log[] = "/tmp/hexmarch-instructions-XXXXXX";
+  const int fd = mkstemp(log);
+  if (fd < 0) return -1;
+  close(fd);
+  const std::string logFile = std::string("--log-file=") + log;
+  const std::string program = self.string();
+  const char* args[] = {"valgrind",
+                        "--tool=callgrind",
+                        "--callgrind-out-file=/dev/null",
+                        "--toggle-collect=ComputerTurn(int)",
+                        logFile.c_str(),
+                        program.c_str(),
+                        "--benchmark_filter=^BM_ComputerTurn/500/",
+                        nullptr};
+  // The child's own report is not wanted: only the count in its log.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = posix_spawnp(&child, "valgrind", &actions, nullptr, const_cast<char* const*>(args), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  const bool ran = spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  double count = -1;
+  std::ifstream in(log);
+  for (std::string line; ran && std::getline(in, line);) {
+    const size_t at = line.find("Collected :");
+    if (at == std::string::npos) continue;
+    std::string digits;
+    for (char c : line.substr(at)) if (c >= '0' && c <= '9') digits += c;
+    if (!digits.empty()) count = std::stod(digits);
+  }
+  std::remove(log);
+  return count;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  bool instructions = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--instructions") != 0) continue;
+    instructions = true;
+    for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+    --argc;
+    break;
+  }
+  if (instructions) {
+    const double count = InstructionsOfTheTurns();
+    if (count < 0) {
+      std::printf("the instructions of the turns could not be counted: valgrind did not run or printed no count\n");
+      return 1;
+    }
+    std::printf("four computer turns, %d against %d units on 160 x 200: %.0f million instructions inside the turn\n",
+                kSizes[2], kSizes[2], count / 1e6);
+    PrintRatio("their instructions, millions:", count / 1e6, kInstructionLimitMillions, 0);
+    return count / 1e6 <= kInstructionLimitMillions ? 0 : 1;
+  }
   benchmark::Initialize(&argc, argv);
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 #include "ai/target_choice.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
@@ -210,7 +211,14 @@ int16_t ChooseComputerTarget(int unit, int pass) {
   // only a score of 0 or more is ever chosen.
   int best = -1;
   int16_t target = ORDER_NONE;
-  for (int j = 0; j < UnitLoopBound(); ++j) {
+  // Only a unit the spotting table marks seen can score (MayScore): the
+  // others are passed over in the table's row, a few bytes at a time.
+  const uint8_t* const seen = gLosList[unit];
+  const int bound = UnitLoopBound();
+  for (int j = 0; j < bound; ++j) {
+    const void* next = std::memchr(seen + j, 1, static_cast<size_t>(bound - j));
+    if (!next) break;
+    j = static_cast<int>(static_cast<const uint8_t*>(next) - seen);
     const int score = ScoreTarget(unit, j, pass);
     if (score > best) {
       best = score;

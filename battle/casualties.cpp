@@ -516,13 +516,19 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
     distance = HexDistance(x, y, gLoc[gThreatUnit].x, gLoc[gThreatUnit].y);
   }
   if (!u.aircraft) {
+    // Every Ready or Pinned unit on a hex around the unit counts; the units
+    // are read once, each against the hexes around.
+    int16_t ax[6], ay[6];
+    int around = 0;
     for (int d = 0; d < 6; ++d) {
-      int16_t ax = x, ay = y;
-      StepHex(d, 1, x, y, &ax, &ay);
-      if (IsOffMap(ax, ay)) continue;
-      for (int16_t i = 0; i < gUnitCount; ++i) {
-        const UnitRecord& o = gUnit[i];
-        if (!o.inUse || !ReadyOrPinned(o) || !OnHex(i, ax, ay)) continue;
+      StepHex(d, 1, x, y, &ax[around], &ay[around]);
+      if (!IsOffMap(ax[around], ay[around])) ++around;
+    }
+    for (int16_t i = 0; i < gUnitCount; ++i) {
+      const UnitRecord& o = gUnit[i];
+      if (!o.inUse || !ReadyOrPinned(o) || std::abs(gLoc[i].y - y) > 1) continue;
+      for (int k = 0; k < around; ++k) {
+        if (!OnHex(i, ax[k], ay[k])) continue;
         if (o.side == u.side) {
           if (!u.motorised) score -= 2;
         } else {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "world/class_tables.h"
@@ -81,25 +82,24 @@ bool HasPartner(int16_t u) {
 }
 
 // The records of each side below the loop bound, in ascending order, as
-// they stood when listed, and (last) those of no side of the two; every
-// record the side held then and holds now is among them (a record changes
-// side only as it is given one).
+// they stood when listed; every record the side held then and holds now is
+// among them (a record changes side only as it is given one).
 struct SideLists {
   bool keep = false, listed = false;
   uint32_t sidesGiven = 0;
   int limit = 0;
-  std::vector<int16_t> records[3];
+  std::vector<int16_t> records[2];
 };
 SideLists gSideLists;
 
-// Side 2: the records of neither side.
 const std::vector<int16_t>* SideRecords(int side) {
   SideLists& l = gSideLists;
-  if (!l.keep || side < 0 || side > 2) return nullptr;
+  if (!l.keep || side < 0 || side > 1) return nullptr;
   const int limit = UnitLoopBound();
   if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
     for (auto& list : l.records) list.clear();
-    for (int16_t i = 0; i < limit; ++i) l.records[gUnit[i].side < 2 ? gUnit[i].side : 2].push_back(i);
+    for (int16_t i = 0; i < limit; ++i)
+      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back(i);
     l.listed = true;
     l.sidesGiven = gUnitSidesGiven;
     l.limit = limit;
@@ -109,6 +109,39 @@ const std::vector<int16_t>* SideRecords(int side) {
 
 bool NearRows(int y) { return y > -4096 && y < 4096; }
 
+// The nearest enemy among the records at(0) .. at(count - 1), read in that
+// (ascending) order: the first of those equally near is named. The unit's
+// own place is looked up once; an enemy's only when its record qualifies.
+template <bool kVisibleOnly, typename RecordAt>
+int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest) {
+  int best = 999;
+  int16_t found = -1;
+  // No hex lies nearer than the rows between (on the map's rows, where the
+  // range's arithmetic does not wrap): an enemy on such a row outside the
+  // window of rows nearer than the best found cannot better it.
+  const bool rowsBound = NearRows(from.y);
+  int windowLow = from.y - best + 1;
+  unsigned windowRows = 2u * best - 1u;
+  for (int k = 0; k < count; ++k) {
+    const int16_t i = at(k);
+    const UnitRecord& r = gUnit[i];
+    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
+    if (kVisibleOnly && gLoc[i].hidden) continue;
+    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
+    if (static_cast<unsigned>(place.y - windowLow) >= windowRows && rowsBound && NearRows(place.y)) continue;
+    const int d = PlacesRange(from, place);
+    if (d < best) {
+      best = d;
+      found = i;
+      // A best of 0 or less leaves no row nearer.
+      windowLow = from.y - best + 1;
+      windowRows = best > 0 ? 2u * best - 1u : 0u;
+    }
+  }
+  *nearest = found;
+  return best;
+}
+
 int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   gThreatUnit = -1;
   if (enemy) *enemy = -1;
@@ -116,29 +149,25 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   const int other = 1 - gUnit[unit].side;
   // UnitRange to each enemy, with the unit's own place looked up once.
   const MapObject from = gLoc[RangePlace(unit)];
-  int best = 999;
   // Every record, or only the enemy's side where those are listed; in
   // ascending order either way, so that of enemies equally near the first
   // is named.
   const std::vector<int16_t>* listed = SideRecords(other);
   const int limit = listed ? static_cast<int>(listed->size()) : UnitLoopBound();
   gNearestEnemyRecords += static_cast<uint64_t>(limit);
-  for (int at = 0; at < limit; ++at) {
-    const int16_t i = listed ? (*listed)[at] : static_cast<int16_t>(at);
-    const UnitRecord& r = gUnit[i];
-    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    if (visibleOnly && gLoc[i].hidden) continue;
-    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
-    // No hex lies nearer than the rows between (on the map's rows, where the
-    // range's arithmetic does not wrap): one that far or further cannot
-    // better the nearest found.
-    if (NearRows(from.y) && NearRows(place.y) && std::abs(place.y - from.y) >= best) continue;
-    const int d = PlacesRange(from, place);
-    if (d < best) {
-      best = d;
-      if (enemy) *enemy = i;
-    }
+  int16_t found = -1;
+  int best;
+  if (listed) {
+    const int16_t* records = listed->data();
+    const auto at = [records](int k) { return records[k]; };
+    best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
+                       : NearestAmong<false>(from, other, limit, at, &found);
+  } else {
+    const auto at = [](int k) { return static_cast<int16_t>(k); };
+    best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
+                       : NearestAmong<false>(from, other, limit, at, &found);
   }
+  if (enemy) *enemy = found;
   return best;
 }
 
@@ -225,31 +254,29 @@ int CountSpottedEnemies(int unit) {
   gThreatUnit = -1;
   if (!IsUnitRef(unit)) return 0;
   const int16_t side = gLoc[unit].side;
-  int count = 0, best = 0;
-  // Every record, or where the sides are listed only those of the other
-  // side and of neither, merged in ascending order: of enemies equally near
-  // the first is named.
-  const std::vector<int16_t>* other = side == 0 || side == 1 ? SideRecords(1 - side) : nullptr;
-  const std::vector<int16_t>* neither = other ? SideRecords(2) : nullptr;
-  const size_t otherCount = other ? other->size() : 0, neitherCount = neither ? neither->size() : 0;
-  const int limit = other ? static_cast<int>(otherCount + neitherCount) : UnitLoopBound();
-  size_t inOther = 0, inNeither = 0;
+  const MapObject from = gLoc[RangePlace(unit)];
+  int count = 0, best = 0, threat = -1;
+  // Only the records the unit sees can count, and few of them are seen: the
+  // row of the spotting table is searched for them, in ascending order, so
+  // that of enemies equally near the first is named.
+  const uint8_t* seen = gLosList[unit];
+  const int limit = UnitLoopBound();
   for (int at = 0; at < limit; ++at) {
-    int16_t i = static_cast<int16_t>(at);
-    if (other) {
-      const bool fromOther =
-          inNeither == neitherCount || (inOther < otherCount && (*other)[inOther] < (*neither)[inNeither]);
-      i = fromOther ? (*other)[inOther++] : (*neither)[inNeither++];
-    }
-    if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
-    if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == side) continue;
+    const void* next = std::memchr(seen + at, 1, static_cast<size_t>(limit - at));
+    if (!next) break;
+    at = static_cast<int>(static_cast<const uint8_t*>(next) - seen);
+    const int16_t i = static_cast<int16_t>(at);
+    if (gLoc[i].x < 0 || gLoc[i].y < 0) continue;
+    const UnitRecord& r = gUnit[i];
+    if (r.status > STATUS_ROUTED || r.side == side) continue;
     ++count;
-    const int d = UnitRange(unit, i);
-    if (gThreatUnit < 0 || d < best) {
+    const int d = PlacesRange(from, gLoc[r.carriedBy >= 0 ? RangePlace(i) : i]);
+    if (threat < 0 || d < best) {
       best = d;
-      gThreatUnit = i;
+      threat = i;
     }
   }
+  gThreatUnit = static_cast<int16_t>(threat);
   return count;
 }
 

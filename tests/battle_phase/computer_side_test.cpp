@@ -402,7 +402,9 @@ TEST_F(ComputerSideTest, EnemySearchesAnswerAsThePlainPass) {
            int side, x, y;
          } at[] = {{0, 5, 5},     {1, 5, 4200},  {1, 9, 5},       {1, 5, -4100},  {0, 5, 4300},  {1, 3, 4096},
                    {1, 5, 4095},  {0, 8, -4095}, {1, 8, -4096},   {1, 20, 16390}, {0, 2, -16400}, {1, -1, -1},
-                   {0, -1, -1},   {1, 30, 4094}, {1, 30000, 3},   {0, -30000, 3}, {1, 6, 8190},   {1, 7, -8191}};
+                   {0, -1, -1},   {1, 30, 4094}, {1, 30000, 3},   {0, -30000, 3}, {1, 6, 8190},   {1, 7, -8191},
+                   // Rows whose doubled number wraps round to near row 5 or 6.
+                   {1, 7, -32763}, {0, 12, -32762}};
          for (const auto& a : at) {
            const int16_t u = battle.AddUnit(a.side, kClassTank, 1, 1);
            gLoc[u].x = static_cast<int16_t>(a.x);

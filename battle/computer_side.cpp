@@ -81,6 +81,12 @@ bool HasPartner(int16_t u) {
   return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner);
 }
 
+// A record as the enemy searches read it: the unit and its map object.
+struct ListedRecord {
+  const UnitRecord* unit;
+  const MapObject* place;
+};
+
 // The records of each side below the loop bound, in ascending order, as
 // they stood when listed; every record the side held then and holds now is
 // among them (a record changes side only as it is given one).
@@ -88,18 +94,18 @@ struct SideLists {
   bool keep = false, listed = false;
   uint32_t sidesGiven = 0;
   int limit = 0;
-  std::vector<int16_t> records[2];
+  std::vector<ListedRecord> records[2];
 };
 SideLists gSideLists;
 
-const std::vector<int16_t>* SideRecords(int side) {
+const std::vector<ListedRecord>* SideRecords(int side) {
   SideLists& l = gSideLists;
   if (!l.keep || side < 0 || side > 1) return nullptr;
   const int limit = UnitLoopBound();
   if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
     for (auto& list : l.records) list.clear();
     for (int16_t i = 0; i < limit; ++i)
-      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back(i);
+      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back({&gUnit[i], &gLoc[i]});
     l.listed = true;
     l.sidesGiven = gUnitSidesGiven;
     l.limit = limit;
@@ -115,7 +121,7 @@ bool NearRows(int y) { return y > -4096 && y < 4096; }
 template <bool kVisibleOnly, typename RecordAt>
 int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest) {
   int best = 999;
-  int16_t found = -1;
+  const MapObject* found = nullptr;
   // No hex lies nearer than the rows between (on the map's rows, where the
   // range's arithmetic does not wrap): an enemy on such a row outside the
   // window of rows nearer than the best found cannot better it.
@@ -123,22 +129,22 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   int windowLow = from.y - best + 1;
   unsigned windowRows = 2u * best - 1u;
   for (int k = 0; k < count; ++k) {
-    const int16_t i = at(k);
-    const UnitRecord& r = gUnit[i];
+    const ListedRecord l = at(k);
+    const UnitRecord& r = *l.unit;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    if (kVisibleOnly && gLoc[i].hidden) continue;
-    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
+    if (kVisibleOnly && l.place->hidden) continue;
+    const MapObject& place = r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
     if (static_cast<unsigned>(place.y - windowLow) >= windowRows && rowsBound && NearRows(place.y)) continue;
     const int d = PlacesRange(from, place);
     if (d < best) {
       best = d;
-      found = i;
+      found = l.place;
       // A best of 0 or less leaves no row nearer.
       windowLow = from.y - best + 1;
       windowRows = best > 0 ? 2u * best - 1u : 0u;
     }
   }
-  *nearest = found;
+  *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};
   return best;
 }
 
@@ -152,18 +158,18 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   // Every record, or only the enemy's side where those are listed; in
   // ascending order either way, so that of enemies equally near the first
   // is named.
-  const std::vector<int16_t>* listed = SideRecords(other);
+  const std::vector<ListedRecord>* listed = SideRecords(other);
   const int limit = listed ? static_cast<int>(listed->size()) : UnitLoopBound();
   gNearestEnemyRecords += static_cast<uint64_t>(limit);
   int16_t found = -1;
   int best;
   if (listed) {
-    const int16_t* records = listed->data();
+    const ListedRecord* records = listed->data();
     const auto at = [records](int k) { return records[k]; };
     best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
                        : NearestAmong<false>(from, other, limit, at, &found);
   } else {
-    const auto at = [](int k) { return static_cast<int16_t>(k); };
+    const auto at = [](int k) { return ListedRecord{&gUnit[k], &gLoc[k]}; };
     best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
                        : NearestAmong<false>(from, other, limit, at, &found);
   }

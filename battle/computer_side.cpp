@@ -122,26 +122,34 @@ template <bool kVisibleOnly, typename RecordAt>
 int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest) {
   int best = 999;
   const MapObject* found = nullptr;
-  // No hex lies nearer than the rows between (on the map's rows, where the
-  // range's arithmetic does not wrap): an enemy on such a row outside the
-  // window of rows nearer than the best found cannot better it.
-  const bool rowsBound = NearRows(from.y);
-  int windowLow = from.y - best + 1;
-  unsigned windowRows = 2u * best - 1u;
+  // Between places on the map's rows and columns, where the range's
+  // arithmetic does not wrap, no hex lies nearer than the rows between, nor
+  // than the columns between: an enemy outside the window of rows and
+  // columns that could better the best found cannot better it. A best of 0
+  // or less leaves no such hex.
+  const bool bound = NearRows(from.y) && NearRows(from.x);
+  int rowLow = 0, columnLow = 0;
+  unsigned lines = 0;
+  const auto setWindow = [&] {
+    rowLow = from.y - best + 1;
+    columnLow = from.x - best + 1;
+    lines = best > 0 ? 2u * best - 1u : 0u;
+  };
+  setWindow();
   for (int k = 0; k < count; ++k) {
     const ListedRecord l = at(k);
     const UnitRecord& r = *l.unit;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     if (kVisibleOnly && l.place->hidden) continue;
     const MapObject& place = r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if (static_cast<unsigned>(place.y - windowLow) >= windowRows && rowsBound && NearRows(place.y)) continue;
+    if ((static_cast<unsigned>(place.y - rowLow) >= lines || static_cast<unsigned>(place.x - columnLow) >= lines) &&
+        bound && NearRows(place.y) && NearRows(place.x))
+      continue;
     const int d = PlacesRange(from, place);
     if (d < best) {
       best = d;
       found = l.place;
-      // A best of 0 or less leaves no row nearer.
-      windowLow = from.y - best + 1;
-      windowRows = best > 0 ? 2u * best - 1u : 0u;
+      setWindow();
     }
   }
   *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};

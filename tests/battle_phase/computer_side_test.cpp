@@ -396,15 +396,16 @@ TEST_F(ComputerSideTest, EnemySearchesAnswerAsThePlainPass) {
            gUnit[u].offMapClass = static_cast<uint8_t>(rng() % 6 == 0);
          }
        }},
-      {"rows far apart, beyond where the range's arithmetic holds",
+      {"rows and columns far apart, beyond where the range's arithmetic holds",
        [](BattleHarness& battle, std::mt19937&) {
          const struct {
            int side, x, y;
          } at[] = {{0, 5, 5},     {1, 5, 4200},  {1, 9, 5},       {1, 5, -4100},  {0, 5, 4300},  {1, 3, 4096},
                    {1, 5, 4095},  {0, 8, -4095}, {1, 8, -4096},   {1, 20, 16390}, {0, 2, -16400}, {1, -1, -1},
                    {0, -1, -1},   {1, 30, 4094}, {1, 30000, 3},   {0, -30000, 3}, {1, 6, 8190},   {1, 7, -8191},
-                   // Rows whose doubled number wraps round to near row 5 or 6.
-                   {1, 7, -32763}, {0, 12, -32762}};
+                   // Rows and columns whose doubled number wraps round to
+                   // near row 5 or 6, or near column 5 or 6.
+                   {1, 7, -32763}, {0, 12, -32762}, {1, -32763, 6}, {0, -32762, 7}};
          for (const auto& a : at) {
            const int16_t u = battle.AddUnit(a.side, kClassTank, 1, 1);
            gLoc[u].x = static_cast<int16_t>(a.x);

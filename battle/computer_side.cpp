@@ -113,7 +113,12 @@ const std::vector<ListedRecord>* SideRecords(int side) {
   return &l.records[side];
 }
 
-bool NearRows(int y) { return y > -4096 && y < 4096; }
+// A place whose range to another such place the arithmetic reckons
+// without wrapping round: no hex between the two lies nearer than the rows
+// between, nor than the columns between.
+bool RangeBound(const MapObject& o) {
+  return (static_cast<unsigned>(o.x + 8192) | static_cast<unsigned>(o.y + 8192)) < 16384u;
+}
 
 // The nearest enemy among the records at(0) .. at(count - 1), read in that
 // (ascending) order: the first of those equally near is named. The unit's
@@ -122,12 +127,9 @@ template <bool kVisibleOnly, typename RecordAt>
 int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest) {
   int best = 999;
   const MapObject* found = nullptr;
-  // Between places on the map's rows and columns, where the range's
-  // arithmetic does not wrap, no hex lies nearer than the rows between, nor
-  // than the columns between: an enemy outside the window of rows and
-  // columns that could better the best found cannot better it. A best of 0
-  // or less leaves no such hex.
-  const bool bound = NearRows(from.y) && NearRows(from.x);
+  // An enemy outside the window of rows and columns that could better the
+  // best found cannot better it. A best of 0 or less leaves no such hex.
+  const bool bound = RangeBound(from);
   int rowLow = 0, columnLow = 0;
   unsigned lines = 0;
   const auto setWindow = [&] {
@@ -143,7 +145,7 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
     if (kVisibleOnly && l.place->hidden) continue;
     const MapObject& place = r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
     if ((static_cast<unsigned>(place.y - rowLow) >= lines || static_cast<unsigned>(place.x - columnLow) >= lines) &&
-        bound && NearRows(place.y) && NearRows(place.x))
+        bound && RangeBound(place))
       continue;
     const int d = PlacesRange(from, place);
     if (d < best) {

@@ -405,7 +405,9 @@ TEST_F(ComputerSideTest, EnemySearchesAnswerAsThePlainPass) {
                    {0, -1, -1},   {1, 30, 4094}, {1, 30000, 3},   {0, -30000, 3}, {1, 6, 8190},   {1, 7, -8191},
                    // Rows and columns whose doubled number wraps round to
                    // near row 5 or 6, or near column 5 or 6.
-                   {1, 7, -32763}, {0, 12, -32762}, {1, -32763, 6}, {0, -32762, 7}};
+                   {1, 7, -32763}, {0, 12, -32762}, {1, -32763, 6}, {0, -32762, 7},
+                   // The first rows and columns where it wraps.
+                   {0, 5, -8192}, {1, 6, 8192}, {0, -8192, 9}, {1, 8192, 9}};
          for (const auto& a : at) {
            const int16_t u = battle.AddUnit(a.side, kClassTank, 1, 1);
            gLoc[u].x = static_cast<int16_t>(a.x);

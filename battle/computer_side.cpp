@@ -120,15 +120,22 @@ bool RangeBound(const MapObject& o) {
   return (static_cast<unsigned>(o.x + 8192) | static_cast<unsigned>(o.y + 8192)) < 16384u;
 }
 
+// Which enemies a search measures: all, those not hidden, or both at once.
+enum class Sought { kAll, kVisible, kBoth };
+
 // The nearest enemy among the records at(0) .. at(count - 1), read in that
 // (ascending) order: the first of those equally near is named. The unit's
 // own place is looked up once; an enemy's only when its record qualifies.
-template <bool kVisibleOnly, typename RecordAt>
-int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest) {
-  int best = 999;
+// Sought::kBoth answers for the visible and leaves the nearest distance of
+// all in *ofAll.
+template <Sought kSought, typename RecordAt>
+int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest, int* ofAll) {
+  int best = 999, bestOfAll = 999;
   const MapObject* found = nullptr;
   // An enemy outside the window of rows and columns that could better the
-  // best found cannot better it. A best of 0 or less leaves no such hex.
+  // best found cannot better it (nor, the visible found, the best of all,
+  // which is nearer still or as near). A best of 0 or less leaves no such
+  // hex.
   const bool bound = RangeBound(from);
   int rowLow = 0, columnLow = 0;
   unsigned lines = 0;
@@ -142,25 +149,31 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
     const ListedRecord l = at(k);
     const UnitRecord& r = *l.unit;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    if (kVisibleOnly && l.place->hidden) continue;
+    const bool hidden = kSought != Sought::kAll && l.place->hidden;
+    if (kSought == Sought::kVisible && hidden) continue;
     const MapObject& place = r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
     if ((static_cast<unsigned>(place.y - rowLow) >= lines || static_cast<unsigned>(place.x - columnLow) >= lines) &&
         bound && RangeBound(place))
       continue;
     const int d = PlacesRange(from, place);
-    if (d < best) {
+    if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
+    if (d < best && !hidden) {
       best = d;
       found = l.place;
       setWindow();
     }
   }
   *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};
+  if (kSought == Sought::kBoth) *ofAll = bestOfAll;
   return best;
 }
 
-int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
+// For Sought::kBoth the visible enemy's distance is returned and that of
+// all left in *ofAll.
+int NearestEnemy(int unit, Sought sought, int16_t* enemy, int* ofAll = nullptr) {
   gThreatUnit = -1;
   if (enemy) *enemy = -1;
+  if (ofAll) *ofAll = 999;
   if (!IsUnitRef(unit)) return 999;
   const int other = 1 - gUnit[unit].side;
   // UnitRange to each enemy, with the unit's own place looked up once.
@@ -172,16 +185,23 @@ int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
   const int limit = listed ? static_cast<int>(listed->size()) : UnitLoopBound();
   gNearestEnemyRecords += static_cast<uint64_t>(limit);
   int16_t found = -1;
+  const auto search = [&](auto at) {
+    switch (sought) {
+      case Sought::kAll:
+        return NearestAmong<Sought::kAll>(from, other, limit, at, &found, ofAll);
+      case Sought::kVisible:
+        return NearestAmong<Sought::kVisible>(from, other, limit, at, &found, ofAll);
+      case Sought::kBoth:
+        break;
+    }
+    return NearestAmong<Sought::kBoth>(from, other, limit, at, &found, ofAll);
+  };
   int best;
   if (listed) {
     const ListedRecord* records = listed->data();
-    const auto at = [records](int k) { return records[k]; };
-    best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
-                       : NearestAmong<false>(from, other, limit, at, &found);
+    best = search([records](int k) { return records[k]; });
   } else {
-    const auto at = [](int k) { return ListedRecord{&gUnit[k], &gLoc[k]}; };
-    best = visibleOnly ? NearestAmong<true>(from, other, limit, at, &found)
-                       : NearestAmong<false>(from, other, limit, at, &found);
+    best = search([](int k) { return ListedRecord{&gUnit[k], &gLoc[k]}; });
   }
   if (enemy) *enemy = found;
   return best;
@@ -296,14 +316,20 @@ int CountSpottedEnemies(int unit) {
   return count;
 }
 
-int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); }
+int NearestEnemyDistance(int unit) { return NearestEnemy(unit, Sought::kAll, nullptr); }
 
 void KeepSideLists(bool keep) {
   gSideLists.keep = keep;
   gSideLists.listed = false;
 }
 
-int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
+int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, Sought::kVisible, enemy); }
+
+int NearestEnemyAndVisible(int unit, int* visibleDistance, int16_t* enemy) {
+  int ofAll = 999;
+  *visibleDistance = NearestEnemy(unit, Sought::kBoth, enemy, &ofAll);
+  return ofAll;
+}
 
 void UnpairCarrierPartner(int unit) {
   if (!IsUnitRef(unit)) return;

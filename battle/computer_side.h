@@ -42,6 +42,9 @@ void PairCarrierPartners(int a, int b);
 int NearestEnemyDistance(int unit);
 // The same among the enemies not hidden; enemy -1 when none.
 int NearestVisibleEnemy(int unit, int16_t* enemy);
+// Both in one pass over the records: returns NearestEnemyDistance's answer
+// and leaves NearestVisibleEnemy's in *visibleDistance and *enemy.
+int NearestEnemyAndVisible(int unit, int* visibleDistance, int16_t* enemy);
 // The unit records both routines have looked at so far: a measure of their
 // work that the machine's load does not move (the benchmarks read it).
 extern uint64_t gNearestEnemyRecords;

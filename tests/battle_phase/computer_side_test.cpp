@@ -343,7 +343,7 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   KeepSideLists(false);
 }
 
-// Every unit in turn asks all three searches, with the side lists kept and
+// Every unit in turn asks all the searches, with the side lists kept and
 // without, and each answer (distance, enemy named, count, gThreatUnit) must
 // be the plain pass's; then one unit is moved next to the asker, or hidden,
 // routed or carried away, and the same unit asks again, so that no answer
@@ -433,7 +433,14 @@ TEST_F(ComputerSideTest, EnemySearchesAnswerAsThePlainPass) {
       EXPECT_EQ(NearestVisibleEnemy(asker, &enemy), PlainNearestEnemy(asker, true, &expected));
       EXPECT_EQ(enemy, expected);
       EXPECT_EQ(gThreatUnit, -1);
-      EXPECT_LE(gNearestEnemyRecords - before, 2u * static_cast<uint64_t>(count));
+      int16_t both = -1;
+      int visibleDistance = -1;
+      gThreatUnit = 5;
+      EXPECT_EQ(NearestEnemyAndVisible(asker, &visibleDistance, &both), PlainNearestEnemy(asker, false, &expected));
+      EXPECT_EQ(visibleDistance, PlainNearestEnemy(asker, true, &expected));
+      EXPECT_EQ(both, expected);
+      EXPECT_EQ(gThreatUnit, -1);
+      EXPECT_LE(gNearestEnemyRecords - before, 3u * static_cast<uint64_t>(count));
       EXPECT_EQ(CountSpottedEnemies(asker), PlainSpottedEnemies(asker, &threat));
       EXPECT_EQ(gThreatUnit, threat);
     };

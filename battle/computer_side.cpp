@@ -129,7 +129,8 @@ enum class Sought { kAll, kVisible, kBoth };
 // Sought::kBoth answers for the visible and leaves the nearest distance of
 // all in *ofAll.
 template <Sought kSought, typename RecordAt>
-int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest, int* ofAll) {
+int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest,
+                 int* ofAll) {
   int best = 999, bestOfAll = 999;
   const MapObject* found = nullptr;
   // An enemy outside the window of rows and columns that could better the
@@ -151,8 +152,10 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     const bool hidden = kSought != Sought::kAll && l.place->hidden;
     if (kSought == Sought::kVisible && hidden) continue;
-    const MapObject& place = r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if ((static_cast<unsigned>(place.y - rowLow) >= lines || static_cast<unsigned>(place.x - columnLow) >= lines) &&
+    const MapObject& place =
+        r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
+    if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
+         static_cast<unsigned>(place.x - columnLow) >= lines) &&
         bound && RangeBound(place))
       continue;
     const int d = PlacesRange(from, place);
@@ -323,7 +326,9 @@ void KeepSideLists(bool keep) {
   gSideLists.listed = false;
 }
 
-int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, Sought::kVisible, enemy); }
+int NearestVisibleEnemy(int unit, int16_t* enemy) {
+  return NearestEnemy(unit, Sought::kVisible, enemy);
+}
 
 int NearestEnemyAndVisible(int unit, int* visibleDistance, int16_t* enemy) {
   int ofAll = 999;

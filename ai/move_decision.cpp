@@ -228,13 +228,13 @@ uint8_t UnitMoveDecision(int unit) {
   const int tShots = t >= 0 ? ShotsAvailable(t, 0, 0) : 0;
   int maxShots = 0;
   for (int w = 0; w < 4; ++w) maxShots = std::max<int>(maxShots, ShotsAvailable(unit, w, 0));
-  const int d = NearestEnemyDistance(unit);
   const int n = CountSpottedEnemies(unit);
   // The nearest enemy the unit sees, as the count left it: the distance
-  // searches and the fire below overwrite gThreatUnit.
+  // search and the fire below overwrite gThreatUnit.
   const int nearestSeen = gThreatUnit;
   int16_t visibleEnemy = -1;
-  int vd = NearestVisibleEnemy(unit, &visibleEnemy);
+  int vd = 999;
+  const int d = NearestEnemyAndVisible(unit, &vd, &visibleEnemy);
   if (gLoc[unit].hidden && d < 4) ++vd;
   int rT = kNoRange;
   if (t >= 0 && maxShots > 0 && !onWater && !ClassIn(cls, {41, 42, 48, 60})) rT = UnitRange(unit, t);

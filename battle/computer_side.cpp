@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "world/class_tables.h"
@@ -80,26 +81,31 @@ bool HasPartner(int16_t u) {
   return gUnit[u].carrierPartner > 0 && IsUnitRef(gUnit[u].carrierPartner);
 }
 
+// A record as the enemy searches read it: the unit and its map object.
+struct ListedRecord {
+  const UnitRecord* unit;
+  const MapObject* place;
+};
+
 // The records of each side below the loop bound, in ascending order, as
-// they stood when listed, and (last) those of no side of the two; every
-// record the side held then and holds now is among them (a record changes
-// side only as it is given one).
+// they stood when listed; every record the side held then and holds now is
+// among them (a record changes side only as it is given one).
 struct SideLists {
   bool keep = false, listed = false;
   uint32_t sidesGiven = 0;
   int limit = 0;
-  std::vector<int16_t> records[3];
+  std::vector<ListedRecord> records[2];
 };
 SideLists gSideLists;
 
-// Side 2: the records of neither side.
-const std::vector<int16_t>* SideRecords(int side) {
+const std::vector<ListedRecord>* SideRecords(int side) {
   SideLists& l = gSideLists;
-  if (!l.keep || side < 0 || side > 2) return nullptr;
+  if (!l.keep || side < 0 || side > 1) return nullptr;
   const int limit = UnitLoopBound();
   if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
     for (auto& list : l.records) list.clear();
-    for (int16_t i = 0; i < limit; ++i) l.records[gUnit[i].side < 2 ? gUnit[i].side : 2].push_back(i);
+    for (int16_t i = 0; i < limit; ++i)
+      if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back({&gUnit[i], &gLoc[i]});
     l.listed = true;
     l.sidesGiven = gUnitSidesGiven;
     l.limit = limit;
@@ -107,38 +113,100 @@ const std::vector<int16_t>* SideRecords(int side) {
   return &l.records[side];
 }
 
-bool NearRows(int y) { return y > -4096 && y < 4096; }
+// A place whose range to another such place the arithmetic reckons
+// without wrapping round: no hex between the two lies nearer than the rows
+// between, nor than the columns between.
+bool RangeBound(const MapObject& o) {
+  return (static_cast<unsigned>(o.x + 8192) | static_cast<unsigned>(o.y + 8192)) < 16384u;
+}
 
-int NearestEnemy(int unit, bool visibleOnly, int16_t* enemy) {
+// Which enemies a search measures: all, those not hidden, or both at once.
+enum class Sought { kAll, kVisible, kBoth };
+
+// The nearest enemy among the records at(0) .. at(count - 1), read in that
+// (ascending) order: the first of those equally near is named. The unit's
+// own place is looked up once; an enemy's only when its record qualifies.
+// Sought::kBoth answers for the visible and leaves the nearest distance of
+// all in *ofAll.
+template <Sought kSought, typename RecordAt>
+int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16_t* nearest,
+                 int* ofAll) {
+  int best = 999, bestOfAll = 999;
+  const MapObject* found = nullptr;
+  // An enemy outside the window of rows and columns that could better the
+  // best found cannot better it (nor, the visible found, the best of all,
+  // which is nearer still or as near). A best of 0 or less leaves no such
+  // hex.
+  const bool bound = RangeBound(from);
+  int rowLow = 0, columnLow = 0;
+  unsigned lines = 0;
+  const auto setWindow = [&] {
+    rowLow = from.y - best + 1;
+    columnLow = from.x - best + 1;
+    lines = best > 0 ? 2u * best - 1u : 0u;
+  };
+  setWindow();
+  for (int k = 0; k < count; ++k) {
+    const ListedRecord l = at(k);
+    const UnitRecord& r = *l.unit;
+    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
+    const bool hidden = kSought != Sought::kAll && l.place->hidden;
+    if (kSought == Sought::kVisible && hidden) continue;
+    const MapObject& place =
+        r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
+    if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
+         static_cast<unsigned>(place.x - columnLow) >= lines) &&
+        bound && RangeBound(place))
+      continue;
+    const int d = PlacesRange(from, place);
+    if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
+    if (d < best && !hidden) {
+      best = d;
+      found = l.place;
+      setWindow();
+    }
+  }
+  *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};
+  if (kSought == Sought::kBoth) *ofAll = bestOfAll;
+  return best;
+}
+
+// For Sought::kBoth the visible enemy's distance is returned and that of
+// all left in *ofAll.
+int NearestEnemy(int unit, Sought sought, int16_t* enemy, int* ofAll = nullptr) {
   gThreatUnit = -1;
   if (enemy) *enemy = -1;
+  if (ofAll) *ofAll = 999;
   if (!IsUnitRef(unit)) return 999;
   const int other = 1 - gUnit[unit].side;
   // UnitRange to each enemy, with the unit's own place looked up once.
   const MapObject from = gLoc[RangePlace(unit)];
-  int best = 999;
   // Every record, or only the enemy's side where those are listed; in
   // ascending order either way, so that of enemies equally near the first
   // is named.
-  const std::vector<int16_t>* listed = SideRecords(other);
+  const std::vector<ListedRecord>* listed = SideRecords(other);
   const int limit = listed ? static_cast<int>(listed->size()) : UnitLoopBound();
   gNearestEnemyRecords += static_cast<uint64_t>(limit);
-  for (int at = 0; at < limit; ++at) {
-    const int16_t i = listed ? (*listed)[at] : static_cast<int16_t>(at);
-    const UnitRecord& r = gUnit[i];
-    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    if (visibleOnly && gLoc[i].hidden) continue;
-    const MapObject& place = gLoc[r.carriedBy >= 0 ? RangePlace(i) : i];
-    // No hex lies nearer than the rows between (on the map's rows, where the
-    // range's arithmetic does not wrap): one that far or further cannot
-    // better the nearest found.
-    if (NearRows(from.y) && NearRows(place.y) && std::abs(place.y - from.y) >= best) continue;
-    const int d = PlacesRange(from, place);
-    if (d < best) {
-      best = d;
-      if (enemy) *enemy = i;
+  int16_t found = -1;
+  const auto search = [&](auto at) {
+    switch (sought) {
+      case Sought::kAll:
+        return NearestAmong<Sought::kAll>(from, other, limit, at, &found, ofAll);
+      case Sought::kVisible:
+        return NearestAmong<Sought::kVisible>(from, other, limit, at, &found, ofAll);
+      case Sought::kBoth:
+        break;
     }
+    return NearestAmong<Sought::kBoth>(from, other, limit, at, &found, ofAll);
+  };
+  int best;
+  if (listed) {
+    const ListedRecord* records = listed->data();
+    best = search([records](int k) { return records[k]; });
+  } else {
+    best = search([](int k) { return ListedRecord{&gUnit[k], &gLoc[k]}; });
   }
+  if (enemy) *enemy = found;
   return best;
 }
 
@@ -225,42 +293,48 @@ int CountSpottedEnemies(int unit) {
   gThreatUnit = -1;
   if (!IsUnitRef(unit)) return 0;
   const int16_t side = gLoc[unit].side;
-  int count = 0, best = 0;
-  // Every record, or where the sides are listed only those of the other
-  // side and of neither, merged in ascending order: of enemies equally near
-  // the first is named.
-  const std::vector<int16_t>* other = side == 0 || side == 1 ? SideRecords(1 - side) : nullptr;
-  const std::vector<int16_t>* neither = other ? SideRecords(2) : nullptr;
-  const size_t otherCount = other ? other->size() : 0, neitherCount = neither ? neither->size() : 0;
-  const int limit = other ? static_cast<int>(otherCount + neitherCount) : UnitLoopBound();
-  size_t inOther = 0, inNeither = 0;
+  const MapObject from = gLoc[RangePlace(unit)];
+  int count = 0, best = 0, threat = -1;
+  // Only the records the unit sees can count, and few of them are seen: the
+  // row of the spotting table is searched for them, in ascending order, so
+  // that of enemies equally near the first is named.
+  const uint8_t* seen = gLosList[unit];
+  const int limit = UnitLoopBound();
   for (int at = 0; at < limit; ++at) {
-    int16_t i = static_cast<int16_t>(at);
-    if (other) {
-      const bool fromOther =
-          inNeither == neitherCount || (inOther < otherCount && (*other)[inOther] < (*neither)[inNeither]);
-      i = fromOther ? (*other)[inOther++] : (*neither)[inNeither++];
-    }
-    if (gLosList[unit][i] != 1 || gLoc[i].x < 0 || gLoc[i].y < 0) continue;
-    if (gUnit[i].status > STATUS_ROUTED || gUnit[i].side == side) continue;
+    const void* next = std::memchr(seen + at, 1, static_cast<size_t>(limit - at));
+    if (!next) break;
+    at = static_cast<int>(static_cast<const uint8_t*>(next) - seen);
+    const int16_t i = static_cast<int16_t>(at);
+    if (gLoc[i].x < 0 || gLoc[i].y < 0) continue;
+    const UnitRecord& r = gUnit[i];
+    if (r.status > STATUS_ROUTED || r.side == side) continue;
     ++count;
-    const int d = UnitRange(unit, i);
-    if (gThreatUnit < 0 || d < best) {
+    const int d = PlacesRange(from, gLoc[r.carriedBy >= 0 ? RangePlace(i) : i]);
+    if (threat < 0 || d < best) {
       best = d;
-      gThreatUnit = i;
+      threat = i;
     }
   }
+  gThreatUnit = static_cast<int16_t>(threat);
   return count;
 }
 
-int NearestEnemyDistance(int unit) { return NearestEnemy(unit, false, nullptr); }
+int NearestEnemyDistance(int unit) { return NearestEnemy(unit, Sought::kAll, nullptr); }
 
 void KeepSideLists(bool keep) {
   gSideLists.keep = keep;
   gSideLists.listed = false;
 }
 
-int NearestVisibleEnemy(int unit, int16_t* enemy) { return NearestEnemy(unit, true, enemy); }
+int NearestVisibleEnemy(int unit, int16_t* enemy) {
+  return NearestEnemy(unit, Sought::kVisible, enemy);
+}
+
+int NearestEnemyAndVisible(int unit, int* visibleDistance, int16_t* enemy) {
+  int ofAll = 999;
+  *visibleDistance = NearestEnemy(unit, Sought::kBoth, enemy, &ofAll);
+  return ofAll;
+}
 
 void UnpairCarrierPartner(int unit) {
   if (!IsUnitRef(unit)) return;

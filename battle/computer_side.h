@@ -38,18 +38,22 @@ void PairInfantryWithCarriers(int side);
 void UnpairCarrierPartner(int unit);
 void PairCarrierPartners(int a, int b);
 // Hexes to the nearest Ready or Pinned enemy that is not an off-map
-// class; 999 none. Both distance routines reset gThreatUnit to -1.
+// class; 999 none. The distance routines reset gThreatUnit to -1.
 int NearestEnemyDistance(int unit);
 // The same among the enemies not hidden; enemy -1 when none.
 int NearestVisibleEnemy(int unit, int16_t* enemy);
-// The unit records both routines have looked at so far: a measure of their
-// work that the machine's load does not move (the benchmarks read it).
+// Both in one pass over the records: returns NearestEnemyDistance's answer
+// and leaves NearestVisibleEnemy's in *visibleDistance and *enemy.
+int NearestEnemyAndVisible(int unit, int* visibleDistance, int16_t* enemy);
+// The unit records the distance routines have looked at so far: a measure
+// of their work that the machine's load does not move (the benchmarks read
+// it).
 extern uint64_t gNearestEnemyRecords;
-// While on, both routines read only the records of the enemy's side, listed
-// once for as long as no record is given a side and the units in play do
-// not grow in number (the computer's turn sets it for its length: it asks
-// for the nearest enemy of every unit, pass after pass). Each switch
-// forgets the lists.
+// While on, the distance routines read only the records of the enemy's
+// side, listed once for as long as no record is given a side and the units
+// in play do not grow in number (the computer's turn sets it for its
+// length: it asks for the nearest enemy of every unit, pass after pass).
+// Each switch forgets the lists.
 void KeepSideLists(bool keep);
 // Minelet weapons knocked out where they do not belong; units in deep water
 // drown.

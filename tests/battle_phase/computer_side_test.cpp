@@ -343,5 +343,168 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   KeepSideLists(false);
 }
 
+// Every unit in turn asks all the searches, with the side lists kept and
+// without, and each answer (distance, enemy named, count, gThreatUnit) must
+// be the plain pass's; then one unit is moved next to the asker, or hidden,
+// routed or carried away, and the same unit asks again, so that no answer
+// rests on what the search saw the first time.
+TEST_F(ComputerSideTest, EnemySearchesAnswerAsThePlainPass) {
+  // A unit placed by hand, wherever the case wants it (rows far off the
+  // map's included), without the restacking that map hexes need.
+  const auto put = [](int16_t u, int x, int y) {
+    gLoc[u].x = static_cast<int16_t>(x);
+    gLoc[u].y = static_cast<int16_t>(y);
+  };
+  struct Case {
+    const char* what;
+    void (*setUp)(BattleHarness& battle, std::mt19937& rng);
+  } cases[] = {
+      {"units at random, of either side, some seen",
+       [](BattleHarness& battle, std::mt19937& rng) {
+         for (int i = 0; i < 60; ++i)
+           battle.AddUnit(static_cast<int>(rng() % 2), kClassTank, 1 + static_cast<int>(rng() % 38),
+                          1 + static_cast<int>(rng() % 28));
+       }},
+      {"equal distances: the lower record named whatever its row",
+       [](BattleHarness& battle, std::mt19937&) {
+         battle.AddUnit(0, kClassTank, 10, 10);
+         // Ring of enemies three hexes away, added from the far row inwards.
+         for (const int y : {13, 12, 11, 10, 9, 8, 7})
+           battle.AddUnit(1, kClassTank, 10 + (y == 10 ? 3 : 1), y);
+         battle.AddUnit(1, kClassTank, 7, 10);
+         battle.AddUnit(0, kClassTank, 20, 13);
+       }},
+      {"carried enemies measured from their carrier's hex",
+       [](BattleHarness& battle, std::mt19937& rng) {
+         std::vector<int16_t> units;
+         for (int i = 0; i < 24; ++i)
+           units.push_back(battle.AddUnit(i % 2, i % 3 ? kClassRifles : kClassHalftrack,
+                                          1 + static_cast<int>(rng() % 38),
+                                          1 + static_cast<int>(rng() % 28)));
+         battle.Board(units[3], units[1]);   // a rifle squad of side 1 in its own carrier
+         battle.Board(units[1], units[5]);   // and a second one riding on it
+         battle.Board(units[0], units[7]);   // side 1 riding a carrier of side 0
+         battle.Board(units[8], units[10]);  // side 0 in a carrier that is off the map
+         battle.TakeOffMap(units[8]);
+       }},
+      {"hidden, routed, destroyed, off-map classes and units of neither side",
+       [](BattleHarness& battle, std::mt19937& rng) {
+         for (int i = 0; i < 40; ++i) {
+           const int16_t u =
+               battle.AddUnit(i % 3 == 2 ? 2 : i % 2, kClassTank, 1 + static_cast<int>(rng() % 38),
+                              1 + static_cast<int>(rng() % 28));
+           gLoc[u].side = gUnit[u].side;
+           gUnit[u].status = static_cast<uint8_t>(rng() % (STATUS_DESTROYED + 1));
+           gLoc[u].hidden = static_cast<uint8_t>(rng() % 2);
+           gUnit[u].offMapClass = static_cast<uint8_t>(rng() % 6 == 0);
+         }
+       }},
+      {"rows and columns far apart, beyond where the range's arithmetic holds",
+       [](BattleHarness& battle, std::mt19937&) {
+         const struct {
+           int side, x, y;
+         } at[] = {{0, 5, 5},
+                   {1, 5, 4200},
+                   {1, 9, 5},
+                   {1, 5, -4100},
+                   {0, 5, 4300},
+                   {1, 3, 4096},
+                   {1, 5, 4095},
+                   {0, 8, -4095},
+                   {1, 8, -4096},
+                   {1, 20, 16390},
+                   {0, 2, -16400},
+                   {1, -1, -1},
+                   {0, -1, -1},
+                   {1, 30, 4094},
+                   {1, 30000, 3},
+                   {0, -30000, 3},
+                   {1, 6, 8190},
+                   {1, 7, -8191},
+                   // Rows and columns whose doubled number wraps round to
+                   // near row 5 or 6, or near column 5 or 6.
+                   {1, 7, -32763},
+                   {0, 12, -32762},
+                   {1, -32763, 6},
+                   {0, -32762, 7},
+                   // The first rows and columns where it wraps.
+                   {0, 5, -8192},
+                   {1, 6, 8192},
+                   {0, -8192, 9},
+                   {1, 8192, 9}};
+         for (const auto& a : at) {
+           const int16_t u = battle.AddUnit(a.side, kClassTank, 1, 1);
+           gLoc[u].x = static_cast<int16_t>(a.x);
+           gLoc[u].y = static_cast<int16_t>(a.y);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    std::mt19937 rng(91);
+    c.setUp(*battle, rng);
+    RecountUnits(-1);
+    const int count = UnitLoopBound();
+    for (int s = 0; s < count; ++s)
+      for (int t = 0; t < count; ++t)
+        gLosList[s][t] = static_cast<uint8_t>(rng() % 4 == 0 ? 1 : rng() % 3);
+    const auto check = [&](int16_t asker, const char* when) {
+      SCOPED_TRACE(testing::Message() << "unit " << asker << ", " << when);
+      int16_t expected = -1, enemy = -1, threat = -1;
+      const uint64_t before = gNearestEnemyRecords;
+      EXPECT_EQ(NearestEnemyDistance(asker), PlainNearestEnemy(asker, false, &expected));
+      EXPECT_EQ(gThreatUnit, -1);
+      EXPECT_EQ(NearestVisibleEnemy(asker, &enemy), PlainNearestEnemy(asker, true, &expected));
+      EXPECT_EQ(enemy, expected);
+      EXPECT_EQ(gThreatUnit, -1);
+      int16_t both = -1;
+      int visibleDistance = -1;
+      gThreatUnit = 5;
+      EXPECT_EQ(NearestEnemyAndVisible(asker, &visibleDistance, &both),
+                PlainNearestEnemy(asker, false, &expected));
+      EXPECT_EQ(visibleDistance, PlainNearestEnemy(asker, true, &expected));
+      EXPECT_EQ(both, expected);
+      EXPECT_EQ(gThreatUnit, -1);
+      EXPECT_LE(gNearestEnemyRecords - before, 3u * static_cast<uint64_t>(count));
+      EXPECT_EQ(CountSpottedEnemies(asker), PlainSpottedEnemies(asker, &threat));
+      EXPECT_EQ(gThreatUnit, threat);
+    };
+    for (const bool keep : {false, true}) {
+      KeepSideLists(keep);
+      for (int16_t asker = 0; asker < count; ++asker) {
+        if (!gUnit[asker].inUse) continue;
+        check(asker, keep ? "sides listed" : "every record");
+        // Something changes between two questions of the same unit.
+        const int16_t other = static_cast<int16_t>(rng() % count);
+        const MapObject kept = gLoc[other];
+        const UnitRecord keptRecord = gUnit[other];
+        const MapObject& near = gLoc[RangePlace(asker)];
+        switch (asker % 4) {
+          case 0:
+            put(other, near.x + 1, near.y);
+            break;
+          case 1:
+            gLoc[other].hidden = static_cast<uint8_t>(!gLoc[other].hidden);
+            gLosList[asker][other] = static_cast<uint8_t>(gLosList[asker][other] == 1 ? 0 : 1);
+            break;
+          case 2:
+            gUnit[other].status =
+                gUnit[other].status <= STATUS_PINNED ? STATUS_ROUTED : STATUS_READY;
+            break;
+          case 3:
+            if (other != asker)
+              gUnit[other].carriedBy = gUnit[other].carriedBy >= 0 ? int16_t{-1} : asker;
+            break;
+        }
+        check(asker, "after a change");
+        gLoc[other] = kept;
+        gUnit[other] = keptRecord;
+      }
+    }
+    KeepSideLists(false);
+  }
+}
+
 }  // namespace
 }  // namespace battletest

@@ -32,6 +32,7 @@ int HexIndex(int x, int y) { return x * kMapRows + y; }
 constexpr int8_t kNeighbourDx[2][6] = {{1, 0, -1, -1, -1, 0}, {1, 1, 0, -1, 0, 1}};
 constexpr int8_t kNeighbourDy[6] = {0, 1, 1, 0, -1, -1};
 
+
 // --- What a unit pays to enter each hex ---
 //
 // MoveCost in its two parts (battle/move_cost.h): the points of the ground,
@@ -192,6 +193,8 @@ class OpenQueue {
     gKeysUsedLow = gKeysUsedHigh = topKey;
   }
   int Count() const { return count_; }
+  // The nodes queued so far, in gQueued from its start.
+  int32_t Used() const { return used_; }
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
     gQueued[n] = QueuedNode{place, -1};
@@ -226,19 +229,6 @@ class OpenQueue {
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
-// The nodes a search took, in order, with their keys; and, while a failed
-// search is carried on, the hexes it reaches only then.
-// Each list is as long as it can grow (a node is taken once, a hex reached
-// once), its entries in use counted.
-struct TakenNodes {
-  std::vector<uint16_t> hex = std::vector<uint16_t>(kKeptFieldTaken);
-  std::vector<int16_t> key = std::vector<int16_t>(kKeptFieldTaken);
-  int taken = 0;
-  std::vector<uint16_t> reachedLate = std::vector<uint16_t>(kHexCount);
-  int late = 0;
-  void Clear() { taken = late = 0; }
-};
-
 // One search's expansion loop over a cost table: the costs the table holds
 // for the unit, with each hex's crowding added as gHexUnitCount stands.
 // Takes nodes until the goal, an empty list or `limit` nodes; *taken counts
@@ -246,12 +236,15 @@ struct TakenNodes {
 // loop left it.
 // kBorderByCost: the map fits the storage and no key can pay kImpassable,
 // so the border ring, which costs that, bounds the search by itself.
-// kExtending: a failed search carried on for a kept field: no goal, no
-// bound on the open list, every node taken and every hex newly reached
-// noted in *record.
+// kExtending: a failed search carried on for a kept field: no goal and no
+// bound on the open list.
+// takenHexes, where given: the hexes taken are noted in it, in order, from
+// takenHexes[*taken] on (*taken counts them as before).
+// A hex is queued once, when first reached, with its key in gPathCost then;
+// the start, queued first, is written when taken.
 template <bool kBorderByCost, bool kExtending = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
-               TakenNodes* record) {
+               uint16_t* takenHexes = nullptr) {
   // The list's state kept in the loop's own registers.
   OpenQueue open = queue;
   int16_t crowding[256];
@@ -264,20 +257,9 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   uint16_t* const entries = table.entries.data();
   const uint8_t* const counts = &gHexUnitCount[0][0];
 
-  // One neighbour; false when the open list overflowed.
-  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
-    if (!kBorderByCost) {
-      const int nx = h / kMapRows + kNeighbourDx[parity][d];
-      const int ny = h % kMapRows + kNeighbourDy[d];
-      if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
-        return true;
-    }
-    const int nh = h + step;
-    // A hex's key is fixed when the search first reaches it: what it costs
-    // to enter does not depend on the side it is entered from, and the
-    // nodes are taken highest key first, so a later step into it brings no
-    // more. Only a hex not reached yet (-1) can be queued.
-    if (pathCost[nh] >= 0) return true;
+  // Queues a neighbour not reached yet, `nh` in direction `d`; false when
+  // the open list overflowed.
+  const auto queueNew = [&](int nh, int nodeKey, int d) __attribute__((always_inline)) -> bool {
     const uint16_t entry = Entry(entries, nh, unit);
     // The crowding counts where the entry says so; points are never below
     // 0, and a sum past kImpassable is out of any key's reach like
@@ -289,13 +271,19 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     // Not reached: -1 (a key below 0 is out of the budget).
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
-    if (kExtending) {
-      record->reachedLate[record->late++] = static_cast<uint16_t>(nh);
-    } else if (open.Count() > kOpenListSize - 1) {
-      return false;
-    }
+    if (!kExtending && open.Count() > kOpenListSize - 1) return false;
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
     return true;
+  };
+  // One neighbour, bounds tested; false when the open list overflowed.
+  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
+    const int nx = h / kMapRows + kNeighbourDx[parity][d];
+    const int ny = h % kMapRows + kNeighbourDy[d];
+    if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
+      return true;
+    const int nh = h + step;
+    if (pathCost[nh] >= 0) return true;
+    return queueNew(nh, nodeKey, d);
   };
 
   int n = 0;
@@ -305,13 +293,9 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     const uint32_t place = open.Pop(&nodeKey);
     ++n;
     const int h = static_cast<int>(place & 0xFFFF);
-    if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
-    if (record) {
-      record->hex[record->taken] = static_cast<uint16_t>(h);
-      record->key[record->taken++] = static_cast<int16_t>(nodeKey);
-    }
+    if (takenHexes) *takenHexes++ = static_cast<uint16_t>(h);
     if (!kExtending && h == goal) {
       reached = true;
       break;
@@ -320,10 +304,31 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     // directions' order, worked out by the row's parity without a branch on
     // it (the parity of the hexes taken is as good as random).
     const int odd = (h % kMapRows) & 1;
-    const int oddStep = odd * kMapRows, evenStep = kMapRows - oddStep;
-    const bool fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
-                      relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
-                      relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
+    const int oddStep = odd * kMapRows;
+    bool fits = true;
+    if (kBorderByCost) {
+      // A hex's key is fixed when the search first reaches it: what it
+      // costs to enter does not depend on the side it is entered from, and
+      // the nodes are taken highest key first, so a later step into it
+      // brings no more. Only a hex not reached yet (-1) can be queued, and
+      // most neighbours were reached already: each is read at a fixed step
+      // from the hex (east, west) or from the hex a row's shift east of it
+      // (the diagonals).
+      const int16_t* const at = pathCost + h;
+      const int16_t* const shifted = at + oddStep;
+      const int hs = h + oddStep;
+      fits = (at[kMapRows] >= 0 || queueNew(h + kMapRows, nodeKey, 0)) &&
+             (shifted[1] >= 0 || queueNew(hs + 1, nodeKey, 1)) &&
+             (shifted[1 - kMapRows] >= 0 || queueNew(hs + 1 - kMapRows, nodeKey, 2)) &&
+             (at[-kMapRows] >= 0 || queueNew(h - kMapRows, nodeKey, 3)) &&
+             (shifted[-1 - kMapRows] >= 0 || queueNew(hs - 1 - kMapRows, nodeKey, 4)) &&
+             (shifted[-1] >= 0 || queueNew(hs - 1, nodeKey, 5));
+    } else {
+      const int evenStep = kMapRows - oddStep;
+      fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
+             relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
+             relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
+    }
     if (!fits) {
       n = -1;
       break;
@@ -509,15 +514,13 @@ bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int 
 // kKeptFieldTaken nodes and keeps what it found. gPathCost is put back as
 // the search left it.
 void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, int taken,
-                      TakenNodes& record) {
+                      uint16_t* takenHexes) {
   if (taken < 0) return;  // the open list overflowed: the search did not end as a field would
   const bool exhausted = taken < kPathMaxTaken;
-  if (!exhausted) {
-    int more = 0;
-    RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, &record);
-  }
-  int16_t* const pathCost = &gPathCost[0][0];
-  for (int i = 0; i < record.late; ++i) pathCost[record.reachedLate[i]] = -1;
+  const int32_t queuedBySearch = open.Used();
+  int more = 0;
+  if (!exhausted) RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
+  const int takenAll = taken + more;
 
   KeptField* f = nullptr;
   if (gKeptFields.size() < kMostKeptFields) {
@@ -531,14 +534,19 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->layers = table.layers;
   f->budget = budget;
   f->start = start;
-  f->cost.resize(static_cast<size_t>(record.taken));
-  for (int i = 0; i < record.taken; ++i) {
-    f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
-    f->costOf[record.hex[i]] = f->cost[i];
+  // Each hex's key, fixed when it was first reached, stands in gPathCost.
+  int16_t* const pathCost = &gPathCost[0][0];
+  f->cost.resize(static_cast<size_t>(takenAll));
+  for (int i = 0; i < takenAll; ++i) {
+    f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
+    f->costOf[takenHexes[i]] = f->cost[i];
   }
+  // The hexes reached only while carried on, the nodes it queued, are put
+  // back.
+  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
-  const bool allTaken = exhausted || record.taken < kKeptFieldTaken;
+  const bool allTaken = exhausted || takenAll < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
   f->lastUsed = ++gKeptFieldUse;
@@ -596,13 +604,13 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const int goal = HexIndex(toX, toY);
     if (byCost && gKeepCostTables) {
       if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
-      static TakenNodes record;
-      record.Clear();
-      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
-      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
+      // The hexes taken, in order, for a kept search.
+      static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
+      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
+      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, takenHexes.data());
     } else {
-      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr)
-                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr);
+      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken)
+                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken);
     }
   } else {
     while (open.Count() > 0 && taken < kPathMaxTaken) {

@@ -15,7 +15,10 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-int16_t gPathCost[kMapColumns][kMapRows];
+namespace {
+int16_t gPathCostGrid[kMapColumns][kMapRows];
+}  // namespace
+const int16_t (&gPathCost)[kMapColumns][kMapRows] = gPathCostGrid;
 uint8_t gPathFrom[kMapColumns][kMapRows];
 PathStep gPath[kPathMaxSteps];
 uint64_t gPathNodesTaken = 0;
@@ -227,6 +230,23 @@ class OpenQueue {
   int32_t used_ = 0;
 };
 
+// The nodes the last search queued, in gQueued from its start. A search
+// writes gPathCost at the hexes it queues only (a hex when first reached,
+// the start when taken), and nothing else writes it: so putting those back
+// to -1 leaves the whole grid at -1, as the first search finds it filled.
+int32_t gQueuedBySearch = 0;
+bool gPathCostFilled = false;
+
+void ForgetLastSearch() {
+  if (!gPathCostFilled) {
+    std::memset(gPathCostGrid, 0xFF, sizeof gPathCostGrid);
+    gPathCostFilled = true;
+  }
+  int16_t* const pathCost = &gPathCostGrid[0][0];
+  for (int32_t i = 0; i < gQueuedBySearch; ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
+  gQueuedBySearch = 0;
+}
+
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
 // One search's expansion loop over a cost table: the costs the table holds
@@ -252,7 +272,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(CrowdingOfCount(n, side));
   const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
   const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  int16_t* const pathCost = &gPathCost[0][0];
+  int16_t* const pathCost = &gPathCostGrid[0][0];
   uint8_t* const pathFrom = &gPathFrom[0][0];
   uint16_t* const entries = table.entries.data();
   const uint8_t* const counts = &gHexUnitCount[0][0];
@@ -271,9 +291,11 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     // Not reached: -1 (a key below 0 is out of the budget).
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
-    if (!kExtending && open.Count() > kOpenListSize - 1) return false;
+    // Queued even when it overflows the list, which ends the search: the
+    // next search puts back the hexes queued.
+    const bool fits = kExtending || open.Count() <= kOpenListSize - 1;
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
-    return true;
+    return fits;
   };
   // One neighbour, bounds tested; false when the open list overflowed.
   const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
@@ -335,6 +357,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     }
   }
   queue = open;
+  gQueuedBySearch = open.Used();
   *taken = n;
   if (n > 0) gPathNodesTaken += static_cast<uint64_t>(n);
   return reached;
@@ -535,7 +558,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->budget = budget;
   f->start = start;
   // Each hex's key, fixed when it was first reached, stands in gPathCost.
-  int16_t* const pathCost = &gPathCost[0][0];
+  int16_t* const pathCost = &gPathCostGrid[0][0];
   f->cost.resize(static_cast<size_t>(takenAll));
   for (int i = 0; i < takenAll; ++i) {
     f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
@@ -581,7 +604,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     return 1;
   }
 
-  std::memset(gPathCost, 0xFF, sizeof gPathCost);
+  ForgetLastSearch();
   if (budget < 0) return -1;
   // A unit that is no unit (a search the rules would refuse) pays
   // kImpassable everywhere, as MoveCost has it: nothing past the start is
@@ -590,6 +613,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
   open.Push(Place(fromX, fromY, 0), budget);
+  gQueuedBySearch = open.Used();
   RebuildHexUnitCount(gCurrentSide);
 
   bool reached = false;
@@ -619,8 +643,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       ++taken;
       const int h = static_cast<int>(place & 0xFFFF);
       const int x = h / kMapRows, y = h % kMapRows;
-      if (nodeKey < gPathCost[x][y]) continue;
-      gPathCost[x][y] = static_cast<int16_t>(nodeKey);
+      if (nodeKey < gPathCostGrid[x][y]) continue;
+      gPathCostGrid[x][y] = static_cast<int16_t>(nodeKey);
       gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
       if (x == toX && y == toY) {
         reached = true;
@@ -630,7 +654,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     gPathNodesTaken += static_cast<uint64_t>(taken);
   }
   if (taken < 0) return -1;  // the open list overflowed
-  if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;
+  if (!reached && (taken >= kPathMaxTaken || gPathCostGrid[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes
   // nearest the goal.

@@ -103,13 +103,16 @@ int ReferenceCost(int16_t unit, Hex from, Hex to) {
 // InsertOpenNode: the order FindPath's own queue must keep. It takes at most
 // `limit` nodes; `order`, when given, gets the place each hex was taken at
 // (0 never). The result and the stored path.
+// The best keys the search reached each hex with (-1 not reached), as
+// FindPath leaves gPathCost: `reachedKeys`.
+int16_t reachedKeys[kMapColumns][kMapRows];
 std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to, int limit = kPathMaxTaken,
-                                                  std::vector<int>* order = nullptr) {
-  static int16_t best[kMapColumns][kMapRows];
+                                                  std::vector<int>* order = nullptr, int16_t budget = kPathBudget) {
+  int16_t (&best)[kMapColumns][kMapRows] = reachedKeys;
   static uint8_t entered[kMapColumns][kMapRows];
   std::memset(best, 0xFF, sizeof best);
   std::vector<OpenNode> open(kOpenListSize + 1);
-  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
+  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, budget, open.data());
   bool reached = false;
   for (int taken = 1; count > 0 && taken <= limit; ++taken) {
     const OpenNode node = open[--count];
@@ -204,9 +207,12 @@ TEST_F(BattleTest, FindPathNeverSearchesTheBorderRing) {
 TEST_F(BattleTest, AdjacentImpassableGoalFailsWithoutSearching) {
   battle->SetHex(9, 8, {HEX_WATER, -2, 40});
   const int16_t u = battle->AddUnit(0, kPathTank, 8, 8);
-  gPathCost[9][8] = 1234;
+  ASSERT_GT(FindPath(u, kPathBudget, 8, 8, 12, 8), 0);
+  const std::vector<int16_t> before(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);
+  const uint64_t nodes = gPathNodesTaken;
   EXPECT_EQ(FindPath(u, kPathBudget, 8, 8, 9, 8), -1);
-  EXPECT_EQ(gPathCost[9][8], 1234) << "no search ran";
+  EXPECT_EQ(gPathNodesTaken, nodes) << "no search ran";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), &gPathCost[0][0])) << "no search ran";
 }
 
 TEST_F(BattleTest, UnreachableGoalFails) {
@@ -652,6 +658,103 @@ TEST(FindPathRandom, FarGoalsAreAnsweredFromKeptSearchesAsFreshOnes) {
     EXPECT_GT(reached, 3);
     EXPECT_GE(answeredWithoutSearch, c.leastAnswered);
   }
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Each search starts from a cost grid at -1 everywhere, though it puts back
+// only the hexes the search before it reached. Searches of every kind, one
+// after another as a battle asks them, with and without the computer's
+// kept costs: each leaves the grid as a fresh search of the sorted list
+// leaves its keys; one answered without searching, all -1; an early answer,
+// as it was.
+TEST(FindPathRandom, EachSearchLeavesTheCostGridOfAFreshOne) {
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_WATER, -2, 40}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(4242);
+  RandomGround(battle, 160, 110, terrains, rng);
+  std::vector<int16_t> units;
+  const uint8_t classes[] = {kClassTank, kClassRifles, kClassTruck};
+  for (int i = 0; i < 9; ++i) {
+    const int16_t u = battle.AddUnit(i % 2, classes[i % 3], 2 + static_cast<int>(rng() % 156),
+                                     2 + static_cast<int>(rng() % 106));
+    battle.SetHex(gLoc[u].x, gLoc[u].y, {});
+    units.push_back(u);
+  }
+  const auto anyHex = [&] { return Hex{static_cast<int16_t>(1 + rng() % 158), static_cast<int16_t>(1 + rng() % 108)}; };
+  struct Case {
+    const char* name;
+    int16_t budget;
+    bool noUnit;
+    int reach;  // the goal this many hexes off at most, 0 anywhere, -1 next to the start, -2 the start,
+                // -3 across the map from the start
+    bool sameUnit;  // the unit of the search before, where it stood
+  };
+  const Case cases[] = {
+      {"near goal", kPathBudget, false, 12, false},
+      {"far goal", kPathBudget, false, 0, false},
+      {"across the map", kPathBudget, false, -3, false},
+      {"across the map again", kPathBudget, false, -3, true},
+      {"mid goal", kPathBudget, false, 40, false},
+      {"small budget", 25, false, 12, false},
+      {"no budget", -1, false, 12, false},
+      {"no unit", kPathBudget, true, 12, false},
+      {"next to the start", kPathBudget, false, -1, false},
+      {"the start itself", kPathBudget, false, -2, false},
+      {"budget past impassable", 20500, false, 30, false},
+  };
+  int searched = 0, answeredWithoutSearch = 0;
+  for (const bool keep : {true, false}) {
+    KeepMoveCostTables(keep);
+    int16_t u = units[0];
+    for (int round = 0; round < 66; ++round) {
+      const Case& c = cases[round % std::size(cases)];
+      SCOPED_TRACE(testing::Message() << c.name << ", round " << round << (keep ? ", kept" : ""));
+      if (!c.sameUnit) u = units[rng() % units.size()];
+      const Hex from{gLoc[u].x, gLoc[u].y};
+      Hex to = anyHex();
+      if (c.reach == -2) to = from;
+      if (c.reach == -1) to = Step(from, static_cast<int>(rng() % 6));
+      if (c.reach == -3) to = {static_cast<int16_t>(159 - from.x), static_cast<int16_t>(std::clamp(109 - from.y, 1, 108))};
+      if (c.reach > 0)
+        to = {static_cast<int16_t>(std::clamp<int>(from.x - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, 158)),
+              static_cast<int16_t>(std::clamp<int>(from.y - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, 108))};
+      gCurrentSide = gUnit[u].side;
+      gGameMode = static_cast<uint16_t>(round % 4);
+      const std::vector<int16_t> before(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);
+      const int16_t unit = c.noUnit ? int16_t{-1} : u;
+      const int16_t n = FindPath(unit, c.budget, from.x, from.y, to.x, to.y);
+      const bool early = from == to || HexDistance(from.x, from.y, to.x, to.y) == 1;
+      if (early) {
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), &gPathCost[0][0]));
+      } else if (c.budget < 0 || gPathCost[from.x][from.y] < 0) {  // the start is taken first
+        if (c.budget >= 0) ++answeredWithoutSearch;
+        EXPECT_TRUE(std::all_of(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows,
+                                [](int16_t k) { return k == -1; }));
+      } else {
+        ++searched;
+        RebuildHexUnitCount(gCurrentSide);
+        const auto [expected, path] = SortedListSearch(unit, from, to, kPathMaxTaken, nullptr, c.budget);
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+        EXPECT_TRUE(std::equal(&reachedKeys[0][0], &reachedKeys[0][0] + kMapColumns * kMapRows, &gPathCost[0][0]));
+      }
+      // Between the searches a unit other than the next one's moves, onto
+      // dry land.
+      const int16_t mover = units[rng() % units.size()];
+      if (mover == u) continue;
+      Hex there = anyHex();
+      while (gBlock[there.x][there.y].flags & HEX_WATER) there = anyHex();
+      battle.Place(mover, there.x, there.y);
+    }
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(searched, 60);
+  EXPECT_GT(answeredWithoutSearch, 0);
 }
 
 }  // namespace

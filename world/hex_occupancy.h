@@ -15,9 +15,10 @@ extern uint8_t gHexUnitCount[kMapColumns][kMapRows];
 // brought up to date with it.
 void RebuildHexUnitCount(int side);
 
-// While kept (the computer's turn), a rebuild that would count the same
-// units on the same hexes as the last one leaves the counts as they are.
-// Keeping, or ending it, forgets the last rebuild.
+// While kept (the computer's turn), a rebuild counts anew only the units
+// whose records or statuses changed since the last one; with none changed
+// it leaves the counts as they are. Keeping, or ending it, forgets the last
+// rebuild.
 void KeepHexUnitCount(bool keep);
 // Code that changes counts by hand says so: the next rebuild counts afresh.
 void NoteHexUnitCountChanged();

@@ -302,6 +302,90 @@ TEST_F(BattleTest, KeptHexUnitCountsAnswerAsFreshOnes) {
   }
 }
 
+// The counts as a plain rebuild makes them: every unit on the map counted
+// into its hex, a wreck of the side twice while the computer plays it, no
+// hex above 255.
+std::vector<uint8_t> PlainHexUnitCounts(int side) {
+  std::vector<uint8_t> counts(kMapColumns * kMapRows, 0);
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    const MapObject& o = gLoc[u];
+    if (IsOffMap(o.x, o.y) || !InMapStorage(o.x, o.y)) continue;
+    uint8_t& count = counts[o.x * kMapRows + o.y];
+    if (count < 255) ++count;
+    if (o.side == side && gUnit[u].status > STATUS_ROUTED && gGameMode == side && count < 255) ++count;
+  }
+  return counts;
+}
+
+// Kept counts follow the units that change, one rebuild after another,
+// as a plain count of every unit does: units moving across the map, onto
+// its edges and off it, stacked past 255 on one hex and leaving it,
+// wrecked and mended, records passing to the other side or to neither,
+// pictures changing, the computer playing either side.
+TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
+  BattleHarness battle(40, 30);
+  std::mt19937 rng(5150);
+  std::vector<int16_t> units;
+  const auto anywhere = [&](int16_t u) {
+    switch (rng() % 8) {
+      case 0:  // off the map
+        gLoc[u].x = gLoc[u].y = -1;
+        break;
+      case 1:  // the border ring
+        gLoc[u].x = static_cast<int16_t>(rng() % 2 ? 0 : 39);
+        gLoc[u].y = static_cast<int16_t>(rng() % 30);
+        break;
+      case 2:  // the stack
+        gLoc[u].x = 20, gLoc[u].y = 15;
+        break;
+      default:
+        gLoc[u].x = static_cast<int16_t>(1 + rng() % 38);
+        gLoc[u].y = static_cast<int16_t>(1 + rng() % 28);
+    }
+  };
+  for (int i = 0; i < 300; ++i) units.push_back(battle.AddUnit(i % 2, kClassRifles, 20, 15));
+  for (int i = 0; i < 60; ++i) anywhere(units[rng() % units.size()]);
+  for (int i = 0; i < 100; ++i) gUnit[units[rng() % units.size()]].status = STATUS_DESTROYED;
+  gGameMode = 0;
+  KeepHexUnitCount(true);
+  int side = 0;
+  RebuildHexUnitCount(side);
+  bool capped = false, leftTheCap = false;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    for (int change = rng() % 4; change >= 0; --change) {
+      const int16_t u = units[rng() % units.size()];
+      switch (rng() % 7) {
+        case 0:
+        case 1:
+          anywhere(u);
+          break;
+        case 2:
+          gUnit[u].status = gUnit[u].status > STATUS_ROUTED ? STATUS_READY : STATUS_DESTROYED;
+          break;
+        case 3:
+          gLoc[u].side = static_cast<int16_t>(rng() % 2 ? 1 - gLoc[u].side : -1);
+          break;
+        case 4:
+          gLoc[u].icon = static_cast<int16_t>(rng() % 100);
+          break;
+        case 5:
+          if (round % 25 == 0) gGameMode = static_cast<uint16_t>(rng() % 4);
+          break;
+        default:
+          if (round % 10 == 0) side = 1 - side;
+      }
+    }
+    RebuildHexUnitCount(side);
+    const std::vector<uint8_t> plain = PlainHexUnitCounts(side);
+    ASSERT_TRUE(std::equal(plain.begin(), plain.end(), &gHexUnitCount[0][0]));
+    capped = capped || gHexUnitCount[20][15] == 255;
+    leftTheCap = leftTheCap || (capped && gHexUnitCount[20][15] < 255);
+  }
+  EXPECT_TRUE(capped && leftTheCap) << "the stack came down from past the cap";
+  KeepHexUnitCount(false);
+}
+
 TEST_F(BattleTest, CrowdingBendsOnlyTheComputersPath) {
   // Four units on the hex straight ahead; trees on both sides of it. The
   // computer pays 4 x 4 + 6 = 22 on top and goes round through the trees;

@@ -243,7 +243,15 @@ void ForgetLastSearch() {
     gPathCostFilled = true;
   }
   int16_t* const pathCost = &gPathCostGrid[0][0];
-  for (int32_t i = 0; i < gQueuedBySearch; ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
+  const QueuedNode* const queued = gQueued;
+  int32_t i = 0;
+  for (; i + 4 <= gQueuedBySearch; i += 4) {  // four at a time: one loop test for four hexes
+    pathCost[queued[i].place & 0xFFFF] = -1;
+    pathCost[queued[i + 1].place & 0xFFFF] = -1;
+    pathCost[queued[i + 2].place & 0xFFFF] = -1;
+    pathCost[queued[i + 3].place & 0xFFFF] = -1;
+  }
+  for (; i < gQueuedBySearch; ++i) pathCost[queued[i].place & 0xFFFF] = -1;
   gQueuedBySearch = 0;
 }
 

@@ -204,9 +204,10 @@ class OpenQueue {
     if (key > top_) {  // only if a cost were negative
       std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
       top_ = key;
+      // Else no key rises above the top the list started from.
+      if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     }
     if (key < gKeysUsedLow) gKeysUsedLow = key;
-    if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     if (gKeyHead[key] < 0)
       gKeyHead[key] = n;
     else
@@ -266,11 +267,10 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 // so the border ring, which costs that, bounds the search by itself.
 // kExtending: a failed search carried on for a kept field: no goal and no
 // bound on the open list.
-// takenHexes, where given: the hexes taken are noted in it, in order, from
-// takenHexes[*taken] on (*taken counts them as before).
+// kNoting: the hexes taken are noted in takenHexes, in order.
 // A hex is queued once, when first reached, with its key in gPathCost then;
 // the start, queued first, is written when taken.
-template <bool kBorderByCost, bool kExtending = false>
+template <bool kBorderByCost, bool kExtending = false, bool kNoting = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
                uint16_t* takenHexes = nullptr) {
   // The list's state kept in the loop's own registers.
@@ -325,7 +325,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     const int h = static_cast<int>(place & 0xFFFF);
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
-    if (takenHexes) *takenHexes++ = static_cast<uint16_t>(h);
+    if (kNoting) takenHexes[n - 1] = static_cast<uint16_t>(h);
     if (!kExtending && h == goal) {
       reached = true;
       break;
@@ -550,7 +550,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   const bool exhausted = taken < kPathMaxTaken;
   const int32_t queuedBySearch = open.Used();
   int more = 0;
-  if (!exhausted) RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
+  if (!exhausted) RunSearch<true, true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
   const int takenAll = taken + more;
 
   KeptField* f = nullptr;
@@ -638,7 +638,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
       // The hexes taken, in order, for a kept search.
       static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
-      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
+      reached = RunSearch<true, false, true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
       if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, takenHexes.data());
     } else {
       reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken)

@@ -396,6 +396,7 @@ struct KeptField {
   // What every hex not taken costs at least.
   int32_t floor = 0;
   std::vector<uint8_t> counts;  // gHexUnitCount as the search saw it
+  HexCountMark countsMark;      // and marked then
   uint32_t lastUsed = 0;
 };
 constexpr size_t kMostKeptFields = 64;
@@ -455,16 +456,37 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
   rises.Clear();
   falls.Clear();
   const uint8_t* const now = &gHexUnitCount[0][0];
-  for (int block = 0; block < kHexCount; block += 64) {
-    const int end = std::min(block + 64, kHexCount);
-    if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
-    for (int h = block; h < end; ++h) {
-      if (now[h] == f.counts[h]) continue;
-      const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
-      // A rise matters only on the field's own paths, which run over the
-      // hexes it took.
-      if (change > 0 && f.costOf[h] >= 0) rises.Note(f.costOf[h], change);
-      if (change < 0) falls.Note(f.costOf[h] >= 0 ? f.costOf[h] : f.floor, -change);
+  const auto noteChange = [&](int h) {
+    const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
+    // A rise matters only on the field's own paths, which run over the
+    // hexes it took.
+    if (change > 0 && f.costOf[h] >= 0) rises.Note(f.costOf[h], change);
+    if (change < 0) falls.Note(f.costOf[h] >= 0 ? f.costOf[h] : f.floor, -change);
+  };
+  // The hexes whose counts the kept rebuilds changed since the field's
+  // search, where they are known and not too many to go through, each once;
+  // else every hex, compared with the field's counts.
+  const uint16_t* changed = nullptr;
+  size_t changedCount = 0;
+  if (HexUnitCountsChangedSince(f.countsMark, kHexCount / 16, &changed, &changedCount)) {
+    static std::vector<uint32_t> seen(kHexCount, 0);
+    static uint32_t seenMark = 0;
+    if (++seenMark == 0) {  // wrapped: every stamp is stale
+      std::fill(seen.begin(), seen.end(), 0);
+      seenMark = 1;
+    }
+    for (size_t i = 0; i < changedCount; ++i) {
+      const int h = changed[i];
+      if (seen[h] == seenMark) continue;
+      seen[h] = seenMark;
+      if (now[h] != f.counts[h]) noteChange(h);
+    }
+  } else {
+    for (int block = 0; block < kHexCount; block += 64) {
+      const int end = std::min(block + 64, kHexCount);
+      if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
+      for (int h = block; h < end; ++h)
+        if (now[h] != f.counts[h]) noteChange(h);
     }
   }
   rises.Sum();
@@ -580,6 +602,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   const bool allTaken = exhausted || takenAll < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
+  f->countsMark = MarkHexUnitCounts();
   f->lastUsed = ++gKeptFieldUse;
 }
 }  // namespace

@@ -36,6 +36,10 @@ struct CountedFrom {
   std::vector<MapObject> places;
   std::vector<uint8_t> statuses;
   std::vector<uint16_t> uncapped = std::vector<uint16_t>(kHexCount);
+  // The hexes whose counts the kept rebuilds changed since the counts were
+  // last counted afresh (a run), in order; a new run starts afresh.
+  uint32_t counting = 1;
+  std::vector<uint16_t> changed;
 };
 static_assert(2 * kMaxUnits <= UINT16_MAX, "a hex's uncapped count fits");
 CountedFrom gCounted;
@@ -49,20 +53,30 @@ bool CountsKept(int side, int limit) {
          c.maxY == gMaxY;
 }
 
+// A new run of kept counts: what the last one changed is forgotten.
+void StartCounting() {
+  ++gCounted.counting;
+  gCounted.changed.clear();
+}
+
 // Moves one unit's count from what was noted of it to what it is now.
 void Recount(int u, int side) {
   CountedFrom& c = gCounted;
   const MapObject& then = c.places[u];
   const MapObject& now = gLoc[u];
   if (const int n = CountOf(then, c.statuses[u], side)) {
-    uint16_t& count = c.uncapped[then.x * kMapRows + then.y];
+    const int h = then.x * kMapRows + then.y;
+    uint16_t& count = c.uncapped[h];
     count = static_cast<uint16_t>(count - n);
     gHexUnitCount[then.x][then.y] = static_cast<uint8_t>(std::min<int>(count, 255));
+    c.changed.push_back(static_cast<uint16_t>(h));
   }
   if (const int n = CountOf(now, gUnit[u].status, side)) {
-    uint16_t& count = c.uncapped[now.x * kMapRows + now.y];
+    const int h = now.x * kMapRows + now.y;
+    uint16_t& count = c.uncapped[h];
     count = static_cast<uint16_t>(count + n);
     gHexUnitCount[now.x][now.y] = static_cast<uint8_t>(std::min<int>(count, 255));
+    c.changed.push_back(static_cast<uint16_t>(h));
   }
   c.places[u] = now;
   c.statuses[u] = gUnit[u].status;
@@ -102,9 +116,23 @@ void NoteCountedFrom(int side, int limit) {
 void KeepHexUnitCount(bool keep) {
   gCounted.keep = keep;
   gCounted.valid = false;
+  StartCounting();
 }
 
-void NoteHexUnitCountChanged() { gCounted.valid = false; }
+void NoteHexUnitCountChanged() {
+  gCounted.valid = false;
+  StartCounting();
+}
+
+HexCountMark MarkHexUnitCounts() { return HexCountMark{gCounted.counting, gCounted.changed.size()}; }
+
+bool HexUnitCountsChangedSince(const HexCountMark& mark, size_t most, const uint16_t** hexes, size_t* count) {
+  const CountedFrom& c = gCounted;
+  if (!c.keep || !c.valid || mark.counting != c.counting || c.changed.size() - mark.changes > most) return false;
+  *hexes = c.changed.data() + mark.changes;
+  *count = c.changed.size() - mark.changes;
+  return true;
+}
 
 void RebuildHexUnitCount(int side) {
   const int limit = UnitLoopBound();
@@ -112,6 +140,7 @@ void RebuildHexUnitCount(int side) {
   if (kept) {
     RecountChanged(side, limit);
   } else {
+    StartCounting();
     std::memset(gHexUnitCount, 0, sizeof gHexUnitCount);
     if (gCounted.keep) std::fill(gCounted.uncapped.begin(), gCounted.uncapped.end(), 0);
     for (int u = 0; u < limit; ++u) {

@@ -321,7 +321,9 @@ std::vector<uint8_t> PlainHexUnitCounts(int side) {
 // as a plain count of every unit does: units moving across the map, onto
 // its edges and off it, stacked past 255 on one hex and leaving it,
 // wrecked and mended, records passing to the other side or to neither,
-// pictures changing, the computer playing either side.
+// pictures changing, the computer playing either side. And the hexes they
+// say changed since a mark hold every hex whose count differs from the
+// counts then, where they say they know.
 TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
   BattleHarness battle(40, 30);
   std::mt19937 rng(5150);
@@ -351,6 +353,12 @@ TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
   int side = 0;
   RebuildHexUnitCount(side);
   bool capped = false, leftTheCap = false;
+  struct Marked {
+    HexCountMark mark;
+    std::vector<uint8_t> counts;
+  };
+  std::vector<Marked> marks;
+  int known = 0;
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     for (int change = rng() % 4; change >= 0; --change) {
@@ -379,10 +387,25 @@ TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
     RebuildHexUnitCount(side);
     const std::vector<uint8_t> plain = PlainHexUnitCounts(side);
     ASSERT_TRUE(std::equal(plain.begin(), plain.end(), &gHexUnitCount[0][0]));
+    for (const Marked& m : marks) {
+      const uint16_t* hexes = nullptr;
+      size_t count = 0;
+      if (!HexUnitCountsChangedSince(m.mark, SIZE_MAX, &hexes, &count)) continue;
+      ++known;
+      std::vector<bool> listed(plain.size(), false);
+      for (size_t i = 0; i < count; ++i) listed[hexes[i]] = true;
+      for (size_t h = 0; h < plain.size(); ++h)
+        if (plain[h] != m.counts[h]) ASSERT_TRUE(listed[h]) << "hex " << h;
+    }
+    if (round % 7 == 0) {
+      if (marks.size() == 6) marks.erase(marks.begin());
+      marks.push_back({MarkHexUnitCounts(), plain});
+    }
     capped = capped || gHexUnitCount[20][15] == 255;
     leftTheCap = leftTheCap || (capped && gHexUnitCount[20][15] < 255);
   }
   EXPECT_TRUE(capped && leftTheCap) << "the stack came down from past the cap";
+  EXPECT_GT(known, 500) << "most marks are answered from the kept changes";
   KeepHexUnitCount(false);
 }
 
@@ -560,71 +583,79 @@ std::vector<int> TakingOrder(int16_t unit, Hex from, int limit) {
 // hex again. Each answer must be the fresh search's to the node, and the
 // kept searches must answer some of them.
 TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
-  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
-  BattleHarness battle(160, 110);
-  std::mt19937 rng(2024);
-  RandomGround(battle, 160, 110, terrains, rng);
-  const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
-  std::vector<int16_t> bystanders;
-  for (int i = 0; i < 30; ++i)
-    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 50),
-                                        20 + static_cast<int>(rng() % 70)));
-  // A stack the computer's crowding rule prices steeply.
-  for (int i = 0; i < 5; ++i) bystanders.push_back(battle.AddUnit(0, kClassRifles, 45, 50));
-  gGameMode = 0;
-  gCurrentSide = 0;
-  KeepMoveCostTables(true);
-  int answeredWithoutSearch = 0, failed = 0, reached = 0;
-  std::vector<int> lastOrder(kMapColumns * kMapRows, 0);
-  for (int place = 0; place < 40; ++place) {
-    SCOPED_TRACE(testing::Message() << "place " << place);
-    if (place > 0) {
-      // The walker steps east a hex or two, two bystanders move, and now
-      // and then the ground changes.
-      Hex at{gLoc[walker].x, gLoc[walker].y};
-      for (int step = 0; step < 1 + place % 2; ++step) at = Step(at, rng() % 3 == 0 ? 1 + 4 * (rng() % 2) : 0);
-      if (at.x > 100 || at.y < 10 || at.y > 100) at = {30, 55};
-      battle.Place(walker, at.x, at.y);
-      for (int i = 0; i < 2; ++i)
-        battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 50),
-                     20 + static_cast<int>(rng() % 70));
-      if (place % 13 == 12) {
-        gBlock[60][60].flags ^= HEX_TREES;
-        NoteMapLayerChange();
+  // With the hex counts counted afresh at each search, and kept as the
+  // computer's turn keeps them: the kept searches then learn from the kept
+  // counts which hexes changed.
+  for (const bool keepCounts : {false, true}) {
+    SCOPED_TRACE(keepCounts ? "counts kept" : "counts afresh");
+    KeepHexUnitCount(keepCounts);
+    const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+    BattleHarness battle(160, 110);
+    std::mt19937 rng(2024);
+    RandomGround(battle, 160, 110, terrains, rng);
+    const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
+    std::vector<int16_t> bystanders;
+    for (int i = 0; i < 30; ++i)
+      bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 50),
+                                          20 + static_cast<int>(rng() % 70)));
+    // A stack the computer's crowding rule prices steeply.
+    for (int i = 0; i < 5; ++i) bystanders.push_back(battle.AddUnit(0, kClassRifles, 45, 50));
+    gGameMode = 0;
+    gCurrentSide = 0;
+    KeepMoveCostTables(true);
+    int answeredWithoutSearch = 0, failed = 0, reached = 0;
+    std::vector<int> lastOrder(kMapColumns * kMapRows, 0);
+    for (int place = 0; place < 40; ++place) {
+      SCOPED_TRACE(testing::Message() << "place " << place);
+      if (place > 0) {
+        // The walker steps east a hex or two, two bystanders move, and now
+        // and then the ground changes.
+        Hex at{gLoc[walker].x, gLoc[walker].y};
+        for (int step = 0; step < 1 + place % 2; ++step) at = Step(at, rng() % 3 == 0 ? 1 + 4 * (rng() % 2) : 0);
+        if (at.x > 100 || at.y < 10 || at.y > 100) at = {30, 55};
+        battle.Place(walker, at.x, at.y);
+        for (int i = 0; i < 2; ++i)
+          battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 50),
+                       20 + static_cast<int>(rng() % 70));
+        if (place % 13 == 12) {
+          gBlock[60][60].flags ^= HEX_TREES;
+          NoteMapLayerChange();
+        }
+      }
+      const Hex from{gLoc[walker].x, gLoc[walker].y};
+      RebuildHexUnitCount(gCurrentSide);
+      // Taken past the limit too, for the goals a search just misses.
+      const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
+      Hex last{}, movedNearer{}, after{};
+      int lastAt = 0, movedNearerWas = -1, afterAt = INT_MAX;
+      for (int16_t x = 1; x < 159; ++x)
+        for (int16_t y = 1; y < 109; ++y) {
+          const int at = order[x * kMapRows + y];
+          const int was = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
+          if (at <= kPathMaxTaken && at > lastAt) lastAt = at, last = {x, y};
+          if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && was > movedNearerWas)
+            movedNearerWas = was, movedNearer = {x, y};
+          if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
+        }
+      lastOrder = order;
+      const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
+      // The goals a search takes come first: they leave no kept search behind.
+      // The last hex again meets the kept search from this very place.
+      for (const Hex& to : {last, movedNearer, after, far, last}) {
+        const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+        const int at = order[to.x * kMapRows + to.y];
+        ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
+        if (n < 0) ++failed;
+        if (n > 0) ++reached;
+        if (n < 0 && gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
       }
     }
-    const Hex from{gLoc[walker].x, gLoc[walker].y};
-    RebuildHexUnitCount(gCurrentSide);
-    // Taken past the limit too, for the goals a search just misses.
-    const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
-    Hex last{}, movedNearer{}, after{};
-    int lastAt = 0, movedNearerWas = -1, afterAt = INT_MAX;
-    for (int16_t x = 1; x < 159; ++x)
-      for (int16_t y = 1; y < 109; ++y) {
-        const int at = order[x * kMapRows + y];
-        const int was = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
-        if (at <= kPathMaxTaken && at > lastAt) lastAt = at, last = {x, y};
-        if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && was > movedNearerWas)
-          movedNearerWas = was, movedNearer = {x, y};
-        if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
-      }
-    lastOrder = order;
-    const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
-    // The goals a search takes come first: they leave no kept search behind.
-    // The last hex again meets the kept search from this very place.
-    for (const Hex& to : {last, movedNearer, after, far, last}) {
-      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
-      const int at = order[to.x * kMapRows + to.y];
-      ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
-      if (n < 0) ++failed;
-      if (n > 0) ++reached;
-      if (n < 0 && gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
-    }
+    KeepMoveCostTables(false);
+    EXPECT_GT(reached, 60);
+    EXPECT_GT(failed, 60);
+    EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
+    KeepHexUnitCount(false);
   }
-  KeepMoveCostTables(false);
-  EXPECT_GT(reached, 60);
-  EXPECT_GT(failed, 60);
-  EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
 }
 
 }  // namespace

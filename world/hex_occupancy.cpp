@@ -140,7 +140,15 @@ void RebuildHexUnitCount(int side) {
   if (kept) {
     RecountChanged(side, limit);
   } else {
-    StartCounting();
+    // Kept counts counted afresh for another side, game mode or map size
+    // stay one run with those before: the hexes whose counts that changed
+    // are noted. Else a new run starts.
+    static std::vector<uint8_t> before;
+    const bool sameRun = gCounted.keep && gCounted.valid;
+    if (sameRun)
+      before.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
+    else
+      StartCounting();
     std::memset(gHexUnitCount, 0, sizeof gHexUnitCount);
     if (gCounted.keep) std::fill(gCounted.uncapped.begin(), gCounted.uncapped.end(), 0);
     for (int u = 0; u < limit; ++u) {
@@ -150,6 +158,11 @@ void RebuildHexUnitCount(int side) {
       uint8_t& count = gHexUnitCount[o.x][o.y];
       count = static_cast<uint8_t>(std::min(count + n, 255));
       if (gCounted.keep) gCounted.uncapped[o.x * kMapRows + o.y] = static_cast<uint16_t>(gCounted.uncapped[o.x * kMapRows + o.y] + n);
+    }
+    if (sameRun) {
+      const uint8_t* const now = &gHexUnitCount[0][0];
+      for (int h = 0; h < kHexCount; ++h)
+        if (now[h] != before[h]) gCounted.changed.push_back(static_cast<uint16_t>(h));
     }
   }
   UpdateDdTanks();

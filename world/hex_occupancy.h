@@ -33,6 +33,6 @@ struct HexCountMark {
 HexCountMark MarkHexUnitCounts();
 // The hexes whose counts may differ now from those at the mark, each at
 // least once, in *hexes (indexes x * kMapRows + y), as the kept rebuilds
-// changed them; false when that is not known (the counts were not kept, or
-// counted afresh or by hand since), or they are more than `most`.
+// changed them; false when that is not known (the counts were not kept
+// throughout, or changed by hand since), or they are more than `most`.
 bool HexUnitCountsChangedSince(const HexCountMark& mark, size_t most, const uint16_t** hexes, size_t* count);

@@ -394,8 +394,11 @@ TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
       ++known;
       std::vector<bool> listed(plain.size(), false);
       for (size_t i = 0; i < count; ++i) listed[hexes[i]] = true;
-      for (size_t h = 0; h < plain.size(); ++h)
-        if (plain[h] != m.counts[h]) ASSERT_TRUE(listed[h]) << "hex " << h;
+      for (size_t h = 0; h < plain.size(); ++h) {
+        if (plain[h] != m.counts[h]) {
+          ASSERT_TRUE(listed[h]) << "hex " << h;
+        }
+      }
     }
     if (round % 7 == 0) {
       if (marks.size() == 6) marks.erase(marks.begin());

@@ -572,7 +572,8 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   const bool exhausted = taken < kPathMaxTaken;
   const int32_t queuedBySearch = open.Used();
   int more = 0;
-  if (!exhausted) RunSearch<true, true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
+  if (!exhausted)
+    RunSearch<true, true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
   const int takenAll = taken + more;
 
   KeptField* f = nullptr;

@@ -157,7 +157,10 @@ void RebuildHexUnitCount(int side) {
       if (n == 0) continue;
       uint8_t& count = gHexUnitCount[o.x][o.y];
       count = static_cast<uint8_t>(std::min(count + n, 255));
-      if (gCounted.keep) gCounted.uncapped[o.x * kMapRows + o.y] = static_cast<uint16_t>(gCounted.uncapped[o.x * kMapRows + o.y] + n);
+      if (gCounted.keep) {
+        uint16_t& uncapped = gCounted.uncapped[o.x * kMapRows + o.y];
+        uncapped = static_cast<uint16_t>(uncapped + n);
+      }
     }
     if (sameRun) {
       const uint8_t* const now = &gHexUnitCount[0][0];

@@ -837,10 +837,16 @@ TEST(FindPathRandom, EachSearchLeavesTheCostGridOfAFreshOne) {
       Hex to = anyHex();
       if (c.reach == -2) to = from;
       if (c.reach == -1) to = Step(from, static_cast<int>(rng() % 6));
-      if (c.reach == -3) to = {static_cast<int16_t>(159 - from.x), static_cast<int16_t>(std::clamp(109 - from.y, 1, 108))};
-      if (c.reach > 0)
-        to = {static_cast<int16_t>(std::clamp<int>(from.x - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, 158)),
-              static_cast<int16_t>(std::clamp<int>(from.y - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, 108))};
+      if (c.reach == -3)
+        to = {static_cast<int16_t>(159 - from.x), static_cast<int16_t>(std::clamp(109 - from.y, 1, 108))};
+      if (c.reach > 0) {
+        const auto near = [&](int at, int last) {
+          return static_cast<int16_t>(
+              std::clamp<int>(at - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, last));
+        };
+        to.x = near(from.x, 158);
+        to.y = near(from.y, 108);
+      }
       gCurrentSide = gUnit[u].side;
       gGameMode = static_cast<uint16_t>(round % 4);
       const std::vector<int16_t> before(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);

@@ -35,7 +35,6 @@ int HexIndex(int x, int y) { return x * kMapRows + y; }
 constexpr int8_t kNeighbourDx[2][6] = {{1, 0, -1, -1, -1, 0}, {1, 1, 0, -1, 0, 1}};
 constexpr int8_t kNeighbourDy[6] = {0, 1, 1, 0, -1, -1};
 
-
 // --- What a unit pays to enter each hex ---
 //
 // MoveCost in its two parts (battle/move_cost.h): the points of the ground,
@@ -201,10 +200,11 @@ class OpenQueue {
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
     gQueued[n] = QueuedNode{place, -1};
+    // Only a key above the top can rise above the top the list started
+    // from, the highest key used.
     if (key > top_) {  // only if a cost were negative
       std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
       top_ = key;
-      // Else no key rises above the top the list started from.
       if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     }
     if (key < gKeysUsedLow) gKeysUsedLow = key;

@@ -15,7 +15,10 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-int16_t gPathCost[kMapColumns][kMapRows];
+namespace {
+int16_t gPathCostGrid[kMapColumns][kMapRows];
+}  // namespace
+const int16_t (&gPathCost)[kMapColumns][kMapRows] = gPathCostGrid;
 uint8_t gPathFrom[kMapColumns][kMapRows];
 PathStep gPath[kPathMaxSteps];
 uint64_t gPathNodesTaken = 0;
@@ -192,15 +195,19 @@ class OpenQueue {
     gKeysUsedLow = gKeysUsedHigh = topKey;
   }
   int Count() const { return count_; }
+  // The nodes queued so far, in gQueued from its start.
+  int32_t Used() const { return used_; }
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
     gQueued[n] = QueuedNode{place, -1};
+    // Only a key above the top can rise above the top the list started
+    // from, the highest key used.
     if (key > top_) {  // only if a cost were negative
       std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
       top_ = key;
+      if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     }
     if (key < gKeysUsedLow) gKeysUsedLow = key;
-    if (key > gKeysUsedHigh) gKeysUsedHigh = key;
     if (gKeyHead[key] < 0)
       gKeyHead[key] = n;
     else
@@ -224,20 +231,32 @@ class OpenQueue {
   int32_t used_ = 0;
 };
 
-bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
+// The nodes the last search queued, in gQueued from its start. A search
+// writes gPathCost at the hexes it queues only (a hex when first reached,
+// the start when taken), and nothing else writes it: so putting those back
+// to -1 leaves the whole grid at -1, as the first search finds it filled.
+int32_t gQueuedBySearch = 0;
+bool gPathCostFilled = false;
 
-// The nodes a search took, in order, with their keys; and, while a failed
-// search is carried on, the hexes it reaches only then.
-// Each list is as long as it can grow (a node is taken once, a hex reached
-// once), its entries in use counted.
-struct TakenNodes {
-  std::vector<uint16_t> hex = std::vector<uint16_t>(kKeptFieldTaken);
-  std::vector<int16_t> key = std::vector<int16_t>(kKeptFieldTaken);
-  int taken = 0;
-  std::vector<uint16_t> reachedLate = std::vector<uint16_t>(kHexCount);
-  int late = 0;
-  void Clear() { taken = late = 0; }
-};
+void ForgetLastSearch() {
+  if (!gPathCostFilled) {
+    std::memset(gPathCostGrid, 0xFF, sizeof gPathCostGrid);
+    gPathCostFilled = true;
+  }
+  int16_t* const pathCost = &gPathCostGrid[0][0];
+  const QueuedNode* const queued = gQueued;
+  int32_t i = 0;
+  for (; i + 4 <= gQueuedBySearch; i += 4) {  // four at a time: one loop test for four hexes
+    pathCost[queued[i].place & 0xFFFF] = -1;
+    pathCost[queued[i + 1].place & 0xFFFF] = -1;
+    pathCost[queued[i + 2].place & 0xFFFF] = -1;
+    pathCost[queued[i + 3].place & 0xFFFF] = -1;
+  }
+  for (; i < gQueuedBySearch; ++i) pathCost[queued[i].place & 0xFFFF] = -1;
+  gQueuedBySearch = 0;
+}
+
+bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 
 // One search's expansion loop over a cost table: the costs the table holds
 // for the unit, with each hex's crowding added as gHexUnitCount stands.
@@ -246,12 +265,14 @@ struct TakenNodes {
 // loop left it.
 // kBorderByCost: the map fits the storage and no key can pay kImpassable,
 // so the border ring, which costs that, bounds the search by itself.
-// kExtending: a failed search carried on for a kept field: no goal, no
-// bound on the open list, every node taken and every hex newly reached
-// noted in *record.
-template <bool kBorderByCost, bool kExtending = false>
+// kExtending: a failed search carried on for a kept field: no goal and no
+// bound on the open list.
+// kNoting: the hexes taken are noted in takenHexes, in order.
+// A hex is queued once, when first reached, with its key in gPathCost then;
+// the start, queued first, is written when taken.
+template <bool kBorderByCost, bool kExtending = false, bool kNoting = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
-               TakenNodes* record) {
+               uint16_t* takenHexes = nullptr) {
   // The list's state kept in the loop's own registers.
   OpenQueue open = queue;
   int16_t crowding[256];
@@ -259,25 +280,14 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(CrowdingOfCount(n, side));
   const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
   const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  int16_t* const pathCost = &gPathCost[0][0];
+  int16_t* const pathCost = &gPathCostGrid[0][0];
   uint8_t* const pathFrom = &gPathFrom[0][0];
   uint16_t* const entries = table.entries.data();
   const uint8_t* const counts = &gHexUnitCount[0][0];
 
-  // One neighbour; false when the open list overflowed.
-  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
-    if (!kBorderByCost) {
-      const int nx = h / kMapRows + kNeighbourDx[parity][d];
-      const int ny = h % kMapRows + kNeighbourDy[d];
-      if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
-        return true;
-    }
-    const int nh = h + step;
-    // A hex's key is fixed when the search first reaches it: what it costs
-    // to enter does not depend on the side it is entered from, and the
-    // nodes are taken highest key first, so a later step into it brings no
-    // more. Only a hex not reached yet (-1) can be queued.
-    if (pathCost[nh] >= 0) return true;
+  // Queues a neighbour not reached yet, `nh` in direction `d`; false when
+  // the open list overflowed.
+  const auto queueNew = [&](int nh, int nodeKey, int d) __attribute__((always_inline)) -> bool {
     const uint16_t entry = Entry(entries, nh, unit);
     // The crowding counts where the entry says so; points are never below
     // 0, and a sum past kImpassable is out of any key's reach like
@@ -289,13 +299,21 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     // Not reached: -1 (a key below 0 is out of the budget).
     if (key < 0 || (!kBorderByCost && key > INT16_MAX)) return true;
     pathCost[nh] = static_cast<int16_t>(key);
-    if (kExtending) {
-      record->reachedLate[record->late++] = static_cast<uint16_t>(nh);
-    } else if (open.Count() > kOpenListSize - 1) {
-      return false;
-    }
+    // Queued even when it overflows the list, which ends the search: the
+    // next search puts back the hexes queued.
+    const bool fits = kExtending || open.Count() <= kOpenListSize - 1;
     open.Push(static_cast<uint32_t>(nh) | static_cast<uint32_t>(d) << 16, key);
-    return true;
+    return fits;
+  };
+  // One neighbour, bounds tested; false when the open list overflowed.
+  const auto relax = [&](int h, int nodeKey, int parity, int d, int step) __attribute__((always_inline)) -> bool {
+    const int nx = h / kMapRows + kNeighbourDx[parity][d];
+    const int ny = h % kMapRows + kNeighbourDy[d];
+    if (static_cast<unsigned>(nx - 1) >= lastColumn - 1 || static_cast<unsigned>(ny - 1) >= lastRow - 1)
+      return true;
+    const int nh = h + step;
+    if (pathCost[nh] >= 0) return true;
+    return queueNew(nh, nodeKey, d);
   };
 
   int n = 0;
@@ -305,13 +323,9 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     const uint32_t place = open.Pop(&nodeKey);
     ++n;
     const int h = static_cast<int>(place & 0xFFFF);
-    if (nodeKey < pathCost[h]) continue;  // bettered since it was queued
     pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
-    if (record) {
-      record->hex[record->taken] = static_cast<uint16_t>(h);
-      record->key[record->taken++] = static_cast<int16_t>(nodeKey);
-    }
+    if (kNoting) takenHexes[n - 1] = static_cast<uint16_t>(h);
     if (!kExtending && h == goal) {
       reached = true;
       break;
@@ -320,16 +334,38 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     // directions' order, worked out by the row's parity without a branch on
     // it (the parity of the hexes taken is as good as random).
     const int odd = (h % kMapRows) & 1;
-    const int oddStep = odd * kMapRows, evenStep = kMapRows - oddStep;
-    const bool fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
-                      relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
-                      relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
+    const int oddStep = odd * kMapRows;
+    bool fits = true;
+    if (kBorderByCost) {
+      // A hex's key is fixed when the search first reaches it: what it
+      // costs to enter does not depend on the side it is entered from, and
+      // the nodes are taken highest key first, so a later step into it
+      // brings no more. Only a hex not reached yet (-1) can be queued, and
+      // most neighbours were reached already: each is read at a fixed step
+      // from the hex (east, west) or from the hex a row's shift east of it
+      // (the diagonals).
+      const int16_t* const at = pathCost + h;
+      const int16_t* const shifted = at + oddStep;
+      const int hs = h + oddStep;
+      fits = (at[kMapRows] >= 0 || queueNew(h + kMapRows, nodeKey, 0)) &&
+             (shifted[1] >= 0 || queueNew(hs + 1, nodeKey, 1)) &&
+             (shifted[1 - kMapRows] >= 0 || queueNew(hs + 1 - kMapRows, nodeKey, 2)) &&
+             (at[-kMapRows] >= 0 || queueNew(h - kMapRows, nodeKey, 3)) &&
+             (shifted[-1 - kMapRows] >= 0 || queueNew(hs - 1 - kMapRows, nodeKey, 4)) &&
+             (shifted[-1] >= 0 || queueNew(hs - 1, nodeKey, 5));
+    } else {
+      const int evenStep = kMapRows - oddStep;
+      fits = relax(h, nodeKey, odd, 0, kMapRows) && relax(h, nodeKey, odd, 1, 1 + oddStep) &&
+             relax(h, nodeKey, odd, 2, 1 - evenStep) && relax(h, nodeKey, odd, 3, -kMapRows) &&
+             relax(h, nodeKey, odd, 4, -1 - evenStep) && relax(h, nodeKey, odd, 5, oddStep - 1);
+    }
     if (!fits) {
       n = -1;
       break;
     }
   }
   queue = open;
+  gQueuedBySearch = open.Used();
   *taken = n;
   if (n > 0) gPathNodesTaken += static_cast<uint64_t>(n);
   return reached;
@@ -360,6 +396,7 @@ struct KeptField {
   // What every hex not taken costs at least.
   int32_t floor = 0;
   std::vector<uint8_t> counts;  // gHexUnitCount as the search saw it
+  HexCountMark countsMark;      // and marked then
   uint32_t lastUsed = 0;
 };
 constexpr size_t kMostKeptFields = 64;
@@ -419,16 +456,37 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
   rises.Clear();
   falls.Clear();
   const uint8_t* const now = &gHexUnitCount[0][0];
-  for (int block = 0; block < kHexCount; block += 64) {
-    const int end = std::min(block + 64, kHexCount);
-    if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
-    for (int h = block; h < end; ++h) {
-      if (now[h] == f.counts[h]) continue;
-      const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
-      // A rise matters only on the field's own paths, which run over the
-      // hexes it took.
-      if (change > 0 && f.costOf[h] >= 0) rises.Note(f.costOf[h], change);
-      if (change < 0) falls.Note(f.costOf[h] >= 0 ? f.costOf[h] : f.floor, -change);
+  const auto noteChange = [&](int h) {
+    const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
+    // A rise matters only on the field's own paths, which run over the
+    // hexes it took.
+    if (change > 0 && f.costOf[h] >= 0) rises.Note(f.costOf[h], change);
+    if (change < 0) falls.Note(f.costOf[h] >= 0 ? f.costOf[h] : f.floor, -change);
+  };
+  // The hexes whose counts the kept rebuilds changed since the field's
+  // search, where they are known and not too many to go through, each once;
+  // else every hex, compared with the field's counts.
+  const uint16_t* changed = nullptr;
+  size_t changedCount = 0;
+  if (HexUnitCountsChangedSince(f.countsMark, kHexCount / 16, &changed, &changedCount)) {
+    static std::vector<uint32_t> seen(kHexCount, 0);
+    static uint32_t seenMark = 0;
+    if (++seenMark == 0) {  // wrapped: every stamp is stale
+      std::fill(seen.begin(), seen.end(), 0);
+      seenMark = 1;
+    }
+    for (size_t i = 0; i < changedCount; ++i) {
+      const int h = changed[i];
+      if (seen[h] == seenMark) continue;
+      seen[h] = seenMark;
+      if (now[h] != f.counts[h]) noteChange(h);
+    }
+  } else {
+    for (int block = 0; block < kHexCount; block += 64) {
+      const int end = std::min(block + 64, kHexCount);
+      if (std::memcmp(now + block, f.counts.data() + block, static_cast<size_t>(end - block)) == 0) continue;
+      for (int h = block; h < end; ++h)
+        if (now[h] != f.counts[h]) noteChange(h);
     }
   }
   rises.Sum();
@@ -509,15 +567,14 @@ bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int 
 // kKeptFieldTaken nodes and keeps what it found. gPathCost is put back as
 // the search left it.
 void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, int taken,
-                      TakenNodes& record) {
+                      uint16_t* takenHexes) {
   if (taken < 0) return;  // the open list overflowed: the search did not end as a field would
   const bool exhausted = taken < kPathMaxTaken;
-  if (!exhausted) {
-    int more = 0;
-    RunSearch<true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, &record);
-  }
-  int16_t* const pathCost = &gPathCost[0][0];
-  for (int i = 0; i < record.late; ++i) pathCost[record.reachedLate[i]] = -1;
+  const int32_t queuedBySearch = open.Used();
+  int more = 0;
+  if (!exhausted)
+    RunSearch<true, true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
+  const int takenAll = taken + more;
 
   KeptField* f = nullptr;
   if (gKeptFields.size() < kMostKeptFields) {
@@ -531,16 +588,22 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->layers = table.layers;
   f->budget = budget;
   f->start = start;
-  f->cost.resize(static_cast<size_t>(record.taken));
-  for (int i = 0; i < record.taken; ++i) {
-    f->cost[i] = static_cast<int16_t>(budget - record.key[i]);
-    f->costOf[record.hex[i]] = f->cost[i];
+  // Each hex's key, fixed when it was first reached, stands in gPathCost.
+  int16_t* const pathCost = &gPathCostGrid[0][0];
+  f->cost.resize(static_cast<size_t>(takenAll));
+  for (int i = 0; i < takenAll; ++i) {
+    f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
+    f->costOf[takenHexes[i]] = f->cost[i];
   }
+  // The hexes reached only while carried on, the nodes it queued, are put
+  // back.
+  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
-  const bool allTaken = exhausted || record.taken < kKeptFieldTaken;
+  const bool allTaken = exhausted || takenAll < kKeptFieldTaken;
   f->floor = allTaken || f->cost.empty() ? budget + 1 : f->cost.back();
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
+  f->countsMark = MarkHexUnitCounts();
   f->lastUsed = ++gKeptFieldUse;
 }
 }  // namespace
@@ -573,7 +636,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     return 1;
   }
 
-  std::memset(gPathCost, 0xFF, sizeof gPathCost);
+  ForgetLastSearch();
   if (budget < 0) return -1;
   // A unit that is no unit (a search the rules would refuse) pays
   // kImpassable everywhere, as MoveCost has it: nothing past the start is
@@ -582,6 +645,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
   open.Push(Place(fromX, fromY, 0), budget);
+  gQueuedBySearch = open.Used();
   RebuildHexUnitCount(gCurrentSide);
 
   bool reached = false;
@@ -596,13 +660,13 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const int goal = HexIndex(toX, toY);
     if (byCost && gKeepCostTables) {
       if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
-      static TakenNodes record;
-      record.Clear();
-      reached = RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, &record);
-      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, record);
+      // The hexes taken, in order, for a kept search.
+      static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
+      reached = RunSearch<true, false, true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
+      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, takenHexes.data());
     } else {
-      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr)
-                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken, nullptr);
+      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken)
+                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken);
     }
   } else {
     while (open.Count() > 0 && taken < kPathMaxTaken) {
@@ -611,8 +675,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       ++taken;
       const int h = static_cast<int>(place & 0xFFFF);
       const int x = h / kMapRows, y = h % kMapRows;
-      if (nodeKey < gPathCost[x][y]) continue;
-      gPathCost[x][y] = static_cast<int16_t>(nodeKey);
+      if (nodeKey < gPathCostGrid[x][y]) continue;
+      gPathCostGrid[x][y] = static_cast<int16_t>(nodeKey);
       gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
       if (x == toX && y == toY) {
         reached = true;
@@ -622,7 +686,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     gPathNodesTaken += static_cast<uint64_t>(taken);
   }
   if (taken < 0) return -1;  // the open list overflowed
-  if (!reached && (taken >= kPathMaxTaken || gPathCost[toX][toY] < 0)) return -1;
+  if (!reached && (taken >= kPathMaxTaken || gPathCostGrid[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes
   // nearest the goal.

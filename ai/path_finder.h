@@ -31,8 +31,9 @@ struct OpenNode {
 // The last search: the best remaining budget that reached each hex (-1 not
 // reached) and the direction of the step that entered it. A search the
 // computer's turn answers from an earlier one (KeepMoveCostTables) takes no
-// node and leaves every hex at -1.
-extern int16_t gPathCost[kMapColumns][kMapRows];
+// node and leaves every hex at -1. Only the path finder writes the costs:
+// each search puts back just the hexes the one before it reached.
+extern const int16_t (&gPathCost)[kMapColumns][kMapRows];
 extern uint8_t gPathFrom[kMapColumns][kMapRows];
 // The last path, goal first: gPath[n-1] is the first hex to enter.
 extern PathStep gPath[kPathMaxSteps];

@@ -15,31 +15,46 @@ constexpr int16_t kUnusedMark = -1;   // side of a dug-in mark not in use
 
 }  // namespace
 
+namespace {
+
+void UpdateDdTank(int u) {
+  UnitRecord& r = gUnit[u];
+  if (r.unitClass != kClassDdTank || !r.inUse || r.status >= STATUS_DESTROYED) return;
+  MapObject& o = gLoc[u];
+  const int x = o.x, y = o.y;
+  // The map layers are read only inside the current map.
+  if (!InMapInUse(x, y)) return;
+  const bool water = (gBlock[x][y].flags & HEX_WATER) || gTerId[x][y] == kWaterTerrain;
+  if (water) {
+    if (r.specialMode == kSwimming && o.icon == kSwimmingIcon) return;
+    r.specialMode = kSwimming;
+    r.savedIcon = o.icon;
+    r.savedTurretIcon = o.turretIcon;
+    o.icon = kSwimmingIcon;
+    o.turretIcon = -1;
+  } else if (r.specialMode == kSwimming) {
+    r.specialMode = 0;
+    o.icon = r.savedIcon;
+    o.turretIcon = r.savedTurretIcon;
+    r.savedIcon = 0;
+    r.savedTurretIcon = 0;
+  }
+}
+
+}  // namespace
+
 void UpdateDdTanks() {
   const int limit = UnitLoopBound();
-  for (int u = 0; u < limit; ++u) {
-    UnitRecord& r = gUnit[u];
-    if (r.unitClass != kClassDdTank || !r.inUse || r.status >= STATUS_DESTROYED) continue;
-    MapObject& o = gLoc[u];
-    const int x = o.x, y = o.y;
-    // The map layers are read only inside the current map.
-    if (!InMapInUse(x, y)) continue;
-    const bool water = (gBlock[x][y].flags & HEX_WATER) || gTerId[x][y] == kWaterTerrain;
-    if (water) {
-      if (r.specialMode == kSwimming && o.icon == kSwimmingIcon) continue;
-      r.specialMode = kSwimming;
-      r.savedIcon = o.icon;
-      r.savedTurretIcon = o.turretIcon;
-      o.icon = kSwimmingIcon;
-      o.turretIcon = -1;
-    } else if (r.specialMode == kSwimming) {
-      r.specialMode = 0;
-      o.icon = r.savedIcon;
-      o.turretIcon = r.savedTurretIcon;
-      r.savedIcon = 0;
-      r.savedTurretIcon = 0;
-    }
+  // Few units, if any, are amphibious tanks: their class is looked at four
+  // units at a time, and only a group holding one goes unit by unit.
+  int u = 0;
+  for (; u + 4 <= limit; u += 4) {
+    if (gUnit[u].unitClass != kClassDdTank && gUnit[u + 1].unitClass != kClassDdTank &&
+        gUnit[u + 2].unitClass != kClassDdTank && gUnit[u + 3].unitClass != kClassDdTank)
+      continue;
+    for (int v = u; v < u + 4; ++v) UpdateDdTank(v);
   }
+  for (; u < limit; ++u) UpdateDdTank(u);
 }
 
 void ClearOrphanDugInFlags() {

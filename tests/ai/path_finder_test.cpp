@@ -103,13 +103,16 @@ int ReferenceCost(int16_t unit, Hex from, Hex to) {
 // InsertOpenNode: the order FindPath's own queue must keep. It takes at most
 // `limit` nodes; `order`, when given, gets the place each hex was taken at
 // (0 never). The result and the stored path.
+// The best keys the search reached each hex with (-1 not reached), as
+// FindPath leaves gPathCost: `reachedKeys`.
+int16_t reachedKeys[kMapColumns][kMapRows];
 std::pair<int, std::vector<Hex>> SortedListSearch(int16_t unit, Hex from, Hex to, int limit = kPathMaxTaken,
-                                                  std::vector<int>* order = nullptr) {
-  static int16_t best[kMapColumns][kMapRows];
+                                                  std::vector<int>* order = nullptr, int16_t budget = kPathBudget) {
+  int16_t (&best)[kMapColumns][kMapRows] = reachedKeys;
   static uint8_t entered[kMapColumns][kMapRows];
   std::memset(best, 0xFF, sizeof best);
   std::vector<OpenNode> open(kOpenListSize + 1);
-  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, kPathBudget, open.data());
+  int16_t count = InsertOpenNode(from.x, from.y, 0, 0, budget, open.data());
   bool reached = false;
   for (int taken = 1; count > 0 && taken <= limit; ++taken) {
     const OpenNode node = open[--count];
@@ -204,9 +207,12 @@ TEST_F(BattleTest, FindPathNeverSearchesTheBorderRing) {
 TEST_F(BattleTest, AdjacentImpassableGoalFailsWithoutSearching) {
   battle->SetHex(9, 8, {HEX_WATER, -2, 40});
   const int16_t u = battle->AddUnit(0, kPathTank, 8, 8);
-  gPathCost[9][8] = 1234;
+  ASSERT_GT(FindPath(u, kPathBudget, 8, 8, 12, 8), 0);
+  const std::vector<int16_t> before(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);
+  const uint64_t nodes = gPathNodesTaken;
   EXPECT_EQ(FindPath(u, kPathBudget, 8, 8, 9, 8), -1);
-  EXPECT_EQ(gPathCost[9][8], 1234) << "no search ran";
+  EXPECT_EQ(gPathNodesTaken, nodes) << "no search ran";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), &gPathCost[0][0])) << "no search ran";
 }
 
 TEST_F(BattleTest, UnreachableGoalFails) {
@@ -294,6 +300,116 @@ TEST_F(BattleTest, KeptHexUnitCountsAnswerAsFreshOnes) {
     RebuildHexUnitCount(0);
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), &gHexUnitCount[0][0]));
   }
+}
+
+// The counts as a plain rebuild makes them: every unit on the map counted
+// into its hex, a wreck of the side twice while the computer plays it, no
+// hex above 255.
+std::vector<uint8_t> PlainHexUnitCounts(int side) {
+  std::vector<uint8_t> counts(kMapColumns * kMapRows, 0);
+  for (int u = 0; u < UnitLoopBound(); ++u) {
+    const MapObject& o = gLoc[u];
+    if (IsOffMap(o.x, o.y) || !InMapStorage(o.x, o.y)) continue;
+    uint8_t& count = counts[o.x * kMapRows + o.y];
+    if (count < 255) ++count;
+    if (o.side == side && gUnit[u].status > STATUS_ROUTED && gGameMode == side && count < 255) ++count;
+  }
+  return counts;
+}
+
+// Kept counts follow the units that change, one rebuild after another,
+// as a plain count of every unit does: units moving across the map, onto
+// its edges and off it, stacked past 255 on one hex and leaving it,
+// wrecked and mended, records passing to the other side or to neither,
+// pictures changing, the computer playing either side. And the hexes they
+// say changed since a mark hold every hex whose count differs from the
+// counts then, where they say they know.
+TEST(KeptHexUnitCounts, FollowEachChangeAsAPlainCount) {
+  BattleHarness battle(40, 30);
+  std::mt19937 rng(5150);
+  std::vector<int16_t> units;
+  const auto anywhere = [&](int16_t u) {
+    switch (rng() % 8) {
+      case 0:  // off the map
+        gLoc[u].x = gLoc[u].y = -1;
+        break;
+      case 1:  // the border ring
+        gLoc[u].x = static_cast<int16_t>(rng() % 2 ? 0 : 39);
+        gLoc[u].y = static_cast<int16_t>(rng() % 30);
+        break;
+      case 2:  // the stack
+        gLoc[u].x = 20, gLoc[u].y = 15;
+        break;
+      default:
+        gLoc[u].x = static_cast<int16_t>(1 + rng() % 38);
+        gLoc[u].y = static_cast<int16_t>(1 + rng() % 28);
+    }
+  };
+  for (int i = 0; i < 300; ++i) units.push_back(battle.AddUnit(i % 2, kClassRifles, 20, 15));
+  for (int i = 0; i < 60; ++i) anywhere(units[rng() % units.size()]);
+  for (int i = 0; i < 100; ++i) gUnit[units[rng() % units.size()]].status = STATUS_DESTROYED;
+  gGameMode = 0;
+  KeepHexUnitCount(true);
+  int side = 0;
+  RebuildHexUnitCount(side);
+  bool capped = false, leftTheCap = false;
+  struct Marked {
+    HexCountMark mark;
+    std::vector<uint8_t> counts;
+  };
+  std::vector<Marked> marks;
+  int known = 0;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    for (int change = rng() % 4; change >= 0; --change) {
+      const int16_t u = units[rng() % units.size()];
+      switch (rng() % 7) {
+        case 0:
+        case 1:
+          anywhere(u);
+          break;
+        case 2:
+          gUnit[u].status = gUnit[u].status > STATUS_ROUTED ? STATUS_READY : STATUS_DESTROYED;
+          break;
+        case 3:
+          gLoc[u].side = static_cast<int16_t>(rng() % 2 ? 1 - gLoc[u].side : -1);
+          break;
+        case 4:
+          gLoc[u].icon = static_cast<int16_t>(rng() % 100);
+          break;
+        case 5:
+          if (round % 25 == 0) gGameMode = static_cast<uint16_t>(rng() % 4);
+          break;
+        default:
+          if (round % 10 == 0) side = 1 - side;
+      }
+    }
+    RebuildHexUnitCount(side);
+    const std::vector<uint8_t> plain = PlainHexUnitCounts(side);
+    ASSERT_TRUE(std::equal(plain.begin(), plain.end(), &gHexUnitCount[0][0]));
+    for (const Marked& m : marks) {
+      const uint16_t* hexes = nullptr;
+      size_t count = 0;
+      if (!HexUnitCountsChangedSince(m.mark, SIZE_MAX, &hexes, &count)) continue;
+      ++known;
+      std::vector<bool> listed(plain.size(), false);
+      for (size_t i = 0; i < count; ++i) listed[hexes[i]] = true;
+      for (size_t h = 0; h < plain.size(); ++h) {
+        if (plain[h] != m.counts[h]) {
+          ASSERT_TRUE(listed[h]) << "hex " << h;
+        }
+      }
+    }
+    if (round % 7 == 0) {
+      if (marks.size() == 6) marks.erase(marks.begin());
+      marks.push_back({MarkHexUnitCounts(), plain});
+    }
+    capped = capped || gHexUnitCount[20][15] == 255;
+    leftTheCap = leftTheCap || (capped && gHexUnitCount[20][15] < 255);
+  }
+  EXPECT_TRUE(capped && leftTheCap) << "the stack came down from past the cap";
+  EXPECT_GT(known, 500) << "most marks are answered from the kept changes";
+  KeepHexUnitCount(false);
 }
 
 TEST_F(BattleTest, CrowdingBendsOnlyTheComputersPath) {
@@ -470,71 +586,79 @@ std::vector<int> TakingOrder(int16_t unit, Hex from, int limit) {
 // hex again. Each answer must be the fresh search's to the node, and the
 // kept searches must answer some of them.
 TEST(FindPathRandom, KeptFailedSearchesAnswerAsFreshOnes) {
-  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
-  BattleHarness battle(160, 110);
-  std::mt19937 rng(2024);
-  RandomGround(battle, 160, 110, terrains, rng);
-  const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
-  std::vector<int16_t> bystanders;
-  for (int i = 0; i < 30; ++i)
-    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 50),
-                                        20 + static_cast<int>(rng() % 70)));
-  // A stack the computer's crowding rule prices steeply.
-  for (int i = 0; i < 5; ++i) bystanders.push_back(battle.AddUnit(0, kClassRifles, 45, 50));
-  gGameMode = 0;
-  gCurrentSide = 0;
-  KeepMoveCostTables(true);
-  int answeredWithoutSearch = 0, failed = 0, reached = 0;
-  std::vector<int> lastOrder(kMapColumns * kMapRows, 0);
-  for (int place = 0; place < 40; ++place) {
-    SCOPED_TRACE(testing::Message() << "place " << place);
-    if (place > 0) {
-      // The walker steps east a hex or two, two bystanders move, and now
-      // and then the ground changes.
-      Hex at{gLoc[walker].x, gLoc[walker].y};
-      for (int step = 0; step < 1 + place % 2; ++step) at = Step(at, rng() % 3 == 0 ? 1 + 4 * (rng() % 2) : 0);
-      if (at.x > 100 || at.y < 10 || at.y > 100) at = {30, 55};
-      battle.Place(walker, at.x, at.y);
-      for (int i = 0; i < 2; ++i)
-        battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 50),
-                     20 + static_cast<int>(rng() % 70));
-      if (place % 13 == 12) {
-        gBlock[60][60].flags ^= HEX_TREES;
-        NoteMapLayerChange();
+  // With the hex counts counted afresh at each search, and kept as the
+  // computer's turn keeps them: the kept searches then learn from the kept
+  // counts which hexes changed.
+  for (const bool keepCounts : {false, true}) {
+    SCOPED_TRACE(keepCounts ? "counts kept" : "counts afresh");
+    KeepHexUnitCount(keepCounts);
+    const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+    BattleHarness battle(160, 110);
+    std::mt19937 rng(2024);
+    RandomGround(battle, 160, 110, terrains, rng);
+    const int16_t walker = battle.AddUnit(0, kClassTank, 30, 55);
+    std::vector<int16_t> bystanders;
+    for (int i = 0; i < 30; ++i)
+      bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 50),
+                                          20 + static_cast<int>(rng() % 70)));
+    // A stack the computer's crowding rule prices steeply.
+    for (int i = 0; i < 5; ++i) bystanders.push_back(battle.AddUnit(0, kClassRifles, 45, 50));
+    gGameMode = 0;
+    gCurrentSide = 0;
+    KeepMoveCostTables(true);
+    int answeredWithoutSearch = 0, failed = 0, reached = 0;
+    std::vector<int> lastOrder(kMapColumns * kMapRows, 0);
+    for (int place = 0; place < 40; ++place) {
+      SCOPED_TRACE(testing::Message() << "place " << place);
+      if (place > 0) {
+        // The walker steps east a hex or two, two bystanders move, and now
+        // and then the ground changes.
+        Hex at{gLoc[walker].x, gLoc[walker].y};
+        for (int step = 0; step < 1 + place % 2; ++step) at = Step(at, rng() % 3 == 0 ? 1 + 4 * (rng() % 2) : 0);
+        if (at.x > 100 || at.y < 10 || at.y > 100) at = {30, 55};
+        battle.Place(walker, at.x, at.y);
+        for (int i = 0; i < 2; ++i)
+          battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 50),
+                       20 + static_cast<int>(rng() % 70));
+        if (place % 13 == 12) {
+          gBlock[60][60].flags ^= HEX_TREES;
+          NoteMapLayerChange();
+        }
+      }
+      const Hex from{gLoc[walker].x, gLoc[walker].y};
+      RebuildHexUnitCount(gCurrentSide);
+      // Taken past the limit too, for the goals a search just misses.
+      const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
+      Hex last{}, movedNearer{}, after{};
+      int lastAt = 0, movedNearerWas = -1, afterAt = INT_MAX;
+      for (int16_t x = 1; x < 159; ++x)
+        for (int16_t y = 1; y < 109; ++y) {
+          const int at = order[x * kMapRows + y];
+          const int was = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
+          if (at <= kPathMaxTaken && at > lastAt) lastAt = at, last = {x, y};
+          if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && was > movedNearerWas)
+            movedNearerWas = was, movedNearer = {x, y};
+          if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
+        }
+      lastOrder = order;
+      const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
+      // The goals a search takes come first: they leave no kept search behind.
+      // The last hex again meets the kept search from this very place.
+      for (const Hex& to : {last, movedNearer, after, far, last}) {
+        const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+        const int at = order[to.x * kMapRows + to.y];
+        ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
+        if (n < 0) ++failed;
+        if (n > 0) ++reached;
+        if (n < 0 && gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
       }
     }
-    const Hex from{gLoc[walker].x, gLoc[walker].y};
-    RebuildHexUnitCount(gCurrentSide);
-    // Taken past the limit too, for the goals a search just misses.
-    const std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 1000);
-    Hex last{}, movedNearer{}, after{};
-    int lastAt = 0, movedNearerWas = -1, afterAt = INT_MAX;
-    for (int16_t x = 1; x < 159; ++x)
-      for (int16_t y = 1; y < 109; ++y) {
-        const int at = order[x * kMapRows + y];
-        const int was = lastOrder[x * kMapRows + y] > 0 ? lastOrder[x * kMapRows + y] : INT_MAX;
-        if (at <= kPathMaxTaken && at > lastAt) lastAt = at, last = {x, y};
-        if (at > kPathMaxTaken - 300 && at <= kPathMaxTaken && was > movedNearerWas)
-          movedNearerWas = was, movedNearer = {x, y};
-        if (at > kPathMaxTaken && at < afterAt) afterAt = at, after = {x, y};
-      }
-    lastOrder = order;
-    const Hex far{static_cast<int16_t>(150 + rng() % 8), static_cast<int16_t>(2 + rng() % 106)};
-    // The goals a search takes come first: they leave no kept search behind.
-    // The last hex again meets the kept search from this very place.
-    for (const Hex& to : {last, movedNearer, after, far, last}) {
-      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
-      const int at = order[to.x * kMapRows + to.y];
-      ASSERT_EQ(n > 0, at > 0 && at <= kPathMaxTaken) << "goal " << to.x << "," << to.y << " taken " << at;
-      if (n < 0) ++failed;
-      if (n > 0) ++reached;
-      if (n < 0 && gPathCost[from.x][from.y] < 0) ++answeredWithoutSearch;
-    }
+    KeepMoveCostTables(false);
+    EXPECT_GT(reached, 60);
+    EXPECT_GT(failed, 60);
+    EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
+    KeepHexUnitCount(false);
   }
-  KeepMoveCostTables(false);
-  EXPECT_GT(reached, 60);
-  EXPECT_GT(failed, 60);
-  EXPECT_GT(answeredWithoutSearch, 20) << "of " << failed << " failed searches";
 }
 
 }  // namespace
@@ -652,6 +776,109 @@ TEST(FindPathRandom, FarGoalsAreAnsweredFromKeptSearchesAsFreshOnes) {
     EXPECT_GT(reached, 3);
     EXPECT_GE(answeredWithoutSearch, c.leastAnswered);
   }
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Each search starts from a cost grid at -1 everywhere, though it puts back
+// only the hexes the search before it reached. Searches of every kind, one
+// after another as a battle asks them, with and without the computer's
+// kept costs: each leaves the grid as a fresh search of the sorted list
+// leaves its keys; one answered without searching, all -1; an early answer,
+// as it was.
+TEST(FindPathRandom, EachSearchLeavesTheCostGridOfAFreshOne) {
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_WATER, -2, 40}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(4242);
+  RandomGround(battle, 160, 110, terrains, rng);
+  std::vector<int16_t> units;
+  const uint8_t classes[] = {kClassTank, kClassRifles, kClassTruck};
+  for (int i = 0; i < 9; ++i) {
+    const int16_t u = battle.AddUnit(i % 2, classes[i % 3], 2 + static_cast<int>(rng() % 156),
+                                     2 + static_cast<int>(rng() % 106));
+    battle.SetHex(gLoc[u].x, gLoc[u].y, {});
+    units.push_back(u);
+  }
+  const auto anyHex = [&] { return Hex{static_cast<int16_t>(1 + rng() % 158), static_cast<int16_t>(1 + rng() % 108)}; };
+  struct Case {
+    const char* name;
+    int16_t budget;
+    bool noUnit;
+    int reach;  // the goal this many hexes off at most, 0 anywhere, -1 next to the start, -2 the start,
+                // -3 across the map from the start
+    bool sameUnit;  // the unit of the search before, where it stood
+  };
+  const Case cases[] = {
+      {"near goal", kPathBudget, false, 12, false},
+      {"far goal", kPathBudget, false, 0, false},
+      {"across the map", kPathBudget, false, -3, false},
+      {"across the map again", kPathBudget, false, -3, true},
+      {"mid goal", kPathBudget, false, 40, false},
+      {"small budget", 25, false, 12, false},
+      {"no budget", -1, false, 12, false},
+      {"no unit", kPathBudget, true, 12, false},
+      {"next to the start", kPathBudget, false, -1, false},
+      {"the start itself", kPathBudget, false, -2, false},
+      {"budget past impassable", 20500, false, 30, false},
+  };
+  int searched = 0, answeredWithoutSearch = 0;
+  for (const bool keep : {true, false}) {
+    KeepMoveCostTables(keep);
+    int16_t u = units[0];
+    for (int round = 0; round < 66; ++round) {
+      const Case& c = cases[round % std::size(cases)];
+      SCOPED_TRACE(testing::Message() << c.name << ", round " << round << (keep ? ", kept" : ""));
+      if (!c.sameUnit) u = units[rng() % units.size()];
+      const Hex from{gLoc[u].x, gLoc[u].y};
+      Hex to = anyHex();
+      if (c.reach == -2) to = from;
+      if (c.reach == -1) to = Step(from, static_cast<int>(rng() % 6));
+      if (c.reach == -3)
+        to = {static_cast<int16_t>(159 - from.x), static_cast<int16_t>(std::clamp(109 - from.y, 1, 108))};
+      if (c.reach > 0) {
+        const auto near = [&](int at, int last) {
+          return static_cast<int16_t>(
+              std::clamp<int>(at - c.reach + static_cast<int>(rng() % (2 * c.reach + 1)), 1, last));
+        };
+        to.x = near(from.x, 158);
+        to.y = near(from.y, 108);
+      }
+      gCurrentSide = gUnit[u].side;
+      gGameMode = static_cast<uint16_t>(round % 4);
+      const std::vector<int16_t> before(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);
+      const int16_t unit = c.noUnit ? int16_t{-1} : u;
+      const int16_t n = FindPath(unit, c.budget, from.x, from.y, to.x, to.y);
+      const bool early = from == to || HexDistance(from.x, from.y, to.x, to.y) == 1;
+      if (early) {
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), &gPathCost[0][0]));
+      } else if (c.budget < 0 || gPathCost[from.x][from.y] < 0) {  // the start is taken first
+        if (c.budget >= 0) ++answeredWithoutSearch;
+        EXPECT_TRUE(std::all_of(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows,
+                                [](int16_t k) { return k == -1; }));
+      } else {
+        ++searched;
+        RebuildHexUnitCount(gCurrentSide);
+        const auto [expected, path] = SortedListSearch(unit, from, to, kPathMaxTaken, nullptr, c.budget);
+        ASSERT_EQ(n, expected);
+        EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+        EXPECT_TRUE(std::equal(&reachedKeys[0][0], &reachedKeys[0][0] + kMapColumns * kMapRows, &gPathCost[0][0]));
+      }
+      // Between the searches a unit other than the next one's moves, onto
+      // dry land.
+      const int16_t mover = units[rng() % units.size()];
+      if (mover == u) continue;
+      Hex there = anyHex();
+      while (gBlock[there.x][there.y].flags & HEX_WATER) there = anyHex();
+      battle.Place(mover, there.x, there.y);
+    }
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(searched, 60);
+  EXPECT_GT(answeredWithoutSearch, 0);
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST_F(MapStateTest, DdTanksSwimOnWaterAndDriveAgainOnLand) {
   EXPECT_EQ(+gLoc[tank].icon, kHull);
 }
 
+// The tanks are looked for among the units four at a time: an amphibious
+// tank swims wherever it stands in the table, first, last, in the units
+// past the last whole four, and beside another one, and no other unit does.
+TEST_F(MapStateTest, DdTanksSwimWhereverTheyStandAmongTheUnits) {
+  gBlock[5][5].flags = HEX_WATER;
+  for (int count = 1; count <= 9; ++count)
+    for (int first = 0; first < count; ++first)
+      for (const int second : {-1, first + 1, count - 1}) {
+        SCOPED_TRACE(testing::Message() << count << " units, tanks " << first << " and " << second);
+        SetUp();
+        gBlock[5][5].flags = HEX_WATER;
+        for (int u = 0; u < count; ++u) Tank(5, 5, u == first || u == second ? 134 : 12);
+        UpdateDdTanks();
+        for (int u = 0; u < count; ++u)
+          EXPECT_EQ(+gLoc[u].icon, u == first || u == second ? kSwimmingIcon : kHull) << "unit " << u;
+      }
+}
+
 TEST_F(MapStateTest, DugInFlagsWithoutAMarkGo) {
   struct Case {
     int x, y;

@@ -15,12 +15,12 @@
 // time). The battle's digest after the three turns is printed: a change
 // that only makes the turn faster leaves it as it was.
 //
-// With --instructions, the program runs the four timed turns of the 500
-// against 500 case again under valgrind's callgrind and prints the
-// instructions executed inside ComputerTurn: a figure the machine's load
-// does not move. Limit: two thirds of the 19,367 million the same turns
-// took before the turn kept its sight lines and asked its sweeps, enemy
-// searches and path searches for less.
+// With --instructions, the program runs the one turn of the 500 against
+// 500 case that BM_ComputerTurnWork plays again under valgrind's callgrind
+// and prints the instructions executed inside ComputerTurn: a figure the
+// machine's load does not move. Limit: two thirds of the 5,506 million the
+// same turn took before the turn kept its sight lines and asked its sweeps,
+// enemy searches and path searches for less.
 #include "ai/computer_turn.h"
 
 #include <benchmark/benchmark.h>
@@ -298,12 +298,12 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 namespace {
 
-constexpr double kInstructionLimitMillions = 19367.0 * 2 / 3;
+constexpr double kInstructionLimitMillions = 5506.0 * 2 / 3;
 
-// The instructions callgrind counts inside ComputerTurn over the four timed
-// turns of the 500 against 500 case, run in a child under valgrind; -1
-// when valgrind could not be run or printed no count.
-double InstructionsOfTheTurns() {
+// The instructions callgrind counts inside ComputerTurn over the one turn
+// of the 500 against 500 case, run in a child under valgrind; -1 when
+// valgrind could not be run or printed no count.
+double InstructionsOfTheTurn() {
   std::error_code error;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return -1;
@@ -319,7 +319,7 @@ double InstructionsOfTheTurns() {
                         "--toggle-collect=ComputerTurn(int)",
                         logFile.c_str(),
                         program.c_str(),
-                        "--benchmark_filter=^BM_ComputerTurn/500/",
+                        "--benchmark_filter=^BM_ComputerTurnWork",
                         nullptr};
   // The child's own report is not wanted: only the count in its log.
   posix_spawn_file_actions_t actions;
@@ -356,14 +356,14 @@ int main(int argc, char** argv) {
     break;
   }
   if (instructions) {
-    const double count = InstructionsOfTheTurns();
+    const double count = InstructionsOfTheTurn();
     if (count < 0) {
-      std::printf("the instructions of the turns could not be counted: valgrind did not run or printed no count\n");
+      std::printf("the instructions of the turn could not be counted: valgrind did not run or printed no count\n");
       return 1;
     }
-    std::printf("four computer turns, %d against %d units on 160 x 200: %.0f million instructions inside the turn\n",
+    std::printf("one computer turn, %d against %d units on 160 x 200: %.0f million instructions inside the turn\n",
                 kSizes[2], kSizes[2], count / 1e6);
-    PrintRatio("their instructions, millions:", count / 1e6, kInstructionLimitMillions, 0);
+    PrintRatio("its instructions, millions:", count / 1e6, kInstructionLimitMillions, 0);
     return count / 1e6 <= kInstructionLimitMillions ? 0 : 1;
   }
   benchmark::Initialize(&argc, argv);

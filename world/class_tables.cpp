@@ -91,13 +91,6 @@ constexpr Table BuildCategories(const Table& move) {
 constinit const std::array<uint8_t, 256> gClassMoveKind = BuildMoveKinds();
 constinit const std::array<uint8_t, 256> gClassCategory = BuildCategories(BuildMoveKinds());
 
-bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
-  for (int c : classes) {
-    if (c == unitClass) return true;
-  }
-  return false;
-}
-
 bool ClassIsAircraft(uint8_t c) { return gClassMoveKind[c] == kMoveAir; }
 
 bool ClassIsFixedWing(uint8_t c) { return ClassIn(c, {44, 50, 60, 61, 62, 214, 215, 223, 253}); }

@@ -13,8 +13,15 @@ extern const std::array<uint8_t, 256> gClassCategory;
 // 5 assault boat, 6 amphibious, 7 aircraft, 8 the error class.
 extern const std::array<uint8_t, 256> gClassMoveKind;
 
-// Whether the class is one of those listed.
-bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes);
+// Whether the class is one of those listed. Inline: the rules ask it of
+// short, fixed lists in their busiest loops, and a compiler that sees the
+// list compares with it directly.
+inline bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
+  for (int c : classes) {
+    if (c == unitClass) return true;
+  }
+  return false;
+}
 
 // Class lists several rules share.
 // Aircraft: 44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253.

@@ -192,30 +192,27 @@ uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t sk
   return n;
 }
 
-int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1, int16_t h1,
-                     int budget, bool thermal) {
-  if (x0 < 1 || y0 < 1 || x1 < 1 || y1 < 1) return -1;
-  if (x0 > gMaxX - 1 || x1 > gMaxX - 1 || y0 > gMaxY - 1 || y1 > gMaxY - 1) return -1;
-  int16_t sx, sy, ex, ey;
-  ToDoubledCoords(x0, y0, &sx, &sy);
-  ToDoubledCoords(x1, y1, &ex, &ey);
-  const int d = HexDirections(nullptr, x0, y0, x1, y1);
-  sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
-  sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
-  ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
-  ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
+namespace {
 
-  LineWalker walker;
-  walker.Start(0, sx, ex);
-  walker.Start(1, sy, ey);
-  walker.Start(2, h0, h1);
-  walker.Prime();
+// The sight trace's walk from the primed walker, inlined into the trace so
+// that the walker stays in registers. kPositive: the ends' doubled
+// coordinates are not negative (a map of up to 16383 columns and rows), so
+// the walk between them is not either and FromDoubledCoords' halving is a
+// shift.
+template <bool kPositive>
+__attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int16_t x0, int16_t y0, int16_t x1,
+                                                        int16_t y1, int budget, bool thermal) {
   int32_t lastX = x0, lastY = y0;
   const uint16_t n = walker.steps;
   for (int i = 0; i < n; ++i) {
     walker.Step();
     int32_t hx, hy;
-    FromDoubledCoords(walker.ch[0].position, walker.ch[1].position, &hx, &hy);
+    if (kPositive) {
+      hy = walker.ch[1].position >> 1;
+      hx = (walker.ch[0].position - (hy & 1)) >> 1;
+    } else {
+      FromDoubledCoords(walker.ch[0].position, walker.ch[1].position, &hx, &hy);
+    }
     if (hx == lastX && hy == lastY) continue;
     if (hx == x1 && hy == y1) break;
     lastX = hx;
@@ -237,6 +234,31 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
     if (budget < 0) break;
   }
   return budget;
+}
+
+}  // namespace
+
+int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1, int16_t h1,
+                     int budget, bool thermal) {
+  if (x0 < 1 || y0 < 1 || x1 < 1 || y1 < 1) return -1;
+  if (x0 > gMaxX - 1 || x1 > gMaxX - 1 || y0 > gMaxY - 1 || y1 > gMaxY - 1) return -1;
+  int16_t sx, sy, ex, ey;
+  ToDoubledCoords(x0, y0, &sx, &sy);
+  ToDoubledCoords(x1, y1, &ex, &ey);
+  const int d = HexDirections(nullptr, x0, y0, x1, y1);
+  sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
+  sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
+  ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
+  ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
+
+  LineWalker walker;
+  walker.Start(0, sx, ex);
+  walker.Start(1, sy, ey);
+  walker.Start(2, h0, h1);
+  walker.Prime();
+  if (sx >= 0 && sy >= 0 && ex >= 0 && ey >= 0)
+    return WalkSightLine<true>(walker, x0, y0, x1, y1, budget, thermal);
+  return WalkSightLine<false>(walker, x0, y0, x1, y1, budget, thermal);
 }
 
 bool gCheckKeptSightLines = false;

@@ -83,7 +83,7 @@ bool HasInk(const ShapeFrame& f) {
 std::vector<std::string> FilesBelow(const fs::path& root) {
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    files.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+    files.push_back(e.path().lexically_relative(root).string() + (e.is_directory() ? "/" : ""));
   std::sort(files.begin(), files.end());
   return files;
 }

@@ -166,6 +166,9 @@ void SeeTurnTwo(TurnTwo* t) {
   t->units.assign(reinterpret_cast<const char*>(&gUnit), sizeof gUnit);
   t->random[0] = gRandomState;
   t->random[1] = gRandomHighWord;
+  // Nothing after turn 2 is looked at: the battle ends with it rather than
+  // being fought to its length, for the campaign to go on to its purchase.
+  gScenario.gameLength = gScenario.turn;
 }
 
 // The computer fights both sides; a close while it plays side 1's phase of

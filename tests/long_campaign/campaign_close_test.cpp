@@ -122,7 +122,13 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   bool closedAtDeployment = false, closedBetween = false;
   int summaries = 0;
   const bool left = PlayUntilLeft(kind.loop, {
-      .frame = {},
+      .frame = [&] {
+        // What the battle is kept as between the battles does not hang on
+        // how long it was fought: once kept at its deployment, it ends
+        // with its first turn.
+        if (closedAtDeployment && gScenario.turn >= 1 && gScenario.gameLength > gScenario.turn)
+          gScenario.gameLength = gScenario.turn;
+      },
       .summary = [&] {
         // The summaries: before the battle and after it.
         if (++summaries == 2) {

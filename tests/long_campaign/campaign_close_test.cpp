@@ -122,13 +122,7 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
   bool closedAtDeployment = false, closedBetween = false;
   int summaries = 0;
   const bool left = PlayUntilLeft(kind.loop, {
-      .frame = [&] {
-        // What the battle is kept as between the battles does not hang on
-        // how long it was fought: once kept at its deployment, it ends
-        // with its first turn.
-        if (closedAtDeployment && gScenario.turn >= 1 && gScenario.gameLength > gScenario.turn)
-          gScenario.gameLength = gScenario.turn;
-      },
+      .frame = {},
       .summary = [&] {
         // The summaries: before the battle and after it.
         if (++summaries == 2) {
@@ -172,9 +166,6 @@ void SeeTurnTwo(TurnTwo* t) {
   t->units.assign(reinterpret_cast<const char*>(&gUnit), sizeof gUnit);
   t->random[0] = gRandomState;
   t->random[1] = gRandomHighWord;
-  // Nothing after turn 2 is looked at: the battle ends with it rather than
-  // being fought to its length, for the campaign to go on to its purchase.
-  gScenario.gameLength = gScenario.turn;
 }
 
 // The computer fights both sides; a close while it plays side 1's phase of

@@ -223,10 +223,7 @@ TEST_F(ResourcesTest, RecorderNeedsAPoolOfSevenAndAHalfMillionBytes) {
 using ResourcesDeathTest = ResourcesTest;
 
 TEST_F(ResourcesDeathTest, MissingStartUpFilesEndTheProgramWithTheirCodes) {
-  // Each start-up ends in a child forked where it stands; the program is not
-  // started again from its beginning for each, which cost most of the test.
-  const std::string style = GTEST_FLAG_GET(death_test_style);
-  GTEST_FLAG_SET(death_test_style, "fast");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   struct Case {
     const char* removed;
     int code;
@@ -268,7 +265,6 @@ TEST_F(ResourcesDeathTest, MissingStartUpFilesEndTheProgramWithTheirCodes) {
   gScreenWidth = 4000;
   gScreenHeight = 4000;
   EXPECT_EXIT(InitGameResources(), testing::ExitedWithCode(2), "");
-  GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST_F(ResourcesTest, ZoomLevelsAndViewSize) {

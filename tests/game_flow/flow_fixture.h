@@ -76,7 +76,11 @@ class FlowTest : public ::testing::Test {
     gRecorderAvailable = 1;
   }
   void TearDown() override {
+    // No channel is left open, nor named the one recording: a battle
+    // closed mid-turn leaves its channel current, and the next test's
+    // recorder would take it as started already.
     for (int c = 0; c < kRecChannelCount; ++c) CloseRecChannel(c);
+    gCurrentRecChannel = -1;
     gRecorderAvailable = gRecorderKept_;
     ClearActiveMenus();
     gMenuButtonShapes[0] = keptButtons_;

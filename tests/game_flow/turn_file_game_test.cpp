@@ -7,8 +7,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "flow/game_flow.h"
@@ -16,6 +14,7 @@
 #include "save/save_container.h"
 #include "save/security_store.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/support/test_env.h"
 #include "world/scenario.h"
 
 namespace flowtest {
@@ -35,11 +34,6 @@ enum : int16_t {
   kFirstSaveSlot = 2,
   kQuitDeploy = 6,
 };
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class TurnFileGameTest : public FlowTest {
  protected:
@@ -137,7 +131,7 @@ TEST_F(TurnFileGameTest, PasswordsGuardEachSideAndTravelOnlyAsHashes) {
   EXPECT_EQ(phaseAtEnd, PHASE_TURN_SIDE1) << "player 1's turn ended and went to player 2";
   EXPECT_TRUE(refusedCopy) << "a turn file moved to another slot is refused";
   EXPECT_EQ(phaseAfterCopy, PHASE_TURN_SIDE1) << "and not played";
-  const std::string bytes = FileBytes(path);
+  const std::string bytes = testenv::FileContents(path);
   for (const char* typed : {"Papa", "papa", "PAPA", "Quebec", "quebec"})
     EXPECT_EQ(bytes.find(typed), std::string::npos) << typed;
   // Loaded raw, the file's passwords are hashes that accept the typed text.

@@ -80,10 +80,20 @@ bool HasInk(const ShapeFrame& f) {
   return ::testing::AssertionSuccess();
 }
 
+// Between the name and where a link leads, in a listing's entry.
+constexpr const char* kLinksTo = " -> ";
+
+// The paths below a folder as written, a folder's with "/" after it. A link
+// is listed with where it leads: a run that links to a file (its own or
+// another run's) in place of writing it does not give the same files, though
+// the bytes read through the link are the same.
 std::vector<std::string> FilesBelow(const fs::path& root) {
   std::vector<std::string> files;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    files.push_back(fs::relative(e.path(), root).string() + (e.is_directory() ? "/" : ""));
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    std::string entry = e.path().lexically_relative(root).string() + (e.is_directory() ? "/" : "");
+    if (e.is_symlink()) entry += kLinksTo + fs::read_symlink(e.path()).string();
+    files.push_back(entry);
+  }
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -107,7 +117,7 @@ TEST(SampleData, TwoRunsGiveIdenticalFiles) {
   ASSERT_EQ(files, FilesBelow(b.path()));
   ASSERT_GT(files.size(), 150u);
   for (const std::string& f : files) {
-    if (f.back() == '/') continue;
+    if (f.back() == '/' || f.find(kLinksTo) != std::string::npos) continue;  // a link's target is in its entry
     EXPECT_TRUE(testenv::FileBytes(a.path() / f) == testenv::FileBytes(b.path() / f)) << f << " differs between runs";
   }
   // Folders the game writes into exist, empty.

@@ -23,16 +23,36 @@ std::filesystem::path ArtefactsDir() {
 
 std::filesystem::path BinaryDir() { return HEXMARCH_BINARY_DIR; }
 
-std::string FileContents(const std::filesystem::path& path) {
+namespace {
+
+// The file's bytes read straight into room sized for them. Tests read files
+// of tens of megabytes; a stream grown piece by piece, then copied, cost
+// seconds a test under the sanitizers. Whatever the size did not tell (a
+// file that grew meanwhile) is read on after it.
+template <typename Bytes>
+Bytes ReadWhole(const std::filesystem::path& path) {
+  Bytes bytes;
   std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  if (!in) return bytes;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > 0) {
+    bytes.resize(static_cast<size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+  }
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer), in.gcount() > 0)
+    bytes.insert(bytes.end(), buffer, buffer + in.gcount());
+  return bytes;
 }
 
+}  // namespace
+
+std::string FileContents(const std::filesystem::path& path) { return ReadWhole<std::string>(path); }
+
 std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
-  const std::string bytes = FileContents(path);
-  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  return ReadWhole<std::vector<uint8_t>>(path);
 }
 
 void ExpectGoldenText(const std::string& run, const std::filesystem::path& golden) {

@@ -54,8 +54,7 @@ void ImpactAt(int x, int y) {
 }
 
 void SetBurning(int x, int y, int spread) {
-  gBlock[x][y].smoke = 101;
-  NoteSmokeChange(x, y);
+  SetHexSmoke(x, y, 101);
   gSmoke[x][y] = static_cast<int16_t>(kFireTile + RandomBelow(static_cast<int16_t>(spread)));
   gSmokeDisplay = 1;
 }

@@ -99,8 +99,7 @@ void VehicleMeetsMine(int16_t unit, int x, int y) {
     const int16_t wreck = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
     const int16_t turret = static_cast<int16_t>(kBurningWreck + RandomBelow(3));
     PlaceWreckMark(LOC_WRECKS + unit, wreck, turret, x, y);
-    gBlock[x][y].smoke = 101;
-    NoteSmokeChange(x, y);
+    SetHexSmoke(x, y, 101);
     std::snprintf(line, sizeof line, "%.15s DESTROYED by MINE", u.name);
     Message(18, 14, line);
     PlayRecordedSound(72);

@@ -486,10 +486,7 @@ void PlaceWreck(int unit, int sprite, int spread) {
   const int16_t icon = static_cast<int16_t>(sprite + RandomBelow(spread));
   const int16_t turretIcon = static_cast<int16_t>(sprite + RandomBelow(spread));
   PlaceWreckMark(LOC_WRECKS + unit, icon, turretIcon, gLoc[unit].x, gLoc[unit].y);
-  if (sprite == kBurningWreck && !IsOffMap(gLoc[unit].x, gLoc[unit].y) && InMapStorage(gLoc[unit].x, gLoc[unit].y)) {
-    gBlock[gLoc[unit].x][gLoc[unit].y].smoke = 102;
-    NoteSmokeChange(gLoc[unit].x, gLoc[unit].y);
-  }
+  if (sprite == kBurningWreck && !IsOffMap(gLoc[unit].x, gLoc[unit].y)) SetHexSmoke(gLoc[unit].x, gLoc[unit].y, 102);
   RecordEvent(REC_CENTRE, {unit});
 }
 

@@ -46,10 +46,7 @@ void AddSmoke(int x, int y, int amount) {
   int density = hex.smoke + amount;
   if (density > 100) density = 100;
   if (density < 0) density = 0;
-  if (hex.smoke != density) {
-    hex.smoke = static_cast<uint8_t>(density);
-    NoteSmokeChange(x, y);
-  }
+  SetHexSmoke(x, y, density);
   int frame;
   if (amount > 48)
     frame = RandomBelow(5);
@@ -80,8 +77,7 @@ void DriftSmoke() {
       if (v == 0) continue;
       if (v <= 100) {
         if (gScenario.turn > 2) {
-          hex.smoke = static_cast<uint8_t>(hex.smoke * 7 / 10);
-          NoteSmokeChange(x, y);
+          SetHexSmoke(x, y, hex.smoke * 7 / 10);
           AddSmoke(x, y, 0);
         }
         if (RandomBelow(100) > 25) v = 0;
@@ -96,8 +92,7 @@ void DriftSmoke() {
         if (!IsOffMap(nx, ny)) AddSmoke(nx, ny, a);
       }
       if (hex.smoke <= 100) {
-        hex.smoke = static_cast<uint8_t>(v);
-        NoteSmokeChange(x, y);
+        SetHexSmoke(x, y, v);
         AddSmoke(x, y, 0);
       }
     }

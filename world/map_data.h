@@ -104,15 +104,11 @@ extern uint32_t gMapLayerChanges;
 inline void NoteMapLayerChange() { ++gMapLayerChanges; }
 // Counts the changes to the smoke of the hexes, by blocks of 8 x 8 hexes:
 // sight lines read the smoke besides the layers above, and a line traced
-// while the counts of the blocks around it stay as they were holds. Every
-// writer of the smoke during a battle notes its change.
+// while the counts of the blocks around it stay as they were holds.
 constexpr int kSmokeBlock = 8;
 constexpr int kSmokeBlockColumns = (kMapColumns + kSmokeBlock - 1) / kSmokeBlock;
 constexpr int kSmokeBlockRows = (kMapRows + kSmokeBlock - 1) / kSmokeBlock;
 extern uint32_t gSmokeChanges[kSmokeBlockColumns][kSmokeBlockRows];
-inline void NoteSmokeChange(int x, int y) {
-  if (x >= 0 && y >= 0 && x < kMapColumns && y < kMapRows) ++gSmokeChanges[x / kSmokeBlock][y / kSmokeBlock];
-}
 
 // Generator scratch data, not saved.
 extern uint8_t gCityArea[kMapColumns][kMapRows];
@@ -130,6 +126,15 @@ inline bool InMapStorage(int x, int y) {
 // True on the playable map (inside the border ring) and inside the storage,
 // so that the layers may be read there.
 inline bool OnPlayableMap(int x, int y) { return !IsOffMap(x, y) && InMapStorage(x, y); }
+
+// A hex's smoke (0..100 density, 101 burning, 102 a burning wreck), set and
+// counted in gSmokeChanges: every writer of the smoke during a battle sets
+// it here.
+inline void SetHexSmoke(int x, int y, int smoke) {
+  if (!InMapStorage(x, y) || gBlock[x][y].smoke == smoke) return;
+  gBlock[x][y].smoke = static_cast<uint8_t>(smoke);
+  ++gSmokeChanges[x / kSmokeBlock][y / kSmokeBlock];
+}
 
 // The limits every map routine relies on: 20..160 columns, 20..200 rows.
 constexpr int kMinMapSide = 20;

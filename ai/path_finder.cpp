@@ -28,6 +28,11 @@ namespace {
 // Hexes by one index, column-major as the map tables are laid out.
 constexpr int kHexCount = kMapColumns * kMapRows;
 int HexIndex(int x, int y) { return x * kMapRows + y; }
+// The distance between two hexes given by their indexes.
+int IndexDistance(int a, int b) {
+  return HexDistance(static_cast<int16_t>(a / kMapRows), static_cast<int16_t>(a % kMapRows),
+                     static_cast<int16_t>(b / kMapRows), static_cast<int16_t>(b % kMapRows));
+}
 
 // The neighbour in each direction (east, south-east, south-west, west,
 // north-west, north-east) by the row's parity: odd rows lie half a hex to
@@ -514,9 +519,7 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
     fromStart = atMost(f.costOf[start]);
     toStart = atMost(f.costOf[start]) - EntryCost(entries, start, unit, side, f.counts[start]) +
               EntryCost(entries, f.start, unit, side, f.counts[f.start]);
-    const int sx = start / kMapRows, sy = start % kMapRows;
-    if (HexDistance(static_cast<int16_t>(sx), static_cast<int16_t>(sy), static_cast<int16_t>(f.start / kMapRows),
-                    static_cast<int16_t>(f.start % kMapRows)) == 1) {
+    if (IndexDistance(start, f.start) == 1) {
       // A step apart: each start reaches the other in one step.
       fromStart = std::min<int64_t>(fromStart, EntryCost(entries, start, unit, side, now[start]));
       toStart = std::min<int64_t>(toStart, EntryCost(entries, f.start, unit, side, now[f.start]));
@@ -524,11 +527,8 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
   }
   // Against a goal far beyond the field's reach, what it cost then proves
   // less than its distance does.
-  const int64_t goalAtLeast =
-      std::max<int64_t>(goalFromFieldStart - fromStart,
-                        int64_t{LeastEntry(table, unit)} *
-                            HexDistance(static_cast<int16_t>(start / kMapRows), static_cast<int16_t>(start % kMapRows),
-                                        static_cast<int16_t>(goal / kMapRows), static_cast<int16_t>(goal % kMapRows)));
+  const int64_t goalAtLeast = std::max<int64_t>(goalFromFieldStart - fromStart,
+                                                int64_t{LeastEntry(table, unit)} * IndexDistance(start, goal));
   if (goalAtLeast > f.budget) return true;  // out of the budget
   // The hexes surely cheaper than the goal are all taken before it; what a
   // hex costs at most grows with what it cost then.

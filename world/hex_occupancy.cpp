@@ -19,7 +19,7 @@ constexpr int kHexCount = kMapColumns * kMapRows;
 // What a unit adds to its hex's count: 0 off the map.
 int CountOf(const MapObject& o, uint8_t status, int side) {
   // A saved map size may exceed the storage; the storage bounds hold.
-  if (IsOffMap(o.x, o.y) || !InMapStorage(o.x, o.y)) return 0;
+  if (!OnPlayableMap(o.x, o.y)) return 0;
   return o.side == side && status > STATUS_ROUTED && gGameMode == side ? 2 : 1;
 }
 

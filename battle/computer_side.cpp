@@ -113,12 +113,7 @@ const std::vector<ListedRecord>* SideRecords(int side) {
   return &l.records[side];
 }
 
-// A place whose range to another such place the arithmetic reckons
-// without wrapping round: no hex between the two lies nearer than the rows
-// between, nor than the columns between.
-bool RangeBound(const MapObject& o) {
-  return (static_cast<unsigned>(o.x + 8192) | static_cast<unsigned>(o.y + 8192)) < 16384u;
-}
+bool RangeBound(const MapObject& o) { return InDistanceWindow(o.x, o.y); }
 
 // Which enemies a search measures: all, those not hidden, or both at once.
 enum class Sought { kAll, kVisible, kBoth };

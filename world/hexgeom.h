@@ -53,6 +53,12 @@ inline void HexDelta(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* ab
   *absX = static_cast<int16_t>(*dX < 0 ? -*dX : *dX);
   *absY = static_cast<int16_t>(*dY < 0 ? -*dY : *dY);
 }
+// A place whose distance to another such place HexDistance reckons without
+// wrapping round: there no hex between the two lies nearer than the rows
+// between, nor than the columns between, so either bounds a search.
+inline bool InDistanceWindow(int x, int y) {
+  return (static_cast<unsigned>(x + 8192) | static_cast<unsigned>(y + 8192)) < 16384u;
+}
 inline int16_t HexDistance(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   int16_t ax, ay, dx, dy;
   HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);

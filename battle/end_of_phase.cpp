@@ -391,25 +391,38 @@ int16_t BailOutCrew(int16_t v, int16_t forced, int16_t suppression) {
   return c;
 }
 
+// Whether the vehicle still belongs to a crew other than c: a record in use
+// that its crew link names and that names it back. That crew's men lost are
+// counted through the link, and it walks back to man the vehicle, so no
+// other crew takes the vehicle from it.
+namespace {
+bool HeldByAnotherCrew(int16_t v, int16_t c) {
+  const int16_t own = gUnit[v].crewVehicle;
+  return own != c && LiveUnit(own) && gUnit[own].crewVehicle == v;
+}
+}  // namespace
+
 int16_t RemountCrew(int16_t v, int16_t c, int16_t maxRange) {
   if (!IsUnitRef(v) && !IsUnitRef(c)) return -1;
   const int bound = UnitLoopBound();
   if (v < 0) {
     for (int16_t u = 0; u < bound; ++u) {
-      if (gUnit[u].inUse && gUnit[u].status == STATUS_ABANDONED && UnitRange(u, c) <= maxRange) {
+      if (gUnit[u].inUse && gUnit[u].status == STATUS_ABANDONED && UnitRange(u, c) <= maxRange &&
+          !HeldByAnotherCrew(u, c)) {
         v = u;
         break;
       }
     }
   } else if (c < 0) {
     for (int16_t u = 0; u < bound; ++u) {
-      if (gUnit[u].inUse && gUnit[u].oobEntry == kCrewEntry && UnitRange(u, v) <= maxRange) {
+      if (gUnit[u].inUse && gUnit[u].oobEntry == kCrewEntry && UnitRange(u, v) <= maxRange &&
+          !HeldByAnotherCrew(v, u)) {
         c = u;
         break;
       }
     }
   }
-  if (!LiveUnit(v) || !LiveUnit(c) || v == c) return -1;
+  if (!LiveUnit(v) || !LiveUnit(c) || v == c || HeldByAnotherCrew(v, c)) return -1;
   const int turn = gScenario.turn;
   UnitRecord& vehicle = gUnit[v];
   UnitRecord& crew = gUnit[c];

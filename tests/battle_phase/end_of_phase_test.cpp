@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "battle/bombardment.h"
 #include "battle/computer_side.h"
@@ -493,6 +494,83 @@ TEST_F(EndOfPhaseTest, ARemountedCrewsMenLostCountOnce) {
     EXPECT_EQ(ByValue(gUnit[own].menLost), c.ownLost);
     EXPECT_EQ(ByValue(gUnit[other].menLost), c.otherLost);
     EXPECT_EQ(ByValue(gUnit[own].crewVehicle), -1);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// Two tanks abandoned on one hex, both crews out beside them. Whichever of
+// the four is chosen for the orders screen's remount (a crew seeks a
+// vehicle, a vehicle a crew), a crew mans its own tank: the other tank's
+// crew still names its tank, and the two stay linked both ways, so that the
+// men each crew lost are still counted through its tank. A crew is not put
+// into the other tank by name either.
+TEST_F(EndOfPhaseTest, ARemountLeavesTheOtherCrewAndItsVehicleLinked) {
+  enum Chosen { kLowCrew, kHighCrew, kLowTank, kHighTank, kHighCrewIntoLowTank };
+  const struct {
+    const char* what;
+    Chosen chosen;
+    bool remounts;
+    bool lowPairRemounts;  // else the higher-numbered tank and its crew
+  } cases[] = {
+      {"the higher-numbered tank's crew seeks a tank", kHighCrew, true, false},
+      {"the lower-numbered tank's crew seeks a tank", kLowCrew, true, true},
+      {"the higher-numbered tank seeks a crew", kHighTank, true, false},
+      {"the lower-numbered tank seeks a crew", kLowTank, true, true},
+      {"the higher-numbered tank's crew named for the other tank", kHighCrewIntoLowTank, false, false},
+  };
+  // Men lost as the score counts them: a tank's own and, through its crew
+  // link, those of the crew that bailed out of it.
+  const auto menLostThroughLinks = [](std::initializer_list<int16_t> tanks) {
+    int men = 0;
+    for (const int16_t t : tanks) {
+      men += gUnit[t].menLost;
+      const int16_t crew = gUnit[t].crewVehicle;
+      if (IsUnitIndex(crew)) men += gUnit[crew].menLost;
+    }
+    return men;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    InstallCrewEntry();
+    const int16_t tank[2] = {battle->AddUnit(0, kClassTank, 8, 8), battle->AddUnit(0, kClassTank, 8, 8)};
+    int16_t crew[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+      gUnit[tank[i]].menLost = static_cast<uint8_t>(1 + i);
+      crew[i] = BailOutCrew(tank[i], 1, 0);
+      ASSERT_GE(crew[i], 0);
+      gUnit[crew[i]].men = 2;
+      gUnit[crew[i]].menLost = static_cast<uint8_t>(3 + 2 * i);
+    }
+    ASSERT_LT(tank[0], tank[1]);
+    ASSERT_LT(crew[0], crew[1]);
+    const int lostBefore = menLostThroughLinks({tank[0], tank[1]});
+
+    int16_t result = -1;
+    switch (c.chosen) {
+      case kLowCrew: result = RemountCrew(-1, crew[0], 0); break;
+      case kHighCrew: result = RemountCrew(-1, crew[1], 0); break;
+      case kLowTank: result = RemountCrew(tank[0], -1, 0); break;
+      case kHighTank: result = RemountCrew(tank[1], -1, 0); break;
+      case kHighCrewIntoLowTank: result = RemountCrew(tank[0], crew[1], 0); break;
+    }
+    const int manned = c.lowPairRemounts ? 0 : 1;
+    const int other = 1 - manned;
+    if (c.remounts) {
+      EXPECT_EQ(result, tank[manned]);
+      EXPECT_EQ(ByValue(gUnit[crew[manned]].inUse), 0);
+      EXPECT_EQ(ByValue(gUnit[tank[manned]].men), 2);
+    } else {
+      EXPECT_EQ(result, -1);
+      EXPECT_EQ(ByValue(gUnit[crew[manned]].inUse), 1);
+      EXPECT_EQ(ByValue(gUnit[crew[manned]].crewVehicle), tank[manned]);
+    }
+    EXPECT_EQ(ByValue(gUnit[tank[other]].status), STATUS_ABANDONED);
+    EXPECT_EQ(ByValue(gUnit[tank[other]].men), 0);
+    EXPECT_EQ(ByValue(gUnit[crew[other]].inUse), 1);
+    EXPECT_EQ(ByValue(gUnit[tank[other]].crewVehicle), crew[other]);
+    EXPECT_EQ(ByValue(gUnit[crew[other]].crewVehicle), tank[other]);
+    EXPECT_EQ(menLostThroughLinks({tank[0], tank[1]}), lostBefore);
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
 }

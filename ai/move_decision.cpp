@@ -106,6 +106,44 @@ PathStep FirstStepOfWay(int unit, int m) {
   return first;
 }
 
+// Whether a step that did not move the unit found the way blocked: it left
+// the unit on (x, y) with nothing spent, though it could step elsewhere.
+bool StepBlocked(int unit, int x, int y, uint8_t movesUsedBefore) {
+  return gLoc[unit].x == x && gLoc[unit].y == y && gUnit[unit].movesUsed == movesUsedBefore &&
+         !MoveUnitStepStandsStill(unit);
+}
+
+// One step along a way of m hexes the search found, aimed at `aim`: the
+// way's first hex, or one further on (FirstStepOfWay, a stride). Where a
+// step aimed past the first hex is blocked, the unit steps onto the first
+// hex itself: a step aimed past it tries only the hexes towards the one
+// aimed at and will not pass through dear ground such as a crowded ford,
+// which a step onto the hex itself enters; without it the unit would aim
+// past the same hex every turn and never move. Only a unit that has not
+// moved this turn takes it: one that has is mostly short of the points for
+// that hex too, and a step refused for that tries the hexes beside it
+// instead; it takes the step at the start of its next turn. 1 when it
+// moved.
+uint8_t StepAlongWay(int unit, int m, PathStep aim, int tries) {
+  const int ux = gLoc[unit].x;
+  const int uy = gLoc[unit].y;
+  const uint8_t usedBefore = gUnit[unit].movesUsed;
+  const uint8_t moved = MoveUnitStep(aim.x, aim.y, unit, tries, 1, 0, 0);
+  const PathStep first = gPath[m - 1];
+  if (moved || gUnit[unit].hexesMoved != 0 || (aim.x == first.x && aim.y == first.y) ||
+      !InMapStorage(first.x, first.y) || !StepBlocked(unit, ux, uy, usedBefore))
+    return moved;
+  return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
+}
+
+// One step along a way of m hexes the search found, aimed as FirstStepOfWay
+// says. 1 when it moved.
+uint8_t StepAlongWay(int unit, int m) {
+  const PathStep aim = FirstStepOfWay(unit, m);
+  if (!InMapStorage(aim.x, aim.y)) return 0;
+  return StepAlongWay(unit, m, aim, 1);
+}
+
 // A hex the search did not find a way to (on a large map it gives up long
 // before a far one) is stepped for straight; where that step is blocked too,
 // the unit would try the same step every turn. It makes instead for the
@@ -125,18 +163,9 @@ uint8_t StepTowardsNearerHex(int unit, int x, int y) {
     if (IsWaterHex(x, y)) continue;
     const int m = SearchWay(unit, ux, uy, x, y);
     if (m <= 0) continue;
-    const PathStep first = FirstStepOfWay(unit, m);
-    if (!InMapStorage(first.x, first.y)) return 0;
-    return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
+    return StepAlongWay(unit, m);
   }
   return 0;
-}
-
-// Whether a step that did not move the unit found the way blocked: it left
-// the unit on (x, y) with nothing spent, though it could step elsewhere.
-bool StepBlocked(int unit, int x, int y, uint8_t movesUsedBefore) {
-  return gLoc[unit].x == x && gLoc[unit].y == y && gUnit[unit].movesUsed == movesUsedBefore &&
-         !MoveUnitStepStandsStill(unit);
 }
 
 // One straight step at (x, y), a hex the search found no way to; where that
@@ -179,9 +208,7 @@ uint8_t StepFromWaterAlongAWay(int unit, int gx, int gy, int farX, int farY) {
   const int m = SearchWayToGoal(unit, ux, uy, &gx, &gy, farX, farY);
   if (m < 0) return StepTowardsNearerHex(unit, gx, gy);
   if (m == 0) return 0;
-  const PathStep first = FirstStepOfWay(unit, m);
-  if (!InMapStorage(first.x, first.y)) return 0;
-  return MoveUnitStep(first.x, first.y, unit, 1, 1, 0, 0);
+  return StepAlongWay(unit, m);
 }
 
 }  // namespace
@@ -353,6 +380,9 @@ uint8_t UnitMoveDecision(int unit) {
   // Neither the halfway hex nor the goal found: a blocked straight step
   // then tries a nearer hex on the way.
   bool searchFailed = false;
+  // The length of the way found that the unit's step is aimed along; 0
+  // when it is aimed at the goal.
+  int way = 0;
   const auto step = [&](int x, int y, int force) -> uint8_t {
     KeepInsideMap(&x, &y);
     return MoveUnitStep(x, y, unit, 1, 1, force, 0);
@@ -406,7 +436,7 @@ uint8_t UnitMoveDecision(int unit) {
       const bool stride = turn % 2 == 1 && m > 1;
       const PathStep to = gPath[stride ? m - 2 : m - 1];
       if (!InMapStorage(to.x, to.y)) break;
-      const uint8_t stepped = MoveUnitStep(to.x, to.y, unit, stride ? 2 : 1, 1, 0, 0);
+      const uint8_t stepped = StepAlongWay(unit, m, to, stride ? 2 : 1);
       --m;
       D = HexDistance(gLoc[unit].x, gLoc[unit].y, static_cast<int16_t>(wx), static_cast<int16_t>(wy));
       if (!stepped) break;
@@ -554,12 +584,15 @@ uint8_t UnitMoveDecision(int unit) {
       if (InMapStorage(first.x, first.y)) {
         gx = first.x;
         gy = first.y;
+        way = m;
       }
     }
   }
   if ((gx == gLoc[unit].x && gy == gLoc[unit].y) || u.stayThisTurn) return 0;
   const uint8_t usedBefore = u.movesUsed;
-  uint8_t moved = MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
+  const PathStep aim{static_cast<int16_t>(gx), static_cast<int16_t>(gy)};
+  uint8_t moved =
+      way > 0 ? StepAlongWay(unit, way, aim, 1) : MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
   if (!moved && (searchFailed || (onWater && searchesOnLand)) &&
       StepBlocked(unit, ux, uy, usedBefore)) {
     moved = searchFailed ? StepTowardsNearerHex(unit, gx, gy)

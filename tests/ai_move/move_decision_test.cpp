@@ -697,6 +697,76 @@ TEST_F(MoveDecisionTest, FriendOnTheFirstPathHexMakesTheUnitAimAtTheSecond) {
   }
 }
 
+// The only way on from the unit's hex leads through one ford, the rest of
+// its neighbours deep water. A friend stands in the ford, so the unit aims
+// at the way's second hex (or, on a formation's route on an odd turn,
+// strides for it); but a step aimed past the ford looks only towards that
+// hex and will not wade through crowded water on the way, while a step
+// onto the ford itself does. The unit then takes that first step, turn
+// after turn, instead of standing where it is: a loaded truck in a ford of
+// its own, a tank on the bank, a tank on its formation's route. Where the
+// ford is free, or on an even turn, the unit stepped on as before.
+TEST_F(MoveDecisionTest, AUnitWhoseWaysFirstHexIsHeldStillTakesItsFirstStep) {
+  const HexSpec kFord{HEX_WATER, -1, 40, 0};
+  const struct {
+    const char* what;
+    uint8_t unitClass;
+    bool loadedInAFord;  // else on dry ground
+    bool friendInTheFord;
+    bool route;  // walks its formation's route, else makes for an objective
+    uint8_t turn;
+  } cases[] = {
+      {"a loaded truck in a ford, a friend in the next", kClassTruck, true, true, false, 10},
+      {"a loaded truck in a ford, the next ford free", kClassTruck, true, false, false, 10},
+      {"a tank on the bank, a friend in the ford", kClassTank, false, true, false, 10},
+      {"a tank on the bank, the ford free", kClassTank, false, false, false, 10},
+      {"on its route, an odd turn, a friend in the ford", kClassTank, false, true, true, 11},
+      {"on its route, an even turn, a friend in the ford", kClassTank, false, true, true, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    gScenario.turn = c.turn;
+    const Hex from{10, 12};
+    const Hex goal{30, 12};
+    const int16_t f = battle->AddFormation(0);
+    const int16_t u = battle->AddUnit(0, c.unitClass, from.x, from.y, f);
+    if (c.loadedInAFord) {
+      battle->SetHex(from.x, from.y, kFord);
+      battle->Board(u, battle->AddUnit(0, kClassRifles, -1, -1, f));
+    }
+    const int east = HexDirection(from.x, from.y, goal.x, goal.y);
+    Hex ford{};
+    for (int dir = 0; dir < 6; ++dir) {
+      int16_t nx = 0, ny = 0;
+      StepHex(dir, 1, static_cast<int16_t>(from.x), static_cast<int16_t>(from.y), &nx, &ny);
+      battle->SetHex(nx, ny, dir == east ? kFord : kDeepWater);
+      if (dir == east) ford = {nx, ny};
+    }
+    if (c.friendInTheFord) battle->AddUnit(0, kClassRifles, ford.x, ford.y);
+    if (c.route) {
+      gWay[f][0][0] = static_cast<int16_t>(goal.x);
+      gWay[f][0][1] = static_cast<int16_t>(goal.y);
+    } else {
+      SetObjective(0, goal.x, goal.y);
+    }
+    const int m = FindPath(u, kPathBudget, from.x, from.y, goal.x, goal.y);
+    ASSERT_GE(m, 2);
+    ASSERT_EQ(gPath[m - 1].x, ford.x);
+    ASSERT_EQ(gPath[m - 1].y, ford.y);
+
+    const std::vector<Hex> hexes = DecideAgainAndAgain(u, 2);
+    ASSERT_EQ(hexes.size(), 2u);
+    EXPECT_LT(Distance(hexes[0], goal), Distance(from, goal)) << "it got on towards its goal";
+    EXPECT_LT(Distance(hexes[1], goal), Distance(hexes[0], goal));
+    if (c.loadedInAFord) {
+      EXPECT_EQ(ByValue(gUnit[battle->Unit(u).passenger].carriedBy), u);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 TEST_F(MoveDecisionTest, WithoutAPathTheUnitStillStepsStraightAtItsGoal) {
   const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
   battle->SetHex(12, 12, kDeepWater);

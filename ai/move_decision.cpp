@@ -541,10 +541,15 @@ uint8_t UnitMoveDecision(int unit) {
 
   // The goal is reached through the path finder where the ground allows,
   // else by stepping straight at it. A unit on water steps straight, and
-  // looks for a way only where that step is blocked.
+  // looks for a way only where that step is blocked. One that cannot swim
+  // stands on water only in a ford or on a bridge and finds its way there
+  // as on land: where deep water lies ahead, its straight step turns aside,
+  // mostly back onto the bank it came from, and its way leads it into the
+  // water again the next turn.
   const bool searchesOnLand = moveKind != 4 && moveKind != 5 && cls != 48 &&
                               (gWideRiver == 0 || (category == 1 && u.boatCarried == 0));
-  const bool usePathFinder = !straight && !onWater && searchesOnLand;
+  const bool wades = onWater && u.swim == 0;
+  const bool usePathFinder = !straight && (!onWater || wades) && searchesOnLand;
   // A unit that cannot step anywhere now needs no path: whichever hex it
   // steps for, the step ends the same (a headquarters still lays its
   // formation's route from the path).
@@ -593,7 +598,8 @@ uint8_t UnitMoveDecision(int unit) {
   const PathStep aim{static_cast<int16_t>(gx), static_cast<int16_t>(gy)};
   uint8_t moved =
       way > 0 ? StepAlongWay(unit, way, aim, 1) : MoveUnitStep(gx, gy, unit, 1, 1, 0, 0);
-  if (!moved && (searchFailed || (onWater && searchesOnLand)) &&
+  // A way already stepped along is not searched for again.
+  if (!moved && (searchFailed || (onWater && searchesOnLand && way == 0)) &&
       StepBlocked(unit, ux, uy, usedBefore)) {
     moved = searchFailed ? StepTowardsNearerHex(unit, gx, gy)
                          : StepFromWaterAlongAWay(unit, gx, gy, farX, farY);

@@ -113,6 +113,22 @@ class MoveDecisionTest : public BattleTest {
     }
     return hexes;
   }
+  // The unit's hex at the end of each of `turns` turns, each from a fresh
+  // turn's movement points, the decision repeated while the unit steps.
+  std::vector<Hex> PlayTurns(int16_t unit, int turns) {
+    std::vector<Hex> hexes;
+    for (int turn = 0; turn < turns; ++turn) {
+      UnitRecord& r = battle->Unit(unit);
+      r.movesUsed = 0;
+      r.hexesMoved = 0;
+      r.lastMoveDir = 9;
+      r.stayThisTurn = 0;
+      for (int decision = 0; decision < 30 && UnitMoveDecision(unit); ++decision) {
+      }
+      hexes.push_back(At(unit));
+    }
+    return hexes;
+  }
   // How often out of `trials` the unit decides to stay, each trial from
   // the same saved units and its own seed.
   int CountStays(int16_t unit, int trials) {
@@ -761,6 +777,46 @@ TEST_F(MoveDecisionTest, AUnitWhoseWaysFirstHexIsHeldStillTakesItsFirstStep) {
     EXPECT_LT(Distance(hexes[0], goal), Distance(from, goal)) << "it got on towards its goal";
     EXPECT_LT(Distance(hexes[1], goal), Distance(hexes[0], goal));
     if (c.loadedInAFord) {
+      EXPECT_EQ(ByValue(gUnit[battle->Unit(u).passenger].carriedBy), u);
+    }
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
+// A river of deep water two columns wide, crossed by two fords side by
+// side; friends stand in the near ford. The goal lies beyond the river and
+// well to the south, so that a straight step from the near ford at it meets
+// deep water ahead and turns aside onto the bank. A unit that cannot swim
+// stands in water only in a ford or on a bridge, and there finds its way as
+// on land: on through the far ford. Stepping straight, it went back onto
+// the bank each turn and into the ford again the next, for ever.
+TEST_F(MoveDecisionTest, AUnitThatCannotSwimGoesOnFromAFordAlongItsWay) {
+  const HexSpec kFord{HEX_WATER, -1, 40, 0};
+  const struct {
+    const char* what;
+    uint8_t unitClass;
+    bool loaded;
+  } cases[] = {
+      {"a loaded truck", kClassTruck, true},
+      {"a tank", kClassTank, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 24);
+    Prepare();
+    battle->FillHexes(14, 1, 15, 22, kDeepWater);
+    battle->SetHex(14, 8, kFord);
+    battle->SetHex(15, 8, kFord);
+    for (int i = 0; i < 2; ++i) battle->AddUnit(0, kClassRifles, 14, 8);
+    const int16_t f = battle->AddFormation(0);
+    const int16_t u = battle->AddUnit(0, c.unitClass, 13, 9, f);
+    battle->Unit(u).swim = 0;
+    if (c.loaded) battle->Board(u, battle->AddUnit(0, kClassRifles, -1, -1, f));
+    SetObjective(0, 24, 17);
+
+    PlayTurns(u, 6);
+    EXPECT_GT(At(u).x, 15) << "it crossed the river; at " << At(u).x << "," << At(u).y;
+    if (c.loaded) {
       EXPECT_EQ(ByValue(gUnit[battle->Unit(u).passenger].carriedBy), u);
     }
     EXPECT_BATTLE_INVARIANTS(*battle);

@@ -15,6 +15,7 @@
 #include "battle/fire.h"
 #include "battle/hit_chance.h"
 #include "battle/line_of_sight.h"
+#include "battle/move_cost.h"
 #include "battle/move_step.h"
 #include "battle/penetration.h"
 #include "battle/suppression.h"
@@ -97,12 +98,37 @@ int SearchWay(int unit, int fromX, int fromY, int toX, int toY) {
                   static_cast<int16_t>(toY));
 }
 
+// Whether a step aimed at the way's second hex can pass the first, which a
+// friend holds. Where the second lies straight beyond the first, the step
+// goes through the first or turns aside as it always has. Where the way
+// bends at the first hex, the step goes round it through a hex beside both
+// the unit and the second; where every such hex is one a step never passes
+// over (deep water, a crowd), it can only turn aside, and the way from there
+// leads back through the first hex: the unit turned aside and back for
+// ever.
+bool CanPassFirstHex(int unit, PathStep first, PathStep second) {
+  const int16_t ux = gLoc[unit].x;
+  const int16_t uy = gLoc[unit].y;
+  bool bends = false;
+  for (int dir = 0; dir < 6; ++dir) {
+    int16_t nx = 0, ny = 0;
+    StepHex(dir, 1, ux, uy, &nx, &ny);
+    if ((nx == first.x && ny == first.y) || HexDistance(nx, ny, second.x, second.y) != 1) continue;
+    bends = true;
+    if (MoveCost(nx, ny, static_cast<int16_t>(unit), 1) < kEnteredOnlyAsDestination) return true;
+  }
+  return !bends;
+}
+
 // The hex the unit makes for along a way of m hexes the search found: the
-// first, or the second where a unit of its own side holds the first.
+// first, or the second where a unit of its own side holds the first and
+// the unit can pass it.
 PathStep FirstStepOfWay(int unit, int m) {
   const PathStep first = gPath[m - 1];
   const int there = UnitAtHex(first.x, first.y);
-  if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side) return gPath[m - 2];
+  if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side &&
+      CanPassFirstHex(unit, first, gPath[m - 2]))
+    return gPath[m - 2];
   return first;
 }
 

@@ -543,7 +543,8 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
       if (!refused && u.lastMoveDir <= 5 && d == WrapDirection(u.lastMoveDir + 3) && !atDestination)
         refused = true;
       if (!refused && !atDestination &&
-          ((cost >= 2 && tried <= 2) || (cost >= 4 && tried <= 5) || cost >= 10))
+          ((cost >= 2 && tried <= 2) || (cost >= 4 && tried <= 5) ||
+           cost >= kEnteredOnlyAsDestination))
         refused = true;
       if (!refused && u.movesUsed + cost > allowance && !(u.hexesMoved == 0 && cost < 80))
         refused = true;

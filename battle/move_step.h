@@ -13,6 +13,10 @@ extern MoveUndoRecord gMoveUndo;
 // The divisor of the bogging chance.
 extern int16_t gBogDivisor;
 
+// A hex that costs a unit this much or more is entered by MoveUnitStep only
+// as the hex it was asked for, never on its way to another.
+constexpr int kEnteredOnlyAsDestination = 10;
+
 // 1 when the unit took a step or met an event on the way (call again), 0
 // when it did not move (call no more).
 uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotting, int ignoreHold,

@@ -823,6 +823,34 @@ TEST_F(MoveDecisionTest, AUnitThatCannotSwimGoesOnFromAFordAlongItsWay) {
   }
 }
 
+// A river of deep water with one ford; a crowd of friends stands on the
+// bank before it, on the unit's way. A step aimed past the crowd does not
+// pass through it, and turns aside along the bank; from there the way leads
+// through the crowd again, the hex beside it on that way being deep water,
+// and a step aimed past it turned aside again, back, turn after turn. Where
+// no hex beside the crowd on the way is one a step passes over, the unit
+// steps onto the crowd's hex. (Where there is one, it goes round: see the
+// friend on the first hex of a bending way above.)
+TEST_F(MoveDecisionTest, AUnitThatCannotGoRoundACrowdOfFriendsOnItsWayGoesThroughIt) {
+  const HexSpec kFord{HEX_WATER, -1, 40, 0};
+  battle->Reset(40, 24);
+  Prepare();
+  battle->FillHexes(14, 1, 14, 22, kDeepWater);
+  battle->SetHex(14, 11, kFord);
+  for (int i = 0; i < 4; ++i) battle->AddUnit(0, kClassRifles, 13, 11);
+  const int16_t u = battle->AddUnit(0, kClassTank, 12, 11);
+  battle->Unit(u).swim = 0;
+  SetObjective(0, 30, 11);
+  const int m = FindPath(u, kPathBudget, 12, 11, 21, 11);
+  ASSERT_GE(m, 2);
+  ASSERT_EQ(gPath[m - 1].x, 13);
+  ASSERT_EQ(gPath[m - 1].y, 11);
+
+  PlayTurns(u, 6);
+  EXPECT_GT(At(u).x, 14) << "it crossed the river; at " << At(u).x << "," << At(u).y;
+  EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
 TEST_F(MoveDecisionTest, WithoutAPathTheUnitStillStepsStraightAtItsGoal) {
   const int16_t u = battle->AddUnit(0, kClassTank, 5, 12);
   battle->SetHex(12, 12, kDeepWater);

@@ -391,14 +391,17 @@ int16_t BailOutCrew(int16_t v, int16_t forced, int16_t suppression) {
   return c;
 }
 
-// Whether the vehicle still belongs to a crew other than c: a record in use
-// that its crew link names and that names it back. That crew's men lost are
+// Whether crew c may man vehicle v: one of its own side, that no other
+// crew still holds. A vehicle belongs to a crew other than c while a record
+// in use that its crew link names names it back: that crew's men lost are
 // counted through the link, and it walks back to man the vehicle, so no
-// other crew takes the vehicle from it.
+// other crew takes the vehicle from it. A crew of the other side would hand
+// its men to the enemy and count the men it lost to the enemy's side.
 namespace {
-bool HeldByAnotherCrew(int16_t v, int16_t c) {
+bool MayMan(int16_t v, int16_t c) {
   const int16_t own = gUnit[v].crewVehicle;
-  return own != c && LiveUnit(own) && gUnit[own].crewVehicle == v;
+  const bool heldByAnother = own != c && LiveUnit(own) && gUnit[own].crewVehicle == v;
+  return gUnit[v].side == gUnit[c].side && !heldByAnother;
 }
 }  // namespace
 
@@ -408,7 +411,7 @@ int16_t RemountCrew(int16_t v, int16_t c, int16_t maxRange) {
   if (v < 0) {
     for (int16_t u = 0; u < bound; ++u) {
       if (gUnit[u].inUse && gUnit[u].status == STATUS_ABANDONED && UnitRange(u, c) <= maxRange &&
-          !HeldByAnotherCrew(u, c)) {
+          MayMan(u, c)) {
         v = u;
         break;
       }
@@ -416,13 +419,13 @@ int16_t RemountCrew(int16_t v, int16_t c, int16_t maxRange) {
   } else if (c < 0) {
     for (int16_t u = 0; u < bound; ++u) {
       if (gUnit[u].inUse && gUnit[u].oobEntry == kCrewEntry && UnitRange(u, v) <= maxRange &&
-          !HeldByAnotherCrew(v, u)) {
+          MayMan(v, u)) {
         c = u;
         break;
       }
     }
   }
-  if (!LiveUnit(v) || !LiveUnit(c) || v == c || HeldByAnotherCrew(v, c)) return -1;
+  if (!LiveUnit(v) || !LiveUnit(c) || v == c || !MayMan(v, c)) return -1;
   const int turn = gScenario.turn;
   UnitRecord& vehicle = gUnit[v];
   UnitRecord& crew = gUnit[c];

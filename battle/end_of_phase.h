@@ -24,8 +24,9 @@ void Resupply(int side);
 // was). forced skips the morale conditions and adds suppression to the crew.
 int16_t BailOutCrew(int16_t unit, int16_t forced, int16_t suppression);
 // A crew unit mans its vehicle again; either may be negative and is then
-// searched for within maxRange of the other. A vehicle whose own crew still
-// names it back is manned by that crew only. The vehicle's number, or -1.
+// searched for within maxRange of the other. A crew mans vehicles of its
+// own side only, and a vehicle whose own crew still names it back is manned
+// by that crew only. The vehicle's number, or -1.
 int16_t RemountCrew(int16_t vehicle, int16_t crew, int16_t maxRange);
 // True for the engineer classes.
 bool IsEngineer(int16_t unit);

@@ -575,6 +575,69 @@ TEST_F(EndOfPhaseTest, ARemountLeavesTheOtherCrewAndItsVehicleLinked) {
   }
 }
 
+// A tank of each side abandoned on one hex, the enemy's with the lower
+// number. The orders screen's remount keeps to the side of the unit chosen:
+// this side's crew mans its own tank, not the enemy's, which has no crew of
+// its own; this side's tank, whose crew is gone, finds no crew in the
+// enemy's, which stays out beside its own tank. Manning across the sides
+// handed the crew's men to the enemy and counted the men it lost to the
+// enemy's side.
+TEST_F(EndOfPhaseTest, ARemountKeepsToItsOwnSide) {
+  const struct {
+    const char* what;
+    bool crewChosen;  // this side's crew seeks a vehicle, else its tank a crew
+  } cases[] = {
+      {"this side's crew seeks a vehicle", true},
+      {"this side's tank seeks a crew", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    gScenario.turn = 5;
+    InstallCrewEntry();
+    const int16_t enemyTank = battle->AddUnit(1, kClassTank, 8, 8);
+    gUnit[enemyTank].menLost = 3;
+    const int16_t tank = battle->AddUnit(0, kClassTank, 8, 8);
+    gUnit[tank].menLost = 1;
+    int16_t enemyCrew = -1, crew = -1;
+    if (c.crewChosen) {
+      gUnit[enemyTank].men = 0;
+      gUnit[enemyTank].status = STATUS_ABANDONED;
+      crew = BailOutCrew(tank, 1, 0);
+      ASSERT_GE(crew, 0);
+      gUnit[crew].men = 2;
+      gUnit[crew].menLost = 2;
+    } else {
+      enemyCrew = BailOutCrew(enemyTank, 1, 0);
+      ASSERT_GE(enemyCrew, 0);
+      gUnit[enemyCrew].men = 2;
+      gUnit[enemyCrew].menLost = 2;
+      gUnit[tank].men = 0;
+      gUnit[tank].status = STATUS_ABANDONED;
+    }
+    ASSERT_LT(enemyTank, tank);
+
+    if (c.crewChosen) {
+      EXPECT_EQ(RemountCrew(-1, crew, 0), tank);
+      EXPECT_EQ(ByValue(gUnit[tank].men), 2);
+      EXPECT_EQ(ByValue(gUnit[tank].menLost), 1 + 2);
+      EXPECT_EQ(ByValue(gUnit[crew].inUse), 0);
+      EXPECT_EQ(ByValue(gUnit[enemyTank].men), 0);
+    } else {
+      EXPECT_EQ(RemountCrew(tank, -1, 0), -1);
+      EXPECT_EQ(ByValue(gUnit[tank].men), 0);
+      EXPECT_EQ(ByValue(gUnit[tank].menLost), 1);
+      EXPECT_EQ(ByValue(gUnit[enemyCrew].inUse), 1);
+      EXPECT_EQ(ByValue(gUnit[enemyCrew].menLost), 2);
+      EXPECT_EQ(ByValue(gUnit[enemyTank].crewVehicle), enemyCrew);
+      EXPECT_EQ(ByValue(gUnit[enemyCrew].crewVehicle), enemyTank);
+    }
+    EXPECT_EQ(ByValue(gUnit[enemyTank].status), STATUS_ABANDONED);
+    EXPECT_EQ(ByValue(gUnit[enemyTank].menLost), 3);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 // A vehicle's transport partner stays the vehicle's when its crew bails
 // out: the crew is nobody's partner.
 TEST_F(EndOfPhaseTest, ABailedOutCrewDoesNotTakeItsVehiclesPartner) {

@@ -103,6 +103,33 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesTheNameTheGameOffers) {
   }
 }
 
+// A tournament slot offers its "empty" text the way a saved game offers the
+// name the game makes: the first key typed replaces it, Backspace edits it.
+// A name the author gave the slot is his to edit.
+TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesATournamentSlotsEmptyText) {
+  struct Case {
+    const char* what;
+    const char* before;  // the slot's title, none when it has none
+    const char* typed;
+    const char* after;
+  } const cases[] = {
+      {"a slot without a title", nullptr, "Cup", "Cup"},
+      {"Backspace first", nullptr, "\b\b\b\b\b\b\b\bA", "Tournament-4A"},
+      {"a slot the author named", "Spring Cup", " II", "Spring Cup II"},
+  };
+  gSetP2PasswordHook = [] { return true; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_.path() / "Tournaments/TqTScn004.cmt");
+    if (c.before) WriteTitle("Tournaments/TqTScn004.cmt", c.before);
+    harness.ThenClickButton(2 + 4).ThenType(c.typed).ThenKey(13);
+    TournamentSaveScreen();
+    EXPECT_TRUE(harness.ScriptDone());
+    EXPECT_EQ(TitleIn("Tournaments/TqTScn004.cmt"), c.after);
+  }
+  gSetP2PasswordHook = nullptr;
+}
+
 TEST_F(SlotScreenTest, AnEmptyNameSavesNothing) {
   harness.ThenClickButton(2 + 7).ThenKey(27).ThenClickButton(kEscapeId);
   SaveGameScreen(0);
@@ -159,8 +186,9 @@ TEST_F(SlotScreenTest, MapsStartAsMapNAndTournamentsNeedTheSecondPassword) {
   TournamentSaveScreen();
   gSetP2PasswordHook = nullptr;
   EXPECT_TRUE(harness.PrintedContains("Tourney Saved OK!"));
-  // A tournament slot without a title offers its "empty" text as the title.
-  EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Tournament-1 (empty)Cup");
+  // A tournament slot without a title offers its "empty" text as the title,
+  // which the name typed replaces.
+  EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Cup");
   EXPECT_TRUE(ContainerHeaderInvalid("Tournaments/TqTScn001.dat"));  // kept scrambled
   EXPECT_TRUE(LoadTournamentScenario(1));
 }

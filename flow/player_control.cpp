@@ -345,10 +345,12 @@ void SetPlayerControlScreen(int16_t how) {
     gPlayerComputer[0] = 0;
     gPlayerComputer[1] = 1;
   }
-  // A campaign's enemy is the computer's (the screen offers no other), not
-  // what a record of another game left.
+  // A campaign is the player's against the computer's (the screen offers no
+  // other enemy): not what a record of another game left, nor what a
+  // campaign's saved game kept from its battle file's author.
   if (gCamp > 0) {
-    index |= 2;
+    index = 2;
+    gPlayerComputer[0] = 0;
     gPlayerComputer[1] = 1;
   }
   enum : int16_t { kPlayer1 = 180, kPlayer2 = 182, kContinue = 199 };

@@ -339,6 +339,10 @@ const ControlCase kControlCases[] = {
     // battle file (two players, from its author) says.
     {"a campaign battle recorded for two players", true, {0, 0}, true, 2, true, 1},
     {"a campaign battle against the computer", true, {0, 1}, true, 1, true, 1},
+    // Nor is the player's own side the computer's because a battle file's
+    // record, kept in the saved game, gave it to the computer.
+    {"a campaign battle recorded for the computer on both sides", true, {0, 0}, true, 3, true, 1},
+    {"a campaign battle recorded for the computer as player 1", true, {0, 0}, true, 0, true, 1},
 };
 
 class ResumingFromTheTitle : public FlowTest, public ::testing::WithParamInterface<ControlCase> {};

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -513,6 +516,218 @@ TEST_F(FlowTest, AGameSavedBeforeTheRecorderRanLoadsAfterItRan) {
   EXPECT_TRUE(LoadContainer(SAVE_GAME, 1, 0, list)) << gContainerError;
   EXPECT_EQ(int(gScenario.phase), PHASE_DEPLOY_SIDE0);
 }
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Resumes at the steps of a battle's start ---
+
+// A player at one machine who meets each screen of a battle's start as it
+// comes and notes it as a step named by what it asks of whom: "buy 0",
+// "to player 2" (a hand-over list), "deploy 1", "orders 0". Each side faces
+// its own way at its deployment; every hand-over is saved in slot 1 and
+// loaded from there. At the step `leaveAt`, the first time it comes, the
+// window closes (or, with `closes` false, the player only leaves by EXIT
+// GAME) and the battle is resumed from the automatic slot, with player 2 a
+// person when `twoHumans` and the control screen asks. The player's own
+// battle ends at his first orders that are not the ones he left.
+class StartPlayer {
+ public:
+  StartPlayer(screentest::ScreenHarness& screen, std::string leaveAt, bool closes, bool twoHumans)
+      : screen_(screen), leaveAt_(std::move(leaveAt)), closes_(closes), twoHumans_(twoHumans) {}
+
+  static constexpr int16_t kFacing[2] = {5, 2};  // no side's default
+
+  std::vector<std::string> steps;
+  // What went wrong on the way, besides the steps.
+  std::vector<std::string> notes;
+  bool left = false, done = false;
+  // Side 1's units as player 1's first purchase left them, and at the end.
+  int side1Units = -1, side1UnitsAtEnd = -1;
+  uint16_t modeAtEnd = 9;
+
+  // One frame: true once the player is back at the title for good.
+  bool Frame() {
+    if (gPendingKey != 0 || gClickPending) return false;
+    if (!actions_.empty()) {
+      actions_.front()();
+      actions_.pop_front();
+      return false;
+    }
+    if (screen_.PrintedContains("Press a key to continue")) {
+      // A box over the screen (the battle the automatic slot held was kept
+      // aside): read, and closed.
+      screen_.ClearPrinted();
+      screen_.Key(13);
+    } else if (FlowTest::CaptionShown("ARMOUR") && FlowTest::ButtonShown(kExit)) {
+      const int side = gScenario.phase == PHASE_NEW ? 0 : 1;
+      // Both sides defend: each digs in, once both have deployed.
+      gScenario.mission[0] = gScenario.mission[1] = 3;
+      Met("buy " + std::to_string(side));
+      screen_.ClickButton(kExit);
+    } else if (FlowTest::CaptionShown("SECURITY MENU") ||
+               (FlowTest::CaptionShown("Password") && FlowTest::ButtonShown(2))) {
+      screen_.ClickButton(2);
+    } else if (FlowTest::CaptionShown("SET PLAYER CONTROL")) {
+      if (!left) notes.push_back("asked who plays before the resume");
+      if (twoHumans_ && !Player2Human()) {
+        screen_.ClickButton(kPlayer2);
+      } else {
+        screen_.ClickButton(kControlContinue);
+      }
+    } else if (FlowTest::ButtonShown(kHandOverRow) && screen_.PrintedContains("SAVE THE BATTLE FOR PLAYER ")) {
+      const std::string to = screen_.PrintedContains("FOR PLAYER 1") ? "to player 1" : "to player 2";
+      if (to == "to player 1" && DugIn()) notes.push_back("dug in before player 1 deployed");
+      if (Met(to)) {
+        screen_.ClickButton(kEscapeId);
+        actions_.push_back([this] { screen_.Key('y'); });
+      } else {
+        load_ = 1;
+        screen_.ClickButton(kHandOverRow);
+        actions_.push_back([this] { screen_.Key(13); });
+      }
+    } else if (FlowTest::CaptionShown("QUIT DEPLOY")) {
+      const int side = gViewSide;
+      const std::string step = "deploy " + std::to_string(side);
+      // A side faced before the close comes back faced.
+      if (left && step == leaveAt_ && FacingCount(side, kFacing[side]).first == 0)
+        notes.push_back(step + " came back not faced");
+      if (side == 0 && DugIn()) notes.push_back("dug in before player 1 deployed");
+      FaceSide(side, kFacing[side]);
+      if (Met(step)) {
+        screen_.ClickButton(kDeployExit);
+        actions_.push_back([this] { screen_.Key('y'); });
+      } else {
+        screen_.ClickButton(kQuitDeploy);
+      }
+    } else if (FlowTest::CaptionShown("START TURN")) {
+      // A box may come over the first menu once it is drawn.
+      if (++menuFrames_ < 2) return false;
+      menuFrames_ = 0;
+      const int side = gViewSide;
+      if (!Met("orders " + std::to_string(side))) {
+        load_ = -1;
+        for (int s = 0; s < 2; ++s) {
+          const auto [faced, units] = FacingCount(s, kFacing[s]);
+          if (units == 0 || faced != units) notes.push_back("side " + std::to_string(s) + " not as faced");
+        }
+        side1UnitsAtEnd = UnitsOf(1);
+        modeAtEnd = gGameMode;
+      }
+      screen_.ClickButton(kExitGame);
+      actions_.push_back([this] { screen_.Key('y'); });
+    } else if (FlowTest::CaptionShown("BATTLE") && FlowTest::CaptionShown("ENCYCLOPAEDIA") &&
+               FlowTest::ButtonShown(kExit)) {
+      if (load_ < 0) {
+        done = true;
+        return true;
+      }
+      // The list button cycles: pressed until it offers the saved games.
+      for (const int16_t list : kLists) {
+        if (!FlowTest::ButtonShown(list)) continue;
+        screen_.ClickButton(list);
+        if (list != kSavedGames) return false;
+        break;
+      }
+      const int16_t row = static_cast<int16_t>(kFirstListSlot + load_);
+      actions_.push_back([this, row] { screen_.ClickButton(row); });
+      actions_.push_back([this] { screen_.ClickButton(kStart); });
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int16_t kPlayer2 = 182, kHandOverRow = kFirstSaveSlot + 1, kQuitDeploy = 6, kDeployExit = 7;
+  static constexpr int16_t kLists[3] = {kSavedGames, 8, 9};  // the title's list button's turns
+
+  // Notes the step; true when the player leaves there.
+  bool Met(const std::string& step) {
+    steps.push_back(step);
+    screen_.ClearPrinted();
+    if (step == "buy 0" && side1Units < 0) side1Units = UnitsOf(1);
+    if (left || step != leaveAt_) return false;
+    left = true;
+    load_ = 0;
+    if (!closes_) return true;
+    if (step.rfind("deploy", 0) == 0) RefreshResumePoint();  // as after a command on the map
+    KeepWorkOnClose();
+    return true;
+  }
+  static bool Player2Human() {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == kPlayer2) return std::strncmp(b->caption, "Human", 5) == 0;
+    return false;
+  }
+  // The marks the start of the battle digs its defenders in with, on the map.
+  static bool DugIn() {
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gLoc[LOC_DUG_IN + u].x > 0) return true;
+    return false;
+  }
+  static int UnitsOf(int side) {
+    int n = 0;
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse && gUnit[u].side == side) ++n;
+    return n;
+  }
+
+  screentest::ScreenHarness& screen_;
+  const std::string leaveAt_;
+  const bool closes_, twoHumans_;
+  std::deque<std::function<void()>> actions_;
+  int load_ = -1;  // the slot the title loads next
+  int menuFrames_ = 0;
+};
+
+// --- Two players at one machine: a resume at each of their steps ---
+
+struct HotSeatCase {
+  const char* closeAt;
+  std::vector<std::string> steps;
+};
+
+void PrintTo(const HotSeatCase& c, std::ostream* os) { *os << "a close at " << c.closeAt; }
+
+// The first play, step by step: player 1 buys and hands over, player 2
+// buys, deploys and hands back, player 1 deploys and gives his first
+// orders. A close comes back to the step it closed, or (at a hand-over)
+// to what the hand-over stores; from there on the first play's steps follow.
+const HotSeatCase kHotSeatCases[] = {
+    {"to player 2", {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
+    {"deploy 1",
+     {"buy 0", "to player 2", "buy 1", "deploy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
+    {"to player 1", {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
+    {"deploy 0",
+     {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "deploy 0", "orders 0"}},
+    {"orders 0",
+     {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0", "orders 0"}},
+};
+
+class ResumingATwoPlayerBattle : public FlowTest, public ::testing::WithParamInterface<HotSeatCase> {};
+
+// BATTLE with player 2 a person and the set-up's other toggles as they
+// come (side 1 deployed by the "Computer"): every unit stays as its player
+// faced it, and no defender digs in before both sides deployed.
+TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
+  const HotSeatCase& c = GetParam();
+  StartPlayer player(Screen(), c.closeAt, true, true);
+  Click(kBattle).Click(182).Click(kControlContinue);
+  Until([&] { return player.Frame(); });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(player.done);
+  EXPECT_TRUE(player.left) << "the window closed at " << c.closeAt;
+  EXPECT_EQ(player.steps, c.steps);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattle, ::testing::ValuesIn(kHotSeatCases));
 
 }  // namespace
 }  // namespace flowtest

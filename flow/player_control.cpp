@@ -397,7 +397,11 @@ void SetPlayerControlScreen(int16_t how) {
     // it to player 2 once the loaded battle is set up (HandLoadedBattleToPlayer2).
     if (gEmail.password[0][0] == '\0') gScenario.phase = PHASE_TURN_SIDE0;
   } else if (gGameMode == 2 && gScenario.turn < 1) {
-    gScenario.phase = PHASE_PURCHASE_SIDE1;
+    // Two players at one machine from here on, in a battle begun under
+    // another control: what either side bought, and where it stands, is not
+    // done again. Side 1's deployment under way goes on as player 2's
+    // step of their game, which hands the battle to player 1 once done.
+    if (gScenario.phase == PHASE_DEPLOY_SIDE1) gScenario.phase = PHASE_SIDE1_DEPLOYS;
     gLoadedForces = 0;
   } else {
     gLoadedForces = 0;

@@ -545,7 +545,8 @@ class StartPlayer {
   // What went wrong on the way, besides the steps.
   std::vector<std::string> notes;
   bool left = false, done = false;
-  // Side 1's units as player 1's first purchase left them, and at the end.
+  // Side 1's units where the player left, and at the end; who played each
+  // side then.
   int side1Units = -1, side1UnitsAtEnd = -1;
   uint16_t modeAtEnd = 9;
 
@@ -580,7 +581,7 @@ class StartPlayer {
       }
     } else if (FlowTest::ButtonShown(kHandOverRow) && screen_.PrintedContains("SAVE THE BATTLE FOR PLAYER ")) {
       const std::string to = screen_.PrintedContains("FOR PLAYER 1") ? "to player 1" : "to player 2";
-      if (to == "to player 1" && DugIn()) notes.push_back("dug in before player 1 deployed");
+      if (to == "to player 1" && Side0DugIn()) notes.push_back("dug in before player 1 deployed");
       if (Met(to)) {
         screen_.ClickButton(kEscapeId);
         actions_.push_back([this] { screen_.Key('y'); });
@@ -595,8 +596,9 @@ class StartPlayer {
       // A side faced before the close comes back faced.
       if (left && step == leaveAt_ && FacingCount(side, kFacing[side]).first == 0)
         notes.push_back(step + " came back not faced");
-      if (side == 0 && DugIn()) notes.push_back("dug in before player 1 deployed");
+      if (side == 0 && Side0DugIn()) notes.push_back("dug in before player 1 deployed");
       FaceSide(side, kFacing[side]);
+      faced_[side] = true;
       if (Met(step)) {
         screen_.ClickButton(kDeployExit);
         actions_.push_back([this] { screen_.Key('y'); });
@@ -611,6 +613,7 @@ class StartPlayer {
       if (!Met("orders " + std::to_string(side))) {
         load_ = -1;
         for (int s = 0; s < 2; ++s) {
+          if (!faced_[s]) continue;
           const auto [faced, units] = FacingCount(s, kFacing[s]);
           if (units == 0 || faced != units) notes.push_back("side " + std::to_string(s) + " not as faced");
         }
@@ -647,9 +650,9 @@ class StartPlayer {
   bool Met(const std::string& step) {
     steps.push_back(step);
     screen_.ClearPrinted();
-    if (step == "buy 0" && side1Units < 0) side1Units = UnitsOf(1);
     if (left || step != leaveAt_) return false;
     left = true;
+    side1Units = UnitsOf(1);
     load_ = 0;
     if (!closes_) return true;
     if (step.rfind("deploy", 0) == 0) RefreshResumePoint();  // as after a command on the map
@@ -662,10 +665,11 @@ class StartPlayer {
         if (b->id == kPlayer2) return std::strncmp(b->caption, "Human", 5) == 0;
     return false;
   }
-  // The marks the start of the battle digs its defenders in with, on the map.
-  static bool DugIn() {
+  // The marks the start of the battle digs side 0's defenders in with, on
+  // the map (the computer's deployment digs its own side in as it goes).
+  static bool Side0DugIn() {
     for (int u = 0; u < UnitLoopBound(); ++u)
-      if (gLoc[LOC_DUG_IN + u].x > 0) return true;
+      if (gLoc[LOC_DUG_IN + u].x > 0 && gLoc[LOC_DUG_IN + u].side == 0) return true;
     return false;
   }
   static int UnitsOf(int side) {
@@ -681,6 +685,7 @@ class StartPlayer {
   std::deque<std::function<void()>> actions_;
   int load_ = -1;  // the slot the title loads next
   int menuFrames_ = 0;
+  bool faced_[2] = {false, false};  // the sides the player deployed
 };
 
 // --- Two players at one machine: a resume at each of their steps ---
@@ -728,6 +733,72 @@ TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattle, ::testing::ValuesIn(kHotSeatCases));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Who plays from a resume on: a change on the control screen ---
+
+struct ControlChangeCase {
+  const char* what;
+  bool side1DeployedByHand;  // the set-up's DEPLOY toggle of side 1 turned to "Human"
+  const char* leaveAt;
+  bool closes;  // the window closes there; else EXIT GAME leaves
+  bool twoHumans;  // PLAYER 2 turned to "Human" on the resume's control screen
+  std::vector<std::string> steps;
+  uint16_t mode;  // who plays each side at the end: 1 the computer side 1, 2 neither
+};
+
+void PrintTo(const ControlChangeCase& c, std::ostream* os) { *os << c.what; }
+
+const ControlChangeCase kControlChangeCases[] = {
+    {"closed on the deploy map, against the computer still", false, "deploy 0", true, false,
+     {"buy 0", "deploy 0", "deploy 0", "orders 0"}, 1},
+    {"closed on the deploy map, two players on", false, "deploy 0", true, true,
+     {"buy 0", "deploy 0", "deploy 0", "orders 0"}, 2},
+    {"left at the first orders menu, against the computer still", false, "orders 0", false, false,
+     {"buy 0", "deploy 0", "orders 0", "orders 0"}, 1},
+    {"left at the first orders menu, two players on", false, "orders 0", false, true,
+     {"buy 0", "deploy 0", "orders 0", "orders 0"}, 2},
+    // Side 1's deployment under way goes on as player 2's, who hands the
+    // battle to player 1, as two players at one machine play it.
+    {"closed on side 1's deploy map, against the computer still", true, "deploy 1", true, false,
+     {"buy 0", "deploy 1", "deploy 1", "deploy 0", "orders 0"}, 1},
+    {"closed on side 1's deploy map, two players on", true, "deploy 1", true, true,
+     {"buy 0", "deploy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}, 2},
+};
+
+class ChangingControlOnResume : public FlowTest, public ::testing::WithParamInterface<ControlChangeCase> {};
+
+// A battle against the computer, its side 1 bought by the computer, is
+// left before turn 1 and resumed from the saved-games list: what the
+// control screen then chooses decides who plays from there on. Neither side
+// buys again and no side is lined up again: each keeps its units, faced as
+// its player faced them.
+TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
+  const ControlChangeCase& c = GetParam();
+  StartPlayer player(Screen(), c.leaveAt, c.closes, c.twoHumans);
+  Click(kBattle);
+  if (c.side1DeployedByHand) Click(482);
+  Click(kControlContinue);
+  Until([&] { return player.Frame(); });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(player.done);
+  EXPECT_TRUE(player.left) << "left at " << c.leaveAt;
+  EXPECT_EQ(player.steps, c.steps);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+  EXPECT_GT(player.side1Units, 0);
+  EXPECT_EQ(player.side1UnitsAtEnd, player.side1Units) << "side 1's force as it was bought";
+  EXPECT_EQ(player.modeAtEnd, c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resumes, ChangingControlOnResume, ::testing::ValuesIn(kControlChangeCases));
 
 }  // namespace
 }  // namespace flowtest

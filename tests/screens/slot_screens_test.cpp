@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "formats/oob_texts.h"
+#include "platform/vfx.h"
 #include "save/pbem_verify.h"
 #include "save/security_store.h"
-#include "formats/oob_texts.h"
+#include "screens/save_failure.h"
 #include "tests/save/screens_fixture.h"
+#include "ui/panes.h"
 
 using namespace savetest;
 
@@ -324,6 +329,25 @@ TEST_F(SlotScreenTest, AFailedLoadShowsTheFailureBox) {
   EXPECT_FALSE(LoadSavedGame(5, 1));
   EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
   EXPECT_TRUE(harness.PrintedContains("TqEml005.dat is not a game file")) << gContainerError;
+}
+
+// The failure box goes as it came: once its key closes it, the screen it
+// covered is as it was, whoever called it and whether or not he draws
+// his screen again.
+TEST_F(SlotScreenTest, AClosedFailureBoxLeavesTheScreenItCoveredAsItWas) {
+  int width = 0, height = 0;
+  uint8_t* pixels = VfxWindowPixels(gDrawWindow, &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  for (int i = 0; i < width * height; ++i)
+    pixels[i] = static_cast<uint8_t>((i % width) * 7 + (i / width) * 3);
+  const std::vector<uint8_t> before(pixels, pixels + static_cast<size_t>(width) * height);
+  std::vector<uint8_t> boxed;
+  harness.ThenCall([&] { boxed.assign(pixels, pixels + before.size()); }).ThenKey(13);
+  ShowFailureBox("Nothing was saved", "the reason it was not");
+  EXPECT_TRUE(harness.ScriptDone());
+  EXPECT_TRUE(harness.PrintedContains("Nothing was saved"));
+  EXPECT_NE(boxed, before) << "the box was drawn";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pixels)) << "the screen under it as it was";
 }
 
 // A map that will not load is named with the reason, whether the reason

@@ -550,6 +550,13 @@ class StartPlayer {
   int side1Units = -1, side1UnitsAtEnd = -1;
   uint16_t modeAtEnd = 9;
 
+  // The steps, one text: "buy 0, deploy 0".
+  std::string StepsMet() const {
+    std::string met;
+    for (const std::string& step : steps) met += (met.empty() ? "" : ", ") + step;
+    return met;
+  }
+
   // One frame: true once the player is back at the title for good.
   bool Frame() {
     if (gPendingKey != 0 || gClickPending) return false;
@@ -579,8 +586,10 @@ class StartPlayer {
       } else {
         screen_.ClickButton(kControlContinue);
       }
-    } else if (FlowTest::ButtonShown(kHandOverRow) && screen_.PrintedContains("SAVE THE BATTLE FOR PLAYER ")) {
-      const std::string to = screen_.PrintedContains("FOR PLAYER 1") ? "to player 1" : "to player 2";
+    } else if (FlowTest::ButtonShown(kHandOverRow) &&
+               screen_.PrintedContains("SAVE THE BATTLE FOR PLAYER ")) {
+      const std::string to =
+          screen_.PrintedContains("FOR PLAYER 1") ? "to player 1" : "to player 2";
       if (to == "to player 1" && Side0DugIn()) notes.push_back("dug in before player 1 deployed");
       if (Met(to)) {
         screen_.ClickButton(kEscapeId);
@@ -615,7 +624,8 @@ class StartPlayer {
         for (int s = 0; s < 2; ++s) {
           if (!faced_[s]) continue;
           const auto [faced, units] = FacingCount(s, kFacing[s]);
-          if (units == 0 || faced != units) notes.push_back("side " + std::to_string(s) + " not as faced");
+          if (units == 0 || faced != units)
+            notes.push_back("side " + std::to_string(s) + " not as faced");
         }
         side1UnitsAtEnd = UnitsOf(1);
         modeAtEnd = gGameMode;
@@ -643,7 +653,8 @@ class StartPlayer {
   }
 
  private:
-  static constexpr int16_t kPlayer2 = 182, kHandOverRow = kFirstSaveSlot + 1, kQuitDeploy = 6, kDeployExit = 7;
+  static constexpr int16_t kPlayer2 = 182, kHandOverRow = kFirstSaveSlot + 1, kQuitDeploy = 6,
+                           kDeployExit = 7;
   static constexpr int16_t kLists[3] = {kSavedGames, 8, 9};  // the title's list button's turns
 
   // Notes the step; true when the player leaves there.
@@ -692,7 +703,7 @@ class StartPlayer {
 
 struct HotSeatCase {
   const char* closeAt;
-  std::vector<std::string> steps;
+  const char* steps;  // the steps met, in order
 };
 
 void PrintTo(const HotSeatCase& c, std::ostream* os) { *os << "a close at " << c.closeAt; }
@@ -702,17 +713,15 @@ void PrintTo(const HotSeatCase& c, std::ostream* os) { *os << "a close at " << c
 // orders. A close comes back to the step it closed, or (at a hand-over)
 // to what the hand-over stores; from there on the first play's steps follow.
 const HotSeatCase kHotSeatCases[] = {
-    {"to player 2", {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
-    {"deploy 1",
-     {"buy 0", "to player 2", "buy 1", "deploy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
-    {"to player 1", {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}},
-    {"deploy 0",
-     {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "deploy 0", "orders 0"}},
-    {"orders 0",
-     {"buy 0", "to player 2", "buy 1", "deploy 1", "to player 1", "deploy 0", "orders 0", "orders 0"}},
+    {"to player 2", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"deploy 1", "buy 0, to player 2, buy 1, deploy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"to player 1", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"deploy 0", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, deploy 0, orders 0"},
+    {"orders 0", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0, orders 0"},
 };
 
-class ResumingATwoPlayerBattle : public FlowTest, public ::testing::WithParamInterface<HotSeatCase> {};
+class ResumingATwoPlayerBattle : public FlowTest,
+                                 public ::testing::WithParamInterface<HotSeatCase> {};
 
 // BATTLE with player 2 a person and the set-up's other toggles as they
 // come (side 1 deployed by the "Computer"): every unit stays as its player
@@ -728,7 +737,7 @@ TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(player.done);
   EXPECT_TRUE(player.left) << "the window closed at " << c.closeAt;
-  EXPECT_EQ(player.steps, c.steps);
+  EXPECT_EQ(player.StepsMet(), c.steps);
   EXPECT_EQ(player.notes, std::vector<std::string>{});
 }
 
@@ -746,32 +755,33 @@ struct ControlChangeCase {
   const char* what;
   bool side1DeployedByHand;  // the set-up's DEPLOY toggle of side 1 turned to "Human"
   const char* leaveAt;
-  bool closes;  // the window closes there; else EXIT GAME leaves
-  bool twoHumans;  // PLAYER 2 turned to "Human" on the resume's control screen
-  std::vector<std::string> steps;
-  uint16_t mode;  // who plays each side at the end: 1 the computer side 1, 2 neither
+  bool closes;        // the window closes there; else EXIT GAME leaves
+  bool twoHumans;     // PLAYER 2 turned to "Human" on the resume's control screen
+  const char* steps;  // the steps met, in order
+  uint16_t mode;      // who plays each side at the end: 1 the computer side 1, 2 neither
 };
 
 void PrintTo(const ControlChangeCase& c, std::ostream* os) { *os << c.what; }
 
 const ControlChangeCase kControlChangeCases[] = {
     {"closed on the deploy map, against the computer still", false, "deploy 0", true, false,
-     {"buy 0", "deploy 0", "deploy 0", "orders 0"}, 1},
+     "buy 0, deploy 0, deploy 0, orders 0", 1},
     {"closed on the deploy map, two players on", false, "deploy 0", true, true,
-     {"buy 0", "deploy 0", "deploy 0", "orders 0"}, 2},
+     "buy 0, deploy 0, deploy 0, orders 0", 2},
     {"left at the first orders menu, against the computer still", false, "orders 0", false, false,
-     {"buy 0", "deploy 0", "orders 0", "orders 0"}, 1},
+     "buy 0, deploy 0, orders 0, orders 0", 1},
     {"left at the first orders menu, two players on", false, "orders 0", false, true,
-     {"buy 0", "deploy 0", "orders 0", "orders 0"}, 2},
+     "buy 0, deploy 0, orders 0, orders 0", 2},
     // Side 1's deployment under way goes on as player 2's, who hands the
     // battle to player 1, as two players at one machine play it.
     {"closed on side 1's deploy map, against the computer still", true, "deploy 1", true, false,
-     {"buy 0", "deploy 1", "deploy 1", "deploy 0", "orders 0"}, 1},
+     "buy 0, deploy 1, deploy 1, deploy 0, orders 0", 1},
     {"closed on side 1's deploy map, two players on", true, "deploy 1", true, true,
-     {"buy 0", "deploy 1", "deploy 1", "to player 1", "deploy 0", "orders 0"}, 2},
+     "buy 0, deploy 1, deploy 1, to player 1, deploy 0, orders 0", 2},
 };
 
-class ChangingControlOnResume : public FlowTest, public ::testing::WithParamInterface<ControlChangeCase> {};
+class ChangingControlOnResume : public FlowTest,
+                                public ::testing::WithParamInterface<ControlChangeCase> {};
 
 // A battle against the computer, its side 1 bought by the computer, is
 // left before turn 1 and resumed from the saved-games list: what the
@@ -791,14 +801,15 @@ TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(player.done);
   EXPECT_TRUE(player.left) << "left at " << c.leaveAt;
-  EXPECT_EQ(player.steps, c.steps);
+  EXPECT_EQ(player.StepsMet(), c.steps);
   EXPECT_EQ(player.notes, std::vector<std::string>{});
   EXPECT_GT(player.side1Units, 0);
   EXPECT_EQ(player.side1UnitsAtEnd, player.side1Units) << "side 1's force as it was bought";
   EXPECT_EQ(player.modeAtEnd, c.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Resumes, ChangingControlOnResume, ::testing::ValuesIn(kControlChangeCases));
+INSTANTIATE_TEST_SUITE_P(Resumes, ChangingControlOnResume,
+                         ::testing::ValuesIn(kControlChangeCases));
 
 }  // namespace
 }  // namespace flowtest

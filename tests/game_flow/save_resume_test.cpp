@@ -545,10 +545,14 @@ class StartPlayer {
   // What went wrong on the way, besides the steps.
   std::vector<std::string> notes;
   bool left = false, done = false;
+  int askedWhoPlays = 0;  // the control screens met
   // Side 1's units where the player left, and at the end; who played each
   // side then.
   int side1Units = -1, side1UnitsAtEnd = -1;
   uint16_t modeAtEnd = 9;
+
+  // The player starts at the title by loading the saved game of the slot.
+  void LoadFirst(int slot) { load_ = slot; }
 
   // The steps, one text: "buy 0, deploy 0".
   std::string StepsMet() const {
@@ -580,10 +584,10 @@ class StartPlayer {
                (FlowTest::CaptionShown("Password") && FlowTest::ButtonShown(2))) {
       screen_.ClickButton(2);
     } else if (FlowTest::CaptionShown("SET PLAYER CONTROL")) {
-      if (!left) notes.push_back("asked who plays before the resume");
       if (twoHumans_ && !Player2Human()) {
         screen_.ClickButton(kPlayer2);
       } else {
+        ++askedWhoPlays;
         screen_.ClickButton(kControlContinue);
       }
     } else if (FlowTest::ButtonShown(kHandOverRow) &&
@@ -739,6 +743,7 @@ TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
   EXPECT_TRUE(player.left) << "the window closed at " << c.closeAt;
   EXPECT_EQ(player.StepsMet(), c.steps);
   EXPECT_EQ(player.notes, std::vector<std::string>{});
+  EXPECT_EQ(player.askedWhoPlays, 0) << "two players go on without the question";
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattle, ::testing::ValuesIn(kHotSeatCases));
@@ -803,6 +808,7 @@ TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
   EXPECT_TRUE(player.left) << "left at " << c.leaveAt;
   EXPECT_EQ(player.StepsMet(), c.steps);
   EXPECT_EQ(player.notes, std::vector<std::string>{});
+  EXPECT_EQ(player.askedWhoPlays, 1);
   EXPECT_GT(player.side1Units, 0);
   EXPECT_EQ(player.side1UnitsAtEnd, player.side1Units) << "side 1's force as it was bought";
   EXPECT_EQ(player.modeAtEnd, c.mode);
@@ -810,6 +816,65 @@ TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
 
 INSTANTIATE_TEST_SUITE_P(Resumes, ChangingControlOnResume,
                          ::testing::ValuesIn(kControlChangeCases));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A saved game at player 2's deployment that does not say who plays ---
+
+struct UnrecordedCase {
+  const char* what;
+  uint8_t side1DeployedByComputer;  // the set-up's DEPLOY toggle of side 1
+  const char* steps;
+};
+
+void PrintTo(const UnrecordedCase& c, std::ostream* os) { *os << c.what; }
+
+const UnrecordedCase kUnrecordedCases[] = {
+    {"side 1 deployed by the computer", 1, "deploy 0, orders 0"},
+    {"side 1 deployed by hand", 0, "deploy 1, deploy 0, orders 0"},
+};
+
+class ResumingAnUnrecordedDeployment : public FlowTest,
+                                       public ::testing::WithParamInterface<UnrecordedCase> {};
+
+// Such a file (from elsewhere: the game records two players where they are
+// chosen) is resumed under the control screen's choice, the computer's
+// side 1 here: side 1 deploys once, at its own step, then side 0, and the
+// defenders dig in once both have.
+TEST_P(ResumingAnUnrecordedDeployment, DeploysEachSideOnceAndDigsInOnce) {
+  const UnrecordedCase& c = GetParam();
+  AddThreeRiflesASide();
+  gScenario.gameLength = 5;
+  gScenario.turn = 0;
+  gScenario.phase = PHASE_SIDE1_DEPLOYS;
+  gScenario.mission[0] = gScenario.mission[1] = 3;
+  gCompDeploy[0] = 0;
+  gCompDeploy[1] = c.side1DeployedByComputer;
+  std::memset(&gEmail, 0, sizeof gEmail);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+
+  StartPlayer player(Screen(), "", false, false);
+  player.LoadFirst(0);
+  Until([&] { return player.Frame(); });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(player.done);
+  EXPECT_EQ(player.StepsMet(), c.steps);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+  EXPECT_EQ(player.askedWhoPlays, 1);
+  EXPECT_EQ(player.modeAtEnd, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, ResumingAnUnrecordedDeployment,
+                         ::testing::ValuesIn(kUnrecordedCases));
 
 }  // namespace
 }  // namespace flowtest

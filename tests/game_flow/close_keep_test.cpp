@@ -650,17 +650,15 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   EXPECT_TRUE(SlotBytesOf(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
 }
 
-// A battle that did not come from the automatic slot, begun from the
-// saved-games list before its opening passes (as a scenario begins), keeps
-// the unfinished one there aside, and says so once its first menu is up:
-// not over the player control screen it has left, which the key that
-// closes the box would seem to pass.
-TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu) {
+// A battle begun and left at its first orders menu, the automatic slot
+// holding it; and the same battle as it stood before its opening passes,
+// saved in another slot and begun from the saved-games list, up to its
+// control screen.
+void BeginASavedBattleBeforeItsPasses(FlowTest& t) {
   constexpr int16_t kSavedGames = 200, kFirstListSlot = 500, kStart = 101;
   constexpr int kBeforeItsPasses = 3;
-  bool told = false, overTheMenu = false;
-  StartBattleAgainstTheComputer();
-  WaitForCaption("START TURN").Do([] {
+  t.StartBattleAgainstTheComputer();
+  t.WaitForCaption("START TURN").Do([] {
     // The battle in hand as it stood before its opening passes.
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_GAME, list);
@@ -668,8 +666,19 @@ TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu
     ASSERT_TRUE(SaveContainer(SAVE_GAME, kBeforeItsPasses, 0, list)) << gContainerError;
     gScenario.turn = 1;
   });
-  Click(kExitGame).Press('y');
-  Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart).Click(kContinue);
+  t.Click(kExitGame).Press('y');
+  t.Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart);
+}
+
+// A battle that did not come from the automatic slot, begun from the
+// saved-games list before its opening passes (as a scenario begins), keeps
+// the unfinished one there aside, and says so once its first menu is up:
+// not over the player control screen it has left, which the key that
+// closes the box would seem to pass.
+TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu) {
+  bool told = false, overTheMenu = false;
+  BeginASavedBattleBeforeItsPasses(*this);
+  Click(kContinue);
   Until([&] {
     if (!Screen().PrintedContains("kept in saved game 1")) return false;
     told = true;
@@ -696,19 +705,8 @@ std::vector<uint8_t> WindowPixels() {
 // The key that closes that box over the first menu shows the menu again:
 // wherever the box stood, the screen is as the menu drew it before.
 TEST_F(FlowTest, TheFirstMenuIsShownAgainOnceTheBoxOverItIsClosed) {
-  constexpr int16_t kSavedGames = 200, kFirstListSlot = 500, kStart = 101;
-  constexpr int kBeforeItsPasses = 3;
   std::vector<uint8_t> menu, boxed, after;
-  StartBattleAgainstTheComputer();
-  WaitForCaption("START TURN").Do([] {
-    int32_t list[kChunkListLength];
-    ChunkListForKind(SAVE_GAME, list);
-    gScenario.turn = 0;
-    ASSERT_TRUE(SaveContainer(SAVE_GAME, kBeforeItsPasses, 0, list)) << gContainerError;
-    gScenario.turn = 1;
-  });
-  Click(kExitGame).Press('y');
-  Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart);
+  BeginASavedBattleBeforeItsPasses(*this);
   // The pointer off every button once Continue is pressed: no row lights
   // under it.
   WaitFor(kContinue).Do([this] {

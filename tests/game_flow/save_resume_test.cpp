@@ -703,6 +703,18 @@ class StartPlayer {
   bool faced_[2] = {false, false};  // the sides the player deployed
 };
 
+// Plays the plan begun so far on with the player until he is back at the
+// title for good, and leaves it.
+void PlayOn(FlowTest& t, StartPlayer& player) {
+  t.Until([&player] { return player.Frame(); });
+  t.Click(kExit);
+  t.RunPlan();
+  MainMenu();
+  EXPECT_TRUE(t.plan_.empty());
+  EXPECT_TRUE(player.done);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+}
+
 // --- Two players at one machine: a resume at each of their steps ---
 
 struct HotSeatCase {
@@ -734,15 +746,9 @@ TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
   const HotSeatCase& c = GetParam();
   StartPlayer player(Screen(), c.closeAt, true, true);
   Click(kBattle).Click(182).Click(kControlContinue);
-  Until([&] { return player.Frame(); });
-  Click(kExit);
-  RunPlan();
-  MainMenu();
-  EXPECT_TRUE(plan_.empty());
-  EXPECT_TRUE(player.done);
+  PlayOn(*this, player);
   EXPECT_TRUE(player.left) << "the window closed at " << c.closeAt;
   EXPECT_EQ(player.StepsMet(), c.steps);
-  EXPECT_EQ(player.notes, std::vector<std::string>{});
   EXPECT_EQ(player.askedWhoPlays, 0) << "two players go on without the question";
 }
 
@@ -799,15 +805,9 @@ TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
   Click(kBattle);
   if (c.side1DeployedByHand) Click(482);
   Click(kControlContinue);
-  Until([&] { return player.Frame(); });
-  Click(kExit);
-  RunPlan();
-  MainMenu();
-  EXPECT_TRUE(plan_.empty());
-  EXPECT_TRUE(player.done);
+  PlayOn(*this, player);
   EXPECT_TRUE(player.left) << "left at " << c.leaveAt;
   EXPECT_EQ(player.StepsMet(), c.steps);
-  EXPECT_EQ(player.notes, std::vector<std::string>{});
   EXPECT_EQ(player.askedWhoPlays, 1);
   EXPECT_GT(player.side1Units, 0);
   EXPECT_EQ(player.side1UnitsAtEnd, player.side1Units) << "side 1's force as it was bought";
@@ -861,14 +861,8 @@ TEST_P(ResumingAnUnrecordedDeployment, DeploysEachSideOnceAndDigsInOnce) {
 
   StartPlayer player(Screen(), "", false, false);
   player.LoadFirst(0);
-  Until([&] { return player.Frame(); });
-  Click(kExit);
-  RunPlan();
-  MainMenu();
-  EXPECT_TRUE(plan_.empty());
-  EXPECT_TRUE(player.done);
+  PlayOn(*this, player);
   EXPECT_EQ(player.StepsMet(), c.steps);
-  EXPECT_EQ(player.notes, std::vector<std::string>{});
   EXPECT_EQ(player.askedWhoPlays, 1);
   EXPECT_EQ(player.modeAtEnd, 1);
 }

@@ -345,13 +345,18 @@ void SetPlayerControlScreen(int16_t how) {
     gPlayerComputer[0] = 0;
     gPlayerComputer[1] = 1;
   }
-  // A campaign is the player's against the computer's (the screen offers no
-  // other enemy): not what a record of another game left, nor what a
-  // campaign's saved game kept from its battle file's author.
+  // A campaign's enemy is the computer's (the screen offers no other), not
+  // what a record of another game left.
   if (gCamp > 0) {
+    index |= 2;
+    gPlayerComputer[1] = 1;
+  }
+  // A user campaign's saved game may carry its battle file's record, its
+  // author's choice and not the player's: the player's side is his own, as
+  // the campaign began it.
+  if (gCamp > 0 && gCampNum == 3) {
     index = 2;
     gPlayerComputer[0] = 0;
-    gPlayerComputer[1] = 1;
   }
   enum : int16_t { kPlayer1 = 180, kPlayer2 = 182, kContinue = 199 };
   Menu menu;

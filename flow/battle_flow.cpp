@@ -297,6 +297,21 @@ bool SetUpNewBattle() {
 // line-up. Lined up again, his units would lose the facings he gave them.
 bool HotSeatLinesUpForPlayer2() { return !gLoadedForces && gGameMode == 2 && !Player1HasPassword(); }
 
+// Player 2's deployment at one machine, on the sides lined up for it, and
+// the battle handed back to player 1, as first played and as resumed: his
+// own menu whatever the set-up's deploy toggle says (AUTO DEPLOY is his to
+// choose there). The defenders dig in once player 1 has deployed too.
+void Player2DeploysAndHandsBack() {
+  gScenario.phase = PHASE_SIDE1_DEPLOYS;
+  gScenario.turn = 0;
+  gScenario.deployMark = 0;
+  DeployMenu(1);
+  if (gScenario.turn > 98) return;
+  gScenario.phase = PHASE_LINE_UP;
+  RefreshResumePoint();
+  HandOverSaveScreen(1, AskYes);
+}
+
 // Side 1's points and purchase; false when RunBattle is to return.
 bool PurchaseSide1() {
   if (gSpent > gAllowed) gSpent = gAllowed;
@@ -307,11 +322,7 @@ bool PurchaseSide1() {
       if (!HumanPurchase(1)) return false;
       gScenario.phase = PHASE_SIDE1_DEPLOYS;
       LineUpWithHourglass();
-      DeployMenu(1);
-      if (gScenario.turn > 98) return false;
-      gScenario.phase = PHASE_LINE_UP;
-      RefreshResumePoint();
-      HandOverSaveScreen(1, AskYes);
+      Player2DeploysAndHandsBack();
       return false;
     }
     if (gCompBuy[1] == 0) {
@@ -880,13 +891,13 @@ void RunBattle() {
   }
   if (gScenario.phase != PHASE_TURN_SIDE0) {
     if (gScenario.phase == PHASE_SIDE1_DEPLOYS) {
-      gScenario.turn = 0;
-      gScenario.deployMark = 0;
-      if (!gLoadedForces) DeploySide(1);
-      if (gScenario.turn > 98) return;
+      if (HotSeatLinesUpForPlayer2()) {
+        Player2DeploysAndHandsBack();
+        return;
+      }
+      // Any other game deploys side 1 at its own step, on the sides as they
+      // stand lined up, and side 0 after it.
       gScenario.phase = PHASE_DEPLOY_SIDE1;
-      DigInAtStart(0);
-      DigInAtStart(1);
     }
     if (gScenario.phase == PHASE_NEW && !LinkAwaitTurn(2)) {
       if (!SetUpNewBattle()) return;

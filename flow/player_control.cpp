@@ -351,6 +351,13 @@ void SetPlayerControlScreen(int16_t how) {
     index |= 2;
     gPlayerComputer[1] = 1;
   }
+  // A user campaign's saved game may carry its battle file's record, its
+  // author's choice and not the player's: the player's side is his own, as
+  // the campaign began it.
+  if (gCamp > 0 && gCampNum == 3) {
+    index = 2;
+    gPlayerComputer[0] = 0;
+  }
   enum : int16_t { kPlayer1 = 180, kPlayer2 = 182, kContinue = 199 };
   Menu menu;
   const PortraitRows portraits = PickPortraitRows();
@@ -395,7 +402,11 @@ void SetPlayerControlScreen(int16_t how) {
     // it to player 2 once the loaded battle is set up (HandLoadedBattleToPlayer2).
     if (gEmail.password[0][0] == '\0') gScenario.phase = PHASE_TURN_SIDE0;
   } else if (gGameMode == 2 && gScenario.turn < 1) {
-    gScenario.phase = PHASE_PURCHASE_SIDE1;
+    // Two players at one machine from here on, in a battle begun under
+    // another control: what either side bought, and where it stands, is not
+    // done again. Side 1's deployment under way goes on as player 2's
+    // step of their game, which hands the battle to player 1 once done.
+    if (gScenario.phase == PHASE_DEPLOY_SIDE1) gScenario.phase = PHASE_SIDE1_DEPLOYS;
     gLoadedForces = 0;
   } else {
     gLoadedForces = 0;

@@ -1,6 +1,7 @@
 #include "screens/save_failure.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ void ShowFailureBox(const char* headline, const char* reason) {
   const int popup = OpenPopupPane(120 + dx, top + dy, 120 + kBoxWidth + dx, top + height + dy);
   if (popup < 0) return;
   const VfxPane* pane = gPane[popup];
+  // What the box covers goes back as it closes: the screen under it is
+  // live again at once, and must be seen so, whether or not the caller
+  // draws it anew.
+  std::vector<uint8_t> under(static_cast<size_t>(kBoxWidth) * height);
+  size_t at = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < kBoxWidth; ++x)
+      under[at++] = static_cast<uint8_t>(VfxReadPixel(pane, x, y));
   VfxWipePane(pane, kPaper);
   VfxDrawLine(pane, 0, 0, kBoxWidth - 1, 0, 0, kFrame);
   VfxDrawLine(pane, kBoxWidth - 1, 0, kBoxWidth - 1, height - 1, 0, kFrame);
@@ -94,5 +103,8 @@ void ShowFailureBox(const char* headline, const char* reason) {
   gPendingKey = 0;
   gClickPending = 0;
   ResetMouseButtons();
+  at = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < kBoxWidth; ++x) VfxWritePixel(pane, x, y, under[at++]);
   ClosePopupPane(popup);
 }

@@ -8,8 +8,8 @@
 
 // `headline` says what was not saved ("Map NOT saved"); `reason` is why,
 // and when null the reason the last SaveContainer or slot title write left
-// in gContainerError. Waits for a key or a click, then closes the box; the
-// caller redraws its screen.
+// in gContainerError. Waits for a key or a click, then closes the box and
+// puts back what it covered: the screen under it is seen again as it was.
 void ShowSaveFailure(const char* headline, const char* reason = nullptr);
 
 // The box itself, for any failure the player must read before going on (a

@@ -52,6 +52,12 @@ constexpr const char* kMapTitleFile = "maps/tqmap%2.2d.cmt";
 constexpr const char* kScenarioTitleFile = "scenarios/tqscn%3.3d.cmt";
 constexpr const char* kTournamentTitleFile = "Tournaments/TqTScn%3.3d.cmt";
 
+// What a tournament slot without a title shows, in the list and as the
+// name a save there offers.
+void TournamentEmptyTitle(char* out, int size, int slot) {
+  std::snprintf(out, static_cast<size_t>(size), "Tournament-%d (empty)", slot);
+}
+
 const char* SaveTitleFile(int turnFile) {
   return turnFile ? "PBEM Games/TqEml%.3d.cmt" : "saved games/TqSv%3.3d.cmt";
 }
@@ -116,7 +122,7 @@ int TurnSlotPage(int first, int16_t id) {
   return first;
 }
 
-enum class DefaultTitle { kGame, kMap, kNone };
+enum class DefaultTitle { kGame, kMap, kTournament, kNone };
 
 struct SaveListSpec {
   const char* title;
@@ -187,6 +193,11 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   }
   if (s.defaultTitle == DefaultTitle::kMap && !name[0])
     std::snprintf(name, sizeof name, "Map %d", slot);
+  if (s.defaultTitle == DefaultTitle::kTournament) {
+    char empty[kSlotTitleSize];
+    TournamentEmptyTitle(empty, sizeof empty, slot);
+    offered = std::strcmp(name, empty) == 0;
+  }
   name[kNameLimit] = 0;
   const int popup =
       OpenPopupPane(50 + backdrop.dx, 90 + backdrop.dy, 270 + backdrop.dx, 120 + backdrop.dy);
@@ -290,7 +301,7 @@ const char* EmptyListText(int kind, int slot, char* buffer, int size) {
     case LIST_TURN_FILES:
       return "-- Empty PBEM Game --";
     default:
-      std::snprintf(buffer, static_cast<size_t>(size), "Tournament-%d (empty)", slot);
+      TournamentEmptyTitle(buffer, size, slot);
       return buffer;
   }
 }
@@ -333,8 +344,7 @@ bool WriteScenarioComment(int slot) { return WriteTitle(gScenarioTitle, kScenari
 
 void ReadTournamentComment(int slot) {
   ReadTitle(gTournamentTitle, kTournamentTitleFile, slot);
-  if (!gTournamentTitle[0])
-    std::snprintf(gTournamentTitle, kSlotTitleSize, "Tournament-%d (empty)", slot);
+  if (!gTournamentTitle[0]) TournamentEmptyTitle(gTournamentTitle, kSlotTitleSize, slot);
 }
 
 bool WriteTournamentComment(int slot) { return WriteTitle(gTournamentTitle, kTournamentTitleFile, slot); }
@@ -451,7 +461,7 @@ bool SaveScenarioScreen() {
 void TournamentSaveScreen() {
   RunSaveList({"TOURNAMENT SCENARIO SAVE LIST", "Tournament scenario", 340, kLastSlot,
                "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_TOURNAMENT, gTournamentTitle,
-               ReadTournamentComment, WriteTournamentComment, DefaultTitle::kNone});
+               ReadTournamentComment, WriteTournamentComment, DefaultTitle::kTournament});
 }
 
 void LoadListScreen(int kind, int first) {

@@ -10,11 +10,13 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "battle/opfire_filters.h"
 #include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
 #include "platform/sal.h"
+#include "platform/vfx.h"
 #include "save/save_container.h"
 #include "screens/auto_save.h"
 #include "screens/slot_screens.h"
@@ -648,17 +650,15 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   EXPECT_TRUE(SlotBytesOf(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
 }
 
-// A battle that did not come from the automatic slot, begun from the
-// saved-games list before its opening passes (as a scenario begins), keeps
-// the unfinished one there aside, and says so once its first menu is up:
-// not over the player control screen it has left, which the key that
-// closes the box would seem to pass.
-TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu) {
+// A battle begun and left at its first orders menu, the automatic slot
+// holding it; and the same battle as it stood before its opening passes,
+// saved in another slot and begun from the saved-games list, up to its
+// control screen.
+void BeginASavedBattleBeforeItsPasses(FlowTest& t) {
   constexpr int16_t kSavedGames = 200, kFirstListSlot = 500, kStart = 101;
   constexpr int kBeforeItsPasses = 3;
-  bool told = false, overTheMenu = false;
-  StartBattleAgainstTheComputer();
-  WaitForCaption("START TURN").Do([] {
+  t.StartBattleAgainstTheComputer();
+  t.WaitForCaption("START TURN").Do([] {
     // The battle in hand as it stood before its opening passes.
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_GAME, list);
@@ -666,8 +666,19 @@ TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu
     ASSERT_TRUE(SaveContainer(SAVE_GAME, kBeforeItsPasses, 0, list)) << gContainerError;
     gScenario.turn = 1;
   });
-  Click(kExitGame).Press('y');
-  Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart).Click(kContinue);
+  t.Click(kExitGame).Press('y');
+  t.Click(kSavedGames).Click(kFirstListSlot + kBeforeItsPasses).Click(kStart);
+}
+
+// A battle that did not come from the automatic slot, begun from the
+// saved-games list before its opening passes (as a scenario begins), keeps
+// the unfinished one there aside, and says so once its first menu is up:
+// not over the player control screen it has left, which the key that
+// closes the box would seem to pass.
+TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu) {
+  bool told = false, overTheMenu = false;
+  BeginASavedBattleBeforeItsPasses(*this);
+  Click(kContinue);
   Until([&] {
     if (!Screen().PrintedContains("kept in saved game 1")) return false;
     told = true;
@@ -681,6 +692,59 @@ TEST_F(FlowTest, TheBoxThatSaysWhereTheUnfinishedBattleWentComesOverTheFirstMenu
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(told);
   EXPECT_TRUE(overTheMenu) << "the box comes over the battle's first menu";
+}
+
+// The drawing window's pixels as they stand.
+std::vector<uint8_t> WindowPixels() {
+  int width = 0, height = 0;
+  const uint8_t* pixels = VfxWindowPixels(gDrawWindow, &width, &height);
+  return pixels ? std::vector<uint8_t>(pixels, pixels + static_cast<size_t>(width) * height)
+                : std::vector<uint8_t>();
+}
+
+// The key that closes that box over the first menu shows the menu again:
+// wherever the box stood, the screen is as the menu drew it before.
+TEST_F(FlowTest, TheFirstMenuIsShownAgainOnceTheBoxOverItIsClosed) {
+  std::vector<uint8_t> menu, boxed, after;
+  BeginASavedBattleBeforeItsPasses(*this);
+  // The pointer off every button once Continue is pressed: no row lights
+  // under it.
+  WaitFor(kContinue).Do([this] {
+    Screen().ClickButton(kContinue);
+    Screen().MoveMouse(1, 1);
+  });
+  observer_ = [&] {
+    if (menu.empty() && CaptionShown("START TURN") &&
+        !Screen().PrintedContains("kept in saved game"))
+      menu = WindowPixels();
+  };
+  Until([&] {
+    if (!Screen().PrintedContains("kept in saved game 1")) return false;
+    boxed = WindowPixels();
+    Screen().Key(13);
+    return true;
+  });
+  int frames = 0;
+  Until([&] {
+    if (gPendingKey != 0 || ++frames < 3) return false;
+    after = WindowPixels();
+    return true;
+  });
+  WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(menu.empty()) << "the menu was drawn before the box";
+  ASSERT_EQ(boxed.size(), menu.size());
+  ASSERT_EQ(after.size(), menu.size());
+  int underTheBox = 0, stillBoxed = 0;
+  for (size_t i = 0; i < menu.size(); ++i) {
+    if (boxed[i] == menu[i]) continue;
+    ++underTheBox;
+    if (after[i] != menu[i]) ++stillBoxed;
+  }
+  EXPECT_GT(underTheBox, 0) << "the box was drawn over the menu";
+  EXPECT_EQ(stillBoxed, 0) << "of " << underTheBox << " pixels the box covered";
 }
 
 // A battle that ends leaves its end in the slot: a resume shows the report,

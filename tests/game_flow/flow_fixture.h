@@ -4,12 +4,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "flow/battle_flow.h"
 #include "flow/kept_on_close.h"
@@ -233,10 +236,21 @@ class FlowTest : public ::testing::Test {
   void PlanFrame() {
     if (observer_) observer_();
     if (gaveUp_) {
+      // A screen no way out reaches would otherwise keep the test running
+      // for good: it fails, and the program with it.
+      if (++givingUp_ > kPatienceFrames) {
+        ADD_FAILURE() << "the screens gave the test no way out after it gave up; phase "
+                      << int(gScenario.phase) << " turn " << int(gScenario.turn);
+        std::fflush(stdout);
+        std::_Exit(1);
+      }
       // Out of the battle (Escape) and out of the title (EXIT).
       static const int kKeys[3] = {27, 'x', 'y'};  // out of the report, the orders screen
-      if (ButtonShown(999))
-        Screen().ClickButton(999);
+      int16_t out = 0;
+      for (const int16_t id : wayOut_)
+        if (!out && ButtonShown(id)) out = id;
+      if (out)
+        Screen().ClickButton(out);
       else if (gPendingKey == 0)
         Screen().Key(kKeys[giveUpKey_++ % 3]);
       Screen().ThenCall([this] { PlanFrame(); });
@@ -323,6 +337,10 @@ class FlowTest : public ::testing::Test {
   int waited_ = 0;
   bool gaveUp_ = false;
   int giveUpKey_ = 0;
+  int givingUp_ = 0;
+  // The buttons that leave a screen for the title and the title itself,
+  // clicked once the plan gave up: the title's EXIT first.
+  std::vector<int16_t> wayOut_ = {999};
   int planDone_ = 0;
   // Called on every frame of ClickWhenShown's wait.
   std::function<void()> observer_;

@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -339,6 +342,10 @@ const ControlCase kControlCases[] = {
     // battle file (two players, from its author) says.
     {"a campaign battle recorded for two players", true, {0, 0}, true, 2, true, 1},
     {"a campaign battle against the computer", true, {0, 1}, true, 1, true, 1},
+    // Nor is the player's own side the computer's because a battle file's
+    // record, kept in the saved game, gave it to the computer.
+    {"a campaign battle recorded for the computer on both sides", true, {0, 0}, true, 3, true, 1},
+    {"a campaign battle recorded for the computer as player 1", true, {0, 0}, true, 0, true, 1},
 };
 
 class ResumingFromTheTitle : public FlowTest, public ::testing::WithParamInterface<ControlCase> {};
@@ -509,6 +516,359 @@ TEST_F(FlowTest, AGameSavedBeforeTheRecorderRanLoadsAfterItRan) {
   EXPECT_TRUE(LoadContainer(SAVE_GAME, 1, 0, list)) << gContainerError;
   EXPECT_EQ(int(gScenario.phase), PHASE_DEPLOY_SIDE0);
 }
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Resumes at the steps of a battle's start ---
+
+// A player at one machine who meets each screen of a battle's start as it
+// comes and notes it as a step named by what it asks of whom: "buy 0",
+// "to player 2" (a hand-over list), "deploy 1", "orders 0". Each side faces
+// its own way at its deployment; every hand-over is saved in slot 1 and
+// loaded from there. At the step `leaveAt`, the first time it comes, the
+// window closes (or, with `closes` false, the player only leaves by EXIT
+// GAME) and the battle is resumed from the automatic slot, with player 2 a
+// person when `twoHumans` and the control screen asks. The player's own
+// battle ends at his first orders that are not the ones he left.
+class StartPlayer {
+ public:
+  StartPlayer(screentest::ScreenHarness& screen, std::string leaveAt, bool closes, bool twoHumans)
+      : screen_(screen), leaveAt_(std::move(leaveAt)), closes_(closes), twoHumans_(twoHumans) {}
+
+  static constexpr int16_t kFacing[2] = {5, 2};  // no side's default
+
+  std::vector<std::string> steps;
+  // What went wrong on the way, besides the steps.
+  std::vector<std::string> notes;
+  bool left = false, done = false;
+  int askedWhoPlays = 0;  // the control screens met
+  // Side 1's units where the player left, and at the end; who played each
+  // side then.
+  int side1Units = -1, side1UnitsAtEnd = -1;
+  uint16_t modeAtEnd = 9;
+
+  // The player starts at the title by loading the saved game of the slot.
+  void LoadFirst(int slot) { load_ = slot; }
+
+  // The steps, one text: "buy 0, deploy 0".
+  std::string StepsMet() const {
+    std::string met;
+    for (const std::string& step : steps) met += (met.empty() ? "" : ", ") + step;
+    return met;
+  }
+
+  // One frame: true once the player is back at the title for good.
+  bool Frame() {
+    if (gPendingKey != 0 || gClickPending) return false;
+    if (!actions_.empty()) {
+      actions_.front()();
+      actions_.pop_front();
+      return false;
+    }
+    if (screen_.PrintedContains("Press a key to continue")) {
+      // A box over the screen (the battle the automatic slot held was kept
+      // aside): read, and closed.
+      screen_.ClearPrinted();
+      screen_.Key(13);
+    } else if (FlowTest::CaptionShown("ARMOUR") && FlowTest::ButtonShown(kExit)) {
+      const int side = gScenario.phase == PHASE_NEW ? 0 : 1;
+      // Both sides defend: each digs in, once both have deployed.
+      gScenario.mission[0] = gScenario.mission[1] = 3;
+      Met("buy " + std::to_string(side));
+      screen_.ClickButton(kExit);
+    } else if (FlowTest::CaptionShown("SECURITY MENU") ||
+               (FlowTest::CaptionShown("Password") && FlowTest::ButtonShown(2))) {
+      screen_.ClickButton(2);
+    } else if (FlowTest::CaptionShown("SET PLAYER CONTROL")) {
+      if (twoHumans_ && !Player2Human()) {
+        screen_.ClickButton(kPlayer2);
+      } else {
+        ++askedWhoPlays;
+        screen_.ClickButton(kControlContinue);
+      }
+    } else if (FlowTest::ButtonShown(kHandOverRow) &&
+               screen_.PrintedContains("SAVE THE BATTLE FOR PLAYER ")) {
+      const std::string to =
+          screen_.PrintedContains("FOR PLAYER 1") ? "to player 1" : "to player 2";
+      if (to == "to player 1" && Side0DugIn()) notes.push_back("dug in before player 1 deployed");
+      if (Met(to)) {
+        screen_.ClickButton(kEscapeId);
+        actions_.push_back([this] { screen_.Key('y'); });
+      } else {
+        load_ = 1;
+        screen_.ClickButton(kHandOverRow);
+        actions_.push_back([this] { screen_.Key(13); });
+      }
+    } else if (FlowTest::CaptionShown("QUIT DEPLOY")) {
+      const int side = gViewSide;
+      const std::string step = "deploy " + std::to_string(side);
+      // A side faced before the close comes back faced.
+      if (left && step == leaveAt_ && FacingCount(side, kFacing[side]).first == 0)
+        notes.push_back(step + " came back not faced");
+      if (side == 0 && Side0DugIn()) notes.push_back("dug in before player 1 deployed");
+      FaceSide(side, kFacing[side]);
+      faced_[side] = true;
+      if (Met(step)) {
+        screen_.ClickButton(kDeployExit);
+        actions_.push_back([this] { screen_.Key('y'); });
+      } else {
+        screen_.ClickButton(kQuitDeploy);
+      }
+    } else if (FlowTest::CaptionShown("START TURN")) {
+      // A box may come over the first menu once it is drawn.
+      if (++menuFrames_ < 2) return false;
+      menuFrames_ = 0;
+      const int side = gViewSide;
+      if (!Met("orders " + std::to_string(side))) {
+        load_ = -1;
+        for (int s = 0; s < 2; ++s) {
+          if (!faced_[s]) continue;
+          const auto [faced, units] = FacingCount(s, kFacing[s]);
+          if (units == 0 || faced != units)
+            notes.push_back("side " + std::to_string(s) + " not as faced");
+        }
+        side1UnitsAtEnd = UnitsOf(1);
+        modeAtEnd = gGameMode;
+      }
+      screen_.ClickButton(kExitGame);
+      actions_.push_back([this] { screen_.Key('y'); });
+    } else if (FlowTest::CaptionShown("BATTLE") && FlowTest::CaptionShown("ENCYCLOPAEDIA") &&
+               FlowTest::ButtonShown(kExit)) {
+      if (load_ < 0) {
+        done = true;
+        return true;
+      }
+      // The list button cycles: pressed until it offers the saved games.
+      for (const int16_t list : kLists) {
+        if (!FlowTest::ButtonShown(list)) continue;
+        screen_.ClickButton(list);
+        if (list != kSavedGames) return false;
+        break;
+      }
+      const int16_t row = static_cast<int16_t>(kFirstListSlot + load_);
+      actions_.push_back([this, row] { screen_.ClickButton(row); });
+      actions_.push_back([this] { screen_.ClickButton(kStart); });
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int16_t kPlayer2 = 182, kHandOverRow = kFirstSaveSlot + 1, kQuitDeploy = 6,
+                           kDeployExit = 7;
+  static constexpr int16_t kLists[3] = {kSavedGames, 8, 9};  // the title's list button's turns
+
+  // Notes the step; true when the player leaves there.
+  bool Met(const std::string& step) {
+    steps.push_back(step);
+    screen_.ClearPrinted();
+    if (left || step != leaveAt_) return false;
+    left = true;
+    side1Units = UnitsOf(1);
+    load_ = 0;
+    if (!closes_) return true;
+    if (step.rfind("deploy", 0) == 0) RefreshResumePoint();  // as after a command on the map
+    KeepWorkOnClose();
+    return true;
+  }
+  static bool Player2Human() {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (b->id == kPlayer2) return std::strncmp(b->caption, "Human", 5) == 0;
+    return false;
+  }
+  // The marks the start of the battle digs side 0's defenders in with, on
+  // the map (the computer's deployment digs its own side in as it goes).
+  static bool Side0DugIn() {
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gLoc[LOC_DUG_IN + u].x > 0 && gLoc[LOC_DUG_IN + u].side == 0) return true;
+    return false;
+  }
+  static int UnitsOf(int side) {
+    int n = 0;
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse && gUnit[u].side == side) ++n;
+    return n;
+  }
+
+  screentest::ScreenHarness& screen_;
+  const std::string leaveAt_;
+  const bool closes_, twoHumans_;
+  std::deque<std::function<void()>> actions_;
+  int load_ = -1;  // the slot the title loads next
+  int menuFrames_ = 0;
+  bool faced_[2] = {false, false};  // the sides the player deployed
+};
+
+// Plays the plan begun so far on with the player until he is back at the
+// title for good, and leaves it.
+void PlayOn(FlowTest& t, StartPlayer& player) {
+  t.Until([&player] { return player.Frame(); });
+  t.Click(kExit);
+  t.RunPlan();
+  MainMenu();
+  EXPECT_TRUE(t.plan_.empty());
+  EXPECT_TRUE(player.done);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+}
+
+// --- Two players at one machine: a resume at each of their steps ---
+
+struct HotSeatCase {
+  const char* closeAt;
+  const char* steps;  // the steps met, in order
+};
+
+void PrintTo(const HotSeatCase& c, std::ostream* os) { *os << "a close at " << c.closeAt; }
+
+// The first play, step by step: player 1 buys and hands over, player 2
+// buys, deploys and hands back, player 1 deploys and gives his first
+// orders. A close comes back to the step it closed, or (at a hand-over)
+// to what the hand-over stores; from there on the first play's steps follow.
+const HotSeatCase kHotSeatCases[] = {
+    {"to player 2", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"deploy 1", "buy 0, to player 2, buy 1, deploy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"to player 1", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0"},
+    {"deploy 0", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, deploy 0, orders 0"},
+    {"orders 0", "buy 0, to player 2, buy 1, deploy 1, to player 1, deploy 0, orders 0, orders 0"},
+};
+
+class ResumingATwoPlayerBattle : public FlowTest,
+                                 public ::testing::WithParamInterface<HotSeatCase> {};
+
+// BATTLE with player 2 a person and the set-up's other toggles as they
+// come (side 1 deployed by the "Computer"): every unit stays as its player
+// faced it, and no defender digs in before both sides deployed.
+TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
+  const HotSeatCase& c = GetParam();
+  StartPlayer player(Screen(), c.closeAt, true, true);
+  Click(kBattle).Click(182).Click(kControlContinue);
+  PlayOn(*this, player);
+  EXPECT_TRUE(player.left) << "the window closed at " << c.closeAt;
+  EXPECT_EQ(player.StepsMet(), c.steps);
+  EXPECT_EQ(player.askedWhoPlays, 0) << "two players go on without the question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattle, ::testing::ValuesIn(kHotSeatCases));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- Who plays from a resume on: a change on the control screen ---
+
+struct ControlChangeCase {
+  const char* what;
+  bool side1DeployedByHand;  // the set-up's DEPLOY toggle of side 1 turned to "Human"
+  const char* leaveAt;
+  bool closes;        // the window closes there; else EXIT GAME leaves
+  bool twoHumans;     // PLAYER 2 turned to "Human" on the resume's control screen
+  const char* steps;  // the steps met, in order
+  uint16_t mode;      // who plays each side at the end: 1 the computer side 1, 2 neither
+};
+
+void PrintTo(const ControlChangeCase& c, std::ostream* os) { *os << c.what; }
+
+const ControlChangeCase kControlChangeCases[] = {
+    {"closed on the deploy map, against the computer still", false, "deploy 0", true, false,
+     "buy 0, deploy 0, deploy 0, orders 0", 1},
+    {"closed on the deploy map, two players on", false, "deploy 0", true, true,
+     "buy 0, deploy 0, deploy 0, orders 0", 2},
+    {"left at the first orders menu, against the computer still", false, "orders 0", false, false,
+     "buy 0, deploy 0, orders 0, orders 0", 1},
+    {"left at the first orders menu, two players on", false, "orders 0", false, true,
+     "buy 0, deploy 0, orders 0, orders 0", 2},
+    // Side 1's deployment under way goes on as player 2's, who hands the
+    // battle to player 1, as two players at one machine play it.
+    {"closed on side 1's deploy map, against the computer still", true, "deploy 1", true, false,
+     "buy 0, deploy 1, deploy 1, deploy 0, orders 0", 1},
+    {"closed on side 1's deploy map, two players on", true, "deploy 1", true, true,
+     "buy 0, deploy 1, deploy 1, to player 1, deploy 0, orders 0", 2},
+};
+
+class ChangingControlOnResume : public FlowTest,
+                                public ::testing::WithParamInterface<ControlChangeCase> {};
+
+// A battle against the computer, its side 1 bought by the computer, is
+// left before turn 1 and resumed from the saved-games list: what the
+// control screen then chooses decides who plays from there on. Neither side
+// buys again and no side is lined up again: each keeps its units, faced as
+// its player faced them.
+TEST_P(ChangingControlOnResume, ChangesWhoPlaysFromThereOnAndNothingBefore) {
+  const ControlChangeCase& c = GetParam();
+  StartPlayer player(Screen(), c.leaveAt, c.closes, c.twoHumans);
+  Click(kBattle);
+  if (c.side1DeployedByHand) Click(482);
+  Click(kControlContinue);
+  PlayOn(*this, player);
+  EXPECT_TRUE(player.left) << "left at " << c.leaveAt;
+  EXPECT_EQ(player.StepsMet(), c.steps);
+  EXPECT_EQ(player.askedWhoPlays, 1);
+  EXPECT_GT(player.side1Units, 0);
+  EXPECT_EQ(player.side1UnitsAtEnd, player.side1Units) << "side 1's force as it was bought";
+  EXPECT_EQ(player.modeAtEnd, c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resumes, ChangingControlOnResume,
+                         ::testing::ValuesIn(kControlChangeCases));
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A saved game at player 2's deployment that does not say who plays ---
+
+struct UnrecordedCase {
+  const char* what;
+  uint8_t side1DeployedByComputer;  // the set-up's DEPLOY toggle of side 1
+  const char* steps;
+};
+
+void PrintTo(const UnrecordedCase& c, std::ostream* os) { *os << c.what; }
+
+const UnrecordedCase kUnrecordedCases[] = {
+    {"side 1 deployed by the computer", 1, "deploy 0, orders 0"},
+    {"side 1 deployed by hand", 0, "deploy 1, deploy 0, orders 0"},
+};
+
+class ResumingAnUnrecordedDeployment : public FlowTest,
+                                       public ::testing::WithParamInterface<UnrecordedCase> {};
+
+// Such a file (from elsewhere: the game records two players where they are
+// chosen) is resumed under the control screen's choice, the computer's
+// side 1 here: side 1 deploys once, at its own step, then side 0, and the
+// defenders dig in once both have.
+TEST_P(ResumingAnUnrecordedDeployment, DeploysEachSideOnceAndDigsInOnce) {
+  const UnrecordedCase& c = GetParam();
+  AddThreeRiflesASide();
+  gScenario.gameLength = 5;
+  gScenario.turn = 0;
+  gScenario.phase = PHASE_SIDE1_DEPLOYS;
+  gScenario.mission[0] = gScenario.mission[1] = 3;
+  gCompDeploy[0] = 0;
+  gCompDeploy[1] = c.side1DeployedByComputer;
+  std::memset(&gEmail, 0, sizeof gEmail);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+
+  StartPlayer player(Screen(), "", false, false);
+  player.LoadFirst(0);
+  PlayOn(*this, player);
+  EXPECT_EQ(player.StepsMet(), c.steps);
+  EXPECT_EQ(player.askedWhoPlays, 1);
+  EXPECT_EQ(player.modeAtEnd, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Toggles, ResumingAnUnrecordedDeployment,
+                         ::testing::ValuesIn(kUnrecordedCases));
 
 }  // namespace
 }  // namespace flowtest

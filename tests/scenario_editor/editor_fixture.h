@@ -54,6 +54,11 @@ enum : int16_t {
 
 class EditorTest : public flowtest::FlowTest {
  protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    // A plan that gave up leaves the editor by its own EXIT.
+    wayOut_.push_back(kEditorExit);
+  }
   void TearDown() override {
     gEditorMode = 0;
     FlowTest::TearDown();

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "formats/oob_texts.h"
+#include "platform/vfx.h"
 #include "save/pbem_verify.h"
 #include "save/security_store.h"
-#include "formats/oob_texts.h"
+#include "screens/save_failure.h"
 #include "tests/save/screens_fixture.h"
+#include "ui/panes.h"
 
 using namespace savetest;
 
@@ -103,6 +108,33 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesTheNameTheGameOffers) {
   }
 }
 
+// A tournament slot offers its "empty" text the way a saved game offers the
+// name the game makes: the first key typed replaces it, Backspace edits it.
+// A name the author gave the slot is his to edit.
+TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesATournamentSlotsEmptyText) {
+  struct Case {
+    const char* what;
+    const char* before;  // the slot's title, none when it has none
+    const char* typed;
+    const char* after;
+  } const cases[] = {
+      {"a slot without a title", nullptr, "Cup", "Cup"},
+      {"Backspace first", nullptr, "\b\b\b\b\b\b\b\bA", "Tournament-4A"},
+      {"a slot the author named", "Spring Cup", " II", "Spring Cup II"},
+  };
+  gSetP2PasswordHook = [] { return true; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(folder_.path() / "Tournaments/TqTScn004.cmt");
+    if (c.before) WriteTitle("Tournaments/TqTScn004.cmt", c.before);
+    harness.ThenClickButton(2 + 4).ThenType(c.typed).ThenKey(13);
+    TournamentSaveScreen();
+    EXPECT_TRUE(harness.ScriptDone());
+    EXPECT_EQ(TitleIn("Tournaments/TqTScn004.cmt"), c.after);
+  }
+  gSetP2PasswordHook = nullptr;
+}
+
 TEST_F(SlotScreenTest, AnEmptyNameSavesNothing) {
   harness.ThenClickButton(2 + 7).ThenKey(27).ThenClickButton(kEscapeId);
   SaveGameScreen(0);
@@ -159,8 +191,9 @@ TEST_F(SlotScreenTest, MapsStartAsMapNAndTournamentsNeedTheSecondPassword) {
   TournamentSaveScreen();
   gSetP2PasswordHook = nullptr;
   EXPECT_TRUE(harness.PrintedContains("Tourney Saved OK!"));
-  // A tournament slot without a title offers its "empty" text as the title.
-  EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Tournament-1 (empty)Cup");
+  // A tournament slot without a title offers its "empty" text as the title,
+  // which the name typed replaces.
+  EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Cup");
   EXPECT_TRUE(ContainerHeaderInvalid("Tournaments/TqTScn001.dat"));  // kept scrambled
   EXPECT_TRUE(LoadTournamentScenario(1));
 }
@@ -296,6 +329,25 @@ TEST_F(SlotScreenTest, AFailedLoadShowsTheFailureBox) {
   EXPECT_FALSE(LoadSavedGame(5, 1));
   EXPECT_TRUE(harness.PrintedContains("Save game failed to load !!!"));
   EXPECT_TRUE(harness.PrintedContains("TqEml005.dat is not a game file")) << gContainerError;
+}
+
+// The failure box goes as it came: once its key closes it, the screen it
+// covered is as it was, whoever called it and whether or not he draws
+// his screen again.
+TEST_F(SlotScreenTest, AClosedFailureBoxLeavesTheScreenItCoveredAsItWas) {
+  int width = 0, height = 0;
+  uint8_t* pixels = VfxWindowPixels(gDrawWindow, &width, &height);
+  ASSERT_NE(pixels, nullptr);
+  for (int i = 0; i < width * height; ++i)
+    pixels[i] = static_cast<uint8_t>((i % width) * 7 + (i / width) * 3);
+  const std::vector<uint8_t> before(pixels, pixels + static_cast<size_t>(width) * height);
+  std::vector<uint8_t> boxed;
+  harness.ThenCall([&] { boxed.assign(pixels, pixels + before.size()); }).ThenKey(13);
+  ShowFailureBox("Nothing was saved", "the reason it was not");
+  EXPECT_TRUE(harness.ScriptDone());
+  EXPECT_TRUE(harness.PrintedContains("Nothing was saved"));
+  EXPECT_NE(boxed, before) << "the box was drawn";
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), pixels)) << "the screen under it as it was";
 }
 
 // A map that will not load is named with the reason, whether the reason

@@ -75,7 +75,6 @@ bool SlotHoldsUnfinishedBattle() {
 
 const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
 
-
 // The automatic slot's title as the battle kept aside from it takes it:
 // the game's own lead says it was kept aside, so that the list tells it
 // from the slot the game writes next; a title the player gave stays his.

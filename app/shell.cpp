@@ -45,7 +45,8 @@ void StartShell() {
 
   if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
   // Before any screen reads a slot or a campaign.
-  SetStoppedChangesFound(gGameFolder[0] ? DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder)) : "");
+  SetStoppedChangesFound(gGameFolder[0] ? DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder))
+                                        : "");
 }
 
 std::string ShellInterfaceFile(const char* name) {

@@ -183,9 +183,11 @@ bool AskYes(const char* question) {
   // The box grows to the question, as wide as the centred screen and then
   // a line at a time: a long question is never cut before its Y/N.
   constexpr int kMargin = 6, kLeast = 340, kMost = 620, kMaxLines = 4;
-  const std::vector<std::string> lines = WrapToWidth(question ? question : "", kMost - 2 * kMargin, kMaxLines);
+  const std::vector<std::string> lines =
+      WrapToWidth(question ? question : "", kMost - 2 * kMargin, kMaxLines);
   int width = kLeast;
-  for (const std::string& line : lines) width = std::max(width, TextWidth(line.c_str()) + 2 * kMargin);
+  for (const std::string& line : lines)
+    width = std::max(width, TextWidth(line.c_str()) + 2 * kMargin);
   const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
   const int height = 20 + lineHeight * (std::max(static_cast<int>(lines.size()), 1) - 1);
   const int x0 = 320 - width / 2;

@@ -11,5 +11,6 @@ uint8_t gTitleMenuFlags[2];
 
 void PrintStoppedChanges(int x, int y, int width, int lineStep, int maxLines) {
   const std::vector<std::string> lines = WrapToWidth(StoppedChangesFound(), width, maxLines);
-  for (size_t i = 0; i < lines.size(); ++i) PrintAt(x, y + lineStep * static_cast<int>(i), "%s", lines[i].c_str());
+  for (size_t i = 0; i < lines.size(); ++i)
+    PrintAt(x, y + lineStep * static_cast<int>(i), "%s", lines[i].c_str());
 }

@@ -1,5 +1,9 @@
 #include "mapwright/main_menu.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -8,9 +12,6 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "app/shell.h"
 #include "flow/battle_flow.h"
@@ -113,7 +114,8 @@ bool KeptOnClosingIn(int slot) {
   if (title.size() < 3) return false;
   title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(ResolvePath(title), ec))) return false;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(ResolvePath(title), ec)))
+    return false;
   const MapTitleKept kept;
   ReadMapComment(slot);
   return std::strncmp(gMapTitle, kKeptOnClosingTitle, std::strlen(kKeptOnClosingTitle)) == 0;
@@ -137,7 +139,8 @@ int TakeSlotKeptOnClosing() {
   std::error_code ec;
   std::filesystem::remove(path, ec);
   int slot = -1, end = 0;
-  if (got <= 0 || got > kLongest || std::sscanf(text, "%d %n", &slot, &end) != 1 || end != got) return -1;
+  if (got <= 0 || got > kLongest || std::sscanf(text, "%d %n", &slot, &end) != 1 || end != got)
+    return -1;
   return slot >= 0 && slot <= kMapAutoSaveSlot && KeptOnClosingIn(slot) ? slot : -1;
 }
 
@@ -304,14 +307,16 @@ class MainMenu {
     SetMessageInk(14);
     if (keptOnClosing_ >= 0) {
       char kept[128];
-      std::snprintf(kept, sizeof kept,
-                    "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
-                    keptOnClosing_);
+      std::snprintf(
+          kept, sizeof kept,
+          "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
+          keptOnClosing_);
       for (const std::string& text : WrapToWidth(kept, kLinesWidth, kLines))
         PrintAt(kLinesX, kLinesTop + kLineStep * line++, "%s", text.c_str());
     }
     if (tellStopped_)
-      PrintStoppedChanges(kLinesX, kLinesTop + kLineStep * line, kLinesWidth, kLineStep, kLines - line);
+      PrintStoppedChanges(kLinesX, kLinesTop + kLineStep * line, kLinesWidth, kLineStep,
+                          kLines - line);
     SetMessageInk(10);
     rebuild_ = false;
   }
@@ -451,9 +456,9 @@ bool EditorMayClose(bool canAsk) {
     return true;
   }
   asking = true;
-  const bool yes =
-      AskYes(AutoSaveOn() ? "Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N"
-                          : "Map not saved - exit and lose the changes? Y/N");
+  const bool yes = AskYes(
+      AutoSaveOn() ? "Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N"
+                   : "Map not saved - exit and lose the changes? Y/N");
   asking = false;
   gChangesLetGo = yes;
   return yes;
@@ -488,20 +493,23 @@ bool KeepMapOnClose() {
   int slot = AutoSaveOn() && keptIn(kMapAutoSaveSlot) ? kMapAutoSaveSlot : -1;
   if (slot < 0) slot = WriteToFreeSlot(SAVE_MAP, kMapAutoSaveSlot - 1, -1, keptIn);
   if (slot < 0) {
-    std::fprintf(stderr, "Map NOT kept on closing: %s\n", failed.empty() ? "every map slot is in use" : failed.c_str());
+    std::fprintf(stderr, "Map NOT kept on closing: %s\n",
+                 failed.empty() ? "every map slot is in use" : failed.c_str());
     return false;
   }
   if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
-  if (!failed.empty()) std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
+  if (!failed.empty())
+    std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
   if (WriteMapComment(slot))
     std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
   else
-    std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
+    std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n",
+                 slot);
   // For the next start to name.
   const std::string record = std::to_string(slot) + "\n";
   std::string why;
   if (!ReplaceFileContents(ResolvePath(kKeptOnClosingRecord), record.data(), record.size(), &why))
-    std::fprintf(stderr, "The next start will not name map slot %d: %s: %s\n", slot, kKeptOnClosingRecord,
-                 why.c_str());
+    std::fprintf(stderr, "The next start will not name map slot %d: %s: %s\n", slot,
+                 kKeptOnClosingRecord, why.c_str());
   return true;
 }

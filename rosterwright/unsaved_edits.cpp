@@ -78,7 +78,8 @@ bool TSDIAppForm::SettlePageEdits() {
       [this] { return CommitPage(); });
 }
 
-bool TSDIAppForm::ChangeRecords(std::initializer_list<int> pages, const std::function<void()>& command) {
+bool TSDIAppForm::ChangeRecords(std::initializer_list<int> pages,
+                                const std::function<void()>& command) {
   const int front = gCurrentPage;
   for (const int page : pages) {
     if (!PageHasTypedEdits(page)) continue;

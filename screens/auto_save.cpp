@@ -130,7 +130,8 @@ bool KeepSlotBattleAside(std::string* why) {
   }
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
-  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
+  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",
+               slot);
   return true;
 }
 

@@ -29,8 +29,8 @@ void ShowSaveFailure(const char* headline, const char* reason) {
 void ShowFailureBox(const char* headline, const char* reason) {
   const std::string why = reason ? reason : "";
   const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
-  const std::vector<std::string> lines =
-      WrapToWidth(why.empty() ? "no reason was given" : why, kBoxWidth - 2 * kMargin, kMaxReasonLines);
+  const std::vector<std::string> lines = WrapToWidth(why.empty() ? "no reason was given" : why,
+                                                     kBoxWidth - 2 * kMargin, kMaxReasonLines);
   const int height = lineHeight * (static_cast<int>(lines.size()) + 3) + 2 * kMargin;
   int dx, dy;
   CentringOffsets(&dx, &dy);

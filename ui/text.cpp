@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/panes.h"
-#include "runtime/resources.h"
-#include "ui/toolkit.h"
 #include "platform/sal.h"
+#include "runtime/resources.h"
+#include "ui/panes.h"
+#include "ui/toolkit.h"
 
 const void* gFont = nullptr;
 int16_t gTextX = 0, gTextY = 0;

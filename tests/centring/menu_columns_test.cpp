@@ -208,7 +208,8 @@ TEST_F(QuestionBoxTest, AQuestionIsShownWholeInItsBox) {
   } cases[] = {
       {"DO YOU REALLY WANT TO END THE GAME ? Y/N ", true},
       {"Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N", false},
-      {"A question so long that no box as wide as the screen could hold it on one line: it goes on and on "
+      {"A question so long that no box as wide as the screen could hold it on one line: it goes on "
+       "and on "
        "and on, and ends with its answer Y/N",
        false},
   };
@@ -223,8 +224,9 @@ TEST_F(QuestionBoxTest, AQuestionIsShownWholeInItsBox) {
       bool whole = true;
       Until([&] {
         for (int slot = 29; slot >= 10 && box.x1 == 0; --slot)
-          if (gPane[slot]) box = {gPaneRect[slot][0] - dx, gPaneRect[slot][1] - dy, gPaneRect[slot][2] - dx,
-                                  gPaneRect[slot][3] - dy};
+          if (gPane[slot])
+            box = {gPaneRect[slot][0] - dx, gPaneRect[slot][1] - dy, gPaneRect[slot][2] - dx,
+                   gPaneRect[slot][3] - dy};
         for (const auto& p : Screen().Printed()) {
           if (p.pane < 10) continue;  // not a box that pops up
           shown += (shown.empty() ? "" : " ") + p.text;

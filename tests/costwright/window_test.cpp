@@ -625,13 +625,15 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "oobs/obat001.obf"));
          w.BitBtnLoadOBClick();
        },
-       40, {}},
+       40,
+       {}},
       {"Load Scaleset",
        [&](TFormMain& w, bool goesOn) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "sets/all30.sss"));
          w.BitBtnLoadScalesClick();
        },
-       30, {}},
+       30,
+       {}},
       {"Batch Calc",
        [&](TFormMain& w, bool goesOn) {
          if (goesOn) desktop_.AnswerMessage(kButtonYes);  // "Calculate and save entire ... set?"
@@ -654,7 +656,8 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
     EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
     EXPECT_TRUE(desktop_.ScriptUsedUp()) << "no dialog of its own";
     EXPECT_EQ(ClassScale(w->calc(), 45), 20) << "kept";
-    EXPECT_EQ(testenv::FileContents(dir_.path() / "oobs/obat001.obf"), original) << "nothing written";
+    EXPECT_EQ(testenv::FileContents(dir_.path() / "oobs/obat001.obf"), original)
+        << "nothing written";
 
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonOk);

@@ -130,7 +130,8 @@ TEST_F(FlowTest, TheTitleSaysWhatTheStartPutRightUntilThePlayerActs) {
   });
   Do([&] {
     saidAfter = false;
-    for (const auto& d : recorder->Texts()) saidAfter = saidAfter || d.inPane.what.find("stopped") != std::string::npos;
+    for (const auto& d : recorder->Texts())
+      saidAfter = saidAfter || d.inPane.what.find("stopped") != std::string::npos;
   });
   Click(kExit);
   RunPlan();

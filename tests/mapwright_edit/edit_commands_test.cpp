@@ -1,6 +1,8 @@
 // The MAP EDIT screen's commands and keys: which of them push an undo slot,
 // the selection column, the map location prompt, fills, the height and
 // fill-range prompts, the palm-tree switch and the quick save to slot 999.
+#include "mapwright/edit_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
 #include "runtime/memory_pool.h"
 #include "save/save_container.h"

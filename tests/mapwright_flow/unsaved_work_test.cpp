@@ -4,6 +4,7 @@
 // successful save gives, what a close of the window keeps and where the
 // next start says it went, and what the menu says of the start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,23 +17,22 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
 
+#include "app/shell.h"
 #include "flow/kept_on_close.h"
-#include "runtime/resources.h"
-#include "runtime/shell_state.h"
+#include "formats/winpath.h"
 #include "mapwright/kept_map.h"
 #include "mapwright/main_menu.h"
-#include "app/shell.h"
 #include "mapwright/shell.h"
 #include "platform/sal.h"
+#include "runtime/resources.h"
+#include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_flow/flow_fixture.h"
 #include "tests/support/ink_boxes.h"
 #include "tests/support/stopped_change.h"
-#include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
 namespace mwflowtest {
@@ -89,7 +89,9 @@ class UnsavedWorkTest : public MapwrightFlowTest {
     ReadMapComment(slot);
     return gMapTitle;
   }
-  static bool KeptOnClosingIn(int slot) { return SlotTitle(slot).rfind(kKeptOnClosingTitle, 0) == 0; }
+  static bool KeptOnClosingIn(int slot) {
+    return SlotTitle(slot).rfind(kKeptOnClosingTitle, 0) == 0;
+  }
   // The map file and the title file of each slot from `first` to 999 gone.
   static void EmptySlotsFrom(int first) {
     for (int slot = first; slot <= kMapAutoSaveSlot; ++slot) {
@@ -423,13 +425,15 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
     if (c.earlierIn999) {
       EXPECT_TRUE(Slot999HasTreesAt(3, 3)) << "the earlier map stays";
     }
-    for (int slot : {999, 998}) EXPECT_EQ(KeptOnClosingIn(slot), slot == c.keptIn) << "slot " << slot;
+    for (int slot : {999, 998})
+      EXPECT_EQ(KeptOnClosingIn(slot), slot == c.keptIn) << "slot " << slot;
     if (c.keptIn < 0) continue;
     ASSERT_TRUE(LoadContainer(SAVE_MAP, c.keptIn, 0, kMapChunks));
     EXPECT_TRUE(TreesIn(6, 7)) << "the map as it stood";
 
     ClearMapTerrain();
-    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)), std::string::npos);
+    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)),
+              std::string::npos);
   }
 }
 
@@ -461,7 +465,8 @@ TEST_F(MainMenuUnsavedTest, TheMenuSaysWhatTheStartPutRight) {
 TEST_F(MainMenuUnsavedTest, TheLinesOfWhatTheStartPutRightStayWithinThePanel) {
   const std::string text =
       "These files could not be put right; it is tried again at the next start:\n"
-      "  scenarios/a folder with a rather long name/and another below it/and a third one/tqscn012.dat: "
+      "  scenarios/a folder with a rather long name/and another below it/and a third "
+      "one/tqscn012.dat: "
       "Permission denied";
   SetStoppedChangesFound(text);
   // Fonts that measure their text: the menu's own are not loaded here.
@@ -480,7 +485,7 @@ TEST_F(MainMenuUnsavedTest, TheLinesOfWhatTheStartPutRightStayWithinThePanel) {
   std::string shown;
   std::set<std::pair<int, int>> lines;
   for (const auto& d : recorder.Texts()) {
-    if (d.pane != 5 || d.inPane.y0 < 390) continue;  // below the menu's buttons
+    if (d.pane != 5 || d.inPane.y0 < 390) continue;                  // below the menu's buttons
     if (!lines.insert({d.inPane.x0, d.inPane.y0}).second) continue;  // drawn again
     EXPECT_LE(d.inPane.x1, kPanelRight) << d.inPane.Describe();
     EXPECT_LE(d.inPane.y1, kPanelBottom) << d.inPane.Describe();
@@ -612,7 +617,8 @@ TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
       EXPECT_TRUE(std::filesystem::is_directory(ResolvePath(map999)));
     }
 
-    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)), std::string::npos);
+    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)),
+              std::string::npos);
   }
   EmptySlotsFrom(995);
   std::filesystem::remove_all(blocked997);
@@ -655,12 +661,14 @@ TEST_F(MainMenuUnsavedTest, TheNextStartNamesTheSlotTheLastCloseKeptInOnce) {
         if (p.text.find("kept in map slot") != std::string::npos) named.push_back(p.text);
     });
     // Slot 999 holds the first run's map: the second run keeps it.
-    if (run.closes) EditThenClose(KeptOnClosingIn(kMapAutoSaveSlot), true, [] { KeepWorkOnClose(); });
+    if (run.closes)
+      EditThenClose(KeptOnClosingIn(kMapAutoSaveSlot), true, [] { KeepWorkOnClose(); });
     Click(kMenuExit);
     RunMenu();
     if (run.named) {
       ASSERT_FALSE(named.empty());
-      for (const std::string& line : named) EXPECT_NE(line.find(run.named), std::string::npos) << line;
+      for (const std::string& line : named)
+        EXPECT_NE(line.find(run.named), std::string::npos) << line;
     } else {
       EXPECT_TRUE(named.empty()) << named.front();
     }
@@ -703,9 +711,11 @@ TEST_F(MainMenuUnsavedTest, AStrangersRecordOfTheSlotKeptOnClosingNamesNothing) 
     const std::string said = NextStartSays();
     EXPECT_EQ(said.empty(), c.named < 0) << said;
     if (c.named >= 0) {
-      EXPECT_NE(said.find("kept in map slot " + std::to_string(c.named)), std::string::npos) << said;
+      EXPECT_NE(said.find("kept in map slot " + std::to_string(c.named)), std::string::npos)
+          << said;
     }
-    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(record)), !c.text) << "the fifo stays";
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(record)), !c.text)
+        << "the fifo stays";
     std::filesystem::remove(record);
   }
   EmptySlotsFrom(995);

@@ -525,20 +525,44 @@ TEST_F(Records, ACommandSettlesThePagesItChangesAndLeavesTheOthersAsTyped) {
     int pageInFront;  // committed after the command
     std::function<void(TSDIAppForm&)> command;
     std::vector<toolkit::MessageButton> answers;
-    QStringList questions;  // asked about typed fields
+    QStringList questions;         // asked about typed fields
     std::function<bool()> stored;  // the command's change, kept by the Commit
   };
   const Case cases[] = {
-      {"Reclassify, the Formations page typed and in front", kPageFormations, kPageFormations,
-       reclassify(true), {}, {}, [] { return gOobUnits[3].unitClass == 13; }},
-      {"Reclassify cancelled, the Formations page typed", kPageFormations, kPageWeapons,
-       reclassify(false), {}, {}, [] { return gOobUnits[3].unitClass == 12; }},
-      {"Renationalise, the Weapons page typed", kPageWeapons, kPageFormations, renationalise, {}, {},
+      {"Reclassify, the Formations page typed and in front",
+       kPageFormations,
+       kPageFormations,
+       reclassify(true),
+       {},
+       {},
+       [] { return gOobUnits[3].unitClass == 13; }},
+      {"Reclassify cancelled, the Formations page typed",
+       kPageFormations,
+       kPageWeapons,
+       reclassify(false),
+       {},
+       {},
+       [] { return gOobUnits[3].unitClass == 12; }},
+      {"Renationalise, the Weapons page typed",
+       kPageWeapons,
+       kPageFormations,
+       renationalise,
+       {},
+       {},
        [] { return gOobFormations[2].nation == 9 && gOobUnits[3].nation == 9; }},
-      {"Renationalise, the Formations page typed and committed first", kPageFormations,
-       kPageFormations, renationalise, {toolkit::kButtonYes}, {formationQuestion},
-       [] { return gOobFormations[2].nation == 9 && std::strcmp(gOobFormations[2].name, "Typed Coy") == 0; }},
-      {"Delete All Marked, the Weapons page typed", kPageWeapons, kPageFormations,
+      {"Renationalise, the Formations page typed and committed first",
+       kPageFormations,
+       kPageFormations,
+       renationalise,
+       {toolkit::kButtonYes},
+       {formationQuestion},
+       [] {
+         return gOobFormations[2].nation == 9 &&
+                std::strcmp(gOobFormations[2].name, "Typed Coy") == 0;
+       }},
+      {"Delete All Marked, the Weapons page typed",
+       kPageWeapons,
+       kPageFormations,
        [whenModal](TSDIAppForm& w) {
          whenModal([](QDialog* d) {
            auto* dialog = static_cast<TFormDeleteAll*>(d);
@@ -547,18 +571,28 @@ TEST_F(Records, ACommandSettlesThePagesItChangesAndLeavesTheOthersAsTyped) {
          });
          w.Action("DeleteAllMarked1")->trigger();
        },
-       {toolkit::kButtonYes}, {}, [] { return gOobFormations[2].name[0] == 0 && gOobUnits[3].name[0] == 0; }},
-      {"Reset All Icons, the Formations page typed", kPageFormations, kPageUnits,
-       [](TSDIAppForm& w) { w.Action("ResetAllIcons1")->trigger(); }, {toolkit::kButtonYes}, {},
+       {toolkit::kButtonYes},
+       {},
+       [] { return gOobFormations[2].name[0] == 0 && gOobUnits[3].name[0] == 0; }},
+      {"Reset All Icons, the Formations page typed",
+       kPageFormations,
+       kPageUnits,
+       [](TSDIAppForm& w) { w.Action("ResetAllIcons1")->trigger(); },
+       {toolkit::kButtonYes},
+       {},
        [] { return gOobUnits[3].winterIcon == 30 && gOobUnits[3].desertIcon == 30; }},
-      {"Delete Unused Weapons, the Formations page typed", kPageFormations, kPageWeapons,
+      {"Delete Unused Weapons, the Formations page typed",
+       kPageFormations,
+       kPageWeapons,
        [](TSDIAppForm& w) {
          w.Action("Findform")->trigger();
          auto* window = static_cast<TFormFormSearch*>(w.findChild<QWidget*>("FormFormSearch"));
          window->BitBtnUnusedWeponDeleteClick();
          window->close();
        },
-       {toolkit::kButtonYes}, {}, [] { return gOobWeapons[5].name[0] == 0; }},
+       {toolkit::kButtonYes},
+       {},
+       [] { return gOobWeapons[5].name[0] == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -31,8 +31,6 @@ constexpr int kSoundChannels = 21;
 // while it runs (or after it) does not start it again.
 bool gShutdownDone = false;
 
-std::string gStoppedChangesFound;
-
 }  // namespace
 
 void StartShell() {
@@ -47,10 +45,9 @@ void StartShell() {
 
   if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
   // Before any screen reads a slot or a campaign.
-  if (gGameFolder[0]) gStoppedChangesFound = DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder));
+  SetStoppedChangesFound(gGameFolder[0] ? DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder))
+                                        : "");
 }
-
-const std::string& StoppedChangesFound() { return gStoppedChangesFound; }
 
 std::string ShellInterfaceFile(const char* name) {
   return std::string(gGameFolder) + "\\game data\\pictures\\interface\\" + name;
@@ -109,8 +106,8 @@ void ServeSoundChannelMessage(uint32_t message) {
 
 int GameWinMain(void* instance, void*, const char*, int showFlag) {
   StartShell();
-  // The title menu has no line for it: the game says it on the standard
-  // error, as it does its other start-up findings.
+  // Also where it outlasts the title menu, which says it until the player
+  // turns to something.
   if (!StoppedChangesFound().empty()) std::fprintf(stderr, "%s\n", StoppedChangesFound().c_str());
 
   ReadIniSettings();

@@ -26,11 +26,9 @@ void IdleTimerProc(int window, uint32_t message, uintptr_t id, uint32_t time);
 // The hooks installed, the media layer marked started, the screen metrics
 // and the game folder (the working folder) read; a change of files that a
 // program stopped in the game folder's campaign, scenario or saved games
-// folder undone or finished.
+// folder undone or finished, and what was found of it kept for the title
+// menu (StoppedChangesFound).
 void StartShell();
-// What StartShell found of such changes, in a few lines for the user;
-// empty when nothing was stopped there.
-const std::string& StoppedChangesFound();
 // A file of the interface pictures folder below the game folder.
 std::string ShellInterfaceFile(const char* name);
 // The screen size from gScreenWidth, then the panes laid out (layout 0 the

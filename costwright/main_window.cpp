@@ -341,7 +341,9 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
     costModel_->Refresh();
     toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!! - batch operation aborted",
                               WriteFailure(calc_.currentFile, why));
-    if (unwritten) *unwritten = Q(name);
+    // The name as it stands on disk: the set's own spelling may differ in
+    // the case of its letters.
+    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName();
     return false;
   }
   KeepPricedValues();
@@ -352,6 +354,8 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
 }
 
 void TFormMain::BitBtnBatchCalcClick() {
+  // Each file of the batch sets every class scale afresh.
+  if (!MayDropEditedValues(true)) return;
   const QString word = RulesWord(calc_.rules);
   if (TheDesktop().ShowMessage(this, MessageKind::Question, "Calculate and save entire " + word + " OOB set?",
                                kButtonYes | kButtonNo) != kButtonYes)
@@ -380,6 +384,7 @@ void TFormMain::BitBtnBatchCalcClick() {
 void TFormMain::BitBtnExitClick() { close(); }
 
 void TFormMain::BitBtnLoadScalesClick() {
+  if (!MayDropEditedValues(true)) return;
   toolkit::FileDialogSpec spec;
   spec.title = "Select a ScaleSet file";
   spec.filter = "Scale Files (*.sss)|*.sss|Text Files (*.Txt)|*.Txt|All Files (*.*)|*.*";

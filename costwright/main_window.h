@@ -59,8 +59,10 @@ class TFormMain : public QMainWindow {
   void ShowStatus(const QString& text);
   void ShowLoaded(const QString& name);
   void closeEvent(QCloseEvent* event) override;
-  // Asks before edited values go: the scales alone (a load resets them but
-  // keeps the multiplier) or both. True to go on.
+  // Asks before edited values go: the scales alone or both. Every command
+  // that replaces them asks first: Load OB and the batch (which set the
+  // scales afresh but keep the multiplier), Load Scaleset, and the close.
+  // True to go on.
   bool MayDropEditedValues(bool scalesOnly);
   void KeepScales();
   void KeepPricedValues();

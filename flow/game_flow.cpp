@@ -1,5 +1,6 @@
 #include "flow/game_flow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,6 +16,7 @@
 #include "flow/user_campaign_editor.h"
 #include "flow/user_campaign_player.h"
 #include "flow/scenario_editor.h"
+#include "flow/title_menu.h"
 #include "flow/phase_menus.h"
 #include "flow/player_control.h"
 #include "formats/oob_texts.h"
@@ -29,6 +31,7 @@
 #include "runtime/preferences_file.h"
 #include "runtime/resources.h"
 #include "runtime/settings.h"
+#include "runtime/shell_state.h"
 #include "save/pbem_verify.h"
 #include "save/recorder.h"
 #include "save/security_store.h"
@@ -153,6 +156,9 @@ struct TitleState {
   bool redraw = true;
   bool showMore = false;
   bool showBeginning = false;
+  // What the start put right of changes stopped in the game folder stands
+  // in the text box until the player turns to something.
+  bool tellStopped = !StoppedChangesFound().empty();
 };
 
 Menu gTitleMenu;
@@ -208,7 +214,12 @@ void DrawTitle(TitleState& s) {
   gButtonStyle = keptStyle;
 
   s.showMore = s.showBeginning = false;
-  if (s.selected >= kFirstSlot && (s.kind == 1 || s.campaignMode)) {
+  if (s.tellStopped) {
+    // Inside the title picture's black text box, as the slot texts are.
+    gCurrentPane = 5;
+    const int lineStep = std::max(FontHeight(gFont), 10) + 1;
+    PrintStoppedChanges(340, 158, 594 - 340, lineStep, (312 - 158) / lineStep);
+  } else if (s.selected >= kFirstSlot && (s.kind == 1 || s.campaignMode)) {
     const int slot = s.selected - kFirstSlot + s.page;
     char path[64];
     if (s.campaignMode)
@@ -623,6 +634,7 @@ void MainMenu() {
     }
     ResetMouseButtons();
     if (id == kExit) break;
+    s.tellStopped = false;
     bool keepSelection = false;
     switch (id) {
       case kSavedGames: SwitchList(s, 0); break;

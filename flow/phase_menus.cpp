@@ -1,9 +1,11 @@
 #include "flow/phase_menus.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ai/computer_deploy.h"
 #include "flow/battle_flow.h"
@@ -178,12 +180,24 @@ Button* AddMenuRow(Menu* menu, int id, const char* format, ...) {
 bool AskYes(const char* question) {
   int dx, dy;
   CentringOffsets(&dx, &dy);
-  const int slot = OpenPopupPane(150 + dx, 220 + dy, 490 + dx, 240 + dy);
+  // The box grows to the question, as wide as the centred screen and then
+  // a line at a time: a long question is never cut before its Y/N.
+  constexpr int kMargin = 6, kLeast = 340, kMost = 620, kMaxLines = 4;
+  const std::vector<std::string> lines =
+      WrapToWidth(question ? question : "", kMost - 2 * kMargin, kMaxLines);
+  int width = kLeast;
+  for (const std::string& line : lines)
+    width = std::max(width, TextWidth(line.c_str()) + 2 * kMargin);
+  const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
+  const int height = 20 + lineHeight * (std::max(static_cast<int>(lines.size()), 1) - 1);
+  const int x0 = 320 - width / 2;
+  const int slot = OpenPopupPane(x0 + dx, 220 + dy, x0 + width + dx, 220 + height + dy);
   if (slot < 0) return false;
   VfxWipePane(gPane[slot], 15);
   const int kept = gCurrentPane;
   gCurrentPane = slot;
-  PrintAt(6, 4, "%s", question);
+  for (size_t i = 0; i < lines.size(); ++i)
+    PrintAt(kMargin, 4 + lineHeight * static_cast<int>(i), "%s", lines[i].c_str());
   gCurrentPane = kept;
   // Shown by the wait itself: a key that came before the question counts
   // for nothing.

@@ -1,6 +1,14 @@
-// State of the title menu that start-up sets before the menu first runs.
+// State of the title menu that start-up sets before the menu first runs,
+// and what the title menus say of the start.
 #pragma once
 #include <cstdint>
 
 extern int16_t gTitleMenuMode;  // 4 at start-up
 extern uint8_t gTitleMenuFlags[2];
+
+// What the start put right of changes stopped in the game folder
+// (StoppedChangesFound), printed in the current pane and ink from (x, y),
+// in lines `lineStep` apart that fit `width`, at most `maxLines` of them.
+// The game's title menu and the map editor's main menu say it so until the
+// user turns to something else. Nothing when nothing was stopped.
+void PrintStoppedChanges(int x, int y, int width, int lineStep, int maxLines);

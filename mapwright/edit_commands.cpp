@@ -38,6 +38,8 @@ namespace {
 
 constexpr int kMessageBar = 3;
 constexpr int kMessageColour = 12;
+constexpr int kFailedColour = 15;
+constexpr char kQuickSaveFailed[] = " *** AUTO Save to map save slot 999 - FAILED !! *** ";
 constexpr int kNoTool = 6;
 constexpr int kGeneratorAnswer = 500;
 
@@ -342,7 +344,11 @@ bool QuickSaveMap(EditScreenState& s) {
     if (!WriteMapComment(kMapAutoSaveSlot))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {
-    ShowSaveFailure(" *** AUTO Save to map save slot 999 - FAILED !! *** ");
+    // The bar's word of a save goes before the box says it failed.
+    MapEditWipeMessageBar(kFailedColour);
+    PrintAt(2, 2, "%s", kQuickSaveFailed);
+    PumpAndPresent();
+    ShowSaveFailure(kQuickSaveFailed);
   }
   s.rebuild = true;
   return saved;

@@ -1,18 +1,25 @@
 #include "mapwright/main_menu.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <string>
-#include <vector>
+#include <system_error>
 
 #include "app/shell.h"
 #include "flow/battle_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/nation_picker.h"
 #include "flow/phase_menus.h"
+#include "flow/title_menu.h"
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "mapgen/building_sites.h"
 #include "mapgen/generator_vars.h"
@@ -26,6 +33,7 @@
 #include "platform/sal.h"
 #include "runtime/data_paths.h"
 #include "runtime/resources.h"
+#include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "screens/armour_panels.h"
 #include "screens/hover_help.h"
@@ -93,22 +101,57 @@ bool gChangesLetGo = false;
 // user's (making it shows the location's box, which waits on the way).
 bool gMapInHand = false;
 
-// Reads the slot's title into gMapTitle.
-bool MapSlotInUse(int slot) {
-  ReadMapComment(slot);
+// Where a close of the window records the slot it kept the map in, for
+// the next start to name once; the start takes the record away.
+constexpr char kKeptOnClosingRecord[] = "maps/.mapwright-kept-on-closing";
+
+// Whether the slot's title says a close kept its map there. A title file
+// that is not a plain file is no title of the editor's (a fifo would hold
+// the start up for good) and is not read.
+bool KeptOnClosingIn(int slot) {
   char path[kSavePathSize];
-  return gMapTitle[0] != 0 || ResolvedFileExists(SavePath(path, SAVE_MAP, slot, 0));
+  std::string title = SavePath(path, SAVE_MAP, slot, 0);
+  if (title.size() < 3) return false;
+  title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(ResolvePath(title), ec)))
+    return false;
+  const MapTitleKept kept;
+  ReadMapComment(slot);
+  return std::strncmp(gMapTitle, kKeptOnClosingTitle, std::strlen(kKeptOnClosingTitle)) == 0;
 }
 
-// The slot a close of an earlier run kept its map in: slot 999 or, below
-// it, the first of the slots in use down from it; -1 for none. The title of
-// the map in hand is left as it was.
-int SlotKeptOnClosing() {
-  const MapTitleKept title;
-  int found = -1;
-  for (int slot = kMapAutoSaveSlot; slot >= 0 && found < 0 && MapSlotInUse(slot); --slot)
-    if (std::strcmp(gMapTitle, kKeptOnClosingTitle) == 0) found = slot;
-  return found;
+// The slot the last close recorded, once: the record goes as it is read.
+// -1 when there is none, when it is anything but a short plain file naming
+// a map slot, or when that slot no longer holds a map kept on closing (the
+// user saved over it). A record that is no plain file is left as it is.
+int TakeSlotKeptOnClosing() {
+  const std::string path = ResolvePath(kKeptOnClosingRecord);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st {};
+  constexpr ssize_t kLongest = 15;
+  char text[kLongest + 2] = {};
+  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const ssize_t got = plain ? ::read(fd, text, kLongest + 1) : -1;
+  ::close(fd);
+  if (!plain) return -1;
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+  int slot = -1, end = 0;
+  if (got <= 0 || got > kLongest || std::sscanf(text, "%d %n", &slot, &end) != 1 || end != got)
+    return -1;
+  return slot >= 0 && slot <= kMapAutoSaveSlot && KeptOnClosingIn(slot) ? slot : -1;
+}
+
+// The title of a map kept on closing: the editor's lead, then when it was
+// kept, which tells the kept maps apart.
+void KeptOnClosingTitle(char* title, size_t size) {
+  const std::time_t now = gKeptOnClosingClock();
+  std::tm local{};
+  char when[32] = "";
+  if (localtime_r(&now, &local)) std::strftime(when, sizeof when, " %Y-%m-%d %H:%M:%S", &local);
+  std::snprintf(title, size, "%s%s", kKeptOnClosingTitle, when);
 }
 
 // The season button's six text colour sets.
@@ -148,19 +191,9 @@ class MainMenu {
     // A fresh map holds nothing to lose.
     NoteMapKept();
     gMapInHand = true;
-    keptOnClosing_ = SlotKeptOnClosing();
+    keptOnClosing_ = TakeSlotKeptOnClosing();
     // What the start put right of a change stopped in the game folder.
-    stoppedChanges_ = SplitLines(StoppedChangesFound());
-  }
-
-  static std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-      const size_t end = std::min(text.find('\n', at), text.size());
-      lines.push_back(text.substr(at, end - at));
-      at = end + 1;
-    }
-    return lines;
+    tellStopped_ = !StoppedChangesFound().empty();
   }
 
   // True when nothing unsaved would go, or the user says it may.
@@ -267,17 +300,23 @@ class MainMenu {
     }
 
     MenuButton(kExit, 330, "EXIT", "Quit the Map Editor");
+    // Below the buttons, within the panel: where a close kept its map, then
+    // what the start put right, in as many lines as there is room for.
+    constexpr int kLinesX = 60, kLinesWidth = 520, kLinesTop = 400, kLineStep = 15, kLines = 5;
+    int line = 0;
+    SetMessageInk(14);
     if (keptOnClosing_ >= 0) {
-      SetMessageInk(14);
-      PrintAt(60, 400, "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
-              keptOnClosing_);
+      char kept[128];
+      std::snprintf(
+          kept, sizeof kept,
+          "The map being edited when Mapwright was closed is kept in map slot %d (Load map).",
+          keptOnClosing_);
+      for (const std::string& text : WrapToWidth(kept, kLinesWidth, kLines))
+        PrintAt(kLinesX, kLinesTop + kLineStep * line++, "%s", text.c_str());
     }
-    // Below it, as many lines as the screen has room for.
-    constexpr int kStoppedLines = 4;
-    for (size_t i = 0; i < stoppedChanges_.size() && i < kStoppedLines; ++i) {
-      SetMessageInk(14);
-      PrintAt(60, 415 + 15 * static_cast<int>(i), "%s", stoppedChanges_[i].c_str());
-    }
+    if (tellStopped_)
+      PrintStoppedChanges(kLinesX, kLinesTop + kLineStep * line, kLinesWidth, kLineStep,
+                          kLines - line);
     SetMessageInk(10);
     rebuild_ = false;
   }
@@ -299,7 +338,7 @@ class MainMenu {
     // Said until the user turns to a map.
     if (id == kEditMap || id == kLoadMap) {
       keptOnClosing_ = -1;
-      stoppedChanges_.clear();
+      tellStopped_ = false;
     }
     switch (id) {
       case kEditMap:
@@ -380,10 +419,12 @@ class MainMenu {
   bool newPictures_ = true;
   bool done_ = false;
   int keptOnClosing_ = -1;
-  std::vector<std::string> stoppedChanges_;
+  bool tellStopped_ = false;
 };
 
 }  // namespace
+
+std::time_t (*gKeptOnClosingClock)() = [] { return std::time(nullptr); };
 
 int EditorMenuPicture(int set, int index) {
   if (set < 0 || set >= kEditorPictureSets || index < 0 || index > 2) return 0;
@@ -408,15 +449,16 @@ bool EditorMayClose(bool canAsk) {
   static bool asking = false;
   if (asking) return !canAsk;
   if (!canAsk || !gMapInHand || !MapChangedSinceKept()) return true;
-  // Kept in slot 999 now, the map is lost to no failure after the question
-  // could still be asked.
+  // Kept now (in slot 999, or below it where 999 cannot be written), the
+  // map is lost to no failure after the question could still be asked.
   if (AutoSaveOn() && KeepMapOnClose()) {
     NoteMapKept();
     return true;
   }
   asking = true;
-  const bool yes = AskYes(AutoSaveOn() ? "Map could NOT be kept in slot 999 - exit and lose the changes? Y/N"
-                                       : "Map not saved - exit and lose the changes? Y/N");
+  const bool yes = AskYes(
+      AutoSaveOn() ? "Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N"
+                   : "Map not saved - exit and lose the changes? Y/N");
   asking = false;
   gChangesLetGo = yes;
   return yes;
@@ -435,27 +477,39 @@ bool KeepMapOnClose() {
     std::fprintf(stderr, "Map unchanged since it was last loaded or saved: nothing kept on closing\n");
     return true;
   }
-  // Slot 999 only where the automatic save may write it: an earlier map
-  // the user chose to keep there stays.
   // The map in hand keeps its own title; the slot's says how it came there.
   const MapTitleKept title;
-  int slot = kMapAutoSaveSlot;
-  if (!AutoSaveOn())
-    while (slot >= 0 && MapSlotInUse(slot)) --slot;
+  KeptOnClosingTitle(gMapTitle, sizeof gMapTitle);
+  // Slot 999 only where the automatic save may write it: an earlier map
+  // the user chose to keep there stays. Else, or where 999 cannot be
+  // written, the nearest free slot below it, as the game keeps a battle
+  // aside: a slot that cannot be written is passed over for the next.
+  std::string failed;
+  auto keptIn = [&failed](int slot) {
+    if (SaveContainer(SAVE_MAP, slot, 0, kMapChunks)) return true;
+    if (failed.empty()) failed = gContainerError;
+    return false;
+  };
+  int slot = AutoSaveOn() && keptIn(kMapAutoSaveSlot) ? kMapAutoSaveSlot : -1;
+  if (slot < 0) slot = WriteToFreeSlot(SAVE_MAP, kMapAutoSaveSlot - 1, -1, keptIn);
   if (slot < 0) {
-    std::fprintf(stderr, "Map NOT kept on closing: every map slot is in use\n");
+    std::fprintf(stderr, "Map NOT kept on closing: %s\n",
+                 failed.empty() ? "every map slot is in use" : failed.c_str());
     return false;
   }
-  std::snprintf(gMapTitle, sizeof gMapTitle, "%s", kKeptOnClosingTitle);
-  const bool kept = SaveContainer(SAVE_MAP, slot, 0, kMapChunks);
-  if (!kept) {
-    std::fprintf(stderr, "Map NOT kept on closing: %s\n", gContainerError);
-  } else {
-    if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
-    if (WriteMapComment(slot))
-      std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
-    else
-      std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n", slot);
-  }
-  return kept;
+  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
+  if (!failed.empty())
+    std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
+  if (WriteMapComment(slot))
+    std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
+  else
+    std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n",
+                 slot);
+  // For the next start to name.
+  const std::string record = std::to_string(slot) + "\n";
+  std::string why;
+  if (!ReplaceFileContents(ResolvePath(kKeptOnClosingRecord), record.data(), record.size(), &why))
+    std::fprintf(stderr, "The next start will not name map slot %d: %s: %s\n", slot,
+                 kKeptOnClosingRecord, why.c_str());
+  return true;
 }

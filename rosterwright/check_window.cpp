@@ -514,12 +514,17 @@ void TFormFormSearch::ListUnusedWeapons() {
   Show(Memo("Memo13"), ::ListUnusedWeapons(gObatData, progress));
 }
 
+// The weapons in use are those of the unit records: a weapon typed on the
+// Units page is committed (or let go) before the check, as the Weapons
+// page is before its records change.
 void TFormFormSearch::BitBtnUnusedWeponDeleteClick() {
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Delete ALL Unused Weapons?",
-                               toolkit::kButtonYes | toolkit::kButtonNo,
-                               "Confirm Delete") != toolkit::kButtonYes)
-    return;
-  Show(Memo("Memo13"), ClearUnusedWeapons(&gObatData));
+  owner_->ChangeRecords({kPageUnits, kPageWeapons}, [this] {
+    if (TheDesktop().ShowMessage(this, MessageKind::Question, "Delete ALL Unused Weapons?",
+                                 toolkit::kButtonYes | toolkit::kButtonNo,
+                                 "Confirm Delete") != toolkit::kButtonYes)
+      return;
+    Show(Memo("Memo13"), ClearUnusedWeapons(&gObatData));
+  });
 }
 
 void TFormFormSearch::SpeedButtonloadClick() {

@@ -275,21 +275,18 @@ void DeleteMarked(const TFormDeleteAll& dialog) {
 void InstallRecordDialogs(TSDIAppForm& w) {
   auto* colour = new TFormColour(&w);
   auto* deleteAll = new TFormDeleteAll(&w, w.PickForm());
-  // Reclassify and Delete change records behind the pages: fields typed
-  // on the pages they change are settled first, and the records are shown
-  // again afterwards.
+  // Reclassify changes unit records, Delete those of units and formations.
   QObject::connect(w.Action("Reclassify1"), &QAction::triggered, &w, [&w] {
-    if (!w.SettleEditsOf(kPageUnits)) return;
-    const auto dialog = std::make_unique<TFormReclassify>(&w, w.PickForm());
-    dialog->exec();
-    w.ShowRecordsAgain();
+    w.ChangeRecords({kPageUnits}, [&w] {
+      const auto dialog = std::make_unique<TFormReclassify>(&w, w.PickForm());
+      dialog->exec();
+    });
   });
   QObject::connect(w.Action("ChangeTransparentColour1"), &QAction::triggered, &w,
                    [colour] { colour->exec(); });
   QObject::connect(w.Action("DeleteAllMarked1"), &QAction::triggered, &w, [&w, deleteAll] {
-    if (!w.SettleEditsOf(kPageUnits) || !w.SettleEditsOf(kPageFormations)) return;
-    if (deleteAll->exec() != QDialog::Accepted) return;
-    DeleteMarked(*deleteAll);
-    w.ShowRecordsAgain();
+    w.ChangeRecords({kPageUnits, kPageFormations}, [deleteAll] {
+      if (deleteAll->exec() == QDialog::Accepted) DeleteMarked(*deleteAll);
+    });
   });
 }

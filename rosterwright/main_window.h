@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -95,14 +97,16 @@ class TSDIAppForm : public QMainWindow {
   // Before the page in front shows another record: its uncommitted edits
   // are committed, dropped or kept as the user answers. True to go on.
   bool SettlePageEdits();
-  // The same for a record page whatever page is in front, before a
-  // command changes its records and shows them again (the page comes up
-  // for the question). True to go on.
-  bool SettleEditsOf(int page);
-  // After a command changed records behind the pages: the current unit and
-  // formation are shown again from their records, with their lists, so
-  // that a Commit does not write back what the page showed before.
-  void ShowRecordsAgain();
+  // The one way a command changes records behind the pages. `pages` are
+  // the record pages whose records it changes or whose page shows what it
+  // changes. First each of them with uncommitted edits comes up and is
+  // settled as SettlePageEdits settles it; Cancel stops there, and the
+  // command does not run. Then the command runs, and whatever it did (its
+  // dialog cancelled too) those pages show their records again, with their
+  // lists, so that a Commit does not write back what a page showed before;
+  // the page that was in front comes back to the front. Other pages keep
+  // what was typed on them. False when the command did not run.
+  bool ChangeRecords(std::initializer_list<int> pages, const std::function<void()>& command);
   // Before the loaded file is replaced: true when nothing is unsaved or
   // the user lets it go.
   bool ConfirmDiscardEdits();
@@ -226,6 +230,9 @@ class TSDIAppForm : public QMainWindow {
   QStringList PageTexts(int page) const;
   // The page now shows its record as stored.
   void MarkPageShown(int page);
+  // A record page shows its current record again from the records, with
+  // its list.
+  void ShowRecordOfPage(int page);
   // The records now match the file on disk.
   void MarkFileSaved();
 

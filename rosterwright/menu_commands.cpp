@@ -90,13 +90,11 @@ void TSDIAppForm::Renationalise1Click() {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
     return;
   }
-  // Renationalising changes unit records, and the Units page shows its
-  // record again afterwards.
-  if (!SettleEditsOf(kPageUnits)) return;
-  renatDlg_->init(gCurrentNation);
-  renatDlg_->exec();
+  ChangeRecords({kPageUnits, kPageFormations}, [this] {
+    renatDlg_->init(gCurrentNation);
+    renatDlg_->exec();
+  });
   update();
-  ShowUnit();
 }
 
 void TSDIAppForm::Button1Click() {

@@ -55,41 +55,26 @@ void TSDIAppForm::PasteToPage() {
 }
 
 void TSDIAppForm::PasteButtonClick() {
-  // A paste fills the page's fields, and Paste All shows the page's record
-  // again: a field typed there is settled first.
-  if (!SettlePageEdits()) return;
-  switch (gCurrentPage) {
-    case kPageWeapons:
-      pasterDlg_->InitWeaponPaster(kPasteFromBuffer);
-      break;
-    case kPageUnits:
-      pasterDlg_->InitUnitPaster(kPasteFromBuffer);
-      break;
-    case kPageFormations:
-      pasterDlg_->InitFormationPaster(kPasteFromBuffer);
-      break;
-    default:
-      return;
-  }
-  const int result = pasterDlg_->exec();
-  if (result == QDialog::Accepted) {
-    PasteToPage();
-  } else if (result == kPasterAll) {
+  // Paste All replaces the records of the page in front; a single paste
+  // fills the page's fields once it shows its record again.
+  int result = QDialog::Rejected;
+  const bool ran = ChangeRecords({gCurrentPage}, [this, &result] {
     switch (gCurrentPage) {
       case kPageWeapons:
-        ShowWeapon();
-        wpnlistboxInit(gCurrentWeapon);
+        pasterDlg_->InitWeaponPaster(kPasteFromBuffer);
         break;
       case kPageUnits:
-        ShowUnit();
-        UnitlistboxInit(gCurrentUnit);
+        pasterDlg_->InitUnitPaster(kPasteFromBuffer);
+        break;
+      case kPageFormations:
+        pasterDlg_->InitFormationPaster(kPasteFromBuffer);
         break;
       default:
-        ShowFormation();
-        FormationlistboxInit(gCurrentFormation);
-        break;
+        return;
     }
-  }
+    result = pasterDlg_->exec();
+  });
+  if (ran && result == QDialog::Accepted) PasteToPage();
 }
 
 void TSDIAppForm::EraseButtonClick() {
@@ -272,29 +257,23 @@ int TSDIAppForm::ReplaceFormationNames(const QString& search, const QString& rep
 }
 
 void TSDIAppForm::SpeedButtonSandRClick() {
-  // The page's record is shown again afterwards.
-  if (!SettlePageEdits()) return;
-  if (sandRDlg_->exec() != QDialog::Accepted) return;
-  const QString search = sandRDlg_->EditsearchString()->text().trimmed().toUpper();
-  const QString replacement = sandRDlg_->EditReplace()->text().trimmed();
-  switch (gCurrentPage) {
-    case kPageWeapons:
-      ReplaceWeaponNames(search, replacement);
-      wpnlistboxInit(gCurrentWeapon);
-      ShowWeapon();
-      break;
-    case kPageUnits:
-      ReplaceUnitNames(search, replacement);
-      UnitlistboxInit(gCurrentUnit);
-      ShowUnit();
-      break;
-    case kPageFormations:
-      ReplaceFormationNames(search, replacement);
-      FormationlistboxInit(gCurrentFormation);
-      ShowFormation();
-      break;
-    default:
-      break;
-  }
+  ChangeRecords({gCurrentPage}, [this] {
+    if (sandRDlg_->exec() != QDialog::Accepted) return;
+    const QString search = sandRDlg_->EditsearchString()->text().trimmed().toUpper();
+    const QString replacement = sandRDlg_->EditReplace()->text().trimmed();
+    switch (gCurrentPage) {
+      case kPageWeapons:
+        ReplaceWeaponNames(search, replacement);
+        break;
+      case kPageUnits:
+        ReplaceUnitNames(search, replacement);
+        break;
+      case kPageFormations:
+        ReplaceFormationNames(search, replacement);
+        break;
+      default:
+        break;
+    }
+  });
   update();
 }

@@ -522,11 +522,12 @@ void UnitRules::Install() {
 
   if (QAction* reset = w_.Action("ResetAllIcons1")) {
     connect(reset, &QAction::triggered, this, [this] {
-      if (toolkit::TheDesktop().ShowMessage(
-              &w_, MessageKind::Question, "Do you really want to set all Icons to Summer?",
-              toolkit::kButtonYes | toolkit::kButtonNo, "Icon Initialise") != toolkit::kButtonYes)
-        return;
-      ResetAllIcons(&gObatData);
+      w_.ChangeRecords({kPageUnits}, [this] {
+        if (toolkit::TheDesktop().ShowMessage(
+                &w_, MessageKind::Question, "Do you really want to set all Icons to Summer?",
+                toolkit::kButtonYes | toolkit::kButtonNo, "Icon Initialise") == toolkit::kButtonYes)
+          ResetAllIcons(&gObatData);
+      });
       w_.update();
     });
   }

@@ -1,7 +1,8 @@
 // What the editor holds that no save wrote: records committed since the
 // file was opened or saved, and edits on a page that no Commit stored. Open
 // and Exit ask before they drop either; moving to another record asks
-// about the page's edits.
+// about the page's edits, and a command that changes records behind the
+// pages about the edits of each page it changes.
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -77,18 +78,38 @@ bool TSDIAppForm::SettlePageEdits() {
       [this] { return CommitPage(); });
 }
 
-bool TSDIAppForm::SettleEditsOf(int page) {
-  if (!PageHasTypedEdits(page)) return true;
-  ShowPage(page);
-  return SettlePageEdits();
+bool TSDIAppForm::ChangeRecords(std::initializer_list<int> pages,
+                                const std::function<void()>& command) {
+  const int front = gCurrentPage;
+  for (const int page : pages) {
+    if (!PageHasTypedEdits(page)) continue;
+    ShowPage(page);
+    if (!SettlePageEdits()) return false;
+  }
+  command();
+  if (gObatLoaded)
+    for (const int page : pages) ShowRecordOfPage(page);
+  if (gCurrentPage != front) ShowPage(front);
+  return true;
 }
 
-void TSDIAppForm::ShowRecordsAgain() {
-  if (!gObatLoaded) return;
-  ShowUnit();
-  UnitlistboxInit(gCurrentUnit);
-  ShowFormation();
-  FormationlistboxInit(gCurrentFormation);
+void TSDIAppForm::ShowRecordOfPage(int page) {
+  switch (page) {
+    case kPageWeapons:
+      ShowWeapon();
+      wpnlistboxInit(gCurrentWeapon);
+      break;
+    case kPageUnits:
+      ShowUnit();
+      UnitlistboxInit(gCurrentUnit);
+      break;
+    case kPageFormations:
+      ShowFormation();
+      FormationlistboxInit(gCurrentFormation);
+      break;
+    default:
+      break;
+  }
 }
 
 bool TSDIAppForm::ConfirmDiscardEdits() {

@@ -3,6 +3,7 @@
 // and whether media start-up succeeded. The shell (app/) sets it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/sal.h"
 
@@ -15,3 +16,10 @@ extern int gMainWindow;
 extern SalCursor gCursorArrow, gCursorGunsight, gCursorHourglass;
 extern uintptr_t gIdleTimer;
 extern int gSystemLayerDown;
+
+// What the start put right of changes of files that a program stopped in
+// the game folder, in a few lines for the user; empty when nothing was
+// stopped there. The shell's start sets it; the title menus of the game and
+// the map editor show it.
+const std::string& StoppedChangesFound();
+void SetStoppedChangesFound(std::string text);

@@ -2,9 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "formats/file_transaction.h"
@@ -77,20 +75,6 @@ bool SlotHoldsUnfinishedBattle() {
 
 const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
 
-// Whether anything stands at the name, in any case of its letters: a file,
-// a folder, or a link, even one to nothing, which is the user's to keep.
-bool NameTaken(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
-}
-
-// The first free saved-game slot after `after`, 0 when every one is taken.
-int FreeSlot(int after) {
-  for (int slot = after + 1; slot <= kLastSlot; ++slot)
-    if (!NameTaken(ContainerPath(slot)) && !NameTaken(TitlePath(slot))) return slot;
-  return 0;
-}
-
 // The automatic slot's title as the battle kept aside from it takes it:
 // the game's own lead says it was kept aside, so that the list tells it
 // from the slot the game writes next; a title the player gave stays his.
@@ -133,20 +117,22 @@ bool CopySlotBattleTo(int slot, std::string* why) {
 bool KeepSlotBattleAside(std::string* why) {
   if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
   std::string failed;
-  for (int slot = FreeSlot(0); slot != 0; slot = FreeSlot(slot)) {
+  const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free) {
     std::string slotWhy;
-    if (!CopySlotBattleTo(slot, &slotWhy)) {
-      std::fprintf(stderr, "Saved game %d cannot be written: %s\n", slot, slotWhy.c_str());
-      if (failed.empty()) failed = slotWhy;
-      continue;
-    }
-    gKeptAsideSlot = slot;
-    gKeptAsideTold = false;
-    std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n", slot);
-    return true;
+    if (CopySlotBattleTo(free, &slotWhy)) return true;
+    std::fprintf(stderr, "Saved game %d cannot be written: %s\n", free, slotWhy.c_str());
+    if (failed.empty()) failed = slotWhy;
+    return false;
+  });
+  if (slot < 0) {
+    *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoSlotToKeepIt) + " (" + failed + ")";
+    return false;
   }
-  *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoSlotToKeepIt) + " (" + failed + ")";
-  return false;
+  gKeptAsideSlot = slot;
+  gKeptAsideTold = false;
+  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",
+               slot);
+  return true;
 }
 
 

@@ -21,35 +21,6 @@ constexpr int kMaxReasonLines = 3;
 constexpr int kPaper = 15;
 constexpr int kFrame = 14;
 
-// The reason broken at spaces into lines that fit the box; a word too long
-// for a line (a long path) is cut where the line ends.
-std::vector<std::string> WrapToWidth(const std::string& text, int width) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t at = 0;
-  while (at < text.size() && static_cast<int>(lines.size()) < kMaxReasonLines) {
-    const size_t space = text.find(' ', at);
-    const std::string word =
-        text.substr(at, space == std::string::npos ? std::string::npos : space - at);
-    at = space == std::string::npos ? text.size() : space + 1;
-    const std::string joined = line.empty() ? word : line + " " + word;
-    if (TextWidth(joined.c_str()) <= width) {
-      line = joined;
-      continue;
-    }
-    if (!line.empty()) lines.push_back(line);
-    line = word;
-    while (TextWidth(line.c_str()) > width && line.size() > 1) {
-      size_t fit = line.size() - 1;
-      while (fit > 1 && TextWidth(line.substr(0, fit).c_str()) > width) --fit;
-      lines.push_back(line.substr(0, fit));
-      line = line.substr(fit);
-    }
-  }
-  if (!line.empty() && static_cast<int>(lines.size()) < kMaxReasonLines) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 void ShowSaveFailure(const char* headline, const char* reason) {
@@ -59,8 +30,8 @@ void ShowSaveFailure(const char* headline, const char* reason) {
 void ShowFailureBox(const char* headline, const char* reason) {
   const std::string why = reason ? reason : "";
   const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
-  const std::vector<std::string> lines =
-      WrapToWidth(why.empty() ? "no reason was given" : why, kBoxWidth - 2 * kMargin);
+  const std::vector<std::string> lines = WrapToWidth(why.empty() ? "no reason was given" : why,
+                                                     kBoxWidth - 2 * kMargin, kMaxReasonLines);
   const int height = lineHeight * (static_cast<int>(lines.size()) + 3) + 2 * kMargin;
   int dx, dy;
   CentringOffsets(&dx, &dy);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
@@ -60,6 +62,25 @@ void TournamentEmptyTitle(char* out, int size, int slot) {
 
 const char* SaveTitleFile(int turnFile) {
   return turnFile ? "PBEM Games/TqEml%.3d.cmt" : "saved games/TqSv%3.3d.cmt";
+}
+
+// Whether nothing stands at the name of the slot's file or of its title.
+bool SlotIsFree(int kind, int slot) {
+  char path[kSavePathSize] = "", title[kSavePathSize] = "";
+  SavePath(path, kind, slot, 0);
+  const char* titleFormat = kind == SAVE_GAME         ? SaveTitleFile(0)
+                            : kind == SAVE_TURN_FILE  ? SaveTitleFile(1)
+                            : kind == SAVE_MAP        ? kMapTitleFile
+                            : kind == SAVE_SCENARIO   ? kScenarioTitleFile
+                            : kind == SAVE_TOURNAMENT ? kTournamentTitleFile
+                                                      : nullptr;
+  if (!path[0] || !titleFormat) return false;
+  std::snprintf(title, sizeof title, titleFormat, slot);
+  auto taken = [](const char* name) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
+  };
+  return !taken(path) && !taken(title);
 }
 
 void ReadTitle(char* title, const char* pathFormat, int slot) {
@@ -320,6 +341,18 @@ void ReadCampaignName(int slot, char* name, int size) {
 }
 
 }  // namespace
+
+int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int slot)>& write) {
+  constexpr int kMostRefused = 8;
+  if (step != 1 && step != -1) return -1;
+  int refused = 0;
+  for (int slot = from; slot >= 0 && slot <= kLastSlot && refused < kMostRefused; slot += step) {
+    if (!SlotIsFree(kind, slot)) continue;
+    if (write(slot)) return slot;
+    ++refused;
+  }
+  return -1;
+}
 
 void ReadSaveComment(int slot, int turnFile) {
   ReadTitle(gSaveTitle, SaveTitleFile(turnFile), slot);

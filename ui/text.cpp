@@ -1,14 +1,15 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/panes.h"
-#include "runtime/resources.h"
-#include "ui/toolkit.h"
 #include "platform/sal.h"
+#include "runtime/resources.h"
+#include "ui/panes.h"
+#include "ui/toolkit.h"
 
 const void* gFont = nullptr;
 int16_t gTextX = 0, gTextY = 0;
@@ -196,6 +197,49 @@ int16_t TextWidth(const char* text) {
 }
 
 int CharAdvance(int ch) { return gTextFixedWidth ? GlyphWidth('W') : GlyphWidth(ch); }
+
+std::vector<std::string> WrapToWidth(const std::string& text, int width, int maxLines) {
+  std::vector<std::string> lines;
+  auto fits = [width](const std::string& line) { return TextWidth(line.c_str()) <= width; };
+  bool more = false;  // text left over once the lines are full
+  auto add = [&](const std::string& line) {
+    if (static_cast<int>(lines.size()) < maxLines)
+      lines.push_back(line);
+    else
+      more = true;
+  };
+  for (size_t at = 0; at <= text.size() && !more;) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string line;
+    for (size_t word = at; word < end && !more;) {
+      const size_t space = std::min(text.find(' ', word), end);
+      const std::string next = text.substr(word, space - word);
+      word = space + 1;
+      if (next.empty()) continue;
+      if (fits(line.empty() ? next : line + " " + next)) {
+        line = line.empty() ? next : line + " " + next;
+        continue;
+      }
+      if (!line.empty()) add(line);
+      line = next;
+      while (!fits(line) && line.size() > 1 && !more) {
+        size_t fit = line.size() - 1;
+        while (fit > 1 && !fits(line.substr(0, fit))) --fit;
+        add(line.substr(0, fit));
+        line = line.substr(fit);
+      }
+    }
+    if (!line.empty()) add(line);
+    if (end == text.size()) break;
+    at = end + 1;
+  }
+  if (more && !lines.empty()) {
+    std::string& last = lines.back();
+    while (!last.empty() && !fits(last + "...")) last.pop_back();
+    last += "...";
+  }
+  return lines;
+}
 
 // The default text is not used: callers put any starting text in the buffer
 // and leave clear at 0.

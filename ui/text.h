@@ -4,6 +4,8 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/vfx.h"
 
@@ -37,6 +39,11 @@ int16_t TextWidth(const char* text);
 // How far the text cursor moves for one character in the current font: the
 // cell of fixed-pitch text, else the character's own width.
 int CharAdvance(int ch);
+// The text in lines no wider than `width` in the current font: broken at
+// its line ends and between words, and a word too long for a line (a long
+// path) cut where the line ends. At most `maxLines`: a text that needs more
+// ends its last line with "...".
+std::vector<std::string> WrapToWidth(const std::string& text, int width, int maxLines);
 
 // The line editors: pane is an index into gPane; buffer holds limit bytes.
 // clear 0 edits the buffer's text, kOfferText offers it (the first

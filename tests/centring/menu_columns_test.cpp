@@ -18,6 +18,7 @@
 #include "tests/centring/centring_fixture.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "ui/panes.h"
+#include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/scenario.h"
 
@@ -193,6 +194,66 @@ const MenuCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Menus, MenuColumnsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+// A question's box is as wide as its question needs, inside the centred
+// 640 x 480 box at either screen size, so the question is never cut before
+// its Y/N; a question that fits keeps the box it always had. The map
+// editor's "could NOT be kept" question ran past its box.
+using QuestionBoxTest = centringtest::ScreenSizeTest;
+
+TEST_F(QuestionBoxTest, AQuestionIsShownWholeInItsBox) {
+  const struct {
+    const char* question;
+    bool keepsItsBox;  // the box of 340 pixels from x 150
+  } cases[] = {
+      {"DO YOU REALLY WANT TO END THE GAME ? Y/N ", true},
+      {"Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N", false},
+      {"A question so long that no box as wide as the screen could hold it on one line: it goes on "
+       "and on "
+       "and on, and ends with its answer Y/N",
+       false},
+  };
+  for (const auto& c : cases)
+    for (const int width : {640, 1024}) {
+      SCOPED_TRACE(std::string(c.question) + " at " + std::to_string(width));
+      UseScreen(width);
+      int dx, dy;
+      CentringOffsets(&dx, &dy);
+      Rect box{};
+      std::string shown;
+      bool whole = true;
+      Until([&] {
+        for (int slot = 29; slot >= 10 && box.x1 == 0; --slot)
+          if (gPane[slot])
+            box = {gPaneRect[slot][0] - dx, gPaneRect[slot][1] - dy, gPaneRect[slot][2] - dx,
+                   gPaneRect[slot][3] - dy};
+        for (const auto& p : Screen().Printed()) {
+          if (p.pane < 10) continue;  // not a box that pops up
+          shown += (shown.empty() ? "" : " ") + p.text;
+          whole = whole && p.x >= 0 && p.x + TextWidth(p.text.c_str()) <= box.x1 - box.x0 &&
+                  p.y + 10 <= box.y1 - box.y0;
+        }
+        return true;
+      });
+      Press('n');
+      RunPlan();
+      Screen().ClearPrinted();
+      EXPECT_FALSE(AskYes(c.question));
+      auto trimmed = [](std::string t) {
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+      };
+      EXPECT_EQ(trimmed(shown), trimmed(c.question));
+      EXPECT_TRUE(whole) << box;
+      EXPECT_GE(box.x0, 0) << box;
+      EXPECT_LE(box.x1, 640) << box;
+      if (c.keepsItsBox) {
+        EXPECT_EQ(box.x0, 150);
+        EXPECT_EQ(box.x1, 490);
+      }
+      plan_.clear();
+    }
+}
 
 }  // namespace
 }  // namespace menucolumns

@@ -260,7 +260,8 @@ TEST_F(CostWindow, BatchStopsAtAFileItCannotWrite) {
                 (dir_.path() / "set/obat002.obf.tmp").string() + ": " + std::strerror(EISDIR))
       << "the box names the file that stopped the batch and the reason";
   // Not "Job Complete": the set was not done.
-  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - Obat002.obf could not be written");
+  // Named as it stands on disk, as the box names it.
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - obat002.obf could not be written");
   const std::string original(image_.begin(), image_.end());
   EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), original);
   EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat002.obf"), original);
@@ -357,6 +358,8 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   };
   for (const Case& c : cases) {
     ResetScales(w->calc());
+    // The scales set back by hand count as edited once a set was loaded.
+    if (w->HasEditedValues()) desktop_.AnswerMessage(toolkit::kButtonOk);
     desktop_.AnswerFile(Q(dir_.path() / "sets" / c.file));
     w->BitBtnLoadScalesClick();
     EXPECT_EQ(w->StatusText(), "ScaleSet " + base + "/" + c.file + c.status) << c.file;
@@ -595,6 +598,79 @@ TEST_F(CostWindow, ExitAndEscapeAskAboutEditedValues) {
   EXPECT_EQ(desktop_.MessageTexts(), QStringList{"The class scales were edited and are not saved.\nDiscard them?"});
   EXPECT_EQ(ClassScale(w->calc(), 45), 20);
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Every command that sets the class scales afresh asks first while one
+// holds a value edited since it was last kept, as Exit does: Load OB and
+// the batch (both set every scale to 40) and Load Scaleset. Cancel keeps
+// the edited scale and does nothing more; OK goes on. With nothing edited
+// none asks. Load Scaleset and the batch used to replace them in silence.
+TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
+  dir_.Write("sets/all30.sss", [] {
+    std::string text;
+    for (int c = 0; c < 256; ++c) text += "30\r\n";
+    return text;
+  }());
+  const QString question = "The class scales were edited and are not saved.\nDiscard them?";
+  const std::string original(image_.begin(), image_.end());
+  const struct {
+    const char* what;
+    // The command; when it is to go on, its own dialog is answered.
+    std::function<void(TFormMain&, bool goesOn)> run;
+    int scaleAfter;         // of class 45 once it went on
+    QStringList moreTexts;  // its own questions and boxes after ours
+  } cases[] = {
+      {"Load OB",
+       [&](TFormMain& w, bool goesOn) {
+         if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "oobs/obat001.obf"));
+         w.BitBtnLoadOBClick();
+       },
+       40,
+       {}},
+      {"Load Scaleset",
+       [&](TFormMain& w, bool goesOn) {
+         if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "sets/all30.sss"));
+         w.BitBtnLoadScalesClick();
+       },
+       30,
+       {}},
+      {"Batch Calc",
+       [&](TFormMain& w, bool goesOn) {
+         if (goesOn) desktop_.AnswerMessage(kButtonYes);  // "Calculate and save entire ... set?"
+         w.BitBtnBatchCalcClick();
+       },
+       40,
+       // The folder holds file 1 alone: the batch prices it and stops.
+       {"Calculate and save entire Hexmarch OOB set?", "Could not Load",
+        "Couldn't load " + Q(dir_.path() / "oobs") + "/Obat002.obf - batch operation aborted"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Open();
+    Load(*w, Oob("oobs/obat001.obf", image_));
+    auto* grid = w->findChild<QTableView*>("StringGridScales");
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), "20", Qt::EditRole));
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(toolkit::kButtonCancel);
+    c.run(*w, false);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << "no dialog of its own";
+    EXPECT_EQ(ClassScale(w->calc(), 45), 20) << "kept";
+    EXPECT_EQ(testenv::FileContents(dir_.path() / "oobs/obat001.obf"), original)
+        << "nothing written";
+
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    c.run(*w, true);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question} + c.moreTexts);
+    EXPECT_EQ(ClassScale(w->calc(), 45), c.scaleAfter);
+
+    // Nothing edited now: nothing asked.
+    desktop_.ClearCalls();
+    c.run(*w, true);
+    EXPECT_EQ(desktop_.MessageTexts(), c.moreTexts);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
 }
 
 // Started in the game folder, as the launcher starts it: a change stopped

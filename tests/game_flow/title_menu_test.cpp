@@ -4,17 +4,23 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "flow/game_flow.h"
 #include "formats/ini_profile.h"
 #include "formats/oob_texts.h"
 #include "runtime/preferences_file.h"
+#include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/support/ink_boxes.h"
+#include "tests/support/stopped_change.h"
 
 namespace flowtest {
 namespace {
@@ -87,6 +93,55 @@ TEST_F(FlowTest, TheTitleSwitchesListsTurnsPagesAndSaysWhatIsNotBuiltYet) {
   EXPECT_TRUE(backFromCampaigns);
   EXPECT_TRUE(editorNotice) << "the scenario editor opened";
   EXPECT_TRUE(Screen().PrintedContains("Closing Down ....")) << "the closing screen after EXIT";
+}
+
+// A change another program left stopped in the game folder is put right as
+// the game starts, and the title menu says which in its text box, within
+// the box, until the player turns to something: the list he picks shows
+// in the box then. It was said on the standard error alone.
+TEST_F(FlowTest, TheTitleSaysWhatTheStartPutRightUntilThePlayerActs) {
+  const std::filesystem::path scenarios = std::filesystem::current_path() / "scenarios";
+  stopped::LaySlots(scenarios);
+  stopped::PrepareChange(scenarios);
+  stopped::StopAt(3, [&] { stopped::RunChange(scenarios); });
+  // The start takes this test's folder as the game folder: the tests after
+  // it find theirs as they did.
+  char keptFolder[sizeof gGameFolder];
+  std::memcpy(keptFolder, gGameFolder, sizeof keptFolder);
+  StartShell();
+  std::memcpy(gGameFolder, keptFolder, sizeof keptFolder);
+  auto recorder = std::make_unique<screentest::TextRecorder>();
+  // The text box of the title picture, in the pixels of the menu's pane.
+  const screentest::InkBox box{338, 156, 595, 313, "text box"};
+  std::string said;
+  bool outside = false, saidAfter = true, listShown = false;
+  Until([&] {
+    for (const auto& d : recorder->Texts()) {
+      if (d.pane != 5 || !box.Contains(d.inPane.x0, d.inPane.y0)) continue;
+      said += (said.empty() ? "" : " ") + d.inPane.what;
+      outside = outside || !d.inPane.Inside(box);
+    }
+    return true;
+  });
+  Do([&] { recorder->Clear(); });
+  Click(kSavedGames).Until([&] {
+    listShown = Screen().PrintedContains("LOAD GAME LIST");
+    return listShown;
+  });
+  Do([&] {
+    saidAfter = false;
+    for (const auto& d : recorder->Texts())
+      saidAfter = saidAfter || d.inPane.what.find("stopped") != std::string::npos;
+  });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  recorder.reset();
+  SetStoppedChangesFound("");
+  EXPECT_EQ(said, stopped::kUndone);
+  EXPECT_FALSE(outside) << "within the box";
+  EXPECT_TRUE(listShown);
+  EXPECT_FALSE(saidAfter) << "gone once the player turned to the saved games";
 }
 
 // The title opens with the page's first slot chosen, and the line at the

@@ -1,18 +1,21 @@
 // The MAP EDIT screen's commands and keys: which of them push an undo slot,
 // the selection column, the map location prompt, fills, the height and
 // fill-range prompts, the palm-tree switch and the quick save to slot 999.
+#include "mapwright/edit_commands.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
-#include "mapwright/edit_commands.h"
 #include "mapwright/edit_screen.h"
 #include "runtime/memory_pool.h"
 #include "save/save_container.h"
@@ -20,6 +23,7 @@
 #include "tests/mapwright_edit/edit_fixture.h"
 #include "tests/support/test_env.h"
 #include "ui/map_draw.h"
+#include "ui/panes.h"
 #include "world/scenario.h"
 
 namespace mwedittest {
@@ -354,6 +358,37 @@ TEST_F(QuickSaveTest, QuickSaveWritesSlot999AndTheMapLoaderReadsItBack) {
   EXPECT_EQ(gMaxY, kHeight);
   EXPECT_TRUE(Furnished(7, 8, 44));
   EXPECT_EQ(gRiver[9][9], 17 * 250 + 3);
+}
+
+// A failed quick save leaves no word of a save on the message bar beneath
+// its box: the bar is wiped to colour 15 and says that the save FAILED.
+// "AUTO Saved Map to save slot 999..." and its second line used to stay
+// there, under the box that said the save had failed.
+TEST_F(QuickSaveTest, AFailedQuickSaveLeavesNoWordOfASaveBeneathItsBox) {
+  // No maps folder: the save fails.
+  std::set<int> secondLine;
+  bool boxUp = false, failedOnBar = false;
+  std::function<void()> look = [&] {
+    if (!harness.PrintedContains("Press a key to continue")) {
+      harness.ThenCall(look);
+      return;
+    }
+    boxUp = true;
+    for (const auto& p : harness.Printed())
+      failedOnBar = failedOnBar || (p.pane == 3 && p.text.find("FAILED") != std::string::npos);
+    // The bar's second line, where the save's note stood.
+    const VfxPane* bar = gPane[3];
+    ASSERT_NE(bar, nullptr);
+    for (int y = bar->y0 + 12; y <= std::min(bar->y0 + 21, bar->y1); ++y)
+      for (int x = bar->x0; x <= bar->x1; ++x) secondLine.insert(harness.PixelAt(x, y));
+    harness.ThenKey(' ');
+  };
+  harness.ThenCall(look);
+  EXPECT_FALSE(QuickSaveMap(state_));
+  EXPECT_TRUE(boxUp);
+  EXPECT_FALSE(harness.GaveUp());
+  EXPECT_TRUE(failedOnBar);
+  EXPECT_EQ(secondLine, std::set<int>{15}) << "the bar is wiped";
 }
 
 // A map in slot 999 that this run did not write is the user's (or the only

@@ -1,27 +1,38 @@
 // Work in hand is not dropped without a question: the automatic save and an
 // earlier map in its slot, Load Map, Map Gen and the main menu's EXIT and
-// Load map while the map holds changes no file keeps, and the word a
-// successful save gives.
+// Load map while the map holds changes no file keeps, the word a
+// successful save gives, what a close of the window keeps and where the
+// next start says it went, and what the menu says of the start.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/shell.h"
 #include "flow/kept_on_close.h"
+#include "formats/winpath.h"
 #include "mapwright/kept_map.h"
 #include "mapwright/main_menu.h"
-#include "app/shell.h"
 #include "mapwright/shell.h"
 #include "platform/sal.h"
+#include "runtime/resources.h"
+#include "runtime/shell_state.h"
 #include "save/save_container.h"
 #include "screens/map_generator_screen.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_flow/flow_fixture.h"
+#include "tests/support/ink_boxes.h"
 #include "tests/support/stopped_change.h"
-#include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
 namespace mwflowtest {
@@ -64,13 +75,31 @@ class UnsavedWorkTest : public MapwrightFlowTest {
     NoteMapKept();
   }
   static bool TreesIn(int x, int y) { return (gBlock[x][y].flags & HEX_TREES) != 0; }
-  // Whether slot 999's map has trees at hex (x, y), read from the file
-  // with no table touched.
-  static bool Slot999HasTreesAt(int x, int y) {
+  // Whether a slot's map has trees at hex (x, y), read from the file with
+  // no table touched.
+  static bool SlotHasTreesAt(int slot, int x, int y) {
     std::vector<HexRecord> hexes(static_cast<size_t>(kMapColumns) * kMapRows);
     const int32_t size = static_cast<int32_t>(hexes.size() * sizeof(HexRecord));
-    if (!PeekContainerBlock(SAVE_MAP, kMapAutoSaveSlot, 8, hexes.data(), size)) return false;
+    if (!PeekContainerBlock(SAVE_MAP, slot, 8, hexes.data(), size)) return false;
     return (hexes[static_cast<size_t>(x) * kMapRows + y].flags & HEX_TREES) != 0;
+  }
+  static bool Slot999HasTreesAt(int x, int y) { return SlotHasTreesAt(kMapAutoSaveSlot, x, y); }
+  static std::string SlotTitle(int slot) {
+    const MapTitleKept kept;
+    ReadMapComment(slot);
+    return gMapTitle;
+  }
+  static bool KeptOnClosingIn(int slot) {
+    return SlotTitle(slot).rfind(kKeptOnClosingTitle, 0) == 0;
+  }
+  // The map file and the title file of each slot from `first` to 999 gone.
+  static void EmptySlotsFrom(int first) {
+    for (int slot = first; slot <= kMapAutoSaveSlot; ++slot) {
+      char path[kSavePathSize];
+      std::string map = ResolvePath(SavePath(path, SAVE_MAP, slot, 0)), title = map;
+      title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
+      for (const std::string& file : {map, title}) std::filesystem::remove_all(file);
+    }
   }
   // The standing line of the rebuilt message bar.
   bool StandingLineSays(const char* text) {
@@ -280,6 +309,33 @@ class MainMenuUnsavedTest : public UnsavedWorkTest {
     EXPECT_TRUE(Screen().Errors().empty());
     EXPECT_FALSE(gaveUp_);
   }
+  // A start of the menu, left at once by EXIT: its line on the slot a close
+  // kept its map in, empty when it says none.
+  std::string NextStartSays() {
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    RunMenu();
+    for (const auto& p : Screen().Printed())
+      if (p.text.find("kept in map slot") != std::string::npos) return p.text;
+    return "";
+  }
+  // From the menu: the edit screen, slot 999's earlier map kept when
+  // `keep999` (its question answered no), trees painted when `edit`, then
+  // `close` (the window's button or a signal) while the screen runs. Back
+  // in the menu the map counts as kept: the program would have ended.
+  void EditThenClose(bool keep999, bool edit, std::function<void()> close) {
+    Click(kMenuEditMap);
+    if (keep999) Answer(kSlotQuestion, 'n');
+    WaitFor(kNextPage);
+    if (edit) PaintTrees({{6, 7}});
+    Do(std::move(close));
+    WaitFor(kNextPage);
+    Click(kQuit);
+    WaitForCaption("Edit map");
+    Do([] { NoteMapKept(); });
+  }
 };
 
 // EXIT after an edit asks, as the game's own map edit screen does; no stays
@@ -363,36 +419,21 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
     plan_.clear();
     Screen().ClearPrinted();
     WaitForCaption("Edit map");
-    Click(kMenuEditMap);
-    if (c.earlierIn999) Answer(kSlotQuestion, 'n');
-    WaitFor(kNextPage);
-    if (c.edited) PaintTrees({{6, 7}});
-    Do([] { KeepWorkOnClose(); });
-    Click(kQuit);
-    WaitForCaption("Edit map");
-    Do([] { NoteMapKept(); });  // the program has ended here
+    EditThenClose(c.earlierIn999, c.edited, [] { KeepWorkOnClose(); });
     Click(kMenuExit);
     RunMenu();
     if (c.earlierIn999) {
       EXPECT_TRUE(Slot999HasTreesAt(3, 3)) << "the earlier map stays";
     }
-    for (int slot : {999, 998}) {
-      ReadMapComment(slot);
-      const bool kept = std::string(gMapTitle) == kKeptOnClosingTitle;
-      EXPECT_EQ(kept, slot == c.keptIn) << "slot " << slot;
-    }
+    for (int slot : {999, 998})
+      EXPECT_EQ(KeptOnClosingIn(slot), slot == c.keptIn) << "slot " << slot;
     if (c.keptIn < 0) continue;
     ASSERT_TRUE(LoadContainer(SAVE_MAP, c.keptIn, 0, kMapChunks));
     EXPECT_TRUE(TreesIn(6, 7)) << "the map as it stood";
 
-    // The next start.
     ClearMapTerrain();
-    plan_.clear();
-    Screen().ClearPrinted();
-    WaitForCaption("Edit map");
-    Click(kMenuExit);
-    RunMenu();
-    EXPECT_TRUE(Screen().PrintedContains("kept in map slot " + std::to_string(c.keptIn)));
+    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)),
+              std::string::npos);
   }
 }
 
@@ -404,12 +445,58 @@ TEST_F(MainMenuUnsavedTest, TheMenuSaysWhatTheStartPutRight) {
   stopped::PrepareChange(scenarios);
   const auto before = stopped::Snapshot(scenarios);
   stopped::StopAt(3, [&] { stopped::RunChange(scenarios); });
+  // The start takes this test's folder as the game folder, and what it
+  // found stands for the menus after: both are given back.
+  char keptFolder[sizeof gGameFolder];
+  std::memcpy(keptFolder, gGameFolder, sizeof keptFolder);
   StartShell();
+  std::memcpy(gGameFolder, keptFolder, sizeof keptFolder);
   EXPECT_EQ(stopped::Snapshot(scenarios), before);
   WaitForCaption("Edit map");
   Click(kMenuExit);
   RunMenu();
+  SetStoppedChangesFound("");
   EXPECT_TRUE(Screen().PrintedContains(stopped::kUndone));
+}
+
+// A line of what the start put right that is wider than the menu's panel
+// is broken at spaces within it, every word of it shown. Such a line used
+// to run past the panel, and off the screen.
+TEST_F(MainMenuUnsavedTest, TheLinesOfWhatTheStartPutRightStayWithinThePanel) {
+  const std::string text =
+      "These files could not be put right; it is tried again at the next start:\n"
+      "  scenarios/a folder with a rather long name/and another below it/and a third "
+      "one/tqscn012.dat: "
+      "Permission denied";
+  SetStoppedChangesFound(text);
+  // Fonts that measure their text: the menu's own are not loaded here.
+  const void* keptFonts[] = {gTqFont1, gTqFont4, gFont1};
+  gTqFont1 = gTqFont4 = gFont1 = Screen().font();
+  screentest::TextRecorder recorder;
+  WaitForCaption("Edit map");
+  Click(kMenuExit);
+  RunMenu();
+  SetStoppedChangesFound("");
+  gTqFont1 = keptFonts[0];
+  gTqFont4 = keptFonts[1];
+  gFont1 = keptFonts[2];
+  // The menu's panel, within its frame, in the pixels of the menu's pane.
+  constexpr int kPanelRight = 630, kPanelBottom = 470;
+  std::string shown;
+  std::set<std::pair<int, int>> lines;
+  for (const auto& d : recorder.Texts()) {
+    if (d.pane != 5 || d.inPane.y0 < 390) continue;                  // below the menu's buttons
+    if (!lines.insert({d.inPane.x0, d.inPane.y0}).second) continue;  // drawn again
+    EXPECT_LE(d.inPane.x1, kPanelRight) << d.inPane.Describe();
+    EXPECT_LE(d.inPane.y1, kPanelBottom) << d.inPane.Describe();
+    shown += (shown.empty() ? "" : " ") + d.inPane.what;
+  }
+  std::string words;
+  for (std::istringstream in(text); in;) {
+    std::string word;
+    if (in >> word) words += (words.empty() ? "" : " ") + word;
+  }
+  EXPECT_EQ(shown, words) << "every word is shown";
 }
 
 // A close by the window's button, where slot 999 keeps an earlier map the
@@ -460,23 +547,187 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksAsExitDoesWhereSlot999KeepsAnEarlier
     RunMenu();
     EXPECT_TRUE(signalEnds) << "a signal asks nothing";
     EXPECT_EQ(gCloseGoesOn, answer == 'n');
-    for (int slot : {999, 998}) {
-      ReadMapComment(slot);
-      EXPECT_NE(std::string(gMapTitle), kKeptOnClosingTitle) << "slot " << slot;
-    }
+    for (int slot : {999, 998}) EXPECT_FALSE(KeptOnClosingIn(slot)) << "slot " << slot;
     EXPECT_TRUE(Slot999HasTreesAt(3, 3));
   }
   SalSetWindowProc(nullptr);
 }
 
-// A close by the window's button where the map cannot be kept in slot 999
-// (a folder stands in its map's place) asks as EXIT does: no keeps the
-// editor running with its title. It used to end with nothing kept.
-TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereSlot999CannotKeepTheMap) {
+// With the automatic save on and slot 999 unwritable (its map made
+// read-only, or a folder at its name), a close keeps the map in the nearest
+// free slot below, passing over a slot that holds a map of the user's; the
+// window's button asks nothing then, and the next start names that slot.
+// Both used to lose the map: SIGTERM kept nothing, the button could only
+// offer to exit and lose the changes.
+TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
   SalSetWindowProc(CloseProbeProc);
   char path[kSavePathSize];
-  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
-  std::filesystem::create_directories(ResolvePath(path));
+  const std::string map999 = SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  const std::string blocked997 = ResolvePath(SavePath(path, SAVE_MAP, 997, 0)) + ".tmp";
+  const struct {
+    const char* what;
+    bool readOnly;  // else a folder stands at the map's name
+    bool byButton;  // else a signal
+    bool blocked;   // slot 997 cannot be written: a folder stands where its file is written first
+    int keptIn;
+  } cases[] = {
+      {"a read-only map in slot 999, a signal", true, false, false, 997},
+      {"a read-only map in slot 999, the window's button", true, true, false, 997},
+      {"a folder at slot 999's map, a signal", false, false, false, 997},
+      {"a folder at slot 999's map, the window's button", false, true, false, 997},
+      {"a folder at slot 999's map, slot 997 blocked, a signal", false, false, true, 996},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(995);
+    std::filesystem::remove_all(blocked997);
+    if (c.blocked) std::filesystem::create_directories(blocked997 + "/blocked");
+    StoreMap(998, 3, 3, "Kept work");
+    if (c.readOnly) {
+      StoreMap(kMapAutoSaveSlot, 4, 4, "AUTO-SAVE MAP 999");
+      std::filesystem::permissions(ResolvePath(map999), std::filesystem::perms::owner_read);
+    } else {
+      std::filesystem::create_directories(ResolvePath(map999));
+    }
+    // This run's own automatic save wrote the read-only map.
+    gAutoSaveSlotOurs = c.readOnly;
+    gAutoSaveSlotAsked = false;
+    gCloseGoesOn = true;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    if (c.byButton)
+      EditThenClose(false, true, [] { SalPostMessage(kCloseProbe, 1, 0); });
+    else
+      EditThenClose(false, true, [] { KeepWorkOnClose(); });
+    Click(kMenuExit);
+    RunMenu();
+    if (c.byButton) {
+      EXPECT_FALSE(gCloseGoesOn) << "the window closes";
+    }
+    EXPECT_FALSE(Screen().PrintedContains("lose the changes? Y/N")) << "nothing is asked";
+    EXPECT_TRUE(SlotHasTreesAt(c.keptIn, 6, 7)) << "the map as it stood";
+    EXPECT_TRUE(KeptOnClosingIn(c.keptIn));
+    EXPECT_TRUE(SlotHasTreesAt(998, 3, 3)) << "the user's map stays";
+    EXPECT_EQ(SlotTitle(998), "Kept work");
+    if (c.readOnly) {
+      EXPECT_TRUE(Slot999HasTreesAt(4, 4)) << "the read-only map stays";
+      std::filesystem::permissions(ResolvePath(map999), std::filesystem::perms::owner_all);
+    } else {
+      EXPECT_TRUE(std::filesystem::is_directory(ResolvePath(map999)));
+    }
+
+    EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)),
+              std::string::npos);
+  }
+  EmptySlotsFrom(995);
+  std::filesystem::remove_all(blocked997);
+  SalSetWindowProc(nullptr);
+}
+
+// The next start names the slot the last close kept its map in, once: not
+// again at the start after, nor after a run that ended by EXIT. The kept
+// maps' titles tell them apart. The start used to name the first slot down
+// from 999 titled as kept, the older map, and at every start; both maps
+// read "MAP KEPT ON CLOSING".
+TEST_F(MainMenuUnsavedTest, TheNextStartNamesTheSlotTheLastCloseKeptInOnce) {
+  EmptySlotsFrom(995);
+  static std::time_t now = 1000000000;
+  const auto keptClock = gKeptOnClosingClock;
+  gKeptOnClosingClock = [] { return now; };
+  const struct {
+    const char* what;
+    bool closes;        // else EXIT ends the run
+    const char* named;  // by the start of this run; null for nothing
+  } runs[] = {
+      {"the first run, closed", true, nullptr},
+      {"the second run, closed", true, "kept in map slot 999"},
+      {"the third run, ended by EXIT", false, "kept in map slot 998"},
+      {"the fourth run", false, nullptr},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    // What a new run starts from.
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ClearMapTerrain();
+    NoteMapKept();
+    now += 3600;
+    std::vector<std::string> named;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    Do([&] {
+      for (const auto& p : Screen().Printed())
+        if (p.text.find("kept in map slot") != std::string::npos) named.push_back(p.text);
+    });
+    // Slot 999 holds the first run's map: the second run keeps it.
+    if (run.closes)
+      EditThenClose(KeptOnClosingIn(kMapAutoSaveSlot), true, [] { KeepWorkOnClose(); });
+    Click(kMenuExit);
+    RunMenu();
+    if (run.named) {
+      ASSERT_FALSE(named.empty());
+      for (const std::string& line : named)
+        EXPECT_NE(line.find(run.named), std::string::npos) << line;
+    } else {
+      EXPECT_TRUE(named.empty()) << named.front();
+    }
+  }
+  EXPECT_TRUE(KeptOnClosingIn(999));
+  EXPECT_TRUE(KeptOnClosingIn(998));
+  EXPECT_NE(SlotTitle(999), SlotTitle(998)) << "the titles tell the kept maps apart";
+  gKeptOnClosingClock = keptClock;
+  EmptySlotsFrom(995);
+}
+
+// The record of the slot a close kept its map in is read as a stranger's
+// file: anything but a short plain file naming a map slot whose title says
+// a close kept its map there names nothing, and a record that is no plain
+// file (a fifo here, which would hold a plain open for good) is left as it
+// is. A plain record goes once read.
+TEST_F(MainMenuUnsavedTest, AStrangersRecordOfTheSlotKeptOnClosingNamesNothing) {
+  const std::string record = ResolvePath("maps") + "/.mapwright-kept-on-closing";
+  const struct {
+    const char* what;
+    const char* text;  // null: a fifo
+    int named;         // -1: nothing
+  } cases[] = {
+      {"slot 997, kept on closing", "997\n", 997},
+      {"slot 996, a map of the user's", "996\n", -1},
+      {"no number", "997abc\n", -1},
+      {"no map slot", "99999\n", -1},
+      {"a fifo", nullptr, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(995);
+    StoreMap(997, 3, 3, (std::string(kKeptOnClosingTitle) + " 2001-09-09 03:46:40").c_str());
+    StoreMap(996, 3, 3, "Hill country");
+    std::filesystem::remove(record);
+    if (c.text)
+      std::ofstream(record) << c.text;
+    else
+      ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+    const std::string said = NextStartSays();
+    EXPECT_EQ(said.empty(), c.named < 0) << said;
+    if (c.named >= 0) {
+      EXPECT_NE(said.find("kept in map slot " + std::to_string(c.named)), std::string::npos)
+          << said;
+    }
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(record)), !c.text)
+        << "the fifo stays";
+    std::filesystem::remove(record);
+  }
+  EmptySlotsFrom(995);
+}
+
+// A close by the window's button where no slot can keep the map (the maps
+// folder is a file here) asks as EXIT does: no keeps the editor running
+// with its title.
+TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereNoSlotCanKeepTheMap) {
+  SalSetWindowProc(CloseProbeProc);
+  std::filesystem::rename("maps", "maps kept");
+  std::ofstream("maps") << "not a folder";
   gAutoSaveSlotOurs = true;
   gCloseGoesOn = false;
   std::string title;
@@ -488,7 +739,7 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereSlot999CannotKeepTheMap) {
     std::snprintf(gMapTitle, sizeof gMapTitle, "%s", "Wooded rise");
     SalPostMessage(kCloseProbe, 1, 0);
   });
-  Answer("exit and lose the changes? Y/N", 'n');
+  Answer("Map could NOT be kept in slot 999 or below - exit and lose the changes? Y/N", 'n');
   WaitFor(kNextPage);
   Do([&] { title = gMapTitle; });
   Click(kQuit);
@@ -496,7 +747,8 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereSlot999CannotKeepTheMap) {
   Click(kMenuExit);
   Answer("exit and lose the changes? Y/N", 'y');
   RunMenu();
-  std::filesystem::remove(ResolvePath(path));
+  std::filesystem::remove("maps");
+  std::filesystem::rename("maps kept", "maps");
   SalSetWindowProc(nullptr);
   EXPECT_TRUE(gCloseGoesOn) << "no keeps the editor running";
   EXPECT_EQ(title, "Wooded rise");

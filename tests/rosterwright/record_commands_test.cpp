@@ -17,6 +17,7 @@
 
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
+#include "rosterwright/check_window.h"
 #include "rosterwright/dialogs.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/paste_buffers.h"
@@ -474,6 +475,169 @@ TEST_F(Records, ACommitAfterReclassifyKeepsTheNewClass) {
   ASSERT_EQ(gOobUnits[3].unitClass, 13);
   w->CommitButtonClick();
   EXPECT_EQ(gOobUnits[3].unitClass, 13);
+}
+
+// Every command that changes records behind the pages settles the pages
+// whose records it changes and shows them again afterwards; a page whose
+// records it does not change keeps what was typed there, unasked. So a
+// Commit of the page in front after the command stores the command's
+// change, and a field typed elsewhere is not dropped. Reclassify (done or
+// cancelled) used to show the Formations page again and drop its typed
+// field; Renationalise neither asked about nor showed the Formations page,
+// whose Commit then wrote the old nation back; Reset All Icons and the
+// check window's Delete Unused Weapons showed no page again, and a Commit
+// of the Units or Weapons page undid them.
+TEST_F(Records, ACommandSettlesThePagesItChangesAndLeavesTheOthersAsTyped) {
+  // The command's own dialog, answered once it is up.
+  auto whenModal = [](std::function<void(QDialog*)> answer) {
+    QTimer::singleShot(0, [answer] {
+      auto* dialog = dynamic_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      answer(dialog);
+    });
+  };
+  auto reclassify = [whenModal](bool run) {
+    return [whenModal, run](TSDIAppForm& w) {
+      whenModal([run](QDialog* d) {
+        auto* dialog = static_cast<TFormReclassify*>(d);
+        dialog->EditFrom()->setText("12");
+        dialog->EditTo()->setText("13");
+        if (run) dialog->BitBtn1Click();
+        dialog->reject();
+      });
+      w.Action("Reclassify1")->trigger();
+    };
+  };
+  auto renationalise = [whenModal](TSDIAppForm& w) {
+    whenModal([](QDialog* d) {
+      auto* dialog = static_cast<TRenatDlg*>(d);
+      dialog->RenatFromEdit()->setText("7");
+      dialog->RenatToEdit()->setText("9");
+      dialog->BitBtn1Click();
+      dialog->accept();
+    });
+    w.Renationalise1Click();
+  };
+  const QString formationQuestion = "The changes to Formation 002 are not committed.\nCommit them?";
+  struct Case {
+    const char* what;
+    int typedPage;    // holds a typed field
+    int pageInFront;  // committed after the command
+    std::function<void(TSDIAppForm&)> command;
+    std::vector<toolkit::MessageButton> answers;
+    QStringList questions;         // asked about typed fields
+    std::function<bool()> stored;  // the command's change, kept by the Commit
+  };
+  const Case cases[] = {
+      {"Reclassify, the Formations page typed and in front",
+       kPageFormations,
+       kPageFormations,
+       reclassify(true),
+       {},
+       {},
+       [] { return gOobUnits[3].unitClass == 13; }},
+      {"Reclassify cancelled, the Formations page typed",
+       kPageFormations,
+       kPageWeapons,
+       reclassify(false),
+       {},
+       {},
+       [] { return gOobUnits[3].unitClass == 12; }},
+      {"Renationalise, the Weapons page typed",
+       kPageWeapons,
+       kPageFormations,
+       renationalise,
+       {},
+       {},
+       [] { return gOobFormations[2].nation == 9 && gOobUnits[3].nation == 9; }},
+      {"Renationalise, the Formations page typed and committed first",
+       kPageFormations,
+       kPageFormations,
+       renationalise,
+       {toolkit::kButtonYes},
+       {formationQuestion},
+       [] {
+         return gOobFormations[2].nation == 9 &&
+                std::strcmp(gOobFormations[2].name, "Typed Coy") == 0;
+       }},
+      {"Delete All Marked, the Weapons page typed",
+       kPageWeapons,
+       kPageFormations,
+       [whenModal](TSDIAppForm& w) {
+         whenModal([](QDialog* d) {
+           auto* dialog = static_cast<TFormDeleteAll*>(d);
+           dialog->RenatFromEdit()->setText("7");
+           dialog->BitBtn1Click();
+         });
+         w.Action("DeleteAllMarked1")->trigger();
+       },
+       {toolkit::kButtonYes},
+       {},
+       [] { return gOobFormations[2].name[0] == 0 && gOobUnits[3].name[0] == 0; }},
+      {"Reset All Icons, the Formations page typed",
+       kPageFormations,
+       kPageUnits,
+       [](TSDIAppForm& w) { w.Action("ResetAllIcons1")->trigger(); },
+       {toolkit::kButtonYes},
+       {},
+       [] { return gOobUnits[3].winterIcon == 30 && gOobUnits[3].desertIcon == 30; }},
+      {"Delete Unused Weapons, the Formations page typed",
+       kPageFormations,
+       kPageWeapons,
+       [](TSDIAppForm& w) {
+         w.Action("Findform")->trigger();
+         auto* window = static_cast<TFormFormSearch*>(w.findChild<QWidget*>("FormFormSearch"));
+         window->BitBtnUnusedWeponDeleteClick();
+         window->close();
+       },
+       {toolkit::kButtonYes},
+       {},
+       [] { return gOobWeapons[5].name[0] == 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Opened(kPageUnits);
+    SetName(gOobUnits[3].name, "T-72");
+    gOobUnits[3].unitClass = 12;
+    gOobUnits[3].nation = 7;
+    gOobUnits[3].icon = 30;
+    gOobUnits[3].winterIcon = gOobUnits[3].desertIcon = 1;
+    Formation(2, "Coy", 2);
+    SetName(gOobWeapons[5].name, "Gun");  // carried by no unit
+    gCurrentUnit = 3;
+    gCurrentFormation = 2;
+    gCurrentWeapon = 5;
+    w->ShowUnit();
+    w->ShowFormation();
+    w->ShowWeapon();
+    QLineEdit* typed = w->Edit(c.typedPage == kPageFormations ? "FormNameEdit" : "WeaponNameEdit");
+    const QString typedText = c.typedPage == kPageFormations ? "Typed Coy" : "Typed Gun";
+    typed->setText(typedText);
+    w->ShowPage(c.pageInFront);
+    desktop_.ClearCalls();
+    for (const auto answer : c.answers) desktop_.AnswerMessage(answer);
+    c.command(*w);
+    QCoreApplication::processEvents();
+    QStringList asked;
+    for (const QString& text : Messages())
+      if (text.contains("not committed")) asked << text;
+    EXPECT_EQ(asked, c.questions);
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << Messages().join(" | ").toStdString();
+    // The page in front is committed as the command left it: going to
+    // another page and back would show it again from its record.
+    auto expectTypedStays = [&] {
+      if (!c.questions.isEmpty()) return;
+      EXPECT_EQ(typed->text(), typedText) << "the typed field stays";
+      EXPECT_TRUE(w->PageHasTypedEdits(c.typedPage));
+    };
+    if (c.typedPage == c.pageInFront) expectTypedStays();
+    w->CommitButtonClick();
+    EXPECT_TRUE(c.stored()) << "the Commit after the command keeps its change";
+    if (c.typedPage != c.pageInFront) {
+      w->ShowPage(c.typedPage);
+      expectTypedStays();
+    }
+  }
 }
 
 TEST_F(Records, FormationStructureRefusalsNameEverySlot) {

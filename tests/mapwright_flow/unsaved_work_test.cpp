@@ -721,6 +721,54 @@ TEST_F(MainMenuUnsavedTest, AStrangersRecordOfTheSlotKeptOnClosingNamesNothing) 
   EmptySlotsFrom(995);
 }
 
+// However many free slots below 999 cannot be written for something of the
+// user's at the names their files are first written under, the close keeps
+// the map in the first slot below them. Folders at the slots' own names in
+// another case of their letters take the slots, as a map there would. Eight
+// such slots in a row used to make the close keep nothing.
+TEST_F(MainMenuUnsavedTest, SlotsBlockedBelow999DoNotStopTheKeep) {
+  namespace fs = std::filesystem;
+  char path[kSavePathSize];
+  const std::string map999 = ResolvePath(SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0));
+  const struct {
+    const char* what;
+    bool upperCase;  // else a folder at the name the map is first written under
+  } cases[] = {{"folders at the temporary names", false},
+               {"folders at the names in capitals", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(985);
+    std::vector<std::string> blocked;
+    for (int slot = 988; slot <= 998; ++slot) {
+      std::string name = ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
+      if (c.upperCase) {
+        for (size_t i = name.rfind('/') + 1; i < name.size(); ++i)
+          name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+      } else {
+        name += ".tmp";
+      }
+      fs::create_directories(name + "/inside");
+      blocked.push_back(name);
+    }
+    fs::create_directories(map999);
+    gAutoSaveSlotOurs = true;
+    gAutoSaveSlotAsked = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    EditThenClose(false, true, [] { KeepWorkOnClose(); });
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_TRUE(SlotHasTreesAt(987, 6, 7)) << "the map as it stood, in slot 987";
+    EXPECT_TRUE(KeptOnClosingIn(987));
+    for (const std::string& name : blocked) EXPECT_TRUE(fs::is_directory(name + "/inside")) << name;
+    EXPECT_NE(NextStartSays().find("kept in map slot 987"), std::string::npos);
+    for (const std::string& name : blocked) fs::remove_all(name);
+    fs::remove_all(map999);
+  }
+  EmptySlotsFrom(985);
+}
+
 // A close by the window's button where no slot can keep the map (the maps
 // folder is a file here) asks as EXIT does: no keeps the editor running
 // with its title.

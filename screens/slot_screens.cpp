@@ -64,7 +64,10 @@ const char* SaveTitleFile(int turnFile) {
   return turnFile ? "PBEM Games/TqEml%.3d.cmt" : "saved games/TqSv%3.3d.cmt";
 }
 
-// Whether nothing stands at the name of the slot's file or of its title.
+// Whether nothing stands at the name of the slot's file or of its title,
+// nor at the name each is first written under (a file a stopped save left
+// there, or a folder of the user's): a write into a free slot fails only
+// where the folder takes no file.
 bool SlotIsFree(int kind, int slot) {
   char path[kSavePathSize] = "", title[kSavePathSize] = "";
   SavePath(path, kind, slot, 0);
@@ -76,11 +79,13 @@ bool SlotIsFree(int kind, int slot) {
                                                       : nullptr;
   if (!path[0] || !titleFormat) return false;
   std::snprintf(title, sizeof title, titleFormat, slot);
-  auto taken = [](const char* name) {
+  auto taken = [](const std::string& name) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
   };
-  return !taken(path) && !taken(title);
+  for (const std::string name : {std::string(path), std::string(title)})
+    if (taken(name) || taken(name + ".tmp")) return false;
+  return true;
 }
 
 void ReadTitle(char* title, const char* pathFormat, int slot) {

@@ -73,9 +73,10 @@ bool RenewGameMadeTitle(int slot, int turnFile);
 
 // Work the game keeps by itself (the battle of the automatic slot kept
 // aside, a map kept as the map editor closes) goes to a free slot: nothing
-// stands at the name of the slot's file or of its title, in any case of
-// their letters, no file, no folder and no link (even one to nothing), all
-// of which are the user's to keep. The first free slot from `from` on,
+// stands at the name of the slot's file or of its title, nor at the name
+// each is first written under (the name with ".tmp"), in any case of their
+// letters, no file, no folder and no link (even one to nothing), all of
+// which are the user's to keep. The first free slot from `from` on,
 // stepping by `step` (1 up the list, -1 down it), that `write` writes; a
 // slot it cannot write is passed over for the next, up to a few in a row:
 // beyond them it is the folder that takes no file. The slot written, -1

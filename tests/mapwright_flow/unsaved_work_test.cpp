@@ -721,6 +721,108 @@ TEST_F(MainMenuUnsavedTest, AStrangersRecordOfTheSlotKeptOnClosingNamesNothing) 
   EmptySlotsFrom(995);
 }
 
+// The close writes its record only where nothing or a plain file stands at
+// the record's name: a stranger's link there is not written through (it
+// used to replace the file it points to, outside the maps folder, with the
+// slot's number), and a fifo or a folder stays as it is. The map is kept
+// all the same, and the next start names nothing.
+TEST_F(MainMenuUnsavedTest, ACloseWritesItsRecordOnlyOverNothingOrAPlainFile) {
+  namespace fs = std::filesystem;
+  const std::string record = ResolvePath("maps") + "/.mapwright-kept-on-closing";
+  const fs::path outside = fs::absolute("elsewhere.txt");
+  enum Kind { kLink, kFifo, kFolder };
+  const struct {
+    const char* what;
+    Kind kind;
+  } cases[] = {{"a link to a file outside", kLink}, {"a fifo", kFifo}, {"a folder", kFolder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(995);
+    fs::remove_all(record);
+    std::ofstream(outside) << "the user's own";
+    switch (c.kind) {
+      case kLink:
+        fs::create_symlink(outside, record);
+        break;
+      case kFifo:
+        ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+        break;
+      case kFolder:
+        fs::create_directories(fs::path(record) / "inside");
+        break;
+    }
+    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    EditThenClose(false, true, [] { KeepWorkOnClose(); });
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_TRUE(SlotHasTreesAt(kMapAutoSaveSlot, 6, 7)) << "the map is kept";
+    EXPECT_TRUE(KeptOnClosingIn(kMapAutoSaveSlot));
+    EXPECT_EQ(testenv::FileContents(outside), "the user's own");
+    const fs::file_status status = fs::symlink_status(record);
+    EXPECT_EQ(fs::is_symlink(status), c.kind == kLink);
+    EXPECT_EQ(fs::is_fifo(status), c.kind == kFifo);
+    EXPECT_EQ(fs::is_directory(status), c.kind == kFolder);
+    if (c.kind == kFolder) {
+      EXPECT_TRUE(fs::is_directory(fs::path(record) / "inside"));
+    }
+    EXPECT_EQ(NextStartSays(), "");
+  }
+  fs::remove_all(record);
+  fs::remove(outside);
+  EmptySlotsFrom(995);
+}
+
+// However many free slots below 999 cannot be written for something of the
+// user's at the names their files are first written under, the close keeps
+// the map in the first slot below them. Folders at the slots' own names in
+// another case of their letters take the slots, as a map there would. Eight
+// such slots in a row used to make the close keep nothing.
+TEST_F(MainMenuUnsavedTest, SlotsBlockedBelow999DoNotStopTheKeep) {
+  namespace fs = std::filesystem;
+  char path[kSavePathSize];
+  const std::string map999 = ResolvePath(SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0));
+  const struct {
+    const char* what;
+    bool upperCase;  // else a folder at the name the map is first written under
+  } cases[] = {{"folders at the temporary names", false},
+               {"folders at the names in capitals", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(985);
+    std::vector<std::string> blocked;
+    for (int slot = 988; slot <= 998; ++slot) {
+      std::string name = ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
+      if (c.upperCase) {
+        for (size_t i = name.rfind('/') + 1; i < name.size(); ++i)
+          name[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+      } else {
+        name += ".tmp";
+      }
+      fs::create_directories(name + "/inside");
+      blocked.push_back(name);
+    }
+    fs::create_directories(map999);
+    gAutoSaveSlotOurs = true;
+    gAutoSaveSlotAsked = false;
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    EditThenClose(false, true, [] { KeepWorkOnClose(); });
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_TRUE(SlotHasTreesAt(987, 6, 7)) << "the map as it stood, in slot 987";
+    EXPECT_TRUE(KeptOnClosingIn(987));
+    for (const std::string& name : blocked) EXPECT_TRUE(fs::is_directory(name + "/inside")) << name;
+    EXPECT_NE(NextStartSays().find("kept in map slot 987"), std::string::npos);
+    for (const std::string& name : blocked) fs::remove_all(name);
+    fs::remove_all(map999);
+  }
+  EmptySlotsFrom(985);
+}
+
 // A close by the window's button where no slot can keep the map (the maps
 // folder is a file here) asks as EXIT does: no keeps the editor running
 // with its title.

@@ -141,6 +141,44 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
   }
 }
 
+// A free slot with something at the temporary name its title is written
+// under (a file a stopped save left there, or a folder) is passed over, and
+// what stands there is left as it is: however many such slots come first,
+// the battle goes to the first slot after them. Eight in a row used to make
+// the game give up keeping it, as if the folder took no file at all.
+TEST_F(AutoSaveTest, LeftoversAtTheTemporariesOfFreeSlotsDoNotStopTheKeepAside) {
+  const struct {
+    const char* what;
+    bool folder;  // else a plain file
+  } cases[] = {{"files a stopped save left", false}, {"folders", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    AnotherBattleInTheSlot();
+    const std::string earlier = Container(0);
+    std::vector<std::string> left;
+    for (int slot = 1; slot <= 10; ++slot) {
+      char path[kSavePathSize];
+      left.push_back(std::string(SaveCommentPath(path, slot, 0)) + ".tmp");
+      if (c.folder)
+        fs::create_directories(folder_.path() / left.back() / "inside");
+      else
+        WriteText(left.back(), "left over");
+    }
+    const auto answered = AnswerTheBox();
+    EXPECT_TRUE(AutoSave(0));
+    EXPECT_TRUE(*answered) << "a box waited for the key";
+    EXPECT_TRUE(Container(11) == earlier) << "the unfinished battle kept in 11";
+    EXPECT_TRUE(Told("kept in saved game 11"));
+    for (const std::string& name : left) {
+      if (c.folder)
+        EXPECT_TRUE(fs::is_directory(folder_.path() / name / "inside")) << name;
+      else
+        EXPECT_EQ(ReadText(name), "left over") << name;
+    }
+  }
+}
+
 // A SAVE GAME by hand into slot 000 keeps the unfinished battle there
 // aside as the game's own first save does, unless the slot holds the very
 // battle being played; and from then on the slot holds the battle in hand,

@@ -179,8 +179,8 @@ TEST_F(CampwrightTest, OnlyAStoppedChangeIsPutRightAtStart) {
   desktop_.ClearCalls();
   window = Open();
   EXPECT_EQ(desktop_.MessageTexts(),
-            QStringList{"The extraction of battle 1 of campaign 3 into scenario slot 801 was stopped; slot 801 is as "
-                        "it was."});
+            QStringList{"The extraction of campaign 3 into scenario slot 801 was stopped; scenario slot 801 is as it "
+                        "was."});
   EXPECT_EQ(Files(Scenarios()), scenarios);
 }
 

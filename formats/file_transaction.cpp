@@ -341,6 +341,11 @@ bool FileTransaction::Record(const std::string& records, std::string* why, size_
   return true;
 }
 
+bool FileTransaction::DropUnwrittenRecords(std::string* why) {
+  return journal_ < 0 ||
+         AppendToJournal(journal_, (fs::path(folder_) / kChangeJournalName).string(), journalLength_, std::string(), why);
+}
+
 void FileTransaction::End(bool keepJournal) {
   if (journal_ >= 0) {
     ::close(journal_);
@@ -392,7 +397,12 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
   }
   if (kept) StepDone();
   if (!kept || !SyncToDisk(folder_, why) || !Record(JournalKeptRecord(NameOf(path)), why)) {
-    // This name is not claimed: only its own step is undone.
+    // This name is not claimed: only its own step is undone, once a kept
+    // mark that failed is out of the journal; else a stop after the undo
+    // leaves a journal naming a kept copy the undo cleared. Where that
+    // fails, the step stays for the roll-back, which leaves it to the next
+    // start as the journal has it.
+    if (!DropUnwrittenRecords(nullptr)) return false;
     std::vector<std::string> failed;
     Undo(folder_, {held_.back()}, false, [] { return true; }, &failed);
     held_.pop_back();
@@ -528,14 +538,12 @@ bool FileTransaction::Commit(std::string* why) {
 
 std::vector<std::string> FileTransaction::RollBack() {
   std::vector<std::string> notRestored;
-  // A record whose writing failed may stand in the journal all the same
-  // (a commit mark whose flush failed): it goes first, so that the next
-  // start never finishes a change the user is told was not made. Where
-  // even that fails, nothing is undone: the next start acts on what the
-  // journal holds.
+  // A commit mark whose flush failed goes first, so that the next start
+  // never finishes a change the user is told was not made. Where even
+  // that fails, nothing is undone: the next start acts on what the journal
+  // holds.
   std::string why;
-  if (journal_ >= 0 && !AppendToJournal(journal_, (fs::path(folder_) / kChangeJournalName).string(), journalLength_,
-                                        std::string(), &why)) {
+  if (!DropUnwrittenRecords(&why)) {
     notRestored.push_back(why);
   } else {
     Undo(folder_, held_, false, [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr); },

@@ -82,6 +82,12 @@ class FileTransaction {
   // Adds records, of `steps` new steps, to the journal: refused when the
   // journal would grow beyond what a recovery reads.
   bool Record(const std::string& records, std::string* why, size_t steps = 0);
+  // Drops from the journal a record whose writing failed but which may
+  // stand in it all the same (a flush that failed after the write), so
+  // that an undo never clears what such a record names. False with the
+  // reason when even that fails: the journal is then left to the next
+  // start as it is.
+  bool DropUnwrittenRecords(std::string* why);
   // Ends the change: the journal goes unless it must still be acted on,
   // and the lock is let go.
   void End(bool keepJournal);

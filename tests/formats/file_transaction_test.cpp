@@ -737,6 +737,57 @@ TEST_F(FileTransactionTest, WhatTheUserIsToldMatchesWhatTheNextStartDoes) {
   }
 }
 
+// A record whose flush fails may stand in the journal all the same. The
+// change that failed on it is undone whole, or finished whole if its
+// commit mark was flushed, at the next start, whichever step of its own
+// undo a stop cut it at: no undo may clear a copy that a record still
+// standing in the journal names.
+TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheNextStart) {
+  std::map<std::string, std::string> before, after;
+  {
+    Folder whole;
+    PrepareChange(whole);
+    before = Snapshot(whole.dir_.path());
+    RunChange(whole);
+    after = Snapshot(whole.dir_.path());
+  }
+  static int flushes, failing;
+  static const Folder* atWork;
+  auto failNth = [] {
+    flushes = 0;
+    gChangeDiskCall = [](const char* call, const std::string& path) {
+      return std::string(call) == "flush" && path == atWork->P(kChangeJournalName) && ++flushes == failing ? EIO : 0;
+    };
+  };
+  int cases = 0;
+  for (failing = 1;; ++failing) {
+    Folder whole;
+    atWork = &whole;
+    PrepareChange(whole);
+    failNth();
+    bool made = false;
+    const int steps = CountSteps([&] { made = stopped::MakeChange(whole.dir_.path()); });
+    gChangeDiskCall = nullptr;
+    if (flushes < failing) break;  // every flush of the journal has failed once
+    ++cases;
+    for (int k = 1; k <= steps; ++k) {
+      SCOPED_TRACE("the journal's flush " + std::to_string(failing) + " failed, stopped after step " +
+                   std::to_string(k));
+      Folder t;
+      atWork = &t;
+      PrepareChange(t);
+      StopAt(k, [&] {
+        failNth();
+        stopped::MakeChange(t.dir_.path());
+      });
+      const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      EXPECT_EQ(Snapshot(t.dir_.path()), made ? after : before) << DescribeLeftBehind(found);
+    }
+  }
+  EXPECT_GT(cases, 4);
+}
+
 // A journal of as many steps as a change may take, every one with its
 // kept mark, reads back whole; one step more is no journal of a change.
 TEST(ChangeJournal, AJournalOfAsManyStepsAsAChangeMayTakeIsRead) {

@@ -681,6 +681,10 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
     line("These files could not be put right; it is tried again at the next start:");
     for (size_t i = 0; i < found.failed.size() && i < kFilesShown; ++i) line("  " + found.failed[i]);
     if (found.failed.size() > kFilesShown) line("  and " + std::to_string(found.failed.size() - kFilesShown) + " more");
+    // The record of the change stays, and closes its folder, while one of
+    // them does: a copy the user removed never comes back.
+    line(std::string("If what stops them cannot be put right, check those files, then delete ") + kChangeJournalName +
+         " from their folder; " + kClosedUntilDeleted + ".");
   }
   for (const DamagedRecord& d : found.damaged) {
     const std::string folder = fs::path(d.file).parent_path().string();

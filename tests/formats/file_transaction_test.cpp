@@ -811,6 +811,39 @@ TEST(ChangeJournal, AJournalOfAsManyStepsAsAChangeMayTakeIsRead) {
   EXPECT_EQ(why, "more than 100000 steps");
 }
 
+// A stopped change whose kept copy is gone (the user removed it before
+// the next start) cannot be undone: its journal stays, to be tried again,
+// and closes its folder to every change. The user is told which file, and
+// what he can do when it cannot be put right; once he has done it, the
+// folder takes changes again.
+TEST_F(FileTransactionTest, AChangeThatCannotBePutRightTellsWhatTheUserCanDo) {
+  Folder t;
+  const std::string journal = t.P(kChangeJournalName);
+  t.dir_.Write(kChangeJournalName, JournalOpening({"The move of a to b", "a and b are as they were", "b is a", {}}) +
+                                        JournalRecord({"claim", "b.dat", "b.dat.old", "b.dat.tmp"}) +
+                                        JournalKeptRecord("b.dat"));
+  const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+  ASSERT_EQ(found.failed.size(), 1u) << DescribeLeftBehind(found);
+  EXPECT_NE(found.failed[0].find(t.P("b.dat.old")), std::string::npos) << found.failed[0];
+  const std::string told = DescribeLeftBehind(found);
+  EXPECT_NE(told.find("it is tried again at the next start"), std::string::npos) << told;
+  EXPECT_NE(told.find("then delete .hexmarch-change from their folder; until it is deleted, no file in that folder can "
+                      "be changed."),
+            std::string::npos)
+      << told;
+  std::string why;
+  {
+    FileTransaction tx;
+    tx.Copy(t.P("a.dat"), t.P("c.dat"));
+    EXPECT_FALSE(tx.Commit(&why));
+  }
+  EXPECT_TRUE(fs::exists(journal));
+  fs::remove(journal);
+  FileTransaction tx;
+  tx.Copy(t.P("a.dat"), t.P("c.dat"));
+  EXPECT_TRUE(tx.Commit(&why)) << why;
+}
+
 // What the user is told stays a few lines, however many files a stopped
 // change had and could not put right.
 TEST(DescribeLeftBehind, StaysAFewLinesLong) {

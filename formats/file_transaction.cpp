@@ -132,6 +132,20 @@ bool CopyToDisk(const std::string& from, const std::string& to, std::string* why
   return false;
 }
 
+// The step as its journal records it, by names alone; false, with the
+// reason, when one is a name a journal may not hold (a kept copy or
+// temporary of a name near the longest a file can have would not read
+// back): no step is recorded that a recovery could not read.
+bool NamedStep(const JournalStep& step, JournalStep* named, std::string* why) {
+  *named = {step.kind, NameOf(step.target), NameOf(step.aside), NameOf(step.temp), false};
+  for (const std::string* name : {&named->target, &named->aside, &named->temp})
+    if (!name->empty() && !PlainJournalName(*name)) {
+      Fail(why, step.target, "a name that cannot be recorded");
+      return false;
+    }
+  return true;
+}
+
 std::string FolderOf(const std::string& path) {
   const fs::path parent = fs::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
@@ -375,12 +389,8 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
   const bool there = fs::exists(status);
   JournalStep claim{JournalStep::kClaim, path, there ? FreeName(path, kAsideSuffix, heldNames_) : std::string(),
                     saverTemp, false};
-  if (!PlainJournalName(NameOf(path))) {
-    Fail(why, path, "a name that cannot be recorded");
-    return false;
-  }
-  if (!Record(JournalStepRecord({claim.kind, NameOf(path), NameOf(claim.aside), NameOf(saverTemp), false}), why, 1))
-    return false;
+  JournalStep named;
+  if (!NamedStep(claim, &named, why) || !Record(JournalStepRecord(named), why, 1)) return false;
   held_.push_back(claim);
   for (const std::string* name : {&claim.target, &claim.aside, &claim.temp}) heldNames_.insert(NameOf(*name));
   if (!there) return true;
@@ -468,15 +478,8 @@ bool FileTransaction::Commit(std::string* why) {
   }
   std::string records;
   for (size_t i = planned; i < held_.size(); ++i) {
-    const JournalStep& h = held_[i];
-    const JournalStep named{h.kind, NameOf(h.target), NameOf(h.aside), NameOf(h.temp), false};
-    // A kept copy or temporary of a name near the longest a file can have
-    // would not read back: no step is taken that a recovery could not.
-    for (const std::string* name : {&named.aside, &named.temp})
-      if (!name->empty() && !PlainJournalName(*name)) {
-        Fail(why, h.target, "a name that cannot be recorded");
-        return Abandon();
-      }
+    JournalStep named;
+    if (!NamedStep(held_[i], &named, why)) return Abandon();
     records += JournalStepRecord(named);
   }
   if (!Record(records, why, held_.size() - planned)) return Abandon();

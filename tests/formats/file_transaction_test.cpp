@@ -788,6 +788,54 @@ TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheN
   EXPECT_GT(cases, 4);
 }
 
+// A file whose name is near the longest a name can be has no room for its
+// kept copy's or temporary's name: the change is refused before anything
+// is recorded, so that at no step does the journal on the disk hold a name
+// a recovery would call damaged (and leave the folder closed for good).
+TEST_F(FileTransactionTest, ANameWithNoRoomForItsCopysIsRefusedBeforeItIsRecorded) {
+  const std::string longest(252, 'n');  // with ".old" or ".tmp", one more than a name may be
+  const struct {
+    const char* name;
+    std::function<bool(const Folder&, std::string* why)> change;
+  } cases[] = {
+      {"a claim", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         return tx.Claim(t.P(longest), why) && tx.Commit(why);
+       }},
+      {"a move over it", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         tx.Move(t.P("a.dat"), t.P(longest));
+         return tx.Commit(why);
+       }},
+      {"a copy to a new name", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         tx.Copy(t.P("a.dat"), t.P(longest + "x"));
+         return tx.Commit(why);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder t;
+    t.dir_.Write(longest, "the user's");
+    const auto before = Snapshot(t.dir_.path());
+    static const Folder* atWork;
+    static std::string damaged;
+    atWork = &t;
+    damaged.clear();
+    gFileTransactionStepDone = [] {
+      ChangeJournal journal;
+      std::string why;
+      if (ReadChangeJournal(atWork->dir_.path().string(), &journal, &why) == JournalState::kDamaged) damaged = why;
+    };
+    std::string why;
+    EXPECT_FALSE(c.change(t, &why));
+    gFileTransactionStepDone = nullptr;
+    EXPECT_NE(why.find("a name that cannot be recorded"), std::string::npos) << why;
+    EXPECT_EQ(damaged, "");
+    EXPECT_EQ(Snapshot(t.dir_.path()), before);
+  }
+}
+
 // A journal of as many steps as a change may take, every one with its
 // kept mark, reads back whole; one step more is no journal of a change.
 TEST(ChangeJournal, AJournalOfAsManyStepsAsAChangeMayTakeIsRead) {

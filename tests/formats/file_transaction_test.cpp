@@ -751,12 +751,14 @@ TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheN
     RunChange(whole);
     after = Snapshot(whole.dir_.path());
   }
-  static int flushes, failing;
+  static int flushes, failing, steps, failedAfter;
   static const Folder* atWork;
   auto failNth = [] {
     flushes = 0;
     gChangeDiskCall = [](const char* call, const std::string& path) {
-      return std::string(call) == "flush" && path == atWork->P(kChangeJournalName) && ++flushes == failing ? EIO : 0;
+      if (std::string(call) != "flush" || path != atWork->P(kChangeJournalName) || ++flushes != failing) return 0;
+      failedAfter = steps;
+      return EIO;
     };
   };
   int cases = 0;
@@ -765,12 +767,15 @@ TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheN
     atWork = &whole;
     PrepareChange(whole);
     failNth();
-    bool made = false;
-    const int steps = CountSteps([&] { made = stopped::MakeChange(whole.dir_.path()); });
+    steps = 0;
+    gFileTransactionStepDone = [] { ++steps; };
+    const bool made = stopped::MakeChange(whole.dir_.path());
+    gFileTransactionStepDone = nullptr;
     gChangeDiskCall = nullptr;
     if (flushes < failing) break;  // every flush of the journal has failed once
     ++cases;
-    for (int k = 1; k <= steps; ++k) {
+    // A stop before the failure is a change stopped, as any other.
+    for (int k = failedAfter + 1; k <= steps; ++k) {
       SCOPED_TRACE("the journal's flush " + std::to_string(failing) + " failed, stopped after step " +
                    std::to_string(k));
       Folder t;

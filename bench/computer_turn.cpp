@@ -25,9 +25,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -36,7 +33,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -304,44 +300,7 @@ constexpr double kInstructionLimitMillions = 5506.0 * 2 / 3;
 // of the 500 against 500 case, run in a child under valgrind; -1 when
 // valgrind could not be run or printed no count.
 double InstructionsOfTheTurn() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return -1;
-  char log[] = "/tmp/hexmarch-instructions-XXXXXX";
-  const int fd = mkstemp(log);
-  if (fd < 0) return -1;
-  close(fd);
-  const std::string logFile = std::string("--log-file=") + log;
-  const std::string program = self.string();
-  const char* args[] = {"valgrind",
-                        "--tool=callgrind",
-                        "--callgrind-out-file=/dev/null",
-                        "--toggle-collect=ComputerTurn(int)",
-                        logFile.c_str(),
-                        program.c_str(),
-                        "--benchmark_filter=^BM_ComputerTurnWork",
-                        nullptr};
-  // The child's own report is not wanted: only the count in its log.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, "valgrind", &actions, nullptr, const_cast<char* const*>(args), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  const bool ran = spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  double count = -1;
-  std::ifstream in(log);
-  for (std::string line; ran && std::getline(in, line);) {
-    const size_t at = line.find("Collected :");
-    if (at == std::string::npos) continue;
-    std::string digits;
-    for (char c : line.substr(at)) if (c >= '0' && c <= '9') digits += c;
-    if (!digits.empty()) count = std::stod(digits);
-  }
-  std::remove(log);
-  return count;
+  return InstructionsInside("ComputerTurn(int)", {"--benchmark_filter=^BM_ComputerTurnWork"});
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "formats/winpath.h"
+
 namespace campwright {
 
 namespace {
@@ -104,7 +106,7 @@ bool ReadRecordFile(const std::string& path, size_t expected, void* out, std::st
     *error = path + " is " + std::to_string(size) + " bytes, not " + std::to_string(expected);
     return false;
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenFileNoWait(path, "rb");
   if (!f) {
     *error = path + ": " + std::strerror(errno);
     return false;

@@ -2,7 +2,8 @@
 // files and its battles, as one change that completes or leaves every file
 // as it was; it works in the game's campaign folder, where the battles are.
 // "Extract Scenarios" copies the battles of a campaign out as scenario
-// slots, each slot taking its scenario whole or staying as it was. Both
+// slots, as one change that gives every slot its scenario whole or leaves
+// every slot as it was. Both
 // read the campaign records in the folder chosen on the Renumber tab;
 // battles and scenarios are the game's own files under the current folder.
 #include <QLineEdit>
@@ -86,6 +87,23 @@ QString NotPutBack(const std::vector<std::string>& files) {
   QStringList lines;
   for (const std::string& file : files) lines << QString::fromLocal8Bit(file);
   return lines.join(QLatin1Char('\n'));
+}
+
+// The box after a change of the campaign's files that failed: what was not
+// done, then that every file is as it was or which files could not be put
+// back (logged too), then the reason.
+void TellChangeFailed(QWidget* parent, QPlainTextEdit* memo, const QString& notDone, const QString& asItWas,
+                      const QString& stoppedAt, const QString& lost, const std::string& why) {
+  if (lost.isEmpty()) {
+    toolkit::ShowWriteFailure(parent, notDone + QStringLiteral("; ") + asItWas + QLatin1Char('.'),
+                              QString::fromLocal8Bit(why));
+    return;
+  }
+  Log(memo, QStringLiteral("NOT put back: %1").arg(lost));
+  toolkit::ShowWriteFailure(
+      parent,
+      notDone + QStringLiteral(", and these files could not be put back as they were:\n%1\n%2").arg(lost, stoppedAt),
+      QString::fromLocal8Bit(why));
 }
 
 }  // namespace
@@ -316,18 +334,9 @@ void TFormcampUtils::BitBtnRenumberClick() {
   if (failed || !change.Commit(&why)) {
     const QString lost = NotPutBack(failed ? change.RollBack() : change.NotRestored());
     Log(MemoRenumber, QStringLiteral("UNABLE to renumber: %1").arg(QString::fromLocal8Bit(why)));
-    const QString number = Q(campwright::NumberedName("%3.3d", oldNumber));
-    if (lost.isEmpty()) {
-      toolkit::ShowWriteFailure(this, QStringLiteral("Campaign %1 was not renumbered; every file is as it was.").arg(number),
-                                QString::fromLocal8Bit(why));
-    } else {
-      Log(MemoRenumber, QStringLiteral("NOT put back: %1").arg(lost));
-      toolkit::ShowWriteFailure(this,
-                                QStringLiteral("Campaign %1 was not renumbered, and these files could not be put back "
-                                               "as they were:\n%2\nThe renumbering stopped at:")
-                                    .arg(number, lost),
-                                QString::fromLocal8Bit(why));
-    }
+    TellChangeFailed(this, MemoRenumber,
+                     QStringLiteral("Campaign %1 was not renumbered").arg(Q(campwright::NumberedName("%3.3d", oldNumber))),
+                     QStringLiteral("every file is as it was"), QStringLiteral("The renumbering stopped at:"), lost, why);
     nothingDone();
     return;
   }
@@ -431,12 +440,34 @@ void TFormcampUtils::BitBtnExtractClick() {
     }
   }
 
+  // The campaign's battles go to their slots as one change: each slot
+  // takes its battle whole (container and title written anew, the
+  // replaced scenario's briefing and other spellings gone), and when a
+  // write fails, or the program stops, every slot is as it was.
+  if (battles.empty()) {
+    nothingDone();
+    return;
+  }
+  const std::string number = std::to_string(campaign);
+  const bool one = battles.size() == 1;
+  const std::string slots = one ? "scenario slot " + std::to_string(start + battles.front())
+                                : "scenario slots " + std::to_string(start + battles.front()) + " to " +
+                                      std::to_string(start + battles.back());
+  FileTransaction change({"The extraction of campaign " + number + " into " + slots,
+                          slots + (one ? " is as it was" : " are as they were"), "its battles are in " + slots});
   int32_t chunks[kChunkListLength];
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
   int32_t scenarioChunks[kChunkListLength];
   ChunkListForKind(SAVE_SCENARIO, scenarioChunks);
-  QStringList failures;
-  bool allPutBack = true;
+  // The savers write the name the game resolves for a slot (a file stored
+  // under another case, or the game's own lower-case name): that name and
+  // the game's own are claimed; any other case variant, and the briefing,
+  // go.
+  const std::string scenarios = ResolvePath("scenarios");
+  const campwright::FolderIndex scenarioFiles(scenarios);
+  QStringList extracted;
+  std::string why;
+  bool written = true;
   for (int k : battles) {
     if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, k, chunks)) {
       Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
@@ -447,56 +478,42 @@ void TFormcampUtils::BitBtnExtractClick() {
     std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
     std::memcpy(gScenarioTitle, title.data(), std::min(title.size(), sizeof gScenarioTitle - 1));
     const int slot = start + k;
-    // The slot takes the extracted scenario whole: its container and title
-    // are written anew and the replaced scenario's briefing goes with it;
-    // when a write fails, the slot is left as it was.
-    const std::string story = campwright::NumberedName("The extraction of battle %d of campaign %d", k, campaign);
-    const std::string place = "slot " + std::to_string(slot);
-    FileTransaction change({story + " into scenario " + place, place + " is as it was", place + " holds the battle"});
-    std::string why;
-    // The savers write the name the game resolves for the slot (a file
-    // stored under another case, or the game's own lower-case name): that
-    // name and the game's own are claimed; any other case variant, and
-    // the briefing, go.
-    const std::string scenarios = ResolvePath("scenarios");
-    const campwright::FolderIndex scenarioFiles(scenarios);
-    bool claimed = true;
     for (const char* extension : {".dat", ".cmt", ".txt"}) {
       const std::string ownName = fs::path(ContainerPath(SAVE_SCENARIO, slot, 0)).stem().string() + extension;
-      const bool written = std::strcmp(extension, ".txt") != 0;
       std::string target;
-      if (written) {
+      if (std::strcmp(extension, ".txt") != 0) {
         target = ScenarioSlotFile(slot, extension);
-        claimed = claimed && change.Claim(target, &why);
-        claimed = claimed && change.Claim((fs::path(scenarios) / ownName).string(), &why);
+        written = written && change.Claim(target, &why);
+        written = written && change.Claim((fs::path(scenarios) / ownName).string(), &why);
       }
       for (const std::string& variant : scenarioFiles.FindAll(ownName))
         if (std::error_code ec; target.empty() || !fs::equivalent(variant, target, ec)) change.Remove(variant);
     }
-    bool written = claimed && SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks);
-    if (claimed && !written) why = gContainerError;
+    if (written && !SaveContainer(SAVE_SCENARIO, slot, 0, scenarioChunks)) {
+      why = gContainerError;
+      written = false;
+    }
     if (written && !WriteScenarioComment(slot)) {
       why = gContainerError;
       written = false;
     }
-    if (!written || !change.Commit(&why)) {
-      const QString lost = NotPutBack(written ? change.NotRestored() : change.RollBack());
+    if (!written) {
       Log(MemoExtract, QStringLiteral("UNABLE to extract scenario %1: %2").arg(k).arg(QString::fromLocal8Bit(why)));
-      failures << QStringLiteral("Scenario %1 (slot %2): %3").arg(k).arg(slot).arg(QString::fromLocal8Bit(why));
-      if (!lost.isEmpty()) {
-        Log(MemoExtract, QStringLiteral("NOT put back: %1").arg(lost));
-        failures << QStringLiteral("  not put back as they were:\n%1").arg(lost);
-        allPutBack = false;
-      }
-      continue;
+      break;
     }
-    Log(MemoExtract, QStringLiteral("Extracted scenario %1 %2 To Slot %3").arg(k).arg(QString::fromLatin1(title.c_str())).arg(slot));
+    extracted << QStringLiteral("Extracted scenario %1 %2 To Slot %3").arg(k).arg(QString::fromLatin1(title.c_str())).arg(slot);
   }
-  if (!failures.isEmpty())
-    toolkit::ShowWriteFailure(this,
-                              allPutBack ? QStringLiteral("These battles were not extracted; their slots are as they were:")
-                                         : QStringLiteral("These battles were not extracted, and some of their slots' "
-                                                          "files could not be put back as they were:"),
-                              failures.join(QLatin1Char('\n')));
+  if (!written || !change.Commit(&why)) {
+    const QString lost = NotPutBack(written ? change.NotRestored() : change.RollBack());
+    if (written) Log(MemoExtract, QStringLiteral("UNABLE to extract: %1").arg(QString::fromLocal8Bit(why)));
+    TellChangeFailed(
+        this, MemoExtract,
+        QStringLiteral("The battles of campaign %1 were not extracted").arg(Q(campwright::NumberedName("%3.3d", campaign))),
+        QStringLiteral("every scenario slot is as it was"), QStringLiteral("The extraction stopped at:"), lost, why);
+    Log(MemoExtract, QStringLiteral("Nothing extracted"));
+    FillExtractList();
+    return;
+  }
+  for (const QString& line : extracted) Log(MemoExtract, line);
   FillExtractList();
 }

@@ -125,7 +125,7 @@ void CalculateAllCosts(CostCalculator& calc) {
   calc.debugFileError.clear();
   if (calc.debugText) {
     const std::string path = DebugFilePath(calc);
-    calc.debugFile = std::fopen(path.c_str(), "wb");
+    calc.debugFile = OpenFileNoWait(path, "wb");
     if (!calc.debugFile) calc.debugFileError = path + ": " + std::strerror(errno);
   }
   DebugLine(calc, "== Start Run ==");

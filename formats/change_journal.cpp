@@ -7,23 +7,29 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "formats/winpath.h"
+
+int (*gChangeDiskCall)(const char*, const std::string&) = nullptr;
+
+int AskChangeDiskCall(const char* call, const std::string& path) {
+  return gChangeDiskCall ? gChangeDiskCall(call, path) : 0;
+}
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr char kMark[] = "hexmarch change journal 1\n";
-// Far above any change the tools make (a campaign of a thousand nodes);
-// a larger file is no journal of theirs.
-constexpr std::uintmax_t kMaxJournalSize = 16u << 20;
 
-uint32_t CheckValue(const std::string& text) {
+uint32_t CheckValue(std::string_view text) {
   uint32_t h = 2166136261u;
   for (unsigned char c : text) {
     h ^= c;
@@ -32,9 +38,10 @@ uint32_t CheckValue(const std::string& text) {
   return h;
 }
 
+// Eight lower-case hex digits, as every record ends.
 std::string Hex(uint32_t value) {
-  char text[9];
-  std::snprintf(text, sizeof text, "%08x", value);
+  std::string text(8, '0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = "0123456789abcdef"[value & 15];
   return text;
 }
 
@@ -45,77 +52,146 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-    fields.push_back(line.substr(start, tab - start));
-  fields.push_back(line.substr(start));
-  return fields;
+// The fields of a record's line before its check value, into `fields`.
+void Split(std::string_view line, std::vector<std::string_view>* fields) {
+  fields->clear();
+  for (size_t start = 0, tab; (tab = line.find('\t', start)) != std::string_view::npos; start = tab + 1)
+    fields->push_back(line.substr(start, tab - start));
 }
 
 // `name` is `target` followed by `suffix` and an optional number.
-bool NamedAfter(const std::string& name, const std::string& target, const char* suffix) {
-  const std::string stem = target + suffix;
-  if (name.compare(0, stem.size(), stem) != 0) return false;
-  for (size_t i = stem.size(); i < name.size(); ++i)
+bool NamedAfter(std::string_view name, std::string_view target, std::string_view suffix) {
+  if (name.substr(0, target.size()) != target || name.substr(target.size(), suffix.size()) != suffix) return false;
+  for (size_t i = target.size() + suffix.size(); i < name.size(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
   return true;
 }
+
+// Looks names up by their view, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
 
 bool Damaged(std::string* why, const std::string& how) {
   if (why) *why = how;
   return false;
 }
 
-// One record's fields, checked against its kind; false with the reason.
-bool TakeRecord(const std::vector<std::string>& f, ChangeJournal* out, bool* storyRead, std::string* why) {
-  const std::string& kind = f[0];
-  if (out->committed) return Damaged(why, "a record after the commit mark");
-  if (out->putBack) return Damaged(why, "a record after the mark that the change was undone");
-  if (!*storyRead) {
-    if (kind != "story" || f.size() != 4) return Damaged(why, "no story at its head");
-    out->what = f[1];
-    out->undone = f[2];
-    out->finished = f[3];
-    *storyRead = true;
-    return true;
-  }
-  if (kind == "committed" && f.size() == 1) {
-    out->committed = true;
-    return true;
-  }
-  if (kind == "putback" && f.size() == 1) {
-    out->putBack = true;
-    return true;
-  }
-  if (kind == "kept" && f.size() == 2) {
-    for (JournalStep& step : out->steps)
-      if (step.kind != JournalStep::kGo && step.target == f[1] && !step.aside.empty() && !step.kept) {
-        step.kept = true;
-        return true;
+// Reads a journal's records one by one into `out`, each checked against
+// its kind; every check costs the same however long the journal.
+class RecordReader {
+ public:
+  explicit RecordReader(ChangeJournal* out) : out_(out) {}
+  bool storyRead() const { return storyRead_; }
+
+  // False with the reason.
+  bool Take(const std::vector<std::string_view>& f, std::string* why) {
+    const std::string_view kind = f[0];
+    if (out_->committed) return Damaged(why, "a record after the commit mark");
+    if (out_->putBack) return Damaged(why, "a record after the mark that the change was undone");
+    if (!storyRead_) {
+      if (kind != "story" || f.size() != 4) return Damaged(why, "no story at its head");
+      out_->what = f[1];
+      out_->undone = f[2];
+      out_->finished = f[3];
+      storyRead_ = true;
+      return true;
+    }
+    if (kind == "committed" && f.size() == 1) {
+      out_->committed = true;
+      return true;
+    }
+    if (kind == "putback" && f.size() == 1) {
+      out_->putBack = true;
+      return true;
+    }
+    if (kind == "kept" && f.size() == 2) {
+      // The first step of that file whose copy is not yet marked whole.
+      const auto waiting = unkept_.find(f[1]);
+      if (waiting == unkept_.end())
+        return Damaged(why, "a kept mark for a file with no kept copy: " + std::string(f[1]));
+      const size_t first = waiting->second.first;
+      out_->steps[first].kept = true;
+      if (first == waiting->second.last) {
+        unkept_.erase(waiting);
+      } else {
+        waiting->second.first = nextUnkept_[first];
       }
-    return Damaged(why, "a kept mark for a file with no kept copy: " + f[1]);
+      return true;
+    }
+    JournalStep step;
+    if (kind == "claim" && f.size() == 4) {
+      step = {JournalStep::kClaim, std::string(f[1]), std::string(f[2]), std::string(f[3])};
+    } else if (kind == "place" && f.size() == 4) {
+      step = {JournalStep::kPlace, std::string(f[1]), std::string(f[3]), std::string(f[2])};
+    } else if (kind == "go" && f.size() == 3) {
+      step = {JournalStep::kGo, std::string(f[1]), std::string(f[2]), std::string()};
+    } else {
+      return Damaged(why, "an unknown record: " + std::string(kind));
+    }
+    if (out_->steps.size() >= kMaxJournalSteps)
+      return Damaged(why, "more than " + std::to_string(kMaxJournalSteps) + " steps");
+    if (!PlainJournalName(step.target)) return Damaged(why, "a name it may not hold: " + step.target);
+    const bool asideOk = step.aside.empty() ? step.kind != JournalStep::kGo
+                                            : PlainJournalName(step.aside) && NamedAfter(step.aside, step.target, ".old");
+    const bool tempOk = step.kind == JournalStep::kGo
+                            ? step.temp.empty()
+                            : PlainJournalName(step.temp) && NamedAfter(step.temp, step.target, ".tmp");
+    if (!asideOk || !tempOk) return Damaged(why, "a kept copy or temporary not named after its file: " + step.target);
+    const size_t index = out_->steps.size();
+    nextUnkept_.push_back(index);
+    if (step.kind != JournalStep::kGo && !step.aside.empty()) {
+      const auto [waiting, first] = unkept_.try_emplace(step.target, Waiting{index, index});
+      if (!first) {
+        nextUnkept_[waiting->second.last] = index;
+        waiting->second.last = index;
+      }
+    }
+    out_->steps.push_back(std::move(step));
+    return true;
   }
-  JournalStep step;
-  if (kind == "claim" && f.size() == 4) {
-    step = {JournalStep::kClaim, f[1], f[2], f[3]};
-  } else if (kind == "place" && f.size() == 4) {
-    step = {JournalStep::kPlace, f[1], f[3], f[2]};
-  } else if (kind == "go" && f.size() == 3) {
-    step = {JournalStep::kGo, f[1], f[2], std::string()};
-  } else {
-    return Damaged(why, "an unknown record: " + kind);
+
+ private:
+  // The steps of one file whose kept copy is not yet marked whole, first
+  // to last, each leading to the next through `nextUnkept_`.
+  struct Waiting {
+    size_t first, last;
+  };
+  ChangeJournal* out_;
+  bool storyRead_ = false;
+  std::unordered_map<std::string, Waiting, NameHash, std::equal_to<>> unkept_;
+  std::vector<size_t> nextUnkept_;  // by step
+};
+
+// False, with the reason, when a name the journal gives holds anything
+// but a file or a link (a folder above all, which a put-back would rename
+// over a file's place): nothing its own change ever made.
+bool OnlyFilesUnderItsNames(const std::string& folder, const ChangeJournal& journal, std::string* why) {
+  // The folder is listed once: a journal names far more files than a
+  // folder holds anything else.
+  std::unordered_set<std::string> others;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status status = it->symlink_status(ec);
+    if (!ec && !fs::is_regular_file(status) && !fs::is_symlink(status)) others.insert(it->path().filename().string());
   }
-  if (!PlainJournalName(step.target)) return Damaged(why, "a name that is not a file of the folder: " + step.target);
-  const bool asideOk = step.aside.empty() ? step.kind != JournalStep::kGo
-                                          : PlainJournalName(step.aside) && NamedAfter(step.aside, step.target, ".old");
-  const bool tempOk = step.kind == JournalStep::kGo
-                          ? step.temp.empty()
-                          : PlainJournalName(step.temp) && NamedAfter(step.temp, step.target, ".tmp");
-  if (!asideOk || !tempOk) return Damaged(why, "a kept copy or temporary not named after its file: " + step.target);
-  out->steps.push_back(step);
+  for (const JournalStep& step : journal.steps)
+    for (const std::string* name : {&step.target, &step.aside, &step.temp}) {
+      if (name->empty() || !others.count(*name)) continue;
+      const std::string kind = NotPlainFile((fs::path(folder) / *name).string());
+      if (!kind.empty() && kind != "a link") return Damaged(why, kind + " where a file should be: " + *name);
+    }
   return true;
+}
+
+// The file at `path`, opened without waiting and without following a
+// link; -1 with the reason when it is not a plain file or cannot be
+// opened.
+int OpenPlainFile(const std::string& path, int flags, std::string* why) {
+  const int fd = OpenFdNoWait(path, flags | O_NOFOLLOW, 0644);
+  if (fd < 0) Damaged(why, errno == ELOOP || errno == ENXIO || errno == EISDIR ? "not a plain file" : std::strerror(errno));
+  return fd;
 }
 
 }  // namespace
@@ -148,20 +224,27 @@ std::string JournalCommitRecord() { return JournalRecord({"committed"}); }
 
 std::string JournalPutBackRecord() { return JournalRecord({"putback"}); }
 
-bool AppendToJournal(int fd, size_t whole, const std::string& records, std::string* why) {
-  if (::ftruncate(fd, static_cast<off_t>(whole)) != 0) return Damaged(why, std::strerror(errno));
+bool AppendToJournal(int fd, const std::string& path, size_t whole, const std::string& records, std::string* why) {
+  auto failed = [&](int error) { return Damaged(why, path + ": " + std::strerror(error)); };
+  if (const int refused = AskChangeDiskCall("record", path)) return failed(refused);
+  if (::ftruncate(fd, static_cast<off_t>(whole)) != 0) return failed(errno);
   for (size_t done = 0; done < records.size();) {
     const ssize_t n = ::pwrite(fd, records.data() + done, records.size() - done, static_cast<off_t>(whole + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Damaged(why, n < 0 ? std::strerror(errno) : "short write");
+    if (n <= 0) return n < 0 ? failed(errno) : Damaged(why, path + ": short write");
     done += static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return Damaged(why, std::strerror(errno));
+  if (const int refused = AskChangeDiskCall("flush", path)) return failed(refused);
+  if (::fsync(fd) != 0) return failed(errno);
   return true;
 }
 
 bool PlainJournalName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name == "." || name == ".." || name.size() > NAME_MAX) return false;
+  // The journal and the lock are the change's own: a journal that named
+  // them could have its recovery remove the journal it works from, or the
+  // lock it holds.
+  if (name.compare(0, std::strlen(kChangeJournalName), kChangeJournalName) == 0) return false;
   for (char c : name)
     if (c == '/' || c == '\0' || c == '\t' || c == '\n' || c == '\r') return false;
   return true;
@@ -169,47 +252,63 @@ bool PlainJournalName(const std::string& name) {
 
 JournalState ReadChangeJournal(const std::string& folder, ChangeJournal* out, std::string* why) {
   *out = ChangeJournal{};
-  const fs::path path = fs::path(folder) / kChangeJournalName;
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(path, ec);
-  if (!fs::exists(status)) return JournalState::kNone;
-  if (!fs::is_regular_file(status)) {
-    Damaged(why, "not a file");
+  const std::string path = (fs::path(folder) / kChangeJournalName).string();
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT) return JournalState::kNone;
+  std::string how;
+  const int fd = OpenPlainFile(path, O_RDONLY, &how);
+  if (fd < 0) {
+    const std::string kind = NotPlainFile(path);
+    Damaged(why, kind.empty() ? how : kind + " where the journal should be");
     return JournalState::kDamaged;
   }
-  if (fs::file_size(path, ec) > kMaxJournalSize || ec) {
-    Damaged(why, ec ? ec.message() : "too large for a journal");
+  if (::fstat(fd, &st) != 0 || static_cast<uintmax_t>(st.st_size) > kMaxJournalBytes) {
+    ::close(fd);
+    Damaged(why, "larger than a journal can be (" + std::to_string(st.st_size) + " bytes)");
     return JournalState::kDamaged;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Damaged(why, std::strerror(errno));
+  // The lock is held: the journal does not grow while it is read.
+  std::string text(static_cast<size_t>(st.st_size), '\0');
+  size_t length = 0;
+  int error = 0;
+  while (length < text.size()) {
+    const ssize_t n = ::read(fd, &text[length], text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = errno;
+    if (n <= 0) break;
+    length += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (error != 0) {
+    Damaged(why, std::strerror(error));
     return JournalState::kDamaged;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  text.resize(length);
   const std::string mark = kMark;
   if (text.size() < mark.size() && mark.compare(0, text.size(), text) == 0) return JournalState::kUnbegun;
   if (text.compare(0, mark.size(), mark) != 0) {
     Damaged(why, "not a change journal");
     return JournalState::kDamaged;
   }
-  bool storyRead = false;
+  RecordReader reader(out);
+  std::vector<std::string_view> fields;
   size_t start = mark.size();
   // The text after the last line end is a record cut short: ignored.
   for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    std::vector<std::string> fields = Split(text.substr(start, end - start));
-    const std::string check = fields.back();
-    fields.pop_back();
-    std::string body;
-    for (const std::string& field : fields) body += field + '\t';
-    if (fields.empty() || check != Hex(CheckValue(body))) {
+    // A record is its fields, each followed by a tab, then its check value.
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    const size_t lastTab = line.rfind('\t');
+    if (lastTab == std::string_view::npos || line.substr(lastTab + 1) != Hex(CheckValue(line.substr(0, lastTab + 1)))) {
       Damaged(why, "a record that does not read back whole");
       return JournalState::kDamaged;
     }
-    if (!TakeRecord(fields, out, &storyRead, why)) return JournalState::kDamaged;
+    Split(line.substr(0, lastTab + 1), &fields);  // one field at least: the line has a tab
+    if (!reader.Take(fields, why)) return JournalState::kDamaged;
   }
   out->whole = start;
-  return storyRead ? JournalState::kRead : JournalState::kUnbegun;
+  if (!reader.storyRead()) return JournalState::kUnbegun;
+  if (!OnlyFilesUnderItsNames(folder, *out, why)) return JournalState::kDamaged;
+  return JournalState::kRead;
 }
 
 FolderLock::Taken FolderLock::Take(const std::string& folder, std::string* why) {
@@ -218,10 +317,12 @@ FolderLock::Taken FolderLock::Take(const std::string& folder, std::string* why) 
   // The holder removes the lock file as it lets go; a lock taken on a file
   // that is no longer under the name is no lock, and is taken again.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    std::string how;
+    const int fd = OpenPlainFile(path, O_RDONLY | O_CREAT, &how);
     if (fd < 0) {
-      if (why) *why = path + ": " + std::strerror(errno);
-      return Taken::kFailed;
+      const std::string damage = DamageOf(folder);
+      if (why) *why = path + ": " + (damage.empty() ? how : damage);
+      return damage.empty() ? Taken::kFailed : Taken::kDamaged;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int error = errno;
@@ -243,6 +344,11 @@ FolderLock::Taken FolderLock::Take(const std::string& folder, std::string* why) 
   return Taken::kFailed;
 }
 
+std::string FolderLock::DamageOf(const std::string& folder) {
+  const std::string kind = NotPlainFile((fs::path(folder) / kChangeLockName).string());
+  return kind.empty() ? kind : kind + " where the lock file should be";
+}
+
 void FolderLock::Release() {
   if (fd_ < 0) return;
   ::unlink(path_.c_str());
@@ -250,8 +356,21 @@ void FolderLock::Release() {
   fd_ = -1;
 }
 
+std::string NotPlainFile(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::string();
+  if (S_ISDIR(st.st_mode)) return "a folder";
+  if (S_ISLNK(st.st_mode)) return "a link";
+  if (S_ISFIFO(st.st_mode)) return "a pipe";
+  return "something other than a file";
+}
+
 bool SyncToDisk(const std::string& path, std::string* why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (const int refused = AskChangeDiskCall("flush", path)) {
+    if (why) *why = path + ": " + std::strerror(refused);
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0 || ::fsync(fd) != 0) {
     if (why) *why = path + ": " + std::strerror(errno);
     if (fd >= 0) ::close(fd);

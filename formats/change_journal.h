@@ -13,14 +13,22 @@
 // journal is acted on in no way.
 //
 // Every name in a journal is a plain file name in the journal's own
-// folder; a kept copy's name is its file's name followed by ".old" and a
+// folder, never the journal's, the lock's or any other beginning as they
+// do; a kept copy's name is its file's name followed by ".old" and a
 // temporary's by ".tmp", each with an optional number.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 constexpr char kChangeJournalName[] = ".hexmarch-change";
 constexpr char kChangeLockName[] = ".hexmarch-change.lock";
+
+// Far above any change the tools make (a campaign of a thousand nodes,
+// each with its battle and six texts); a larger journal is none of theirs,
+// and a change that would need one is refused before its first step.
+constexpr size_t kMaxJournalBytes = 16u << 20;
+constexpr size_t kMaxJournalSteps = 100000;
 
 struct JournalStep {
   enum Kind {
@@ -55,35 +63,49 @@ std::string JournalPutBackRecord();
 // A record of any fields, with its check value: what the others are made of.
 std::string JournalRecord(const std::vector<std::string>& fields);
 
-// Adds `records` to the journal open as `fd` after its first `whole`
-// bytes, dropping what a stopped or failed write left beyond them (a line
-// cut short would otherwise run into the new record and make it unreadable),
-// and flushes it to the disk. False with the reason.
-bool AppendToJournal(int fd, size_t whole, const std::string& records, std::string* why);
+// Adds `records` to the journal at `path`, open as `fd`, after its first
+// `whole` bytes, dropping what a stopped or failed write left beyond them
+// (a line cut short would otherwise run into the new record and make it
+// unreadable), and flushes it to the disk. No records only drops. False
+// with the journal and the reason.
+bool AppendToJournal(int fd, const std::string& path, size_t whole, const std::string& records, std::string* why);
 
 // True for a name the journal may hold: a file name in the folder, not a
-// path, not "." or "..", and nothing that would break a record.
+// path, not "." or "..", not longer than a file name can be, not the
+// journal's or the lock's own or any other beginning as they do, and
+// nothing that would break a record.
 bool PlainJournalName(const std::string& name);
 
 enum class JournalState {
   kNone,     // no journal in the folder
   kUnbegun,  // a journal cut short before its story: no step was taken
   kRead,     // read whole into *out
-  kDamaged,  // not a journal of this kind, or not whole; *why says how
+  // Not a plain file, too large, with too many steps, not a journal of
+  // this kind or not whole, a name it may not hold, or a folder (or
+  // anything but a file) under a name it gives: *why says how, and *out
+  // holds what was read before that.
+  kDamaged,
 };
 JournalState ReadChangeJournal(const std::string& folder, ChangeJournal* out, std::string* why);
 
 // An exclusive lock on the folder, held through a lock file in it; the file
-// is removed when the lock is let go. Never waits.
+// is removed when the lock is let go. Never waits, not even on a pipe
+// under the lock's name.
 class FolderLock {
  public:
-  enum class Taken { kYes, kBusy, kFailed };
+  // kDamaged: something other than a plain file (a folder, a link, a pipe)
+  // stands under the lock's name; no change can take the folder until it
+  // is gone.
+  enum class Taken { kYes, kBusy, kFailed, kDamaged };
   FolderLock() = default;
   ~FolderLock() { Release(); }
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  // kBusy when another holds it; kFailed with the reason in *why.
+  // kBusy when another holds it; kFailed and kDamaged with the lock's path
+  // and the reason in *why.
   Taken Take(const std::string& folder, std::string* why);
+  // What is wrong with the lock of `folder` when Take found it damaged.
+  static std::string DamageOf(const std::string& folder);
   void Release();
   bool held() const { return fd_ >= 0; }
 
@@ -92,6 +114,20 @@ class FolderLock {
   std::string path_;
 };
 
+// What stands at `path` when it is not a plain file: "a folder", "a link",
+// "a pipe" or "something other than a file"; empty for a plain file or
+// nothing.
+std::string NotPlainFile(const std::string& path);
+
 // Flushes a file's data, or a folder's list of names, to the disk. False
 // with the reason when it cannot.
 bool SyncToDisk(const std::string& path, std::string* why);
+
+// For tests: told of each call a change of files makes on the disk, before
+// it is made, with the call ("create", "copy", "link", "rename", "remove",
+// "record", "flush") and the path it writes, so that a test reads their
+// order. An error number it answers makes the call fail with that error,
+// as a full or failing disk would; 0 lets it be made.
+extern int (*gChangeDiskCall)(const char* call, const std::string& path);
+// What the seam answers for a call: 0 when none is installed.
+int AskChangeDiskCall(const char* call, const std::string& path);

@@ -20,9 +20,31 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kAsideSuffix[] = ".old";
+// What a damaged journal or lock means to every later change, and what
+// opens the folder again.
+constexpr char kClosedUntilDeleted[] = "until it is deleted, no file in that folder can be changed";
 
 void StepDone() {
   if (gFileTransactionStepDone) gFileTransactionStepDone();
+}
+
+// Each call on the disk, told to the test seam first, which may fail it.
+bool Refused(const char* call, const std::string& path, std::error_code& ec) {
+  const int error = AskChangeDiskCall(call, path);
+  if (error != 0) ec.assign(error, std::generic_category());
+  return error != 0;
+}
+
+void RenameFile(const std::string& from, const std::string& to, std::error_code& ec) {
+  if (!Refused("rename", to, ec)) fs::rename(from, to, ec);
+}
+
+void LinkFile(const std::string& from, const std::string& to, std::error_code& ec) {
+  if (!Refused("link", to, ec)) fs::create_hard_link(from, to, ec);
+}
+
+void RemoveFile(const std::string& path, std::error_code& ec) {
+  if (!Refused("remove", path, ec)) fs::remove(path, ec);
 }
 
 bool Occupied(const std::string& path) {
@@ -51,7 +73,7 @@ void RemoveOurs(const std::string& path, std::vector<std::string>* failed) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (!fs::exists(status) || fs::is_directory(status)) return;
-  fs::remove(path, ec);
+  RemoveFile(path, ec);
   if (ec) {
     failed->push_back(path + ": " + ec.message());
   } else {
@@ -86,23 +108,42 @@ bool SameFile(const std::string& a, const std::string& b) {
 bool PutBack(const std::string& aside, const std::string& path, std::string* why) {
   std::error_code ec;
   if (SameFile(aside, path)) {
-    fs::remove(aside, ec);
+    RemoveFile(aside, ec);
   } else {
-    fs::rename(aside, path, ec);
+    RenameFile(aside, path, ec);
   }
   if (ec) Fail(why, path, ec.message());
   if (!ec) StepDone();
   return !ec;
 }
 
-// A copy made whole on disk before it counts as kept.
+// A copy made whole on disk before it counts as kept. A failure names the
+// file at fault: the source when it cannot be read, else the copy that
+// could not be written.
 bool CopyToDisk(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
-  if (!fs::copy_file(from, to, fs::copy_options::none, ec) || ec) {
-    Fail(why, from, ec ? ec.message() : std::string("cannot be copied"));
-    return false;
-  }
-  return SyncToDisk(to, why);
+  if (!Refused("copy", to, ec) && fs::copy_file(from, to, fs::copy_options::none, ec) && !ec)
+    return SyncToDisk(to, why);
+  const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::error_code kind;
+  const bool readable = source >= 0 && fs::is_regular_file(from, kind);
+  if (source >= 0) ::close(source);
+  Fail(why, readable ? to : from, ec ? ec.message() : std::string("cannot be copied"));
+  return false;
+}
+
+// The step as its journal records it, by names alone; false, with the
+// reason, when one is a name a journal may not hold (a kept copy or
+// temporary of a name near the longest a file can have would not read
+// back): no step is recorded that a recovery could not read.
+bool NamedStep(const JournalStep& step, JournalStep* named, std::string* why) {
+  *named = {step.kind, NameOf(step.target), NameOf(step.aside), NameOf(step.temp), false};
+  for (const std::string* name : {&named->target, &named->aside, &named->temp})
+    if (!name->empty() && !PlainJournalName(*name)) {
+      Fail(why, step.target, "a name that cannot be recorded");
+      return false;
+    }
+  return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -121,8 +162,8 @@ bool PutBackKeeping(const std::string& aside, const std::string& target, const s
   std::vector<std::string> failed;
   RemoveOurs(temp, &failed);
   std::error_code ec;
-  if (!failed.empty() || temp.empty() || (fs::create_hard_link(aside, temp, ec), ec)) return PutBack(aside, target, why);
-  fs::rename(temp, target, ec);
+  if (!failed.empty() || temp.empty() || (LinkFile(aside, temp, ec), ec)) return PutBack(aside, target, why);
+  RenameFile(temp, target, ec);
   if (ec) {
     Fail(why, target, ec.message());
     return false;
@@ -131,12 +172,15 @@ bool PutBackKeeping(const std::string& aside, const std::string& target, const s
   return true;
 }
 
-// Undoes the steps taken, the last first: every file back under its name
-// as it was, every new file gone; the kept copies stay until every file
-// stands, so that a stop in the middle only means doing it again. Then
-// `putBack` marks that done and the copies and temporaries go.
-void Undo(const std::vector<JournalStep>& steps, bool alreadyPutBack, const std::function<bool()>& putBack,
-          std::vector<std::string>* failed) {
+// Undoes the steps taken in `folder`, the last first: every file back
+// under its name as it was, every new file gone; the kept copies stay
+// until every file stands, so that a stop in the middle only means doing
+// it again. Then the folder's names are flushed to the disk, `putBack`
+// marks that done and the copies and temporaries go: a mark on the disk
+// before the names it speaks of would let a power cut keep the mark and
+// the clearing of the copies, but not the files put back.
+void Undo(const std::string& folder, const std::vector<JournalStep>& steps, bool alreadyPutBack,
+          const std::function<bool()>& putBack, std::vector<std::string>* failed) {
   for (auto s = steps.rbegin(); s != steps.rend() && !alreadyPutBack; ++s) {
     std::string why;
     if (s->kind == JournalStep::kGo) {
@@ -147,7 +191,7 @@ void Undo(const std::vector<JournalStep>& steps, bool alreadyPutBack, const std:
         continue;
       }
       std::error_code ec;
-      fs::create_hard_link(s->aside, s->target, ec);
+      LinkFile(s->aside, s->target, ec);
       if (!ec) {
         StepDone();
       } else if (!PutBack(s->aside, s->target, &why)) {
@@ -169,6 +213,11 @@ void Undo(const std::vector<JournalStep>& steps, bool alreadyPutBack, const std:
       failed->push_back(why + " (kept as " + s->aside + ")");
   }
   if (!failed->empty()) return;
+  std::string why;
+  if (!alreadyPutBack && !steps.empty() && !SyncToDisk(folder, &why)) {
+    failed->push_back(why);
+    return;
+  }
   if (!alreadyPutBack && !putBack()) {
     failed->push_back("the record of the change could not be written");
     return;
@@ -188,7 +237,7 @@ void Finish(const std::vector<JournalStep>& steps, std::vector<std::string>* fai
 bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) {
   const std::string journal = (fs::path(folder) / kChangeJournalName).string();
   std::error_code ec;
-  fs::remove(journal, ec);
+  RemoveFile(journal, ec);
   if (ec) {
     failed->push_back(journal + ": " + ec.message());
     return false;
@@ -198,11 +247,14 @@ bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) 
   return true;
 }
 
-// The user's line for a change, undone or finished.
+// The user's line for a change, undone or finished. A committed change
+// was made whole, whether its program was stopped after the commit or
+// told the user it was done and then could not clear what it had kept:
+// the line says nothing of a stop.
 std::string StoryLine(const ChangeJournal& story, bool finished, bool whole) {
   if (finished)
-    return story.what + (whole ? " was stopped after its last step and has been finished; " + story.finished + "."
-                               : " was stopped after its last step and could not be wholly finished.");
+    return story.what + (whole ? " had taken its last step; " + story.finished + "."
+                               : " had taken its last step, but what it kept aside could not all be cleared.");
   return story.what + (whole ? " was stopped; " + story.undone + "." : " was stopped and could not be wholly undone.");
 }
 
@@ -241,24 +293,39 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
       return false;
     case FolderLock::Taken::kFailed:
       return false;
+    case FolderLock::Taken::kDamaged:
+      if (why) *why += std::string("; ") + kClosedUntilDeleted;
+      return false;
   }
   // A change stopped here earlier is put right first, by a recovery that
   // can tell the user; nothing is changed over it.
   const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
   ChangeJournal earlier;
-  if (ReadChangeJournal(folder_, &earlier, nullptr) != JournalState::kNone) {
-    lock_.Release();
-    Fail(why, journal, "an earlier change of these files was stopped and is not yet undone or finished");
-    return false;
+  std::string how;
+  switch (ReadChangeJournal(folder_, &earlier, &how)) {
+    case JournalState::kNone:
+      break;
+    case JournalState::kDamaged:
+      lock_.Release();
+      Fail(why, journal,
+           "the record of an earlier stopped change is damaged (" + how + "); check the files it names, then delete it: " +
+               kClosedUntilDeleted);
+      return false;
+    default:
+      lock_.Release();
+      Fail(why, journal, "an earlier change of these files was stopped and is not yet undone or finished");
+      return false;
   }
   ChangeJournal story{story_.what, story_.undone, story_.finished, {}, false};
   if (story.what.empty()) story.what = "A change of the files in " + folder_;
   if (story.undone.empty()) story.undone = "its files are as they were";
   if (story.finished.empty()) story.finished = "it is complete";
-  journal_ = ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const int refused = AskChangeDiskCall("create", journal);
+  journal_ = refused ? -1 : ::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   journalLength_ = 0;
+  journalSteps_ = 0;
   if (journal_ < 0) {
-    Fail(why, journal, std::strerror(errno));
+    Fail(why, journal, std::strerror(refused ? refused : errno));
     lock_.Release();
     return false;
   }
@@ -275,14 +342,22 @@ bool FileTransaction::InFolder(const std::string& path, std::string* why) const 
   return false;
 }
 
-bool FileTransaction::Record(const std::string& records, std::string* why) {
-  if (!AppendToJournal(journal_, journalLength_, records, why)) {
-    if (why) *why = (fs::path(folder_) / kChangeJournalName).string() + ": " + *why;
+bool FileTransaction::Record(const std::string& records, std::string* why, size_t steps) {
+  const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
+  if (journalSteps_ + steps > kMaxJournalSteps || journalLength_ + records.size() > kMaxJournalBytes) {
+    Fail(why, folder_, "too many files for one change");
     return false;
   }
+  if (!AppendToJournal(journal_, journal, journalLength_, records, why)) return false;
   journalLength_ += records.size();
+  journalSteps_ += steps;
   StepDone();
   return true;
+}
+
+bool FileTransaction::DropUnwrittenRecords(std::string* why) {
+  return journal_ < 0 ||
+         AppendToJournal(journal_, (fs::path(folder_) / kChangeJournalName).string(), journalLength_, std::string(), why);
 }
 
 void FileTransaction::End(bool keepJournal) {
@@ -294,6 +369,7 @@ void FileTransaction::End(bool keepJournal) {
   }
   lock_.Release();
   held_.clear();
+  heldNames_.clear();
   steps_.clear();
 }
 
@@ -310,26 +386,20 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
     return false;
   }
   if (!Begin(path, why)) return false;
-  std::set<std::string> chosen;
-  for (const JournalStep& h : held_)
-    for (const std::string* name : {&h.target, &h.aside, &h.temp}) chosen.insert(NameOf(*name));
   const bool there = fs::exists(status);
-  JournalStep claim{JournalStep::kClaim, path, there ? FreeName(path, kAsideSuffix, chosen) : std::string(), saverTemp,
-                    false};
-  if (!PlainJournalName(NameOf(path))) {
-    Fail(why, path, "a name that cannot be recorded");
-    return false;
-  }
-  if (!Record(JournalStepRecord({claim.kind, NameOf(path), NameOf(claim.aside), NameOf(saverTemp), false}), why))
-    return false;
+  JournalStep claim{JournalStep::kClaim, path, there ? FreeName(path, kAsideSuffix, heldNames_) : std::string(),
+                    saverTemp, false};
+  JournalStep named;
+  if (!NamedStep(claim, &named, why) || !Record(JournalStepRecord(named), why, 1)) return false;
   held_.push_back(claim);
+  for (const std::string* name : {&claim.target, &claim.aside, &claim.temp}) heldNames_.insert(NameOf(*name));
   if (!there) return true;
   // A link itself is set aside whole: a saver writes through a link, into
   // the file it points to, which no copy of the link would keep. Anything
   // else is copied, as a caller's saver might write into the file in place.
   bool kept = true;
   if (fs::is_symlink(status)) {
-    fs::rename(path, claim.aside, ec);
+    RenameFile(path, claim.aside, ec);
     if (ec) Fail(why, path, ec.message());
     kept = !ec;
   } else {
@@ -337,9 +407,14 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
   }
   if (kept) StepDone();
   if (!kept || !SyncToDisk(folder_, why) || !Record(JournalKeptRecord(NameOf(path)), why)) {
-    // This name is not claimed: only its own step is undone.
+    // This name is not claimed: only its own step is undone, once a kept
+    // mark that failed is out of the journal; else a stop after the undo
+    // leaves a journal naming a kept copy the undo cleared. Where that
+    // fails, the step stays for the roll-back, which leaves it to the next
+    // start as the journal has it.
+    if (!DropUnwrittenRecords(nullptr)) return false;
     std::vector<std::string> failed;
-    Undo({held_.back()}, false, [] { return true; }, &failed);
+    Undo(folder_, {held_.back()}, false, [] { return true; }, &failed);
     held_.pop_back();
     return false;
   }
@@ -380,9 +455,7 @@ bool FileTransaction::Commit(std::string* why) {
       }
     }
   // Every name the change will use, recorded before the first of them.
-  std::set<std::string> chosen;
-  for (const JournalStep& h : held_)
-    for (const std::string* name : {&h.target, &h.aside, &h.temp}) chosen.insert(NameOf(*name));
+  std::set<std::string> chosen = heldNames_;
   for (const std::string& to : destinations) chosen.insert(NameOf(to));
   for (const std::string& from : going) chosen.insert(NameOf(from));
   const size_t planned = held_.size();
@@ -405,10 +478,11 @@ bool FileTransaction::Commit(std::string* why) {
   }
   std::string records;
   for (size_t i = planned; i < held_.size(); ++i) {
-    const JournalStep& h = held_[i];
-    records += JournalStepRecord({h.kind, NameOf(h.target), NameOf(h.aside), NameOf(h.temp), false});
+    JournalStep named;
+    if (!NamedStep(held_[i], &named, why)) return Abandon();
+    records += JournalStepRecord(named);
   }
-  if (!Record(records, why)) return Abandon();
+  if (!Record(records, why, held_.size() - planned)) return Abandon();
   // First every new file under a temporary name: nothing the user has is
   // touched while a copy can still fail.
   for (size_t i = planned, k = 0; i < held_.size() && held_[i].kind == JournalStep::kPlace; ++i, ++k) {
@@ -422,7 +496,7 @@ bool FileTransaction::Commit(std::string* why) {
     JournalStep& h = held_[i];
     if (h.kind != JournalStep::kPlace || h.aside.empty()) continue;
     std::error_code ec;
-    fs::create_hard_link(h.target, h.aside, ec);
+    LinkFile(h.target, h.aside, ec);
     if (ec && !CopyToDisk(h.target, h.aside, why)) return Abandon();
     StepDone();
     kept += JournalKeptRecord(NameOf(h.target));
@@ -434,7 +508,7 @@ bool FileTransaction::Commit(std::string* why) {
     const JournalStep& h = held_[i];
     if (h.kind != JournalStep::kPlace) continue;
     std::error_code ec;
-    fs::rename(h.temp, h.target, ec);
+    RenameFile(h.temp, h.target, ec);
     if (ec) {
       Fail(why, h.target, ec.message());
       return Abandon();
@@ -446,7 +520,7 @@ bool FileTransaction::Commit(std::string* why) {
     const JournalStep& h = held_[i];
     if (h.kind != JournalStep::kGo) continue;
     std::error_code ec;
-    fs::rename(h.target, h.aside, ec);
+    RenameFile(h.target, h.aside, ec);
     if (ec) {
       Fail(why, h.target, ec.message());
       return Abandon();
@@ -467,7 +541,17 @@ bool FileTransaction::Commit(std::string* why) {
 
 std::vector<std::string> FileTransaction::RollBack() {
   std::vector<std::string> notRestored;
-  Undo(held_, false, [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr); }, &notRestored);
+  // A commit mark whose flush failed goes first, so that the next start
+  // never finishes a change the user is told was not made. Where even
+  // that fails, nothing is undone: the next start acts on what the journal
+  // holds.
+  std::string why;
+  if (!DropUnwrittenRecords(&why)) {
+    notRestored.push_back(why);
+  } else {
+    Undo(folder_, held_, false, [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr); },
+         &notRestored);
+  }
   // What could not be put back is tried again from the journal.
   End(!notRestored.empty());
   return notRestored;
@@ -489,6 +573,10 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
     case FolderLock::Taken::kFailed:
       if (Occupied(journal)) found.failed.push_back(why);
       return found;
+    case FolderLock::Taken::kDamaged:
+      found.damaged.push_back(
+          {(fs::path(folder) / kChangeLockName).string(), FolderLock::DamageOf(folder), true, {}, {}, {}});
+      return found;
   }
   ChangeJournal record;
   switch (ReadChangeJournal(folder, &record, &why)) {
@@ -497,10 +585,19 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
     case JournalState::kUnbegun:
       RemoveJournal(folder, &found.failed);
       return found;
-    case JournalState::kDamaged:
-      found.failed.push_back(journal + ": the record of a stopped change cannot be read (" + why +
-                             "); no file was touched");
+    case JournalState::kDamaged: {
+      // Nothing it says is acted on; what of it reads back whole tells the
+      // user which files to look at.
+      DamagedRecord damaged{journal, why, false, record.what, {}, {}};
+      std::set<std::string> named;
+      for (const JournalStep& s : record.steps) {
+        if (named.insert(s.target).second) damaged.files.push_back(s.target);
+        if (!s.aside.empty() && named.insert(s.aside).second && Occupied((fs::path(folder) / s.aside).string()))
+          damaged.kept.push_back(s.aside);
+      }
+      found.damaged.push_back(std::move(damaged));
       return found;
+    }
     case JournalState::kRead:
       break;
   }
@@ -513,11 +610,11 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
     Finish(steps, &failed);
   } else {
     // The mark that every file stands as it was is added to the journal.
-    Undo(steps, record.putBack,
+    Undo(folder, steps, record.putBack,
          [&folder, &record] {
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
-           const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-           const bool written = fd >= 0 && AppendToJournal(fd, record.whole, JournalPutBackRecord(), nullptr);
+           const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+           const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, JournalPutBackRecord(), nullptr);
            if (fd >= 0) ::close(fd);
            if (written) StepDone();
            return written;
@@ -541,20 +638,73 @@ LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
     all.changes.insert(all.changes.end(), found.changes.begin(), found.changes.end());
     all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
     all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
+    all.damaged.insert(all.damaged.end(), found.damaged.begin(), found.damaged.end());
   }
   return all;
 }
+
+namespace {
+
+// A line as the user reads it, in a box or on a terminal: control
+// characters shown as '?', and cut, at a character's start, to a length
+// that reads at a glance, whatever a stranger's journal held.
+std::string ReadableLine(const std::string& line) {
+  constexpr size_t kLongest = 200;
+  std::string out = line.substr(0, kLongest + 1);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (out.size() <= kLongest) return out;
+  size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  return out.substr(0, cut) + "...";
+}
+
+// "a, b, c and 4 more": as many names as fit on a line.
+std::string NameList(const std::vector<std::string>& names) {
+  constexpr size_t kRoom = 120;
+  std::string text;
+  size_t shown = 0;
+  for (; shown < names.size(); ++shown) {
+    if (shown > 0 && text.size() + names[shown].size() > kRoom) break;
+    text += (shown ? ", " : "") + names[shown];
+  }
+  if (shown < names.size()) text += " and " + std::to_string(names.size() - shown) + " more";
+  return text;
+}
+
+}  // namespace
 
 std::string DescribeLeftBehind(const LeftBehind& found) {
   // A few lines whatever was found: the list of files is cut short.
   constexpr size_t kFilesShown = 8;
   std::string text;
-  auto line = [&text](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
+  auto line = [&text](const std::string& s) { text += (text.empty() ? "" : "\n") + ReadableLine(s); };
   for (const std::string& change : found.changes) line(change);
   if (!found.failed.empty()) {
     line("These files could not be put right; it is tried again at the next start:");
     for (size_t i = 0; i < found.failed.size() && i < kFilesShown; ++i) line("  " + found.failed[i]);
     if (found.failed.size() > kFilesShown) line("  and " + std::to_string(found.failed.size() - kFilesShown) + " more");
+    // The record of the change stays, and closes its folder, while one of
+    // them does: a copy the user removed never comes back.
+    line(std::string("If what stops them cannot be put right, check those files, then delete ") + kChangeJournalName +
+         " from their folder; " + kClosedUntilDeleted + ".");
+  }
+  for (const DamagedRecord& d : found.damaged) {
+    const std::string folder = fs::path(d.file).parent_path().string();
+    if (d.lock) {
+      line("The lock of file changes in " + folder + " is damaged: " + d.how + ".");
+      line(std::string("  Nothing was done there. Delete ") + kChangeLockName + " from that folder; " +
+           kClosedUntilDeleted + ".");
+      continue;
+    }
+    line((d.what.empty() ? "The record of a change stopped in " + folder
+                         : d.what + " was stopped, and its record in " + folder) +
+         " is damaged: " + d.how + ".");
+    line("  Nothing was done from it and no file was touched.");
+    if (!d.files.empty()) line("  The files it names: " + NameList(d.files) + ".");
+    if (!d.kept.empty()) line("  The copies it kept of them, as they were: " + NameList(d.kept) + ".");
+    line(std::string("  Check ") + (d.files.empty() ? "the files of that folder" : "those files") + ", then delete " +
+         kChangeJournalName + " from it; " + kClosedUntilDeleted + ".");
   }
   for (const std::string& folder : found.busy)
     line("Another program is changing the files in " + folder + "; try again when it has finished.");

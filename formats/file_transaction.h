@@ -18,11 +18,13 @@
 // journal: RecoverInterruptedChange then undoes a change that was not
 // committed and finishes one that was, from the journal alone. One change
 // at a time works in a folder, across programs; one that finds another at
-// work there is refused.
+// work there is refused, and so is every change while a damaged journal or
+// lock stands there.
 //
 // Paths are already resolved. A file whose owner made it read-only (no write
 // permission at all) is not replaced or removed, as a save keeps it.
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,15 @@ class FileTransaction {
   // Takes the folder's lock and starts the journal, once.
   bool Begin(const std::string& path, std::string* why);
   bool InFolder(const std::string& path, std::string* why) const;
-  bool Record(const std::string& records, std::string* why);
+  // Adds records, of `steps` new steps, to the journal: refused when the
+  // journal would grow beyond what a recovery reads.
+  bool Record(const std::string& records, std::string* why, size_t steps = 0);
+  // Drops from the journal a record whose writing failed but which may
+  // stand in it all the same (a flush that failed after the write), so
+  // that an undo never clears what such a record names. False with the
+  // reason when even that fails: the journal is then left to the next
+  // start as it is.
+  bool DropUnwrittenRecords(std::string* why);
   // Ends the change: the journal goes unless it must still be acted on,
   // and the lock is let go.
   void End(bool keepJournal);
@@ -88,11 +98,25 @@ class FileTransaction {
   // The steps taken on disk as the journal records them, with the
   // caller's spelling of each path in place of the name.
   std::vector<JournalStep> held_;
+  // The names of the files `held_` gives, so that no two steps choose one.
+  std::set<std::string> heldNames_;
   std::vector<std::string> notRestored_;
   std::string folder_;
   FolderLock lock_;
   int journal_ = -1;
   size_t journalLength_ = 0;  // what of the journal has been written whole
+  size_t journalSteps_ = 0;
+};
+
+// A journal, or a lock, that no change may act on; it closes its folder to
+// every change until the user deletes it.
+struct DamagedRecord {
+  std::string file;                // its full path
+  std::string how;                 // what is wrong with it
+  bool lock = false;               // the lock, not the journal
+  std::string what;                // the stopped change, when the journal's story reads back
+  std::vector<std::string> files;  // the files of the folder its whole records name
+  std::vector<std::string> kept;   // the copies it kept of them that stand in the folder
 };
 
 // What recovery found in a folder.
@@ -100,14 +124,16 @@ struct LeftBehind {
   std::vector<std::string> changes;  // one line per stopped change: what was undone or finished
   std::vector<std::string> failed;   // "<path>: <reason>" of a file that could not be put right
   std::vector<std::string> busy;     // folders where another program's change is at work
-  bool empty() const { return changes.empty() && failed.empty() && busy.empty(); }
+  std::vector<DamagedRecord> damaged;
+  bool empty() const { return changes.empty() && failed.empty() && busy.empty() && damaged.empty(); }
 };
 
 // Undoes or finishes, from its journal, a change stopped in `folder`; the
 // journal goes when that is done, and stays (for the next start) when a
 // file could not be put right. No file the journal does not name is
-// touched; a damaged journal is reported and acted on in no way; while
-// another program's change holds the folder nothing is done.
+// touched; a damaged journal, or anything but a plain file under the
+// lock's name, is reported and acted on in no way; while another
+// program's change holds the folder nothing is done.
 LeftBehind RecoverInterruptedChange(const std::string& folder);
 // The same for the folders of a game folder where the game and every tool
 // make their changes: its campaign folder, its scenario folder and its
@@ -115,8 +141,10 @@ LeftBehind RecoverInterruptedChange(const std::string& folder);
 // `gameFolder` is the current folder; a folder that is not there is
 // skipped. What was found in them all.
 LeftBehind RecoverGameFolderChanges(const std::string& gameFolder);
-// What was found, for the user: a line for each change, then what could
-// not be put right (the first few) and where another program is at work.
+// What was found, for the user, as plain text of a few short lines: a
+// line for each change, what could not be put right (the first few), what
+// is damaged and what the user can do about it, and where another program
+// is at work. Every line is cut to a readable length.
 std::string DescribeLeftBehind(const LeftBehind& found);
 
 // For tests: called after each change a transaction makes on disk, so that

@@ -40,7 +40,7 @@ struct IniText {
 
 IniText ReadIni(const std::string& resolved) {
   IniText text;
-  std::FILE* f = std::fopen(resolved.c_str(), "rb");
+  std::FILE* f = OpenFileNoWait(resolved, "rb");
   if (!f) return text;
   text.existed = true;
   std::string all;

@@ -443,7 +443,7 @@ bool ReadOobImage(const uint8_t* data, size_t size, OobFileData* out, std::strin
 bool ReadOobFile(const std::string& path, OobFileData* out, std::string* error, int currentNation) {
   const std::string name = BaseName(path);
   const std::string resolved = ResolvePath(path);
-  std::FILE* f = resolved.empty() ? nullptr : std::fopen(resolved.c_str(), "rb");
+  std::FILE* f = resolved.empty() ? nullptr : OpenFileNoWait(resolved, "rb");
   if (f == nullptr) {
     if (error) *error = "Unable to find " + name;
     return false;

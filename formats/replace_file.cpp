@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/winpath.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -70,7 +72,7 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   if (fs::is_symlink(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
   // A failure of the file beside names that file: the target itself was
   // not the one that failed.
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  std::FILE* f = OpenFileNoWait(temp, "wb");
   if (!f) {
     if (why) *why = temp + ": " + std::strerror(errno);
     return false;

@@ -1,6 +1,12 @@
 #include "formats/winpath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -73,10 +79,53 @@ std::string ResolvePath(std::string_view path) {
   return result.string();
 }
 
+int OpenFdNoWait(const std::string& path, int flags, int permissions) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, permissions);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  // A plain file never waits; its reads and writes go on as usual.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::FILE* OpenFileNoWait(const std::string& path, const char* mode) {
+  const int access = std::strchr(mode, '+') ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY;
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r':
+      flags = access;
+      break;
+    case 'w':
+      flags = access | O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags = access | O_CREAT | O_APPEND;
+      break;
+    default:
+      errno = EINVAL;
+      return nullptr;
+  }
+  const int fd = OpenFdNoWait(path, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 std::FILE* OpenResolved(std::string_view path, const char* mode) {
   std::string resolved = ResolvePath(path);
   if (resolved.empty()) return nullptr;
-  return std::fopen(resolved.c_str(), mode);
+  return OpenFileNoWait(resolved, mode);
 }
 
 bool ResolvedFileExists(std::string_view path) {

@@ -10,8 +10,16 @@
 std::string ResolvePath(std::string_view path);
 // True when the two names differ at most in the case of their letters.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-// fopen on the resolved path.
+// fopen on the resolved path, through OpenFileNoWait.
 std::FILE* OpenResolved(std::string_view path, const char* mode);
+// open(2) that never waits: whatever stands under a name the user's folder
+// holds, a pipe or a device is refused (ENXIO) at once, as is a folder
+// (EISDIR), instead of holding the program until another opens its other
+// end. -1 with errno set; the descriptor closes on exec.
+int OpenFdNoWait(const std::string& path, int flags, int permissions = 0666);
+// fopen ("r", "w" or "a", with "b" and "+" as fopen takes them) through
+// OpenFdNoWait.
+std::FILE* OpenFileNoWait(const std::string& path, const char* mode);
 bool ResolvedFileExists(std::string_view path);
 // Joins with a '\\' unless one side already has a separator there.
 std::string JoinWinPath(std::string_view a, std::string_view b);

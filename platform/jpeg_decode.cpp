@@ -2,10 +2,10 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <jpeglib.h>
+
+#include "formats/winpath.h"
 
 namespace {
 
@@ -80,9 +80,14 @@ bool JpegDecodeMemory(const uint8_t* data, size_t size, JpegImage* image, std::s
 
 bool JpegDecodeFile(const char* path, JpegImage* image, std::string* error) {
   if (!path) return Fail(error, "no file name");
-  std::ifstream in(path, std::ios::binary);
+  // Opened without waiting: a pipe under a picture's name is refused, and
+  // holds no start.
+  std::FILE* in = OpenFileNoWait(path, "rb");
   if (!in) return Fail(error, std::string(path) + " cannot be opened");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  uint8_t block[65536];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
+  std::fclose(in);
   if (!JpegDecodeMemory(bytes.data(), bytes.size(), image, error)) {
     if (error) *error = std::string(path) + ": " + *error;
     return false;

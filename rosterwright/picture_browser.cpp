@@ -26,6 +26,7 @@
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/picture.h"
 
 namespace {
 
@@ -78,12 +79,11 @@ std::string UnitPicturePath(int number) {
 }
 
 QImage LoadLbmPicture(const std::string& path, std::string* error) {
-  QFile file(PathText(path));
-  if (!file.open(QIODevice::ReadOnly)) {
+  QByteArray bytes;
+  if (!toolkit::ReadPictureFile(path, &bytes)) {
     if (error) *error = "Cannot open file \"" + path + "\"";
     return {};
   }
-  const QByteArray bytes = file.readAll();
   LbmImage decoded;
   if (!DecodeLbmPicture(reinterpret_cast<const uint8_t*>(bytes.constData()),
                         static_cast<size_t>(bytes.size()), &decoded, error))

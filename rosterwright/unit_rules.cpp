@@ -18,6 +18,7 @@
 #include "rosterwright/picture_browser.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/picture.h"
 
 using toolkit::MessageKind;
 
@@ -187,13 +188,12 @@ bool LoadShape(QImage* picture, int s, std::string* error) {
   char name[32];
   std::snprintf(name, sizeof name, "Icon%.4d.shp", ShapeFileNumber(s));
   const std::string path = ResolvePath(JoinWinPath(gGraphicsDir, name));
-  QFile file(QString::fromStdString(path));
-  if (gGraphicsDir.empty() || !file.exists()) return false;
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (gGraphicsDir.empty() || !QFile::exists(QString::fromStdString(path))) return false;
+  QByteArray bytes;
+  if (!toolkit::ReadPictureFile(path, &bytes)) {
     if (error) *error = "cannot read " + path;
     return false;
   }
-  const QByteArray bytes = file.readAll();
   std::vector<uint8_t> bmp;
   std::string why;
   if (!LoadShpShape(reinterpret_cast<const uint8_t*>(bytes.constData()),

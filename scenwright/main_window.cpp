@@ -26,6 +26,7 @@
 #include "flow/game_flow.h"
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
+#include "formats/winpath.h"
 #include "save/save_container.h"
 #include "scenwright/change_unit_data.h"
 #include "scenwright/dialog_cells.h"
@@ -150,7 +151,7 @@ QString LoadFailureText(int slot) {
   std::string why = gContainerError;
   if (why.rfind("cannot read", 0) == 0) {
     // The loader does not keep the system's reason: asked again here.
-    if (FILE* f = std::fopen(file.c_str(), "rb"))
+    if (FILE* f = OpenFileNoWait(file, "rb"))
       std::fclose(f);
     else
       why = std::strerror(errno);

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -160,8 +163,13 @@ void TFormScenarioData::FormShow() {
 
   fileBriefing_.clear();
   if (main_->LoadedSlot >= 0 && !scenwright::SlotFileVariants(BriefingPath()).empty()) {
-    QFile file(QString::fromLocal8Bit(ResolvePath(BriefingPath())));
-    if (file.open(QIODevice::ReadOnly)) {
+    // Opened without waiting: a pipe under the briefing's name is no
+    // briefing, and must not hold the editor.
+    QFile file;
+    const int fd = OpenFdNoWait(ResolvePath(BriefingPath()), O_RDONLY);
+    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    if (fd >= 0 && !opened) ::close(fd);
+    if (opened) {
       fileBriefing_ = QString::fromLatin1(file.readAll());
       fileBriefing_.replace("\r\n", "\n");
       fileBriefing_.replace('\r', '\n');

@@ -85,6 +85,10 @@ class SystemDesktop : public Desktop {
                             const QString& caption) override {
     QMessageBox box(IconOf(kind), caption.isEmpty() ? DefaultCaption(kind) : caption, text,
                     QMessageBox::NoButton, parent);
+    // A box's text names files, and tells what a stranger's file in the
+    // game folder held: shown as it is, never as markup Qt would render
+    // (headings, links, a picture read from any path).
+    box.setTextFormat(Qt::PlainText);
     struct Pair {
       MessageButton ours;
       QMessageBox::StandardButton qt;

@@ -81,18 +81,19 @@ Desktop* InstallDesktop(Desktop* desktop);
 void ShowWriteFailure(QWidget* parent, const QString& what, const QString& reason,
                       MessageKind kind = MessageKind::Error);
 
-// Names in a warning box what a change stopped midway left behind (what
-// was put back, what stays aside, what could not be put back); no box when
-// it left nothing.
+// Names in a warning box, as plain text, what a change stopped midway left
+// behind (what was put back, what stays aside, what could not be put back,
+// a record no change may act on); no box when it left nothing.
 void TellLeftBehind(QWidget* parent, const LeftBehind& found);
 
 // At a tool's start and before each of its changes: undoes or finishes
 // every change stopped in the game folder's campaign, scenario and saved
 // games folders (RecoverGameFolderChanges; an empty `gameFolder` is the
 // current folder) and tells the user in that box. A change put right is
-// always told; what could not be put right, or another program at work,
-// once for each `told` (every time without one). False when a change was
-// put right, so that what the tool lists from those folders is stale.
+// always told; what could not be put right, a damaged record or lock, or
+// another program at work, once for each `told` (every time without one).
+// False when a change was put right, so that what the tool lists from
+// those folders is stale.
 bool RecoverStoppedChanges(QWidget* parent, const std::string& gameFolder, std::set<std::string>* told = nullptr);
 
 // The two questions a tool asks before work not yet kept would be lost,

@@ -12,21 +12,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ShellStart, PutsRightAChangeStoppedInTheGameFolderAndSaysWhich) {
-  testenv::TempDir game;
+// The start in `folder`, as the program started there: what it found.
+std::string StartIn(const fs::path& folder) {
   const fs::path previous = fs::current_path();
-  stopped::ExpectStartPutsStoppedChangesRight(game.path(), [&] {
-    fs::current_path(game.path());
-    StartShell();
-    fs::current_path(previous);
-    return StoppedChangesFound();
-  });
-  // A program started where the game folder has neither folder touches
-  // nothing and says nothing.
-  fs::current_path(game.path() / "scenarios");
+  fs::current_path(folder);
   StartShell();
   fs::current_path(previous);
-  EXPECT_EQ(StoppedChangesFound(), "");
+  return StoppedChangesFound();
+}
+
+TEST(ShellStart, PutsRightAChangeStoppedInTheGameFolderAndSaysWhich) {
+  testenv::TempDir game;
+  stopped::ExpectStartPutsStoppedChangesRight(game.path(), [&] { return StartIn(game.path()); });
+  // A program started where the game folder has neither folder touches
+  // nothing and says nothing.
+  EXPECT_EQ(StartIn(game.path() / "scenarios"), "");
+}
+
+// Whatever a stranger left in any of the three folders (under the
+// journal's or the lock's name, or a pipe under a slot's), the start ends
+// at once, acts on nothing damaged and says what it found in a few short
+// lines: the game prints them on its standard error, the map editor on its
+// menu.
+TEST(ShellStart, EndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  testenv::TempDir game;
+  stopped::ExpectStartSurvivesHostileFiles(game.path(), [&] { return StartIn(game.path()); });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // "Extract Scenarios": the battles of a campaign become scenario slots from
-// the chosen start; stored scenarios are replaced only when the user agrees
-// and slots beyond 999 are refused.
+// the chosen start, as one change; stored scenarios are replaced only when
+// the user agrees and slots beyond 999 are refused.
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -13,6 +13,7 @@
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/campwright/campwright_fixture.h"
+#include "tests/support/stopped_change.h"
 #include "world/scenario.h"
 
 namespace campwrighttest {
@@ -85,10 +86,12 @@ TEST_F(ExtractTest, StoredScenariosAreReplacedOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(fs::exists(Scenarios() / "tqscn800.dat"));
 }
 
-// A slot takes the extracted scenario whole: the replaced scenario's
-// briefing goes with it, and a slot whose title cannot be written keeps
-// its old scenario, title and briefing, with a box that says why.
-TEST_F(ExtractTest, EachSlotHoldsTheExtractedScenarioWholeOrIsLeftAsItWas) {
+// The campaign's battles go to their slots as one change: when the title
+// of one slot cannot be written, every slot keeps its old scenario, title
+// and briefing, with a box that speaks of the campaign and says why; once
+// it can, each slot takes its scenario whole, the replaced scenario's
+// briefing going with it.
+TEST_F(ExtractTest, TheCampaignIsExtractedWholeOrEverySlotIsAsItWas) {
   auto window = OpenWithCampaignThree();
   for (const int slot : {801, 805}) {
     StoreScenario(slot, 99);
@@ -100,29 +103,89 @@ TEST_F(ExtractTest, EachSlotHoldsTheExtractedScenarioWholeOrIsLeftAsItWas) {
   }
   fs::permissions(Scenarios() / "tqscn801.cmt", fs::perms::owner_read);
   std::map<std::string, std::vector<uint8_t>> kept;
-  for (const char* name : {"tqscn801.dat", "tqscn801.cmt", "TQSCN801.TXT"})
-    kept[name] = testenv::FileBytes(Scenarios() / name);
+  for (const auto& e : fs::directory_iterator(Scenarios()))
+    kept[e.path().filename().string()] = testenv::FileBytes(e.path());
   SelectRow(window->ListBoxCampsToExtract, 3);
   desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801 and 805?
-  desktop_.AnswerMessage(toolkit::kButtonOk);  // the failure
   window->BitBtnExtractClick();
 
   ASSERT_EQ(desktop_.calls().size(), 2u);
   EXPECT_EQ(desktop_.calls()[1].messageKind, toolkit::MessageKind::Error);
   EXPECT_EQ(desktop_.calls()[1].text.toStdString(),
-            "These battles were not extracted; their slots are as they were:\nScenario 1 (slot 801): "
+            "The battles of campaign 003 were not extracted; every scenario slot is as it was.\n"
             "scenarios/tqscn801.cmt: " + std::string(std::strerror(EACCES)));
-  for (const auto& [name, bytes] : kept) EXPECT_EQ(testenv::FileBytes(Scenarios() / name), bytes) << name;
+  std::map<std::string, std::vector<uint8_t>> now;
+  for (const auto& e : fs::directory_iterator(Scenarios())) now[e.path().filename().string()] = testenv::FileBytes(e.path());
+  EXPECT_EQ(now, kept) << "every slot as it was, nothing temporary left";
   EXPECT_NE(Log(*window).find("UNABLE to extract scenario 1: "), std::string::npos) << Log(*window);
+  EXPECT_NE(Log(*window).find("Nothing extracted"), std::string::npos) << Log(*window);
 
+  fs::permissions(Scenarios() / "tqscn801.cmt", fs::perms::owner_all);
+  desktop_.ClearCalls();
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801 and 805?
+  window->BitBtnExtractClick();
+  EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
   EXPECT_EQ(LoadScenarioSlot(805), 25);
   ReadScenarioComment(805);
   EXPECT_STREQ(gScenarioTitle, "SCEN 5 FROM CAMP 3");
   EXPECT_FALSE(fs::exists(Scenarios() / "TQSCN805.TXT")) << "the replaced scenario's briefing went with it";
+  EXPECT_FALSE(fs::exists(Scenarios() / "TQSCN801.TXT"));
+  EXPECT_EQ(LoadScenarioSlot(801), 21);
   EXPECT_EQ(LoadScenarioSlot(800), 20);
   for (const auto& e : fs::directory_iterator(Scenarios()))
     EXPECT_EQ(e.path().filename().string().size(), std::string("tqscn800.dat").size()) << "nothing temporary left";
-  fs::permissions(Scenarios() / "tqscn801.cmt", fs::perms::owner_all);
+}
+
+// The extraction stopped after any of its steps (the program killed: the
+// folder as it stood then) is, at the next start, wholly undone or wholly
+// made, for every slot of the campaign at once, and the box says which in
+// one line that speaks of the campaign. The campaign's own files are
+// never touched.
+TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
+  auto window = OpenWithCampaignThree();
+  StoreScenario(801, 99);
+  char title[200] = "Old 801";
+  WriteRecord(Scenarios() / "TQSCN801.CMT", title, sizeof title);
+  WriteRecord(Scenarios() / "tqscn805.txt", "A briefing of no scenario", 25);
+  WriteRecord(Scenarios() / "tqscn800.dat.old", "the user's", 10);
+  const auto before = stopped::Snapshot(Scenarios());
+  const auto campaigns = stopped::Snapshot(Campaigns());
+  static std::vector<std::map<std::string, std::string>> atEachStep;
+  atEachStep.clear();
+  gFileTransactionStepDone = [] { atEachStep.push_back(stopped::Snapshot(fs::current_path() / "scenarios")); };
+  SelectRow(window->ListBoxCampsToExtract, 3);
+  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+  window->BitBtnExtractClick();
+  gFileTransactionStepDone = nullptr;
+  EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
+  const auto after = stopped::Snapshot(Scenarios());
+  ASSERT_EQ(LoadScenarioSlot(805), 25);
+  ASSERT_GT(atEachStep.size(), 12u);
+  window.reset();
+
+  const QString undone =
+      "The extraction of campaign 3 into scenario slots 800 to 805 was stopped; scenario slots 800 to 805 are as they "
+      "were.";
+  const QString made =
+      "The extraction of campaign 3 into scenario slots 800 to 805 had taken its last step; its battles are in "
+      "scenario slots 800 to 805.";
+  for (size_t k = 0; k < atEachStep.size(); ++k) {
+    SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+    stopped::Restore(Scenarios(), atEachStep[k]);
+    desktop_.ClearCalls();
+    window = Open();
+    const auto now = stopped::Snapshot(Scenarios());
+    EXPECT_TRUE(now == before || now == after) << "a mix of before and after";
+    const QStringList told = desktop_.MessageTexts();
+    if (now == before) {
+      EXPECT_EQ(told, QStringList{undone});
+    } else if (!told.isEmpty()) {
+      EXPECT_EQ(told, QStringList{made});
+    }
+    EXPECT_EQ(stopped::Snapshot(Campaigns()), campaigns);
+    window.reset();
+  }
 }
 
 TEST_F(ExtractTest, SlotsBeyond999AreRefused) {
@@ -223,7 +286,7 @@ TEST_F(ExtractTest, ASlotStoredUnderAnotherCaseIsReplacedWholeOrKept) {
         after[e.path().filename().string()] = testenv::FileContents(e.path());
     if (blocked) {
       EXPECT_TRUE(desktop_.calls().back().text.startsWith(
-          "These battles were not extracted; their slots are as they were:"));
+          "The battles of campaign 003 were not extracted; every scenario slot is as it was."));
       for (const auto& [name, contents] : after) EXPECT_EQ(before[name], contents) << name;
       EXPECT_EQ(after.size(), 2u) << "nothing new under another name";
     } else {
@@ -254,7 +317,7 @@ TEST_F(ExtractTest, AFileThatCannotBePutBackIsNamed) {
   window->BitBtnExtractClick();
   gFileTransactionStepDone = nullptr;
   const std::string text = desktop_.calls().back().text.toStdString();
-  EXPECT_EQ(text.find("their slots are as they were"), std::string::npos) << text;
+  EXPECT_EQ(text.find("every scenario slot is as it was"), std::string::npos) << text;
   EXPECT_NE(text.find("could not be put back"), std::string::npos) << text;
   EXPECT_NE(text.find("scenarios/tqscn801.dat:"), std::string::npos) << text;
 }

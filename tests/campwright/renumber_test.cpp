@@ -376,8 +376,7 @@ TEST_F(RenumberTest, ARenumberingStoppedAtAnyStepIsUndoneOrFinishedWholeAtTheNex
   ASSERT_FALSE(after.count("ucamp007.dat")) << Log(*window);
   ASSERT_GT(atEachStep.size(), 20u);
   const QString undone = "The renumbering of campaign 7 to 12 was stopped; campaign 7 is as it was.";
-  const QString finished =
-      "The renumbering of campaign 7 to 12 was stopped after its last step and has been finished; it is campaign 12.";
+  const QString finished = "The renumbering of campaign 7 to 12 had taken its last step; it is campaign 12.";
 
   for (size_t k = 0; k < atEachStep.size(); ++k) {
     SCOPED_TRACE("stopped after step " + std::to_string(k + 1));

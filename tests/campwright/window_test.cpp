@@ -179,8 +179,8 @@ TEST_F(CampwrightTest, OnlyAStoppedChangeIsPutRightAtStart) {
   desktop_.ClearCalls();
   window = Open();
   EXPECT_EQ(desktop_.MessageTexts(),
-            QStringList{"The extraction of battle 1 of campaign 3 into scenario slot 801 was stopped; slot 801 is as "
-                        "it was."});
+            QStringList{"The extraction of campaign 3 into scenario slot 801 was stopped; scenario slot 801 is as it "
+                        "was."});
   EXPECT_EQ(Files(Scenarios()), scenarios);
 }
 
@@ -306,6 +306,18 @@ TEST(CampaignFiles, TrailingSlashIsNeverDoubled) {
 // this program or another, is put right at the start and told.
 TEST_F(CampwrightTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
   stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
+    desktop_.ClearCalls();
+    Open();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
+}
+
+// Whatever a stranger left in the game folder's scenario, campaign or
+// saved games folder (under the journal's or the lock's name, or a pipe
+// under a slot's), the start ends at once, acts on nothing damaged and
+// says what it found in plain, short lines.
+TEST_F(CampwrightTest, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  stopped::ExpectStartSurvivesHostileFiles(Game(), [this] {
     desktop_.ClearCalls();
     Open();
     return desktop_.MessageTexts().join("\n").toStdString();

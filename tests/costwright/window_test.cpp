@@ -59,6 +59,15 @@ class CostWindow : public ::testing::Test {
     desktop_.AnswerFile(Q(path));
     w.BitBtnLoadOBClick();
   }
+  // Started in the game folder, as the launcher starts it: what it told.
+  std::string StartInGameFolder() {
+    const fs::path previous = fs::current_path();
+    desktop_.ClearCalls();
+    fs::current_path(dir_.path());
+    Open();
+    fs::current_path(previous);
+    return desktop_.MessageTexts().join("\n").toStdString();
+  }
 
   testenv::TempDir dir_;
   toolkit::ScriptedDesktop desktop_;
@@ -677,14 +686,15 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
 // in its scenario or campaign folder by another program is put right and
 // told.
 TEST_F(CostWindow, AStartPutsRightAChangeStoppedInTheGameFolder) {
-  const fs::path previous = fs::current_path();
-  stopped::ExpectStartPutsStoppedChangesRight(dir_.path(), [this, &previous] {
-    desktop_.ClearCalls();
-    fs::current_path(dir_.path());
-    Open();
-    fs::current_path(previous);
-    return desktop_.MessageTexts().join("\n").toStdString();
-  });
+  stopped::ExpectStartPutsStoppedChangesRight(dir_.path(), [this] { return StartInGameFolder(); });
+}
+
+// Whatever a stranger left in the game folder's scenario, campaign or
+// saved games folder (under the journal's or the lock's name, or a pipe
+// under a slot's), the start ends at once, acts on nothing damaged and
+// says what it found in plain, short lines.
+TEST_F(CostWindow, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  stopped::ExpectStartSurvivesHostileFiles(dir_.path(), [this] { return StartInGameFolder(); });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "formats/change_journal.h"
@@ -92,6 +93,15 @@ TEST_F(FileTransactionTest, AFailureAtAnyStepLeavesEveryFileAsItWas) {
          tx.Move(t.P("a.cmt"), t.P("c.cmt"));
        },
        "a.cmt"},
+      // The disk full as the new file is copied beside its place: the
+      // copy that could not be written is named, not the file copied.
+      {"a temporary copy that cannot be written",
+       [](const testenv::TempDir&) {
+         gChangeDiskCall = [](const char* call, const std::string& path) {
+           return std::string(call) == "copy" && path.find(".tmp") != std::string::npos ? ENOSPC : 0;
+         };
+       },
+       [](FileTransaction& tx, const Folder& t) { tx.Copy(t.P("a.dat"), t.P("b.dat")); }, "b.dat.tmp: "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,6 +114,7 @@ TEST_F(FileTransactionTest, AFailureAtAnyStepLeavesEveryFileAsItWas) {
       c.plan(tx, fresh);
       EXPECT_FALSE(tx.Commit(&why));
     }
+    gChangeDiskCall = nullptr;
     EXPECT_NE(why.find(c.named), std::string::npos) << why;
     EXPECT_EQ(Snapshot(fresh.dir_.path()), before);
     for (const auto& e : fs::recursive_directory_iterator(fresh.dir_.path()))
@@ -349,7 +360,7 @@ TEST_F(FileTransactionTest, NoFileAJournalDoesNotNameIsTouched) {
       {"not a journal", "a file of the user's\n", "not a change journal"},
       {"a record changed", changed, "does not read back whole"},
       {"a name outside the folder", opening + JournalRecord({"go", "../outside.dat", "../outside.dat.old"}),
-       "not a file of the folder"},
+       "a name it may not hold"},
       {"a kept copy not named after its file", opening + JournalRecord({"go", "tqscn009.dat", "notes.old"}),
        "not named after its file"},
       {"a kept mark for no kept copy",
@@ -376,15 +387,101 @@ TEST_F(FileTransactionTest, NoFileAJournalDoesNotNameIsTouched) {
       const LeftBehind found = RecoverInterruptedChange(folder);
       EXPECT_EQ(Snapshot(root.path()), before);
       EXPECT_TRUE(found.changes.empty());
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
       if (*c.reported == 0) {
         EXPECT_TRUE(found.empty()) << DescribeLeftBehind(found);
       } else {
-        ASSERT_EQ(found.failed.size(), 1u);
-        EXPECT_NE(found.failed[0].find(kChangeJournalName), std::string::npos) << found.failed[0];
-        EXPECT_NE(found.failed[0].find(c.reported), std::string::npos) << found.failed[0];
+        ASSERT_EQ(found.damaged.size(), 1u);
+        EXPECT_EQ(found.damaged[0].file, (fs::path(folder) / kChangeJournalName).string());
+        EXPECT_NE(found.damaged[0].how.find(c.reported), std::string::npos) << found.damaged[0].how;
       }
     }
   }
+}
+
+// Whatever a stranger left under the journal's or the lock's name, a
+// recovery ends at once, touches nothing of a damaged kind and says so,
+// and every change in that folder is refused with what the user can do;
+// nothing is promised for a next start that would find it the same.
+TEST_F(FileTransactionTest, AHostileJournalOrLockIsToldAndActedOnInNoWay) {
+  for (const stopped::HostileFile& file : stopped::HostileFiles()) {
+    SCOPED_TRACE(file.name);
+    Folder t;
+    file.lay(t.dir_.path());
+    const auto before = Snapshot(t.dir_.path());
+    const std::string folder = t.dir_.path().string();
+    LeftBehind found;
+    stopped::WithinLimit([&] {
+      found = RecoverInterruptedChange(folder);
+      return std::string();
+    });
+    const std::string told = DescribeLeftBehind(found);
+    EXPECT_NE(told.find(file.told), std::string::npos) << told.substr(0, 2000);
+    EXPECT_EQ(told.find("tried again"), std::string::npos) << told.substr(0, 2000);
+    if (file.found == stopped::HostileFile::kNothing) {
+      EXPECT_TRUE(found.empty()) << told;
+      EXPECT_EQ(Snapshot(t.dir_.path()), before);
+    }
+    if (file.found != stopped::HostileFile::kDamaged) {
+      EXPECT_TRUE(found.damaged.empty());
+      continue;
+    }
+    ASSERT_EQ(found.damaged.size(), 1u);
+    EXPECT_EQ(Snapshot(t.dir_.path()), before);
+    std::string why;
+    stopped::WithinLimit([&] {
+      FileTransaction tx;
+      tx.Copy(t.P("a.dat"), t.P("c.dat"));
+      EXPECT_FALSE(tx.Commit(&why));
+      return std::string();
+    });
+    EXPECT_NE(why.find(found.damaged[0].file), std::string::npos) << why;
+    EXPECT_NE(why.find("until it is deleted, no file in that folder can be changed"), std::string::npos) << why;
+    EXPECT_EQ(Snapshot(t.dir_.path()), before);
+  }
+}
+
+// A damaged journal tells the user which of his files it names, the copies
+// it kept of them that still stand, and what he can do, in a few short
+// lines of plain text whatever it holds.
+TEST(DescribeLeftBehind, ADamagedJournalNamesItsFilesAndWhatToDo) {
+  testenv::TempDir dir;
+  const fs::path folder = dir.path() / "scenarios";
+  dir.Write("scenarios/tqscn012.dat.old", "twelve as it was");
+  std::string records = JournalOpening({"The move of scenario 9 to slot 12", "both are as they were", "done", {}}) +
+                        JournalRecord({"place", "tqscn012.dat", "tqscn012.dat.tmp", "tqscn012.dat.old"}) +
+                        JournalRecord({"go", "tqscn009.dat", "tqscn009.dat.old"});
+  records += JournalRecord({"go", "u0.txt", "u.txt.old"});
+  dir.Write("scenarios/" + std::string(kChangeJournalName), records);
+  const LeftBehind found = RecoverInterruptedChange(folder.string());
+  ASSERT_EQ(found.damaged.size(), 1u);
+  const std::string text = DescribeLeftBehind(found);
+  const std::string journal = (folder / kChangeJournalName).string();
+  const std::string expected =
+      "The move of scenario 9 to slot 12 was stopped, and its record in " + folder.string() +
+      " is damaged: a kept copy or temporary not named after its file: u0.txt.\n"
+      "  Nothing was done from it and no file was touched.\n"
+      "  The files it names: tqscn012.dat, tqscn009.dat.\n"
+      "  The copies it kept of them, as they were: tqscn012.dat.old.\n"
+      "  Check those files, then delete .hexmarch-change from it; until it is deleted, no file in that folder can be "
+      "changed.";
+  EXPECT_EQ(text, expected);
+
+  // Many names and a long story, with characters a terminal would obey.
+  DamagedRecord many{journal, "a record that does not read back whole", false, std::string(5000, 'w') + "\x1b[2J", {}, {}};
+  for (int i = 0; i < 500; ++i) many.files.push_back("tqscn" + std::to_string(i) + ".dat");
+  LeftBehind lots;
+  lots.damaged = {many, many};
+  const std::string long_text = DescribeLeftBehind(lots);
+  std::istringstream lines(long_text);
+  size_t count = 0;
+  for (std::string line; std::getline(lines, line); ++count) {
+    EXPECT_LE(line.size(), stopped::kLongestToldLine) << line;
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+  }
+  EXPECT_LE(count, 10u) << long_text;
+  EXPECT_NE(long_text.find("tqscn0.dat, tqscn1.dat"), std::string::npos) << long_text;
+  EXPECT_NE(long_text.find(" more."), std::string::npos) << long_text;
 }
 
 // The record a stop cut short announces a step never begun: the steps
@@ -476,6 +573,328 @@ TEST_F(FileTransactionTest, TheFileSetAsideLastIsTheOnePutBack) {
   }
   gFileTransactionStepDone = nullptr;
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+// Every call a change makes on the disk, in order, as "<call> <name>";
+// the test seam may also fail some.
+std::vector<std::string> gCalls;
+std::function<int(const std::string& call, const std::string& path)> gFailCall;
+
+void RecordCalls() {
+  gCalls.clear();
+  gChangeDiskCall = [](const char* call, const std::string& path) {
+    gCalls.push_back(std::string(call) + " " + fs::path(path).filename().string());
+    return gFailCall ? gFailCall(call, path) : 0;
+  };
+}
+
+void StopRecording() {
+  gChangeDiskCall = nullptr;
+  gFailCall = nullptr;
+}
+
+// An undo renames every file back, then flushes the folder's names to
+// the disk, and only then writes its mark that every file stands: a power
+// cut between must not keep the mark (and the clearing of the copies
+// after it) without the files put back. The roll-back of a failed change
+// and the recovery of a stopped one undo the same way.
+TEST_F(FileTransactionTest, AnUndoFlushesTheFilesPutBackBeforeItsMark) {
+  // The folder as a change stopped just before its commit leaves it.
+  std::map<std::string, std::string> beforeCommit;
+  {
+    Folder whole;
+    PrepareChange(whole);
+    static Folder* atWork;
+    static std::map<std::string, std::string>* kept;
+    atWork = &whole;
+    kept = &beforeCommit;
+    gFileTransactionStepDone = [] {
+      if (!fs::exists(atWork->P("b.txt")) && kept->empty()) *kept = Snapshot(atWork->dir_.path());
+    };
+    RunChange(whole);
+    gFileTransactionStepDone = nullptr;
+  }
+  ASSERT_FALSE(beforeCommit.empty());
+  const std::set<std::string> files = {"a.dat", "a.cmt", "b.dat", "b.cmt", "b.txt", "c.dat"};
+  const struct {
+    const char* name;
+    std::function<void(const Folder&)> undo;
+  } undos[] = {
+      {"the roll-back of a change whose last flush failed",
+       [](const Folder& t) {
+         PrepareChange(t);
+         static const Folder* atWork;
+         atWork = &t;
+         // The folder's flush before the commit mark fails once every
+         // file has taken its new place.
+         gFailCall = [](const std::string& call, const std::string& path) {
+           const bool last = call == "flush" && path == atWork->dir_.path().string() && !fs::exists(atWork->P("b.txt"));
+           return last ? EIO : 0;
+         };
+         std::vector<std::string> notRestored;
+         EXPECT_FALSE(stopped::MakeChange(t.dir_.path(), &notRestored));
+         EXPECT_TRUE(notRestored.empty());
+       }},
+      {"the recovery of a change stopped before its commit",
+       [&beforeCommit](const Folder& t) {
+         Restore(t.dir_.path(), beforeCommit);
+         const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+         EXPECT_EQ(found.changes, std::vector<std::string>{kUndone});
+       }},
+  };
+  for (const auto& u : undos) {
+    SCOPED_TRACE(u.name);
+    Folder t;
+    const std::string folder = t.dir_.path().filename().string();
+    RecordCalls();
+    u.undo(t);
+    StopRecording();
+    std::string calls;
+    for (const std::string& call : gCalls) calls += "\n  " + call;
+    // The mark is the journal's last record; the files put back are those
+    // renamed or linked to a file's own name before it.
+    const auto mark = std::find(gCalls.rbegin(), gCalls.rend(), std::string("record ") + kChangeJournalName);
+    ASSERT_NE(mark, gCalls.rend()) << calls;
+    auto putBack = std::find_if(mark, gCalls.rend(), [&](const std::string& call) {
+      const size_t space = call.find(' ');
+      const std::string kind = call.substr(0, space);
+      return (kind == "rename" || kind == "link") && files.count(call.substr(space + 1));
+    });
+    ASSERT_NE(putBack, gCalls.rend()) << calls;
+    EXPECT_NE(std::find(mark, putBack, "flush " + folder), putBack)
+        << "no flush of the folder between the last file put back and the mark:" << calls;
+  }
+}
+
+// What the user is told matches what happened: a change whose commit
+// mark was written but not flushed, and whose roll-back then failed, is
+// told as not made, and the next start undoes it (never finishes it); a
+// change whose only failure is the clearing of its kept copies after its
+// mark is told as made, and the next start says it was made, not that it
+// was stopped.
+TEST_F(FileTransactionTest, WhatTheUserIsToldMatchesWhatTheNextStartDoes) {
+  std::map<std::string, std::string> before, after;
+  {
+    Folder whole;
+    PrepareChange(whole);
+    before = Snapshot(whole.dir_.path());
+    RunChange(whole);
+    after = Snapshot(whole.dir_.path());
+  }
+  static const Folder* atWork;
+  auto committed = [] {
+    const std::string journal = testenv::FileContents(atWork->P(kChangeJournalName));
+    const std::string mark = JournalCommitRecord();
+    return journal.size() >= mark.size() && journal.compare(journal.size() - mark.size(), mark.size(), mark) == 0;
+  };
+  static std::function<bool()> isCommitted;
+  isCommitted = committed;
+  const struct {
+    const char* name;
+    std::function<int(const std::string& call, const std::string& path)> fail;
+    bool made;  // told as made
+  } cases[] = {
+      {"the commit mark's flush and then the roll-back fail",
+       [](const std::string& call, const std::string& path) {
+         static bool markFailed;
+         if (call == "create") markFailed = false;
+         if (call == "flush" && path == atWork->P(kChangeJournalName) && isCommitted()) {
+           markFailed = true;
+           return EIO;
+         }
+         return markFailed && (call == "link" || call == "rename") && path == atWork->P("b.txt") ? EIO : 0;
+       },
+       false},
+      {"the clearing of a kept copy after the mark fails",
+       [](const std::string& call, const std::string& path) {
+         return call == "remove" && path == atWork->P("b.dat.old") && isCommitted() ? EIO : 0;
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder t;
+    atWork = &t;
+    PrepareChange(t);
+    RecordCalls();
+    gFailCall = c.fail;
+    std::vector<std::string> notRestored;
+    const bool made = stopped::MakeChange(t.dir_.path(), &notRestored);
+    StopRecording();
+    EXPECT_EQ(made, c.made);
+    if (!c.made) {
+      EXPECT_FALSE(notRestored.empty()) << "the roll-back failed and says so";
+    }
+    ASSERT_TRUE(fs::exists(t.P(kChangeJournalName))) << "something was left to the next start";
+    const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+    EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+    EXPECT_EQ(Snapshot(t.dir_.path()), c.made ? after : before);
+    ASSERT_EQ(found.changes.size(), 1u);
+    EXPECT_EQ(found.changes[0], c.made ? kFinished : kUndone);
+    if (c.made) {
+      EXPECT_EQ(found.changes[0].find("stopped"), std::string::npos) << found.changes[0];
+    }
+  }
+}
+
+// A record whose flush fails may stand in the journal all the same. The
+// change that failed on it is undone whole, or finished whole if its
+// commit mark was flushed, at the next start, whichever step of its own
+// undo a stop cut it at: no undo may clear a copy that a record still
+// standing in the journal names.
+TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheNextStart) {
+  std::map<std::string, std::string> before, after;
+  {
+    Folder whole;
+    PrepareChange(whole);
+    before = Snapshot(whole.dir_.path());
+    RunChange(whole);
+    after = Snapshot(whole.dir_.path());
+  }
+  static int flushes, failing, steps, failedAfter;
+  static const Folder* atWork;
+  auto failNth = [] {
+    flushes = 0;
+    gChangeDiskCall = [](const char* call, const std::string& path) {
+      if (std::string(call) != "flush" || path != atWork->P(kChangeJournalName) || ++flushes != failing) return 0;
+      failedAfter = steps;
+      return EIO;
+    };
+  };
+  int cases = 0;
+  for (failing = 1;; ++failing) {
+    Folder whole;
+    atWork = &whole;
+    PrepareChange(whole);
+    failNth();
+    steps = 0;
+    gFileTransactionStepDone = [] { ++steps; };
+    const bool made = stopped::MakeChange(whole.dir_.path());
+    gFileTransactionStepDone = nullptr;
+    gChangeDiskCall = nullptr;
+    if (flushes < failing) break;  // every flush of the journal has failed once
+    ++cases;
+    // A stop before the failure is a change stopped, as any other.
+    for (int k = failedAfter + 1; k <= steps; ++k) {
+      SCOPED_TRACE("the journal's flush " + std::to_string(failing) + " failed, stopped after step " +
+                   std::to_string(k));
+      Folder t;
+      atWork = &t;
+      PrepareChange(t);
+      StopAt(k, [&] {
+        failNth();
+        stopped::MakeChange(t.dir_.path());
+      });
+      const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      EXPECT_EQ(Snapshot(t.dir_.path()), made ? after : before) << DescribeLeftBehind(found);
+    }
+  }
+  EXPECT_GT(cases, 4);
+}
+
+// A file whose name is near the longest a name can be has no room for its
+// kept copy's or temporary's name: the change is refused before anything
+// is recorded, so that at no step does the journal on the disk hold a name
+// a recovery would call damaged (and leave the folder closed for good).
+TEST_F(FileTransactionTest, ANameWithNoRoomForItsCopysIsRefusedBeforeItIsRecorded) {
+  const std::string longest(252, 'n');  // with ".old" or ".tmp", one more than a name may be
+  const struct {
+    const char* name;
+    std::function<bool(const Folder&, std::string* why)> change;
+  } cases[] = {
+      {"a claim", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         return tx.Claim(t.P(longest), why) && tx.Commit(why);
+       }},
+      {"a move over it", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         tx.Move(t.P("a.dat"), t.P(longest));
+         return tx.Commit(why);
+       }},
+      {"a copy to a new name", [&](const Folder& t, std::string* why) {
+         FileTransaction tx;
+         tx.Copy(t.P("a.dat"), t.P(longest + "x"));
+         return tx.Commit(why);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Folder t;
+    t.dir_.Write(longest, "the user's");
+    const auto before = Snapshot(t.dir_.path());
+    static const Folder* atWork;
+    static std::string damaged;
+    atWork = &t;
+    damaged.clear();
+    gFileTransactionStepDone = [] {
+      ChangeJournal journal;
+      std::string why;
+      if (ReadChangeJournal(atWork->dir_.path().string(), &journal, &why) == JournalState::kDamaged) damaged = why;
+    };
+    std::string why;
+    EXPECT_FALSE(c.change(t, &why));
+    gFileTransactionStepDone = nullptr;
+    EXPECT_NE(why.find("a name that cannot be recorded"), std::string::npos) << why;
+    EXPECT_EQ(damaged, "");
+    EXPECT_EQ(Snapshot(t.dir_.path()), before);
+  }
+}
+
+// A journal of as many steps as a change may take, every one with its
+// kept mark, reads back whole; one step more is no journal of a change.
+TEST(ChangeJournal, AJournalOfAsManyStepsAsAChangeMayTakeIsRead) {
+  testenv::TempDir dir;
+  std::string claims, kept;
+  for (size_t i = 0; i < kMaxJournalSteps; ++i) {
+    const std::string name = "n" + std::to_string(i);
+    claims += JournalRecord({"claim", name, name + ".old", name + ".tmp"});
+    kept += JournalKeptRecord(name);
+  }
+  const std::string opening = JournalOpening({"A large change", "undone", "done", {}});
+  dir.Write(kChangeJournalName, opening + claims + kept);
+  ChangeJournal journal;
+  std::string why;
+  ASSERT_EQ(ReadChangeJournal(dir.path().string(), &journal, &why), JournalState::kRead) << why;
+  ASSERT_EQ(journal.steps.size(), kMaxJournalSteps);
+  EXPECT_TRUE(std::all_of(journal.steps.begin(), journal.steps.end(), [](const JournalStep& s) { return s.kept; }));
+
+  dir.Write(kChangeJournalName, opening + claims + JournalRecord({"go", "one.dat", "one.dat.old"}));
+  EXPECT_EQ(ReadChangeJournal(dir.path().string(), &journal, &why), JournalState::kDamaged);
+  EXPECT_EQ(why, "more than 100000 steps");
+}
+
+// A stopped change whose kept copy is gone (the user removed it before
+// the next start) cannot be undone: its journal stays, to be tried again,
+// and closes its folder to every change. The user is told which file, and
+// what he can do when it cannot be put right; once he has done it, the
+// folder takes changes again.
+TEST_F(FileTransactionTest, AChangeThatCannotBePutRightTellsWhatTheUserCanDo) {
+  Folder t;
+  const std::string journal = t.P(kChangeJournalName);
+  t.dir_.Write(kChangeJournalName, JournalOpening({"The move of a to b", "a and b are as they were", "b is a", {}}) +
+                                        JournalRecord({"claim", "b.dat", "b.dat.old", "b.dat.tmp"}) +
+                                        JournalKeptRecord("b.dat"));
+  const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+  ASSERT_EQ(found.failed.size(), 1u) << DescribeLeftBehind(found);
+  EXPECT_NE(found.failed[0].find(t.P("b.dat.old")), std::string::npos) << found.failed[0];
+  const std::string told = DescribeLeftBehind(found);
+  EXPECT_NE(told.find("it is tried again at the next start"), std::string::npos) << told;
+  EXPECT_NE(told.find("then delete .hexmarch-change from their folder; until it is deleted, no file in that folder can "
+                      "be changed."),
+            std::string::npos)
+      << told;
+  std::string why;
+  {
+    FileTransaction tx;
+    tx.Copy(t.P("a.dat"), t.P("c.dat"));
+    EXPECT_FALSE(tx.Commit(&why));
+  }
+  EXPECT_TRUE(fs::exists(journal));
+  fs::remove(journal);
+  FileTransaction tx;
+  tx.Copy(t.P("a.dat"), t.P("c.dat"));
+  EXPECT_TRUE(tx.Commit(&why)) << why;
 }
 
 // What the user is told stays a few lines, however many files a stopped

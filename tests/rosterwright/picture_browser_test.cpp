@@ -2,6 +2,8 @@
 // generated pictures folder.
 #include "rosterwright/picture_browser.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace rwtest {
 namespace {
@@ -124,6 +127,14 @@ TEST_F(Pictures, APictureCutShortStillShows) {
   const QImage image = LoadLbmPicture(UnitPicturePath(20), &error);
   ASSERT_FALSE(image.isNull()) << error;
   EXPECT_EQ(image.size(), QSize(160, 80));
+  // A pipe under a picture's name is no picture: refused at once, not
+  // waited on for ever.
+  ASSERT_EQ(::mkfifo((Game() / "game data" / "pictures" / "pm00021.lbm").c_str(), 0644), 0);
+  stopped::WithinLimit([&] {
+    EXPECT_TRUE(LoadLbmPicture(UnitPicturePath(21), &error).isNull());
+    return std::string();
+  });
+  EXPECT_NE(error.find("pm00021.lbm"), std::string::npos) << error;
 }
 
 }  // namespace

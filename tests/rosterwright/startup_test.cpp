@@ -207,5 +207,17 @@ TEST_F(EditorTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
   });
 }
 
+// Whatever a stranger left in the game folder's scenario, campaign or
+// saved games folder (under the journal's or the lock's name, or a pipe
+// under a slot's), the start ends at once, acts on nothing damaged and
+// says what it found in plain, short lines.
+TEST_F(EditorTest, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  stopped::ExpectStartSurvivesHostileFiles(dir_.path(), [this] {
+    desktop_.ClearCalls();
+    Start();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  });
+}
+
 }  // namespace
 }  // namespace rwtest

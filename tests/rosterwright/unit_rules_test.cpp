@@ -3,6 +3,8 @@
 // generated shape files.
 #include "rosterwright/unit_rules.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,7 @@
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace rwtest {
 namespace {
@@ -233,12 +236,27 @@ TEST_F(UnitPage, IconsDrawnFromTheGeneratedShapes) {
       EXPECT_TRUE(fs::exists(fs::path(gOobsDir) / "hullimage.bmp"));
     }
   }
-  // A missing icon file hides the icon without a message.
-  gGraphicsDir = (Game() / "nowhere").string();
-  Set(*w, "UnitClassEdit", "12");
-  Set(*w, "UnitIconEdit", "0");
-  EXPECT_FALSE(Visible(*w, "HullImage"));
-  EXPECT_TRUE(Messages().isEmpty());
+  // A missing icon file hides the icon without a message, and so does a
+  // pipe under an icon file's name, at once.
+  const fs::path shapes = gGraphicsDir;
+  for (const char* folder : {"nowhere", "pipes"}) {
+    SCOPED_TRACE(folder);
+    gGraphicsDir = (Game() / folder).string();
+    if (std::string(folder) == "pipes") {
+      fs::create_directories(gGraphicsDir);
+      for (const auto& e : fs::directory_iterator(shapes))
+        if (e.path().filename().string().rfind("Icon", 0) == 0)
+          ASSERT_EQ(::mkfifo((fs::path(gGraphicsDir) / e.path().filename()).c_str(), 0644), 0);
+    }
+    stopped::WithinLimit([&] {
+      Set(*w, "UnitIconEdit", "24");
+      Set(*w, "UnitClassEdit", "12");
+      Set(*w, "UnitIconEdit", "0");
+      return std::string();
+    });
+    EXPECT_FALSE(Visible(*w, "HullImage"));
+    EXPECT_TRUE(Messages().isEmpty());
+  }
 }
 
 // Showing a unit runs the rules that read several fields with the whole

@@ -22,6 +22,13 @@ using toolkit::kButtonOk;
 
 class RenumberTest : public ScenwrightTest {
  protected:
+  // The window opened anew, as the program starts: what it told.
+  std::string Restart() {
+    CloseWindow();
+    desktop_.ClearCalls();
+    Window();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  }
   // Slot 5 with a briefing, slot 7 without one; the lists refreshed.
   TFormScenutilMain& TwoSlots() {
     MakeScenario(5, "Five");
@@ -372,14 +379,13 @@ TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
   } cases[] = {
       {"move over a used slot", [](TFormScenutilMain& w) { return w.MoveScenarioFiles(3, 5); },
        "The move of scenario 3 to slot 5 was stopped; slots 3 and 5 are as they were.",
-       "The move of scenario 3 to slot 5 was stopped after its last step and has been finished; the scenario is in "
-       "slot 5 and slot 3 is free."},
+       "The move of scenario 3 to slot 5 had taken its last step; the scenario is in slot 5 and slot 3 is free."},
       {"copy over a used slot", [](TFormScenutilMain& w) { return w.CopyScenarioFiles(3, 5); },
        "The copy of scenario 3 to slot 5 was stopped; slot 5 is as it was.",
-       "The copy of scenario 3 to slot 5 was stopped after its last step and has been finished; slot 5 holds the copy."},
+       "The copy of scenario 3 to slot 5 had taken its last step; slot 5 holds the copy."},
       {"delete", [](TFormScenutilMain& w) { return w.DeleteScenarioFiles(5); },
        "The deletion of scenario 5 was stopped; slot 5 is as it was.",
-       "The deletion of scenario 5 was stopped after its last step and has been finished; slot 5 is free."},
+       "The deletion of scenario 5 had taken its last step; slot 5 is free."},
   };
   auto files = [this] {
     std::map<std::string, std::string> now;
@@ -543,12 +549,15 @@ TEST_F(RenumberTest, SlotFilesResolveIgnoringCase) {
 // A change stopped in the game folder's scenario or campaign folder, by
 // this program or another, is put right at the start and told.
 TEST_F(RenumberTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
-  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
-    CloseWindow();
-    desktop_.ClearCalls();
-    Window();
-    return desktop_.MessageTexts().join("\n").toStdString();
-  });
+  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] { return Restart(); });
+}
+
+// Whatever a stranger left in the game folder's scenario, campaign or
+// saved games folder (under the journal's or the lock's name, or a pipe
+// under a slot's), the start ends at once, acts on nothing damaged and
+// says what it found in plain, short lines.
+TEST_F(RenumberTest, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  stopped::ExpectStartSurvivesHostileFiles(Game(), [this] { return Restart(); });
 }
 
 }  // namespace

@@ -52,6 +52,12 @@ class LauncherTest : public ::testing::Test {
   void CopyEditorSettings() const;
   // A launcher in the game folder; its start-up messages stay recorded.
   std::unique_ptr<TFormGCP> Open();
+  // A launcher opened anew in the game folder: what its start told.
+  std::string Restart() {
+    desktop_.ClearCalls();
+    Open();
+    return desktop_.MessageTexts().join("\n").toStdString();
+  }
   int ReadKey(const char* section, const char* key, int missing = -999) const;
 
   testenv::TempDir dir_;

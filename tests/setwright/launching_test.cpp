@@ -126,11 +126,16 @@ TEST_F(LauncherTest, ExitClosesTheLauncher) {
 // another program is put right at the launcher's start and told.
 TEST_F(LauncherTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
   CopyPictures();
-  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] {
-    desktop_.ClearCalls();
-    Open();
-    return desktop_.MessageTexts().join("\n").toStdString();
-  });
+  stopped::ExpectStartPutsStoppedChangesRight(Game(), [this] { return Restart(); });
+}
+
+// Whatever a stranger left in the game folder's scenario, campaign or
+// saved games folder (under the journal's or the lock's name, or a pipe
+// under a slot's), the start ends at once, acts on nothing damaged and
+// says what it found in plain, short lines.
+TEST_F(LauncherTest, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
+  CopyPictures();
+  stopped::ExpectStartSurvivesHostileFiles(Game(), [this] { return Restart(); });
 }
 
 }  // namespace

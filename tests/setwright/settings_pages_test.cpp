@@ -1,6 +1,8 @@
 // The launcher's settings pages: what a start writes, how stored values are
 // normalised, every edit reaching the file at once, the 640 rule and the
 // reset to factory values.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include "setwright/nation_pick.h"
 #include "setwright/resolution_dialog.h"
 #include "tests/setwright/launcher_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace setwrighttest {
 namespace {
@@ -293,12 +296,21 @@ TEST_F(LauncherTest, ResetWritesTheFactoryValuesAndReadsThemAgain) {
 
 TEST_F(LauncherTest, MissingPicturesAreReportedAndTheSettingsStillRead) {
   CopyPictures();
-  fs::remove(Game() / "game data" / "pictures" / "interface" / "MCPPic2.jpg");
+  const fs::path pictures = Game() / "game data" / "pictures" / "interface";
+  fs::remove(pictures / "MCPPic2.jpg");
   dir_.Write("game data/pictures/interface/MCPPic3.jpg", "not a picture");
+  // A pipe is no picture either, and holds no start.
+  fs::remove(pictures / "MCPPic.jpg");
+  ASSERT_EQ(::mkfifo((pictures / "MCPPic.jpg").c_str(), 0644), 0);
   dir_.Write("game data/Voskgame.ini", "[game]\nScrollSpeed=300\n");
-  auto w = Open();
+  std::unique_ptr<TFormGCP> w;
+  stopped::WithinLimit([&] {
+    w = Open();
+    return std::string();
+  });
   const QStringList messages = desktop_.MessageTexts();
   ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("MCPPic.jpg")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains("MCPPic2.jpg")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains("MCPPic3.jpg")) << messages[0].toStdString();
   EXPECT_FALSE(messages[0].contains("MCPPic1.jpg"));

@@ -1,10 +1,20 @@
 #include "tests/support/stopped_change.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
 
+#include "formats/change_journal.h"
 #include "formats/file_transaction.h"
 #include "tests/support/test_env.h"
 
@@ -16,7 +26,18 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = fs::relative(e.path(), root).string();
-    out[name] = e.is_directory() ? "<folder>" : testenv::FileContents(e.path());
+    if (e.is_symlink()) {
+      out[name] = "<link to " + fs::read_symlink(e.path()).string() + ">";
+    } else if (e.is_directory()) {
+      out[name] = "<folder>";
+    } else if (!e.is_regular_file()) {
+      out[name] = "<special>";
+    } else {
+      // A file larger than any a change here moves is only a journal a
+      // stranger made too large to read: its size tells it apart.
+      const uintmax_t size = e.file_size();
+      out[name] = size > (1u << 20) ? "<" + std::to_string(size) + " bytes>" : testenv::FileContents(e.path());
+    }
   }
   return out;
 }
@@ -81,15 +102,21 @@ void PrepareChange(const fs::path& folder) {
   Write(folder / "notes.old", "the user's notes");
 }
 
-void RunChange(const fs::path& folder) {
+bool MakeChange(const fs::path& folder, std::vector<std::string>* notRestored) {
   FileTransaction tx({"The move of a to b", "a and b are as they were", "b is a"});
   std::string why;
-  if (!tx.Claim((folder / "c.dat").string(), &why)) _exit(2);
+  if (!tx.Claim((folder / "c.dat").string(), &why)) return false;
   Write(folder / "c.dat", "new c");
   tx.Move((folder / "a.dat").string(), (folder / "b.dat").string());
   tx.Move((folder / "a.cmt").string(), (folder / "b.cmt").string());
   tx.Remove((folder / "b.txt").string());
-  if (!tx.Commit(&why)) _exit(3);
+  const bool made = tx.Commit(&why);
+  if (notRestored) *notRestored = tx.NotRestored();
+  return made;
+}
+
+void RunChange(const fs::path& folder) {
+  if (!MakeChange(folder)) _exit(3);
 }
 
 void ExpectStartPutsStoppedChangesRight(const fs::path& game, const std::function<std::string()>& start) {
@@ -129,6 +156,165 @@ void ExpectStartPutsStoppedChangesRight(const fs::path& game, const std::functio
     EXPECT_EQ(now, c.undone ? before : after) << "the folder wholly as " << (c.undone ? "before" : "after");
     EXPECT_EQ(told, c.stopAt == 0 ? "" : c.undone ? kUndone : kFinished);
     for (const auto& [name, contents] : now) fs::remove_all(folder / name);
+  }
+}
+
+namespace {
+
+fs::path Journal(const fs::path& folder) { return folder / kChangeJournalName; }
+fs::path Lock(const fs::path& folder) { return folder / kChangeLockName; }
+
+void Pipe(const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path; }
+
+std::string Opening(const std::string& what = "The move of a to b") {
+  return JournalOpening({what, "a and b are as they were", "b is a", {}});
+}
+
+}  // namespace
+
+const std::vector<HostileFile>& HostileFiles() {
+  static const std::vector<HostileFile> files = {
+      {"a pipe under the lock's name", [](const fs::path& f) { Pipe(Lock(f)); }, "a pipe where the lock file should be",
+       HostileFile::kDamaged},
+      {"a pipe under the lock's name beside a stopped change",
+       [](const fs::path& f) {
+         Pipe(Lock(f));
+         fs::rename(f / "b.txt", f / "b.txt.old");
+         Write(Journal(f), Opening() + JournalRecord({"go", "b.txt", "b.txt.old"}));
+       },
+       "a pipe where the lock file should be", HostileFile::kDamaged},
+      {"a folder under the lock's name", [](const fs::path& f) { fs::create_directories(Lock(f) / "inside"); },
+       "a folder where the lock file should be", HostileFile::kDamaged},
+      {"a link under the lock's name", [](const fs::path& f) { fs::create_symlink("a.dat", Lock(f)); },
+       "a link where the lock file should be", HostileFile::kDamaged},
+      {"a pipe under the journal's name", [](const fs::path& f) { Pipe(Journal(f)); },
+       "a pipe where the journal should be", HostileFile::kDamaged},
+      {"a journal larger than any change writes",
+       [](const fs::path& f) {
+         Write(Journal(f), Opening());
+         fs::resize_file(Journal(f), kMaxJournalBytes + 1);
+       },
+       "larger than a journal can be", HostileFile::kDamaged},
+      {"a journal of more steps than any change takes",
+       [](const fs::path& f) {
+         static const std::string text = [] {
+           std::string records = Opening();
+           for (size_t i = 0; i <= kMaxJournalSteps; ++i)
+             records += JournalRecord({"claim", "n" + std::to_string(i), "", "n" + std::to_string(i) + ".tmp"});
+           return records;
+         }();
+         Write(Journal(f), text);
+       },
+       "more than 100000 steps", HostileFile::kDamaged},
+      {"a journal naming itself",
+       [](const fs::path& f) {
+         Write(Journal(f),
+               Opening() + JournalRecord({"claim", kChangeJournalName, "", std::string(kChangeJournalName) + ".tmp"}));
+       },
+       "a name it may not hold: .hexmarch-change", HostileFile::kDamaged},
+      {"a journal naming the lock",
+       [](const fs::path& f) {
+         Write(Journal(f), Opening() + JournalRecord({"claim", kChangeLockName, "", std::string(kChangeLockName) + ".tmp"}));
+       },
+       "a name it may not hold: .hexmarch-change.lock", HostileFile::kDamaged},
+      {"a kept copy that is a folder",
+       [](const fs::path& f) {
+         fs::remove(f / "b.dat");
+         fs::create_directories(f / "b.dat.old");
+         Write(f / "b.dat.old" / "inside", "the user's");
+         Write(Journal(f), Opening() + JournalRecord({"go", "b.dat", "b.dat.old"}));
+       },
+       "a folder where a file should be: b.dat.old", HostileFile::kDamaged},
+      {"a record too long to read",
+       [](const fs::path& f) {
+         const std::string name(300000, 'x');
+         Write(Journal(f), Opening() + JournalRecord({"claim", name, "", name + ".tmp"}));
+       },
+       "a name it may not hold: xxx", HostileFile::kDamaged},
+      // Whole, and put right: its story is only told, as text.
+      {"a story too long to read, in markup",
+       [](const fs::path& f) {
+         std::string story = "<h1>The move</h1><img src=\"" + (f / "a.dat").string() + "\">";
+         while (story.size() < (1u << 20)) story += "<b>x</b>\t";
+         Write(Journal(f), Opening(story) + JournalRecord({"claim", "<b>x.dat", "", "<b>x.dat.tmp"}));
+       },
+       "<h1>The move</h1><img src=", HostileFile::kPutRight},
+      // A start reads titles and records; none of them may be a pipe it
+      // waits on for ever.
+      {"pipes under the names of the game's own files",
+       [](const fs::path& f) {
+         for (const char* name : {"tqscn001.dat", "tqscn001.cmt", "tqscn001.txt", "ucamp001.dat", "ucamp001.txt",
+                                  "C001s000.dat", "U001i000.txt", "TqSv001.dat", "TqSv001.cmt"})
+           Pipe(f / name);
+       },
+       "", HostileFile::kNothing},
+  };
+  return files;
+}
+
+std::string WithinLimit(const std::function<std::string()>& start) {
+  constexpr int kLimitSeconds = 60;
+  std::mutex m;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watch([&] {
+    std::unique_lock<std::mutex> lock(m);
+    if (!ended.wait_for(lock, std::chrono::seconds(kLimitSeconds), [&] { return done; })) {
+      std::fprintf(stderr, "FAILED: a program's start did not end within %d seconds\n", kLimitSeconds);
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+  });
+  const std::string told = start();
+  {
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
+  }
+  ended.notify_one();
+  watch.join();
+  return told;
+}
+
+void ExpectStartSurvivesHostileFiles(const fs::path& game, const std::function<std::string()>& start) {
+  const char* const folders[] = {"scenarios", "campaigns", "saved games"};
+  const std::vector<HostileFile>& files = HostileFiles();
+  // Three at a time, one in each folder, each taking its turn in another
+  // folder from the one before it.
+  auto fileIn = [&files](size_t round, size_t folder) -> const HostileFile& {
+    return files[(3 * round + (folder + round) % 3) % files.size()];
+  };
+  for (size_t round = 0; 3 * round < files.size(); ++round) {
+    std::map<std::string, std::map<std::string, std::string>> kept, before;
+    std::string laid;
+    for (size_t i = 0; i < 3; ++i) {
+      const fs::path folder = game / folders[i];
+      fs::create_directories(folder);
+      kept[folders[i]] = Snapshot(folder);  // the game's own files there
+      LaySlots(folder);
+      fileIn(round, i).lay(folder);
+      before[folders[i]] = Snapshot(folder);
+      laid += std::string(i ? ", " : "") + fileIn(round, i).name + " in " + folders[i];
+    }
+    SCOPED_TRACE(laid);
+    const std::string told = WithinLimit(start);
+    std::istringstream lines(told);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+      EXPECT_LE(line.size(), kLongestToldLine) << line.substr(0, 300);
+    EXPECT_LE(count, 40u) << "a few lines";
+    for (size_t i = 0; i < 3; ++i) {
+      const HostileFile& file = fileIn(round, i);
+      SCOPED_TRACE(std::string(file.name) + " in " + folders[i]);
+      const fs::path folder = game / folders[i];
+      EXPECT_NE(told.find(file.told), std::string::npos) << told.substr(0, 3000);
+      if (file.found != HostileFile::kPutRight) {
+        EXPECT_EQ(Snapshot(folder), before[folders[i]]) << "acted on in no way";
+      }
+      if (file.found == HostileFile::kDamaged) {
+        EXPECT_NE(told.find(folder.string()), std::string::npos) << "the folder is named";
+      }
+      Restore(folder, kept[folders[i]]);
+    }
   }
 }
 

@@ -14,7 +14,9 @@
 
 namespace stopped {
 
-// Every entry below the folder: a file's contents, "<folder>" for a folder.
+// Every entry below the folder: a file's contents ("<N bytes>" above a
+// megabyte), "<folder>" for a folder, "<link to ...>" for a link and
+// "<special>" for anything else (a pipe is never opened).
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& root);
 // Puts a folder's files as a snapshot has them.
 void Restore(const std::filesystem::path& root, const std::map<std::string, std::string>& files);
@@ -30,10 +32,14 @@ void LaySlots(const std::filesystem::path& folder);
 // The user's own files beside them, and c.dat, which the change rewrites.
 void PrepareChange(const std::filesystem::path& folder);
 // The change: c.dat written anew, a's files moved over b's, b.txt removed.
+// True when it was made; what its roll-back could not put back in
+// *notRestored.
+bool MakeChange(const std::filesystem::path& folder, std::vector<std::string>* notRestored = nullptr);
+// The same in a child process, which ends when the change fails.
 void RunChange(const std::filesystem::path& folder);
 // What the user is told of it, undone or finished.
 inline constexpr char kUndone[] = "The move of a to b was stopped; a and b are as they were.";
-inline constexpr char kFinished[] = "The move of a to b was stopped after its last step and has been finished; b is a.";
+inline constexpr char kFinished[] = "The move of a to b had taken its last step; b is a.";
 
 // A program's start in the game folder `game`, with the sample change laid
 // in its scenario folder or its campaign folder, stopped at a step where it
@@ -43,5 +49,38 @@ inline constexpr char kFinished[] = "The move of a to b was stopped after its la
 // when nothing was stopped. `start` starts the program and returns what it
 // told the user, each box or message on its own line.
 void ExpectStartPutsStoppedChangesRight(const std::filesystem::path& game, const std::function<std::string()>& start);
+
+// A file a stranger left in a folder of the game where changes keep their
+// journal and lock, which no program may trust: something other than a
+// plain file under the lock's or the journal's name, a journal too large,
+// with too many steps, naming what it may not or a folder where a file
+// should be, one that is whole but tells a story no one can read, or pipes
+// under the names of the game's own files, which a start reads.
+struct HostileFile {
+  enum Found {
+    kDamaged,   // told, acted on in no way, and closing the folder to every change
+    kPutRight,  // a whole journal, undone and told
+    kNothing,   // no journal: nothing to tell, nothing touched
+  };
+  const char* name;
+  std::function<void(const std::filesystem::path& folder)> lay;  // into a folder holding LaySlots's files
+  const char* told;  // in what the user is told of it
+  Found found;
+};
+const std::vector<HostileFile>& HostileFiles();
+// The longest line a start may tell: what the user reads at a glance.
+inline constexpr size_t kLongestToldLine = 200;
+
+// Runs a program's start, and ends the test program with a message when
+// it has not returned within a limit far above any start's (a start that
+// hangs would otherwise hold the test run for ever). What it returns.
+std::string WithinLimit(const std::function<std::string()>& start);
+
+// A program's start in the game folder `game` with the hostile files laid
+// in its scenario, campaign and saved games folders, one in each at every
+// start: each start ends within the limit, touches nothing but a whole
+// journal's files and tells each in its own words, in lines no longer than
+// kLongestToldLine.
+void ExpectStartSurvivesHostileFiles(const std::filesystem::path& game, const std::function<std::string()>& start);
 
 }  // namespace stopped

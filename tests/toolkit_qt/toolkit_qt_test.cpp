@@ -187,6 +187,27 @@ TEST(Desktop, ABoxStandsAboveAWindowThatStaysOnTop) {
   EXPECT_TRUE(onTop) << "the box opens under the window that stays on top";
 }
 
+// A box's text is shown as it is: a file name or a story a stranger's file
+// held is never markup for Qt to render (a heading, a link, a picture read
+// from any path).
+TEST(Desktop, ABoxShowsItsTextAsPlainText) {
+  QWidget main;
+  main.show();
+  const QString text = "<h1>Moved</h1><img src=\"/etc/hostname\">\nscenarios/<b>x</b>.dat: Permission denied";
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->text();
+    format = box->textFormat();
+    box->close();
+  });
+  TheDesktop().ShowMessage(&main, MessageKind::Warning, text);
+  EXPECT_EQ(shown, text);
+  EXPECT_EQ(format, Qt::PlainText);
+}
+
 TEST(Desktop, FilterPatternsMatchWithoutCase) {
   EXPECT_EQ(QtNameFilters("Hexmarch OB Files|obat*.obf|All Files (*.*)|*.*"),
             QStringList({"Hexmarch OB Files ([oO][bB][aA][tT]*.[oO][bB][fF])", "All Files (*.*) (*.*)"}));

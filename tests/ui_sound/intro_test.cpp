@@ -1,8 +1,12 @@
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "ui/intro.h"
 #include "platform/jpeg_decode.h"
 #include "platform/jpeg_window.h"
+#include "tests/support/stopped_change.h"
 #include "tests/ui_sound/sound_support.h"
 
 namespace {
@@ -67,6 +71,15 @@ TEST(JpegDecode, RefusesWhatIsNoPicture) {
   std::string error;
   EXPECT_FALSE(JpegDecodeFile((dir.path() / "missing.jpg").c_str(), &image, &error));
   EXPECT_NE(error.find("missing.jpg"), std::string::npos);
+  // A pipe under a picture's name (the intro's, the launcher's) is no
+  // picture either: refused at once, not waited on for ever.
+  const std::filesystem::path pipe = dir.path() / "pipe.jpg";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  stopped::WithinLimit([&] {
+    EXPECT_FALSE(JpegDecodeFile(pipe.c_str(), &image, &error));
+    return std::string();
+  });
+  EXPECT_NE(error.find("pipe.jpg"), std::string::npos) << error;
 }
 
 TEST(JpegDecode, RefusesPicturesTooLargeToAllocate) {

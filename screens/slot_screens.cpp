@@ -83,7 +83,7 @@ bool SlotIsFree(int kind, int slot) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
   };
-  for (const std::string name : {std::string(path), std::string(title)})
+  for (const std::string& name : {std::string(path), std::string(title)})
     if (taken(name) || taken(name + ".tmp")) return false;
   return true;
 }

@@ -245,8 +245,9 @@ TEST_F(UnitPage, IconsDrawnFromTheGeneratedShapes) {
     if (std::string(folder) == "pipes") {
       fs::create_directories(gGraphicsDir);
       for (const auto& e : fs::directory_iterator(shapes))
-        if (e.path().filename().string().rfind("Icon", 0) == 0)
+        if (e.path().filename().string().rfind("Icon", 0) == 0) {
           ASSERT_EQ(::mkfifo((fs::path(gGraphicsDir) / e.path().filename()).c_str(), 0644), 0);
+        }
     }
     stopped::WithinLimit([&] {
       Set(*w, "UnitIconEdit", "24");

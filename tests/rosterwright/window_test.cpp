@@ -115,7 +115,9 @@ TEST_F(Window, MovingToAnotherRecordAsksAboutTypedFields) {
               toolkit::kButtonYes | toolkit::kButtonNo | toolkit::kButtonCancel);
     EXPECT_EQ(gCurrentUnit, c.unitAfter);
     EXPECT_EQ(gOobUnits[1].cost, c.cost);
-    if (c.unitAfter == 1) EXPECT_EQ(Shown(*w, "UnitCostEdit"), "45") << "kept as typed";
+    if (c.unitAfter == 1) {
+      EXPECT_EQ(Shown(*w, "UnitCostEdit"), "45") << "kept as typed";
+    }
   }
 
   // A pick in the list asks the same; Cancel puts the list back.

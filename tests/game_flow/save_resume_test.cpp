@@ -296,7 +296,7 @@ TEST_F(FlowTest, TheHandOverListAfterPlayerTwoSaysItIsForPlayerOne) {
   Click(kSavedGames).Click(kFirstListSlot).Click(kStart);
   BuyNothingMore();
   WaitForCaption("QUIT DEPLOY").Click(6);
-  Until([this] { return !gClickPending && !CaptionShown("QUIT DEPLOY"); }).Press('q');
+  Until([] { return !gClickPending && !CaptionShown("QUIT DEPLOY"); }).Press('q');
   Until([this] { return Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER"); }).Do([&] {
     told = Screen().PrintedContains("SAVE THE BATTLE FOR PLAYER 1 TO LOAD");
   });

@@ -67,7 +67,8 @@ struct ContainerCopy {
 };
 // `changed` (when given) says whether the copy differs from the one `out`
 // held before.
-bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed = nullptr);
+bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out,
+                         bool* changed = nullptr);
 // False with gContainerError set when the copy could not be written (or
 // holds nothing); the slot's previous file is then kept.
 bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second);

@@ -90,8 +90,8 @@ const char kNoSlotToKeepIt[] =
     "the automatic slot holds an unfinished battle and every saved game slot is taken, so there is "
     "nowhere to keep it aside";
 const char kNoFreeSlotWritten[] =
-    "the automatic slot holds an unfinished battle and no free saved game slot could be written to keep "
-    "it aside";
+    "the automatic slot holds an unfinished battle and no free saved game slot could be written "
+    "to keep it aside";
 
 // Whether anything stands at the name, in any case of its letters: a file,
 // a folder, or a link, even one to nothing, which is the user's to keep.
@@ -166,7 +166,6 @@ bool KeepSlotBattleAside(std::string* why) {
   return false;
 }
 
-
 // The one way a failed automatic save is reported, wherever it was made:
 // one line on the standard error, which outlasts the window a close takes
 // away; on the message line while the game runs; and a box for the player,
@@ -192,8 +191,8 @@ void ReportFailure(const std::string& why, bool onScreen) {
 bool WriteSnapshot(std::string* why) {
   if (!KeepSlotBattleAside(why)) return false;
   if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
-    *why = std::string("saved game 0 cannot be written (") + (gContainerError[0] ? gContainerError : "no reason") +
-           ")";
+    *why = std::string("saved game 0 cannot be written (") +
+           (gContainerError[0] ? gContainerError : "no reason") + ")";
     return false;
   }
   gSlotHoldsBattleInHand = gSlotWrittenInHand = true;

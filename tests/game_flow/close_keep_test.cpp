@@ -593,8 +593,8 @@ std::string KeptAside(std::string slot) {
 // the menu whose button is captioned `menu`, and answers it; `seen` is
 // told whether the box came and whether the menu was under it. A box that
 // has not come by the time the menu has waited some frames never will.
-std::function<bool()> BoxOver(screentest::ScreenHarness& screen, std::string menu, std::string words,
-                              std::function<void(bool, bool)> seen) {
+std::function<bool()> BoxOver(screentest::ScreenHarness& screen, std::string menu,
+                              std::string words, std::function<void(bool, bool)> seen) {
   return [&screen, menu, words, seen, waited = 0]() mutable {
     if (screen.PrintedContains(words)) {
       seen(true, FlowTest::CaptionShown(menu));
@@ -1068,7 +1068,9 @@ TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
   });
   Click(kExitGame).Press('y');
   WaitFor(kExit).Do([&] { atExit = SlotBytes(); });
-  Click(kSavedGamesList).WaitFor(kFirstListRow).Do([&] { listed = Screen().PrintedContains(kTyped); });
+  Click(kSavedGamesList).WaitFor(kFirstListRow).Do([&] {
+    listed = Screen().PrintedContains(kTyped);
+  });
   Click(kFirstListRow).Click(kListStart).Click(kSetupContinue);
   WaitForCaption("START TURN").Do([&] { resumedTurn = gScenario.turn; });
   Click(kExitGame).Press('y');
@@ -1105,7 +1107,11 @@ const LeaveCase kLeaves[] = {
        t.StartBattleAgainstTheComputer();
        t.WaitForCaption("START TURN").Do([] { gScenario.gameLength = kMarkedLength; });
        // The menu takes its copy as it waits again.
-       t.Click(kSaveGameRow).Click(kEscapeId).WaitForCaption("START TURN").Click(kExitGame).Press('y');
+       t.Click(kSaveGameRow)
+           .Click(kEscapeId)
+           .WaitForCaption("START TURN")
+           .Click(kExitGame)
+           .Press('y');
      },
      PHASE_TURN_SIDE0, 1},
     {"the end-game question on the orders map, after a command",
@@ -1121,7 +1127,8 @@ const LeaveCase kLeaves[] = {
        // A few passes of the map after it, as a player takes between two
        // commands, then the end-game button.
        t.Until([&t, idle = 0]() mutable {
-         if (gPendingKey != 0 || gClickPending || !FlowTest::HotkeyShown('q') || ++idle < 5) return false;
+         if (gPendingKey != 0 || gClickPending || !FlowTest::HotkeyShown('q') || ++idle < 5)
+           return false;
          t.Screen().ClearPrinted();
          t.Screen().ClickButton(kEndGame);
          return true;
@@ -1159,14 +1166,16 @@ TEST_P(LeavingABattle, KeepsThePointThePlayerLeft) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   ScenarioHeader header{};
-  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header)) << gContainerError;
+  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header))
+      << gContainerError;
   EXPECT_EQ(int(header.phase), int(c.phase));
   EXPECT_EQ(int(header.turn), int(c.turn));
   EXPECT_EQ(int(header.gameLength), int(kMarkedLength)) << "as the player left it";
   RulesAheadMark mark{};
   ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &mark));
   EXPECT_EQ(int(mark.ahead), RULES_NONE) << "no rules under way";
-  EXPECT_EQ(testenv::FileContents(kTitleFile).find(" T" + std::to_string(c.turn)), std::strlen(kAutoSaveTitle))
+  EXPECT_EQ(testenv::FileContents(kTitleFile).find(" T" + std::to_string(c.turn)),
+            std::strlen(kAutoSaveTitle))
       << "the list reads the turn he left at";
 }
 
@@ -1211,7 +1220,7 @@ StderrLines CountLines(const std::string& err) {
     if (end == std::string::npos) end = err.size();
     const std::string line = err.substr(at, end - at);
     if (line.rfind("AUTO-SAVE FAILED: ", 0) == 0) ++n.failed;
-    if (line.find("saved game") != std::string::npos || line.find("saved games/") != std::string::npos) ++n.naming;
+    if (line.find("saved game") != std::string::npos) ++n.naming;
     at = end + 1;
   }
   return n;
@@ -1267,7 +1276,9 @@ TEST_P(AFailingAutomaticSave, IsToldOnceWithItsReasonAndTheCloseKeepsWhatTheSlot
   Do([&] {
     earlier = SlotBytes();
     if (c.folderAtTheSlot) std::filesystem::create_directory(slots / "TqSv000.dat");
-    if (!c.folderAtTheSlot) unwritable = std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
+    if (!c.folderAtTheSlot)
+      unwritable =
+          std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
     testing::internal::CaptureStderr();
   });
   StartBattleAgainstTheComputer();
@@ -1284,7 +1295,8 @@ TEST_P(AFailingAutomaticSave, IsToldOnceWithItsReasonAndTheCloseKeepsWhatTheSlot
   });
   Until([&] {
     if (gScenario.turn >= 99) return true;
-    if (gPendingKey == 0 && Screen().Printed().back().text.find("end the game") != std::string::npos)
+    if (gPendingKey == 0 &&
+        Screen().Printed().back().text.find("end the game") != std::string::npos)
       Screen().Key('y');
     return false;
   });

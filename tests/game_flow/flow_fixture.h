@@ -371,7 +371,8 @@ struct SaveAtTheDeploymentCloseAndLeave {
     if (gPendingKey != 0 || gClickPending) return step > 0 && step < 5;
     if (step == 0 && FlowTest::CaptionShown("QUIT DEPLOY")) {
       screen.ClickButton(kSaveGame);
-    } else if (step == 1 && FlowTest::CaptionShown("EXIT") && !FlowTest::CaptionShown("QUIT DEPLOY")) {
+    } else if (step == 1 && FlowTest::CaptionShown("EXIT") &&
+               !FlowTest::CaptionShown("QUIT DEPLOY")) {
       screen.ClickButton(kSlotZeroRow);
     } else if (step == 2) {
       screen.ThenType(typed).ThenKey(13);

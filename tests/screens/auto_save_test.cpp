@@ -236,7 +236,8 @@ TEST_F(AutoSaveTest, NothingOlderNorTheSameIsWrittenOverASaveByHandIntoSlotZero)
   } const cases[] = {
       {"the copy taken before the save", [] {}, kClose, false},
       {"the copy taken again at the menu", [] { RefreshResumePoint(); }, kClose, false},
-      {"the copy taken again, then the orders phase's save", [] { RefreshResumePoint(); }, kNextSave, false},
+      {"the copy taken again, then the orders phase's save", [] { RefreshResumePoint(); },
+       kNextSave, false},
       {"a command after the save",
        [] {
          gScenario.turn = 9;
@@ -297,10 +298,12 @@ TEST_F(AutoSaveTest, EveryFailureOfTheAutomaticSaveIsToldOnceInABoxWithItsReason
     const char* reason;
   } const cases[] = {
       {"a folder at the slot's file", false, Case::kFolderAtTheSlot, "Is a directory"},
-      {"a folder nothing can be written in", false, Case::kUnwritableFolder, "Saved game 0 cannot be written"},
+      {"a folder nothing can be written in", false, Case::kUnwritableFolder,
+       "Saved game 0 cannot be written"},
       {"a folder nothing can be written in, a battle to keep aside", true, Case::kUnwritableFolder,
        "no free saved game slot could be written"},
-      {"every slot taken, a battle to keep aside", true, Case::kEverySlotTaken, "every saved game slot is taken"},
+      {"every slot taken, a battle to keep aside", true, Case::kEverySlotTaken,
+       "every saved game slot is taken"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,7 +321,8 @@ TEST_F(AutoSaveTest, EveryFailureOfTheAutomaticSaveIsToldOnceInABoxWithItsReason
     {
       std::unique_ptr<testenv::UnwritableFolder> unwritable;
       if (c.how == Case::kUnwritableFolder)
-        unwritable = std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
+        unwritable =
+            std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
       harness.ClearPrinted();
       const auto answered = AnswerTheBox();
       testing::internal::CaptureStderr();
@@ -385,4 +389,3 @@ TEST_F(AutoSaveTest, AFailureAfterASaveThatWorkedIsToldAgain) {
 }
 
 }  // namespace
-

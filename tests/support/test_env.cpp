@@ -1,6 +1,7 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <map>
 #include <sstream>
 #include <utility>
-#include <unistd.h>
 
 namespace testenv {
 
@@ -143,7 +143,8 @@ void ShareSampleGameData(const std::filesystem::path& dest, const std::vector<st
   }
 }
 
-UnwritableFolder::UnwritableFolder(std::filesystem::path folder, std::vector<std::string> firstWrites)
+UnwritableFolder::UnwritableFolder(std::filesystem::path folder,
+                                   std::vector<std::string> firstWrites)
     : folder_(std::move(folder)), firstWrites_(std::move(firstWrites)) {
   for (const std::string& name : firstWrites_) std::filesystem::create_directory(folder_ / name);
   if (::geteuid() != 0)
@@ -154,8 +155,8 @@ UnwritableFolder::UnwritableFolder(std::filesystem::path folder, std::vector<std
 UnwritableFolder::~UnwritableFolder() {
   std::error_code ec;
   if (::geteuid() != 0)
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add,
-                                 ec);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
   for (const std::string& name : firstWrites_) std::filesystem::remove(folder_ / name, ec);
 }
 

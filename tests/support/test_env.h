@@ -66,7 +66,7 @@ class UnwritableFolder {
 
 // What a write in the saved-games folder takes first: the lock of a change
 // of files, and the temporaries the automatic slot's files are written to.
-inline const std::vector<std::string> kSavedGamesFirstWrites = {".hexmarch-change.lock", "TqSv000.cmt.tmp",
-                                                                "TqSv000.dat.tmp"};
+inline const std::vector<std::string> kSavedGamesFirstWrites = {
+    ".hexmarch-change.lock", "TqSv000.cmt.tmp", "TqSv000.dat.tmp"};
 
 }  // namespace testenv

@@ -270,6 +270,7 @@ bool OrdersMenu(int16_t side) {
         break;
       case kExit:
         if (!AnyPassword() && AskYes("DO YOU REALLY WANT TO END THE GAME?  Y/N ")) {
+          KeepWhereThePlayerLeaves();
           gScenario.turn = 99;
           gQuitToMenu = 1;
           gSpecialBattle = 0;
@@ -293,7 +294,7 @@ void DeployMenu(int16_t side) {
   enum : int16_t { kAuto = 2, kHuman = 3, kSave = 5, kQuit = 6, kExit = 7, kMission = 11 };
   Menu menu;
   const PortraitRows portraits = PickPortraitRows();
-  bool first = true;
+  bool first = true, saved = false;
   for (bool done = false; !done;) {
     OpenPhaseMenu(&menu, side, portraits);
     if (gCampNum != 3) {
@@ -325,6 +326,15 @@ void DeployMenu(int16_t side) {
         continue;
       }
     }
+    if (!saved) {
+      // The deployment is a point a saved game resumes: the automatic slot
+      // takes it as the menu opens, so that a save that cannot be made is
+      // told now, over the menu, and not found out only by a close. Not
+      // player 2's at one machine: the hand-over after it is where his
+      // deployment goes, and player 1 takes the battle up from there.
+      saved = true;
+      if (gScenario.phase != PHASE_SIDE1_DEPLOYS) AutoSave(side);
+    }
     switch (NextId()) {
       case kAuto:
         if (gCampNum == 3) break;
@@ -347,6 +357,7 @@ void DeployMenu(int16_t side) {
         break;
       case kExit:
         if (AskYes("DO YOU REALLY WANT TO END THE GAME ? Y/N ")) {
+          KeepWhereThePlayerLeaves();
           gSpecialBattle = 0;
           gScenario.turn = 99;
           gQuitToMenu = 1;

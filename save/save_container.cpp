@@ -751,17 +751,22 @@ bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
   return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
 }
 
-bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out) {
-  out->kind = kind;
+bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {
   const std::vector<BlockBytes> blocks = BlocksToWrite(kind, chunks);
+  bool differs = out->kind != kind || out->blocks.size() != blocks.size();
+  out->kind = kind;
   // Each block keeps its buffer from the last copy: a copy taken again and
   // again after the player's commands allocates only when a block grew.
   out->blocks.resize(blocks.size());
   for (size_t i = 0; i < blocks.size(); ++i) {
     ContainerCopy::Block& kept = out->blocks[i];
+    const size_t length = static_cast<size_t>(blocks[i].length);
+    differs = differs || kept.identifier != blocks[i].identifier || kept.bytes.size() != length ||
+              (length != 0 && std::memcmp(kept.bytes.data(), blocks[i].data, length) != 0);
     kept.identifier = blocks[i].identifier;
-    kept.bytes.assign(blocks[i].data, blocks[i].data + blocks[i].length);
+    kept.bytes.assign(blocks[i].data, blocks[i].data + length);
   }
+  if (changed) *changed = differs;
   return true;
 }
 

@@ -65,7 +65,10 @@ struct ContainerCopy {
   int kind = 0;  // 0: nothing copied
   std::vector<Block> blocks;
 };
-bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out);
+// `changed` (when given) says whether the copy differs from the one `out`
+// held before.
+bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out,
+                         bool* changed = nullptr);
 // False with gContainerError set when the copy could not be written (or
 // holds nothing); the slot's previous file is then kept.
 bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second);

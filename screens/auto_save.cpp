@@ -1,5 +1,6 @@
 #include "screens/auto_save.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -32,6 +33,9 @@ constexpr int kTitleBytes = 120;
 
 struct Snapshot {
   bool held = false;
+  // The automatic slot holds what the copy holds: the game wrote it there,
+  // or the player saved those very tables there by hand. A close then has
+  // nothing to write, and never writes an older copy over a save.
   bool written = false;
   char title[kTitleBytes] = {};
   ContainerCopy container;
@@ -41,14 +45,21 @@ Snapshot gSnapshot;
 // Whether the automatic slot holds the battle in hand (or what a write of
 // it may replace): it was loaded from there or written there since it began.
 bool gSlotHoldsBattleInHand = false;
+// Whether it was written there since (by the game or by hand): a point of
+// it the player has gone on from, which the point he leaves replaces.
+bool gSlotWrittenInHand = false;
 // Where the last battle put aside was kept, 0 when none; and whether the
 // player has been told.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
-// Whether the player of the battle in hand is to be told, or has been,
-// that it is not being kept (the automatic slot's battle had nowhere to go).
-bool gNotKeptPending = false;
-bool gNotKeptTold = false;
+// A failed automatic save the player is to be told of in a box, once,
+// with its reason; told until a save works again.
+struct FailureNotice {
+  bool pending = false;
+  bool told = false;
+  std::string why;
+};
+FailureNotice gFailure;
 
 // The rules-ahead mark of the saved game last loaded, until the turn loop
 // that resumes it reaches its first rules.
@@ -73,7 +84,12 @@ bool SlotHoldsUnfinishedBattle() {
   return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
-const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
+const char kNoSlotToKeepIt[] =
+    "the automatic slot holds an unfinished battle and every saved game slot is taken, so there is "
+    "nowhere to keep it aside";
+const char kNoFreeSlotWritten[] =
+    "the automatic slot holds an unfinished battle and no free saved game slot could be written "
+    "to keep it aside";
 
 // The automatic slot's title as the battle kept aside from it takes it:
 // the game's own lead says it was kept aside, so that the list tells it
@@ -113,19 +129,20 @@ bool CopySlotBattleTo(int slot, std::string* why) {
 // Before another battle first takes the automatic slot, the unfinished one
 // it holds goes to a free slot, title and all (a slot that cannot be
 // written is passed over for the next); false when it could not be kept,
-// and then the slot must stay as it is.
+// and then the slot must stay as it is. Why says whether no slot was free
+// or the free ones could not be written (the first one's reason): the
+// failure is told once by whoever saved, not once for each slot tried.
 bool KeepSlotBattleAside(std::string* why) {
   if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
   std::string failed;
   const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free) {
     std::string slotWhy;
     if (CopySlotBattleTo(free, &slotWhy)) return true;
-    std::fprintf(stderr, "Saved game %d cannot be written: %s\n", free, slotWhy.c_str());
     if (failed.empty()) failed = slotWhy;
     return false;
   });
   if (slot < 0) {
-    *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoSlotToKeepIt) + " (" + failed + ")";
+    *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoFreeSlotWritten) + " (" + failed + ")";
     return false;
   }
   gKeptAsideSlot = slot;
@@ -135,33 +152,57 @@ bool KeepSlotBattleAside(std::string* why) {
   return true;
 }
 
-
-void ReportFailure(const char* what) {
+// The one way a failed automatic save is reported, wherever it was made:
+// one line on the standard error, which outlasts the window a close takes
+// away; on the message line while the game runs; and a box for the player,
+// once until a save works again (TellWhatTheAutomaticSlotKept shows it).
+void ReportFailure(const std::string& why, bool onScreen) {
+  std::fprintf(stderr, "AUTO-SAVE FAILED: %s\n", why.c_str());
+  if (!gFailure.told && !gFailure.pending) {
+    gFailure.pending = true;
+    gFailure.why = why;
+  }
+  if (!onScreen) return;
   constexpr int kMessageBar = 3;
   if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
   gTextBackground = -1;
   gCurrentPane = kMessageBar;
-  PrintAt(16, 8, "AUTO-SAVE FAILED: %.100s", what);
-  // Also where it outlasts the window, which a close takes away at once.
-  std::fprintf(stderr, "AUTO-SAVE FAILED: %s\n", what);
+  PrintAt(16, 8, "AUTO-SAVE FAILED: %.100s", why.c_str());
   PumpAndPresent();
 }
 
-// Writes the held copy; why it failed in *why.
+// Writes the held copy; why it failed in *why. The battle goes first and
+// its title after it, as a save by hand writes them: a battle that could
+// not be written never leaves a new title in the list naming it.
 bool WriteSnapshot(std::string* why) {
   if (!KeepSlotBattleAside(why)) return false;
+  if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
+    *why = std::string("saved game 0 cannot be written (") +
+           (gContainerError[0] ? gContainerError : "no reason") + ")";
+    return false;
+  }
+  gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
   if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why)) {
-    *why = title + ": " + *why;
-    return false;
-  }
-  if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
-    *why = gContainerError[0] ? gContainerError : "saved game 0";
+    *why = "the title of saved game 0 cannot be written (" + title + ": " + *why + ")";
     return false;
   }
   gSnapshot.written = true;
-  gSlotHoldsBattleInHand = true;
+  return true;
+}
+
+// The held copy into the automatic slot unless the slot holds it already;
+// a failure is reported (on screen unless the window is closing).
+bool WriteHeldCopy(bool onScreen) {
+  if (gSnapshot.written) return true;
+  std::string why;
+  if (!WriteSnapshot(&why)) {
+    ReportFailure(why, onScreen);
+    return false;
+  }
+  // The battle is kept again: a failure told before no longer holds.
+  gFailure = FailureNotice{};
   return true;
 }
 
@@ -196,10 +237,13 @@ void RefreshResumePoint(RulesAhead ahead) {
   std::memcpy(gSnapshot.title, kAutoSaveTitle, lead);
   gSnapshot.title[lead] = ' ';
   DefaultSaveTitle(gSnapshot.title + lead + 1, static_cast<int>(sizeof gSnapshot.title - lead - 1));
-  CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container);
+  // A copy the slot holds stays held there while the battle has not
+  // changed: the same tables taken again are not newer than the slot.
+  bool changed = true;
+  CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container, &changed);
   mark = RulesAheadMark{};
+  gSnapshot.written = gSnapshot.held && gSnapshot.written && !changed;
   gSnapshot.held = true;
-  gSnapshot.written = false;
 }
 
 void MarkTheVerdict() {
@@ -241,18 +285,15 @@ void DropResumePoint() {
 
 bool WriteResumePoint() {
   if (!gSnapshot.held) return false;
-  if (gSnapshot.written) return true;
-  std::string why;
-  if (WriteSnapshot(&why)) return true;
-  std::fprintf(stderr, "AUTO-SAVE FAILED: %s\n", why.c_str());
-  return false;
+  return WriteHeldCopy(false);
 }
 
 void BeginBattleInHand(bool fromAutoSlot) {
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
   gSlotHoldsBattleInHand = fromAutoSlot;
-  gNotKeptPending = gNotKeptTold = false;
+  gFailure = FailureNotice{};
+  gSlotWrittenInHand = false;
 }
 
 bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
@@ -265,20 +306,29 @@ void TellWhatTheAutomaticSlotKept() {
                    "The automatic slot holds this battle now. Load the other one from the saved games "
                    "list to play it on.");
   }
-  if (gNotKeptPending) {
-    gNotKeptPending = false;
-    gNotKeptTold = true;
-    ShowFailureBox("This battle is NOT being kept",
-                   "The automatic slot holds an unfinished battle and every saved game slot is "
-                   "taken, so there is nowhere to keep it aside. Save this battle by hand to keep it.");
+  if (gFailure.pending) {
+    gFailure.pending = false;
+    gFailure.told = true;
+    std::string reason = gFailure.why + ". Save this battle by hand to keep it.";
+    reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+    ShowFailureBox("This battle is NOT being kept", reason.c_str());
   }
 }
 
 void AutoSlotSavedByHand() {
-  gSlotHoldsBattleInHand = true;
-  // The slot holds the tables as saved now: a close writes the last resume
-  // point there again.
-  gSnapshot.written = false;
+  gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
+  // The slot holds the tables as they were just saved: they are the copy
+  // now, and one the slot holds. A close writes nothing over the save
+  // until the battle changes; what it writes then is newer.
+  RefreshResumePoint();
+  gSnapshot.written = gSnapshot.held;
+  gFailure = FailureNotice{};
+  TellWhatTheAutomaticSlotKept();
+}
+
+void KeepWhereThePlayerLeaves() {
+  if (!gSlotWrittenInHand || !gSnapshot.held) return;
+  WriteHeldCopy(true);
   TellWhatTheAutomaticSlotKept();
 }
 
@@ -294,15 +344,7 @@ bool AutoSave(int16_t side, RulesAhead ahead) {
   (void)side;
   if (IsEmailGame()) return false;
   RefreshResumePoint(ahead);
-  std::string why;
-  const bool saved = WriteSnapshot(&why);
-  if (!saved) {
-    ReportFailure(why.c_str());
-    // The unfinished battle of the slot had nowhere to go: nothing of this
-    // one is kept, and the player learns it once, in a box, not only from
-    // a line the next frame draws over.
-    if (!gNotKeptTold && why.rfind(kNoSlotToKeepIt, 0) == 0) gNotKeptPending = true;
-  }
+  const bool saved = WriteHeldCopy(true);
   // Before the opening passes the screen still shows what the player left
   // (the player control screen): he is told over his first menu instead.
   if (ahead != RULES_OPENING_PASSES) TellWhatTheAutomaticSlotKept();

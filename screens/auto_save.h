@@ -20,11 +20,13 @@ extern const char kAutoSaveTitle[];
 extern const char kKeptAsideTitle[];
 
 // Nothing in a turn-file game. Takes the battle as it stands as the resume
-// point (RefreshResumePoint) and writes it to the slot: the title file (120
-// bytes: kAutoSaveTitle and the battle's turn, nations and date) and the
+// point (RefreshResumePoint) and writes it to the slot, unless the slot
+// holds those very tables already: the title file (120 bytes:
+// kAutoSaveTitle and the battle's turn, nations and date) and the
 // container with the recorder's channels, so that the next player can
-// replay the turn. A title file or container that cannot be written is
-// reported on the message line; returns whether the save was made.
+// replay the turn. A save that fails is reported on the message line and
+// the standard error, and the player is told why in a box, once until a
+// save works again; returns whether the slot holds the battle.
 bool AutoSave(int16_t side, RulesAhead ahead = RULES_NONE);
 
 // The resume point is a copy in memory of the battle as a saved game
@@ -58,10 +60,15 @@ bool ResumesInto(RulesAhead ahead);
 // Forgets the copy: the battle in hand is not one a saved game resumes
 // (a new battle being set up). A close then writes nothing.
 void DropResumePoint();
-// Writes the copy to the automatic slot unless that slot already holds it.
-// True when the slot holds it; false when there is none or the write
-// failed (reported on stderr).
+// Writes the copy to the automatic slot unless that slot already holds it
+// (what a close writes). True when the slot holds it; false when there is
+// none or the write failed (reported on stderr, and kept for the box).
 bool WriteResumePoint();
+// The player leaves the battle unfinished (EXIT GAME): when the automatic
+// slot was written with this battle since it came into hand, it holds it
+// as he left it, the copy a close at that moment writes, and not the
+// earlier point; a failure is told as the automatic save's are.
+void KeepWhereThePlayerLeaves();
 // A battle comes into hand: loaded from a saved game (from the automatic
 // slot when `fromAutoSlot`), or a new one being set up. The copy held is
 // dropped. A battle that did not come from the automatic slot does not
@@ -78,12 +85,14 @@ int TakeKeptAsideSlot();
 bool KeepAutoSlotBattleForSaveByHand(std::string* why);
 // Tells the player, once, in a box, where the unfinished battle of the
 // automatic slot was kept aside, or that the battle in hand is not being
-// kept since it could not be. The automatic save tells him at once, but
-// for the save before the opening passes: the battle's first menu does.
+// kept, and why. The automatic save tells him at once, but for the save
+// before the opening passes: the battle's first menu does.
 void TellWhatTheAutomaticSlotKept();
 // After a save by hand into the automatic slot: the slot holds the battle
-// in hand (its next automatic save keeps nothing aside), and the player is
-// told where the battle kept aside went.
+// in hand (its next automatic save keeps nothing aside) as it was just
+// saved, which is the copy now: nothing older, nor the same under the
+// game's title, is written over the save. The player is told where the
+// battle kept aside went.
 void AutoSlotSavedByHand();
 // Whether a copy is held.
 bool HoldsResumePoint();

@@ -1004,6 +1004,7 @@ class OrdersScreen {
     SetMessageInk(11);
     gQuitToMenu = 0;
     if (!email) {
+      KeepWhereThePlayerLeaves();
       gScenario.turn = 99;
       gQuitToMenu = 1;
     }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kBoxWidth = 400;
 constexpr int kMargin = 6;
-constexpr int kMaxReasonLines = 3;
+constexpr int kMaxReasonLines = 5;
 constexpr int kPaper = 15;
 constexpr int kFrame = 14;
 

@@ -57,11 +57,7 @@ std::string ContainerPath() {
 }
 
 // The auto-save slot's title and container, empty when neither is there.
-std::string SlotBytes() {
-  const std::string title = testenv::FileContents(kTitleFile);
-  const std::string container = testenv::FileContents(ContainerPath());
-  return title.empty() && container.empty() ? std::string() : title + "|" + container;
-}
+std::string SlotBytes() { return AutomaticSlotBytes(); }
 
 // A battle the player was told he could resume, in the auto-save slot.
 std::string WriteEarlierBattle(testenv::TempDir& folder) {
@@ -594,6 +590,26 @@ std::string KeptAside(std::string slot) {
   return slot;
 }
 
+// One frame's step of a plan that waits for a box that says `words` over
+// the menu whose button is captioned `menu`, and answers it; `seen` is
+// told whether the box came and whether the menu was under it. A box that
+// has not come by the time the menu has waited some frames never will.
+std::function<bool()> BoxOver(screentest::ScreenHarness& screen, std::string menu,
+                              std::string words, std::function<void(bool, bool)> seen) {
+  return [&screen, menu, words, seen, waited = 0]() mutable {
+    if (screen.PrintedContains(words)) {
+      seen(true, FlowTest::CaptionShown(menu));
+      screen.Key(27);
+      return true;
+    }
+    if (FlowTest::CaptionShown(menu) && ++waited > 300) {
+      seen(false, false);
+      return true;
+    }
+    return false;
+  };
+}
+
 // A battle begun and left at its first orders menu: the automatic slot
 // holds it, unfinished.
 void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
@@ -602,21 +618,25 @@ void PlayToTheFirstOrdersMenuAndLeave(FlowTest& t) {
 }
 
 // A new battle never silently takes the place of the one the player was
-// told he could resume: a close on the new battle's deployment map (which
-// writes the new battle) first keeps the unfinished one in the first free
-// slot, title and all.
+// told he could resume: as the new battle's deployment menu opens (the
+// deployment is written there) the unfinished one goes to the first free
+// slot, title and all, and a box over the menu says where; a close on the
+// deployment then writes the new battle.
 TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   std::string earlier, atClose, aside;
-  int toldSlot = 0;
+  bool told = false, overTheMenu = false;
   PlayToTheFirstOrdersMenuAndLeave(*this);
   Do([&] { earlier = SlotBytes(); });
   // The player deploys side 0 this time.
-  Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY").Do([&] {
+  Click(kBattle).Click(kPurchase0).Click(kContinue);
+  Until(BoxOver(Screen(), "QUIT DEPLOY", "kept in saved game 1", [&](bool shown, bool over) {
+    told = shown;
+    overTheMenu = over;
+    aside = SlotBytesOf(1);
+  }));
+  WaitForCaption("QUIT DEPLOY").Do([&] {
     KeepWorkOnClose();
     atClose = SlotBytes();
-    aside = SlotBytesOf(1);
-    // Where it went, as the next save would tell (the close went to stderr).
-    toldSlot = TakeKeptAsideSlot();
   });
   Click(kQuitDeploy).WaitForCaption("START TURN").Click(kExitGame).Press('y').Click(kExit, true);
   RunPlan();
@@ -624,8 +644,10 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   EXPECT_TRUE(plan_.empty());
   ASSERT_FALSE(earlier.empty()) << "the first battle was in the slot";
   EXPECT_TRUE(aside == KeptAside(earlier)) << "the unfinished battle is kept in saved game 1, titled so";
-  EXPECT_EQ(toldSlot, 1);
+  EXPECT_TRUE(told);
+  EXPECT_TRUE(overTheMenu) << "the box comes over the deployment menu";
   EXPECT_TRUE(atClose != earlier) << "the slot holds the new battle's deployment";
+  EXPECT_EQ(TakeKeptAsideSlot(), 0) << "told once";
 }
 
 // Without a close, the new battle's first save keeps the unfinished one
@@ -1072,6 +1094,333 @@ TEST_F(FlowTest, FocusHexesOffTheMapComeBackAsNone) {
     EXPECT_EQ(gFocusX[0], 7) << "the other side's focus as it was";
     EXPECT_EQ(gFocusY[0], 8);
   }
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- What the player saved, and the point he left ---
+
+enum : int16_t {
+  kSaveGameRow = 3,
+  kSlotZeroRow = 2,  // the save list's first row
+  kSavedGamesList = 200,
+  kFirstListRow = 500,
+  kListStart = 101,
+  kDeployExit = 7,
+};
+
+// SAVE GAME into row 000 at the first orders menu under a title the player
+// types: a close there, and EXIT GAME after it, leave the slot as he saved
+// it; the saved-games list shows it under his title, and resumed and left
+// again at once, it stays so.
+TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
+  constexpr char kTyped[] = "My own battle";
+  std::string saved, atClose, atExit, afterResume;
+  bool listed = false;
+  int resumedTurn = -1;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("SAVE GAME").Click(kSaveGameRow).Click(kSlotZeroRow).Type(kTyped);
+  WaitForCaption("START TURN").Do([&] {
+    saved = SlotBytes();
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+  });
+  Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { atExit = SlotBytes(); });
+  Click(kSavedGamesList).WaitFor(kFirstListRow).Do([&] {
+    listed = Screen().PrintedContains(kTyped);
+  });
+  Click(kFirstListRow).Click(kListStart).Click(kSetupContinue);
+  WaitForCaption("START TURN").Do([&] { resumedTurn = gScenario.turn; });
+  Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { afterResume = SlotBytes(); }).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_EQ(saved.rfind(kTyped, 0), 0u) << "the slot took the save under the typed title";
+  EXPECT_TRUE(atClose == saved) << "a close after the save";
+  EXPECT_TRUE(atExit == saved) << "EXIT GAME after the save";
+  EXPECT_TRUE(listed) << "the list shows the slot under the typed title";
+  EXPECT_EQ(resumedTurn, 1);
+  EXPECT_TRUE(afterResume == saved) << "resumed and left at once";
+}
+
+class LeavingABattle;
+
+struct LeaveCase {
+  const char* where;
+  void (*leave)(LeavingABattle&);
+  uint8_t phase, turn;
+};
+
+class LeavingABattle : public FlowTest, public ::testing::WithParamInterface<LeaveCase> {
+ public:
+  using FlowTest::Screen;
+};
+
+constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+
+const LeaveCase kLeaves[] = {
+    {"EXIT GAME at the first START TURN menu",
+     [](LeavingABattle& t) {
+       t.StartBattleAgainstTheComputer();
+       t.WaitForCaption("START TURN").Do([] { gScenario.gameLength = kMarkedLength; });
+       // The menu takes its copy as it waits again.
+       t.Click(kSaveGameRow)
+           .Click(kEscapeId)
+           .WaitForCaption("START TURN")
+           .Click(kExitGame)
+           .Press('y');
+     },
+     PHASE_TURN_SIDE0, 1},
+    {"the end-game question on the orders map, after a command",
+     [](LeavingABattle& t) {
+       t.StartBattleAgainstTheComputer();
+       t.WaitForCaption("START TURN").Click(kStartTurn);
+       t.Until([] {
+         if (gPendingKey != 0 || gClickPending || !FlowTest::HotkeyShown('q')) return false;
+         gScenario.gameLength = kMarkedLength;
+         RefreshResumePoint();  // as after a command on the orders map
+         return true;
+       });
+       // A few passes of the map after it, as a player takes between two
+       // commands, then the end-game button.
+       t.Until([&t, idle = 0]() mutable {
+         if (gPendingKey != 0 || gClickPending || !FlowTest::HotkeyShown('q') || ++idle < 5)
+           return false;
+         t.Screen().ClearPrinted();
+         t.Screen().ClickButton(kEndGame);
+         return true;
+       });
+       // Answered until taken: a key that comes before the question waits
+       // is dropped with the ones before it.
+       t.Until([&t] {
+         if (gScenario.turn >= 99) return true;
+         if (gPendingKey == 0 && t.Screen().PrintedContains("end the game")) t.Screen().Key('y');
+         return false;
+       });
+     },
+     PHASE_TURN_SIDE0, 1},
+    {"EXIT GAME at the deployment menu, after a command",
+     [](LeavingABattle& t) {
+       t.Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY").Do([] {
+         gScenario.gameLength = kMarkedLength;
+         RefreshResumePoint();  // as after a command on the deployment map
+       });
+       t.Click(kDeployExit).Press('y');
+     },
+     PHASE_DEPLOY_SIDE0, 0},
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.where; }
+
+// A battle the player leaves unfinished is kept in the automatic slot as he
+// left it, as a close there would keep it: not an earlier point of it (the
+// opening passes' copy at turn 0, the orders before his commands).
+TEST_P(LeavingABattle, KeepsThePointThePlayerLeft) {
+  const LeaveCase& c = GetParam();
+  c.leave(*this);
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ScenarioHeader header{};
+  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header))
+      << gContainerError;
+  EXPECT_EQ(int(header.phase), int(c.phase));
+  EXPECT_EQ(int(header.turn), int(c.turn));
+  EXPECT_EQ(int(header.gameLength), int(kMarkedLength)) << "as the player left it";
+  RulesAheadMark mark{};
+  ASSERT_TRUE(SlotMark(SAVE_GAME, 0, &mark));
+  EXPECT_EQ(int(mark.ahead), RULES_NONE) << "no rules under way";
+  EXPECT_EQ(testenv::FileContents(kTitleFile).find(" T" + std::to_string(c.turn)),
+            std::strlen(kAutoSaveTitle))
+      << "the list reads the turn he left at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeavingABattle, ::testing::ValuesIn(kLeaves));
+
+// A battle that did not come from the automatic slot, loaded and left at
+// its first menu with nothing done, leaves the battle the slot holds as it
+// was: the battle left is where the player took it from.
+TEST_F(FlowTest, ABattleLoadedFromAnotherSlotAndLeftAtOnceLeavesTheAutomaticSlotAsItWas) {
+  constexpr int kOtherSlot = 3;
+  std::string earlier, afterLeaving;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do([] {
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, kOtherSlot, 0, list)) << gContainerError;
+  });
+  Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { earlier = SlotBytes(); });
+  Click(kSavedGamesList).Click(kFirstListRow + kOtherSlot).Click(kListStart).Click(kSetupContinue);
+  WaitForCaption("START TURN").Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { afterLeaving = SlotBytes(); }).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(earlier.empty());
+  EXPECT_TRUE(afterLeaving == earlier);
+}
+
+// --- An automatic save that fails ---
+
+// Lines of the standard error that say a save failed, and those that name
+// the saved-games folder at all.
+struct StderrLines {
+  int failed = 0, naming = 0;
+};
+StderrLines CountLines(const std::string& err) {
+  StderrLines n;
+  size_t at = 0;
+  while (at < err.size()) {
+    size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind("AUTO-SAVE FAILED: ", 0) == 0) ++n.failed;
+    if (line.find("saved game") != std::string::npos) ++n.naming;
+    at = end + 1;
+  }
+  return n;
+}
+
+// The boxes that said the battle is not being kept, each the reason under
+// its headline, its lines joined as the box broke them at spaces.
+std::vector<std::string> NotKeptBoxes(const screentest::ScreenHarness& screen) {
+  std::vector<std::string> boxes;
+  bool inBox = false;
+  for (const auto& p : screen.Printed()) {
+    if (p.text == "This battle is NOT being kept") {
+      boxes.emplace_back();
+      inBox = true;
+    } else if (p.text == "Press a key to continue") {
+      inBox = false;
+    } else if (inBox) {
+      boxes.back() += p.text + " ";
+    }
+  }
+  return boxes;
+}
+
+struct FailCase {
+  const char* what;
+  bool earlierBattle;    // the slot holds another unfinished battle, to be kept aside
+  bool folderAtTheSlot;  // else nothing can be written in the saved-games folder
+  const char* reason;
+};
+
+const FailCase kFails[] = {
+    {"a folder at the slot's file", false, true, "Is a directory"},
+    {"a folder nothing can be written in, a battle in the slot", true, false,
+     "no free saved game slot could be written"},
+};
+
+void PrintTo(const FailCase& c, std::ostream* os) { *os << c.what; }
+
+class AFailingAutomaticSave : public FlowTest, public ::testing::WithParamInterface<FailCase> {};
+
+// BATTLE against the computer to turn 2, where the window closes, then the
+// game is ended: every save fails. The player is told once, over his first
+// menu, in a box that says why; each failed save writes one line on the
+// standard error; the close writes nothing over what the slot held, nor a
+// title for a battle it does not hold.
+TEST_P(AFailingAutomaticSave, IsToldOnceWithItsReasonAndTheCloseKeepsWhatTheSlotHeld) {
+  const FailCase& c = GetParam();
+  const std::filesystem::path slots = folder_.path() / "saved games";
+  std::string earlier = "none", atClose = "unset";
+  std::unique_ptr<testenv::UnwritableFolder> unwritable;
+  bool overTheMenu = false;
+  if (c.earlierBattle) PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] {
+    earlier = SlotBytes();
+    if (c.folderAtTheSlot) std::filesystem::create_directory(slots / "TqSv000.dat");
+    if (!c.folderAtTheSlot)
+      unwritable =
+          std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
+    testing::internal::CaptureStderr();
+  });
+  StartBattleAgainstTheComputer();
+  Until(BoxOver(Screen(), "START TURN", "This battle is NOT being kept",
+                [&](bool, bool over) { overTheMenu = over; }));
+  WaitForCaption("START TURN").Click(kStartTurn);
+  EndTheTurnAtOnce();
+  Until([&] {
+    if (gScenario.turn != 2 || gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+    Screen().ClickButton(kEndGame);
+    return true;
+  });
+  Until([&] {
+    if (gScenario.turn >= 99) return true;
+    if (gPendingKey == 0 &&
+        Screen().Printed().back().text.find("end the game") != std::string::npos)
+      Screen().Key('y');
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  const std::string err = testing::internal::GetCapturedStderr();
+  unwritable.reset();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(overTheMenu) << "told over the first menu";
+  const std::vector<std::string> boxes = NotKeptBoxes(Screen());
+  ASSERT_EQ(boxes.size(), 1u) << "told once";
+  EXPECT_NE(boxes[0].find(c.reason), std::string::npos) << "with its reason: " << boxes[0];
+  EXPECT_EQ(boxes[0].find("every saved game slot is taken"), std::string::npos) << boxes[0];
+  const StderrLines lines = CountLines(err);
+  EXPECT_GE(lines.failed, 3) << err;
+  EXPECT_LE(lines.failed, 8) << "one line a failed save: " << err;
+  EXPECT_EQ(lines.naming, lines.failed) << "nothing else said of the saved games: " << err;
+  if (c.folderAtTheSlot) {
+    EXPECT_TRUE(std::filesystem::is_directory(slots / "TqSv000.dat"));
+    EXPECT_TRUE(atClose.empty()) << "no title for a battle the slot does not hold";
+  } else {
+    EXPECT_TRUE(atClose == earlier) << "the close keeps the battle the slot held";
+    EXPECT_FALSE(std::filesystem::exists(slots / "TqSv001.dat"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, AFailingAutomaticSave, ::testing::ValuesIn(kFails));
+
+// With every slot taken, a new battle's deployment cannot be kept: the
+// player is told so over his deployment menu, where a close would lose it,
+// and the close keeps the unfinished battle the slot holds.
+TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
+  std::string earlier, atClose;
+  bool overTheMenu = false;
+  PlayToTheFirstOrdersMenuAndLeave(*this);
+  Do([&] {
+    earlier = SlotBytes();
+    for (int slot = 1; slot <= kLastSlot; ++slot) {
+      char path[kSavePathSize];
+      folder_.Write(SaveCommentPath(path, slot, 0), "taken");
+    }
+  });
+  Click(kBattle).Click(kPurchase0).Click(kContinue);
+  Until(BoxOver(Screen(), "QUIT DEPLOY", "This battle is NOT being kept",
+                [&](bool, bool over) { overTheMenu = over; }));
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    RefreshResumePoint();  // as after a command on the deployment map
+    KeepWorkOnClose();
+    atClose = SlotBytes();
+  });
+  Click(kDeployExit).Press('y').Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(overTheMenu);
+  const std::vector<std::string> boxes = NotKeptBoxes(Screen());
+  ASSERT_EQ(boxes.size(), 1u) << "told once";
+  EXPECT_NE(boxes[0].find("every saved game slot is taken"), std::string::npos) << boxes[0];
+  ASSERT_FALSE(earlier.empty());
+  EXPECT_TRUE(atClose == earlier) << "the unfinished battle stays in the slot";
 }
 
 }  // namespace

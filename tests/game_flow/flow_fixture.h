@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flow/battle_flow.h"
@@ -161,6 +162,13 @@ class FlowTest : public ::testing::Test {
         if (b->hotkey == key) return true;
     return false;
   }
+  // The id of the first button shown with the caption, 0 when none is.
+  static int16_t CaptionedButton(const std::string& caption) {
+    for (Menu* m = gActiveMenus; m; m = m->next)
+      for (Button* b = m->first; b; b = b->next)
+        if (caption == b->caption) return b->id;
+    return 0;
+  }
   static bool CaptionShown(const std::string& caption) {
     for (Menu* m = gActiveMenus; m; m = m->next)
       for (Button* b = m->first; b; b = b->next)
@@ -244,15 +252,20 @@ class FlowTest : public ::testing::Test {
         std::fflush(stdout);
         std::_Exit(1);
       }
-      // Out of the battle (Escape) and out of the title (EXIT).
+      // Out of the battle (Escape, or a phase menu's EXIT GAME) and out of
+      // the title (EXIT).
       static const int kKeys[3] = {27, 'x', 'y'};  // out of the report, the orders screen
+      const int16_t exitGame = CaptionedButton("EXIT GAME");
+      const int turn = giveUpKey_++ % 3;
       int16_t out = 0;
       for (const int16_t id : wayOut_)
         if (!out && ButtonShown(id)) out = id;
       if (out)
         Screen().ClickButton(out);
+      else if (exitGame > 0 && turn == 0 && !gClickPending)
+        Screen().ClickButton(exitGame);
       else if (gPendingKey == 0)
-        Screen().Key(kKeys[giveUpKey_++ % 3]);
+        Screen().Key(kKeys[turn]);
       Screen().ThenCall([this] { PlanFrame(); });
       return;
     }
@@ -350,6 +363,60 @@ class FlowTest : public ::testing::Test {
   const void* keptButtons_ = nullptr;
   void* buttons_ = nullptr;
   uint8_t gRecorderKept_ = 0;
+};
+
+// The automatic slot's title and battle, empty when neither is there.
+inline std::string AutomaticSlotBytes() {
+  char path[kSavePathSize];
+  const std::string title = testenv::FileContents("saved games/TqSv000.cmt");
+  const std::string battle = testenv::FileContents(SavePath(path, SAVE_GAME, 0, 0));
+  return title.empty() && battle.empty() ? std::string() : title + "|" + battle;
+}
+
+// A player at a campaign battle's deployment menu, one step a frame: SAVE
+// GAME, the save list's row 000 (whose button has AUTO DEPLOY's id), the
+// title he types, the window's close there, and EXIT GAME. Started at step
+// 3 he only leaves.
+struct SaveAtTheDeploymentCloseAndLeave {
+  static constexpr int16_t kSaveGame = 5, kSlotZeroRow = 2, kDeployExit = 7;
+  explicit SaveAtTheDeploymentCloseAndLeave(std::string title) : typed(std::move(title)) {}
+  std::string typed;
+  int step = 0;
+  std::string saved, atClose, afterLeaving;
+
+  // True when the frame was his.
+  bool Frame(screentest::ScreenHarness& screen) {
+    if (gPendingKey != 0 || gClickPending) return step > 0 && step < 5;
+    if (step == 0 && FlowTest::CaptionShown("QUIT DEPLOY")) {
+      screen.ClickButton(kSaveGame);
+    } else if (step == 1 && FlowTest::CaptionShown("EXIT") &&
+               !FlowTest::CaptionShown("QUIT DEPLOY")) {
+      screen.ClickButton(kSlotZeroRow);
+    } else if (step == 2) {
+      screen.ThenType(typed).ThenKey(13);
+    } else if (step == 3 && FlowTest::CaptionShown("QUIT DEPLOY")) {
+      if (saved.empty()) {
+        saved = AutomaticSlotBytes();
+        KeepWorkOnClose();
+        atClose = AutomaticSlotBytes();
+      }
+      screen.ClickButton(kDeployExit);
+    } else if (step == 4 && screen.PrintedContains("END THE GAME")) {
+      screen.Key('y');
+    } else {
+      return step > 0 && step < 5;
+    }
+    ++step;
+    return true;
+  }
+  // Once he has left: the save, then the close and his leaving, kept it.
+  void ExpectTheSaveOutlastedTheClose() {
+    afterLeaving = AutomaticSlotBytes();
+    ASSERT_EQ(step, 5) << "saved, closed and left at the deployment";
+    ASSERT_EQ(saved.rfind(typed, 0), 0u) << "the slot took the save under the typed title";
+    EXPECT_TRUE(atClose == saved) << "a close after the save";
+    EXPECT_TRUE(afterLeaving == saved) << "EXIT GAME after the close";
+  }
 };
 
 }  // namespace flowtest

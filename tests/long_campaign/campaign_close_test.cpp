@@ -9,11 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
 #include "ai/computer_purchase.h"
 #include "flow/campaign_loop.h"
+#include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/long_campaign.h"
 #include "formats/oob.h"
@@ -61,11 +63,21 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     ChunkListForKind(SAVE_GAME, list);
     ASSERT_TRUE(SaveContainer(SAVE_GAME, kSavedSlot, 0, list)) << gContainerError;
   }
+  // That campaign loaded from its slot, the points as the preferences give
+  // none.
+  void LoadBetweenBattles(uint8_t campNum) {
+    SaveBetweenBattles(campNum);
+    ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
+    gPref[PREF_POINT0] = 0;
+    gPref[PREF_POINT1] = 0;
+  }
 
   // Where a test closes the window: on every frame, at each summary before
-  // it is continued, and at the deployment menu once it waits.
+  // it is continued, and at the deployment menu once it waits; `hold`, on
+  // every frame, answers in the person's place when it returns true.
   struct Closes {
     std::function<void()> frame, summary, deployMenu;
+    std::function<bool()> hold;
   };
   // A person who refits, buys the support before the battle, hands the
   // battle to the computer at the deployment menu and leaves at the
@@ -73,10 +85,17 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
   bool PlayUntilLeft(void (*loop)(), const Closes& closes) {
     int purchases = 0, frames = 0;
     bool left = false, menuWaits = false;
-    std::function<void()> person = [&] {
-      if (++frames > 400000 || left) return;
+    // A call of the person still waiting when the loop has ended otherwise
+    // (the battle left at its deployment) does nothing.
+    const auto running = std::make_shared<bool>(true);
+    std::function<void()> person = [&, running] {
+      if (!*running || ++frames > 400000 || left) return;
       auto& screen = Screen();
       if (closes.frame) closes.frame();
+      if (closes.hold && closes.hold()) {
+        screen.ThenCall(person);
+        return;
+      }
       if (gPendingKey == 0 && !gClickPending) {
         if (CaptionShown("Fix All")) {
           screen.ClickButton(102);  // the refit: Continue
@@ -108,16 +127,14 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     };
     Screen().ThenCall(person);
     loop();
+    *running = false;
     return left;
   }
 };
 
 TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattleEnded) {
   const CampaignKind& kind = GetParam();
-  SaveBetweenBattles(kind.campNum);
-  ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
-  gPref[PREF_POINT0] = 0;
-  gPref[PREF_POINT1] = 0;
+  ASSERT_NO_FATAL_FAILURE(LoadBetweenBattles(kind.campNum));
 
   bool closedAtDeployment = false, closedBetween = false;
   int summaries = 0;
@@ -135,7 +152,8 @@ TEST_P(ClosingInACampaign, KeepsTheBattleAtItsDeploymentAndTheCampaignAsTheBattl
           CloseAndKeepAside(kAtDeployment);
           closedAtDeployment = true;
         }
-      }});
+      },
+      .hold = {}});
 
   ASSERT_TRUE(left) << "the person left at the purchase after the battle";
   ASSERT_TRUE(closedAtDeployment);
@@ -179,10 +197,7 @@ TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
   const CampaignKind& kind = GetParam();
   for (const bool broken : {false, true}) {
     SCOPED_TRACE(broken ? "both sides broken as the phase begins" : "no side broken");
-    SaveBetweenBattles(kind.campNum);
-    ASSERT_TRUE(LoadSavedGame(kSavedSlot, 0));
-    gPref[PREF_POINT0] = 0;
-    gPref[PREF_POINT1] = 0;
+    ASSERT_NO_FATAL_FAILURE(LoadBetweenBattles(kind.campNum));
     gSideBroken[0] = gSideBroken[1] = 0;
 
     bool closed = false;
@@ -196,7 +211,7 @@ TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
         closed = true;
       }
       SeeTurnTwo(&played);
-    }, .summary = {}, .deployMenu = {}});
+    }, .summary = {}, .deployMenu = {}, .hold = {}});
 
     ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
     gSideBroken[0] = gSideBroken[1] = 0;  // as a program started afresh holds them
@@ -206,13 +221,67 @@ TEST_P(ClosingInACampaign, DuringTheComputersPhaseKeepsTheBattleAtThatPhase) {
     EXPECT_EQ(int(gScenario.campaignStarted), 1);
 
     gGameMode = 3;  // as the person left it
-    PlayUntilLeft(kind.loop, {.frame = [&] { SeeTurnTwo(&resumed); }, .summary = {}, .deployMenu = {}});
+    PlayUntilLeft(kind.loop, {.frame = [&] { SeeTurnTwo(&resumed); }, .summary = {}, .deployMenu = {}, .hold = {}});
     ASSERT_TRUE(played.seen);
     ASSERT_TRUE(resumed.seen);
     EXPECT_TRUE(resumed.units == played.units) << "every unit as the phase left it the first time";
     EXPECT_EQ(resumed.random[0], played.random[0]) << "nothing rolled afresh";
     EXPECT_EQ(resumed.random[1], played.random[1]);
   }
+}
+
+// At the deployment menu of the battle after the one saved, SAVE GAME into
+// row 000 under a title the player types, then the window closes: the slot
+// holds what he saved, not the last battle's end nor his save under the
+// game's title, and leaving the campaign there changes nothing. Resumed
+// from the title's saved-games list, the campaign comes back at that
+// deployment.
+TEST_P(ClosingInACampaign, ASaveByHandAtTheDeploymentOutlastsAClose) {
+  const CampaignKind& kind = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LoadBetweenBattles(kind.campNum));
+  SaveAtTheDeploymentCloseAndLeave player{"Before the next battle"};
+  PlayUntilLeft(kind.loop,
+                {.frame = {}, .summary = {}, .deployMenu = {}, .hold = [&] { return player.Frame(Screen()); }});
+  player.ExpectTheSaveOutlastedTheClose();
+
+  // From the title: the saved-games list, its first row, START; the
+  // control screen as it stands; at the deployment, EXIT GAME; the title's
+  // EXIT.
+  enum : int16_t { kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleFirstRow = 500 };
+  constexpr int16_t kTitleExit = 999, kControlContinue = 199;
+  int titleSteps = 0, frames = 0;
+  bool atDeployment = false;
+  ScenarioHeader resumed{};
+  player.step = 3;
+  std::function<void()> person = [&] {
+    if (++frames > 200000) return;
+    auto& screen = Screen();
+    const bool free = gPendingKey == 0 && !gClickPending;
+    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+      static constexpr int16_t kSteps[3] = {kTitleSavedGames, kTitleFirstRow, kTitleStart};
+      if (free && titleSteps == 3) {
+        screen.ClickButton(kTitleExit);
+        return;
+      }
+      if (free && ButtonShown(kSteps[titleSteps])) screen.ClickButton(kSteps[titleSteps++]);
+    } else if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+      if (free) screen.ClickButton(kControlContinue);
+    } else {
+      if (player.step == 3 && CaptionShown("QUIT DEPLOY")) {
+        resumed = gScenario;
+        atDeployment = true;
+      }
+      if (!player.Frame(screen) && free) screen.Key(27);
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+  ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+  ASSERT_TRUE(atDeployment);
+  EXPECT_EQ(int(resumed.campaignStarted), 1);
+  EXPECT_EQ(int(resumed.phase), PHASE_DEPLOY_SIDE1);
+  EXPECT_EQ(int(resumed.battlesFought), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));

@@ -493,14 +493,24 @@ TEST_F(OrdersPhaseTest, AutoSaveWritesSlotZeroAndItLoadsBack) {
   // records what it changes once the channel is back).
   EXPECT_GE(ByValue(gRecChannel[0].writePos), written);
 
-  // A turn-file game is never auto-saved; a save that fails says so.
+  // A turn-file game is never auto-saved; a save that fails says so, in a
+  // box the player answers.
   fs::remove_all("saved games");
   std::strcpy(gEmail.password[1], "pw");
   EXPECT_FALSE(AutoSave(0));
   EXPECT_FALSE(battle->MessagesContain("AUTO-SAVE FAILED"));
   std::memset(gEmail.password, 0, sizeof gEmail.password);
+  bool boxed = false;
+  for (int i = 0; i < 40; ++i)
+    Screen().ThenCall([&] {
+      if (boxed || !Screen().PrintedContains("This battle is NOT being kept")) return;
+      boxed = true;
+      Screen().Key(' ');
+    });
   EXPECT_FALSE(AutoSave(0));
   EXPECT_TRUE(battle->MessagesContain("AUTO-SAVE FAILED"));
+  EXPECT_TRUE(boxed);
+  EXPECT_FALSE(Screen().GaveUp());
 }
 
 // The copy a close writes is taken again after the player gave a command:

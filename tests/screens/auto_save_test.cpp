@@ -14,6 +14,7 @@
 
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
+#include "tests/support/test_env.h"
 #include "world/scenario.h"
 
 using namespace savetest;
@@ -33,6 +34,7 @@ class AutoSaveTest : public ScreenFolderTest {
   // A battle under way, told apart from another by its seed and turn.
   static void Battle(uint8_t seed, uint8_t turn) {
     FillTables(seed);
+    gExtraBlock.rulesAhead = RulesAheadMark{};  // the tables keep no mark
     std::memset(&gEmail, 0, sizeof gEmail);
     gScenario.phase = PHASE_TURN_SIDE0;
     gScenario.turn = turn;
@@ -75,6 +77,13 @@ class AutoSaveTest : public ScreenFolderTest {
     return header.turn;
   }
   bool Told(const std::string& text) const { return harness.PrintedContains(text); }
+  // Whether the text printed since the last clear, its lines joined as the
+  // box broke them at spaces, holds the words.
+  bool Said(const std::string& words) const {
+    std::string joined;
+    for (const auto& p : harness.Printed()) joined += p.text + " ";
+    return joined.find(words) != std::string::npos;
+  }
   // Answers the next box with a key once it is up (a key that comes before
   // it counts for nothing); *answered says whether one came.
   std::shared_ptr<bool> AnswerTheBox() {
@@ -247,6 +256,174 @@ TEST_F(AutoSaveTest, ASaveByHandIntoSlotZeroKeepsTheUnfinishedBattleThereAside) 
     EXPECT_EQ(SlotTurn(0), 7);
     EXPECT_FALSE(harness.GaveUp());
   }
+}
+
+// After a save by hand into slot 000 the slot holds what the player saved,
+// under his title, until the battle changes: a close (or the game's next
+// save) writes nothing older over it, nor the same battle under the game's
+// title; a battle changed since is written, under the game's title. The
+// copy held before the save is the last battle's end, as a campaign holds
+// it through the next battle's set-up.
+TEST_F(AutoSaveTest, NothingOlderNorTheSameIsWrittenOverASaveByHandIntoSlotZero) {
+  enum Then { kClose, kNextSave };
+  struct Case {
+    const char* what;
+    void (*afterSave)();
+    Then then;
+    bool newer;
+  } const cases[] = {
+      {"the copy taken before the save", [] {}, kClose, false},
+      {"the copy taken again at the menu", [] { RefreshResumePoint(); }, kClose, false},
+      {"the copy taken again, then the orders phase's save", [] { RefreshResumePoint(); },
+       kNextSave, false},
+      {"a command after the save",
+       [] {
+         gScenario.turn = 9;
+         RefreshResumePoint();
+       },
+       kClose, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    Battle(41, 3);
+    BeginBattleInHand(false);
+    gScenario.phase = PHASE_ENDED;
+    ASSERT_TRUE(AutoSave(0));  // the first battle's end
+    // The next battle is set up, with no copy taken, and saved by hand.
+    Battle(42, 0);
+    gScenario.phase = PHASE_DEPLOY_SIDE1;
+    harness.ThenClickButton(2 + 0).ThenType("Before the second battle").ThenKey(13);
+    ASSERT_EQ(SaveGameScreen(0), 0);
+    ASSERT_EQ(Title(0), "Before the second battle");
+    const std::string saved = Container(0);
+    c.afterSave();
+    if (c.then == kClose) {
+      EXPECT_TRUE(WriteResumePoint());
+    } else {
+      EXPECT_TRUE(AutoSave(0));
+    }
+    if (c.newer) {
+      EXPECT_EQ(SlotTurn(0), 9);
+      EXPECT_EQ(Title(0).rfind(kAutoSaveTitle, 0), 0u) << Title(0);
+    } else {
+      EXPECT_EQ(Title(0), "Before the second battle");
+      EXPECT_TRUE(Container(0) == saved) << "the slot holds the battle as the player saved it";
+    }
+    EXPECT_FALSE(harness.GaveUp());
+  }
+}
+
+// Lines on the standard error that say a save failed or a slot could not
+// be written.
+int FailureLines(const std::string& err) {
+  int lines = 0;
+  for (size_t at = 0; (at = err.find("AUTO-SAVE FAILED", at)) != std::string::npos; ++at) ++lines;
+  for (size_t at = 0; (at = err.find("cannot be written:", at)) != std::string::npos; ++at) ++lines;
+  return lines;
+}
+
+// Whatever stops the automatic save, the player is told in a box as it
+// first fails, once, with its reason: free slots that cannot be written
+// are not "every slot taken". Each failed save, and a close that fails,
+// writes one line on the standard error, and nothing is written over the
+// battle the slot holds.
+TEST_F(AutoSaveTest, EveryFailureOfTheAutomaticSaveIsToldOnceInABoxWithItsReason) {
+  struct Case {
+    const char* what;
+    bool earlierBattle;  // the slot holds another unfinished battle
+    enum { kFolderAtTheSlot, kUnwritableFolder, kEverySlotTaken } how;
+    const char* reason;
+  } const cases[] = {
+      {"a folder at the slot's file", false, Case::kFolderAtTheSlot, "Is a directory"},
+      {"a folder nothing can be written in", false, Case::kUnwritableFolder,
+       "Saved game 0 cannot be written"},
+      {"a folder nothing can be written in, a battle to keep aside", true, Case::kUnwritableFolder,
+       "no free saved game slot could be written"},
+      {"every slot taken, a battle to keep aside", true, Case::kEverySlotTaken,
+       "every saved game slot is taken"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    if (c.earlierBattle) {
+      AnotherBattleInTheSlot();
+    } else {
+      Battle(42, 5);
+      BeginBattleInHand(false);
+    }
+    const std::string earlier = Title(0) + "|" + Container(0);
+    const fs::path slots = folder_.path() / "saved games";
+    if (c.how == Case::kFolderAtTheSlot) fs::create_directory(slots / "TqSv000.dat");
+    if (c.how == Case::kEverySlotTaken) TakeSlotsBut(0, 0);
+    {
+      std::unique_ptr<testenv::UnwritableFolder> unwritable;
+      if (c.how == Case::kUnwritableFolder)
+        unwritable =
+            std::make_unique<testenv::UnwritableFolder>(slots, testenv::kSavedGamesFirstWrites);
+      harness.ClearPrinted();
+      const auto answered = AnswerTheBox();
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(AutoSave(0));
+      const std::string first = testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(*answered) << "a box waited for the key";
+      EXPECT_TRUE(Told("This battle is NOT being kept"));
+      EXPECT_TRUE(Said(c.reason)) << "the box says why";
+      EXPECT_TRUE(Said("Save this battle by hand to keep it.")) << "and it is not cut short";
+      if (c.how != Case::kEverySlotTaken) {
+        EXPECT_FALSE(Told("every saved game slot is taken"));
+      }
+      EXPECT_EQ(FailureLines(first), 1) << first;
+
+      // Failed again, and by a close: told no more, one line each.
+      harness.ClearPrinted();
+      gScenario.turn = 6;
+      testing::internal::CaptureStderr();
+      EXPECT_FALSE(AutoSave(0));
+      RefreshResumePoint();  // a command after it
+      gScenario.turn = 7;
+      RefreshResumePoint();
+      EXPECT_FALSE(WriteResumePoint());
+      const std::string later = testing::internal::GetCapturedStderr();
+      EXPECT_FALSE(Told("Press a key to continue"));
+      EXPECT_EQ(FailureLines(later), 2) << later;
+    }
+    if (c.how == Case::kFolderAtTheSlot) {
+      EXPECT_TRUE(fs::is_directory(slots / "TqSv000.dat")) << "the folder stays as it was";
+    } else {
+      EXPECT_TRUE(Title(0) + "|" + Container(0) == earlier) << "the slot keeps what it held";
+    }
+    if (c.how != Case::kEverySlotTaken) {
+      EXPECT_FALSE(fs::exists(slots / "TqSv001.dat")) << "nothing kept aside";
+    }
+    EXPECT_FALSE(harness.GaveUp());
+  }
+}
+
+// A save that works again ends the failure: the next one that fails is
+// told again, once.
+TEST_F(AutoSaveTest, AFailureAfterASaveThatWorkedIsToldAgain) {
+  EmptySlots();
+  Battle(42, 5);
+  BeginBattleInHand(false);
+  const fs::path atTheSlot = folder_.path() / "saved games" / "TqSv000.dat";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove(atTheSlot);  // the saved game the round before wrote
+    fs::create_directory(atTheSlot);
+    harness.ClearPrinted();
+    const auto answered = AnswerTheBox();
+    gScenario.turn = static_cast<uint8_t>(6 + 2 * round);
+    EXPECT_FALSE(AutoSave(0));
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(Told("This battle is NOT being kept"));
+    fs::remove(atTheSlot);
+    harness.ClearPrinted();
+    gScenario.turn = static_cast<uint8_t>(7 + 2 * round);
+    EXPECT_TRUE(AutoSave(0));
+    EXPECT_FALSE(Told("Press a key to continue"));
+  }
+  EXPECT_FALSE(harness.GaveUp());
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 #include "tests/support/test_env.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
+#include <utility>
 
 namespace testenv {
 
@@ -140,6 +141,23 @@ void ShareSampleGameData(const std::filesystem::path& dest, const std::vector<st
     else
       fs::create_directory_symlink(entry.path(), to);
   }
+}
+
+UnwritableFolder::UnwritableFolder(std::filesystem::path folder,
+                                   std::vector<std::string> firstWrites)
+    : folder_(std::move(folder)), firstWrites_(std::move(firstWrites)) {
+  for (const std::string& name : firstWrites_) std::filesystem::create_directory(folder_ / name);
+  if (::geteuid() != 0)
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+}
+
+UnwritableFolder::~UnwritableFolder() {
+  std::error_code ec;
+  if (::geteuid() != 0)
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+  for (const std::string& name : firstWrites_) std::filesystem::remove(folder_ / name, ec);
 }
 
 }  // namespace testenv

@@ -48,4 +48,25 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A folder nothing can be written in, for as long as it lives. As root a
+// folder's permissions stop no write, so folders at the names the writes
+// there take first (`firstWrites`) stand in for them as well; they go again
+// with the object.
+class UnwritableFolder {
+ public:
+  UnwritableFolder(std::filesystem::path folder, std::vector<std::string> firstWrites);
+  ~UnwritableFolder();
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::vector<std::string> firstWrites_;
+};
+
+// What a write in the saved-games folder takes first: the lock of a change
+// of files, and the temporaries the automatic slot's files are written to.
+inline const std::vector<std::string> kSavedGamesFirstWrites = {
+    ".hexmarch-change.lock", "TqSv000.cmt.tmp", "TqSv000.dat.tmp"};
+
 }  // namespace testenv

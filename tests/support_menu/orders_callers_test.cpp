@@ -42,6 +42,8 @@ class OrdersCallersTest : public BattleTest {
     kept_ = fs::current_path();
     fs::current_path(folder_.path());
     fs::create_directories("game data");
+    // The orders screen saves the battle as it opens, as in a game folder.
+    fs::create_directories("saved games");
     fs::create_directory_symlink(testenv::SampleDataDir() / "game data" / "graphics", "game data/graphics");
     gScreenShape = PoolFree(gScreenShape);
     gScreenShapeName[0] = 0;

@@ -452,3 +452,45 @@ TEST_F(SampleCampaignTest, ALandingResumedAtTheDeploymentKeepsTheUnitsAsFaced) {
 
 }  // namespace
 }  // namespace ucamptest
+
+namespace ucamptest {
+namespace {
+
+// Battle 1 fought to its end; at battle 2's deployment menu SAVE GAME into
+// row 000 under a title the player types, then the window closes: the slot
+// holds what he saved, not battle 1's end, nor his save under the game's
+// title, and leaving the campaign there changes nothing. Resumed from the
+// title's saved-games list, the campaign comes back at battle 2's
+// deployment.
+TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) {
+  static const int kResults[3] = {3, 1, 1};
+  flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
+  beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  player.ExpectTheSaveOutlastedTheClose();
+
+  int titleSteps = 0;
+  ScenarioHeader resumed{};
+  bool atDeployment = false;
+  player.step = 3;
+  beforeAnswer_ = [&] {
+    if (ResumeFromTheTitle(500, &titleSteps)) return true;
+    if (player.step == 3 && CaptionShown("QUIT DEPLOY")) {
+      resumed = gScenario;
+      atDeployment = true;
+    }
+    return player.Frame(Screen());  // EXIT GAME there
+  };
+  Seen again;
+  StartPerson(again, kResults);
+  MainMenu();
+  ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+  ASSERT_TRUE(atDeployment);
+  EXPECT_EQ(int(resumed.phase), PHASE_DEPLOY_SIDE1);
+  EXPECT_EQ(int(resumed.battlesFought), 1) << "one battle fought";
+  EXPECT_EQ(int(resumed.campaignNode), 2);
+}
+
+}  // namespace
+}  // namespace ucamptest

@@ -604,6 +604,10 @@ class StartPlayer {
         actions_.push_back([this] { screen_.Key(13); });
       }
     } else if (FlowTest::CaptionShown("QUIT DEPLOY")) {
+      // The deploy menu saves the battle as it opens: a box may come over it
+      // once it is drawn, as over the first START TURN menu.
+      if (++menuFrames_ < 2) return false;
+      menuFrames_ = 0;
       const int side = gViewSide;
       const std::string step = "deploy " + std::to_string(side);
       // A side faced before the close comes back faced.

@@ -83,7 +83,9 @@ CostProfile ProfileOf(int unit) {
 
 struct CostTable {
   CostProfile profile{};
-  uint32_t layers = 0;     // gMapLayerChanges when the entries were worked out
+  // gMapLayerChanges and gHexLayerNotes when the entries were brought up to
+  // date.
+  uint32_t layers = 0, hexNotes = 0;
   uint32_t lastUsed = 0;
   std::vector<uint16_t> entries = std::vector<uint16_t>(kHexCount, kUnknown);
   // The least points any hex asks of the unit, crowding aside; -1 until
@@ -123,9 +125,15 @@ CostTable& TableFor(int unit) {
     table->profile = profile;
     table->layers = gMapLayerChanges - 1;  // emptied below
   }
-  if (table->layers != gMapLayerChanges) {
-    std::fill(table->entries.begin(), table->entries.end(), kUnknown);
+  if (table->layers != gMapLayerChanges || table->hexNotes != gHexLayerNotes) {
+    // The hexes noted one by one since are worked out again; a change to
+    // the map as a whole, or more hexes than are kept, empties the table.
+    uint16_t* const entries = table->entries.data();
+    if (table->layers != gMapLayerChanges ||
+        !ForEachHexLayerChangeSince(table->hexNotes, [entries](int h) { entries[h] = kUnknown; }))
+      std::fill(table->entries.begin(), table->entries.end(), kUnknown);
     table->layers = gMapLayerChanges;
+    table->hexNotes = gHexLayerNotes;
     table->least = -1;
   }
   table->lastUsed = gCostTableUse;
@@ -391,7 +399,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
 // is what the search would have answered.
 struct KeptField {
   CostProfile profile{};
-  uint32_t layers = 0;
+  uint32_t layers = 0, hexNotes = 0;  // the table's when searched
   int16_t budget = 0;
   int start = 0;
   // The costs of the hexes taken, in the order taken (ascending), and each
@@ -546,7 +554,9 @@ bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int 
   KeptField* tried[kMostTried] = {};
   int count = 0;
   for (KeptField& f : gKeptFields) {
-    if (f.profile != table.profile || f.layers != table.layers || f.budget != budget || f.costOf[start] < 0) continue;
+    if (f.profile != table.profile || f.layers != table.layers || f.hexNotes != table.hexNotes || f.budget != budget ||
+        f.costOf[start] < 0)
+      continue;
     int at = count < kMostTried ? count++ : kMostTried;
     while (at > 0 && tried[at - 1]->costOf[start] > f.costOf[start]) {
       if (at < kMostTried) tried[at] = tried[at - 1];
@@ -586,6 +596,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   }
   f->profile = table.profile;
   f->layers = table.layers;
+  f->hexNotes = table.hexNotes;
   f->budget = budget;
   f->start = start;
   // Each hex's key, fixed when it was first reached, stands in gPathCost.

@@ -880,7 +880,7 @@ void LayScatteredMines(int x, int y) {
   if (strength > kMaxMineStrength) strength = kMaxMineStrength;
   gMine[x][y] = 1;
   gMineDetect[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   MapObject& m = gLoc[mark];
   m.strength = static_cast<int16_t>(strength);
   PlaceObject(static_cast<int16_t>(mark), static_cast<int16_t>(x), static_cast<int16_t>(y));

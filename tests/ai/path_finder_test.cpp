@@ -567,6 +567,81 @@ TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
 namespace battletest {
 namespace {
 
+// A crater, a minefield found, wire cut: through the computer's turn the
+// battle changes one hex's layers at a time, and the kept costs work out
+// again only the hexes noted. Each round changes one layer of a hex on the
+// path just found, or beside it; now and then more hexes are noted at once
+// than the notes keep. Every search must still be the one a fresh search
+// of the sorted list makes.
+TEST(FindPathRandom, KeptCostsFollowEachHexNotedChanged) {
+  struct Change {
+    const char* what;
+    void (*apply)(int x, int y);
+  };
+  const Change changes[] = {
+      {"a crater", [](int x, int y) { gBlock[x][y].flags |= HEX_HOLE; }},
+      {"trees", [](int x, int y) { gBlock[x][y].flags ^= HEX_TREES; }},
+      {"a building fallen", [](int x, int y) { gBlock[x][y].flags = HEX_ROUGH; }},
+      {"a minefield found", [](int x, int y) { gMineDetect[x][y] = 1; }},
+      {"a minefield cleared", [](int x, int y) { gMine[x][y] = gMineDetect[x][y] = 0; }},
+      {"a minefield the defender laid", [](int x, int y) { gMine[x][y] = 1; }},
+      {"wire", [](int x, int y) { gWire[x][y] ^= 1; }},
+      {"dragon's teeth", [](int x, int y) { gDragon[x][y] ^= 1; }},
+  };
+  const HexSpec terrains[] = {{}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(40, 30);
+  std::mt19937 rng(31);
+  RandomGround(battle, 40, 30, terrains, rng);
+  const uint8_t classes[] = {kClassTank, kClassRifles, kClassTruck, kClassAmphibian};
+  std::vector<int16_t> units;
+  for (int i = 0; i < 8; ++i)
+    units.push_back(battle.AddUnit(i % 2, classes[i % std::size(classes)], static_cast<int>(1 + rng() % 38),
+                                   static_cast<int>(1 + rng() % 28)));
+  gScenario.mission[1] = 3;  // side 1 defends: it knows its own minefields
+  gGameMode = 3;
+  KeepMoveCostTables(true);
+  int paths = 0;
+  for (int round = 0; round < 120; ++round) {
+    const Change& change = changes[round % std::size(changes)];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", after " << change.what);
+    const int16_t u = units[rng() % units.size()];
+    const Hex from{gLoc[u].x, gLoc[u].y};
+    const Hex to{static_cast<int16_t>(1 + rng() % 38), static_cast<int16_t>(1 + rng() % 28)};
+    if (HexDistance(from.x, from.y, to.x, to.y) < 2) continue;
+    gCurrentSide = gUnit[u].side;
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expected, path] = SortedListSearch(u, from, to);
+    ASSERT_EQ(n, expected);
+    ASSERT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+    if (n <= 0) continue;
+    ++paths;
+    // The change, on the path or a step beside it, noted at its hex.
+    Hex at = path[rng() % path.size()];
+    if (rng() % 3 == 0) at = Step(at, static_cast<int>(rng() % 6));
+    if (at.x < 1 || at.x > 38 || at.y < 1 || at.y > 28) continue;
+    change.apply(at.x, at.y);
+    NoteHexLayerChange(at.x, at.y);
+    if (round % 15 == 14) {
+      // More hexes noted than are kept, the changed one first.
+      for (uint32_t i = 0; i < kHexLayerNoteCount; ++i)
+        NoteHexLayerChange(static_cast<int>(1 + rng() % 38), static_cast<int>(1 + rng() % 28));
+    }
+    // The same search again, over the changed hex.
+    const int16_t again = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expectedAgain, pathAgain] = SortedListSearch(u, from, to);
+    ASSERT_EQ(again, expectedAgain);
+    EXPECT_TRUE(PathHexes(again > 0 ? again : 0) == pathAgain);
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(paths, 60);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
 // The order in which a search from `from` with no goal takes the hexes: the
 // place each hex was taken at (0 never), up to `limit` nodes or the node the
 // open list overflowed at.

@@ -126,8 +126,9 @@ void RevealUnit(int n) {
 // effect that a later call does not repeat before reading it).
 // No hex lies nearer than the rows between them (on the map's rows, where
 // the range's arithmetic does not wrap): most pairs are rows too far apart,
-// and the range is worked out only for the others.
-bool InSightRange(int s, int t) {
+// and the range is worked out only for the others. Inlined, as Sees is:
+// the pass asks both for every pair, and most pairs end at the rows.
+__attribute__((always_inline)) inline bool InSightRange(int s, int t) {
   const MapObject& os = gLoc[s];
   const MapObject& ot = gLoc[t];
   const int reach = VisionRange(s);
@@ -136,7 +137,7 @@ bool InSightRange(int s, int t) {
   return gUnit[t].inUse && IsAirborne(t) && gUnit[s].fireControl >= 100;
 }
 
-bool Sees(int spotter, int target) {
+__attribute__((always_inline)) inline bool Sees(int spotter, int target) {
   return InSightRange(spotter, target) &&
          SpotValue(spotter, target) >= ConcealValue(spotter, target) &&
          LosRange(spotter, target) < kNoSight;

@@ -246,7 +246,7 @@ class OpenQueue {
 
 // The nodes the last search queued, in gQueued from its start. A search
 // writes gPathCost at the hexes it queues only (a hex when first reached,
-// the start when taken), and nothing else writes it: so putting those back
+// the start as it starts), and nothing else writes it: so putting those back
 // to -1 leaves the whole grid at -1, as the first search finds it filled.
 int32_t gQueuedBySearch = 0;
 bool gPathCostFilled = false;
@@ -281,8 +281,9 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 // kExtending: a failed search carried on for a kept field: no goal and no
 // bound on the open list.
 // kNoting: the hexes taken are noted in takenHexes, in order.
-// A hex is queued once, when first reached, with its key in gPathCost then;
-// the start, queued first, is written when taken.
+// A hex is queued once, when first reached, with its key in gPathCost then,
+// the key it is taken with: the loop writes no key as it takes a node. The
+// caller writes the start's, queued first.
 template <bool kBorderByCost, bool kExtending = false, bool kNoting = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
                uint16_t* takenHexes = nullptr) {
@@ -336,7 +337,6 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     const uint32_t place = open.Pop(&nodeKey);
     ++n;
     const int h = static_cast<int>(place & 0xFFFF);
-    pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
     if (kNoting) takenHexes[n - 1] = static_cast<uint16_t>(h);
     if (!kExtending && h == goal) {
@@ -669,8 +669,11 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
     const int start = HexIndex(fromX, fromY);
     const int goal = HexIndex(toX, toY);
-    if (byCost && gKeepCostTables) {
-      if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+    const bool kept = byCost && gKeepCostTables;
+    if (kept && KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+    // The start is taken first, with the budget.
+    gPathCostGrid[fromX][fromY] = budget;
+    if (kept) {
       // The hexes taken, in order, for a kept search.
       static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
       reached = RunSearch<true, false, true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());

@@ -210,16 +210,12 @@ class OpenQueue {
   int Count() const { return count_; }
   // The nodes queued so far, in gQueued from its start.
   int32_t Used() const { return used_; }
+  // No key is above the top: the first is the top, and every other is the
+  // key of the node just taken, the top then, less what a step costs, which
+  // is never below 0. So the highest key used is the first.
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
     gQueued[n] = QueuedNode{place, -1};
-    // Only a key above the top can rise above the top the list started
-    // from, the highest key used.
-    if (key > top_) {  // only if a cost were negative
-      std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
-      top_ = key;
-      if (key > gKeysUsedHigh) gKeysUsedHigh = key;
-    }
     if (key < gKeysUsedLow) gKeysUsedLow = key;
     if (gKeyHead[key] < 0)
       gKeyHead[key] = n;

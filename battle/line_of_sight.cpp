@@ -355,11 +355,11 @@ int LosRange(int s, int t, int y) {
     eyeT = UnitEyeHeight(t);
     thermal = ThermalSight(s, t) != 0;
   }
-  const int r = HexLineOfSight(static_cast<int16_t>(sx), static_cast<int16_t>(sy),
-                               static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                               static_cast<int16_t>(eyeS), static_cast<int16_t>(eyeT), budget,
-                               thermal);
-  return r < 0 ? kNoSight : d;
+  const bool clear = HexLineClear(static_cast<int16_t>(sx), static_cast<int16_t>(sy),
+                                  static_cast<int16_t>(tx), static_cast<int16_t>(ty),
+                                  static_cast<int16_t>(eyeS), static_cast<int16_t>(eyeT), budget,
+                                  thermal);
+  return clear ? d : kNoSight;
 }
 
 int RangePlace(int unit) {

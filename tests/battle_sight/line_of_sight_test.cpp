@@ -816,3 +816,58 @@ TEST_F(SightTest, AKeptSightLineHoldsUntilTheGroundOrSmokeItCrossesChanges) {
     EXPECT_EQ(HexLineOfSight(4, 10, 12, 10, 3, 3, 30, false), traced());
   }
 }
+
+namespace {
+
+// Both ways of a line are traced whichever way it is asked, so the line is
+// clear both ways or neither: while kept, a line asked the other way is
+// given the kept answer, and only that line. A ridge near the first end
+// blocks the line from a low eye there to a high one at the far end, but
+// not from a high eye there to a low one.
+TEST_F(SightTest, AKeptSightLineAnswersForTheSameLineAskedTheOtherWay) {
+  struct Ask {
+    int16_t x0, y0, x1, y1, h0, h1;
+    int budget;
+    bool thermal;
+  };
+  constexpr Ask kKept{4, 10, 12, 10, 3, 30, 30, false};
+  struct Case {
+    const char* what;
+    Ask ask;
+    bool answeredFromKept;
+  };
+  const Case cases[] = {
+      {"the line itself", kKept, true},
+      {"the other way, each end's eye with it", {12, 10, 4, 10, 30, 3, 30, false}, true},
+      {"the other way, the eyes the other way round", {12, 10, 4, 10, 3, 30, 30, false}, false},
+      {"the other way with another budget", {12, 10, 4, 10, 30, 3, 29, false}, false},
+      {"the other way with thermal sight", {12, 10, 4, 10, 30, 3, 30, true}, false},
+      {"another line to the same far end", {5, 9, 12, 10, 30, 3, 30, false}, false},
+  };
+  const auto traced = [](const Ask& a) {
+    const int there = TraceLineOfSight(a.x0, a.y0, a.h0, a.x1, a.y1, a.h1, a.budget, a.thermal);
+    return (there < 0 ? there : TraceLineOfSight(a.x1, a.y1, a.h1, a.x0, a.y0, a.h0, a.budget, a.thermal)) >= 0;
+  };
+  for (const bool smokeLaid : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (smokeLaid ? ", smoke laid on it since" : ""));
+      Fresh();
+      battle->SetHex(5, 10, HexSpec{0, 10, 0, 0});
+      KeepSightLines(true);
+      gCheckKeptSightLines = true;
+      ASSERT_FALSE(HexLineClear(kKept.x0, kKept.y0, kKept.x1, kKept.y1, kKept.h0, kKept.h1, kKept.budget,
+                                kKept.thermal))
+          << "the ridge blocks the kept line";
+      if (smokeLaid) AddSmoke(8, 10, 60);
+      gKeptSightLinesChecked = gKeptSightLinesWrong = 0;
+      const Ask& a = c.ask;
+      EXPECT_EQ(HexLineClear(a.x0, a.y0, a.x1, a.y1, a.h0, a.h1, a.budget, a.thermal), traced(a));
+      EXPECT_EQ(gKeptSightLinesChecked, c.answeredFromKept && !smokeLaid ? 1u : 0u);
+      EXPECT_EQ(gKeptSightLinesWrong, 0u);
+      gCheckKeptSightLines = false;
+      KeepSightLines(false);
+    }
+  }
+}
+
+}  // namespace

@@ -599,8 +599,7 @@ TEST_F(SightTest, ARefreshSaysWhetherItChangedAnything) {
       {"a hidden enemy without men", [](int, int, int hidden, int) { gUnit[hidden].men = 0; }, true},
   };
   for (const Case& c : cases) {
-    TearDown();
-    SetUp();
+    Fresh();
     Woods(12, 10);
     const int spotter = battle->AddUnit(0, kClassRifles, 6, 10);
     const int seen = battle->AddUnit(1, kClassRifles, 7, 10);

@@ -15,10 +15,6 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-namespace {
-int16_t gPathCostGrid[kMapColumns][kMapRows];
-}  // namespace
-const int16_t (&gPathCost)[kMapColumns][kMapRows] = gPathCostGrid;
 uint8_t gPathFrom[kMapColumns][kMapRows];
 PathStep gPath[kPathMaxSteps];
 uint64_t gPathNodesTaken = 0;
@@ -185,14 +181,23 @@ uint32_t Place(int x, int y, int tag) {
 constexpr int kKeptFieldTaken = 14000;
 // Every expansion queues at most six nodes.
 constexpr int kQueuedNodeCount = kKeptFieldTaken * 6 + 1;
-QueuedNode gQueued[kQueuedNodeCount];
-int32_t gKeyHead[32768];
-int32_t gKeyTail[32768];
+// The tables the searches write, in one block: the search's loop reaches
+// each of them from the one address, where tables of their own would each
+// take one of the few registers the loop has, or an instruction at every
+// use.
+struct SearchTables {
+  int16_t pathCost[kMapColumns][kMapRows];  // gPathCost
+  // Each key's queue of nodes: its first and last node, -1 none.
+  int32_t keyHead[32768];
+  int32_t keyTail[32768];
+  QueuedNode queued[kQueuedNodeCount];
+  // The keys whose queue heads the last search may have left set; every
+  // other head holds -1 (none), once the first search has emptied them all.
+  int keysUsedLow = 0, keysUsedHigh = -1;
+};
+SearchTables gSearch;
 
-// The keys whose queue heads the last search may have left set; every other
-// head holds -1 (none), once the first search has emptied them all.
 bool gKeyHeadsReady = false;
-int gKeysUsedLow = 0, gKeysUsedHigh = -1;
 
 class OpenQueue {
  public:
@@ -200,35 +205,36 @@ class OpenQueue {
   // (-1 in every byte is -1 in every entry).
   explicit OpenQueue(int16_t topKey) : top_(topKey) {
     if (!gKeyHeadsReady) {
-      std::memset(gKeyHead, 0xFF, sizeof gKeyHead);
+      std::memset(gSearch.keyHead, 0xFF, sizeof gSearch.keyHead);
       gKeyHeadsReady = true;
-    } else if (gKeysUsedLow <= gKeysUsedHigh) {
-      std::memset(gKeyHead + gKeysUsedLow, 0xFF, sizeof gKeyHead[0] * (gKeysUsedHigh - gKeysUsedLow + 1));
+    } else if (gSearch.keysUsedLow <= gSearch.keysUsedHigh) {
+      std::memset(gSearch.keyHead + gSearch.keysUsedLow, 0xFF,
+                  sizeof gSearch.keyHead[0] * (gSearch.keysUsedHigh - gSearch.keysUsedLow + 1));
     }
-    gKeysUsedLow = gKeysUsedHigh = topKey;
+    gSearch.keysUsedLow = gSearch.keysUsedHigh = topKey;
   }
   int Count() const { return count_; }
-  // The nodes queued so far, in gQueued from its start.
+  // The nodes queued so far, in gSearch.queued from its start.
   int32_t Used() const { return used_; }
   // No key is above the top: the first is the top, and every other is the
   // key of the node just taken, the top then, less what a step costs, which
   // is never below 0. So the highest key used is the first.
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
-    gQueued[n] = QueuedNode{place, -1};
-    if (key < gKeysUsedLow) gKeysUsedLow = key;
-    if (gKeyHead[key] < 0)
-      gKeyHead[key] = n;
+    gSearch.queued[n] = QueuedNode{place, -1};
+    if (key < gSearch.keysUsedLow) gSearch.keysUsedLow = key;
+    if (gSearch.keyHead[key] < 0)
+      gSearch.keyHead[key] = n;
     else
-      gQueued[gKeyTail[key]].next = n;
-    gKeyTail[key] = n;
+      gSearch.queued[gSearch.keyTail[key]].next = n;
+    gSearch.keyTail[key] = n;
     ++count_;
   }
   // The node with the highest key, the oldest of its key; count_ > 0.
   uint32_t Pop(int* key) {
-    while (gKeyHead[top_] < 0) --top_;
-    const QueuedNode node = gQueued[gKeyHead[top_]];
-    gKeyHead[top_] = node.next;
+    while (gSearch.keyHead[top_] < 0) --top_;
+    const QueuedNode node = gSearch.queued[gSearch.keyHead[top_]];
+    gSearch.keyHead[top_] = node.next;
     --count_;
     *key = top_;
     return node.place;
@@ -240,20 +246,21 @@ class OpenQueue {
   int32_t used_ = 0;
 };
 
-// The nodes the last search queued, in gQueued from its start. A search
-// writes gPathCost at the hexes it queues only (a hex when first reached,
-// the start as it starts), and nothing else writes it: so putting those back
-// to -1 leaves the whole grid at -1, as the first search finds it filled.
+// The nodes the last search queued, in gSearch.queued from its start. A
+// search writes gPathCost at the hexes it queues only (a hex when first
+// reached, the start as it starts), and nothing else writes it: so putting
+// those back to -1 leaves the whole grid at -1, as the first search finds it
+// filled.
 int32_t gQueuedBySearch = 0;
 bool gPathCostFilled = false;
 
 void ForgetLastSearch() {
   if (!gPathCostFilled) {
-    std::memset(gPathCostGrid, 0xFF, sizeof gPathCostGrid);
+    std::memset(gSearch.pathCost, 0xFF, sizeof gSearch.pathCost);
     gPathCostFilled = true;
   }
-  int16_t* const pathCost = &gPathCostGrid[0][0];
-  const QueuedNode* const queued = gQueued;
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
+  const QueuedNode* const queued = gSearch.queued;
   int32_t i = 0;
   for (; i + 4 <= gQueuedBySearch; i += 4) {  // four at a time: one loop test for four hexes
     pathCost[queued[i].place & 0xFFFF] = -1;
@@ -290,7 +297,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(CrowdingOfCount(n, side));
   const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
   const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  int16_t* const pathCost = &gPathCostGrid[0][0];
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
   uint8_t* const pathFrom = &gPathFrom[0][0];
   uint16_t* const entries = table.entries.data();
   const uint8_t* const counts = &gHexUnitCount[0][0];
@@ -596,7 +603,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->budget = budget;
   f->start = start;
   // Each hex's key, fixed when it was first reached, stands in gPathCost.
-  int16_t* const pathCost = &gPathCostGrid[0][0];
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
   f->cost.resize(static_cast<size_t>(takenAll));
   for (int i = 0; i < takenAll; ++i) {
     f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
@@ -604,7 +611,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   }
   // The hexes reached only while carried on, the nodes it queued, are put
   // back.
-  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
+  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gSearch.queued[i].place & 0xFFFF] = -1;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
   const bool allTaken = exhausted || takenAll < kKeptFieldTaken;
@@ -614,6 +621,8 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->lastUsed = ++gKeptFieldUse;
 }
 }  // namespace
+
+const int16_t (&gPathCost)[kMapColumns][kMapRows] = gSearch.pathCost;
 
 void KeepMoveCostTables(bool keep) {
   gKeepCostTables = keep;
@@ -668,7 +677,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const bool kept = byCost && gKeepCostTables;
     if (kept && KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
     // The start is taken first, with the budget.
-    gPathCostGrid[fromX][fromY] = budget;
+    gSearch.pathCost[fromX][fromY] = budget;
     if (kept) {
       // The hexes taken, in order, for a kept search.
       static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
@@ -685,8 +694,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       ++taken;
       const int h = static_cast<int>(place & 0xFFFF);
       const int x = h / kMapRows, y = h % kMapRows;
-      if (nodeKey < gPathCostGrid[x][y]) continue;
-      gPathCostGrid[x][y] = static_cast<int16_t>(nodeKey);
+      if (nodeKey < gSearch.pathCost[x][y]) continue;
+      gSearch.pathCost[x][y] = static_cast<int16_t>(nodeKey);
       gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
       if (x == toX && y == toY) {
         reached = true;
@@ -696,7 +705,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     gPathNodesTaken += static_cast<uint64_t>(taken);
   }
   if (taken < 0) return -1;  // the open list overflowed
-  if (!reached && (taken >= kPathMaxTaken || gPathCostGrid[toX][toY] < 0)) return -1;
+  if (!reached && (taken >= kPathMaxTaken || gSearch.pathCost[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes
   // nearest the goal.

@@ -70,16 +70,10 @@ int64_t Scaled64(int64_t v, double factor) {
 }
 
 // Class sets as tables: the spotting pass asks them for every pair.
-using ClassSet = std::array<bool, 256>;
-constexpr ClassSet MakeSet(std::initializer_list<int> classes) {
-  ClassSet set{};
-  for (int c : classes) set[c] = true;
-  return set;
-}
-constexpr ClassSet kNarrowViewAircraft = MakeSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
-constexpr ClassSet kFixedWingAircraft = MakeSet({44, 60, 61, 62, 214, 223, 253});
-constexpr ClassSet kHalfSightAircraft = MakeSet({47, 60, 61, 62, 214, 253});
-constexpr ClassSet kSnipersAndObservers = MakeSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
+constexpr ClassSet kNarrowViewAircraft = MakeClassSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
+constexpr ClassSet kFixedWingAircraft = MakeClassSet({44, 60, 61, 62, 214, 223, 253});
+constexpr ClassSet kHalfSightAircraft = MakeClassSet({47, 60, 61, 62, 214, 253});
+constexpr ClassSet kSnipersAndObservers = MakeClassSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
 
 uint8_t HexSmokeAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].smoke : 0; }
 uint32_t HexFlagsAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].flags : 0; }

@@ -491,6 +491,9 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
   CollapseCasualties(x, y, 3);
   gBlock[x][y].flags =
       (gBlock[x][y].flags & ~(stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING)) | HEX_ROUGH;
+  // Noted here as well: the blast above notes the hex only where it left a
+  // crater.
+  NoteHexLayerChange(x, y);
   ImpactAt(x, y);
   MessagePause();
 }

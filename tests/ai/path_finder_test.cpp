@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/path_finder.h"
+#include "battle/blast.h"
 #include "battle/move_cost.h"
 #include "tests/support/battle_harness.h"
 #include "world/hex_occupancy.h"
@@ -634,6 +635,67 @@ TEST(FindPathRandom, KeptCostsFollowEachHexNotedChanged) {
   }
   KeepMoveCostTables(false);
   EXPECT_GT(paths, 60);
+}
+
+// The rules' own changes to a hex, made while the costs are kept: each must
+// leave the next search the one a fresh search makes. A wall of one terrain
+// lies across the way, and the rule changes its hex (10, 10). A building
+// falls to rubble whether or not its crater can be placed (no map record
+// free, or a stream under it, where shells leave none).
+TEST(KeptCostTables, FollowTheChangesTheRulesMakeToAHex) {
+  struct Case {
+    const char* what;
+    HexSpec wall, hex;
+    bool recordsTaken;
+    void (*rule)(int16_t weapon);
+  };
+  const auto shell = [](int16_t weapon) { ApplyHitToTerrain(10, 10, weapon, 0); };
+  const auto blast = [](int16_t) { DamageHex(10, 10, 20); };
+  const HexSpec water{HEX_WATER, -2, 40};
+  const Case cases[] = {
+      {"a crater on open ground", {HEX_TREES}, {}, false, blast},
+      {"a wooden bridge falls", water, {HEX_WOOD_BRIDGE | HEX_ROAD, -2, 40}, false, blast},
+      {"a building falls", {HEX_STONE_BUILDING}, {HEX_STONE_BUILDING}, false, shell},
+      {"a building falls with every map record taken", {HEX_STONE_BUILDING}, {HEX_STONE_BUILDING}, true, shell},
+      {"a building on a stream falls", {HEX_STONE_BUILDING | HEX_STREAM}, {HEX_STONE_BUILDING | HEX_STREAM}, false,
+       shell},
+  };
+  BattleHarness battle(24, 24);
+  const Hex from{3, 10}, to{20, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool changed = false;
+    // The rules draw whether the hex changes: seeds until it does.
+    for (uint32_t seed = 1; seed <= 200 && !changed; ++seed) {
+      battle.Reset(24, 24);
+      battle.FillHexes(10, 1, 10, 22, c.wall);
+      battle.SetHex(10, 10, c.hex);
+      gPaved[10][10] = 1234;  // a building's tiles, which its rubble shows
+      const int16_t tank = battle.AddUnit(0, kPathTank, from.x, from.y);
+      const int16_t gun = battle.AddWeapon("Howitzer", 7);
+      battle.Weapon(gun).warhead = 120;
+      battle.Weapon(gun).kill[AMMO_HE] = 40;
+      battle.Weapon(gun).range = 20;
+      if (c.recordsTaken)
+        for (int n = LOC_MAP_OBJECTS; n < kMapObjectCount; ++n) PlaceObject(static_cast<int16_t>(n), 20, 20);
+      KeepMoveCostTables(true);
+      ASSERT_GT(FindPath(tank, kPathBudget, from.x, from.y, to.x, to.y), 0);
+      const uint32_t flags = battle.Hex(10, 10).flags;
+      battle.Seed(seed);
+      c.rule(gun);
+      changed = battle.Hex(10, 10).flags != flags;
+      if (changed) {
+        const int16_t n = FindPath(tank, kPathBudget, from.x, from.y, to.x, to.y);
+        const int16_t left = gPathCost[to.x][to.y];
+        const auto [expected, path] = SortedListSearch(tank, from, to);
+        EXPECT_EQ(n, expected);
+        EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+        EXPECT_EQ(left, reachedKeys[to.x][to.y]) << "the points left at the goal";
+      }
+      KeepMoveCostTables(false);
+    }
+    EXPECT_TRUE(changed) << "the rule never changed the hex";
+  }
 }
 
 }  // namespace

@@ -482,6 +482,13 @@ void DecisionLoop(const TurnContext& c, PassState& p, const UnitView& v) {
   UnitRecord& r = gUnit[u];
   const int cat = Category(u);
   int tries = 0;
+  // Whether the loop's last step was a refresh that changed nothing. Until
+  // the next refresh asked for only the target choice runs, and it changes
+  // nothing a refresh reads (it writes the order, draws numbers and notes
+  // the nearest enemy seen): that refresh would change nothing either, and
+  // is skipped. A target the refresh never clears (a routed or carried
+  // enemy the table still marks seen) asks for one again and again.
+  bool refreshChangedNothing = false;
   for (;;) {
     CountSpottedEnemies(u);
     int score = ChooseComputerTarget(u, p.pass);
@@ -493,7 +500,7 @@ void DecisionLoop(const TurnContext& c, PassState& p, const UnitView& v) {
       score = -1;
     } else {
       if (score >= 0 && LosRange(u, t) > 98 && tries < 15) {
-        UpdateSpotting(u, 3);
+        if (!refreshChangedNothing) refreshChangedNothing = !UpdateSpotting(u, SPOT_REFRESH);
         ++tries;
         continue;
       }
@@ -537,6 +544,7 @@ void DecisionLoop(const TurnContext& c, PassState& p, const UnitView& v) {
       return;
     }
     if (score >= 5 && shots >= 1 && p.pass % 2 == 0 && IsLiveTarget(r.order) && ReadyOrPinned(u)) {
+      refreshChangedNothing = false;
       int left = 0;
       do {
         AreaFire(u);

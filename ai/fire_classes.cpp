@@ -4,14 +4,16 @@
 #include "world/class_tables.h"
 #include "world/units.h"
 
-bool IsSmokeClass(uint8_t c) {
-  return ClassIn(c, {5,   9,   10,  21,  38,  130, 133, 137, 151, 152, 153, 154, 155,
-                     156, 184, 196, 200, 201, 202, 210, 211, 236, 245, 252, 255});
-}
+namespace {
+// Asked of every unit the fire plans look at.
+constexpr ClassSet kSmokeClasses = MakeClassSet({5,   9,   10,  21,  38,  130, 133, 137, 151, 152, 153, 154, 155,
+                                                 156, 184, 196, 200, 201, 202, 210, 211, 236, 245, 252, 255});
+constexpr ClassSet kBombardmentClassesBesideSmoke = MakeClassSet({31, 43, 44, 214, 215, 223});
+}  // namespace
 
-bool IsBombardmentClass(uint8_t c) {
-  return IsSmokeClass(c) || ClassIn(c, {31, 43, 44, 214, 215, 223});
-}
+bool IsSmokeClass(uint8_t c) { return kSmokeClasses[c]; }
+
+bool IsBombardmentClass(uint8_t c) { return IsSmokeClass(c) || kBombardmentClassesBesideSmoke[c]; }
 
 bool IsMissionStrikeAircraft(uint8_t c) { return ClassIn(c, {44, 214, 223}); }
 

@@ -72,7 +72,7 @@ bool LayMinefield(int x, int y) {
   SetMarker(o, static_cast<int16_t>(kMineIcon + Clamp(strength / 10 - 1, 0, 3)), strength, 1);
   o.turretIcon = -1;
   gMine[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
 }
@@ -97,7 +97,7 @@ bool LayDragonsTeeth(int x, int y) {
   SetMarker(o, icon, strength, 0);
   o.turretIcon = -1;
   gDragon[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;
 }
@@ -188,7 +188,7 @@ bool LayWireAt(int x, int y) {
   SetMarker(o, kWireIcon, R(99) > 80 ? 1005 : 1004, 0);
   gMine[x][y] = 0;
   gWire[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   if (gCurrentSide == 0 || gCurrentSide == 1) --gMineBuy2[gCurrentSide];
   PlaceObject(static_cast<int16_t>(slot), static_cast<int16_t>(x), static_cast<int16_t>(y));
   return true;

@@ -15,10 +15,6 @@
 #include "world/scenario.h"
 #include "world/units.h"
 
-namespace {
-int16_t gPathCostGrid[kMapColumns][kMapRows];
-}  // namespace
-const int16_t (&gPathCost)[kMapColumns][kMapRows] = gPathCostGrid;
 uint8_t gPathFrom[kMapColumns][kMapRows];
 PathStep gPath[kPathMaxSteps];
 uint64_t gPathNodesTaken = 0;
@@ -83,7 +79,9 @@ CostProfile ProfileOf(int unit) {
 
 struct CostTable {
   CostProfile profile{};
-  uint32_t layers = 0;     // gMapLayerChanges when the entries were worked out
+  // gMapLayerChanges and gHexLayerNotes when the entries were brought up to
+  // date.
+  uint32_t layers = 0, hexNotes = 0;
   uint32_t lastUsed = 0;
   std::vector<uint16_t> entries = std::vector<uint16_t>(kHexCount, kUnknown);
   // The least points any hex asks of the unit, crowding aside; -1 until
@@ -123,9 +121,15 @@ CostTable& TableFor(int unit) {
     table->profile = profile;
     table->layers = gMapLayerChanges - 1;  // emptied below
   }
-  if (table->layers != gMapLayerChanges) {
-    std::fill(table->entries.begin(), table->entries.end(), kUnknown);
+  if (table->layers != gMapLayerChanges || table->hexNotes != gHexLayerNotes) {
+    // The hexes noted one by one since are worked out again; a change to
+    // the map as a whole, or more hexes than are kept, empties the table.
+    uint16_t* const entries = table->entries.data();
+    if (table->layers != gMapLayerChanges ||
+        !ForEachHexLayerChangeSince(table->hexNotes, [entries](int h) { entries[h] = kUnknown; }))
+      std::fill(table->entries.begin(), table->entries.end(), kUnknown);
     table->layers = gMapLayerChanges;
+    table->hexNotes = gHexLayerNotes;
     table->least = -1;
   }
   table->lastUsed = gCostTableUse;
@@ -177,14 +181,23 @@ uint32_t Place(int x, int y, int tag) {
 constexpr int kKeptFieldTaken = 14000;
 // Every expansion queues at most six nodes.
 constexpr int kQueuedNodeCount = kKeptFieldTaken * 6 + 1;
-QueuedNode gQueued[kQueuedNodeCount];
-int32_t gKeyHead[32768];
-int32_t gKeyTail[32768];
+// The tables the searches write, in one block: the search's loop reaches
+// each of them from the one address, where tables of their own would each
+// take one of the few registers the loop has, or an instruction at every
+// use.
+struct SearchTables {
+  int16_t pathCost[kMapColumns][kMapRows];  // gPathCost
+  // Each key's queue of nodes: its first and last node, -1 none.
+  int32_t keyHead[32768];
+  int32_t keyTail[32768];
+  QueuedNode queued[kQueuedNodeCount];
+  // The keys whose queue heads the last search may have left set; every
+  // other head holds -1 (none), once the first search has emptied them all.
+  int keysUsedLow = 0, keysUsedHigh = -1;
+};
+SearchTables gSearch;
 
-// The keys whose queue heads the last search may have left set; every other
-// head holds -1 (none), once the first search has emptied them all.
 bool gKeyHeadsReady = false;
-int gKeysUsedLow = 0, gKeysUsedHigh = -1;
 
 class OpenQueue {
  public:
@@ -192,39 +205,36 @@ class OpenQueue {
   // (-1 in every byte is -1 in every entry).
   explicit OpenQueue(int16_t topKey) : top_(topKey) {
     if (!gKeyHeadsReady) {
-      std::memset(gKeyHead, 0xFF, sizeof gKeyHead);
+      std::memset(gSearch.keyHead, 0xFF, sizeof gSearch.keyHead);
       gKeyHeadsReady = true;
-    } else if (gKeysUsedLow <= gKeysUsedHigh) {
-      std::memset(gKeyHead + gKeysUsedLow, 0xFF, sizeof gKeyHead[0] * (gKeysUsedHigh - gKeysUsedLow + 1));
+    } else if (gSearch.keysUsedLow <= gSearch.keysUsedHigh) {
+      std::memset(gSearch.keyHead + gSearch.keysUsedLow, 0xFF,
+                  sizeof gSearch.keyHead[0] * (gSearch.keysUsedHigh - gSearch.keysUsedLow + 1));
     }
-    gKeysUsedLow = gKeysUsedHigh = topKey;
+    gSearch.keysUsedLow = gSearch.keysUsedHigh = topKey;
   }
   int Count() const { return count_; }
-  // The nodes queued so far, in gQueued from its start.
+  // The nodes queued so far, in gSearch.queued from its start.
   int32_t Used() const { return used_; }
+  // No key is above the top: the first is the top, and every other is the
+  // key of the node just taken, the top then, less what a step costs, which
+  // is never below 0. So the highest key used is the first.
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
-    gQueued[n] = QueuedNode{place, -1};
-    // Only a key above the top can rise above the top the list started
-    // from, the highest key used.
-    if (key > top_) {  // only if a cost were negative
-      std::fill(gKeyHead + top_ + 1, gKeyHead + key + 1, -1);
-      top_ = key;
-      if (key > gKeysUsedHigh) gKeysUsedHigh = key;
-    }
-    if (key < gKeysUsedLow) gKeysUsedLow = key;
-    if (gKeyHead[key] < 0)
-      gKeyHead[key] = n;
+    gSearch.queued[n] = QueuedNode{place, -1};
+    if (key < gSearch.keysUsedLow) gSearch.keysUsedLow = key;
+    if (gSearch.keyHead[key] < 0)
+      gSearch.keyHead[key] = n;
     else
-      gQueued[gKeyTail[key]].next = n;
-    gKeyTail[key] = n;
+      gSearch.queued[gSearch.keyTail[key]].next = n;
+    gSearch.keyTail[key] = n;
     ++count_;
   }
   // The node with the highest key, the oldest of its key; count_ > 0.
   uint32_t Pop(int* key) {
-    while (gKeyHead[top_] < 0) --top_;
-    const QueuedNode node = gQueued[gKeyHead[top_]];
-    gKeyHead[top_] = node.next;
+    while (gSearch.keyHead[top_] < 0) --top_;
+    const QueuedNode node = gSearch.queued[gSearch.keyHead[top_]];
+    gSearch.keyHead[top_] = node.next;
     --count_;
     *key = top_;
     return node.place;
@@ -236,20 +246,21 @@ class OpenQueue {
   int32_t used_ = 0;
 };
 
-// The nodes the last search queued, in gQueued from its start. A search
-// writes gPathCost at the hexes it queues only (a hex when first reached,
-// the start when taken), and nothing else writes it: so putting those back
-// to -1 leaves the whole grid at -1, as the first search finds it filled.
+// The nodes the last search queued, in gSearch.queued from its start. A
+// search writes gPathCost at the hexes it queues only (a hex when first
+// reached, the start as it starts), and nothing else writes it: so putting
+// those back to -1 leaves the whole grid at -1, as the first search finds it
+// filled.
 int32_t gQueuedBySearch = 0;
 bool gPathCostFilled = false;
 
 void ForgetLastSearch() {
   if (!gPathCostFilled) {
-    std::memset(gPathCostGrid, 0xFF, sizeof gPathCostGrid);
+    std::memset(gSearch.pathCost, 0xFF, sizeof gSearch.pathCost);
     gPathCostFilled = true;
   }
-  int16_t* const pathCost = &gPathCostGrid[0][0];
-  const QueuedNode* const queued = gQueued;
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
+  const QueuedNode* const queued = gSearch.queued;
   int32_t i = 0;
   for (; i + 4 <= gQueuedBySearch; i += 4) {  // four at a time: one loop test for four hexes
     pathCost[queued[i].place & 0xFFFF] = -1;
@@ -273,8 +284,9 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 // kExtending: a failed search carried on for a kept field: no goal and no
 // bound on the open list.
 // kNoting: the hexes taken are noted in takenHexes, in order.
-// A hex is queued once, when first reached, with its key in gPathCost then;
-// the start, queued first, is written when taken.
+// A hex is queued once, when first reached, with its key in gPathCost then,
+// the key it is taken with: the loop writes no key as it takes a node. The
+// caller writes the start's, queued first.
 template <bool kBorderByCost, bool kExtending = false, bool kNoting = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
                uint16_t* takenHexes = nullptr) {
@@ -285,7 +297,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   for (int n = 0; n < 256; ++n) crowding[n] = static_cast<int16_t>(CrowdingOfCount(n, side));
   const unsigned lastColumn = static_cast<unsigned>(std::min<int>(gMaxX, kMapColumns) - 1);
   const unsigned lastRow = static_cast<unsigned>(std::min<int>(gMaxY, kMapRows) - 1);
-  int16_t* const pathCost = &gPathCostGrid[0][0];
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
   uint8_t* const pathFrom = &gPathFrom[0][0];
   uint16_t* const entries = table.entries.data();
   const uint8_t* const counts = &gHexUnitCount[0][0];
@@ -328,7 +340,6 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     const uint32_t place = open.Pop(&nodeKey);
     ++n;
     const int h = static_cast<int>(place & 0xFFFF);
-    pathCost[h] = static_cast<int16_t>(nodeKey);
     pathFrom[h] = static_cast<uint8_t>(place >> 16);
     if (kNoting) takenHexes[n - 1] = static_cast<uint16_t>(h);
     if (!kExtending && h == goal) {
@@ -391,7 +402,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
 // is what the search would have answered.
 struct KeptField {
   CostProfile profile{};
-  uint32_t layers = 0;
+  uint32_t layers = 0, hexNotes = 0;  // the table's when searched
   int16_t budget = 0;
   int start = 0;
   // The costs of the hexes taken, in the order taken (ascending), and each
@@ -546,7 +557,9 @@ bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int 
   KeptField* tried[kMostTried] = {};
   int count = 0;
   for (KeptField& f : gKeptFields) {
-    if (f.profile != table.profile || f.layers != table.layers || f.budget != budget || f.costOf[start] < 0) continue;
+    if (f.profile != table.profile || f.layers != table.layers || f.hexNotes != table.hexNotes || f.budget != budget ||
+        f.costOf[start] < 0)
+      continue;
     int at = count < kMostTried ? count++ : kMostTried;
     while (at > 0 && tried[at - 1]->costOf[start] > f.costOf[start]) {
       if (at < kMostTried) tried[at] = tried[at - 1];
@@ -586,10 +599,11 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   }
   f->profile = table.profile;
   f->layers = table.layers;
+  f->hexNotes = table.hexNotes;
   f->budget = budget;
   f->start = start;
   // Each hex's key, fixed when it was first reached, stands in gPathCost.
-  int16_t* const pathCost = &gPathCostGrid[0][0];
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
   f->cost.resize(static_cast<size_t>(takenAll));
   for (int i = 0; i < takenAll; ++i) {
     f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
@@ -597,7 +611,7 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   }
   // The hexes reached only while carried on, the nodes it queued, are put
   // back.
-  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gQueued[i].place & 0xFFFF] = -1;
+  for (int32_t i = queuedBySearch; i < open.Used(); ++i) pathCost[gSearch.queued[i].place & 0xFFFF] = -1;
   // A search that ran out took every hex within the budget; else every hex
   // not taken costs at least what the last one taken did.
   const bool allTaken = exhausted || takenAll < kKeptFieldTaken;
@@ -607,6 +621,8 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->lastUsed = ++gKeptFieldUse;
 }
 }  // namespace
+
+const int16_t (&gPathCost)[kMapColumns][kMapRows] = gSearch.pathCost;
 
 void KeepMoveCostTables(bool keep) {
   gKeepCostTables = keep;
@@ -658,8 +674,11 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
     const int start = HexIndex(fromX, fromY);
     const int goal = HexIndex(toX, toY);
-    if (byCost && gKeepCostTables) {
-      if (KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+    const bool kept = byCost && gKeepCostTables;
+    if (kept && KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
+    // The start is taken first, with the budget.
+    gSearch.pathCost[fromX][fromY] = budget;
+    if (kept) {
       // The hexes taken, in order, for a kept search.
       static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
       reached = RunSearch<true, false, true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
@@ -675,8 +694,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
       ++taken;
       const int h = static_cast<int>(place & 0xFFFF);
       const int x = h / kMapRows, y = h % kMapRows;
-      if (nodeKey < gPathCostGrid[x][y]) continue;
-      gPathCostGrid[x][y] = static_cast<int16_t>(nodeKey);
+      if (nodeKey < gSearch.pathCost[x][y]) continue;
+      gSearch.pathCost[x][y] = static_cast<int16_t>(nodeKey);
       gPathFrom[x][y] = static_cast<uint8_t>(place >> 16);
       if (x == toX && y == toY) {
         reached = true;
@@ -686,7 +705,7 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     gPathNodesTaken += static_cast<uint64_t>(taken);
   }
   if (taken < 0) return -1;  // the open list overflowed
-  if (!reached && (taken >= kPathMaxTaken || gPathCostGrid[toX][toY] < 0)) return -1;
+  if (!reached && (taken >= kPathMaxTaken || gSearch.pathCost[toX][toY] < 0)) return -1;
 
   // Back from the goal along the entering steps; a long path keeps the hexes
   // nearest the goal.

@@ -51,7 +51,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
 
 // While on, the searches keep what each kind of unit pays to enter each
 // hex from one search to the next, for as long as the map's layers do not
-// change (the computer's turn sets it for its length: its units search
+// change, and work out again only the hexes whose layers are noted changed
+// one by one (the computer's turn sets it for its length: its units search
 // over the same ground again and again). They also keep their failed
 // searches, carried a little further, and answer -1 without searching
 // where one of those proves that a search would fail. Each switch forgets

@@ -245,7 +245,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   else if (gTerId[x][y] == kThickIce)
     flags = 0;
   hex.flags = flags;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
 
   if (shown) ImpactAt(x, y);
   for (;;) {
@@ -308,7 +308,7 @@ void PlaceCrater(int x, int y, int blast) {
   m.turretFacing = static_cast<int16_t>(type);
   m.hidden = 0;
   gBlock[x][y].flags |= HEX_HOLE;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   m.side = static_cast<int16_t>(s == 2 || s == 5 ? s : s + 1);
   if ((s == 2 || s == 5) && (type == 4 || type == 5) && RandomBelow(99) > 25)
     m.icon = static_cast<int16_t>((type == 5 ? 1460 : 1452) + RandomBelow(4));
@@ -491,6 +491,9 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
   CollapseCasualties(x, y, 3);
   gBlock[x][y].flags =
       (gBlock[x][y].flags & ~(stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING)) | HEX_ROUGH;
+  // Noted here as well: the blast above notes the hex only where it left a
+  // crater.
+  NoteHexLayerChange(x, y);
   ImpactAt(x, y);
   MessagePause();
 }

@@ -880,7 +880,7 @@ void LayScatteredMines(int x, int y) {
   if (strength > kMaxMineStrength) strength = kMaxMineStrength;
   gMine[x][y] = 1;
   gMineDetect[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   MapObject& m = gLoc[mark];
   m.strength = static_cast<int16_t>(strength);
   PlaceObject(static_cast<int16_t>(mark), static_cast<int16_t>(x), static_cast<int16_t>(y));
@@ -919,7 +919,7 @@ void SightAlongHeading(int aircraft) {
       const int reach = (cover || r.dugIn) ? r.size : r.size * 2;
       if (step >= reach * 2 + 4) continue;
       const int16_t unitEye = static_cast<int16_t>(UnitEyeHeight(u));
-      if (HexLineOfSight(x, y, sx, sy, unitEye, eye, 30, ThermalSight(aircraft, u) != 0) >= 0)
+      if (HexLineClear(x, y, sx, sy, unitEye, eye, 30, ThermalSight(aircraft, u) != 0))
         gLosList[aircraft][u] = 1;
     }
   }

@@ -144,15 +144,17 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   for (int k = 0; k < count; ++k) {
     const ListedRecord l = at(k);
     const UnitRecord& r = *l.unit;
-    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    const bool hidden = kSought != Sought::kAll && l.place->hidden;
-    if (kSought == Sought::kVisible && hidden) continue;
+    // Where the record stands is asked first: outside the window it cannot
+    // better the best, whatever else it holds, and most records lie there.
     const MapObject& place =
         r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
     if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
          static_cast<unsigned>(place.x - columnLow) >= lines) &&
         bound && RangeBound(place))
       continue;
+    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
+    const bool hidden = kSought != Sought::kAll && l.place->hidden;
+    if (kSought == Sought::kVisible && hidden) continue;
     const int d = PlacesRange(from, place);
     if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
     if (d < best && !hidden) {

@@ -193,7 +193,7 @@ void DetectMines(int16_t unit) {
     if (RandomBelow(100) >= chance) continue;
     if (gMineDetect[x][y]) continue;
     gMineDetect[x][y] = 1;
-    NoteMapLayerChange();
+    NoteHexLayerChange(x, y);
     gLoc[n].hidden = 0;
   }
 }
@@ -497,7 +497,7 @@ void DigInAtStart(int side) {
     const int16_t x = gLoc[n].x, y = gLoc[n].y;
     if (gLoc[n].side != side || x <= 0 || y < 0 || !InMapStorage(x, y)) continue;
     gBlock[x][y].flags &= ~(HEX_DUG_IN | HEX_FOXHOLE);
-    NoteMapLayerChange();
+    NoteHexLayerChange(x, y);
   }
 
   for (int16_t u = 0; u < UnitLoopBound(); ++u) {
@@ -534,11 +534,11 @@ void DigInAtStart(int side) {
     if (category == 4 || category == 5) {
       gLoc[mark].icon = static_cast<int16_t>(1464 + RandomBelow(3));
       gBlock[x][y].flags |= HEX_DUG_IN;
-      NoteMapLayerChange();
+      NoteHexLayerChange(x, y);
     } else {
       gLoc[mark].icon = static_cast<int16_t>(1430 + RandomBelow(4));
       gBlock[x][y].flags |= HEX_FOXHOLE;
-      NoteMapLayerChange();
+      NoteHexLayerChange(x, y);
     }
     gLoc[mark].facing = 5;
     gLoc[mark].turretIcon = -1;

@@ -64,7 +64,7 @@ int FindMark(int first, int last, int x, int y, Test test) {
 void ClearMinefield(int x, int y) {
   gMine[x][y] = 0;
   gMineDetect[x][y] = 0;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
 }
 
 void Message(int x, int y, const char* text) { PrintAt(x, y, "%s", text); }
@@ -236,7 +236,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   const int L = MineHitChance(unit, gLoc[mark].strength, detected);
   if (RandomBelow(50) <= L) {
     gMineDetect[x][y] = 1;
-    NoteMapLayerChange();
+    NoteHexLayerChange(x, y);
     ClearMessagePane();
     int strength = gLoc[mark].strength - 1;
     if (strength < 0) strength = 0;
@@ -268,7 +268,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   u.movesUsed = u.speed;
   PlayRecordedSound(1);
   gMineDetect[x][y] = 1;
-  NoteMapLayerChange();
+  NoteHexLayerChange(x, y);
   ClearMessagePane();
   SetMessageInk(14);
   PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);
@@ -359,7 +359,7 @@ void ClearDragonTeeth(int side) {
         gLoc[teethObject].icon = DragonTeethPicture(teeth, RandomBelow(2));
         if (teeth < RandomBelow(5) + 5) {
           gDragon[x][y] = 0;
-          NoteMapLayerChange();
+          NoteHexLayerChange(x, y);
           RemoveObject(static_cast<int16_t>(teethObject));
           break;
         }
@@ -415,7 +415,7 @@ void ClearWire(int side) {
     const bool gone = strength <= kWireBase;
     if (gone) {
       gWire[x][y] = 0;
-      NoteMapLayerChange();
+      NoteHexLayerChange(x, y);
       gLoc[mark].strength = -1;
       RemoveObject(static_cast<int16_t>(mark));
     }

@@ -70,23 +70,38 @@ int64_t Scaled64(int64_t v, double factor) {
 }
 
 // Class sets as tables: the spotting pass asks them for every pair.
-using ClassSet = std::array<bool, 256>;
-constexpr ClassSet MakeSet(std::initializer_list<int> classes) {
-  ClassSet set{};
-  for (int c : classes) set[c] = true;
-  return set;
-}
-constexpr ClassSet kNarrowViewAircraft = MakeSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
-constexpr ClassSet kFixedWingAircraft = MakeSet({44, 60, 61, 62, 214, 223, 253});
-constexpr ClassSet kHalfSightAircraft = MakeSet({47, 60, 61, 62, 214, 253});
-constexpr ClassSet kSnipersAndObservers = MakeSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
+constexpr ClassSet kNarrowViewAircraft = MakeClassSet({44, 47, 50, 53, 60, 61, 62, 214, 215, 223, 253});
+constexpr ClassSet kFixedWingAircraft = MakeClassSet({44, 60, 61, 62, 214, 223, 253});
+constexpr ClassSet kHalfSightAircraft = MakeClassSet({47, 60, 61, 62, 214, 253});
+constexpr ClassSet kSnipersAndObservers = MakeClassSet({45, 63, 143, 147, 164, 229, 235, 242, 243, 249});
 
 uint8_t HexSmokeAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].smoke : 0; }
 uint32_t HexFlagsAt(int x, int y) { return InMapStorage(x, y) ? gBlock[x][y].flags : 0; }
 
+// The changes the spotting rules made to what they keep: entries of the
+// spotting table, hidden flags, movement signatures, units destroyed. A
+// refresh that leaves the count as it found it changed nothing.
+uint32_t gSpottingChanges = 0;
+
+void SetSeen(int spotter, int target, uint8_t seen) {
+  uint8_t& entry = gLosList[spotter][target];
+  if (entry == seen) return;
+  entry = seen;
+  ++gSpottingChanges;
+}
+
+// The most hexes the unit has moved this turn, which its movement
+// signature remembers.
+void RaiseMoveSignature(UnitRecord& u) {
+  if (u.hexesMoved <= u.moveSignature) return;
+  u.moveSignature = u.hexesMoved;
+  ++gSpottingChanges;
+}
+
 void SetHidden(int object, uint8_t hidden, bool record) {
   if (gLoc[object].hidden == hidden) return;
   gLoc[object].hidden = hidden;
+  ++gSpottingChanges;
   if (record) RecordEvent(REC_OBJECT, {object});
 }
 
@@ -105,8 +120,9 @@ void RevealUnit(int n) {
 // effect that a later call does not repeat before reading it).
 // No hex lies nearer than the rows between them (on the map's rows, where
 // the range's arithmetic does not wrap): most pairs are rows too far apart,
-// and the range is worked out only for the others.
-bool InSightRange(int s, int t) {
+// and the range is worked out only for the others. Inlined, as Sees is:
+// the pass asks both for every pair, and most pairs end at the rows.
+__attribute__((always_inline)) inline bool InSightRange(int s, int t) {
   const MapObject& os = gLoc[s];
   const MapObject& ot = gLoc[t];
   const int reach = VisionRange(s);
@@ -115,7 +131,7 @@ bool InSightRange(int s, int t) {
   return gUnit[t].inUse && IsAirborne(t) && gUnit[s].fireControl >= 100;
 }
 
-bool Sees(int spotter, int target) {
+__attribute__((always_inline)) inline bool Sees(int spotter, int target) {
   return InSightRange(spotter, target) &&
          SpotValue(spotter, target) >= ConcealValue(spotter, target) &&
          LosRange(spotter, target) < kNoSight;
@@ -133,7 +149,7 @@ void ReturnFire(int mover, int enemy) {
     if (uj.status > STATUS_PINNED || !OnMapColumn(j)) continue;
     if (!Sees(j, enemy)) continue;
     RevealUnit(enemy);
-    gLosList[j][enemy] = 1;
+    SetSeen(j, enemy, 1);
     if (j == mover) continue;
     if (gUnit[j].formation != gUnit[mover].formation && gUnit[j].unitClass != 46) continue;
     if (gReactionFire(static_cast<int16_t>(j), static_cast<int16_t>(enemy)) > 0) continue;
@@ -176,7 +192,7 @@ void SpotMover(int u, int i, int mode) {
       }
     }
   }
-  gLosList[i][u] = static_cast<uint8_t>(seen);
+  SetSeen(i, u, static_cast<uint8_t>(seen));
 }
 
 // What the mover sees of enemy i.
@@ -191,7 +207,7 @@ void SpotFromMover(int u, int i) {
     SetHidden(LOC_DUG_IN + i, 0, true);
     seen = 1;
   }
-  gLosList[u][i] = static_cast<uint8_t>(seen);
+  SetSeen(u, i, static_cast<uint8_t>(seen));
 }
 
 bool StillSeen(int u) {
@@ -244,6 +260,9 @@ void RunDeferredRefreshes() {
     gDeferred.erase(gDeferred.begin());
     if (d.unit >= UnitLoopBound() || !gUnit[d.unit].inUse) continue;
     gNoAtgmReaction = d.noAtgm;
+    // Counted as a change whatever it does: a refresh that asks who sees
+    // its unit lets them fire.
+    ++gSpottingChanges;
     UpdateSpotting(d.unit, d.mode, d.includeRouted);
   }
   gNoAtgmReaction = keptNoAtgm;
@@ -253,27 +272,29 @@ void RunDeferredRefreshes() {
 
 }  // namespace
 
-void UpdateSpotting(int u, int mode, int includeRouted) {
-  if (gSpottingSuspended == 1 || u < 0) return;
-  if (u >= UnitLoopBound()) return;
+bool UpdateSpotting(int u, int mode, int includeRouted) {
+  if (gSpottingSuspended == 1 || u < 0) return true;
+  if (u >= UnitLoopBound()) return true;
   if (gSpottingBusy) {
     if (gPassRunning) DeferRefresh(u, mode, includeRouted);
-    return;
+    return true;
   }
   gSpottingBusy = 1;
   gPassRunning = true;
+  const uint32_t changesBefore = gSpottingChanges;
 
   const int side = gUnit[u].side;
   const bool whoSees = mode == SPOT_MOVED || mode == SPOT_FIRED;
   const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
   for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!TakesPart(i, includeRouted)) {
-      gLosList[i][u] = 0;
+      SetSeen(i, u, 0);
       continue;
     }
     if (gUnit[i].men == 0) {
+      ++gSpottingChanges;
       DestroyUnit(static_cast<int16_t>(i), 1, -1);
-      gLosList[u][i] = 0;
+      SetSeen(u, i, 0);
       continue;
     }
     if (gUnit[i].side == side) continue;
@@ -297,6 +318,8 @@ void UpdateSpotting(int u, int mode, int includeRouted) {
   gPassRunning = false;
   PoolCheck();
   RunDeferredRefreshes();
+  // Reaction fire, which the other modes start, changes what it likes.
+  return mode != SPOT_REFRESH || gSpottingChanges != changesBefore;
 }
 
 int LosRange(int s, int t, int y) {
@@ -326,11 +349,11 @@ int LosRange(int s, int t, int y) {
     eyeT = UnitEyeHeight(t);
     thermal = ThermalSight(s, t) != 0;
   }
-  const int r = HexLineOfSight(static_cast<int16_t>(sx), static_cast<int16_t>(sy),
-                               static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                               static_cast<int16_t>(eyeS), static_cast<int16_t>(eyeT), budget,
-                               thermal);
-  return r < 0 ? kNoSight : d;
+  const bool clear = HexLineClear(static_cast<int16_t>(sx), static_cast<int16_t>(sy),
+                                  static_cast<int16_t>(tx), static_cast<int16_t>(ty),
+                                  static_cast<int16_t>(eyeS), static_cast<int16_t>(eyeT), budget,
+                                  thermal);
+  return clear ? d : kNoSight;
 }
 
 int RangePlace(int unit) {
@@ -390,7 +413,7 @@ int SpotValue(int s, int t) {
   if (kind != 0 && us.passenger < 0 && !IsAirborne(s)) v /= 2;
   if (us.status == STATUS_PINNED || us.specialMode == 4 || us.specialMode == 5) v /= 4;
   if (us.specialMode == 5) v /= 4;
-  if (us.hexesMoved > us.moveSignature) us.moveSignature = us.hexesMoved;
+  RaiseMoveSignature(us);
   const int m = us.moveSignature > 10 ? 20 : us.moveSignature;
   v = v * 10 / (m + 10);
 
@@ -470,7 +493,7 @@ int ConcealValue(int s, int t) {
   if (gNoAtgmReaction) k = 6;
   c = c * 10 / kShotsDivisor[k];
 
-  if (ut.hexesMoved > ut.moveSignature) ut.moveSignature = ut.hexesMoved;
+  RaiseMoveSignature(ut);
   if (ut.moveSignature > 1 && size > 0)
     c /= ut.moveSignature;
   else if (ut.moveSignature == 1 && size > 0)

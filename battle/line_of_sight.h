@@ -27,7 +27,11 @@ extern uint8_t gThermalSight;
 using ReactionFireFn = int16_t (*)(int16_t firer, int16_t target);
 extern ReactionFireFn gReactionFire;
 
-void UpdateSpotting(int unit, int mode, int includeRouted = 0);
+// False only when the pass is known to have changed nothing: a
+// SPOT_REFRESH that left every entry of the spotting table, every hidden
+// flag and every movement signature as it found them and destroyed no
+// unit. Run again on the same state it would change nothing again.
+bool UpdateSpotting(int unit, int mode, int includeRouted = 0);
 
 // Range in hexes from unit spotter to unit target when the target can be
 // seen, else 999; 0 in the same hex. A negative target names the hex

@@ -188,7 +188,7 @@ void CollapseStructure(int unit, int nx, int ny, int cost) {
   DamageHex(nx, ny, 99);
   gRoad[nx][ny] = gPaved[nx][ny];
   gBlock[nx][ny].flags = (Flags(nx, ny) & ~(HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) | HEX_ROUGH;
-  NoteMapLayerChange();
+  NoteHexLayerChange(nx, ny);
   gMoveUndo.unit = -1;
   const bool stuck = gPref[PREF_BREAK] && RandomBelow(20) < cost;
   if (stuck) {
@@ -237,7 +237,7 @@ void FlattenWire(int unit, int kind, int nx, int ny) {
   const bool gone = gLoc[mark].strength <= 1000;
   if (gone) {
     gWire[nx][ny] = 0;
-    NoteMapLayerChange();
+    NoteHexLayerChange(nx, ny);
     gLoc[mark].strength = -1;
     RemoveObject(static_cast<int16_t>(mark));
   }

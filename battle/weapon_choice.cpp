@@ -532,9 +532,8 @@ int HexAttackRange(int unit, int target, int y) {
     longest = std::max<int>(longest, gWeaponSlots[weapon].range);
   }
   if (r > longest) return 999;
-  if (HexLineOfSight(o.x, o.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
-                     static_cast<int16_t>(UnitEyeHeight(unit)), static_cast<int16_t>(eye), 199,
-                     true) < 0)
+  if (!HexLineClear(o.x, o.y, static_cast<int16_t>(tx), static_cast<int16_t>(ty),
+                    static_cast<int16_t>(UnitEyeHeight(unit)), static_cast<int16_t>(eye), 199, true))
     return 999;
   return r;
 }

@@ -18,9 +18,11 @@
 // With --instructions, the program runs the one turn of the 500 against
 // 500 case that BM_ComputerTurnWork plays again under valgrind's callgrind
 // and prints the instructions executed inside ComputerTurn: a figure the
-// machine's load does not move. Limit: two thirds of the 5,506 million the
-// same turn took before the turn kept its sight lines and asked its sweeps,
-// enemy searches and path searches for less.
+// machine's load does not move. Limit: 2,750 million, about three quarters
+// of the 3,648 million the same turn took before it skipped the spotting
+// refreshes known to change nothing and its path searches, sight lines,
+// enemy searches and class sets asked for less (and 5,506 million before
+// it kept its sight lines at all).
 #include "ai/computer_turn.h"
 
 #include <benchmark/benchmark.h>
@@ -294,7 +296,7 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 namespace {
 
-constexpr double kInstructionLimitMillions = 5506.0 * 2 / 3;
+constexpr double kInstructionLimitMillions = 2750.0;
 
 // The instructions callgrind counts inside ComputerTurn over the one turn
 // of the 500 against 500 case, run in a child under valgrind; -1 when

@@ -2,6 +2,7 @@
 // unit type): broad category and default movement kind.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -21,6 +22,20 @@ inline bool ClassIn(uint8_t unitClass, std::initializer_list<int> classes) {
     if (c == unitClass) return true;
   }
   return false;
+}
+
+// A set of classes as a table of all 256, for the sets asked of every unit
+// or every pair in a pass: one look-up where ClassIn compares with each
+// class of the list.
+using ClassSet = std::array<bool, 256>;
+constexpr ClassSet MakeClassSet(std::initializer_list<int> classes) {
+  ClassSet set{};
+  for (int c : classes) set[static_cast<size_t>(c)] = true;
+  return set;
+}
+// A value outside a class byte's range is in no set.
+inline bool InClassSet(const ClassSet& set, int value) {
+  return static_cast<unsigned>(value) < set.size() && set[static_cast<size_t>(value)];
 }
 
 // Class lists several rules share.

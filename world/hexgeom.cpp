@@ -345,29 +345,72 @@ void KeepSightLines(bool keep) {
   k.maxY = gMaxY;
 }
 
-int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
-                   int budget, bool thermal) {
+namespace {
+
+// The answers kept before the layers or the map's size last changed are
+// given no more.
+void AgeKeptSightLines() {
   KeptSightLines& k = gKeptSights;
-  if (!k.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
   if (k.layers != gMapLayerChanges || k.maxX != gMaxX || k.maxY != gMaxY) {
     ++k.age;
     k.layers = gMapLayerChanges;
     k.maxX = gMaxX;
     k.maxY = gMaxY;
   }
-  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
-  KeptSightLine& slot = k.slots[SlotOf(line)];
-  const uint32_t smoke = SmokeChangesAround(line);
-  if (slot.age == k.age && slot.line == line && slot.smoke == smoke) {
+}
+
+// The slot that holds the line's answer as the battle stands, or null.
+const KeptSightLine* HeldAnswer(const SightLine& line, uint32_t smoke) {
+  const KeptSightLines& k = gKeptSights;
+  const KeptSightLine& slot = k.slots[SlotOf(line)];
+  return slot.age == k.age && slot.line == line && slot.smoke == smoke ? &slot : nullptr;
+}
+
+// The line's answer, kept or traced and kept; keeping on and aged.
+int KeptOrTraced(const SightLine& line, uint32_t smoke) {
+  if (const KeptSightLine* held = HeldAnswer(line, smoke)) {
     if (gCheckKeptSightLines) {
       ++gKeptSightLinesChecked;
-      if (TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) != slot.answer) ++gKeptSightLinesWrong;
+      if (TraceBothWays(line.x0, line.y0, line.x1, line.y1, line.h0, line.h1, line.budget, line.thermal) !=
+          held->answer)
+        ++gKeptSightLinesWrong;
     }
-    return slot.answer;
+    return held->answer;
   }
-  const int answer = TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
-  slot = KeptSightLine{line, answer, k.age, smoke};
+  const int answer = TraceBothWays(line.x0, line.y0, line.x1, line.y1, line.h0, line.h1, line.budget, line.thermal);
+  gKeptSights.slots[SlotOf(line)] = KeptSightLine{line, answer, gKeptSights.age, smoke};
   return answer;
+}
+
+}  // namespace
+
+int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
+                   int budget, bool thermal) {
+  if (!gKeptSights.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
+  AgeKeptSightLines();
+  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
+  return KeptOrTraced(line, SmokeChangesAround(line));
+}
+
+bool HexLineClear(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1, int budget,
+                  bool thermal) {
+  if (!gKeptSights.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) >= 0;
+  AgeKeptSightLines();
+  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
+  // The blocks around a line are those around it traced the other way.
+  const uint32_t smoke = SmokeChangesAround(line);
+  if (!HeldAnswer(line, smoke)) {
+    const SightLine back{x1, y1, x0, y0, h1, h0, budget, thermal};
+    if (const KeptSightLine* held = HeldAnswer(back, smoke)) {
+      const bool clear = held->answer >= 0;
+      if (gCheckKeptSightLines) {
+        ++gKeptSightLinesChecked;
+        if ((TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) >= 0) != clear) ++gKeptSightLinesWrong;
+      }
+      return clear;
+    }
+  }
+  return KeptOrTraced(line, smoke) >= 0;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

@@ -97,6 +97,12 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
 // the result is 0 or more.
 int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
                    int budget, bool thermal);
+// Whether the line is clear: HexLineOfSight's answer is 0 or more. Both
+// directions are traced either way, so the line is clear both ways or
+// neither, and while kept the answer of the line asked the other way is
+// given for it too.
+bool HexLineClear(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1, int budget,
+                  bool thermal);
 // While kept, HexLineOfSight keeps each answer and gives it again for the
 // same ends, eyes, budget and sight while the hex layers, the smoke around
 // the line and the map's size stay as they were (gMapLayerChanges,

@@ -26,6 +26,8 @@ uint8_t gWire[kMapColumns][kMapRows];
 uint8_t gMineDetect[kMapColumns][kMapRows];
 uint8_t gDragon[kMapColumns][kMapRows];
 uint32_t gMapLayerChanges = 0;
+uint32_t gHexLayerNotes = 0;
+uint16_t gHexLayerNoted[kHexLayerNoteCount];
 uint32_t gSmokeChanges[kSmokeBlockColumns][kSmokeBlockRows];
 
 uint8_t gCityArea[kMapColumns][kMapRows];
@@ -44,6 +46,13 @@ bool IsValidMapSize(int32_t width, int32_t height) {
 
 int MapSizeFromPreference(int value, int largest) {
   return (value < kMinMapSide || value > largest) ? largest : value;
+}
+
+void NoteHexLayerChange(int x, int y) {
+  // A hex outside the storage has no index: the whole map is noted instead.
+  if (!InMapStorage(x, y)) return NoteMapLayerChange();
+  gHexLayerNoted[gHexLayerNotes % kHexLayerNoteCount] = static_cast<uint16_t>(x * kMapRows + y);
+  ++gHexLayerNotes;
 }
 
 const char* MapLabelText(int label) {

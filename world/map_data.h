@@ -99,9 +99,28 @@ extern uint8_t gDragon[kMapColumns][kMapRows];
 // Counts the changes to the hex layers the movement costs read (terrain
 // flags and heights, minefields, wire, dragon's teeth): costs worked out
 // from them hold while the count stays as it was. Every writer of those
-// layers during a battle notes its change.
+// layers during a battle notes its change, here or at its hex below.
 extern uint32_t gMapLayerChanges;
 inline void NoteMapLayerChange() { ++gMapLayerChanges; }
+// A change of those layers at one hex that leaves its height, obstacle and
+// sight cost as they were (a crater, a mine found, wire cut, a bridge
+// fallen): what was worked out for the other hexes holds, and sight lines,
+// which read none of it, hold too. The last kHexLayerNoteCount hexes noted
+// are kept, in order, as hex indexes (x * kMapRows + y).
+constexpr uint32_t kHexLayerNoteCount = 1024;  // a power of two: the count may wrap
+static_assert(kMapColumns * kMapRows <= 65536 && (kHexLayerNoteCount & (kHexLayerNoteCount - 1)) == 0);
+extern uint32_t gHexLayerNotes;  // the hexes noted so far
+extern uint16_t gHexLayerNoted[kHexLayerNoteCount];
+void NoteHexLayerChange(int x, int y);
+// Calls visit(hex index) for each hex noted since `mark` (gHexLayerNotes as
+// it stood then); false, visiting none, when more were noted since than are
+// kept.
+template <typename Visit>
+bool ForEachHexLayerChangeSince(uint32_t mark, Visit visit) {
+  if (gHexLayerNotes - mark > kHexLayerNoteCount) return false;
+  for (uint32_t n = mark; n != gHexLayerNotes; ++n) visit(int{gHexLayerNoted[n % kHexLayerNoteCount]});
+  return true;
+}
 // Counts the changes to the smoke of the hexes, by blocks of 8 x 8 hexes:
 // sight lines read the smoke besides the layers above, and a line traced
 // while the counts of the blocks around it stay as they were holds.

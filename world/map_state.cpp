@@ -69,7 +69,7 @@ void ClearOrphanDugInFlags() {
       }
       if (!marked) {
         gBlock[x][y].flags &= ~HEX_DUG_IN;
-        NoteMapLayerChange();
+        NoteHexLayerChange(x, y);
       }
     }
 }

@@ -27,20 +27,13 @@ Table BuildTurrets() {
   return t;
 }
 
-template <size_t N>
-constexpr bool In(int value, const int (&list)[N]) {
-  for (int v : list) {
-    if (v == value) return true;
-  }
-  return false;
-}
-
-constexpr int kAttackAircraft[] = {44, 223, 253, 62, 215, 214};
-constexpr int kAirUnits[] = {44, 223, 253, 62, 215, 214, 50, 60, 61, 47};
-constexpr int kHelicopters[] = {53, 203, 204, 205, 221, 222};
-constexpr int kStrikeAircraft[] = {44, 223, 214};
-constexpr int kGuided[] = {12, 13, 16, 17, 20, 21};
-constexpr int kGuidedAntiTank[] = {13, 20, 21};
+// The hit chance asks these of every shot it weighs.
+constexpr ClassSet kAttackAircraft = MakeClassSet({44, 223, 253, 62, 215, 214});
+constexpr ClassSet kAirUnits = MakeClassSet({44, 223, 253, 62, 215, 214, 50, 60, 61, 47});
+constexpr ClassSet kHelicopters = MakeClassSet({53, 203, 204, 205, 221, 222});
+constexpr ClassSet kStrikeAircraft = MakeClassSet({44, 223, 214});
+constexpr ClassSet kGuided = MakeClassSet({12, 13, 16, 17, 20, 21});
+constexpr ClassSet kGuidedAntiTank = MakeClassSet({13, 20, 21});
 
 }  // namespace
 
@@ -62,10 +55,10 @@ bool InFacingArc(int unit, int x, int y) {
 }
 
 namespace fireclass {
-bool AttackAircraft(int c) { return In(c, kAttackAircraft); }
-bool AirUnit(int c) { return In(c, kAirUnits); }
-bool Helicopter(int c) { return In(c, kHelicopters); }
-bool StrikeAircraft(int c) { return In(c, kStrikeAircraft); }
-bool GuidedWeapon(int c) { return In(c, kGuided); }
-bool GuidedAntiTank(int c) { return In(c, kGuidedAntiTank); }
+bool AttackAircraft(int c) { return InClassSet(kAttackAircraft, c); }
+bool AirUnit(int c) { return InClassSet(kAirUnits, c); }
+bool Helicopter(int c) { return InClassSet(kHelicopters, c); }
+bool StrikeAircraft(int c) { return InClassSet(kStrikeAircraft, c); }
+bool GuidedWeapon(int c) { return InClassSet(kGuided, c); }
+bool GuidedAntiTank(int c) { return InClassSet(kGuidedAntiTank, c); }
 }  // namespace fireclass

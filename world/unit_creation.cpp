@@ -102,7 +102,12 @@ int CommandTypeOf(uint8_t c) {
   return type;
 }
 
-bool IsHelicopterClass(uint8_t c) { return ClassIn(c, {53, 203, 204, 205, 221, 222}); }
+namespace {
+// Asked of every enemy of every sweep for a near target.
+constexpr ClassSet kHelicopterClasses = MakeClassSet({53, 203, 204, 205, 221, 222});
+}  // namespace
+
+bool IsHelicopterClass(uint8_t c) { return kHelicopterClasses[c]; }
 
 bool IsAircraftClass(uint8_t c) {
   return IsHelicopterClass(c) ||

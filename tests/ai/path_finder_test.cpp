@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ai/path_finder.h"
+#include "battle/blast.h"
 #include "battle/move_cost.h"
 #include "tests/support/battle_harness.h"
 #include "world/hex_occupancy.h"
@@ -559,6 +560,142 @@ TEST(FindPathRandom, KeptCostsGiveTheSearchesOfFreshOnes) {
   }
   KeepMoveCostTables(false);
   EXPECT_GT(paths, 30);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// A crater, a minefield found, wire cut: through the computer's turn the
+// battle changes one hex's layers at a time, and the kept costs work out
+// again only the hexes noted. Each round changes one layer of a hex on the
+// path just found, or beside it; now and then more hexes are noted at once
+// than the notes keep. Every search must still be the one a fresh search
+// of the sorted list makes.
+TEST(FindPathRandom, KeptCostsFollowEachHexNotedChanged) {
+  struct Change {
+    const char* what;
+    void (*apply)(int x, int y);
+  };
+  const Change changes[] = {
+      {"a crater", [](int x, int y) { gBlock[x][y].flags |= HEX_HOLE; }},
+      {"trees", [](int x, int y) { gBlock[x][y].flags ^= HEX_TREES; }},
+      {"a building fallen", [](int x, int y) { gBlock[x][y].flags = HEX_ROUGH; }},
+      {"a minefield found", [](int x, int y) { gMineDetect[x][y] = 1; }},
+      {"a minefield cleared", [](int x, int y) { gMine[x][y] = gMineDetect[x][y] = 0; }},
+      {"a minefield the defender laid", [](int x, int y) { gMine[x][y] = 1; }},
+      {"wire", [](int x, int y) { gWire[x][y] ^= 1; }},
+      {"dragon's teeth", [](int x, int y) { gDragon[x][y] ^= 1; }},
+  };
+  const HexSpec terrains[] = {{}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(40, 30);
+  std::mt19937 rng(31);
+  RandomGround(battle, 40, 30, terrains, rng);
+  const uint8_t classes[] = {kClassTank, kClassRifles, kClassTruck, kClassAmphibian};
+  std::vector<int16_t> units;
+  for (int i = 0; i < 8; ++i)
+    units.push_back(battle.AddUnit(i % 2, classes[i % std::size(classes)], static_cast<int>(1 + rng() % 38),
+                                   static_cast<int>(1 + rng() % 28)));
+  gScenario.mission[1] = 3;  // side 1 defends: it knows its own minefields
+  gGameMode = 3;
+  KeepMoveCostTables(true);
+  int paths = 0;
+  for (int round = 0; round < 120; ++round) {
+    const Change& change = changes[round % std::size(changes)];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", after " << change.what);
+    const int16_t u = units[rng() % units.size()];
+    const Hex from{gLoc[u].x, gLoc[u].y};
+    const Hex to{static_cast<int16_t>(1 + rng() % 38), static_cast<int16_t>(1 + rng() % 28)};
+    if (HexDistance(from.x, from.y, to.x, to.y) < 2) continue;
+    gCurrentSide = gUnit[u].side;
+    const int16_t n = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expected, path] = SortedListSearch(u, from, to);
+    ASSERT_EQ(n, expected);
+    ASSERT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+    if (n <= 0) continue;
+    ++paths;
+    // The change, on the path or a step beside it, noted at its hex.
+    Hex at = path[rng() % path.size()];
+    if (rng() % 3 == 0) at = Step(at, static_cast<int>(rng() % 6));
+    if (at.x < 1 || at.x > 38 || at.y < 1 || at.y > 28) continue;
+    change.apply(at.x, at.y);
+    NoteHexLayerChange(at.x, at.y);
+    if (round % 15 == 14) {
+      // More hexes noted than are kept, the changed one first.
+      for (uint32_t i = 0; i < kHexLayerNoteCount; ++i)
+        NoteHexLayerChange(static_cast<int>(1 + rng() % 38), static_cast<int>(1 + rng() % 28));
+    }
+    // The same search again, over the changed hex.
+    const int16_t again = FindPath(u, kPathBudget, from.x, from.y, to.x, to.y);
+    const auto [expectedAgain, pathAgain] = SortedListSearch(u, from, to);
+    ASSERT_EQ(again, expectedAgain);
+    EXPECT_TRUE(PathHexes(again > 0 ? again : 0) == pathAgain);
+  }
+  KeepMoveCostTables(false);
+  EXPECT_GT(paths, 60);
+}
+
+// The rules' own changes to a hex, made while the costs are kept: each must
+// leave the next search the one a fresh search makes. A wall of one terrain
+// lies across the way, and the rule changes its hex (10, 10). A building
+// falls to rubble whether or not its crater can be placed (no map record
+// free, or a stream under it, where shells leave none).
+TEST(KeptCostTables, FollowTheChangesTheRulesMakeToAHex) {
+  struct Case {
+    const char* what;
+    HexSpec wall, hex;
+    bool recordsTaken;
+    void (*rule)(int16_t weapon);
+  };
+  const auto shell = [](int16_t weapon) { ApplyHitToTerrain(10, 10, weapon, 0); };
+  const auto blast = [](int16_t) { DamageHex(10, 10, 20); };
+  const HexSpec water{HEX_WATER, -2, 40};
+  const Case cases[] = {
+      {"a crater on open ground", {HEX_TREES}, {}, false, blast},
+      {"a wooden bridge falls", water, {HEX_WOOD_BRIDGE | HEX_ROAD, -2, 40}, false, blast},
+      {"a building falls", {HEX_STONE_BUILDING}, {HEX_STONE_BUILDING}, false, shell},
+      {"a building falls with every map record taken", {HEX_STONE_BUILDING}, {HEX_STONE_BUILDING}, true, shell},
+      {"a building on a stream falls", {HEX_STONE_BUILDING | HEX_STREAM}, {HEX_STONE_BUILDING | HEX_STREAM}, false,
+       shell},
+  };
+  BattleHarness battle(24, 24);
+  const Hex from{3, 10}, to{20, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool changed = false;
+    // The rules draw whether the hex changes: seeds until it does.
+    for (uint32_t seed = 1; seed <= 200 && !changed; ++seed) {
+      battle.Reset(24, 24);
+      battle.FillHexes(10, 1, 10, 22, c.wall);
+      battle.SetHex(10, 10, c.hex);
+      gPaved[10][10] = 1234;  // a building's tiles, which its rubble shows
+      const int16_t tank = battle.AddUnit(0, kPathTank, from.x, from.y);
+      const int16_t gun = battle.AddWeapon("Howitzer", 7);
+      battle.Weapon(gun).warhead = 120;
+      battle.Weapon(gun).kill[AMMO_HE] = 40;
+      battle.Weapon(gun).range = 20;
+      if (c.recordsTaken)
+        for (int n = LOC_MAP_OBJECTS; n < kMapObjectCount; ++n) PlaceObject(static_cast<int16_t>(n), 20, 20);
+      KeepMoveCostTables(true);
+      ASSERT_GT(FindPath(tank, kPathBudget, from.x, from.y, to.x, to.y), 0);
+      const uint32_t flags = battle.Hex(10, 10).flags;
+      battle.Seed(seed);
+      c.rule(gun);
+      changed = battle.Hex(10, 10).flags != flags;
+      if (changed) {
+        const int16_t n = FindPath(tank, kPathBudget, from.x, from.y, to.x, to.y);
+        const int16_t left = gPathCost[to.x][to.y];
+        const auto [expected, path] = SortedListSearch(tank, from, to);
+        EXPECT_EQ(n, expected);
+        EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+        EXPECT_EQ(left, reachedKeys[to.x][to.y]) << "the points left at the goal";
+      }
+      KeepMoveCostTables(false);
+    }
+    EXPECT_TRUE(changed) << "the rule never changed the hex";
+  }
 }
 
 }  // namespace

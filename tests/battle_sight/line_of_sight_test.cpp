@@ -556,6 +556,76 @@ TEST_F(ReactionTest, NestedRefreshesOfOneUnitKeepTheirModes) {
   EXPECT_EQ(gSpottingBusy, 0);
 }
 
+// What a refresh may change: the spotting table, the units and their map
+// objects (hidden flags among them).
+std::vector<uint8_t> SpottingState() {
+  std::vector<uint8_t> bytes;
+  const auto add = [&bytes](const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    bytes.insert(bytes.end(), b, b + n);
+  };
+  add(gLosList, sizeof gLosList);
+  add(gUnit, sizeof gUnit);
+  add(gLoc, sizeof gLoc);
+  return bytes;
+}
+
+// A refresh says whether it changed anything, and the computer's turn skips
+// the refresh it asks for again when the last one changed nothing: one
+// change it did not count would leave the table stale. Each case changes
+// one thing a refresh puts right after the field has settled.
+TEST_F(SightTest, ARefreshSaysWhetherItChangedAnything) {
+  struct Case {
+    const char* what;
+    void (*change)(int spotter, int seen, int hidden, int routed);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"nothing", [](int, int, int, int) {}, false},
+      {"an entry cleared for an enemy in sight", [](int s, int seen, int, int) { gLosList[s][seen] = 0; }, true},
+      {"an entry set for an enemy out of sight", [](int s, int, int hidden, int) { gLosList[s][hidden] = 1; }, true},
+      {"a routed enemy marked as seeing the spotter", [](int s, int, int, int routed) { gLosList[routed][s] = 1; },
+       true},
+      {"an enemy in sight hidden",
+       [](int, int seen, int, int) {
+         gLoc[seen].hidden = 1;
+         gLoc[LOC_UNIT_FLAGS + seen].hidden = 1;
+       },
+       true},
+      {"the dug-in mark of an enemy in sight hidden", [](int, int seen, int, int) { gLoc[LOC_DUG_IN + seen].hidden = 1; },
+       true},
+      {"the spotter moved further", [](int s, int, int, int) { gUnit[s].hexesMoved = 3; }, true},
+      {"a hidden enemy moved further", [](int, int, int hidden, int) { gUnit[hidden].hexesMoved = 1; }, true},
+      {"a hidden enemy without men", [](int, int, int hidden, int) { gUnit[hidden].men = 0; }, true},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Woods(12, 10);
+    const int spotter = battle->AddUnit(0, kClassRifles, 6, 10);
+    const int seen = battle->AddUnit(1, kClassRifles, 7, 10);
+    const int hidden = battle->AddUnit(1, kClassRifles, 12, 10);
+    const int routed = battle->AddUnit(1, kClassRifles, 8, 11);
+    gUnit[seen].experience = 10;
+    gUnit[hidden].experience = 99;
+    gUnit[routed].status = STATUS_ROUTED;
+    gUnit[routed].suppression = 40;
+    Hide(hidden);
+    // Settled: a second refresh finds nothing to put right.
+    UpdateSpotting(spotter, SPOT_REFRESH);
+    ASSERT_FALSE(UpdateSpotting(spotter, SPOT_REFRESH)) << c.what;
+    ASSERT_EQ(gLosList[spotter][seen], 1) << c.what;
+    ASSERT_EQ(gLosList[spotter][hidden], 0) << c.what;
+
+    c.change(spotter, seen, hidden, routed);
+    const std::vector<uint8_t> before = SpottingState();
+    const bool said = UpdateSpotting(spotter, SPOT_REFRESH);
+    const bool changed = SpottingState() != before;
+    EXPECT_EQ(changed, c.changes) << c.what;
+    EXPECT_EQ(said, changed) << c.what;
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+}
+
 TEST_F(SightTest, AUnitWithoutMenIsDestroyedByThePass) {
   const int mover = battle->AddUnit(0, kClassRifles, 6, 10);
   const int empty = battle->AddUnit(1, kClassRifles, 10, 10);
@@ -745,3 +815,58 @@ TEST_F(SightTest, AKeptSightLineHoldsUntilTheGroundOrSmokeItCrossesChanges) {
     EXPECT_EQ(HexLineOfSight(4, 10, 12, 10, 3, 3, 30, false), traced());
   }
 }
+
+namespace {
+
+// Both ways of a line are traced whichever way it is asked, so the line is
+// clear both ways or neither: while kept, a line asked the other way is
+// given the kept answer, and only that line. A ridge near the first end
+// blocks the line from a low eye there to a high one at the far end, but
+// not from a high eye there to a low one.
+TEST_F(SightTest, AKeptSightLineAnswersForTheSameLineAskedTheOtherWay) {
+  struct Ask {
+    int16_t x0, y0, x1, y1, h0, h1;
+    int budget;
+    bool thermal;
+  };
+  constexpr Ask kKept{4, 10, 12, 10, 3, 30, 30, false};
+  struct Case {
+    const char* what;
+    Ask ask;
+    bool answeredFromKept;
+  };
+  const Case cases[] = {
+      {"the line itself", kKept, true},
+      {"the other way, each end's eye with it", {12, 10, 4, 10, 30, 3, 30, false}, true},
+      {"the other way, the eyes the other way round", {12, 10, 4, 10, 3, 30, 30, false}, false},
+      {"the other way with another budget", {12, 10, 4, 10, 30, 3, 29, false}, false},
+      {"the other way with thermal sight", {12, 10, 4, 10, 30, 3, 30, true}, false},
+      {"another line to the same far end", {5, 9, 12, 10, 30, 3, 30, false}, false},
+  };
+  const auto traced = [](const Ask& a) {
+    const int there = TraceLineOfSight(a.x0, a.y0, a.h0, a.x1, a.y1, a.h1, a.budget, a.thermal);
+    return (there < 0 ? there : TraceLineOfSight(a.x1, a.y1, a.h1, a.x0, a.y0, a.h0, a.budget, a.thermal)) >= 0;
+  };
+  for (const bool smokeLaid : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (smokeLaid ? ", smoke laid on it since" : ""));
+      Fresh();
+      battle->SetHex(5, 10, HexSpec{0, 10, 0, 0});
+      KeepSightLines(true);
+      gCheckKeptSightLines = true;
+      ASSERT_FALSE(HexLineClear(kKept.x0, kKept.y0, kKept.x1, kKept.y1, kKept.h0, kKept.h1, kKept.budget,
+                                kKept.thermal))
+          << "the ridge blocks the kept line";
+      if (smokeLaid) AddSmoke(8, 10, 60);
+      gKeptSightLinesChecked = gKeptSightLinesWrong = 0;
+      const Ask& a = c.ask;
+      EXPECT_EQ(HexLineClear(a.x0, a.y0, a.x1, a.y1, a.h0, a.h1, a.budget, a.thermal), traced(a));
+      EXPECT_EQ(gKeptSightLinesChecked, c.answeredFromKept && !smokeLaid ? 1u : 0u);
+      EXPECT_EQ(gKeptSightLinesWrong, 0u);
+      gCheckKeptSightLines = false;
+      KeepSightLines(false);
+    }
+  }
+}
+
+}  // namespace

@@ -77,17 +77,21 @@ bool SlotHoldsUnfinishedBattle() {
 
 const char kNoSlotToKeepIt[] = "the automatic slot holds an unfinished battle and no slot is free to keep it in";
 
-// Whether anything stands at the name, in any case of its letters: a file,
-// a folder, or a link, even one to nothing, which is the user's to keep.
-bool NameTaken(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
+// The saved-games folder, where a slot's container and its title both lie,
+// and the name of a slot's file in it.
+std::string SavesFolder() {
+  const std::string path = ContainerPath(0);
+  return path.substr(0, path.find_last_of("/\\"));
 }
+std::string NameInFolder(const std::string& path) { return path.substr(path.find_last_of("/\\") + 1); }
 
-// The first free saved-game slot after `after`, 0 when every one is taken.
-int FreeSlot(int after) {
+// The first free saved-game slot after `after`, 0 when every one is taken:
+// nothing stands at the name of its container or of its title, in any case
+// of the letters (a file, a folder, or a link, even one to nothing, which
+// is the user's to keep). `saves` is the folder listed once for the search.
+int FreeSlot(int after, const FolderNames& saves) {
   for (int slot = after + 1; slot <= kLastSlot; ++slot)
-    if (!NameTaken(ContainerPath(slot)) && !NameTaken(TitlePath(slot))) return slot;
+    if (!saves.Has(NameInFolder(ContainerPath(slot))) && !saves.Has(NameInFolder(TitlePath(slot)))) return slot;
   return 0;
 }
 
@@ -133,7 +137,8 @@ bool CopySlotBattleTo(int slot, std::string* why) {
 bool KeepSlotBattleAside(std::string* why) {
   if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
   std::string failed;
-  for (int slot = FreeSlot(0); slot != 0; slot = FreeSlot(slot)) {
+  const FolderNames saves(SavesFolder());
+  for (int slot = FreeSlot(0, saves); slot != 0; slot = FreeSlot(slot, saves)) {
     std::string slotWhy;
     if (!CopySlotBattleTo(slot, &slotWhy)) {
       std::fprintf(stderr, "Saved game %d cannot be written: %s\n", slot, slotWhy.c_str());

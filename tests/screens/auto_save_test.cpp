@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -97,12 +98,13 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
   struct Case {
     const char* what;
     int freeFrom, freeTo;  // the free slots (none when 0)
-    enum { kNothing, kFolder, kDanglingLink } atFirstFree;
+    enum { kNothing, kFolder, kDanglingLink, kTitleInOtherLetters } atFirstFree;
     int keptIn;  // 0: nowhere
   } const cases[] = {
       {"slot 1 free", 1, kLastSlot, Case::kNothing, 1},
       {"a folder at the name of the first free slot", 5, 6, Case::kFolder, 6},
       {"a link to nothing at the name of the first free slot", 5, 6, Case::kDanglingLink, 6},
+      {"the first free slot's title in other letters", 5, 6, Case::kTitleInOtherLetters, 6},
       {"every slot taken", 0, 0, Case::kNothing, 0},
   };
   for (const Case& c : cases) {
@@ -115,6 +117,12 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     const fs::path atFirstFree = folder_.path() / SavePath(firstFree, SAVE_GAME, c.freeFrom, 0);
     if (c.atFirstFree == Case::kFolder) fs::create_directory(atFirstFree);
     if (c.atFirstFree == Case::kDanglingLink) fs::create_symlink(folder_.path() / "elsewhere.dat", atFirstFree);
+    if (c.atFirstFree == Case::kTitleInOtherLetters) {
+      char title[kSavePathSize];
+      std::string name = fs::path(SaveCommentPath(title, c.freeFrom, 0)).filename().string();
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      WriteText((fs::path(title).parent_path() / name).string(), "taken");
+    }
     harness.ClearPrinted();
     const auto answered = AnswerTheBox();
     const bool saved = AutoSave(0);

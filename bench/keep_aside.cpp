@@ -4,8 +4,8 @@
 // 999. Figure: the folder listings the keeping makes, against a limit of
 // three: the saved-games folder listed once for the whole search, and once
 // for each of the two names the copy then finds a file for (container and
-// title of the slot found). The search listed the folder twice for every
-// slot it tried before. Its time is shown beside it.
+// title of the slot found). The search listed the folder for every name it
+// tried missing before: 1,002 listings. Its time is shown beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

@@ -2,10 +2,11 @@
 // holds, in the worst case: every saved-game slot but the last is taken, so
 // the search for a free slot to keep the unfinished battle in walks all
 // 999. Figure: the folder listings the keeping makes, against a limit of
-// three: the saved-games folder listed once for the whole search, and once
-// for each of the two names the copy then finds a file for (container and
-// title of the slot found). The search listed the folder for every name it
-// tried missing before: 1,002 listings. Its time is shown beside it.
+// three: the saved-games folder listed once for the whole search, once
+// again as the copy to the slot found begins (another program may have
+// taken the slot since), and once in looking for the automatic slot's
+// title, which it has none of here. The search listed the folder for every
+// name it tried missing before: 1,002 listings. Its time is shown beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

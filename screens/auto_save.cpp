@@ -113,16 +113,22 @@ std::vector<char> KeptAsideTitle() {
 }
 
 // The automatic slot's battle and its title into `slot`, together or not
-// at all.
-bool CopySlotBattleTo(int slot, std::string* why) {
+// at all. The search found the slot free in a listing made before; a slot
+// something stands at now (another program's file), is left as it is, and
+// *taken says so.
+bool CopySlotBattleTo(int slot, bool* taken, std::string* why) {
+  const FolderNames now(SavesFolder());
+  const std::string containerName = NameInFolder(ContainerPath(slot)), titleName = NameInFolder(TitlePath(slot));
+  *taken = now.Has(containerName) || now.Has(titleName);
+  if (*taken) return false;
+  const std::string container = now.Resolve(containerName), titlePath = now.Resolve(titleName);
   const std::string kept = "saved game " + std::to_string(slot);
   FileTransaction copy({"Keeping the automatic slot's unfinished battle in " + kept, kept + " is free",
                         "the battle is kept in " + kept});
-  copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
+  copy.Copy(ResolvePath(ContainerPath(0)), container);
   const std::vector<char> title = KeptAsideTitle();
   if (!title.empty()) {
-    const std::string path = ResolvePath(TitlePath(slot));
-    if (!copy.Claim(path, why) || !ReplaceFileContents(path, title.data(), title.size(), why)) {
+    if (!copy.Claim(titlePath, why) || !ReplaceFileContents(titlePath, title.data(), title.size(), why)) {
       *why = TitlePath(slot) + ": " + *why;
       return false;
     }
@@ -132,7 +138,8 @@ bool CopySlotBattleTo(int slot, std::string* why) {
 
 // Before another battle first takes the automatic slot, the unfinished one
 // it holds goes to a free slot, title and all (a slot that cannot be
-// written is passed over for the next); false when it could not be kept,
+// written, or was taken since the folder was listed, is passed over for
+// the next); false when it could not be kept,
 // and then the slot must stay as it is.
 bool KeepSlotBattleAside(std::string* why) {
   if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
@@ -140,7 +147,9 @@ bool KeepSlotBattleAside(std::string* why) {
   const FolderNames saves(SavesFolder());
   for (int slot = FreeSlot(0, saves); slot != 0; slot = FreeSlot(slot, saves)) {
     std::string slotWhy;
-    if (!CopySlotBattleTo(slot, &slotWhy)) {
+    bool taken = false;
+    if (!CopySlotBattleTo(slot, &taken, &slotWhy)) {
+      if (taken) continue;
       std::fprintf(stderr, "Saved game %d cannot be written: %s\n", slot, slotWhy.c_str());
       if (failed.empty()) failed = slotWhy;
       continue;

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "formats/file_transaction.h"
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
 #include "world/scenario.h"
@@ -147,6 +149,42 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     EXPECT_FALSE(Told("Press a key to continue"));
     EXPECT_FALSE(harness.GaveUp());
   }
+}
+
+// The search for a free slot lists the folder once, and a slot another
+// program takes after that is not written over: here the write of the
+// first free slot fails (a folder put at its name meanwhile), and the next
+// one, which the listing showed free, holds another program's saved game by
+// then; the battle goes to the one after.
+TEST_F(AutoSaveTest, ASlotTakenSinceTheFolderWasListedIsNotWrittenOver) {
+  EmptySlots();
+  AnotherBattleInTheSlot();
+  const std::string earlier = Container(0);
+  TakeSlotsBut(5, 7);
+  static fs::path folderAt5, fileAt6;
+  char path[kSavePathSize];
+  folderAt5 = folder_.path() / SavePath(path, SAVE_GAME, 5, 0);
+  fileAt6 = folder_.path() / SavePath(path, SAVE_GAME, 6, 0);
+  // The first step on disk of the write of slot 5.
+  gFileTransactionStepDone = [] {
+    gFileTransactionStepDone = nullptr;
+    fs::create_directory(folderAt5);
+    std::FILE* f = std::fopen(fileAt6.string().c_str(), "wb");
+    std::fputs("another program's", f);
+    std::fclose(f);
+  };
+  harness.ClearPrinted();
+  const auto answered = AnswerTheBox();
+  const bool saved = AutoSave(0);
+  const bool stepped = gFileTransactionStepDone == nullptr;
+  gFileTransactionStepDone = nullptr;
+  ASSERT_TRUE(stepped);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(*answered) << "a box waited for the key";
+  EXPECT_TRUE(Container(6) == "another program's") << "slot 6 left as the other program wrote it";
+  EXPECT_TRUE(Container(7) == earlier) << "the unfinished battle kept in 7";
+  EXPECT_TRUE(Told("kept in saved game 7"));
+  EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
 }
 
 // A SAVE GAME by hand into slot 000 keeps the unfinished battle there

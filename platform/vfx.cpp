@@ -13,9 +13,11 @@
 #include "platform/vfx.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "formats/font.h"
@@ -436,6 +438,59 @@ bool SpoilsRecord(const VfxPane* pane) {
   return !gRecord.drawing;
 }
 
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+uint64_t BytesDigest(uint64_t h, const uint8_t* p, size_t n) {
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = Mix(h, word);
+  }
+  uint64_t tail = n;
+  for (size_t i = 0; i < n; ++i) tail = (tail << 8) | p[i];
+  return Mix(h, tail);
+}
+
+// The colour tables a record's draws go through, as they were when each
+// draw was made: a pass may set a colour of a table for its own draws and
+// put it back after them. A record sees two or three tables, and a copy is
+// made again only when a table's colours changed; each counts, in the
+// digests, by its colours. The copies stand until the next record starts.
+struct TableCopy {
+  const uint8_t* source;
+  std::array<uint8_t, 256> colours;
+  uint64_t digest;
+};
+std::deque<TableCopy> gTableCopies;
+uint64_t gContentsForgotten = 0;
+
+const uint8_t* KeptTable(const uint8_t* table) {
+  if (table == nullptr) return nullptr;
+  for (auto copy = gTableCopies.rbegin(); copy != gTableCopies.rend(); ++copy) {
+    if (copy->source != table) continue;
+    if (std::memcmp(copy->colours.data(), table, copy->colours.size()) == 0) return copy->colours.data();
+    break;
+  }
+  TableCopy& copy = gTableCopies.emplace_back();
+  copy.source = table;
+  std::memcpy(copy.colours.data(), table, copy.colours.size());
+  copy.digest = BytesDigest(1, table, copy.colours.size());
+  return copy.colours.data();
+}
+
+// A table's digest: its colours. A shape's frame or a font's glyph counts
+// by where it lies, with the count of times the contents were forgotten.
+uint64_t TableDigest(const uint8_t* table) {
+  if (table == nullptr) return 0;
+  for (const TableCopy& copy : gTableCopies)
+    if (copy.colours.data() == table) return copy.digest;
+  return BytesDigest(1, table, 256);
+}
+
 // Keeps the draw with the box it may write, cut to the clip; a draw that
 // writes nothing is not kept.
 void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
@@ -445,6 +500,7 @@ void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 > x1 || y0 > y1) return;
   VfxDraw& draw = gRecord.draws->emplace_back(made);
+  draw.table = KeptTable(made.table);
   draw.originX = c.ox;
   draw.originY = c.oy;
   draw.clip[0] = c.x0;
@@ -498,41 +554,6 @@ bool ClipOfKept(const VfxDraw& draw, Clip* c) {
   c->x1 = std::min(draw.clip[2], s->width - 1);
   c->y1 = std::min(draw.clip[3], s->height - 1);
   return !c->Empty();
-}
-
-uint64_t Mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull;
-  h *= 0xFF51AFD7ED558CCDull;
-  return h ^ (h >> 33);
-}
-
-uint64_t BytesDigest(uint64_t h, const uint8_t* p, size_t n) {
-  for (; n >= 8; n -= 8, p += 8) {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    h = Mix(h, word);
-  }
-  uint64_t tail = n;
-  for (size_t i = 0; i < n; ++i) tail = (tail << 8) | p[i];
-  return Mix(h, tail);
-}
-
-// A colour table counts by its colours, read once a record (a record sees
-// two or three tables); a shape's frame or a font's glyph by where it lies,
-// with the count of times the contents were forgotten.
-struct TableRead {
-  const uint8_t* table;
-  uint64_t digest;
-};
-std::vector<TableRead> gTablesRead;
-uint64_t gContentsForgotten = 0;
-
-uint64_t TableDigest(const uint8_t* table) {
-  if (table == nullptr) return 0;
-  for (const TableRead& read : gTablesRead)
-    if (read.table == table) return read.digest;
-  gTablesRead.push_back(TableRead{table, BytesDigest(1, table, 256)});
-  return gTablesRead.back().digest;
 }
 
 uint64_t PartDigest(const void* image, int part) {
@@ -810,7 +831,7 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
 
 void VfxStartRecording(int window, std::vector<VfxDraw>* draws, bool draw) {
   gRecord = Record{window, draws, draw, false};
-  gTablesRead.clear();
+  gTableCopies.clear();
 }
 
 void VfxForgetContents() { ++gContentsForgotten; }

@@ -97,7 +97,8 @@ int VfxGlyphWidth(const void* font, int ch);
 // well as kept, and the other uses are made too (spoiling the record all
 // the same, but for a present). A kept draw drawn later writes the very
 // pixels it would have written at first, whole or cut to a box, as long
-// as what it draws is still there.
+// as what it draws is still there: its colour table is a copy of the
+// table as it stood when drawn, kept until the next record starts.
 enum class VfxDrawKind : uint8_t { kShape, kTransformed, kLine, kGlyph };
 struct VfxDraw {
   VfxDrawKind kind;
@@ -124,7 +125,7 @@ void VfxDrawKept(const VfxDraw& draw, int x0, int y0, int x1, int y1);
 // What a kept draw writes, and where, its place moved by (dx, dy), as a
 // digest: two draws with one digest write the same pixels where both their
 // clips lie (a turned shape's digest counts where its clip cuts it). A
-// colour table counts by its colours, read once for each record; a shape's
+// colour table counts by its colours as the draw went through them; a shape's
 // frame and a font's glyph count by where they lie, taken to hold the same
 // until the contents are forgotten.
 uint64_t VfxKeptDigest(const VfxDraw& draw, int dx, int dy);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,60 @@ TEST_F(VfxTest, KeptDrawDigestsFollowWhatTheyWriteWhere) {
     *seven = 7;
     VfxForgetContents();
   }
+}
+
+// A pass may set a colour of a table for its own draws and put it back
+// after them: its kept draws, drawn later, go through the colours they went
+// through when drawn, and their digests count those colours, not the ones
+// the table holds again.
+TEST_F(VfxTest, AKeptDrawGoesThroughItsTableAsItWasWhenDrawn) {
+  const std::vector<uint8_t> shape = EncodeShapeFile({FrameFromArt({"1234", "3..3", "4321"}, 1, 1)}, kClear);
+  std::vector<FontGlyph> glyphs(kFontGlyphCount);
+  glyphs['A' - 32] = {3, {9, 3, 9, 0, 9, 3}};
+  const std::vector<uint8_t> font = EncodeFont(2, 3, glyphs);
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+  const auto draw = [&] {
+    VfxSelectColourTable(table);
+    VfxDrawShapeTranslated(whole_, shape.data(), 0, 4, 4);
+    VfxDrawShapeTransformed(whole_, shape.data(), 0, 14, 6, nullptr, 300, 65536, 65536, 1);
+    VfxDrawGlyph(whole_, 22, 4, font.data(), 'A', table);
+  };
+  const auto passWithItsOwnColours = [&] {
+    table[3] = 20;
+    table[9] = 21;
+    draw();
+    table[3] = 3;
+    table[9] = 9;
+  };
+  const auto pixels = [&] {
+    int w, h;
+    const uint8_t* p = VfxWindowPixels(window_, &w, &h);
+    return std::vector<uint8_t>(p, p + w * h);
+  };
+  const auto record = [&](const std::function<void()>& pass) {
+    std::vector<VfxDraw> kept;
+    VfxStartRecording(window_, &kept);
+    pass();
+    EXPECT_TRUE(VfxStopRecording());
+    EXPECT_EQ(kept.size(), 3u);
+    return kept;
+  };
+  passWithItsOwnColours();
+  const std::vector<uint8_t> drawn = pixels();
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 20), 0);
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 21), 0);
+
+  VfxWipePane(whole_, kPaper);
+  const std::vector<VfxDraw> kept = record(passWithItsOwnColours);
+  for (const VfxDraw& d : kept) VfxDrawKept(d, 0, 0, kW - 1, kH - 1);
+  EXPECT_EQ(pixels(), drawn);
+
+  std::vector<uint64_t> digests;
+  for (const VfxDraw& d : kept) digests.push_back(VfxKeptDigest(d, 0, 0));
+  const std::vector<VfxDraw> plain = record(draw);
+  for (size_t k = 0; k < plain.size() && k < digests.size(); ++k)
+    EXPECT_NE(VfxKeptDigest(plain[k], 0, 0), digests[k]) << "draw " << k;
 }
 
 class CountingBackend : public DisplayBackend {

@@ -134,7 +134,9 @@ TEST_F(MapDrawTest, RedrawDigestsAtEveryZoomAndViewPosition) {
 // last one, and leaves the pane as a wipe and every pass leave it, whatever
 // changed: a unit, a bearing, smoke, a label, a marked hex, a colour of a
 // table, the view (a little or far), the zoom, the side looking, the
-// shapes freed and loaded again, or the pane drawn over in between.
+// shapes freed and loaded again, the season (the labels' ink, set in a
+// table for their draws and put back after them), the window's size, or
+// the pane drawn over in between.
 TEST_F(MapDrawTest, ARedrawDrawsWhatChangedAndLeavesThePaneAsAWholeRedraw) {
   AddForces();
   UpdateUnitFlagMarkers();
@@ -160,6 +162,11 @@ TEST_F(MapDrawTest, ARedrawDrawsWhatChangedAndLeavesThePaneAsAWholeRedraw) {
       {"another zoom", [] { SetZoomLevel(3); }, 0, Case::kAny},
       {"the other side looking", [] {}, 1, Case::kAny},
       {"the shapes freed and loaded again", [] { while (AdhEvictOldest(-1)) {} }, 0, Case::kAny},
+      {"winter come", [] { gScenario.season = 2; }, 0, Case::kAny},
+      {"a label's text in winter",
+       [] { std::snprintf(gMapText[1], kMapTextLength, "%s", "Hill 21"); }, 0, Case::kLittle},
+      {"the window at 1024 x 768", [] { screentest::UseScreenSize(1024); }, 0, Case::kAny},
+      {"the window back at 640 x 480", [] { screentest::UseScreenSize(640); }, 0, Case::kAny},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,7 +1,9 @@
 // A full redraw of the map view on a 1600 by 1280 screen at every zoom level,
 // over a busy map: textured ground everywhere, edge overlays, a river, a
 // road, woods, houses and sixty units. The tiles are built in memory at the
-// size of each zoom. Target: at most 4 ms at every zoom.
+// size of each zoom. Every redraw finds the whole map changed (the shapes'
+// contents forgotten), so it draws every part of it. Target: at most 4 ms
+// at every zoom.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -175,6 +177,7 @@ void BM_RedrawMap(benchmark::State& state) {
   SetZoomLevel(static_cast<int>(state.range(0)));
   CentreViewOn(38, 56, 0, 2);
   for (auto _ : state) {
+    VfxForgetContents();
     RedrawMap(0, 0);
     benchmark::ClobberMemory();
   }

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -63,18 +64,66 @@ QTableView* MakeGrid(QWidget* parent, const char* name, GridModel* model, std::i
   return view;
 }
 
+}  // namespace
+
 // Columns keep their laid-out widths as a least and grow to show every
-// value (and header) they hold whole.
-void FitColumns(QTableView* view) {
-  QHeaderView* header = view->horizontalHeader();
-  for (int c = 0; c < view->model()->columnCount(); ++c) {
-    int need = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c);
-    if (!header->isHidden()) need = std::max(need, header->sectionSizeHint(c));
-    if (need > view->columnWidth(c)) view->setColumnWidth(c, need);
+// value (and header) they hold whole. A value needs what the view measures
+// for it when it fits a column to its contents (the widest value, and the
+// grid line beside it). A batch shows file after file: it takes in what
+// each needs, measures a text it has measured before no more, and fits the
+// columns once as it ends, as wide as its files fitted one after another
+// would have left them.
+class TFormMain::ColumnFit {
+ public:
+  explicit ColumnFit(QTableView* view) : view_(view) {}
+
+  // Takes in what the values and headers shown now need.
+  void Note() {
+    const QAbstractItemModel* model = view_->model();
+    const QHeaderView* header = view_->horizontalHeader();
+    const int columns = model->columnCount();
+    const int rows = model->rowCount();
+    if (static_cast<int>(needs_.size()) < columns) needs_.resize(static_cast<size_t>(columns), 0);
+    for (int c = 0; c < columns; ++c) {
+      int widest = 0;
+      for (int r = 0; r < rows; ++r) {
+        const QModelIndex index = model->index(r, c);
+        const QString text = index.data().toString();
+        auto measured = measured_.constFind(text);
+        if (measured == measured_.constEnd()) measured = measured_.insert(text, view_->sizeHintForIndex(index).width());
+        widest = std::max(widest, *measured);
+      }
+      int need = widest + (view_->showGrid() ? 1 : 0);
+      if (!header->isHidden()) need = std::max(need, header->sectionSizeHint(c));
+      needs_[static_cast<size_t>(c)] = std::max(needs_[static_cast<size_t>(c)], need);
+    }
   }
+
+  // Grows the columns to what they need.
+  void Apply() const {
+    for (int c = 0; c < static_cast<int>(needs_.size()); ++c)
+      if (needs_[static_cast<size_t>(c)] > view_->columnWidth(c)) view_->setColumnWidth(c, needs_[static_cast<size_t>(c)]);
+  }
+
+ private:
+  QTableView* view_;
+  std::vector<int> needs_;
+  QHash<QString, int> measured_;
+};
+
+void TFormMain::FitColumns(QTableView* view) {
+  ColumnFit fit(view);
+  fit.Note();
+  fit.Apply();
 }
 
-}  // namespace
+void TFormMain::FitColumnsOfGrids() {
+  if (!batchFits_.empty()) {
+    for (ColumnFit& fit : batchFits_) fit.Note();
+    return;
+  }
+  for (QTableView* view : {costView_, weaponView_, scaleView_}) FitColumns(view);
+}
 
 TFormMain::TFormMain(const QString& programPath, QWidget* parent) : QMainWindow(parent) {
   calc_.overallMultiplier = 1.0f;
@@ -266,7 +315,7 @@ void TFormMain::RunCalculation() {
   costModel_->Refresh();
   weaponModel_->Refresh();
   scaleModel_->Refresh();
-  for (QTableView* view : {costView_, weaponView_, scaleView_}) FitColumns(view);
+  FitColumnsOfGrids();
   // Said once: a batch would otherwise ask for every file.
   if (!calc_.debugFileError.empty() && !debugProblemShown_) {
     debugProblemShown_ = true;
@@ -364,6 +413,7 @@ void TFormMain::BitBtnBatchCalcClick() {
   // written stops it short, and the status line says so, not that the job
   // is complete.
   QString unwritten;
+  for (QTableView* view : {costView_, weaponView_, scaleView_}) batchFits_.emplace_back(view);
   {
     toolkit::BusyCursor busy;
     ShowStatus(word + " OOB batch Calculation started");
@@ -375,6 +425,8 @@ void TFormMain::BitBtnBatchCalcClick() {
       for (int n = 1; n <= 99; ++n)
         if (!BatchCostFile(n, &unwritten)) break;
     }
+    for (const ColumnFit& fit : batchFits_) fit.Apply();
+    batchFits_.clear();
     toolkit::ProcessPendingEvents();
   }
   ShowStatus(unwritten.isEmpty() ? QString("OOB Batch Calculation - Job Complete")

@@ -66,6 +66,11 @@ class TFormMain : public QMainWindow {
   bool MayDropEditedValues(bool scalesOnly);
   void KeepScales();
   void KeepPricedValues();
+  class ColumnFit;
+  static void FitColumns(QTableView* view);
+  // Fits the grids' columns to the values they show, or, in a batch, takes
+  // in what they need for the fit as it ends.
+  void FitColumnsOfGrids();
 
   CostCalculator calc_;
   QString settingsPath_;
@@ -93,4 +98,6 @@ class TFormMain : public QMainWindow {
   QTableView* costView_ = nullptr;
   QTableView* weaponView_ = nullptr;
   QTableView* scaleView_ = nullptr;
+  // The fits of the grids while a batch runs.
+  std::vector<ColumnFit> batchFits_;
 };

@@ -1,7 +1,13 @@
 #include "formats/ini_profile.h"
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -38,16 +44,10 @@ struct IniText {
   bool existed = false;
 };
 
-IniText ReadIni(const std::string& resolved) {
+// The bytes of a settings file as lines.
+IniText ParseIni(std::string all) {
   IniText text;
-  std::FILE* f = OpenFileNoWait(resolved, "rb");
-  if (!f) return text;
   text.existed = true;
-  std::string all;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) all.append(buffer, n);
-  std::fclose(f);
   if (all.size() >= 3 && static_cast<unsigned char>(all[0]) == 0xEF &&
       static_cast<unsigned char>(all[1]) == 0xBB && static_cast<unsigned char>(all[2]) == 0xBF)
     all.erase(0, 3);
@@ -64,6 +64,158 @@ IniText ReadIni(const std::string& resolved) {
   }
   return text;
 }
+
+int gFileReads = 0;
+
+bool ReadAll(int fd, std::string* all) {
+  ++gFileReads;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    all->append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// Which file, and how it stood when its text was read: a file replaced
+// (a new one renamed over it, as every write here does) is another file; a
+// file written in place changes its size or its times.
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+struct Stamp {
+  off_t size = 0;
+  int64_t modified = 0, changed = 0;  // nanoseconds
+  bool operator==(const Stamp&) const = default;
+};
+FileId IdOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
+Stamp StampOf(const struct stat& st) {
+  return {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+          st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec};
+}
+
+// A start asks a settings file for a few hundred keys, one at a time: the
+// text of each file read is kept and read again only when the file changes.
+// Its times alone cannot say so: a file written in place within the same
+// tick of the file system's clock, to the same length, keeps them. So each
+// kept file is watched: the system tells of every write, by whatever
+// program, to the file read, and the next look-up reads it again. A file
+// that cannot be watched is read at every look-up, as a file that is no
+// plain file is.
+class KeptTexts {
+ public:
+  // The file's text as it stands; empty (existed false) when there is no
+  // file to read.
+  const IniText& Current(const std::string& resolved) {
+    TakeNotices();
+    struct stat st;
+    if (resolved.empty() || stat(resolved.c_str(), &st) != 0) return kNone;
+    const FileId id = IdOf(st);
+    for (Kept& k : kept_) {
+      if (!(k.id == id)) continue;
+      if (k.stamp == StampOf(st)) {
+        k.lastUse = ++uses_;
+        return k.text;
+      }
+      Forget(k);
+      break;
+    }
+    return Read(resolved);
+  }
+
+ private:
+  struct Kept {
+    FileId id;
+    Stamp stamp;
+    int watch = -1;
+    uint64_t lastUse = 0;
+    IniText text;
+  };
+  static constexpr size_t kMostKept = 16;
+  static constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
+
+  int Notices() {
+    if (notices_ == kNotTried) notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    return notices_;
+  }
+
+  // Forgets every file that was written, replaced or removed since.
+  void TakeNotices() {
+    if (notices_ < 0 || kept_.empty()) return;
+    alignas(struct inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(notices_, buffer, sizeof buffer);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const struct inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + e->len);
+        if (e->mask & IN_Q_OVERFLOW) {
+          while (!kept_.empty()) Forget(kept_.back());
+          continue;
+        }
+        for (Kept& k : kept_)
+          if (k.watch == e->wd) {
+            if (e->mask & IN_IGNORED) k.watch = -1;  // the system dropped the watch itself
+            Forget(k);
+            break;
+          }
+      }
+    }
+  }
+
+  void Forget(Kept& k, bool unwatch = true) {
+    if (unwatch && k.watch >= 0) inotify_rm_watch(notices_, k.watch);
+    k = std::move(kept_.back());
+    kept_.pop_back();
+  }
+
+  const IniText& Read(const std::string& resolved) {
+    // A pipe or a folder at the name is no settings file, and is never
+    // waited on.
+    const int fd = OpenFdNoWait(resolved, O_RDONLY);
+    if (fd < 0) return kNone;
+    struct stat st;
+    // The watch is set on the very file opened, before its bytes are read:
+    // a write after the read, or during it, is told.
+    int watch = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Notices() >= 0) {
+      const std::string self = "/proc/self/fd/" + std::to_string(fd);
+      watch = inotify_add_watch(notices_, self.c_str(), kChanges);
+    }
+    std::string all;
+    const bool whole = ReadAll(fd, &all);
+    close(fd);
+    unread_ = ParseIni(whole ? std::move(all) : std::string());
+    if (watch < 0 || !whole) return unread_;
+    for (Kept& k : kept_)
+      if (k.watch == watch) {
+        // The file kept under another name (replaced between the look-up
+        // and the open); the watch is the one just set, and stays.
+        Forget(k, false);
+        break;
+      }
+    if (kept_.size() >= kMostKept)
+      Forget(*std::min_element(kept_.begin(), kept_.end(),
+                               [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; }));
+    kept_.push_back(Kept{IdOf(st), StampOf(st), watch, ++uses_, std::move(unread_)});
+    return kept_.back().text;
+  }
+
+  static constexpr int kNotTried = -2;
+  int notices_ = kNotTried;
+  uint64_t uses_ = 0;
+  std::vector<Kept> kept_;
+  IniText unread_;  // the last text read of a file not kept
+  const IniText kNone{};
+};
+
+KeptTexts gKept;
 
 // "[name]" gives true and the trimmed name.
 bool SectionHeader(std::string_view line, std::string_view* name) {
@@ -113,7 +265,7 @@ int FindKey(const IniText& text, int header, std::string_view key, size_t* secti
 
 bool LookUp(const char* section, const char* key, const char* path, std::string* value) {
   if (!section || !key || !path) return false;
-  const IniText text = ReadIni(ResolvePath(path));
+  const IniText& text = gKept.Current(ResolvePath(path));
   const int header = FindSection(text, Trim(section));
   if (header < 0) return false;
   const int line = FindKey(text, header, Trim(key), nullptr);
@@ -138,6 +290,8 @@ bool WriteWhole(const std::string& resolved, const IniText& text) {
 }
 
 }  // namespace
+
+int IniFileReads() { return gFileReads; }
 
 int IniGetInt(const char* section, const char* key, int defaultValue, const char* path) {
   std::string value;
@@ -173,7 +327,7 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
   if (!section || !key || !path) return false;
   const std::string resolved = ResolvePath(path);
   if (resolved.empty()) return false;
-  IniText text = ReadIni(resolved);
+  IniText text = gKept.Current(resolved);
   const std::string_view sectionName = Trim(section);
   const std::string_view keyName = Trim(key);
   int header = FindSection(text, sectionName);

@@ -3,7 +3,8 @@
 // number (negative values stay negative) and gives the default when the key
 // or file is missing; a write changes one key in place and keeps the rest
 // of the file, creating the section or the file when needed. Paths go
-// through ResolvePath.
+// through ResolvePath. A file's text is read once and kept until the file
+// changes, whoever changes it.
 #pragma once
 #include <string>
 
@@ -15,3 +16,7 @@ std::string IniGetString(const char* section, const char* key, const char* defau
                          const char* path);
 // value null deletes the key; returns false when the file cannot be written.
 bool IniWriteString(const char* section, const char* key, const char* value, const char* path);
+
+// How many times a settings file's bytes were read from disk since the
+// program started (for the figures of a start).
+int IniFileReads();

@@ -39,6 +39,26 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
+int gFolderListings = 0;
+
+// The names in the folder, in the order the system lists them; none when
+// it cannot be listed.
+std::vector<std::string> ListNames(const fs::path& folder) {
+  ++gFolderListings;
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+// The first of the names that differs from `part` at most in case.
+const std::string* MatchIgnoringCase(const std::vector<std::string>& names, std::string_view part) {
+  for (const std::string& name : names)
+    if (SameIgnoringCase(name, part)) return &name;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string ResolvePath(std::string_view path) {
@@ -61,17 +81,10 @@ std::string ResolvePath(std::string_view path) {
       result = exact;
       continue;
     }
-    fs::path dir = result.empty() ? fs::path(".") : result;
-    bool found = false;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-      std::string name = it->path().filename().string();
-      if (SameIgnoringCase(name, part)) {
-        result = result.empty() ? fs::path(name) : result / name;
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    const std::vector<std::string> names = ListNames(result.empty() ? fs::path(".") : result);
+    if (const std::string* name = MatchIgnoringCase(names, part)) {
+      result = result.empty() ? fs::path(*name) : result / *name;
+    } else {
       exists = false;
       result = exact;
     }
@@ -121,6 +134,22 @@ std::FILE* OpenFileNoWait(const std::string& path, const char* mode) {
   }
   return f;
 }
+
+int FolderListings() { return gFolderListings; }
+
+FolderNames::FolderNames(std::string_view folder) : folder_(ResolvePath(folder)) {
+  if (!folder_.empty()) names_ = ListNames(folder_);
+}
+
+std::string FolderNames::Resolve(std::string_view name) const {
+  const std::string exact = folder_.empty() ? std::string(name) : (fs::path(folder_) / name).string();
+  std::error_code ec;
+  if (fs::exists(exact, ec)) return exact;
+  const std::string* found = MatchIgnoringCase(names_, name);
+  return found ? (folder_.empty() ? *found : (fs::path(folder_) / *found).string()) : exact;
+}
+
+bool FolderNames::Has(std::string_view name) const { return MatchIgnoringCase(names_, name) != nullptr; }
 
 std::FILE* OpenResolved(std::string_view path, const char* mode) {
   std::string resolved = ResolvePath(path);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string ResolvePath(std::string_view path);
 // True when the two names differ at most in the case of their letters.
@@ -23,3 +24,25 @@ std::FILE* OpenFileNoWait(const std::string& path, const char* mode);
 bool ResolvedFileExists(std::string_view path);
 // Joins with a '\\' unless one side already has a separator there.
 std::string JoinWinPath(std::string_view a, std::string_view b);
+
+// A folder listed once, for a search that asks after many names in it: a
+// name missing in the case given costs ResolvePath a listing of its folder
+// each time. The listing is as the folder stood when it was made.
+class FolderNames {
+ public:
+  // Written the Windows way, resolved as ResolvePath resolves it.
+  explicit FolderNames(std::string_view folder);
+  // The path ResolvePath gives for the name in the folder.
+  std::string Resolve(std::string_view name) const;
+  // Whether anything stands at the name, in any case of its letters: a
+  // file, a folder, or a link, even one to nothing.
+  bool Has(std::string_view name) const;
+
+ private:
+  std::string folder_;
+  std::vector<std::string> names_;
+};
+
+// How many times a folder was listed to find a name in it, since the
+// program started (for the figures of a search).
+int FolderListings();

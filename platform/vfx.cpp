@@ -13,9 +13,11 @@
 #include "platform/vfx.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "formats/font.h"
@@ -215,9 +217,7 @@ void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
   }
 }
 
-void DrawShapeWith(const VfxPane* pane, const void* shape, int frame, int x, int y, const uint8_t* table) {
-  Clip c;
-  if (!ResolvePane(pane, &c)) return;
+void ShapeOnClip(const Clip& c, const void* shape, int frame, int x, int y, const uint8_t* table) {
   const ShapeFrameHeader* h = FrameOf(shape, frame);
   if (h == nullptr) return;
   int rx, ry;
@@ -274,6 +274,294 @@ void RotationOf(int tenths, double* sine, double* cosine) {
 
 }  // namespace
 
+namespace {
+
+bool NaturalSize(int rotation, int xScale, int yScale) {
+  return rotation % 3600 == 0 && xScale == 65536 && yScale == 65536;
+}
+
+// A transformed draw's geometry: turning and scaling are about the centre
+// of the reference pixel, which lands on the centre of pixel (x, y), so at
+// natural size the frame sits exactly where VfxDrawShape puts it. The
+// bounds are the turned box's on the surface, each row of it cut to the
+// clip; the samples of a row are stepped from its first column.
+struct Turn {
+  double sx, sy, sine, cosine, refCX, refCY, X, Y;
+  double minX, maxX, minY, maxY;  // the turned box, uncut
+  int x0, x1, y0, y1;             // its pixels cut to the clip
+};
+
+bool TurnOf(const Clip& c, const ShapeFrameHeader* h, int x, int y, int rotation, int xScale, int yScale, Turn* t) {
+  int refX, refY;
+  UnpackShapeOrigin(h->origin, &refX, &refY);
+  t->sx = xScale / 65536.0;
+  t->sy = yScale / 65536.0;
+  RotationOf(rotation, &t->sine, &t->cosine);
+  t->refCX = refX + 0.5;
+  t->refCY = refY + 0.5;
+  t->X = static_cast<double>(c.ox) + x + 0.5;
+  t->Y = static_cast<double>(c.oy) + y + 0.5;
+  t->minX = t->minY = 1e300;
+  t->maxX = t->maxY = -1e300;
+  for (int corner = 0; corner < 4; ++corner) {
+    const double a = ((corner & 1 ? h->width : 0) - t->refCX) * t->sx;
+    const double b = ((corner & 2 ? h->height : 0) - t->refCY) * t->sy;
+    const double u = t->X + t->cosine * a - t->sine * b, v = t->Y + t->sine * a + t->cosine * b;
+    t->minX = std::min(t->minX, u);
+    t->maxX = std::max(t->maxX, u);
+    t->minY = std::min(t->minY, v);
+    t->maxY = std::max(t->maxY, v);
+  }
+  const double fx0 = std::max(std::floor(t->minX), static_cast<double>(c.x0));
+  const double fx1 = std::min(std::ceil(t->maxX), static_cast<double>(c.x1));
+  const double fy0 = std::max(std::floor(t->minY), static_cast<double>(c.y0));
+  const double fy1 = std::min(std::ceil(t->maxY), static_cast<double>(c.y1));
+  if (fx0 > fx1 || fy0 > fy1) return false;
+  t->x0 = static_cast<int>(fx0);
+  t->x1 = static_cast<int>(fx1);
+  t->y0 = static_cast<int>(fy0);
+  t->y1 = static_cast<int>(fy1);
+  return true;
+}
+
+// The draw on clip c, writing only inside `writes` (c itself, or a box of
+// it): the rows and the stepping of their samples are c's, so a pixel cut
+// to a box comes out as it does in the whole draw.
+void TurnedOnClip(const Clip& c, const Clip& writes, const ShapeFrameHeader* h, const Turn& t, const uint8_t* table) {
+  DecodeToScratch(h);
+  const uint16_t* samples = gTransformScratch.data();
+  const int w = h->width, hh = h->height;
+  // Each surface pixel's centre taken back through the rotation and the
+  // scale to the frame sample under it.
+  const double stepSx = t.cosine / t.sx, stepSy = -t.sine / t.sy;
+  const int lastColumn = std::min(t.x1, writes.x1);
+  for (int dy = std::max(t.y0, writes.y0); dy <= std::min(t.y1, writes.y1); ++dy) {
+    const double u0 = t.x0 + 0.5 - t.X, v = dy + 0.5 - t.Y;
+    double srcX = t.refCX + (t.cosine * u0 + t.sine * v) / t.sx;
+    double srcY = t.refCY + (-t.sine * u0 + t.cosine * v) / t.sy;
+    uint8_t* row = c.pixels + static_cast<size_t>(dy) * c.stride;
+    for (int dx = t.x0; dx <= lastColumn; ++dx, srcX += stepSx, srcY += stepSy) {
+      // floor(s) lies in [0, n) exactly when s does, and for such an s the
+      // conversion truncates to its floor: no floor call per pixel.
+      if (dx < writes.x0 || !(srcX >= 0 && srcY >= 0 && srcX < w && srcY < hh)) continue;
+      const uint16_t sample = samples[static_cast<size_t>(srcY) * w + static_cast<size_t>(srcX)];
+      if (sample == kTransparentSample) continue;
+      row[dx] = table ? table[sample] : static_cast<uint8_t>(sample);
+    }
+  }
+}
+
+void TransformedOnClip(const Clip& c, const Clip& writes, const void* shape, int frame, int x, int y, int rotation,
+                       int xScale, int yScale, const uint8_t* table) {
+  if (xScale == 0 || yScale == 0) return;
+  const ShapeFrameHeader* h = FrameOf(shape, frame);
+  if (h == nullptr || h->width == 0 || h->height == 0) return;
+  if (NaturalSize(rotation, xScale, yScale)) {
+    // Natural size, unturned: the same pixels as the plain draw, faster.
+    ShapeOnClip(writes, shape, frame, x, y, table);
+    return;
+  }
+  Turn t;
+  if (TurnOf(c, h, x, y, rotation, xScale, yScale, &t)) TurnedOnClip(c, writes, h, t, table);
+}
+
+void LineOnClip(const Clip& c, int x0, int y0, int x1, int y1, int colour) {
+  int64_t ax = static_cast<int64_t>(c.ox) + x0, ay = static_cast<int64_t>(c.oy) + y0;
+  const int64_t bx = static_cast<int64_t>(c.ox) + x1, by = static_cast<int64_t>(c.oy) + y1;
+  const uint8_t v = static_cast<uint8_t>(colour);
+  if (ay == by) {  // the rows of boxes and text backgrounds
+    if (ay < c.y0 || ay > c.y1) return;
+    const int64_t from = std::max(std::min(ax, bx), int64_t{c.x0});
+    const int64_t to = std::min(std::max(ax, bx), int64_t{c.x1});
+    if (from <= to) std::memset(c.pixels + static_cast<size_t>(ay) * c.stride + from, v, static_cast<size_t>(to - from + 1));
+    return;
+  }
+  if (std::max(ax, bx) < c.x0 || std::min(ax, bx) > c.x1 || std::max(ay, by) < c.y0 || std::min(ay, by) > c.y1) return;
+  const int64_t dx = bx > ax ? bx - ax : ax - bx, dy = -(by > ay ? by - ay : ay - by);
+  const int64_t stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
+  int64_t err = dx + dy;
+  for (;;) {
+    Plot(c, ax, ay, v);
+    if (ax == bx && ay == by) break;
+    const int64_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ax += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += stepY;
+    }
+  }
+}
+
+void GlyphOnClip(const Clip& c, int x, int y, const void* font, int ch, const uint8_t* table256) {
+  const uint8_t* image = static_cast<const uint8_t*>(font);
+  const int width = FontGlyphWidth(image, ch);
+  const int height = FontLineHeight(image);
+  if (width <= 0 || height <= 0) return;
+  const uint8_t* values = FontGlyphValues(image, ch);
+  const int background = FontBackgroundIndex(image);
+  const int64_t bx = static_cast<int64_t>(c.ox) + x, by = static_cast<int64_t>(c.oy) + y;
+  for (int r = 0; r < height; ++r) {
+    const int64_t wy = by + r;
+    if (wy < c.y0) continue;
+    if (wy > c.y1) break;
+    const uint8_t* src = values + static_cast<size_t>(r) * width;
+    uint8_t* row = c.pixels + static_cast<size_t>(wy) * c.stride;
+    const int64_t from = std::max<int64_t>(0, c.x0 - bx);
+    const int64_t to = std::min<int64_t>(width - 1, c.x1 - bx);
+    for (int64_t i = from; i <= to; ++i) {
+      const uint8_t v = src[i];
+      if (v == background) continue;
+      row[bx + i] = table256 ? table256[v] : v;
+    }
+  }
+}
+
+// The record being made, if any.
+struct Record {
+  int window = 0;
+  std::vector<VfxDraw>* draws = nullptr;
+  bool drawing = false;  // the draws are made as well as kept
+  bool spoiled = false;
+};
+Record gRecord;
+
+bool Recording(int window) { return gRecord.draws != nullptr && window == gRecord.window; }
+
+// A use of the recorded window that a record cannot keep spoils it; true
+// when the use is to be left undone (the draws are kept, not made).
+bool SpoilsRecord(const VfxPane* pane) {
+  if (pane == nullptr || !Recording(pane->window)) return false;
+  gRecord.spoiled = true;
+  return !gRecord.drawing;
+}
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull;
+  h *= 0xFF51AFD7ED558CCDull;
+  return h ^ (h >> 33);
+}
+
+uint64_t BytesDigest(uint64_t h, const uint8_t* p, size_t n) {
+  for (; n >= 8; n -= 8, p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = Mix(h, word);
+  }
+  uint64_t tail = n;
+  for (size_t i = 0; i < n; ++i) tail = (tail << 8) | p[i];
+  return Mix(h, tail);
+}
+
+// The colour tables a record's draws go through, as they were when each
+// draw was made: a pass may set a colour of a table for its own draws and
+// put it back after them. A record sees two or three tables, and a copy is
+// made again only when a table's colours changed; each counts, in the
+// digests, by its colours. The copies stand until the next record starts.
+struct TableCopy {
+  const uint8_t* source;
+  std::array<uint8_t, 256> colours;
+  uint64_t digest;
+};
+std::deque<TableCopy> gTableCopies;
+uint64_t gContentsForgotten = 0;
+
+const uint8_t* KeptTable(const uint8_t* table) {
+  if (table == nullptr) return nullptr;
+  for (auto copy = gTableCopies.rbegin(); copy != gTableCopies.rend(); ++copy) {
+    if (copy->source != table) continue;
+    if (std::memcmp(copy->colours.data(), table, copy->colours.size()) == 0) return copy->colours.data();
+    break;
+  }
+  TableCopy& copy = gTableCopies.emplace_back();
+  copy.source = table;
+  std::memcpy(copy.colours.data(), table, copy.colours.size());
+  copy.digest = BytesDigest(1, table, copy.colours.size());
+  return copy.colours.data();
+}
+
+// A table's digest: its colours. A shape's frame or a font's glyph counts
+// by where it lies, with the count of times the contents were forgotten.
+uint64_t TableDigest(const uint8_t* table) {
+  if (table == nullptr) return 0;
+  for (const TableCopy& copy : gTableCopies)
+    if (copy.colours.data() == table) return copy.digest;
+  return BytesDigest(1, table, 256);
+}
+
+// Keeps the draw with the box it may write, cut to the clip; a draw that
+// writes nothing is not kept.
+void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  x0 = std::max<int64_t>(x0, c.x0);
+  y0 = std::max<int64_t>(y0, c.y0);
+  x1 = std::min<int64_t>(x1, c.x1);
+  y1 = std::min<int64_t>(y1, c.y1);
+  if (x0 > x1 || y0 > y1) return;
+  VfxDraw& draw = gRecord.draws->emplace_back(made);
+  draw.table = KeptTable(made.table);
+  draw.originX = c.ox;
+  draw.originY = c.oy;
+  draw.clip[0] = c.x0;
+  draw.clip[1] = c.y0;
+  draw.clip[2] = c.x1;
+  draw.clip[3] = c.y1;
+  draw.box[0] = static_cast<int32_t>(x0);
+  draw.box[1] = static_cast<int32_t>(y0);
+  draw.box[2] = static_cast<int32_t>(x1);
+  draw.box[3] = static_cast<int32_t>(y1);
+}
+
+// The box of a plain shape draw's pixels (every run lies inside the
+// frame's width, on the rows from its first to its last).
+void KeepShape(const VfxDraw& draw, const Clip& c) {
+  const ShapeFrameHeader* h = FrameOf(draw.image, draw.frame);
+  if (h == nullptr || h->lastRow < h->firstRow) return;
+  int rx, ry;
+  UnpackShapeOrigin(h->origin, &rx, &ry);
+  const int64_t bx = static_cast<int64_t>(c.ox) + draw.x - rx, by = static_cast<int64_t>(c.oy) + draw.y - ry;
+  Keep(draw, c, bx + h->firstColumn, by + h->firstRow, bx + h->width - 1, by + h->lastRow);
+}
+
+void DrawShapeOrKeep(const VfxPane* pane, const void* shape, int frame, int x, int y, const uint8_t* table) {
+  Clip c;
+  if (!ResolvePane(pane, &c)) return;
+  const bool keep = Recording(pane->window);
+  if (!keep || gRecord.drawing) ShapeOnClip(c, shape, frame, x, y, table);
+  if (!keep) return;
+  VfxDraw draw{};
+  draw.kind = VfxDrawKind::kShape;
+  draw.window = pane->window;
+  draw.image = shape;
+  draw.frame = frame;
+  draw.x = x;
+  draw.y = y;
+  draw.table = table;
+  KeepShape(draw, c);
+}
+
+// The resolved clip of a kept draw on its window, as it was when kept.
+bool ClipOfKept(const VfxDraw& draw, Clip* c) {
+  Surface* s = SurfaceOf(draw.window);
+  if (s == nullptr) return false;
+  c->pixels = s->pixels.data();
+  c->stride = s->width;
+  c->ox = draw.originX;
+  c->oy = draw.originY;
+  c->x0 = std::max(draw.clip[0], 0);
+  c->y0 = std::max(draw.clip[1], 0);
+  c->x1 = std::min(draw.clip[2], s->width - 1);
+  c->y1 = std::min(draw.clip[3], s->height - 1);
+  return !c->Empty();
+}
+
+uint64_t PartDigest(const void* image, int part) {
+  return Mix(Mix(gContentsForgotten, reinterpret_cast<uintptr_t>(image)), static_cast<uint64_t>(static_cast<uint32_t>(part)));
+}
+
+}  // namespace
+
 int VfxCreateWindow(int width, int height) {
   if (width <= 0 || height <= 0) return 0;
   for (int i = 1; i <= kMaxWindows; ++i) {
@@ -289,6 +577,7 @@ int VfxCreateWindow(int width, int height) {
 }
 
 void VfxDestroyWindow(int window) {
+  if (Recording(window)) gRecord.spoiled = true;
   Surface* s = SurfaceOf(window);
   if (s == nullptr) return;
   s->used = false;
@@ -326,6 +615,7 @@ int VfxLockWindow(int window, int) { return SurfaceOf(window) ? 1 : 0; }
 bool gPaletteChanged = false;
 
 int VfxUnlockWindow(int window, int flag) {
+  if (Recording(window) && !gRecord.drawing) gRecord.spoiled = true;
   if (SurfaceOf(window) == nullptr) return 0;
   if (flag == 1 && window == gScreenWindow) RepresentScreen();
   return 1;
@@ -334,6 +624,8 @@ int VfxUnlockWindow(int window, int flag) {
 void VfxSetScreenWindow(int window) { gScreenWindow = window; }
 
 void RepresentScreen() {
+  // What the screen shows of a window whose draws are kept is not drawn yet.
+  if (Recording(gScreenWindow) && !gRecord.drawing) gRecord.spoiled = true;
   gPaletteChanged = false;
   DisplayBackend* backend = GetDisplayBackend();
   Surface* s = SurfaceOf(gScreenWindow);
@@ -341,6 +633,7 @@ void RepresentScreen() {
 }
 
 void VfxCopyPane(const VfxPane* source, int sx, int sy, const VfxPane* target, int tx, int ty, int) {
+  if (SpoilsRecord(source) || SpoilsRecord(target)) return;
   // The source pane's pixels from (sx, sy) to its bottom-right corner go to
   // (tx, ty) of the target pane.
   Clip s, t;
@@ -375,6 +668,7 @@ void VfxCopyPane(const VfxPane* source, int sx, int sy, const VfxPane* target, i
 }
 
 void VfxWipePane(const VfxPane* pane, int colour) {
+  if (SpoilsRecord(pane)) return;
   Clip c;
   if (!ResolvePane(pane, &c)) return;
   // Values that are not a palette index (the game's 0x40000000) wipe to 0.
@@ -384,6 +678,7 @@ void VfxWipePane(const VfxPane* pane, int colour) {
 }
 
 int VfxReadPixel(const VfxPane* pane, int x, int y) {
+  if (SpoilsRecord(pane)) return -1;
   Clip c;
   if (!ResolvePane(pane, &c)) return -1;
   const int64_t wx = static_cast<int64_t>(c.ox) + x, wy = static_cast<int64_t>(c.oy) + y;
@@ -392,6 +687,7 @@ int VfxReadPixel(const VfxPane* pane, int x, int y) {
 }
 
 void VfxWritePixel(const VfxPane* pane, int x, int y, int colour) {
+  if (SpoilsRecord(pane)) return;
   Clip c;
   if (!ResolvePane(pane, &c)) return;
   Plot(c, static_cast<int64_t>(c.ox) + x, static_cast<int64_t>(c.oy) + y, static_cast<uint8_t>(colour));
@@ -400,36 +696,23 @@ void VfxWritePixel(const VfxPane* pane, int x, int y, int colour) {
 void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int, int colour) {
   Clip c;
   if (!ResolvePane(pane, &c)) return;
-  int64_t ax = static_cast<int64_t>(c.ox) + x0, ay = static_cast<int64_t>(c.oy) + y0;
-  const int64_t bx = static_cast<int64_t>(c.ox) + x1, by = static_cast<int64_t>(c.oy) + y1;
-  const uint8_t v = static_cast<uint8_t>(colour);
-  if (ay == by) {  // the rows of boxes and text backgrounds
-    if (ay < c.y0 || ay > c.y1) return;
-    const int64_t from = std::max(std::min(ax, bx), int64_t{c.x0});
-    const int64_t to = std::min(std::max(ax, bx), int64_t{c.x1});
-    if (from <= to) std::memset(c.pixels + static_cast<size_t>(ay) * c.stride + from, v, static_cast<size_t>(to - from + 1));
-    return;
-  }
-  if (std::max(ax, bx) < c.x0 || std::min(ax, bx) > c.x1 || std::max(ay, by) < c.y0 || std::min(ay, by) > c.y1) return;
-  const int64_t dx = bx > ax ? bx - ax : ax - bx, dy = -(by > ay ? by - ay : ay - by);
-  const int64_t stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-  int64_t err = dx + dy;
-  for (;;) {
-    Plot(c, ax, ay, v);
-    if (ax == bx && ay == by) break;
-    const int64_t e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ax += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      ay += stepY;
-    }
-  }
+  const bool keep = Recording(pane->window);
+  if (!keep || gRecord.drawing) LineOnClip(c, x0, y0, x1, y1, colour);
+  if (!keep) return;
+  VfxDraw draw{};
+  draw.kind = VfxDrawKind::kLine;
+  draw.window = pane->window;
+  draw.x = x0;
+  draw.y = y0;
+  draw.x1 = x1;
+  draw.y1 = y1;
+  draw.frame = colour;
+  Keep(draw, c, static_cast<int64_t>(c.ox) + std::min(x0, x1), static_cast<int64_t>(c.oy) + std::min(y0, y1),
+       static_cast<int64_t>(c.ox) + std::max(x0, x1), static_cast<int64_t>(c.oy) + std::max(y0, y1));
 }
 
 void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int colour) {
+  if (SpoilsRecord(pane)) return;
   // Radii past a million pixels would only walk an outline far off every
   // surface (and overflow the error terms).
   constexpr int kMaxRadius = 1 << 20;
@@ -494,14 +777,15 @@ int VfxShapeFrameOrigin(const void* shape, int frame) {
   return h ? h->origin : 0;
 }
 
+
 void VfxDrawShape(const VfxPane* pane, const void* shape, int frame, int x, int y) {
-  DrawShapeWith(pane, shape, frame, x, y, nullptr);
+  DrawShapeOrKeep(pane, shape, frame, x, y, nullptr);
 }
 
 void VfxSelectColourTable(const uint8_t* table256) { gSelectedTable = table256; }
 
 void VfxDrawShapeTranslated(const VfxPane* pane, const void* shape, int frame, int x, int y) {
-  DrawShapeWith(pane, shape, frame, x, y, gSelectedTable);
+  DrawShapeOrKeep(pane, shape, frame, x, y, gSelectedTable);
 }
 
 void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, int x, int y, void*, int rotation,
@@ -509,69 +793,108 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
   // The work buffer the game passes is only width x height bytes, too small
   // to tell a transparent sample from colour 0; the library keeps its own.
   Clip c;
-  if (!ResolvePane(pane, &c) || xScale == 0 || yScale == 0) return;
-  const ShapeFrameHeader* h = FrameOf(shape, frame);
-  if (h == nullptr || h->width == 0 || h->height == 0) return;
+  if (!ResolvePane(pane, &c)) return;
   const uint8_t* table = (flag & 1) ? gSelectedTable : nullptr;
-  if (rotation % 3600 == 0 && xScale == 65536 && yScale == 65536) {
-    // Natural size, unturned: the same pixels as the plain draw, faster.
-    DrawShapeWith(pane, shape, frame, x, y, table);
+  const bool keep = Recording(pane->window);
+  if (!keep || NaturalSize(rotation, xScale, yScale)) {
+    if (!keep || gRecord.drawing) TransformedOnClip(c, c, shape, frame, x, y, rotation, xScale, yScale, table);
+    if (!keep) return;
+  }
+  const ShapeFrameHeader* h = FrameOf(shape, frame);
+  if (xScale == 0 || yScale == 0 || h == nullptr || h->width == 0 || h->height == 0) return;
+  VfxDraw draw{};
+  draw.kind = VfxDrawKind::kTransformed;
+  draw.window = pane->window;
+  draw.image = shape;
+  draw.frame = frame;
+  draw.x = x;
+  draw.y = y;
+  draw.table = table;
+  draw.rotation = rotation;
+  draw.xScale = xScale;
+  draw.yScale = yScale;
+  if (NaturalSize(rotation, xScale, yScale)) {
+    KeepShape(draw, c);
     return;
   }
-  int refX, refY;
-  UnpackShapeOrigin(h->origin, &refX, &refY);
-  const double sx = xScale / 65536.0, sy = yScale / 65536.0;
-  double sine, cosine;
-  RotationOf(rotation, &sine, &cosine);
-  // Turning and scaling are about the centre of the reference pixel, which
-  // lands on the centre of pixel (x, y): at natural size the frame sits
-  // exactly where VfxDrawShape puts it.
-  const double refCX = refX + 0.5, refCY = refY + 0.5;
-  const double X = static_cast<double>(c.ox) + x + 0.5, Y = static_cast<double>(c.oy) + y + 0.5;
+  Turn t;
+  if (!TurnOf(c, h, x, y, rotation, xScale, yScale, &t)) return;
+  if (gRecord.drawing) TurnedOnClip(c, c, h, t, table);
+  // Where the box begins and ends about the reference point: the samples
+  // of a row are stepped from its first column, which the clip may move;
+  // and a box a rounding wider takes in one more pixel.
+  const double atX = static_cast<double>(c.ox) + x, atY = static_cast<double>(c.oy) + y;
+  const double reach[4] = {t.x0 - atX, std::ceil(t.maxX) - atX, std::floor(t.minY) - atY, std::ceil(t.maxY) - atY};
+  for (int k = 0; k < 4; ++k) draw.reach[k] = static_cast<int32_t>(std::clamp(reach[k], -2e9, 2e9));
+  Keep(draw, c, t.x0, t.y0, t.x1, t.y1);
+}
 
-  // Bounds of the turned box on the surface.
-  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-  for (int corner = 0; corner < 4; ++corner) {
-    const double a = ((corner & 1 ? h->width : 0) - refCX) * sx;
-    const double b = ((corner & 2 ? h->height : 0) - refCY) * sy;
-    const double u = X + cosine * a - sine * b, v = Y + sine * a + cosine * b;
-    minX = std::min(minX, u);
-    maxX = std::max(maxX, u);
-    minY = std::min(minY, v);
-    maxY = std::max(maxY, v);
-  }
-  const double fx0 = std::max(std::floor(minX), static_cast<double>(c.x0));
-  const double fx1 = std::min(std::ceil(maxX), static_cast<double>(c.x1));
-  const double fy0 = std::max(std::floor(minY), static_cast<double>(c.y0));
-  const double fy1 = std::min(std::ceil(maxY), static_cast<double>(c.y1));
-  if (fx0 > fx1 || fy0 > fy1) return;
-  const int dx0 = static_cast<int>(fx0), dx1 = static_cast<int>(fx1);
-  const int dy0 = static_cast<int>(fy0), dy1 = static_cast<int>(fy1);
+void VfxStartRecording(int window, std::vector<VfxDraw>* draws, bool draw) {
+  gRecord = Record{window, draws, draw, false};
+  gTableCopies.clear();
+}
 
-  DecodeToScratch(h);
-  const uint16_t* samples = gTransformScratch.data();
-  const int w = h->width, hh = h->height;
-  // Each surface pixel's centre taken back through the rotation and the
-  // scale to the frame sample under it.
-  const double stepSx = cosine / sx, stepSy = -sine / sy;
-  for (int dy = dy0; dy <= dy1; ++dy) {
-    const double u0 = dx0 + 0.5 - X, v = dy + 0.5 - Y;
-    double srcX = refCX + (cosine * u0 + sine * v) / sx;
-    double srcY = refCY + (-sine * u0 + cosine * v) / sy;
-    uint8_t* row = c.pixels + static_cast<size_t>(dy) * c.stride;
-    for (int dx = dx0; dx <= dx1; ++dx, srcX += stepSx, srcY += stepSy) {
-      // floor(s) lies in [0, n) exactly when s does, and for such an s the
-      // conversion truncates to its floor: no floor call per pixel.
-      if (!(srcX >= 0 && srcY >= 0 && srcX < w && srcY < hh)) continue;
-      const uint16_t sample = samples[static_cast<size_t>(srcY) * w + static_cast<size_t>(srcX)];
-      if (sample == kTransparentSample) continue;
-      row[dx] = table ? table[sample] : static_cast<uint8_t>(sample);
-    }
+void VfxForgetContents() { ++gContentsForgotten; }
+
+uint64_t VfxContentsForgotten() { return gContentsForgotten; }
+
+bool VfxStopRecording() {
+  const bool whole = gRecord.draws != nullptr && !gRecord.spoiled;
+  gRecord = Record{};
+  return whole;
+}
+
+void VfxDrawKept(const VfxDraw& draw, int x0, int y0, int x1, int y1) {
+  Clip c;
+  if (!ClipOfKept(draw, &c)) return;
+  Clip cut = c;
+  cut.x0 = std::max(c.x0, x0);
+  cut.y0 = std::max(c.y0, y0);
+  cut.x1 = std::min(c.x1, x1);
+  cut.y1 = std::min(c.y1, y1);
+  if (cut.Empty()) return;
+  switch (draw.kind) {
+    case VfxDrawKind::kShape:
+      ShapeOnClip(cut, draw.image, draw.frame, draw.x, draw.y, draw.table);
+      break;
+    case VfxDrawKind::kTransformed:
+      TransformedOnClip(c, cut, draw.image, draw.frame, draw.x, draw.y, draw.rotation, draw.xScale, draw.yScale,
+                        draw.table);
+      break;
+    case VfxDrawKind::kLine:
+      LineOnClip(cut, draw.x, draw.y, draw.x1, draw.y1, draw.frame);
+      break;
+    case VfxDrawKind::kGlyph:
+      GlyphOnClip(cut, draw.x, draw.y, draw.image, draw.frame, draw.table);
+      break;
   }
 }
 
+uint64_t VfxKeptDigest(const VfxDraw& draw, int dx, int dy) {
+  const int64_t x = static_cast<int64_t>(draw.originX) + draw.x + dx;
+  const int64_t y = static_cast<int64_t>(draw.originY) + draw.y + dy;
+  uint64_t d = Mix(Mix(static_cast<uint64_t>(draw.kind), static_cast<uint64_t>(x)), static_cast<uint64_t>(y));
+  switch (draw.kind) {
+    case VfxDrawKind::kShape:
+      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+    case VfxDrawKind::kTransformed:
+      d = Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+      d = Mix(Mix(Mix(d, static_cast<uint64_t>(draw.rotation)), static_cast<uint64_t>(draw.xScale)),
+              static_cast<uint64_t>(draw.yScale));
+      for (const int32_t edge : draw.reach) d = Mix(d, static_cast<uint64_t>(static_cast<int64_t>(edge)));
+      return d;
+    case VfxDrawKind::kLine:
+      return Mix(Mix(Mix(d, static_cast<uint64_t>(static_cast<int64_t>(draw.originX) + draw.x1 + dx)),
+                     static_cast<uint64_t>(static_cast<int64_t>(draw.originY) + draw.y1 + dy)),
+                 static_cast<uint64_t>(draw.frame));
+    case VfxDrawKind::kGlyph:
+      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+  }
+  return d;
+}
+
 int VfxScanPaneToShape(const VfxPane* pane, int transparent, int x, int y, void* buffer) {
-  if (pane == nullptr) return 0;
+  if (pane == nullptr || SpoilsRecord(pane)) return 0;
   const int64_t w64 = static_cast<int64_t>(pane->x1) - pane->x0 + 1;
   const int64_t h64 = static_cast<int64_t>(pane->y1) - pane->y0 + 1;
   if (w64 <= 0 || h64 <= 0 || w64 > 65535 || h64 > 65535) return 0;
@@ -604,6 +927,7 @@ int VfxScanPaneToShape(const VfxPane* pane, int transparent, int x, int y, void*
 }
 
 void VfxDrawPicture(const VfxPane* pane, const void* picture) {
+  if (SpoilsRecord(pane)) return;
   Clip c;
   if (!ResolvePane(pane, &c) || picture == nullptr) return;
   const uint8_t* image = static_cast<const uint8_t*>(picture);
@@ -651,27 +975,22 @@ const uint8_t* VfxPalette() { return gPaletteRgb; }
 void VfxDrawGlyph(const VfxPane* pane, int x, int y, const void* font, int ch, const uint8_t* table256) {
   Clip c;
   if (!ResolvePane(pane, &c) || font == nullptr) return;
+  const bool keep = Recording(pane->window);
+  if (!keep || gRecord.drawing) GlyphOnClip(c, x, y, font, ch, table256);
+  if (!keep) return;
   const uint8_t* image = static_cast<const uint8_t*>(font);
-  const int width = FontGlyphWidth(image, ch);
-  const int height = FontLineHeight(image);
+  const int width = FontGlyphWidth(image, ch), height = FontLineHeight(image);
   if (width <= 0 || height <= 0) return;
-  const uint8_t* values = FontGlyphValues(image, ch);
-  const int background = FontBackgroundIndex(image);
+  VfxDraw draw{};
+  draw.kind = VfxDrawKind::kGlyph;
+  draw.window = pane->window;
+  draw.image = font;
+  draw.frame = ch;
+  draw.x = x;
+  draw.y = y;
+  draw.table = table256;
   const int64_t bx = static_cast<int64_t>(c.ox) + x, by = static_cast<int64_t>(c.oy) + y;
-  for (int r = 0; r < height; ++r) {
-    const int64_t wy = by + r;
-    if (wy < c.y0) continue;
-    if (wy > c.y1) break;
-    const uint8_t* src = values + static_cast<size_t>(r) * width;
-    uint8_t* row = c.pixels + static_cast<size_t>(wy) * c.stride;
-    const int64_t from = std::max<int64_t>(0, c.x0 - bx);
-    const int64_t to = std::min<int64_t>(width - 1, c.x1 - bx);
-    for (int64_t i = from; i <= to; ++i) {
-      const uint8_t v = src[i];
-      if (v == background) continue;
-      row[bx + i] = table256 ? table256[v] : v;
-    }
-  }
+  Keep(draw, c, bx, by, bx + width - 1, by + height - 1);
 }
 
 int VfxGlyphWidth(const void* font, int ch) {
@@ -691,6 +1010,8 @@ uint8_t* VfxWindowPixels(int window, int* width, int* height) {
 }
 
 void VfxResetAll() {
+  gRecord = Record{};
+  VfxForgetContents();
   for (int i = 1; i <= kMaxWindows; ++i) VfxDestroyWindow(i);
   std::fill(std::begin(gPaneUsed), std::end(gPaneUsed), false);
   gScreenWindow = 0;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 struct VfxPane {
   int32_t window;
@@ -86,6 +87,53 @@ void VfxFlushPalette();
 // outside 32..127 draw nothing and are 0 wide.
 void VfxDrawGlyph(const VfxPane* pane, int x, int y, const void* font, int ch, const uint8_t* table256);
 int VfxGlyphWidth(const void* font, int ch);
+
+// Draws kept to be drawn later. While a window's draws are recorded, every
+// shape, transformed shape, line and glyph drawn on a pane of it is kept in
+// the list instead, with the box it may write (a draw that would write
+// nothing is left out). Any other use of the window (a wipe, a pixel read
+// or written, a copy, an ellipse, a picture, a scan, a present, its end)
+// spoils the record and does nothing. With `draw`, the draws are made as
+// well as kept, and the other uses are made too (spoiling the record all
+// the same, but for a present). A kept draw drawn later writes the very
+// pixels it would have written at first, whole or cut to a box, as long
+// as what it draws is still there: its colour table is a copy of the
+// table as it stood when drawn, kept until the next record starts.
+enum class VfxDrawKind : uint8_t { kShape, kTransformed, kLine, kGlyph };
+struct VfxDraw {
+  VfxDrawKind kind;
+  int32_t window;
+  int32_t originX, originY;  // the pane's top-left on the window
+  int32_t clip[4];           // the pane cut to its window: x0, y0, x1, y1, inclusive
+  int32_t box[4];            // what the draw may write, inside the clip
+  int32_t x, y;              // the reference point; a line's first end; a glyph's corner
+  int32_t x1, y1;            // a line's other end
+  const void* image;         // shape or font
+  int32_t frame;             // shape frame, glyph character or line colour
+  const uint8_t* table;      // the colours go through it (none: as they are)
+  int32_t rotation, xScale, yScale;
+  // A turned shape's box about its reference point: its first column as
+  // the clip cuts it, its last column, first and last row uncut.
+  int32_t reach[4];
+};
+void VfxStartRecording(int window, std::vector<VfxDraw>* draws, bool draw = false);
+// Ends the record; false when it was spoiled.
+bool VfxStopRecording();
+// Draws a kept draw on its window, cut to the box (window coordinates,
+// inclusive).
+void VfxDrawKept(const VfxDraw& draw, int x0, int y0, int x1, int y1);
+// What a kept draw writes, and where, its place moved by (dx, dy), as a
+// digest: two draws with one digest write the same pixels where both their
+// clips lie (a turned shape's digest counts where its clip cuts it). A
+// colour table counts by its colours as the draw went through them; a shape's
+// frame and a font's glyph count by where they lie, taken to hold the same
+// until the contents are forgotten.
+uint64_t VfxKeptDigest(const VfxDraw& draw, int dx, int dy);
+// Memory that held a shape or a font may hold another now (it was freed,
+// or written): no digest made from now on equals one made before.
+void VfxForgetContents();
+// How many times the contents were forgotten.
+uint64_t VfxContentsForgotten();
 
 // Access for the display back ends and for tests.
 uint8_t* VfxWindowPixels(int window, int* width, int* height);  // rows of width bytes

@@ -82,6 +82,9 @@ PoolBlock* BlockOfPayload(const void* payload) {
   return block;
 }
 
+// Blocks freed, the whole pool counting as one.
+uint32_t gFrees = 0;
+
 }  // namespace
 
 bool PoolCreate(int bytes) {
@@ -101,6 +104,7 @@ bool PoolCreate(int bytes) {
 }
 
 void PoolDestroy() {
+  ++gFrees;
   std::free(gPoolBase);
   gPoolBase = nullptr;
   gPoolSize = 0;
@@ -165,6 +169,7 @@ void* PoolAllocZeroed(int count, int size) {
 void* PoolFree(void* payload) {
   PoolBlock* freed = BlockOfPayload(payload);
   if (!freed || Guard(freed) != kPoolGuardUsed) return nullptr;
+  ++gFrees;
   Guard(freed) = kPoolGuardFree;
   Unlink(&gPoolUsedList, freed);
   PushFront(&gPoolFreeList, freed);
@@ -193,6 +198,8 @@ void* PoolFree(void* payload) {
   ListsConsistent();
   return nullptr;
 }
+
+uint32_t PoolFrees() { return gFrees; }
 
 int PoolBlockSize(const void* payload) {
   PoolBlock* block = BlockOfPayload(payload);

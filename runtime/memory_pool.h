@@ -46,6 +46,9 @@ void* PoolAlloc(int bytes);
 void* PoolAllocZeroed(int count, int size);
 // Always returns none, so that a holder can be cleared with its result.
 void* PoolFree(void* payload);
+// How many blocks were freed since the program started: what a block held
+// is still there as long as the count stands.
+uint32_t PoolFrees();
 int PoolBlockSize(const void* payload);
 bool PoolBlockIntact(const void* payload);
 int PoolCheck();

@@ -88,6 +88,14 @@ bool ReadPiece(std::FILE* f, char* piece, int pieceLength) {
   return n > 0 || c == '\n';
 }
 
+// A nation's file of the folder ("ldr07.dat"); most nations have none, and
+// the folder is listed once for them all, not once for every file missing.
+std::FILE* OpenNationFile(const FolderNames& folder, const char* format, int nation) {
+  char name[32];
+  std::snprintf(name, sizeof name, format, nation);
+  return std::fopen(folder.Resolve(name).c_str(), "rb");
+}
+
 }  // namespace
 
 void ResetTextColours() {
@@ -119,8 +127,9 @@ void ApplyPalette() {
 
 void ReadLeaderNames() {
   std::memset(gLeaderNames, 0, sizeof gLeaderNames);
+  const FolderNames folder("game data\\names");
   for (int nation = 0; nation < kLeaderNations; ++nation) {
-    std::FILE* f = OpenDataFile("game data\\names\\ldr%2.2d.dat", nation);
+    std::FILE* f = OpenNationFile(folder, "ldr%2.2d.dat", nation);
     if (!f) continue;
     char piece[32];
     for (int k = 0; k < kLeaderNamesPerNation && ReadPiece(f, piece, 28); ++k)
@@ -149,8 +158,9 @@ void ReadClassNames() {
 void ReadRankTitles() {
   for (int nation = 0; nation < kRankNations; ++nation)
     for (int r = 0; r < kRankCount; ++r) std::snprintf(gRankTitles[nation][r], 9, "%s", kDefaultRanks[r]);
+  const FolderNames folder("game data\\ranks");
   for (int nation = 0; nation < kRankNations; ++nation) {
-    std::FILE* f = OpenDataFile("game data\\ranks\\rnk%2.2d.dat", nation);
+    std::FILE* f = OpenNationFile(folder, "rnk%2.2d.dat", nation);
     if (!f) continue;
     char piece[32];
     for (int r = 0; r < kRankCount && ReadPiece(f, piece, 29); ++r) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
@@ -64,12 +66,10 @@ const char* SaveTitleFile(int turnFile) {
   return turnFile ? "PBEM Games/TqEml%.3d.cmt" : "saved games/TqSv%3.3d.cmt";
 }
 
-// Whether nothing stands at the name of the slot's file or of its title,
-// nor at the name each is first written under (a file a stopped save left
-// there, or a folder of the user's): a write into a free slot fails only
-// where the folder takes no file.
-bool SlotIsFree(int kind, int slot) {
-  char path[kSavePathSize] = "", title[kSavePathSize] = "";
+// The names a slot's file and its title stand at, the Windows way; false
+// for a kind with no slots of its own.
+bool SlotNames(int kind, int slot, std::string* file, std::string* title) {
+  char path[kSavePathSize] = "", titlePath[kSavePathSize] = "";
   SavePath(path, kind, slot, 0);
   const char* titleFormat = kind == SAVE_GAME         ? SaveTitleFile(0)
                             : kind == SAVE_TURN_FILE  ? SaveTitleFile(1)
@@ -78,15 +78,49 @@ bool SlotIsFree(int kind, int slot) {
                             : kind == SAVE_TOURNAMENT ? kTournamentTitleFile
                                                       : nullptr;
   if (!path[0] || !titleFormat) return false;
-  std::snprintf(title, sizeof title, titleFormat, slot);
-  auto taken = [](const std::string& name) {
-    std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(name), ec));
-  };
-  for (const std::string& name : {std::string(path), std::string(title)})
+  std::snprintf(titlePath, sizeof titlePath, titleFormat, slot);
+  *file = path;
+  *title = titlePath;
+  return true;
+}
+
+// A name's folder and its last part.
+std::pair<std::string, std::string> SplitName(const std::string& name) {
+  const size_t cut = name.find_last_of("/\\");
+  if (cut == std::string::npos) return {std::string(), name};
+  return {name.substr(0, cut), name.substr(cut + 1)};
+}
+
+// Whether nothing stands at the name of the slot's file or of its title,
+// nor at the name each is first written under (a file a stopped save left
+// there, or a folder of the user's): a write into a free slot fails only
+// where the folder takes no file. `taken` answers for one name, in any
+// case of its letters.
+template <typename Taken>
+bool SlotIsFree(int kind, int slot, const Taken& taken) {
+  std::string file, title;
+  if (!SlotNames(kind, slot, &file, &title)) return false;
+  for (const std::string& name : {file, title})
     if (taken(name) || taken(name + ".tmp")) return false;
   return true;
 }
+
+// The folders of a search for a free slot, each listed once for the whole
+// search: a name missing in the case given costs a listing of its folder
+// each time it is looked for, and most of those a search asks after are.
+class ListedFolders {
+ public:
+  bool Has(const std::string& name) {
+    const auto [folder, last] = SplitName(name);
+    for (const auto& [listed, names] : folders_)
+      if (listed == folder) return names.Has(last);
+    folders_.emplace_back(folder, FolderNames(folder));
+    return folders_.back().second.Has(last);
+  }
+
+ private:
+  std::vector<std::pair<std::string, FolderNames>> folders_;
+};
 
 void ReadTitle(char* title, const char* pathFormat, int slot) {
   char path[kSavePathSize];
@@ -351,8 +385,14 @@ int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int s
   constexpr int kMostRefused = 8;
   if (step != 1 && step != -1) return -1;
   int refused = 0;
+  ListedFolders listed;
+  auto inListing = [&listed](const std::string& name) { return listed.Has(name); };
   for (int slot = from; slot >= 0 && slot <= kLastSlot && refused < kMostRefused; slot += step) {
-    if (!SlotIsFree(kind, slot)) continue;
+    if (!SlotIsFree(kind, slot, inListing)) continue;
+    // Free as the search began; another program may have taken it since,
+    // and what it wrote is not written over.
+    ListedFolders now;
+    if (!SlotIsFree(kind, slot, [&now](const std::string& name) { return now.Has(name); })) continue;
     if (write(slot)) return slot;
     ++refused;
   }

@@ -1,6 +1,8 @@
 #include "ui/map_draw.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "world/class_tables.h"
 #include "world/map_objects.h"
@@ -9,6 +11,7 @@
 #include "world/preferences.h"
 #include "world/random.h"
 #include "ui/waits.h"
+#include "runtime/memory_pool.h"
 #include "runtime/resource_cache.h"
 #include "runtime/resources.h"
 #include "world/battle_state.h"
@@ -441,6 +444,292 @@ void DrawMapLayers(int side) {
   DrawMapLabels();
   if (gSmokeDisplay == 1) DrawTerrainLayer(gSmoke, kEveryHex);
 }
+
+namespace {
+
+// The map as last drawn, kept so that the next redraw draws again only what
+// changed. The whole map is cut into square tiles of its own pixels (so
+// that a tile stays the same piece of map when the view moves); each tile
+// has a digest of every draw that touches it, in order: what it draws (the
+// shape where it lies in memory, the colours of the table it goes
+// through) and where. A tile whose digest is the one it had, and that was
+// in view then, is copied from the image kept; the others are wiped and
+// drawn again, each draw cut to them, which writes the very pixels the
+// whole draw writes there.
+constexpr int kTileShift = 5;
+constexpr uint64_t kEmptyTile = 0x6A09E667F3BCC908ull;
+
+struct MapImage {
+  bool valid = false;
+  int zoom = -1;
+  int64_t x0 = 0, y0 = 0;  // the whole-map pixel at the image's top-left
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;
+  int64_t tileX0 = 0, tileY0 = 0;
+  int tilesX = 0, tilesY = 0;
+  std::vector<uint64_t> digests;
+
+  bool Holds(int64_t x0, int64_t y0, int64_t x1, int64_t y1) const {
+    return x0 >= this->x0 && y0 >= this->y0 && x1 < this->x0 + width && y1 < this->y0 + height;
+  }
+  // The digest the tile had, and whether it had one.
+  bool DigestOf(int64_t tx, int64_t ty, uint64_t* digest) const {
+    if (tx < tileX0 || ty < tileY0 || tx >= tileX0 + tilesX || ty >= tileY0 + tilesY) return false;
+    *digest = digests[static_cast<size_t>((ty - tileY0) * tilesX + (tx - tileX0))];
+    return true;
+  }
+};
+
+MapImage gShown, gNext;
+std::vector<VfxDraw> gKept;
+// The pool's count of blocks freed, and the graphics library's count of
+// contents forgotten, at the last redraw: the same pointers hold the same
+// shapes while both stand.
+uint32_t gFreesSeen = 0;
+uint64_t gForgottenSeen = 0;
+std::vector<uint8_t> gTileDirty;
+// Tiles drawn together: columns firstTile..lastTile of rows topRow..bottomRow,
+// in the window's pixels x0..x1, y0..y1.
+struct TileBox {
+  int firstTile, lastTile, topRow, bottomRow;
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+};
+std::vector<TileBox> gBoxes;
+std::vector<int> gTileBox;   // the box of each tile, -1 for none
+std::vector<int> gBoxDrawn;  // the last draw drawn in each box
+
+int64_t TileOf(int64_t mapPixel) { return mapPixel >> kTileShift; }
+MapDrawFigures gFigures;
+
+uint64_t MixDigest(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+
+// Wipes the map pane and runs every pass, drawing as it goes; nothing kept.
+void DrawMapWhole(const VfxPane* pane, int side) {
+  gShown.valid = false;
+  VfxWipePane(pane, 0);
+  DrawMapLayers(side);
+  ++gFigures.wholeRedraws;
+}
+
+// Copies the window's box to or from the image kept, which holds it;
+// window pixel + (toMapX, toMapY) is the whole map's pixel.
+void CopyBox(uint8_t* window, int windowWidth, int64_t toMapX, int64_t toMapY, int x0, int y0, int x1, int y1,
+             bool toWindow) {
+  for (int y = y0; y <= y1; ++y) {
+    uint8_t* shown = &gShown.pixels[static_cast<size_t>(y + toMapY - gShown.y0) * static_cast<size_t>(gShown.width) +
+                                    static_cast<size_t>(x0 + toMapX - gShown.x0)];
+    uint8_t* drawn = window + static_cast<size_t>(y) * static_cast<size_t>(windowWidth) + x0;
+    std::memcpy(toWindow ? drawn : shown, toWindow ? shown : drawn, static_cast<size_t>(x1 - x0 + 1));
+  }
+}
+
+}  // namespace
+
+void DrawMap(int side) {
+  const VfxPane* pane = MapPane();
+  if (!pane) return;
+  ++gFigures.redraws;
+  int windowWidth = 0, windowHeight = 0;
+  uint8_t* window = VfxWindowPixels(pane->window, &windowWidth, &windowHeight);
+  const int left = std::max(pane->x0, 0), top = std::max(pane->y0, 0);
+  const int right = std::min(pane->x1, windowWidth - 1), bottom = std::min(pane->y1, windowHeight - 1);
+  // At the smallest zoom a hex is a few pixels: keeping its draws would
+  // cost more than drawing them all.
+  if (!window || left > right || top > bottom || ZoomIndex() == 0) return DrawMapWhole(pane, side);
+
+  // The view on the whole map: window pixel + (toMapX, toMapY) is the whole
+  // map's pixel.
+  const ViewGeometry g = CurrentViewGeometry();
+  const int64_t toMapX = static_cast<int64_t>(gViewLeft) * g.column - pane->x0;
+  const int64_t toMapY = static_cast<int64_t>(gViewTop) * g.row - pane->y0;
+  MapImage& next = gNext;
+  next.zoom = ZoomIndex();
+  next.x0 = left + toMapX;
+  next.y0 = top + toMapY;
+  next.width = right - left + 1;
+  next.height = bottom - top + 1;
+  next.tileX0 = TileOf(next.x0);
+  next.tileY0 = TileOf(next.y0);
+  next.tilesX = static_cast<int>(TileOf(next.x0 + next.width - 1) - next.tileX0 + 1);
+  next.tilesY = static_cast<int>(TileOf(next.y0 + next.height - 1) - next.tileY0 + 1);
+  const size_t tiles = static_cast<size_t>(next.tilesX) * static_cast<size_t>(next.tilesY);
+
+  // A block freed since the last redraw may have held a shape drawn then,
+  // and may hold another now.
+  const uint32_t frees = PoolFrees();
+  if (frees != gFreesSeen) VfxForgetContents();
+  gFreesSeen = frees;
+  const bool freed = VfxContentsForgotten() != gForgottenSeen;
+  gForgottenSeen = VfxContentsForgotten();
+  // Nothing of the image kept can serve: the map is drawn at once, its draws
+  // kept for the next redraw. Else the draws are only kept, to be drawn
+  // where the map changed.
+  const bool anew = freed || !gShown.valid || gShown.zoom != next.zoom || gShown.x0 >= next.x0 + next.width ||
+                    next.x0 >= gShown.x0 + gShown.width || gShown.y0 >= next.y0 + next.height ||
+                    next.y0 >= gShown.y0 + gShown.height;
+  gKept.clear();
+  if (anew) VfxWipePane(pane, 0);
+  VfxStartRecording(pane->window, &gKept, anew);
+  DrawMapLayers(side);
+  // A block freed meanwhile may have held a shape drawn before it; a draw
+  // on another pane is none of the map's.
+  bool kept = VfxStopRecording() && PoolFrees() == frees;
+  for (const VfxDraw& d : gKept)
+    kept = kept && d.originX == pane->x0 && d.originY == pane->y0 && d.clip[0] == left && d.clip[1] == top &&
+           d.clip[2] == right && d.clip[3] == bottom;
+  if (!kept) {
+    if (!anew) return DrawMapWhole(pane, side);
+    gShown.valid = false;
+    ++gFigures.wholeRedraws;
+    return;
+  }
+  gFigures.draws += static_cast<int64_t>(gKept.size());
+  gFigures.tiles += static_cast<int64_t>(tiles);
+
+  // Each draw's digest goes into every tile its box touches.
+  next.digests.assign(tiles, kEmptyTile);
+  const auto forTilesOf = [&](const VfxDraw& d, auto&& each) {
+    const int64_t tx0 = TileOf(d.box[0] + toMapX) - next.tileX0, tx1 = TileOf(d.box[2] + toMapX) - next.tileX0;
+    const int64_t ty0 = TileOf(d.box[1] + toMapY) - next.tileY0, ty1 = TileOf(d.box[3] + toMapY) - next.tileY0;
+    for (int64_t ty = ty0; ty <= ty1; ++ty)
+      for (int64_t tx = tx0; tx <= tx1; ++tx) each(static_cast<size_t>(ty * next.tilesX + tx));
+  };
+  for (const VfxDraw& d : gKept) {
+    const uint64_t digest = VfxKeptDigest(d, static_cast<int>(toMapX), static_cast<int>(toMapY));
+    forTilesOf(d, [&](size_t t) { next.digests[t] = MixDigest(next.digests[t], digest); });
+  }
+
+  // The tile's part of the view, in window pixels.
+  const auto partOf = [&](int tx, int ty, int* x0, int* y0, int* x1, int* y1) {
+    *x0 = static_cast<int>(std::max((next.tileX0 + tx) << kTileShift, next.x0) - toMapX);
+    *y0 = static_cast<int>(std::max((next.tileY0 + ty) << kTileShift, next.y0) - toMapY);
+    *x1 = static_cast<int>(std::min(((next.tileX0 + tx + 1) << kTileShift) - 1, next.x0 + next.width - 1) - toMapX);
+    *y1 = static_cast<int>(std::min(((next.tileY0 + ty + 1) << kTileShift) - 1, next.y0 + next.height - 1) - toMapY);
+  };
+
+  if (!anew) {
+    // A tile is as shown when its digest is the one it had and its part of
+    // the view was in view then: it is copied, a row of such tiles at once.
+    // The others are drawn again.
+    gTileDirty.assign(tiles, 1);
+    for (int ty = 0; ty < next.tilesY; ++ty) {
+      int runStart = -1;
+      for (int tx = 0; tx <= next.tilesX; ++tx) {
+        bool clean = false;
+        if (tx < next.tilesX) {
+          const size_t t = static_cast<size_t>(ty) * static_cast<size_t>(next.tilesX) + static_cast<size_t>(tx);
+          int x0, y0, x1, y1;
+          partOf(tx, ty, &x0, &y0, &x1, &y1);
+          uint64_t shown = 0;
+          clean = gShown.DigestOf(next.tileX0 + tx, next.tileY0 + ty, &shown) && shown == next.digests[t] &&
+                  gShown.Holds(x0 + toMapX, y0 + toMapY, x1 + toMapX, y1 + toMapY);
+          if (clean) gTileDirty[t] = 0;
+        }
+        if (clean && runStart < 0) runStart = tx;
+        if (clean || runStart < 0) continue;
+        int x0, y0, x1, y1, unused;
+        partOf(runStart, ty, &x0, &y0, &unused, &unused);
+        partOf(tx - 1, ty, &unused, &unused, &x1, &y1);
+        CopyBox(window, windowWidth, toMapX, toMapY, x0, y0, x1, y1, true);
+        runStart = -1;
+      }
+    }
+
+    // The tiles to draw as boxes, as few and as large as they join: each
+    // row's runs of them, a run joined to the same run of the row above;
+    // and when they fill most of the box round them all, that one box (a
+    // tile drawn again comes out as it was). Each draw is cut to every box
+    // its tiles lie in, in the order drawn.
+    gBoxes.clear();
+    int64_t dirty = 0;
+    int firstX = next.tilesX, lastX = -1, firstY = next.tilesY, lastY = -1;
+    for (int ty = 0; ty < next.tilesY; ++ty)
+      for (int tx = 0; tx < next.tilesX; ++tx)
+        if (gTileDirty[static_cast<size_t>(ty) * static_cast<size_t>(next.tilesX) + static_cast<size_t>(tx)]) {
+          ++dirty;
+          firstX = std::min(firstX, tx);
+          lastX = std::max(lastX, tx);
+          firstY = std::min(firstY, ty);
+          lastY = std::max(lastY, ty);
+        }
+    if (dirty > 0 && 4 * dirty >= 3 * static_cast<int64_t>(lastX - firstX + 1) * (lastY - firstY + 1)) {
+      gBoxes.push_back(TileBox{firstX, lastX, firstY, lastY});
+    } else {
+      std::vector<size_t> open;  // boxes whose bottom row is the row above
+      for (int ty = 0; ty < next.tilesY; ++ty) {
+        std::vector<size_t> stillOpen;
+        const size_t row = static_cast<size_t>(ty) * static_cast<size_t>(next.tilesX);
+        for (int tx = 0; tx < next.tilesX;) {
+          if (!gTileDirty[row + static_cast<size_t>(tx)]) {
+            ++tx;
+            continue;
+          }
+          int end = tx;
+          while (end + 1 < next.tilesX && gTileDirty[row + static_cast<size_t>(end + 1)]) ++end;
+          size_t box = gBoxes.size();
+          for (size_t o : open)
+            if (gBoxes[o].firstTile == tx && gBoxes[o].lastTile == end) box = o;
+          if (box == gBoxes.size()) gBoxes.push_back(TileBox{tx, end, ty, ty});
+          gBoxes[box].bottomRow = ty;
+          stillOpen.push_back(box);
+          tx = end + 1;
+        }
+        open.swap(stillOpen);
+      }
+    }
+    gTileBox.assign(tiles, -1);
+    for (size_t k = 0; k < gBoxes.size(); ++k) {
+      TileBox& b = gBoxes[k];
+      gFigures.tilesDrawn += static_cast<int64_t>(b.lastTile - b.firstTile + 1) * (b.bottomRow - b.topRow + 1);
+      int unused;
+      partOf(b.firstTile, b.topRow, &b.x0, &b.y0, &unused, &unused);
+      partOf(b.lastTile, b.bottomRow, &unused, &unused, &b.x1, &b.y1);
+      for (int ty = b.topRow; ty <= b.bottomRow; ++ty)
+        for (int tx = b.firstTile; tx <= b.lastTile; ++tx)
+          gTileBox[static_cast<size_t>(ty) * static_cast<size_t>(next.tilesX) + static_cast<size_t>(tx)] =
+              static_cast<int>(k);
+      for (int y = b.y0; y <= b.y1; ++y)
+        std::memset(window + static_cast<size_t>(y) * static_cast<size_t>(windowWidth) + b.x0, 0,
+                    static_cast<size_t>(b.x1 - b.x0 + 1));
+    }
+    gBoxDrawn.assign(gBoxes.size(), -1);
+    for (int i = 0; i < static_cast<int>(gKept.size()) && !gBoxes.empty(); ++i) {
+      const VfxDraw& d = gKept[static_cast<size_t>(i)];
+      forTilesOf(d, [&](size_t t) {
+        const int k = gTileBox[t];
+        if (k < 0 || gBoxDrawn[static_cast<size_t>(k)] == i) return;
+        gBoxDrawn[static_cast<size_t>(k)] = i;
+        const TileBox& b = gBoxes[static_cast<size_t>(k)];
+        VfxDrawKept(d, b.x0, b.y0, b.x1, b.y1);
+        ++gFigures.drawsMade;
+      });
+    }
+    // A view that did not move keeps its image where it is: only what was
+    // drawn again goes into it.
+    if (gShown.x0 == next.x0 && gShown.y0 == next.y0 && gShown.width == next.width &&
+        gShown.height == next.height) {
+      for (const TileBox& b : gBoxes) CopyBox(window, windowWidth, toMapX, toMapY, b.x0, b.y0, b.x1, b.y1, false);
+      std::swap(gShown.digests, next.digests);
+      return;
+    }
+  } else {
+    gFigures.tilesDrawn += static_cast<int64_t>(tiles);
+    gFigures.drawsMade += static_cast<int64_t>(gKept.size());
+  }
+
+  next.pixels.resize(static_cast<size_t>(next.width) * static_cast<size_t>(next.height));
+  for (int y = 0; y < next.height; ++y)
+    std::memcpy(&next.pixels[static_cast<size_t>(y) * static_cast<size_t>(next.width)],
+                window + static_cast<size_t>(top + y) * static_cast<size_t>(windowWidth) + left,
+                static_cast<size_t>(next.width));
+  next.valid = true;
+  std::swap(gShown, gNext);
+}
+
+const MapDrawFigures& MapDrawCounts() { return gFigures; }
 
 void ClearPaneToBackground(int pane, int frame, int present) {
   if (pane < 0 || pane >= 30 || !gPane[pane]) return;

@@ -31,6 +31,20 @@ const void* IconShape(int file);
 
 // Every pass of a redraw for the side, in order, on the map pane.
 void DrawMapLayers(int side);
+// The map pane as a wipe and every pass would leave it, drawing again only
+// the parts of the map that changed since it was last drawn here (or came
+// into view); the rest comes from the map as then drawn.
+void DrawMap(int side);
+// What the map's redraws have drawn since the program started.
+struct MapDrawFigures {
+  int64_t redraws = 0;
+  int64_t wholeRedraws = 0;  // every pass drawn at once, nothing kept
+  int64_t draws = 0;         // the draws the passes made
+  int64_t drawsMade = 0;     // drawn, each cut to a tile
+  int64_t tiles = 0;         // of the map in view
+  int64_t tilesDrawn = 0;
+};
+const MapDrawFigures& MapDrawCounts();
 
 void DrawTerrainLayer(const TileLayer& layer, uint32_t flagMask);
 void DrawEdgeOverlayLayer();

@@ -315,8 +315,7 @@ bool RedrawMap(int present, int side) {
   // A redraw never overlaps a running effect.
   while (AnimationsActive()) RunAnimations();
   if (DrawsRecorded()) RecordEvent(REC_VIEW, {gViewLeft, gViewTop});
-  VfxWipePane(gPane[pane], 0);
-  DrawMapLayers(side);
+  DrawMap(side);
   DrawMapCursor();
   if (present) PumpAndPresentPane(0);
   return EnableColourCycling();

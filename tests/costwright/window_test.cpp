@@ -337,6 +337,65 @@ TEST_F(CostWindow, BatchOverTheShippedSetCompletesAndChangesNothing) {
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
+// The columns of the three grids, by name.
+std::map<std::string, std::vector<int>> ColumnWidths(const TFormMain& w) {
+  std::map<std::string, std::vector<int>> widths;
+  for (const char* name : {"StringGridCosts", "StringGridWpns", "StringGridScales"}) {
+    const auto* view = w.findChild<QTableView*>(name);
+    for (int c = 0; c < view->model()->columnCount(); ++c) widths[name].push_back(view->columnWidth(c));
+  }
+  return widths;
+}
+
+// A loaded file's columns grow from their laid-out widths to what the view
+// measures for its contents, or for the header, whichever is wider.
+TEST_F(CostWindow, ColumnsGrowToWhatTheViewMeasuresForTheirValues) {
+  auto w = Open();
+  const auto laidOut = ColumnWidths(*w);
+  costtest::OobBuilder wide;
+  wide.image() = image_;
+  wide.Unit(5, "WWWWWWWWWWWWWWW", 1);
+  Load(*w, Oob("oobs/obat001.obf", wide.image()));
+  bool grew = false;
+  for (const auto& [name, widths] : laidOut) {
+    SCOPED_TRACE(name);
+    auto* view = w->findChild<QTableView*>(name.c_str());
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+      int need = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(c);
+      if (!view->horizontalHeader()->isHidden()) need = std::max(need, view->horizontalHeader()->sectionSizeHint(c));
+      EXPECT_EQ(view->columnWidth(c), std::max(widths[static_cast<size_t>(c)], need)) << "column " << c;
+      grew = grew || view->columnWidth(c) > widths[static_cast<size_t>(c)];
+    }
+  }
+  EXPECT_TRUE(grew) << "the case saw a column grow";
+}
+
+// A batch leaves the columns as wide as its files, loaded one after another,
+// would: a long name of an early file keeps its width after the last file.
+TEST_F(CostWindow, ABatchLeavesTheColumnsAsItsFilesLoadedInTurnWould) {
+  costtest::OobBuilder first;
+  first.image() = image_;
+  first.Unit(5, "WWWWWWWWWWWWWWW", 1);
+  const std::vector<uint8_t>* files[] = {&image_, &first.image(), &image_};
+  for (int n = 0; n < 3; ++n) {
+    const std::string name = "obat00" + std::to_string(n + 1) + ".obf";
+    Oob("batch/" + name, *files[n]);
+    Oob("inturn/" + name, *files[n]);
+  }
+  auto inTurn = Open();
+  for (int n = 1; n <= 3; ++n) Load(*inTurn, dir_.path() / ("inturn/obat00" + std::to_string(n) + ".obf"));
+  auto lastOnly = Open();
+  Load(*lastOnly, dir_.path() / "inturn/obat003.obf");
+
+  auto batch = Open();
+  Load(*batch, dir_.path() / "batch/obat001.obf");
+  desktop_.AnswerMessage(kButtonYes);
+  batch->BitBtnBatchCalcClick();
+  EXPECT_EQ(batch->EditOBFileName()->text(), "Hexmarch OOB Obat003.obf");
+  EXPECT_EQ(ColumnWidths(*batch), ColumnWidths(*inTurn));
+  EXPECT_GT(ColumnWidths(*batch)["StringGridCosts"][kCostName], ColumnWidths(*lastOnly)["StringGridCosts"][kCostName]);
+}
+
 TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   auto lines = [](int count, const char* bad = nullptr) {
     std::string text;

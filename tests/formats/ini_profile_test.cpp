@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
 #include "tests/support/test_env.h"
 
 namespace {
@@ -119,6 +123,67 @@ TEST_F(IniProfileTest, WriteCreatesAFileAndKeepsUnixLineEnds) {
 
   // No folder to put it in: the write fails and says so.
   EXPECT_FALSE(IniWriteString("a", "x", "1", (dir_.path() / "no folder" / "x.ini").string().c_str()));
+}
+
+// A start asks for hundreds of keys; the file is read once, and again
+// after any change to it, whoever makes it: in place within the same tick
+// of the file system's clock and to the same length (times and size as
+// before), replaced, removed, a link turned to another file, or a write of
+// our own.
+TEST_F(IniProfileTest, AFileIsReadOnceAndAgainAfterEveryChange) {
+  namespace fs = std::filesystem;
+  const auto overwrite = [](const fs::path& p, long at, const char* bytes) {
+    std::FILE* f = std::fopen(p.string().c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, at, SEEK_SET);
+    std::fputs(bytes, f);
+    std::fclose(f);
+  };
+  const long widthAt = static_cast<long>(std::string(kIniText).find("1024"));
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> change;
+    int expected;
+    bool readAgain;
+  } const cases[] = {
+      {"in place, same length", [&](const fs::path& p) { overwrite(p, widthAt, "1280"); }, 1280, true},
+      {"in place, shorter",
+       [&](const fs::path& p) { dir_.Write(fs::relative(p, dir_.path()).string(), "[screen]\nScreenWidth=9\n"); },
+       9, true},
+      {"replaced",
+       [&](const fs::path& p) {
+         const fs::path next = dir_.Write("next.ini", "[Screen]\r\nScreenWidth=1600\r\n");
+         fs::rename(next, p);
+       },
+       1600, true},
+      {"written by us",
+       [](const fs::path& p) { ASSERT_TRUE(IniWriteString("screen", "ScreenWidth", "800", p.string().c_str())); },
+       800, true},
+      {"removed", [](const fs::path& p) { fs::remove(p); }, 640, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = dir_.Write("game data/VOSKGAME.INI", kIniText);
+    const int before = IniFileReads();
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(IniGetInt("Screen", "ScreenWidth", 640, Path().c_str()), 1024);
+    EXPECT_EQ(IniGetInt("graphics", "BattleSoundsLevel", 0, Path().c_str()), -600);
+    EXPECT_EQ(IniFileReads() - before, 1);
+    c.change(file);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(IniGetInt("Screen", "ScreenWidth", 640, Path().c_str()), c.expected);
+    EXPECT_EQ(IniFileReads() - before, c.readAgain ? 2 : 1);
+  }
+
+  // A link read through follows its target, and the file it names.
+  const fs::path first = dir_.Write("first.ini", "[a]\nx=1\n");
+  const fs::path second = dir_.Write("second.ini", "[a]\nx=2\n");
+  const fs::path link = dir_.path() / "link.ini";
+  fs::create_symlink(first, link);
+  EXPECT_EQ(IniGetInt("a", "x", 0, link.string().c_str()), 1);
+  overwrite(first, 6, "3");
+  EXPECT_EQ(IniGetInt("a", "x", 0, link.string().c_str()), 3);
+  fs::remove(link);
+  fs::create_symlink(second, link);
+  EXPECT_EQ(IniGetInt("a", "x", 0, link.string().c_str()), 2);
 }
 
 }  // namespace

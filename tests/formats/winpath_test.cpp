@@ -27,3 +27,42 @@ TEST(WinPath, Join) {
   EXPECT_EQ(JoinWinPath("a", "\\b"), "a\\b");
   EXPECT_EQ(JoinWinPath("", "b"), "b");
 }
+
+// A search over many names lists their folder once and finds each name as
+// ResolvePath finds it: the exact name first, else the name in another
+// case, else the name as given; a folder, or a link to nothing, stands at
+// its name as a file does.
+TEST(WinPath, AFolderListedOnceAnswersAsTheResolverDoes) {
+  namespace fs = std::filesystem;
+  testenv::TempDir dir;
+  dir.Write("Saved Games/TqSv001.dat", "x");
+  dir.Write("Saved Games/TQSV002.CMT", "x");
+  dir.Write("Saved Games/tqsv003.dat", "exact");
+  dir.Write("Saved Games/TQSV003.DAT", "other case");
+  fs::create_directory(dir.path() / "Saved Games" / "tqsv004.dat");
+  fs::create_symlink(dir.path() / "nowhere", dir.path() / "Saved Games" / "TqSv005.dat");
+  const std::string folder = (dir.path() / "saved games").string();
+  const FolderNames names(folder);
+  struct Case {
+    const char* name;
+    bool taken;
+  } const cases[] = {
+      {"TqSv001.dat", true}, {"tqsv001.DAT", true}, {"tqsv002.cmt", true}, {"tqsv003.dat", true},
+      {"TqSv003.Dat", true}, {"TQSV004.DAT", true}, {"tqsv005.dat", true}, {"TqSv006.dat", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(names.Has(c.name), c.taken) << c.name;
+    EXPECT_EQ(names.Resolve(c.name), ResolvePath(folder + "\\" + c.name)) << c.name;
+  }
+  EXPECT_EQ(testenv::FileContents(names.Resolve("tqsv003.dat")), "exact");
+
+  // A folder that is not there holds nothing, and keeps the names as given.
+  const FolderNames none((dir.path() / "missing").string());
+  EXPECT_FALSE(none.Has("TqSv001.dat"));
+  EXPECT_EQ(none.Resolve("TqSv001.dat"), (dir.path() / "missing" / "TqSv001.dat").string());
+
+  const int before = FolderListings();
+  const FolderNames counted((dir.path() / "Saved Games").string());
+  for (const Case& c : cases) counted.Has(c.name);
+  EXPECT_EQ(FolderListings() - before, 1) << "the names are looked up in the one listing";
+}

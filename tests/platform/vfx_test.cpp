@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -377,6 +379,175 @@ TEST_F(VfxTest, GlyphsSkipTheBackgroundAndGoThroughTheTable) {
   EXPECT_EQ(Region(3, 4, 5, 5), (Rows{"e--", "---"}));
   VfxDrawGlyph(whole_, 4, 4, font.data(), 300, table);
   VfxDrawGlyph(whole_, 4, 4, font.data(), -20, table);
+}
+
+// A record keeps the draws instead of drawing them; drawn later, whole or
+// cut to boxes in any order of boxes, they write the pixels the draws
+// would have written, a turned shape cut by its pane's left edge too; each
+// writes only inside its box. Anything else done to the window spoils the
+// record and does nothing.
+TEST_F(VfxTest, KeptDrawsWriteTheirPixelsWholeOrCutToBoxes) {
+  const std::vector<uint8_t> shape =
+      EncodeShapeFile({FrameFromArt({"1234567", "2.4.6.8", "3456789", "..abc..", "9876543"}, 3, 2)}, kClear);
+  std::vector<FontGlyph> glyphs(kFontGlyphCount);
+  glyphs['A' - 32] = {3, {9, 3, 9, 0, 9, 3}};
+  const std::vector<uint8_t> font = EncodeFont(2, 3, glyphs);
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>((i * 7 + 3) % 36);
+  VfxPane pane{window_, 3, 2, 33, 25};
+  const auto draw = [&] {
+    VfxSelectColourTable(table);
+    VfxDrawShape(&pane, shape.data(), 0, 5, 4);
+    VfxDrawShape(&pane, shape.data(), 0, -1, 20);  // cut by the left edge and below
+    VfxDrawShapeTranslated(&pane, shape.data(), 0, 12, 6);
+    for (const int rotation : {0, 450, 900, 1234, 2700}) {
+      VfxDrawShapeTransformed(&pane, shape.data(), 0, 4 + rotation / 200, 13, nullptr, rotation, 65536, 65536, 0);
+      VfxDrawShapeTransformed(&pane, shape.data(), 0, 1, 9 + rotation / 300, nullptr, rotation, -90000, 50000, 1);
+    }
+    VfxDrawShapeTransformed(&pane, shape.data(), 0, 25, 15, nullptr, 300, 140000, 120000, 0);
+    VfxDrawLine(&pane, -4, 1, 35, 22, 0, 7);
+    VfxDrawLine(&pane, 2, 17, 40, 17, 0, 8);
+    VfxDrawGlyph(&pane, 20, 3, font.data(), 'A', table);
+    VfxDrawGlyph(&pane, 29, 22, font.data(), 'A', nullptr);
+  };
+  const auto pixels = [&] {
+    int w, h;
+    const uint8_t* p = VfxWindowPixels(window_, &w, &h);
+    return std::vector<uint8_t>(p, p + w * h);
+  };
+  draw();
+  const std::vector<uint8_t> drawn = pixels();
+
+  VfxWipePane(whole_, kPaper);
+  std::vector<VfxDraw> kept;
+  VfxStartRecording(window_, &kept);
+  draw();
+  ASSERT_TRUE(VfxStopRecording());
+  EXPECT_EQ(CountNotPaper(), 0) << "nothing drawn while recorded";
+  ASSERT_GE(kept.size(), 14u);
+
+  for (const VfxDraw& d : kept) VfxDrawKept(d, 0, 0, kW - 1, kH - 1);
+  EXPECT_EQ(pixels(), drawn) << "whole";
+  VfxWipePane(whole_, kPaper);
+  for (int y = kH - 1; y >= 0; y -= 4)
+    for (int x = 0; x < kW; x += 6)
+      for (const VfxDraw& d : kept) VfxDrawKept(d, x, std::max(0, y - 3), x + 5, y);
+  EXPECT_EQ(pixels(), drawn) << "cut to boxes";
+
+  for (const VfxDraw& d : kept) {
+    VfxWipePane(whole_, kPaper);
+    VfxDrawKept(d, 0, 0, kW - 1, kH - 1);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        if (At(x, y) == kPaper) continue;
+        ASSERT_TRUE(x >= d.box[0] && x <= d.box[2] && y >= d.box[1] && y <= d.box[3])
+            << "draw of kind " << static_cast<int>(d.kind) << " wrote (" << x << ", " << y << ")";
+      }
+    }
+  }
+
+  VfxWipePane(whole_, kPaper);
+  std::vector<VfxDraw> spoiled;
+  VfxStartRecording(window_, &spoiled);
+  VfxDrawShape(&pane, shape.data(), 0, 5, 4);
+  EXPECT_EQ(VfxReadPixel(whole_, 0, 0), -1);
+  VfxWipePane(whole_, 3);
+  EXPECT_FALSE(VfxStopRecording());
+  EXPECT_EQ(CountNotPaper(), 0);
+}
+
+// A kept draw's digest follows what it writes where: the same draw moved
+// and taken back by the digest's offset digests alike; another frame, a
+// table's colours changed, or a shape's bytes changed in place (its old
+// contents forgotten), differ.
+TEST_F(VfxTest, KeptDrawDigestsFollowWhatTheyWriteWhere) {
+  std::vector<uint8_t> shape = EncodeShapeFile({FrameFromArt({"123", "456"}), FrameFromArt({"123", "457"})}, kClear);
+  uint8_t table[256] = {};
+  const auto digestOf = [&](int frame, int x, int y, int rotation, int dx, int dy) {
+    std::vector<VfxDraw> kept;
+    VfxStartRecording(window_, &kept);
+    VfxSelectColourTable(table);
+    VfxDrawShapeTransformed(whole_, shape.data(), frame, x, y, nullptr, rotation, 65536, 65536, 1);
+    EXPECT_TRUE(VfxStopRecording());
+    EXPECT_EQ(kept.size(), 1u);
+    return kept.empty() ? 0 : VfxKeptDigest(kept[0], dx, dy);
+  };
+  for (const int rotation : {0, 600}) {
+    SCOPED_TRACE(rotation);
+    const uint64_t first = digestOf(0, 10, 10, rotation, 0, 0);
+    EXPECT_EQ(digestOf(0, 13, 8, rotation, -3, 2), first);
+    EXPECT_NE(digestOf(0, 13, 8, rotation, 0, 0), first);
+    EXPECT_NE(digestOf(1, 10, 10, rotation, 0, 0), first);
+    table[5] = 9;
+    EXPECT_NE(digestOf(0, 10, 10, rotation, 0, 0), first);
+    table[5] = 0;
+    // The colour 7 of frame 1 becomes 8 where it lies, the shape's address
+    // kept.
+    const uint64_t second = digestOf(1, 10, 10, rotation, 0, 0);
+    const auto* frame1 = reinterpret_cast<const uint8_t*>(ShapeFrameAt(shape.data(), 1));
+    uint8_t* seven = std::find(shape.data() + (frame1 - shape.data()) + sizeof(ShapeFrameHeader),
+                               shape.data() + shape.size(), 7);
+    ASSERT_NE(seven, shape.data() + shape.size());
+    *seven = 8;
+    VfxForgetContents();
+    EXPECT_NE(digestOf(1, 10, 10, rotation, 0, 0), second);
+    *seven = 7;
+    VfxForgetContents();
+  }
+}
+
+// A pass may set a colour of a table for its own draws and put it back
+// after them: its kept draws, drawn later, go through the colours they went
+// through when drawn, and their digests count those colours, not the ones
+// the table holds again.
+TEST_F(VfxTest, AKeptDrawGoesThroughItsTableAsItWasWhenDrawn) {
+  const std::vector<uint8_t> shape = EncodeShapeFile({FrameFromArt({"1234", "3..3", "4321"}, 1, 1)}, kClear);
+  std::vector<FontGlyph> glyphs(kFontGlyphCount);
+  glyphs['A' - 32] = {3, {9, 3, 9, 0, 9, 3}};
+  const std::vector<uint8_t> font = EncodeFont(2, 3, glyphs);
+  uint8_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(i);
+  const auto draw = [&] {
+    VfxSelectColourTable(table);
+    VfxDrawShapeTranslated(whole_, shape.data(), 0, 4, 4);
+    VfxDrawShapeTransformed(whole_, shape.data(), 0, 14, 6, nullptr, 300, 65536, 65536, 1);
+    VfxDrawGlyph(whole_, 22, 4, font.data(), 'A', table);
+  };
+  const auto passWithItsOwnColours = [&] {
+    table[3] = 20;
+    table[9] = 21;
+    draw();
+    table[3] = 3;
+    table[9] = 9;
+  };
+  const auto pixels = [&] {
+    int w, h;
+    const uint8_t* p = VfxWindowPixels(window_, &w, &h);
+    return std::vector<uint8_t>(p, p + w * h);
+  };
+  const auto record = [&](const std::function<void()>& pass) {
+    std::vector<VfxDraw> kept;
+    VfxStartRecording(window_, &kept);
+    pass();
+    EXPECT_TRUE(VfxStopRecording());
+    EXPECT_EQ(kept.size(), 3u);
+    return kept;
+  };
+  passWithItsOwnColours();
+  const std::vector<uint8_t> drawn = pixels();
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 20), 0);
+  EXPECT_GT(std::count(drawn.begin(), drawn.end(), 21), 0);
+
+  VfxWipePane(whole_, kPaper);
+  const std::vector<VfxDraw> kept = record(passWithItsOwnColours);
+  for (const VfxDraw& d : kept) VfxDrawKept(d, 0, 0, kW - 1, kH - 1);
+  EXPECT_EQ(pixels(), drawn);
+
+  std::vector<uint64_t> digests;
+  for (const VfxDraw& d : kept) digests.push_back(VfxKeptDigest(d, 0, 0));
+  const std::vector<VfxDraw> plain = record(draw);
+  for (size_t k = 0; k < plain.size() && k < digests.size(); ++k)
+    EXPECT_NE(VfxKeptDigest(plain[k], 0, 0), digests[k]) << "draw " << k;
 }
 
 class CountingBackend : public DisplayBackend {

@@ -381,6 +381,25 @@ TEST_F(ResourcesTest, LeaderNames) {
   EXPECT_STREQ(gLeaderNames[3][0], "") << "a missing file leaves the names empty";
 }
 
+// Most nations have no rank or leader file: their folders are listed once
+// each, not once for every nation missing, and a file named in other
+// letters is found as before.
+TEST_F(ResourcesTest, RankAndLeaderFilesComeFromOneListingOfTheirFolder) {
+  dir.Write("game data/ranks/rnk07.dat", "Rekrut\nGefreiter\n");
+  dir.Write("game data/ranks/RNK12.DAT", "Recluta\r\n");
+  dir.Write("game data/names/Ldr44.Dat", "Ivanov\n");
+  const int before = FolderListings();
+  ReadRankTitles();
+  ReadLeaderNames();
+  EXPECT_EQ(FolderListings() - before, 2);
+  EXPECT_STREQ(gRankTitles[7][0], "Rekrut");
+  EXPECT_STREQ(gRankTitles[7][1], "Gefreite") << "eight letters at most";
+  EXPECT_STREQ(gRankTitles[7][2], "Cpl") << "the ranks the file lacks keep the default";
+  EXPECT_STREQ(gRankTitles[12][0], "Recluta");
+  EXPECT_STREQ(gRankTitles[3][0], "Rec");
+  EXPECT_STREQ(gLeaderNames[44][0], "Ivanov");
+}
+
 // The nation names come from the editor's settings file the data set keeps
 // them in; the game reads them at start-up.
 TEST_F(ResourcesTest, NationNames) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "formats/file_transaction.h"
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
 #include "tests/support/test_env.h"
@@ -106,12 +109,13 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
   struct Case {
     const char* what;
     int freeFrom, freeTo;  // the free slots (none when 0)
-    enum { kNothing, kFolder, kDanglingLink } atFirstFree;
+    enum { kNothing, kFolder, kDanglingLink, kTitleInOtherLetters } atFirstFree;
     int keptIn;  // 0: nowhere
   } const cases[] = {
       {"slot 1 free", 1, kLastSlot, Case::kNothing, 1},
       {"a folder at the name of the first free slot", 5, 6, Case::kFolder, 6},
       {"a link to nothing at the name of the first free slot", 5, 6, Case::kDanglingLink, 6},
+      {"the first free slot's title in other letters", 5, 6, Case::kTitleInOtherLetters, 6},
       {"every slot taken", 0, 0, Case::kNothing, 0},
   };
   for (const Case& c : cases) {
@@ -124,6 +128,12 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     const fs::path atFirstFree = folder_.path() / SavePath(firstFree, SAVE_GAME, c.freeFrom, 0);
     if (c.atFirstFree == Case::kFolder) fs::create_directory(atFirstFree);
     if (c.atFirstFree == Case::kDanglingLink) fs::create_symlink(folder_.path() / "elsewhere.dat", atFirstFree);
+    if (c.atFirstFree == Case::kTitleInOtherLetters) {
+      char title[kSavePathSize];
+      std::string name = fs::path(SaveCommentPath(title, c.freeFrom, 0)).filename().string();
+      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      WriteText((fs::path(title).parent_path() / name).string(), "taken");
+    }
     harness.ClearPrinted();
     const auto answered = AnswerTheBox();
     const bool saved = AutoSave(0);
@@ -186,6 +196,42 @@ TEST_F(AutoSaveTest, LeftoversAtTheTemporariesOfFreeSlotsDoNotStopTheKeepAside) 
         EXPECT_EQ(ReadText(name), "left over") << name;
     }
   }
+}
+
+// The search for a free slot lists the folder once, and a slot another
+// program takes after that is not written over: here the write of the
+// first free slot fails (a folder put at its name meanwhile), and the next
+// one, which the listing showed free, holds another program's saved game by
+// then; the battle goes to the one after.
+TEST_F(AutoSaveTest, ASlotTakenSinceTheFolderWasListedIsNotWrittenOver) {
+  EmptySlots();
+  AnotherBattleInTheSlot();
+  const std::string earlier = Container(0);
+  TakeSlotsBut(5, 7);
+  static fs::path folderAt5, fileAt6;
+  char path[kSavePathSize];
+  folderAt5 = folder_.path() / SavePath(path, SAVE_GAME, 5, 0);
+  fileAt6 = folder_.path() / SavePath(path, SAVE_GAME, 6, 0);
+  // The first step on disk of the write of slot 5.
+  gFileTransactionStepDone = [] {
+    gFileTransactionStepDone = nullptr;
+    fs::create_directory(folderAt5);
+    std::FILE* f = std::fopen(fileAt6.string().c_str(), "wb");
+    std::fputs("another program's", f);
+    std::fclose(f);
+  };
+  harness.ClearPrinted();
+  const auto answered = AnswerTheBox();
+  const bool saved = AutoSave(0);
+  const bool stepped = gFileTransactionStepDone == nullptr;
+  gFileTransactionStepDone = nullptr;
+  ASSERT_TRUE(stepped);
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(*answered) << "a box waited for the key";
+  EXPECT_TRUE(Container(6) == "another program's") << "slot 6 left as the other program wrote it";
+  EXPECT_TRUE(Container(7) == earlier) << "the unfinished battle kept in 7";
+  EXPECT_TRUE(Told("kept in saved game 7"));
+  EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
 }
 
 // A SAVE GAME by hand into slot 000 keeps the unfinished battle there

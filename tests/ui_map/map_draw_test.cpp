@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -127,6 +128,68 @@ TEST_F(MapDrawTest, RedrawDigestsAtEveryZoomAndViewPosition) {
     }
   }
   std::memset(gPri, 0, sizeof gPri);
+}
+
+// A redraw draws again only the parts of the map that changed since the
+// last one, and leaves the pane as a wipe and every pass leave it, whatever
+// changed: a unit, a bearing, smoke, a label, a marked hex, a colour of a
+// table, the view (a little or far), the zoom, the side looking, the
+// shapes freed and loaded again, the season (the labels' ink, set in a
+// table for their draws and put back after them), the window's size, or
+// the pane drawn over in between.
+TEST_F(MapDrawTest, ARedrawDrawsWhatChangedAndLeavesThePaneAsAWholeRedraw) {
+  AddForces();
+  UpdateUnitFlagMarkers();
+  gPref[PREF_HEX_SIDE] = 1;
+  gPref[PREF_ID_TAG] = 1;
+  gSmokeDisplay = 1;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int side;
+    enum { kNothing, kLittle, kPart, kAny } drawn;  // tiles drawn: none, a tenth, half at most, any
+  } const cases[] = {
+      {"nothing", [] {}, 0, Case::kNothing},
+      {"the pane drawn over", [] { VfxWipePane(gPane[0], 7); }, 0, Case::kNothing},
+      {"a unit one hex on", [] { PlaceObject(3, 28, 36); }, 0, Case::kLittle},
+      {"a turret turned", [] { gUnit[0].turretBearing = 45; }, 0, Case::kLittle},
+      {"smoke on a hex", [] { gSmoke[31][38] = 32 * 250 + 2; }, 0, Case::kLittle},
+      {"a label put on a hex", [] { gBlock[30][33].label = 1; }, 0, Case::kLittle},
+      {"a hex marked", [] { gBlock[30][39].mark = 1; }, 0, Case::kLittle},
+      {"a colour of the shade table", [] { gShadeColours[200] ^= 1; }, 0, Case::kAny},
+      {"the view two hexes on", [] { gViewLeft = static_cast<int16_t>(gViewLeft + 2); }, 0, Case::kPart},
+      {"the view far off", [] { gViewTop = 0; }, 0, Case::kAny},
+      {"another zoom", [] { SetZoomLevel(3); }, 0, Case::kAny},
+      {"the other side looking", [] {}, 1, Case::kAny},
+      {"the shapes freed and loaded again", [] { while (AdhEvictOldest(-1)) {} }, 0, Case::kAny},
+      {"winter come", [] { gScenario.season = 2; }, 0, Case::kAny},
+      {"a label's text in winter",
+       [] { std::snprintf(gMapText[1], kMapTextLength, "%s", "Hill 21"); }, 0, Case::kLittle},
+      {"the window at 1024 x 768", [] { screentest::UseScreenSize(1024); }, 0, Case::kAny},
+      {"the window back at 640 x 480", [] { screentest::UseScreenSize(640); }, 0, Case::kAny},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetZoomLevel(4);
+    gViewLeft = 26;
+    gViewTop = 30;
+    ClampView();
+    RedrawMap(0, 0);
+    const MapDrawFigures before = MapDrawCounts();
+    c.change();
+    ClampView();
+    const std::vector<uint8_t> redrawn = Redraw(c.side);
+    const int64_t tiles = MapDrawCounts().tiles - before.tiles;
+    const int64_t drawn = MapDrawCounts().tilesDrawn - before.tilesDrawn;
+    VfxWipePane(gPane[0], 0);
+    DrawMapLayers(c.side);
+    EXPECT_TRUE(MapPixels() == redrawn) << "the redraw differs from the whole one";
+    if (c.drawn == Case::kAny) continue;
+    EXPECT_EQ(MapDrawCounts().wholeRedraws, before.wholeRedraws) << "drawn whole";
+    EXPECT_GT(tiles, 0);
+    const int64_t most = c.drawn == Case::kNothing ? 0 : c.drawn == Case::kLittle ? tiles / 10 : tiles / 2;
+    EXPECT_LE(drawn, most) << drawn << " of " << tiles << " tiles drawn";
+  }
 }
 
 TEST_F(MapDrawTest, HiddenEnemiesAreDrawnOnlyForTheirOwnSide) {

@@ -1,6 +1,7 @@
 #include "formats/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -160,6 +161,13 @@ TEST_F(IniProfileTest, AFileIsReadOnceAndAgainAfterEveryChange) {
        [](const fs::path& p) { ASSERT_TRUE(IniWriteString("screen", "ScreenWidth", "800", p.string().c_str())); },
        800, true},
       {"removed", [](const fs::path& p) { fs::remove(p); }, 640, false},
+      // A pipe in its place is no settings file, and no reader waits on it.
+      {"a pipe in its place",
+       [](const fs::path& p) {
+         fs::remove(p);
+         ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+       },
+       640, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

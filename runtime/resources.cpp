@@ -93,7 +93,7 @@ bool ReadPiece(std::FILE* f, char* piece, int pieceLength) {
 std::FILE* OpenNationFile(const FolderNames& folder, const char* format, int nation) {
   char name[32];
   std::snprintf(name, sizeof name, format, nation);
-  return std::fopen(folder.Resolve(name).c_str(), "rb");
+  return OpenFileNoWait(folder.Resolve(name), "rb");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "runtime/resources.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -383,11 +384,14 @@ TEST_F(ResourcesTest, LeaderNames) {
 
 // Most nations have no rank or leader file: their folders are listed once
 // each, not once for every nation missing, and a file named in other
-// letters is found as before.
+// letters is found as before. A pipe under a nation's name is no file and
+// holds nobody's start.
 TEST_F(ResourcesTest, RankAndLeaderFilesComeFromOneListingOfTheirFolder) {
   dir.Write("game data/ranks/rnk07.dat", "Rekrut\nGefreiter\n");
   dir.Write("game data/ranks/RNK12.DAT", "Recluta\r\n");
   dir.Write("game data/names/Ldr44.Dat", "Ivanov\n");
+  ASSERT_EQ(::mkfifo((dir.path() / "game data/names/ldr45.dat").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo((dir.path() / "game data/ranks/rnk45.dat").c_str(), 0644), 0);
   const int before = FolderListings();
   ReadRankTitles();
   ReadLeaderNames();
@@ -398,6 +402,8 @@ TEST_F(ResourcesTest, RankAndLeaderFilesComeFromOneListingOfTheirFolder) {
   EXPECT_STREQ(gRankTitles[12][0], "Recluta");
   EXPECT_STREQ(gRankTitles[3][0], "Rec");
   EXPECT_STREQ(gLeaderNames[44][0], "Ivanov");
+  EXPECT_STREQ(gLeaderNames[45][0], "");
+  EXPECT_STREQ(gRankTitles[45][0], "Rec");
 }
 
 // The nation names come from the editor's settings file the data set keeps

@@ -21,6 +21,7 @@
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
+#include "ui/help_text.h"
 #include "ui/panes.h"
 #include "world/battle_state.h"
 #include "world/map_objects.h"
@@ -1359,6 +1360,112 @@ TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
   ASSERT_FALSE(earlier.empty());
   EXPECT_TRUE(atClose == earlier) << "the unfinished battle stays in the slot";
 }
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A command the player gives while the screen waits or draws ---
+
+struct LateClickCase {
+  const char* where;
+  int trigger;  // the key before the click
+  // Whether this frame is the moment the click comes; `cleared` is the
+  // count of help-text clears as the key was pressed.
+  bool (*now)(screentest::ScreenHarness&, uint32_t cleared);
+};
+
+const LateClickCase kLateClicks[] = {
+    // The notice of the map text's key waits a second, taking clicks.
+    {"while a notice waits", 'm',
+     [](screentest::ScreenHarness& s, uint32_t) { return s.PrintedContains("Map text"); }},
+    // The next unit's key has the screen built again in the next pass,
+    // whose help texts are cleared before it is shown.
+    {"while the screen is drawn again after a command", 'n',
+     [](screentest::ScreenHarness&, uint32_t cleared) { return gHelpTextsCleared != cleared; }},
+};
+
+void PrintTo(const LateClickCase& c, std::ostream* os) { *os << c.where; }
+
+class ClickingDuringAPass : public FlowTest, public ::testing::WithParamInterface<LateClickCase> {
+ protected:
+  void TearDown() override {
+    gLiveDisplay = keptLive_;
+    FlowTest::TearDown();
+  }
+  const uint8_t keptLive_ = gLiveDisplay;
+};
+
+// On turn 1's orders map a key, and a button clicked before the pass
+// that acts on it is over: the button acts in the pass after it, and the
+// battle as it leaves it (the marked length stands in for what the
+// command changed, the help screen for the command) is what a later
+// close keeps.
+TEST_P(ClickingDuringAPass, KeepsTheCommandTheClickGave) {
+  const LateClickCase& c = GetParam();
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  constexpr int16_t kHelpButton = 4;
+  enum Stage { kOnTheWay, kKeyPressed, kClicked, kBackOnTheMap, kClosed };
+  gLiveDisplay = 1;  // the notice waits as on a screen
+  bool started = false, exited = false;
+  Stage stage = kOnTheWay;
+  int frames = 0, idle = 0;
+  uint32_t cleared = 0;
+  int keptLength = -1;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (stage == kKeyPressed) {
+      if (c.now(screen, cleared)) {
+        screen.ClickButton(kHelpButton);
+        stage = kClicked;
+      }
+    } else if (stage == kClosed && last.find("end the game") != std::string::npos &&
+               gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
+      } else if (HotkeyShown('q')) {
+        ++idle;
+        if (stage == kOnTheWay && idle == 3) {
+          screen.ClearPrinted();
+          cleared = gHelpTextsCleared;
+          screen.Key(c.trigger);
+          stage = kKeyPressed;
+        } else if (stage == kBackOnTheMap && idle > 20) {
+          KeepWorkOnClose();
+          ScenarioHeader header{};
+          if (PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header))
+            keptLength = header.gameLength;
+          stage = kClosed;
+        } else if (stage == kClosed) {
+          screen.ClickButton(kEndGame);
+        }
+      } else if (stage == kClicked && ExitButton() != 0) {
+        gScenario.gameLength = kMarkedLength;
+        screen.ClickButton(ExitButton());
+        stage = kBackOnTheMap;
+      } else if (stage != kBackOnTheMap) {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited);
+  ASSERT_EQ(stage, kClosed) << "the click opened the help screen, and the close came after it";
+  EXPECT_EQ(keptLength, kMarkedLength) << "the command given " << c.where << " is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickingDuringAPass, ::testing::ValuesIn(kLateClicks));
 
 }  // namespace
 }  // namespace flowtest

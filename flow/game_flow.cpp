@@ -33,6 +33,7 @@
 #include "save/recorder.h"
 #include "save/security_store.h"
 #include "save/user_campaign.h"
+#include "screens/auto_save.h"
 #include "screens/encyclopaedia.h"
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
@@ -332,6 +333,7 @@ void ResumeLoadedGame(int slot) {
     }
     RefreshLoadedBattle();
     AssignFigureSets();
+    LoadedBattleReady();
     RunBattle();
     return;
   }
@@ -339,6 +341,7 @@ void ResumeLoadedGame(int slot) {
   SetPlayerControlScreen(-1);
   RefreshLoadedBattle();
   AssignFigureSets();
+  LoadedBattleReady();
   switch (gCampNum) {
     case 1: CampaignLoop(); break;
     case 4: LongCampaignLoop(); break;

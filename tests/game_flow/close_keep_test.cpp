@@ -1053,11 +1053,11 @@ enum : int16_t {
 
 // SAVE GAME into row 000 at the first orders menu under a title the player
 // types: a close there, and EXIT GAME after it, leave the slot as he saved
-// it; the saved-games list shows it under his title, and resumed and left
-// again at once, it stays so.
+// it; the saved-games list shows it under his title, and resumed and closed,
+// or left, again at once, it stays so.
 TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
   constexpr char kTyped[] = "My own battle";
-  std::string saved, atClose, atExit, afterResume;
+  std::string saved, atClose, atExit, closedOnResume, afterResume;
   bool listed = false;
   int resumedTurn = -1;
   StartBattleAgainstTheComputer();
@@ -1073,7 +1073,11 @@ TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
     listed = Screen().PrintedContains(kTyped);
   });
   Click(kFirstListRow).Click(kListStart).Click(kSetupContinue);
-  WaitForCaption("START TURN").Do([&] { resumedTurn = gScenario.turn; });
+  WaitForCaption("START TURN").Do([&] {
+    resumedTurn = gScenario.turn;
+    KeepWorkOnClose();
+    closedOnResume = SlotBytes();
+  });
   Click(kExitGame).Press('y');
   WaitFor(kExit).Do([&] { afterResume = SlotBytes(); }).Click(kExit);
   RunPlan();
@@ -1084,6 +1088,50 @@ TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
   EXPECT_TRUE(atExit == saved) << "EXIT GAME after the save";
   EXPECT_TRUE(listed) << "the list shows the slot under the typed title";
   EXPECT_EQ(resumedTurn, 1);
+  EXPECT_TRUE(closedOnResume == saved) << "resumed and closed at once";
+  EXPECT_TRUE(afterResume == saved) << "resumed and left at once";
+}
+
+// The same at a new battle's deployment menu, which the automatic slot
+// takes as it opens: resumed from there and closed, or left, at once, the
+// slot holds the battle as the player saved it, under his title.
+TEST_F(FlowTest, ADeploymentSavedByHandIntoSlotZeroResumedAndLeftAtOnceStaysAsSaved) {
+  constexpr char kTyped[] = "My own deployment";
+  constexpr int16_t kDeploySave = 5;
+  std::string saved, closedOnResume, afterResume;
+  bool resumed = false;
+  Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY");
+  Click(kDeploySave);
+  // Row 000 of the save list, once it shows (its button has the id of a
+  // deployment menu's row).
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending || CaptionShown("QUIT DEPLOY") || !CaptionShown("NEXT"))
+      return false;
+    Screen().ClickButton(kSlotZeroRow);
+    return true;
+  });
+  Type(kTyped);
+  WaitForCaption("QUIT DEPLOY").Do([&] { saved = SlotBytes(); });
+  Click(kDeployExit).Press('y');
+  WaitFor(kExit).Click(kSavedGamesList).Click(kFirstListRow).Click(kListStart);
+  Until([&] {
+    if (CaptionShown("QUIT DEPLOY")) {
+      KeepWorkOnClose();
+      closedOnResume = SlotBytes();
+      return resumed = true;
+    }
+    if (gPendingKey == 0 && !gClickPending && ButtonShown(kSetupContinue))
+      Screen().ClickButton(kSetupContinue);
+    return false;
+  });
+  Click(kDeployExit).Press('y');
+  WaitFor(kExit).Do([&] { afterResume = SlotBytes(); }).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_EQ(saved.rfind(kTyped, 0), 0u) << "the slot took the save under the typed title";
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(closedOnResume == saved) << "resumed and closed at once";
   EXPECT_TRUE(afterResume == saved) << "resumed and left at once";
 }
 

@@ -36,6 +36,7 @@
 #include "save/recorder.h"
 #include "save/security_store.h"
 #include "save/user_campaign.h"
+#include "screens/auto_save.h"
 #include "screens/encyclopaedia.h"
 #include "screens/help_screen.h"
 #include "screens/hover_help.h"
@@ -343,6 +344,7 @@ void ResumeLoadedGame(int slot) {
     }
     RefreshLoadedBattle();
     AssignFigureSets();
+    LoadedBattleReady();
     RunBattle();
     return;
   }
@@ -350,6 +352,7 @@ void ResumeLoadedGame(int slot) {
   SetPlayerControlScreen(-1);
   RefreshLoadedBattle();
   AssignFigureSets();
+  LoadedBattleReady();
   switch (gCampNum) {
     case 1: CampaignLoop(); break;
     case 4: LongCampaignLoop(); break;

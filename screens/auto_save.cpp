@@ -332,6 +332,15 @@ void KeepWhereThePlayerLeaves() {
   TellWhatTheAutomaticSlotKept();
 }
 
+void LoadedBattleReady() {
+  if (!gSlotHoldsBattleInHand || gSlotWrittenInHand) return;
+  // The tables loaded from the automatic slot, made ready to play: the
+  // slot holds them already, and nothing is written there (under the
+  // game's title over the player's) until the battle changes.
+  RefreshResumePoint();
+  gSnapshot.written = gSnapshot.held;
+}
+
 int TakeKeptAsideSlot() {
   if (gKeptAsideTold) return 0;
   gKeptAsideTold = true;

@@ -75,6 +75,11 @@ void KeepWhereThePlayerLeaves();
 // silently replace the unfinished battle there: its first write keeps that
 // one in the first free saved-game slot (TakeKeptAsideSlot says which).
 void BeginBattleInHand(bool fromAutoSlot);
+// A battle loaded from a saved game is ready to play on (its tables made
+// ready after the load): one from the automatic slot is held as the copy
+// that slot holds, so that resumed and left, or closed, before it changed,
+// the slot stays as it was saved, title and all.
+void LoadedBattleReady();
 // The saved-game slot the last battle put aside went to, once, for the
 // player to be told; 0 when there is nothing new to tell.
 int TakeKeptAsideSlot();

@@ -465,8 +465,6 @@ class DeployScreenState {
       const ResumePoint between(commandGiven_);
       SalServeMessages();
     }
-    // Anything the player did in this pass may have changed the deployment.
-    commandGiven_ = InputPending();
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     if (MiniMapClick(side_, 1)) {
@@ -476,6 +474,8 @@ class DeployScreenState {
     }
     gOrderUnit = static_cast<int16_t>(unit_);
     ShowHoverInfo(15, 1);
+    // Anything the player did in this pass may have changed the deployment.
+    commandGiven_ = PassTakesInput(id);
     if (id > 1 && id != kEscapeId) {
       ResetMouseButtons();
       redraw_ = true;
@@ -489,6 +489,8 @@ class DeployScreenState {
       RedrawMap(1, side_);
     }
     if (!redraw_ && !done_) {
+      // A click that came while the view scrolled is acted on below.
+      commandGiven_ = commandGiven_ || InputPending();
       if (ClickMapHex())
         MapClick(true);
       else if (RightClickMapHex(side_))

@@ -46,6 +46,13 @@ inline bool InputPending() {
   return (gPendingKey != 0 && !scrollKey) || gMouseLeft || gMouseRight || gClickPending;
 }
 
+// Whether a screen pass acts on the player's input, asked once its buttons
+// were polled (`polled`, -1 when none was chosen) and its drawing done, just
+// before it acts: a button clicked during a wait, which the poll takes, and
+// input that came while the screen was drawn count as much as what waited
+// when the pass began.
+inline bool PassTakesInput(int16_t polled) { return polled != -1 || InputPending(); }
+
 // OpenMenu with the pending input kept.
 inline void ReopenMenu(Menu* menu, int x, int y, int id, const char* title) {
   const KeptInput input = KeptInput::Take();

@@ -452,12 +452,12 @@ class OrdersScreen {
       const ResumePoint between(commandGiven_);
       SalServeMessages();
     }
-    // Anything the player did in this pass may have changed the battle.
-    commandGiven_ = InputPending();
     if (redraw_) Rebuild();
     const int16_t id = PollButtons(1);
     gOrderUnit = static_cast<int16_t>(unit_);
     ShowHoverInfo(15, 1);
+    // Anything the player did in this pass may have changed the battle.
+    commandGiven_ = PassTakesInput(id);
     if (id > 1 && id != kEscapeId) {
       // The click that chose the button acts once; one that comes while the
       // action runs belongs to the next pass.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "formats/oob_texts.h"
+#include "screens/auto_save.h"
 #include "tests/deploy_screen/deploy_fixture.h"
 #include "world/random.h"
 #include "world/hexgeom.h"
@@ -649,6 +650,55 @@ TEST_F(DeployTest, TheScreenAtBothSizes) {
     EXPECT_FALSE(picture.Saved().empty());
   }
   gLiveDisplay = 0;
+}
+
+// The copy a close writes is taken again after a command: a hex clicked
+// while the pointer at the map's edge scrolls the view places the unit in
+// the same pass, and the copy follows it; the scroll alone takes none.
+TEST_F(DeployTest, AHexClickedAsTheViewScrollsTakesTheResumePointAgain) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "a hex clicked as the view scrolls" : "the view scrolled alone");
+    Prepare();
+    gScenario.phase = PHASE_DEPLOY_SIDE0;
+    gLiveDisplay = 1;  // the view redraws, and input comes, as on a screen
+    int16_t startLeft = -1;
+    bool clicked = false, held = !click;
+    int placedX = -1;
+    Idle();
+    Screen().ThenCall([] { DropResumePoint(); });
+    Screen().ThenCall([&] {
+      startLeft = gViewLeft;
+      Screen().MoveMouse(gScreenWidth - 1, gPaneRect[0][1] + 100);
+    });
+    // The click comes at the first frame the scrolled view shows.
+    for (int i = 0; i < 60; ++i)
+      Screen().ThenCall([&] {
+        if (clicked || gViewLeft == startLeft) return;
+        clicked = true;
+        if (!click) {
+          Screen().MoveMouse(gPaneRect[0][0] + 100, gPaneRect[0][1] + 100);
+          return;
+        }
+        placedX = gViewLeft + 3;
+        int px, py;
+        ViewCellToPixel(3, 5 - gViewTop, &px, &py);
+        const int half = CurrentViewGeometry().column >> 1;
+        Screen().Click(gPaneRect[0][0] + px + half, gPaneRect[0][1] + py + half);
+      });
+    Idle();
+    Screen().ThenCall([&] { held = HoldsResumePoint(); });
+    Key('q');
+    DeployScreen(0);
+    gLiveDisplay = 0;
+    ExpectRanToItsEnd();
+    ASSERT_TRUE(clicked) << "the view scrolled";
+    if (click) {
+      EXPECT_TRUE(At(hq_, placedX, 5)) << "the click placed the unit";
+    } else {
+      EXPECT_TRUE(At(hq_, 2, 4));
+    }
+    EXPECT_EQ(held, click);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
+#include "ui/help_text.h"
 #include "ui/panes.h"
 #include "world/battle_state.h"
 #include "world/map_objects.h"
@@ -1115,11 +1116,11 @@ enum : int16_t {
 
 // SAVE GAME into row 000 at the first orders menu under a title the player
 // types: a close there, and EXIT GAME after it, leave the slot as he saved
-// it; the saved-games list shows it under his title, and resumed and left
-// again at once, it stays so.
+// it; the saved-games list shows it under his title, and resumed and closed,
+// or left, again at once, it stays so.
 TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
   constexpr char kTyped[] = "My own battle";
-  std::string saved, atClose, atExit, afterResume;
+  std::string saved, atClose, atExit, closedOnResume, afterResume;
   bool listed = false;
   int resumedTurn = -1;
   StartBattleAgainstTheComputer();
@@ -1135,7 +1136,11 @@ TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
     listed = Screen().PrintedContains(kTyped);
   });
   Click(kFirstListRow).Click(kListStart).Click(kSetupContinue);
-  WaitForCaption("START TURN").Do([&] { resumedTurn = gScenario.turn; });
+  WaitForCaption("START TURN").Do([&] {
+    resumedTurn = gScenario.turn;
+    KeepWorkOnClose();
+    closedOnResume = SlotBytes();
+  });
   Click(kExitGame).Press('y');
   WaitFor(kExit).Do([&] { afterResume = SlotBytes(); }).Click(kExit);
   RunPlan();
@@ -1146,6 +1151,50 @@ TEST_F(FlowTest, ASaveByHandIntoSlotZeroIsNotUndoneByACloseOrByLeaving) {
   EXPECT_TRUE(atExit == saved) << "EXIT GAME after the save";
   EXPECT_TRUE(listed) << "the list shows the slot under the typed title";
   EXPECT_EQ(resumedTurn, 1);
+  EXPECT_TRUE(closedOnResume == saved) << "resumed and closed at once";
+  EXPECT_TRUE(afterResume == saved) << "resumed and left at once";
+}
+
+// The same at a new battle's deployment menu, which the automatic slot
+// takes as it opens: resumed from there and closed, or left, at once, the
+// slot holds the battle as the player saved it, under his title.
+TEST_F(FlowTest, ADeploymentSavedByHandIntoSlotZeroResumedAndLeftAtOnceStaysAsSaved) {
+  constexpr char kTyped[] = "My own deployment";
+  constexpr int16_t kDeploySave = 5;
+  std::string saved, closedOnResume, afterResume;
+  bool resumed = false;
+  Click(kBattle).Click(kPurchase0).Click(kContinue).WaitForCaption("QUIT DEPLOY");
+  Click(kDeploySave);
+  // Row 000 of the save list, once it shows (its button has the id of a
+  // deployment menu's row).
+  Until([this] {
+    if (gPendingKey != 0 || gClickPending || CaptionShown("QUIT DEPLOY") || !CaptionShown("NEXT"))
+      return false;
+    Screen().ClickButton(kSlotZeroRow);
+    return true;
+  });
+  Type(kTyped);
+  WaitForCaption("QUIT DEPLOY").Do([&] { saved = SlotBytes(); });
+  Click(kDeployExit).Press('y');
+  WaitFor(kExit).Click(kSavedGamesList).Click(kFirstListRow).Click(kListStart);
+  Until([&] {
+    if (CaptionShown("QUIT DEPLOY")) {
+      KeepWorkOnClose();
+      closedOnResume = SlotBytes();
+      return resumed = true;
+    }
+    if (gPendingKey == 0 && !gClickPending && ButtonShown(kSetupContinue))
+      Screen().ClickButton(kSetupContinue);
+    return false;
+  });
+  Click(kDeployExit).Press('y');
+  WaitFor(kExit).Do([&] { afterResume = SlotBytes(); }).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_EQ(saved.rfind(kTyped, 0), 0u) << "the slot took the save under the typed title";
+  EXPECT_TRUE(resumed);
+  EXPECT_TRUE(closedOnResume == saved) << "resumed and closed at once";
   EXPECT_TRUE(afterResume == saved) << "resumed and left at once";
 }
 
@@ -1422,6 +1471,112 @@ TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
   ASSERT_FALSE(earlier.empty());
   EXPECT_TRUE(atClose == earlier) << "the unfinished battle stays in the slot";
 }
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// --- A command the player gives while the screen waits or draws ---
+
+struct LateClickCase {
+  const char* where;
+  int trigger;  // the key before the click
+  // Whether this frame is the moment the click comes; `cleared` is the
+  // count of help-text clears as the key was pressed.
+  bool (*now)(screentest::ScreenHarness&, uint32_t cleared);
+};
+
+const LateClickCase kLateClicks[] = {
+    // The notice of the map text's key waits a second, taking clicks.
+    {"while a notice waits", 'm',
+     [](screentest::ScreenHarness& s, uint32_t) { return s.PrintedContains("Map text"); }},
+    // The next unit's key has the screen built again in the next pass,
+    // whose help texts are cleared before it is shown.
+    {"while the screen is drawn again after a command", 'n',
+     [](screentest::ScreenHarness&, uint32_t cleared) { return gHelpTextsCleared != cleared; }},
+};
+
+void PrintTo(const LateClickCase& c, std::ostream* os) { *os << c.where; }
+
+class ClickingDuringAPass : public FlowTest, public ::testing::WithParamInterface<LateClickCase> {
+ protected:
+  void TearDown() override {
+    gLiveDisplay = keptLive_;
+    FlowTest::TearDown();
+  }
+  const uint8_t keptLive_ = gLiveDisplay;
+};
+
+// On turn 1's orders map a key, and a button clicked before the pass
+// that acts on it is over: the button acts in the pass after it, and the
+// battle as it leaves it (the marked length stands in for what the
+// command changed, the help screen for the command) is what a later
+// close keeps.
+TEST_P(ClickingDuringAPass, KeepsTheCommandTheClickGave) {
+  const LateClickCase& c = GetParam();
+  constexpr uint8_t kMarkedLength = 23;  // a game length no set-up gives
+  constexpr int16_t kHelpButton = 4;
+  enum Stage { kOnTheWay, kKeyPressed, kClicked, kBackOnTheMap, kClosed };
+  gLiveDisplay = 1;  // the notice waits as on a screen
+  bool started = false, exited = false;
+  Stage stage = kOnTheWay;
+  int frames = 0, idle = 0;
+  uint32_t cleared = 0;
+  int keptLength = -1;
+  std::function<void()> person = [&] {
+    if (++frames > 200000 || exited) return;
+    auto& screen = Screen();
+    const auto& printed = screen.Printed();
+    const std::string last = printed.empty() ? std::string() : printed.back().text;
+    if (stage == kKeyPressed) {
+      if (c.now(screen, cleared)) {
+        screen.ClickButton(kHelpButton);
+        stage = kClicked;
+      }
+    } else if (stage == kClosed && last.find("end the game") != std::string::npos &&
+               gPendingKey == 0) {
+      screen.Key('y');
+      screen.ClearPrinted();
+    } else if (gPendingKey == 0 && !gClickPending) {
+      if (WalkToTheOrdersMap(screen, &started, &exited)) {
+        // on the way to the map, or out of the game
+      } else if (HotkeyShown('q')) {
+        ++idle;
+        if (stage == kOnTheWay && idle == 3) {
+          screen.ClearPrinted();
+          cleared = gHelpTextsCleared;
+          screen.Key(c.trigger);
+          stage = kKeyPressed;
+        } else if (stage == kBackOnTheMap && idle > 20) {
+          KeepWorkOnClose();
+          ScenarioHeader header{};
+          if (PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header))
+            keptLength = header.gameLength;
+          stage = kClosed;
+        } else if (stage == kClosed) {
+          screen.ClickButton(kEndGame);
+        }
+      } else if (stage == kClicked && ExitButton() != 0) {
+        gScenario.gameLength = kMarkedLength;
+        screen.ClickButton(ExitButton());
+        stage = kBackOnTheMap;
+      } else if (stage != kBackOnTheMap) {
+        screen.Key(27);
+      }
+    }
+    screen.ThenCall(person);
+  };
+  Screen().ThenCall(person);
+  MainMenu();
+
+  ASSERT_TRUE(exited);
+  ASSERT_EQ(stage, kClosed) << "the click opened the help screen, and the close came after it";
+  EXPECT_EQ(keptLength, kMarkedLength) << "the command given " << c.where << " is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Clicks, ClickingDuringAPass, ::testing::ValuesIn(kLateClicks));
 
 }  // namespace
 }  // namespace flowtest

@@ -75,6 +75,16 @@ void KeepWhereThePlayerLeaves();
 // silently replace the unfinished battle there: its first write keeps that
 // one in the first free saved-game slot (TakeKeptAsideSlot says which).
 void BeginBattleInHand(bool fromAutoSlot);
+// A battle handed to the next player at one machine was saved in `slot`;
+// he takes it up by loading that slot. While neither that file nor the
+// automatic slot's changes and no other battle comes into hand, the load is
+// the battle in hand going on: the automatic slot holds it (or what a write
+// of it may replace) as before the hand-over, and is not another
+// unfinished battle to keep aside and tell of.
+void NoteHandOver(int slot);
+// Whether loading the saved game in `slot` takes up the battle the last
+// hand-over saved there, as NoteHandOver says.
+bool TakesUpHandOver(int slot);
 // The saved-game slot the last battle put aside went to, once, for the
 // player to be told; 0 when there is nothing new to tell.
 int TakeKeptAsideSlot();

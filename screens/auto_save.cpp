@@ -1,5 +1,7 @@
 #include "screens/auto_save.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -64,6 +66,34 @@ FailureNotice gFailure;
 // The rules-ahead mark of the saved game last loaded, until the turn loop
 // that resumes it reaches its first rules.
 RulesAheadMark gLoadedMark{};
+
+// A file as it stood: every save replaces its file whole, so another write
+// is another file, or the same one changed.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;  // nanoseconds
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+  struct stat st;
+  FileStamp stamp;
+  if (::stat(ResolvePath(path).c_str(), &st) != 0) return stamp;
+  stamp = {true, st.st_dev, st.st_ino, st.st_size,
+           st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  return stamp;
+}
+
+// The last hand-over of the battle in hand (NoteHandOver), slot -1 when
+// there is none to take up.
+struct HandOver {
+  int slot = -1;
+  FileStamp saved, automatic;
+};
+HandOver gHandOver;
 
 std::string TitlePath(int slot) {
   char path[kSavePathSize];
@@ -288,12 +318,16 @@ bool WriteResumePoint() {
   return WriteHeldCopy(false);
 }
 
-void BeginBattleInHand(bool fromAutoSlot) {
+void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver) {
+  gHandOver = HandOver{};
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
-  gSlotHoldsBattleInHand = fromAutoSlot;
+  gSlotHoldsBattleInHand = fromAutoSlot || takesUpHandOver;
   gFailure = FailureNotice{};
-  gSlotWrittenInHand = false;
+  // A hand-over taken up goes on from the point it was handed over at: the
+  // automatic slot holds an earlier point of the battle, which the next
+  // save replaces.
+  gSlotWrittenInHand = takesUpHandOver;
 }
 
 bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
@@ -339,6 +373,18 @@ void LoadedBattleReady() {
   // game's title over the player's) until the battle changes.
   RefreshResumePoint();
   gSnapshot.written = gSnapshot.held;
+}
+
+void NoteHandOver(int slot) {
+  gHandOver = HandOver{};
+  if (slot <= 0 || !gSlotHoldsBattleInHand) return;
+  gHandOver = {slot, StampOf(ContainerPath(slot)), StampOf(ContainerPath(0))};
+}
+
+bool TakesUpHandOver(int slot) {
+  return slot > 0 && slot == gHandOver.slot && gHandOver.saved.exists &&
+         StampOf(ContainerPath(slot)) == gHandOver.saved &&
+         StampOf(ContainerPath(0)) == gHandOver.automatic;
 }
 
 int TakeKeptAsideSlot() {

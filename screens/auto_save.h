@@ -74,12 +74,24 @@ void KeepWhereThePlayerLeaves();
 // dropped. A battle that did not come from the automatic slot does not
 // silently replace the unfinished battle there: its first write keeps that
 // one in the first free saved-game slot (TakeKeptAsideSlot says which).
-void BeginBattleInHand(bool fromAutoSlot);
+// `takesUpHandOver`: a saved game loaded from the slot a hand-over at one
+// machine saved (TakesUpHandOver), the battle in hand going on.
+void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver = false);
 // A battle loaded from a saved game is ready to play on (its tables made
 // ready after the load): one from the automatic slot is held as the copy
 // that slot holds, so that resumed and left, or closed, before it changed,
 // the slot stays as it was saved, title and all.
 void LoadedBattleReady();
+// A battle handed to the next player at one machine was saved in `slot`;
+// he takes it up by loading that slot. While neither that file nor the
+// automatic slot's changes and no other battle comes into hand, the load is
+// the battle in hand going on: the automatic slot holds it (or what a write
+// of it may replace) as before the hand-over, and is not another
+// unfinished battle to keep aside and tell of.
+void NoteHandOver(int slot);
+// Whether loading the saved game in `slot` takes up the battle the last
+// hand-over saved there, as NoteHandOver says.
+bool TakesUpHandOver(int slot);
 // The saved-game slot the last battle put aside went to, once, for the
 // player to be told; 0 when there is nothing new to tell.
 int TakeKeptAsideSlot();

@@ -510,7 +510,9 @@ int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question)) {
   spec.caption = caption;
   spec.leaveQuestion = kDropQuestion;
   spec.askYes = askYes;
-  return RunSaveList(spec);
+  const int slot = RunSaveList(spec);
+  if (slot >= 0) NoteHandOver(slot);
+  return slot;
 }
 
 int TurnFileHandOverScreen(bool (*askYes)(const char* question)) {
@@ -715,7 +717,8 @@ bool LoadKind(int kind, int slot) {
     ShowLoadFailureBox();
     return false;
   }
-  BeginBattleInHand(kind == SAVE_GAME && slot == 0);
+  const bool fromAutoSlot = kind == SAVE_GAME && slot == 0;
+  BeginBattleInHand(fromAutoSlot, kind == SAVE_GAME && !fromAutoSlot && TakesUpHandOver(slot));
   TakeRulesAheadMark(kind == SAVE_GAME);
   return true;
 }

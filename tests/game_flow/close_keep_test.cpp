@@ -574,14 +574,6 @@ namespace {
 
 enum : int16_t { kPurchase0 = 380, kContinue = 199 };
 
-std::string SlotBytesOf(int slot) {
-  char path[kSavePathSize];
-  char title[64];
-  std::snprintf(title, sizeof title, "saved games/TqSv%3.3d.cmt", slot);
-  const std::string t = testenv::FileContents(title);
-  const std::string c = testenv::FileContents(SavePath(path, SAVE_GAME, slot, 0));
-  return t.empty() && c.empty() ? std::string() : t + "|" + c;
-}
 
 // The automatic slot's bytes (SlotBytes) as the battle there is kept aside
 // in another slot: its title says so.
@@ -633,7 +625,7 @@ TEST_F(FlowTest, ANewBattleKeepsTheUnfinishedOneOfTheAutomaticSlotAside) {
   Until(BoxOver(Screen(), "QUIT DEPLOY", "kept in saved game 1", [&](bool shown, bool over) {
     told = shown;
     overTheMenu = over;
-    aside = SlotBytesOf(1);
+    aside = SavedGameBytes(1);
   }));
   WaitForCaption("QUIT DEPLOY").Do([&] {
     KeepWorkOnClose();
@@ -670,7 +662,7 @@ TEST_F(FlowTest, ANewBattlesFirstSaveSaysWhereTheUnfinishedOneWent) {
   MainMenu();
   EXPECT_TRUE(plan_.empty());
   EXPECT_TRUE(told);
-  EXPECT_TRUE(SlotBytesOf(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
+  EXPECT_TRUE(SavedGameBytes(1) == KeptAside(earlier)) << "the unfinished battle is in saved game 1";
 }
 
 // A battle begun and left at its first orders menu, the automatic slot

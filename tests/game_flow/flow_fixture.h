@@ -25,6 +25,7 @@
 #include "runtime/settings.h"
 #include "save/recorder.h"
 #include "save/save_container.h"
+#include "screens/slot_screens.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
@@ -365,13 +366,16 @@ class FlowTest : public ::testing::Test {
   uint8_t gRecorderKept_ = 0;
 };
 
-// The automatic slot's title and battle, empty when neither is there.
-inline std::string AutomaticSlotBytes() {
-  char path[kSavePathSize];
-  const std::string title = testenv::FileContents("saved games/TqSv000.cmt");
-  const std::string battle = testenv::FileContents(SavePath(path, SAVE_GAME, 0, 0));
-  return title.empty() && battle.empty() ? std::string() : title + "|" + battle;
+// A saved game's title and battle, empty when neither is there.
+inline std::string SavedGameBytes(int slot) {
+  char path[kSavePathSize], title[kSavePathSize];
+  const std::string t = testenv::FileContents(SaveCommentPath(title, slot, 0));
+  const std::string battle = testenv::FileContents(SavePath(path, SAVE_GAME, slot, 0));
+  return t.empty() && battle.empty() ? std::string() : t + "|" + battle;
 }
+
+// The automatic slot's title and battle, empty when neither is there.
+inline std::string AutomaticSlotBytes() { return SavedGameBytes(0); }
 
 // A player at a campaign battle's deployment menu, one step a frame: SAVE
 // GAME, the save list's row 000 (whose button has AUTO DEPLOY's id), the

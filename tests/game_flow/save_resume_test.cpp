@@ -23,6 +23,7 @@
 #include "save/recorder.h"
 #include "save/save_container.h"
 #include "screens/auto_save.h"
+#include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
 #include "tests/support/test_env.h"
 #include "world/map_objects.h"
@@ -757,6 +758,61 @@ TEST_P(ResumingATwoPlayerBattle, RunsTheFirstPlaysOwnStepsFromWhereItStood) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattle, ::testing::ValuesIn(kHotSeatCases));
+
+class ResumingATwoPlayerBattleOverAnother : public FlowTest,
+                                            public ::testing::WithParamInterface<HotSeatCase> {};
+
+// The automatic slot held another unfinished battle when the two players
+// began: it is kept aside once, and the player told once. A hand-over
+// loaded after a resume goes on with the battle the automatic slot holds,
+// which is no other battle to keep aside and tell of: each such hand-over
+// used to keep the slot's earlier point of the same battle aside in a slot
+// of its own, with a box that sent the player to "the other one".
+TEST_P(ResumingATwoPlayerBattleOverAnother, KeepsTheOtherAsideOnceAndNothingElse) {
+  const HotSeatCase& c = GetParam();
+  std::string earlier;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Click(kExitGame).Press('y');
+  // Slot 1 is where the hand-overs go: taken, the other battle goes to 2.
+  Do([&] {
+    earlier = SavedGameBytes(0);
+    char title[kSavePathSize];
+    std::FILE* f = std::fopen(SaveCommentPath(title, 1, 0), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("Taken", f);
+    std::fclose(f);
+  });
+  StartPlayer player(Screen(), c.closeAt, true, true);
+  Click(kBattle).Click(182).Click(kControlContinue);
+  std::vector<std::string> told;
+  bool boxUp = false;  // a box counts once however many frames it stays
+  Until([&] {
+    const bool up = Screen().PrintedContains("Press a key to continue");
+    if (up && !boxUp)
+      for (const auto& p : Screen().Printed())
+        if (p.text.find("kept in saved game") != std::string::npos) told.push_back(p.text);
+    boxUp = up;
+    return player.Frame();
+  });
+  Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(player.left);
+  EXPECT_EQ(player.StepsMet(), c.steps);
+  EXPECT_EQ(player.notes, std::vector<std::string>{});
+  ASSERT_FALSE(earlier.empty()) << "the other battle was in the automatic slot";
+  std::string aside = earlier;
+  const size_t lead = std::strlen(kAutoSaveTitle);
+  ASSERT_EQ(aside.compare(0, lead, kAutoSaveTitle), 0);
+  aside.replace(0, lead, kKeptAsideTitle);
+  EXPECT_TRUE(SavedGameBytes(2) == aside) << "the other battle kept in saved game 2";
+  EXPECT_EQ(told, std::vector<std::string>{"Your unfinished battle was kept in saved game 2"});
+  for (int slot = 3; slot <= 9; ++slot)
+    EXPECT_TRUE(SavedGameBytes(slot).empty()) << "saved game " << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ResumingATwoPlayerBattleOverAnother,
+                         ::testing::ValuesIn(kHotSeatCases));
 
 }  // namespace
 }  // namespace flowtest

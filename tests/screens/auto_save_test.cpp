@@ -234,6 +234,71 @@ TEST_F(AutoSaveTest, ASlotTakenSinceTheFolderWasListedIsNotWrittenOver) {
   EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
 }
 
+// A battle handed over at one machine (saved in slot 1, the automatic slot
+// holding it) and loaded from there goes on as the battle in hand: its
+// next save keeps nothing aside. Whatever else came between (the
+// hand-over's file or the automatic slot written by another, another
+// battle begun or loaded) leaves the slot's battle one to keep aside.
+TEST_F(AutoSaveTest, AHandOverTakenUpKeepsNothingAsideUnlessTheSlotsChanged) {
+  enum Between { kNothing, kSlotZeroWritten, kHandOverWritten, kNewBattle, kOtherSlotLoaded };
+  const struct {
+    const char* what;
+    Between between;
+    bool keptAside;
+  } cases[] = {
+      {"the automatic slot written by another program since", kSlotZeroWritten, true},
+      {"the hand-over's file written by another program since", kHandOverWritten, true},
+      {"another battle begun since", kNewBattle, true},
+      {"another saved game loaded since", kOtherSlotLoaded, true},
+      // Last: the keys the box would take are not left for another case.
+      {"taken up as handed over", kNothing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    Battle(43, 2);
+    BeginBattleInHand(false);
+    ASSERT_TRUE(AutoSave(0)) << "the automatic slot holds the battle in hand";
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    gScenario.turn = 3;
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, list));
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 7, 0, list));
+    NoteHandOver(1);
+    const std::string handedOver = Container(1);
+    if (c.between == kSlotZeroWritten) {
+      Battle(44, 6);
+      ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list));
+    }
+    if (c.between == kHandOverWritten) {
+      ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, list));
+    }
+    if (c.between == kNewBattle) BeginBattleInHand(false);
+    if (c.between == kOtherSlotLoaded) {
+      ASSERT_TRUE(LoadSavedGame(7, 0));
+    }
+    const std::string atSlotZero = Container(0);
+    harness.ClearPrinted();
+    ASSERT_TRUE(LoadSavedGame(1, 0));
+    // Made ready to play, as a resume does: the automatic slot holds an
+    // earlier point of the battle, not the one handed over.
+    LoadedBattleReady();
+    const auto answered = AnswerTheBox();
+    EXPECT_TRUE(AutoSave(0));
+    EXPECT_EQ(SlotTurn(0), 3) << "the automatic slot takes the point handed over";
+    EXPECT_EQ(*answered, c.keptAside) << "a box only for what was kept aside";
+    EXPECT_EQ(Told("kept in saved game 2"), c.keptAside);
+    if (c.keptAside) {
+      EXPECT_TRUE(Container(2) == atSlotZero) << "the slot's battle kept in saved game 2";
+    } else {
+      EXPECT_TRUE(Container(2).empty()) << "nothing kept aside";
+    }
+    if (c.between == kNothing) {
+      EXPECT_TRUE(Container(1) == handedOver) << "the hand-over stays as it was saved";
+    }
+  }
+}
+
 // A SAVE GAME by hand into slot 000 keeps the unfinished battle there
 // aside as the game's own first save does, unless the slot holds the very
 // battle being played; and from then on the slot holds the battle in hand,

@@ -113,12 +113,20 @@ class ListedFolders {
   bool Has(const std::string& name) {
     const auto [folder, last] = SplitName(name);
     for (const auto& [listed, names] : folders_)
-      if (listed == folder) return names.Has(last);
+      if (listed == folder) return Stands(names, last);
     folders_.emplace_back(folder, FolderNames(folder));
-    return folders_.back().second.Has(last);
+    return Stands(folders_.back().second, last);
   }
 
  private:
+  // In the listing, or at the very name: a folder that can be entered but
+  // not listed still shows what stands at a name asked for exactly.
+  static bool Stands(const FolderNames& names, const std::string& last) {
+    if (names.Has(last)) return true;
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(names.Resolve(last), ec));
+  }
+
   std::vector<std::pair<std::string, FolderNames>> folders_;
 };
 

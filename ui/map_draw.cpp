@@ -536,10 +536,10 @@ void DrawMap(int side) {
   uint8_t* window = VfxWindowPixels(pane->window, &windowWidth, &windowHeight);
   const int left = std::max(pane->x0, 0), top = std::max(pane->y0, 0);
   const int right = std::min(pane->x1, windowWidth - 1), bottom = std::min(pane->y1, windowHeight - 1);
-  // At the two smallest zooms a hex is a few pixels and most draws are the
-  // grid's short lines, which cost about as much to keep as to draw:
+  // At the smallest zoom a hex is a few pixels; at the next, most draws are
+  // the grid's short lines, which cost about as much to keep as to draw:
   // keeping them would make a redraw that draws everything half as dear
-  // again and save little on the next.
+  // again and save little on the next. Both are drawn whole.
   if (!window || left > right || top > bottom || ZoomIndex() <= 1) return DrawMapWhole(pane, side);
 
   // The view on the whole map: window pixel + (toMapX, toMapY) is the whole

@@ -33,7 +33,8 @@ const void* IconShape(int file);
 void DrawMapLayers(int side);
 // The map pane as a wipe and every pass would leave it, drawing again only
 // the parts of the map that changed since it was last drawn here (or came
-// into view); the rest comes from the map as then drawn.
+// into view); the rest comes from the map as then drawn. At the two
+// smallest zooms it draws every pass, keeping nothing.
 void DrawMap(int side);
 // What the map's redraws have drawn since the program started.
 struct MapDrawFigures {

@@ -42,27 +42,17 @@ class CountingDelegate : public QStyledItemDelegate {
 long CountingDelegate::count = 0;
 
 // The program in a folder of its own beside a copy of the shipped set.
-class Folder {
+class Folder : public ScratchFolder {
  public:
-  Folder() {
-    path_ = fs::temp_directory_path() / ("hexmarch_bench_costwright_" + std::to_string(getpid()));
+  Folder() : ScratchFolder("hexmarch_bench_costwright") {
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_ / "oobs", ec);
+    fs::create_directories(path() / "oobs", ec);
     for (const auto& entry : fs::directory_iterator(SampleDataBesideBuild() / "game data" / "oobs", ec))
       if (entry.path().extension() == ".obf") {
-        fs::copy_file(entry.path(), path_ / "oobs" / entry.path().filename(), ec);
+        fs::copy_file(entry.path(), path() / "oobs" / entry.path().filename(), ec);
         ++gFilesSeen;
       }
   }
-  ~Folder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
 };
 
 void BM_CostwrightBatch(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "bench/recording_reporter.h"
+#include "bench/sample_data.h"
 #include "formats/winpath.h"
 #include "runtime/memory_pool.h"
 #include "runtime/resources.h"
@@ -38,25 +39,6 @@ constexpr int kListingLimit = 4;
 int gListings = -1;
 int gKeptIn = -1;
 
-class Folder {
- public:
-  Folder() {
-    path_ = fs::temp_directory_path() / ("hexmarch_bench_keep_aside_" + std::to_string(getpid()));
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_ / "saved games", ec);
-    kept_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~Folder() {
-    std::error_code ec;
-    fs::current_path(kept_, ec);
-    fs::remove_all(path_, ec);
-  }
-
- private:
-  fs::path path_, kept_;
-};
 
 // The automatic slot holds a campaign battle under way; every other slot
 // but the last holds a title.
@@ -85,7 +67,10 @@ bool PrepareSlots() {
 }
 
 void BM_KeepAside(benchmark::State& state) {
-  Folder folder;
+  ScratchFolder folder("hexmarch_bench_keep_aside");
+  std::error_code ec;
+  fs::create_directories(folder.path() / "saved games", ec);
+  folder.Enter();
   if (!PrepareSlots()) {
     state.SkipWithError("the slots could not be written");
     return;

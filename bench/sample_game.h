@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/sample_data.h"
 #include "mapgen/generator.h"
 #include "mapgen/locations.h"
 #include "platform/display.h"
@@ -34,42 +35,26 @@ namespace fs = std::filesystem;
 
 // The build folder (holds the built programs and the sample data; the
 // benchmarks read the tests' copy, never the game folder a person plays in).
-inline fs::path BuildDir() {
-  char exe[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) return {};
-  return fs::path(exe).parent_path().parent_path();
-}
+inline fs::path BuildDir() { return SampleDataBesideBuild().parent_path(); }
 
 // A throw-away game folder holding a copy of the sample "game data", made
 // the current folder while it lives.
 class GameFolder {
  public:
-  GameFolder(const std::string& name) {
-    const fs::path data = BuildDir() / "testdata" / "game data";
+  GameFolder(const std::string& name) : folder_(name) {
+    const fs::path data = SampleDataBesideBuild() / "game data";
     if (!fs::exists(data)) return;
-    path_ = fs::temp_directory_path() / (name + "_" + std::to_string(getpid()));
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_, ec);
-    fs::copy(data, path_ / "game data", fs::copy_options::recursive, ec);
+    fs::copy(data, folder_.path() / "game data", fs::copy_options::recursive, ec);
     if (ec) return;
-    kept_ = fs::current_path();
-    fs::current_path(path_);
+    folder_.Enter();
     ready_ = true;
   }
-  ~GameFolder() {
-    std::error_code ec;
-    if (ready_) fs::current_path(kept_, ec);
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  GameFolder(const GameFolder&) = delete;
-  GameFolder& operator=(const GameFolder&) = delete;
   bool ready() const { return ready_; }
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const { return folder_.path(); }
 
  private:
-  fs::path path_, kept_;
+  ScratchFolder folder_;
   bool ready_ = false;
 };
 

@@ -32,37 +32,28 @@ int gReads = -1;
 // The game folder as the launcher leaves it: the sample data's own files
 // of "game data" copied (the start writes its preferences there), its
 // folders linked, the editor's settings file and an empty scenario folder.
-class GameFolder {
+class GameFolder : public ScratchFolder {
  public:
-  GameFolder() {
+  GameFolder() : ScratchFolder("hexmarch_bench_scenwright") {
     const fs::path sample = SampleDataBesideBuild();
-    path_ = fs::temp_directory_path() / ("hexmarch_bench_scenwright_" + std::to_string(getpid()));
     std::error_code ec;
-    fs::remove_all(path_, ec);
-    fs::create_directories(path_ / "game data", ec);
+    fs::create_directories(path() / "game data", ec);
     for (const auto& entry : fs::directory_iterator(sample / "game data", ec)) {
-      const fs::path to = path_ / "game data" / entry.path().filename();
+      const fs::path to = path() / "game data" / entry.path().filename();
       if (entry.is_directory())
         fs::create_directory_symlink(entry.path(), to, ec);
       else
         fs::copy_file(entry.path(), to, ec);
     }
-    fs::create_directories(path_ / "rosterwright", ec);
-    fs::copy_file(sample / "rosterwright" / "RWHXM.ini", path_ / "rosterwright" / "RWHXM.ini", ec);
-    fs::create_directories(path_ / "scenarios", ec);
-    ok_ = fs::exists(path_ / "game data" / "VOSKGAME.INI") && fs::exists(path_ / "rosterwright" / "RWHXM.ini");
-    kept_ = fs::current_path();
-    fs::current_path(path_);
-  }
-  ~GameFolder() {
-    std::error_code ec;
-    fs::current_path(kept_, ec);
-    fs::remove_all(path_, ec);
+    fs::create_directories(path() / "rosterwright", ec);
+    fs::copy_file(sample / "rosterwright" / "RWHXM.ini", path() / "rosterwright" / "RWHXM.ini", ec);
+    fs::create_directories(path() / "scenarios", ec);
+    ok_ = fs::exists(path() / "game data" / "VOSKGAME.INI") && fs::exists(path() / "rosterwright" / "RWHXM.ini");
+    Enter();
   }
   bool ok() const { return ok_; }
 
  private:
-  fs::path path_, kept_;
   bool ok_ = false;
 };
 

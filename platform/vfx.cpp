@@ -62,19 +62,25 @@ struct Clip {
   bool Empty() const { return x0 > x1 || y0 > y1; }
 };
 
-bool ResolvePane(const VfxPane* pane, Clip* c) {
-  if (pane == nullptr) return false;
-  Surface* s = SurfaceOf(pane->window);
+// The window's pixels for a pane whose (0, 0) lies at (ox, oy), the box it
+// may write (x0, y0)-(x1, y1) cut to the window as it is now.
+bool ClipOnWindow(int window, int ox, int oy, int x0, int y0, int x1, int y1, Clip* c) {
+  Surface* s = SurfaceOf(window);
   if (s == nullptr) return false;
   c->pixels = s->pixels.data();
   c->stride = s->width;
-  c->ox = pane->x0;
-  c->oy = pane->y0;
-  c->x0 = std::max(pane->x0, 0);
-  c->y0 = std::max(pane->y0, 0);
-  c->x1 = std::min(pane->x1, s->width - 1);
-  c->y1 = std::min(pane->y1, s->height - 1);
+  c->ox = ox;
+  c->oy = oy;
+  c->x0 = std::max(x0, 0);
+  c->y0 = std::max(y0, 0);
+  c->x1 = std::min(x1, s->width - 1);
+  c->y1 = std::min(y1, s->height - 1);
   return !c->Empty();
+}
+
+bool ResolvePane(const VfxPane* pane, Clip* c) {
+  return pane != nullptr &&
+         ClipOnWindow(pane->window, pane->x0, pane->y0, pane->x0, pane->y0, pane->x1, pane->y1, c);
 }
 
 inline void Plot(const Clip& c, int64_t wx, int64_t wy, uint8_t colour) {
@@ -541,21 +547,6 @@ void DrawShapeOrKeep(const VfxPane* pane, const void* shape, int frame, int x, i
   KeepShape(draw, c);
 }
 
-// The resolved clip of a kept draw on its window, as it was when kept.
-bool ClipOfKept(const VfxDraw& draw, Clip* c) {
-  Surface* s = SurfaceOf(draw.window);
-  if (s == nullptr) return false;
-  c->pixels = s->pixels.data();
-  c->stride = s->width;
-  c->ox = draw.originX;
-  c->oy = draw.originY;
-  c->x0 = std::max(draw.clip[0], 0);
-  c->y0 = std::max(draw.clip[1], 0);
-  c->x1 = std::min(draw.clip[2], s->width - 1);
-  c->y1 = std::min(draw.clip[3], s->height - 1);
-  return !c->Empty();
-}
-
 uint64_t PartDigest(const void* image, int part) {
   return Mix(Mix(gContentsForgotten, reinterpret_cast<uintptr_t>(image)), static_cast<uint64_t>(static_cast<uint32_t>(part)));
 }
@@ -845,8 +836,11 @@ bool VfxStopRecording() {
 }
 
 void VfxDrawKept(const VfxDraw& draw, int x0, int y0, int x1, int y1) {
+  // The clip the draw was kept with.
   Clip c;
-  if (!ClipOfKept(draw, &c)) return;
+  if (!ClipOnWindow(draw.window, draw.originX, draw.originY, draw.clip[0], draw.clip[1],
+                    draw.clip[2], draw.clip[3], &c))
+    return;
   Clip cut = c;
   cut.x0 = std::max(c.x0, x0);
   cut.y0 = std::max(c.y0, y0);

@@ -868,22 +868,18 @@ uint64_t VfxKeptDigest(const VfxDraw& draw, int dx, int dy) {
   const int64_t x = static_cast<int64_t>(draw.originX) + draw.x + dx;
   const int64_t y = static_cast<int64_t>(draw.originY) + draw.y + dy;
   uint64_t d = Mix(Mix(static_cast<uint64_t>(draw.kind), static_cast<uint64_t>(x)), static_cast<uint64_t>(y));
-  switch (draw.kind) {
-    case VfxDrawKind::kShape:
-      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
-    case VfxDrawKind::kTransformed:
-      d = Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
-      d = Mix(Mix(Mix(d, static_cast<uint64_t>(draw.rotation)), static_cast<uint64_t>(draw.xScale)),
-              static_cast<uint64_t>(draw.yScale));
-      for (const int32_t edge : draw.reach) d = Mix(d, static_cast<uint64_t>(static_cast<int64_t>(edge)));
-      return d;
-    case VfxDrawKind::kLine:
-      return Mix(Mix(Mix(d, static_cast<uint64_t>(static_cast<int64_t>(draw.originX) + draw.x1 + dx)),
-                     static_cast<uint64_t>(static_cast<int64_t>(draw.originY) + draw.y1 + dy)),
-                 static_cast<uint64_t>(draw.frame));
-    case VfxDrawKind::kGlyph:
-      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+  if (draw.kind == VfxDrawKind::kLine) {
+    return Mix(Mix(Mix(d, static_cast<uint64_t>(static_cast<int64_t>(draw.originX) + draw.x1 + dx)),
+                   static_cast<uint64_t>(static_cast<int64_t>(draw.originY) + draw.y1 + dy)),
+               static_cast<uint64_t>(draw.frame));
   }
+  // A shape, turned or not, or a glyph: what it draws, through which colours.
+  d = Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+  if (draw.kind != VfxDrawKind::kTransformed) return d;
+  d = Mix(Mix(Mix(d, static_cast<uint64_t>(draw.rotation)), static_cast<uint64_t>(draw.xScale)),
+          static_cast<uint64_t>(draw.yScale));
+  for (const int32_t edge : draw.reach)
+    d = Mix(d, static_cast<uint64_t>(static_cast<int64_t>(edge)));
   return d;
 }
 

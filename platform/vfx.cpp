@@ -62,19 +62,25 @@ struct Clip {
   bool Empty() const { return x0 > x1 || y0 > y1; }
 };
 
-bool ResolvePane(const VfxPane* pane, Clip* c) {
-  if (pane == nullptr) return false;
-  Surface* s = SurfaceOf(pane->window);
+// The window's pixels for a pane whose (0, 0) lies at (ox, oy), the box it
+// may write (x0, y0)-(x1, y1) cut to the window as it is now.
+bool ClipOnWindow(int window, int ox, int oy, int x0, int y0, int x1, int y1, Clip* c) {
+  Surface* s = SurfaceOf(window);
   if (s == nullptr) return false;
   c->pixels = s->pixels.data();
   c->stride = s->width;
-  c->ox = pane->x0;
-  c->oy = pane->y0;
-  c->x0 = std::max(pane->x0, 0);
-  c->y0 = std::max(pane->y0, 0);
-  c->x1 = std::min(pane->x1, s->width - 1);
-  c->y1 = std::min(pane->y1, s->height - 1);
+  c->ox = ox;
+  c->oy = oy;
+  c->x0 = std::max(x0, 0);
+  c->y0 = std::max(y0, 0);
+  c->x1 = std::min(x1, s->width - 1);
+  c->y1 = std::min(y1, s->height - 1);
   return !c->Empty();
+}
+
+bool ResolvePane(const VfxPane* pane, Clip* c) {
+  return pane != nullptr &&
+         ClipOnWindow(pane->window, pane->x0, pane->y0, pane->x0, pane->y0, pane->x1, pane->y1, c);
 }
 
 inline void Plot(const Clip& c, int64_t wx, int64_t wy, uint8_t colour) {
@@ -217,17 +223,27 @@ void DrawFrame(const Clip& c, const ShapeFrameHeader* h, int64_t bx, int64_t by,
   }
 }
 
-void ShapeOnClip(const Clip& c, const void* shape, int frame, int x, int y, const uint8_t* table) {
-  const ShapeFrameHeader* h = FrameOf(shape, frame);
-  if (h == nullptr) return;
+// Where the frame's top-left corner lands on the window when its reference
+// point is drawn at (x, y) of the pane.
+void FrameCorner(const Clip& c, const ShapeFrameHeader* h, int x, int y, int64_t* bx, int64_t* by) {
   int rx, ry;
   UnpackShapeOrigin(h->origin, &rx, &ry);
-  const int64_t bx = static_cast<int64_t>(c.ox) + x - rx;
-  const int64_t by = static_cast<int64_t>(c.oy) + y - ry;
+  *bx = static_cast<int64_t>(c.ox) + x - rx;
+  *by = static_cast<int64_t>(c.oy) + y - ry;
+}
+
+void FrameOnClip(const Clip& c, const ShapeFrameHeader* h, int x, int y, const uint8_t* table) {
+  int64_t bx, by;
+  FrameCorner(c, h, x, y, &bx, &by);
   if (table)
     DrawFrame<true>(c, h, bx, by, table);
   else
     DrawFrame<false>(c, h, bx, by, nullptr);
+}
+
+void ShapeOnClip(const Clip& c, const void* shape, int frame, int x, int y, const uint8_t* table) {
+  const ShapeFrameHeader* h = FrameOf(shape, frame);
+  if (h != nullptr) FrameOnClip(c, h, x, y, table);
 }
 
 // The frame as width x height samples, kTransparentSample where nothing is
@@ -491,8 +507,9 @@ uint64_t TableDigest(const uint8_t* table) {
   return BytesDigest(1, table, 256);
 }
 
-// Keeps the draw with the box it may write, cut to the clip; a draw that
-// writes nothing is not kept.
+// Keeps the draw, made on the recorded window, with the box it may write cut
+// to the clip; a draw that writes nothing is not kept. The draw brings what
+// is its kind's own; the rest is filled in here.
 void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   x0 = std::max<int64_t>(x0, c.x0);
   y0 = std::max<int64_t>(y0, c.y0);
@@ -500,6 +517,7 @@ void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1
   y1 = std::min<int64_t>(y1, c.y1);
   if (x0 > x1 || y0 > y1) return;
   VfxDraw& draw = gRecord.draws->emplace_back(made);
+  draw.window = gRecord.window;
   draw.table = KeptTable(made.table);
   draw.originX = c.ox;
   draw.originY = c.oy;
@@ -515,45 +533,25 @@ void Keep(const VfxDraw& made, const Clip& c, int64_t x0, int64_t y0, int64_t x1
 
 // The box of a plain shape draw's pixels (every run lies inside the
 // frame's width, on the rows from its first to its last).
-void KeepShape(const VfxDraw& draw, const Clip& c) {
-  const ShapeFrameHeader* h = FrameOf(draw.image, draw.frame);
-  if (h == nullptr || h->lastRow < h->firstRow) return;
-  int rx, ry;
-  UnpackShapeOrigin(h->origin, &rx, &ry);
-  const int64_t bx = static_cast<int64_t>(c.ox) + draw.x - rx, by = static_cast<int64_t>(c.oy) + draw.y - ry;
+void KeepFrame(const VfxDraw& draw, const Clip& c, const ShapeFrameHeader* h) {
+  if (h->lastRow < h->firstRow) return;
+  int64_t bx, by;
+  FrameCorner(c, h, draw.x, draw.y, &bx, &by);
   Keep(draw, c, bx + h->firstColumn, by + h->firstRow, bx + h->width - 1, by + h->lastRow);
 }
 
-void DrawShapeOrKeep(const VfxPane* pane, const void* shape, int frame, int x, int y, const uint8_t* table) {
+void DrawShapeOrKeep(const VfxPane* pane, const void* shape, int frame, int x, int y,
+                     const uint8_t* table) {
   Clip c;
   if (!ResolvePane(pane, &c)) return;
+  const ShapeFrameHeader* h = FrameOf(shape, frame);
+  if (h == nullptr) return;
   const bool keep = Recording(pane->window);
-  if (!keep || gRecord.drawing) ShapeOnClip(c, shape, frame, x, y, table);
+  if (!keep || gRecord.drawing) FrameOnClip(c, h, x, y, table);
   if (!keep) return;
-  VfxDraw draw{};
-  draw.kind = VfxDrawKind::kShape;
-  draw.window = pane->window;
-  draw.image = shape;
-  draw.frame = frame;
-  draw.x = x;
-  draw.y = y;
-  draw.table = table;
-  KeepShape(draw, c);
-}
-
-// The resolved clip of a kept draw on its window, as it was when kept.
-bool ClipOfKept(const VfxDraw& draw, Clip* c) {
-  Surface* s = SurfaceOf(draw.window);
-  if (s == nullptr) return false;
-  c->pixels = s->pixels.data();
-  c->stride = s->width;
-  c->ox = draw.originX;
-  c->oy = draw.originY;
-  c->x0 = std::max(draw.clip[0], 0);
-  c->y0 = std::max(draw.clip[1], 0);
-  c->x1 = std::min(draw.clip[2], s->width - 1);
-  c->y1 = std::min(draw.clip[3], s->height - 1);
-  return !c->Empty();
+  const VfxDraw draw{
+      .kind = VfxDrawKind::kShape, .x = x, .y = y, .image = shape, .frame = frame, .table = table};
+  KeepFrame(draw, c, h);
 }
 
 uint64_t PartDigest(const void* image, int part) {
@@ -699,16 +697,11 @@ void VfxDrawLine(const VfxPane* pane, int x0, int y0, int x1, int y1, int, int c
   const bool keep = Recording(pane->window);
   if (!keep || gRecord.drawing) LineOnClip(c, x0, y0, x1, y1, colour);
   if (!keep) return;
-  VfxDraw draw{};
-  draw.kind = VfxDrawKind::kLine;
-  draw.window = pane->window;
-  draw.x = x0;
-  draw.y = y0;
-  draw.x1 = x1;
-  draw.y1 = y1;
-  draw.frame = colour;
-  Keep(draw, c, static_cast<int64_t>(c.ox) + std::min(x0, x1), static_cast<int64_t>(c.oy) + std::min(y0, y1),
-       static_cast<int64_t>(c.ox) + std::max(x0, x1), static_cast<int64_t>(c.oy) + std::max(y0, y1));
+  const VfxDraw draw{
+      .kind = VfxDrawKind::kLine, .x = x0, .y = y0, .x1 = x1, .y1 = y1, .frame = colour};
+  const int64_t ox = c.ox, oy = c.oy;
+  Keep(draw, c, ox + std::min(x0, x1), oy + std::min(y0, y1), ox + std::max(x0, x1),
+       oy + std::max(y0, y1));
 }
 
 void VfxDrawEllipse(const VfxPane* pane, int cx, int cy, int rx, int ry, int colour) {
@@ -777,7 +770,6 @@ int VfxShapeFrameOrigin(const void* shape, int frame) {
   return h ? h->origin : 0;
 }
 
-
 void VfxDrawShape(const VfxPane* pane, const void* shape, int frame, int x, int y) {
   DrawShapeOrKeep(pane, shape, frame, x, y, nullptr);
 }
@@ -793,33 +785,32 @@ void VfxDrawShapeTransformed(const VfxPane* pane, const void* shape, int frame, 
   // The work buffer the game passes is only width x height bytes, too small
   // to tell a transparent sample from colour 0; the library keeps its own.
   Clip c;
-  if (!ResolvePane(pane, &c)) return;
-  const uint8_t* table = (flag & 1) ? gSelectedTable : nullptr;
-  const bool keep = Recording(pane->window);
-  if (!keep || NaturalSize(rotation, xScale, yScale)) {
-    if (!keep || gRecord.drawing) TransformedOnClip(c, c, shape, frame, x, y, rotation, xScale, yScale, table);
-    if (!keep) return;
-  }
+  if (!ResolvePane(pane, &c) || xScale == 0 || yScale == 0) return;
   const ShapeFrameHeader* h = FrameOf(shape, frame);
-  if (xScale == 0 || yScale == 0 || h == nullptr || h->width == 0 || h->height == 0) return;
-  VfxDraw draw{};
-  draw.kind = VfxDrawKind::kTransformed;
-  draw.window = pane->window;
-  draw.image = shape;
-  draw.frame = frame;
-  draw.x = x;
-  draw.y = y;
-  draw.table = table;
-  draw.rotation = rotation;
-  draw.xScale = xScale;
-  draw.yScale = yScale;
-  if (NaturalSize(rotation, xScale, yScale)) {
-    KeepShape(draw, c);
-    return;
-  }
+  if (h == nullptr || h->width == 0 || h->height == 0) return;
+  const uint8_t* table = (flag & 1) ? gSelectedTable : nullptr;
+  // Natural size, unturned: the same pixels as the plain draw, faster.
+  const bool natural = NaturalSize(rotation, xScale, yScale);
   Turn t;
-  if (!TurnOf(c, h, x, y, rotation, xScale, yScale, &t)) return;
-  if (gRecord.drawing) TurnedOnClip(c, c, h, t, table);
+  if (!natural && !TurnOf(c, h, x, y, rotation, xScale, yScale, &t)) return;
+  const bool keep = Recording(pane->window);
+  if (!keep || gRecord.drawing) {
+    if (natural)
+      FrameOnClip(c, h, x, y, table);
+    else
+      TurnedOnClip(c, c, h, t, table);
+  }
+  if (!keep) return;
+  VfxDraw draw{.kind = VfxDrawKind::kTransformed,
+               .x = x,
+               .y = y,
+               .image = shape,
+               .frame = frame,
+               .table = table,
+               .rotation = rotation,
+               .xScale = xScale,
+               .yScale = yScale};
+  if (natural) return KeepFrame(draw, c, h);
   // Where the box begins and ends about the reference point: the samples
   // of a row are stepped from its first column, which the clip may move;
   // and a box a rounding wider takes in one more pixel.
@@ -845,8 +836,11 @@ bool VfxStopRecording() {
 }
 
 void VfxDrawKept(const VfxDraw& draw, int x0, int y0, int x1, int y1) {
+  // The clip the draw was kept with.
   Clip c;
-  if (!ClipOfKept(draw, &c)) return;
+  if (!ClipOnWindow(draw.window, draw.originX, draw.originY, draw.clip[0], draw.clip[1],
+                    draw.clip[2], draw.clip[3], &c))
+    return;
   Clip cut = c;
   cut.x0 = std::max(c.x0, x0);
   cut.y0 = std::max(c.y0, y0);
@@ -874,22 +868,18 @@ uint64_t VfxKeptDigest(const VfxDraw& draw, int dx, int dy) {
   const int64_t x = static_cast<int64_t>(draw.originX) + draw.x + dx;
   const int64_t y = static_cast<int64_t>(draw.originY) + draw.y + dy;
   uint64_t d = Mix(Mix(static_cast<uint64_t>(draw.kind), static_cast<uint64_t>(x)), static_cast<uint64_t>(y));
-  switch (draw.kind) {
-    case VfxDrawKind::kShape:
-      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
-    case VfxDrawKind::kTransformed:
-      d = Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
-      d = Mix(Mix(Mix(d, static_cast<uint64_t>(draw.rotation)), static_cast<uint64_t>(draw.xScale)),
-              static_cast<uint64_t>(draw.yScale));
-      for (const int32_t edge : draw.reach) d = Mix(d, static_cast<uint64_t>(static_cast<int64_t>(edge)));
-      return d;
-    case VfxDrawKind::kLine:
-      return Mix(Mix(Mix(d, static_cast<uint64_t>(static_cast<int64_t>(draw.originX) + draw.x1 + dx)),
-                     static_cast<uint64_t>(static_cast<int64_t>(draw.originY) + draw.y1 + dy)),
-                 static_cast<uint64_t>(draw.frame));
-    case VfxDrawKind::kGlyph:
-      return Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+  if (draw.kind == VfxDrawKind::kLine) {
+    return Mix(Mix(Mix(d, static_cast<uint64_t>(static_cast<int64_t>(draw.originX) + draw.x1 + dx)),
+                   static_cast<uint64_t>(static_cast<int64_t>(draw.originY) + draw.y1 + dy)),
+               static_cast<uint64_t>(draw.frame));
   }
+  // A shape, turned or not, or a glyph: what it draws, through which colours.
+  d = Mix(Mix(d, PartDigest(draw.image, draw.frame)), TableDigest(draw.table));
+  if (draw.kind != VfxDrawKind::kTransformed) return d;
+  d = Mix(Mix(Mix(d, static_cast<uint64_t>(draw.rotation)), static_cast<uint64_t>(draw.xScale)),
+          static_cast<uint64_t>(draw.yScale));
+  for (const int32_t edge : draw.reach)
+    d = Mix(d, static_cast<uint64_t>(static_cast<int64_t>(edge)));
   return d;
 }
 
@@ -981,14 +971,8 @@ void VfxDrawGlyph(const VfxPane* pane, int x, int y, const void* font, int ch, c
   const uint8_t* image = static_cast<const uint8_t*>(font);
   const int width = FontGlyphWidth(image, ch), height = FontLineHeight(image);
   if (width <= 0 || height <= 0) return;
-  VfxDraw draw{};
-  draw.kind = VfxDrawKind::kGlyph;
-  draw.window = pane->window;
-  draw.image = font;
-  draw.frame = ch;
-  draw.x = x;
-  draw.y = y;
-  draw.table = table256;
+  const VfxDraw draw{
+      .kind = VfxDrawKind::kGlyph, .x = x, .y = y, .image = font, .frame = ch, .table = table256};
   const int64_t bx = static_cast<int64_t>(c.ox) + x, by = static_cast<int64_t>(c.oy) + y;
   Keep(draw, c, bx, by, bx + width - 1, by + height - 1);
 }

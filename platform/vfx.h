@@ -100,21 +100,22 @@ int VfxGlyphWidth(const void* font, int ch);
 // as what it draws is still there: its colour table is a copy of the
 // table as it stood when drawn, kept until the next record starts.
 enum class VfxDrawKind : uint8_t { kShape, kTransformed, kLine, kGlyph };
+// Every field starts at zero, so that a draw is made naming only its own.
 struct VfxDraw {
-  VfxDrawKind kind;
-  int32_t window;
-  int32_t originX, originY;  // the pane's top-left on the window
-  int32_t clip[4];           // the pane cut to its window: x0, y0, x1, y1, inclusive
-  int32_t box[4];            // what the draw may write, inside the clip
-  int32_t x, y;              // the reference point; a line's first end; a glyph's corner
-  int32_t x1, y1;            // a line's other end
-  const void* image;         // shape or font
-  int32_t frame;             // shape frame, glyph character or line colour
-  const uint8_t* table;      // the colours go through it (none: as they are)
-  int32_t rotation, xScale, yScale;
+  VfxDrawKind kind = VfxDrawKind::kShape;
+  int32_t window = 0;
+  int32_t originX = 0, originY = 0;  // the pane's top-left on the window
+  int32_t clip[4] = {};              // the pane cut to its window: x0, y0, x1, y1, inclusive
+  int32_t box[4] = {};               // what the draw may write, inside the clip
+  int32_t x = 0, y = 0;              // the reference point; a line's first end; a glyph's corner
+  int32_t x1 = 0, y1 = 0;            // a line's other end
+  const void* image = nullptr;       // shape or font
+  int32_t frame = 0;                 // shape frame, glyph character or line colour
+  const uint8_t* table = nullptr;    // the colours go through it (none: as they are)
+  int32_t rotation = 0, xScale = 0, yScale = 0;
   // A turned shape's box about its reference point: its first column as
   // the clip cuts it, its last column, first and last row uncut.
-  int32_t reach[4];
+  int32_t reach[4] = {};
 };
 void VfxStartRecording(int window, std::vector<VfxDraw>* draws, bool draw = false);
 // Ends the record; false when it was spoiled.

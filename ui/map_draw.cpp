@@ -617,6 +617,8 @@ void DrawMap(int side) {
     // the view was in view then: it is copied, a row of such tiles at once.
     // The others are drawn again.
     gTileDirty.assign(tiles, 1);
+    int64_t dirty = 0;
+    int firstX = next.tilesX, lastX = -1, firstY = next.tilesY, lastY = -1;
     for (int ty = 0; ty < next.tilesY; ++ty) {
       int runStart = -1;
       for (int tx = 0; tx <= next.tilesX; ++tx) {
@@ -628,7 +630,15 @@ void DrawMap(int side) {
           uint64_t shown = 0;
           clean = gShown.DigestOf(next.tileX0 + tx, next.tileY0 + ty, &shown) && shown == next.digests[t] &&
                   gShown.Holds(x0 + toMapX, y0 + toMapY, x1 + toMapX, y1 + toMapY);
-          if (clean) gTileDirty[t] = 0;
+          if (clean) {
+            gTileDirty[t] = 0;
+          } else {
+            ++dirty;
+            firstX = std::min(firstX, tx);
+            lastX = std::max(lastX, tx);
+            firstY = std::min(firstY, ty);
+            lastY = std::max(lastY, ty);
+          }
         }
         if (clean && runStart < 0) runStart = tx;
         if (clean || runStart < 0) continue;
@@ -646,17 +656,6 @@ void DrawMap(int side) {
     // tile drawn again comes out as it was). Each draw is cut to every box
     // its tiles lie in, in the order drawn.
     gBoxes.clear();
-    int64_t dirty = 0;
-    int firstX = next.tilesX, lastX = -1, firstY = next.tilesY, lastY = -1;
-    for (int ty = 0; ty < next.tilesY; ++ty)
-      for (int tx = 0; tx < next.tilesX; ++tx)
-        if (gTileDirty[static_cast<size_t>(ty) * static_cast<size_t>(next.tilesX) + static_cast<size_t>(tx)]) {
-          ++dirty;
-          firstX = std::min(firstX, tx);
-          lastX = std::max(lastX, tx);
-          firstY = std::min(firstY, ty);
-          lastY = std::max(lastY, ty);
-        }
     if (dirty > 0 && 4 * dirty >= 3 * static_cast<int64_t>(lastX - firstX + 1) * (lastY - firstY + 1)) {
       gBoxes.push_back(TileBox{firstX, lastX, firstY, lastY});
     } else {

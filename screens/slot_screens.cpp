@@ -724,7 +724,7 @@ bool LoadKind(int kind, int slot) {
     return false;
   }
   const bool fromAutoSlot = kind == SAVE_GAME && slot == 0;
-  BeginBattleInHand(fromAutoSlot, kind == SAVE_GAME && !fromAutoSlot && TakesUpHandOver(slot));
+  BeginBattleInHand(fromAutoSlot, kind == SAVE_GAME && TakesUpHandOver(slot));
   TakeRulesAheadMark(kind == SAVE_GAME);
   return true;
 }

@@ -323,6 +323,14 @@ bool TurnFilePlayerProved() {
   return false;
 }
 
+// A saved game's battle, its players settled, made ready to play on, a
+// single battle as a campaign's.
+void ReadySavedBattle() {
+  RefreshLoadedBattle();
+  AssignFigureSets();
+  LoadedBattleReady();
+}
+
 void ResumeLoadedGame(int slot) {
   // A turn file from before passwords were kept hashed still loads; from
   // here on only the hash is in memory, so the next save carries no text.
@@ -342,17 +350,13 @@ void ResumeLoadedGame(int slot) {
     } else {
       SetPlayerControlScreen(-1);
     }
-    RefreshLoadedBattle();
-    AssignFigureSets();
-    LoadedBattleReady();
+    ReadySavedBattle();
     RunBattle();
     return;
   }
   gGameMode = 1;
   SetPlayerControlScreen(-1);
-  RefreshLoadedBattle();
-  AssignFigureSets();
-  LoadedBattleReady();
+  ReadySavedBattle();
   switch (gCampNum) {
     case 1: CampaignLoop(); break;
     case 4: LongCampaignLoop(); break;

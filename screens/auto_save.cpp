@@ -236,6 +236,14 @@ bool WriteHeldCopy(bool onScreen) {
   return true;
 }
 
+// The tables as they stand, which the automatic slot holds already (the
+// player saved them there, or they were loaded from there), become the
+// copy, held as one the slot holds: a close has nothing to write.
+void HoldTablesTheSlotHolds() {
+  RefreshResumePoint();
+  gSnapshot.written = gSnapshot.held;
+}
+
 }  // namespace
 
 void RefreshResumePoint(RulesAhead ahead) {
@@ -352,10 +360,9 @@ void TellWhatTheAutomaticSlotKept() {
 void AutoSlotSavedByHand() {
   gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
   // The slot holds the tables as they were just saved: they are the copy
-  // now, and one the slot holds. A close writes nothing over the save
-  // until the battle changes; what it writes then is newer.
-  RefreshResumePoint();
-  gSnapshot.written = gSnapshot.held;
+  // now. A close writes nothing over the save until the battle changes;
+  // what it writes then is newer.
+  HoldTablesTheSlotHolds();
   gFailure = FailureNotice{};
   TellWhatTheAutomaticSlotKept();
 }
@@ -368,11 +375,10 @@ void KeepWhereThePlayerLeaves() {
 
 void LoadedBattleReady() {
   if (!gSlotHoldsBattleInHand || gSlotWrittenInHand) return;
-  // The tables loaded from the automatic slot, made ready to play: the
-  // slot holds them already, and nothing is written there (under the
-  // game's title over the player's) until the battle changes.
-  RefreshResumePoint();
-  gSnapshot.written = gSnapshot.held;
+  // The tables loaded from the automatic slot, made ready to play: nothing
+  // is written there (under the game's title over the player's) until the
+  // battle changes.
+  HoldTablesTheSlotHolds();
 }
 
 void NoteHandOver(int slot) {

@@ -91,20 +91,6 @@ std::pair<std::string, std::string> SplitName(const std::string& name) {
   return {name.substr(0, cut), name.substr(cut + 1)};
 }
 
-// Whether nothing stands at the name of the slot's file or of its title,
-// nor at the name each is first written under (a file a stopped save left
-// there, or a folder of the user's): a write into a free slot fails only
-// where the folder takes no file. `taken` answers for one name, in any
-// case of its letters.
-template <typename Taken>
-bool SlotIsFree(int kind, int slot, const Taken& taken) {
-  std::string file, title;
-  if (!SlotNames(kind, slot, &file, &title)) return false;
-  for (const std::string& name : {file, title})
-    if (taken(name) || taken(name + ".tmp")) return false;
-  return true;
-}
-
 // The folders of a search for a free slot, each listed once for the whole
 // search: a name missing in the case given costs a listing of its folder
 // each time it is looked for, and most of those a search asks after are.
@@ -129,6 +115,19 @@ class ListedFolders {
 
   std::vector<std::pair<std::string, FolderNames>> folders_;
 };
+
+// Whether nothing stands at the name of the slot's file or of its title,
+// nor at the name each is first written under (a file a stopped save left
+// there, or a folder of the user's): a write into a free slot fails only
+// where the folder takes no file. Each name is looked for in any case of
+// its letters, in the folders as `folders` listed them.
+bool SlotIsFree(int kind, int slot, ListedFolders* folders) {
+  std::string file, title;
+  if (!SlotNames(kind, slot, &file, &title)) return false;
+  for (const std::string& name : {file, title})
+    if (folders->Has(name) || folders->Has(name + ".tmp")) return false;
+  return true;
+}
 
 void ReadTitle(char* title, const char* pathFormat, int slot) {
   char path[kSavePathSize];
@@ -394,13 +393,12 @@ int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int s
   if (step != 1 && step != -1) return -1;
   int refused = 0;
   ListedFolders listed;
-  auto inListing = [&listed](const std::string& name) { return listed.Has(name); };
   for (int slot = from; slot >= 0 && slot <= kLastSlot && refused < kMostRefused; slot += step) {
-    if (!SlotIsFree(kind, slot, inListing)) continue;
+    if (!SlotIsFree(kind, slot, &listed)) continue;
     // Free as the search began; another program may have taken it since,
     // and what it wrote is not written over.
     ListedFolders now;
-    if (!SlotIsFree(kind, slot, [&now](const std::string& name) { return now.Has(name); })) continue;
+    if (!SlotIsFree(kind, slot, &now)) continue;
     if (write(slot)) return slot;
     ++refused;
   }
@@ -726,7 +724,7 @@ bool LoadKind(int kind, int slot) {
     return false;
   }
   const bool fromAutoSlot = kind == SAVE_GAME && slot == 0;
-  BeginBattleInHand(fromAutoSlot, kind == SAVE_GAME && !fromAutoSlot && TakesUpHandOver(slot));
+  BeginBattleInHand(fromAutoSlot, kind == SAVE_GAME && TakesUpHandOver(slot));
   TakeRulesAheadMark(kind == SAVE_GAME);
   return true;
 }

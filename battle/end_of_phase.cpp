@@ -192,8 +192,7 @@ void DetectMines(int16_t unit) {
     if (gWire[x][y] == 1) continue;
     if (RandomBelow(100) >= chance) continue;
     if (gMineDetect[x][y]) continue;
-    gMineDetect[x][y] = 1;
-    NoteHexLayerChange(x, y);
+    MarkMinefieldFound(x, y);
     gLoc[n].hidden = 0;
   }
 }

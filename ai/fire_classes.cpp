@@ -2,6 +2,7 @@
 
 #include "battle/air_support.h"
 #include "world/class_tables.h"
+#include "world/turret_classes.h"
 #include "world/units.h"
 
 namespace {
@@ -15,7 +16,7 @@ bool IsSmokeClass(uint8_t c) { return kSmokeClasses[c]; }
 
 bool IsBombardmentClass(uint8_t c) { return IsSmokeClass(c) || kBombardmentClassesBesideSmoke[c]; }
 
-bool IsMissionStrikeAircraft(uint8_t c) { return ClassIn(c, {44, 214, 223}); }
+bool IsMissionStrikeAircraft(uint8_t c) { return fireclass::StrikeAircraft(c); }
 
 bool IsCloseFireMortarClass(uint8_t c) {
   return ClassIn(c, {5, 38, 133, 152, 153, 200, 201, 202, 255});

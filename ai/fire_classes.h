@@ -8,8 +8,9 @@ bool IsSmokeClass(uint8_t unitClass);
 // Classes that can fire a bombardment: the smoke classes, off-map rockets,
 // rocket craft and the ground-attack aircraft.
 bool IsBombardmentClass(uint8_t unitClass);
-// Fighter-bomber, SEAD aircraft and COIN fighter: they fly their missions
-// whatever the range, rounds and movement, but never when damaged.
+// Fighter-bomber, SEAD aircraft and COIN fighter, the strafing aircraft of
+// fireclass::StrikeAircraft: they fly their missions whatever the range,
+// rounds and movement, but never when damaged.
 bool IsMissionStrikeAircraft(uint8_t unitClass);
 // Mortars, which may fire on hexes closer than 20 to themselves.
 bool IsCloseFireMortarClass(uint8_t unitClass);

@@ -442,6 +442,16 @@ void DamageHex(int x, int y, int blast) {
   PlaceCrater(x, y, blast);
 }
 
+void BringDownBuilding(int x, int y, uint32_t building) {
+  DamageHex(x, y, 99);
+  gRoad[x][y] = gPaved[x][y];
+  gBlock[x][y].flags = (gBlock[x][y].flags & ~building) | HEX_ROUGH;
+  // Noted here as well: the blast notes the hex only where it left a
+  // crater, and a building on a stream or with every map record taken
+  // leaves none.
+  NoteHexLayerChange(x, y);
+}
+
 void ApplyHitToTerrain(int x, int y, int weapon, int area) {
   int c = gScenario.season == 2 ? 250 : 150;
   if (gScenario.groundType == 3) c += 30;
@@ -486,14 +496,8 @@ void ApplyHitToTerrain(int x, int y, int weapon, int area) {
   const bool tiles = gPaved[x][y] != -1 && gRoad[x][y] == -1;
   if (!tiles) return;
   AddSmoke(x, y, stone ? 40 : 20);
-  DamageHex(x, y, 99);
-  gRoad[x][y] = gPaved[x][y];
+  BringDownBuilding(x, y, stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING);
   CollapseCasualties(x, y, 3);
-  gBlock[x][y].flags =
-      (gBlock[x][y].flags & ~(stone ? HEX_STONE_BUILDING : HEX_WOODEN_BUILDING)) | HEX_ROUGH;
-  // Noted here as well: the blast above notes the hex only where it left a
-  // crater.
-  NoteHexLayerChange(x, y);
   ImpactAt(x, y);
   MessagePause();
 }

@@ -19,6 +19,10 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind);
 int BlastReach(int x, int y, int target, int firer, int weapon, int kind);
 // Crater, building damage or a falling bridge for a blast value.
 void DamageHex(int x, int y, int blast);
+// A building on (x, y), a hex on the map, falls: the hex takes a blast as
+// heavy as any and is left rubble, the building flags given cleared and
+// the paved tiles under the building shown as its road.
+void BringDownBuilding(int x, int y, uint32_t building);
 // The terrain effect of a hit with a weapon slot (or one of the codes
 // above); area is 1 for indirect or area fire.
 void ApplyHitToTerrain(int x, int y, int weapon, int area);

@@ -192,8 +192,7 @@ void DetectMines(int16_t unit) {
     if (gWire[x][y] == 1) continue;
     if (RandomBelow(100) >= chance) continue;
     if (gMineDetect[x][y]) continue;
-    gMineDetect[x][y] = 1;
-    NoteHexLayerChange(x, y);
+    MarkMinefieldFound(x, y);
     gLoc[n].hidden = 0;
   }
 }
@@ -391,13 +390,13 @@ int16_t BailOutCrew(int16_t v, int16_t forced, int16_t suppression) {
   return c;
 }
 
+namespace {
 // Whether crew c may man vehicle v: one of its own side, that no other
 // crew still holds. A vehicle belongs to a crew other than c while a record
 // in use that its crew link names names it back: that crew's men lost are
 // counted through the link, and it walks back to man the vehicle, so no
 // other crew takes the vehicle from it. A crew of the other side would hand
 // its men to the enemy and count the men it lost to the enemy's side.
-namespace {
 bool MayMan(int16_t v, int16_t c) {
   const int16_t own = gUnit[v].crewVehicle;
   const bool heldByAnother = own != c && LiveUnit(own) && gUnit[own].crewVehicle == v;
@@ -534,12 +533,11 @@ void DigInAtStart(int side) {
     if (category == 4 || category == 5) {
       gLoc[mark].icon = static_cast<int16_t>(1464 + RandomBelow(3));
       gBlock[x][y].flags |= HEX_DUG_IN;
-      NoteHexLayerChange(x, y);
     } else {
       gLoc[mark].icon = static_cast<int16_t>(1430 + RandomBelow(4));
       gBlock[x][y].flags |= HEX_FOXHOLE;
-      NoteHexLayerChange(x, y);
     }
+    NoteHexLayerChange(x, y);
     gLoc[mark].facing = 5;
     gLoc[mark].turretIcon = -1;
     gLoc[mark].turretFacing = -1;

@@ -222,6 +222,11 @@ int MineHitChance(int16_t unit, int strength, bool detected) {
   return L < 1 ? 1 : L;
 }
 
+void MarkMinefieldFound(int x, int y) {
+  gMineDetect[x][y] = 1;
+  NoteHexLayerChange(x, y);
+}
+
 void MinefieldEntry(int x, int y, int16_t unit) {
   if (!gPref[PREF_MINES] || IsOffMap(x, y) || !InMapStorage(x, y) || !InUnitRange(unit))
     return;
@@ -235,8 +240,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   const bool detected = gMineDetect[x][y] != 0;
   const int L = MineHitChance(unit, gLoc[mark].strength, detected);
   if (RandomBelow(50) <= L) {
-    gMineDetect[x][y] = 1;
-    NoteHexLayerChange(x, y);
+    MarkMinefieldFound(x, y);
     ClearMessagePane();
     int strength = gLoc[mark].strength - 1;
     if (strength < 0) strength = 0;
@@ -267,8 +271,7 @@ void MinefieldEntry(int x, int y, int16_t unit) {
   if (detected) return;
   u.movesUsed = u.speed;
   PlayRecordedSound(1);
-  gMineDetect[x][y] = 1;
-  NoteHexLayerChange(x, y);
+  MarkMinefieldFound(x, y);
   ClearMessagePane();
   SetMessageInk(14);
   PrintAt(12, 14, "%.15s detects MINEFIELD", u.name);

@@ -9,6 +9,9 @@
 
 // The unit meets the minefield on the hex.
 void MinefieldEntry(int x, int y, int16_t unit);
+// The minefield on (x, y), a hex in the map's storage, is known: its
+// detection flag is set and the hex's change noted for the costs kept.
+void MarkMinefieldFound(int x, int y);
 // The hit threshold L of a unit entering a field of the strength: the mine
 // goes off when RandomBelow(50) <= L.
 int MineHitChance(int16_t unit, int strength, bool detected);

@@ -40,7 +40,7 @@ namespace {
 
 // Gliders count among the fixed wings here: nothing they do is evasive.
 bool FixedWing(int c) { return ClassIn(c, {44, 47, 50, 60, 61, 62, 214, 215, 223, 253}); }
-bool Helicopter(int c) { return ClassIn(c, {53, 203, 204, 205, 221, 222}); }
+bool Helicopter(int c) { return InClassSet(kHelicopterClasses, c); }
 bool AirUnit(int c) { return FixedWing(c) || Helicopter(c); }
 bool BombingAircraft(int c) { return ClassIn(c, {44, 223, 253, 62, 214}); }
 bool RocketLauncher(int c) { return ClassIn(c, {137, 151, 236, 245}); }

@@ -1,6 +1,5 @@
 #include "battle/move_cost.h"
 
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -59,30 +58,22 @@ int16_t gFloodCost[kMapColumns][kMapRows];
 
 namespace {
 
-using ClassSet = std::array<bool, 256>;
-
-constexpr ClassSet MakeSet(std::initializer_list<int> classes) {
-  ClassSet s{};
-  for (int c : classes) s[c] = true;
-  return s;
-}
-
 constexpr ClassSet MakeRange(std::initializer_list<int> classes, int first, int last) {
-  ClassSet s = MakeSet(classes);
+  ClassSet s = MakeClassSet(classes);
   for (int c = first; c <= last; ++c) s[c] = true;
   return s;
 }
 
 constexpr ClassSet kAircraft =
-    MakeSet({44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
+    MakeClassSet({44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253});
 // Commandos and rangers: through wire and impassable ground lightly.
 constexpr ClassSet kRangers = MakeRange({111, 114, 145, 146, 147, 246, 247, 248, 249, 250}, 83, 88);
 // Foot classes that move like wheels: motorcycles and the wagon.
-constexpr ClassSet kWheeledFoot = MakeSet({49, 109, 187, 188});
+constexpr ClassSet kWheeledFoot = MakeClassSet({49, 109, 187, 188});
 constexpr ClassSet kSki = MakeRange({}, 162, 169);
 constexpr ClassSet kKeptOutOfWire =
-    MakeSet({3, 41, 42, 43, 46, 49, 109, 150, 167, 172, 179, 182, 187, 188, 197, 198, 199});
-constexpr ClassSet kKeptOffImpassable = MakeSet({3, 49, 150, 187, 188});
+    MakeClassSet({3, 41, 42, 43, 46, 49, 109, 150, 167, 172, 179, 182, 187, 188, 197, 198, 199});
+constexpr ClassSet kKeptOffImpassable = MakeClassSet({3, 49, 150, 187, 188});
 
 constexpr uint32_t kRoadOrBridge = HEX_ROAD | HEX_PAVED_ROAD | HEX_WOOD_BRIDGE | HEX_STONE_BRIDGE;
 constexpr uint32_t kRoadLike = kRoadOrBridge | HEX_RAILWAY | HEX_TRAMLINE | HEX_CITY_PAVING;

@@ -185,10 +185,7 @@ int LaunchBoat(int unit, int nx, int ny) {
 
 void CollapseStructure(int unit, int nx, int ny, int cost) {
   UnitRecord& u = gUnit[unit];
-  DamageHex(nx, ny, 99);
-  gRoad[nx][ny] = gPaved[nx][ny];
-  gBlock[nx][ny].flags = (Flags(nx, ny) & ~(HEX_STONE_BUILDING | HEX_WOODEN_BUILDING)) | HEX_ROUGH;
-  NoteHexLayerChange(nx, ny);
+  BringDownBuilding(nx, ny, HEX_STONE_BUILDING | HEX_WOODEN_BUILDING);
   gMoveUndo.unit = -1;
   const bool stuck = gPref[PREF_BREAK] && RandomBelow(20) < cost;
   if (stuck) {

@@ -39,6 +39,9 @@ inline bool InClassSet(const ClassSet& set, int value) {
 }
 
 // Class lists several rules share.
+// Helicopters: a table, asked of every unit the fire rules weigh and of
+// every enemy of the computer's sweeps for a near target.
+inline constexpr ClassSet kHelicopterClasses = MakeClassSet({53, 203, 204, 205, 221, 222});
 // Aircraft: 44, 47, 50, 53, 60, 61, 62, 203, 204, 205, 214, 215, 221, 222, 223, 253.
 bool ClassIsAircraft(uint8_t unitClass);
 // Fixed-wing aircraft: 44, 50, 60, 61, 62, 214, 215, 223, 253.

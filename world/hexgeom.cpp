@@ -366,18 +366,38 @@ const KeptSightLine* HeldAnswer(const SightLine& line, uint32_t smoke) {
   return slot.age == k.age && slot.line == line && slot.smoke == smoke ? &slot : nullptr;
 }
 
-// The line's answer, kept or traced and kept; keeping on and aged.
-int KeptOrTraced(const SightLine& line, uint32_t smoke) {
-  if (const KeptSightLine* held = HeldAnswer(line, smoke)) {
+int Traced(const SightLine& l) {
+  return TraceBothWays(l.x0, l.y0, l.x1, l.y1, l.h0, l.h1, l.budget, l.thermal);
+}
+
+// The line's answer, kept or traced and kept while kept. Where only whether
+// the line is clear is asked (clearOnly), the answer kept for the line
+// asked the other way serves too: both directions are traced either way,
+// so it is clear exactly when the line is, though what it leaves of the
+// budget may differ. The blocks around a line are those around it traced
+// the other way.
+int LineAnswer(const SightLine& line, bool clearOnly) {
+  if (!gKeptSights.keep) return Traced(line);
+  AgeKeptSightLines();
+  const uint32_t smoke = SmokeChangesAround(line);
+  const KeptSightLine* held = HeldAnswer(line, smoke);
+  bool heldBack = false;
+  if (!held && clearOnly) {
+    const SightLine back{line.x1, line.y1, line.x0, line.y0,
+                         line.h1, line.h0, line.budget, line.thermal};
+    held = HeldAnswer(back, smoke);
+    heldBack = held != nullptr;
+  }
+  if (held) {
     if (gCheckKeptSightLines) {
       ++gKeptSightLinesChecked;
-      if (TraceBothWays(line.x0, line.y0, line.x1, line.y1, line.h0, line.h1, line.budget, line.thermal) !=
-          held->answer)
+      const int traced = Traced(line);
+      if (heldBack ? (traced >= 0) != (held->answer >= 0) : traced != held->answer)
         ++gKeptSightLinesWrong;
     }
     return held->answer;
   }
-  const int answer = TraceBothWays(line.x0, line.y0, line.x1, line.y1, line.h0, line.h1, line.budget, line.thermal);
+  const int answer = Traced(line);
   gKeptSights.slots[SlotOf(line)] = KeptSightLine{line, answer, gKeptSights.age, smoke};
   return answer;
 }
@@ -386,31 +406,12 @@ int KeptOrTraced(const SightLine& line, uint32_t smoke) {
 
 int HexLineOfSight(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1,
                    int budget, bool thermal) {
-  if (!gKeptSights.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal);
-  AgeKeptSightLines();
-  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
-  return KeptOrTraced(line, SmokeChangesAround(line));
+  return LineAnswer(SightLine{x0, y0, x1, y1, h0, h1, budget, thermal}, false);
 }
 
 bool HexLineClear(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t h0, int16_t h1, int budget,
                   bool thermal) {
-  if (!gKeptSights.keep) return TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) >= 0;
-  AgeKeptSightLines();
-  const SightLine line{x0, y0, x1, y1, h0, h1, budget, thermal};
-  // The blocks around a line are those around it traced the other way.
-  const uint32_t smoke = SmokeChangesAround(line);
-  if (!HeldAnswer(line, smoke)) {
-    const SightLine back{x1, y1, x0, y0, h1, h0, budget, thermal};
-    if (const KeptSightLine* held = HeldAnswer(back, smoke)) {
-      const bool clear = held->answer >= 0;
-      if (gCheckKeptSightLines) {
-        ++gKeptSightLinesChecked;
-        if ((TraceBothWays(x0, y0, x1, y1, h0, h1, budget, thermal) >= 0) != clear) ++gKeptSightLinesWrong;
-      }
-      return clear;
-    }
-  }
-  return KeptOrTraced(line, smoke) >= 0;
+  return LineAnswer(SightLine{x0, y0, x1, y1, h0, h1, budget, thermal}, true) >= 0;
 }
 
 int HexDirection(int x0, int y0, int x1, int y1) {

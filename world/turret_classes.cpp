@@ -30,7 +30,6 @@ Table BuildTurrets() {
 // The hit chance asks these of every shot it weighs.
 constexpr ClassSet kAttackAircraft = MakeClassSet({44, 223, 253, 62, 215, 214});
 constexpr ClassSet kAirUnits = MakeClassSet({44, 223, 253, 62, 215, 214, 50, 60, 61, 47});
-constexpr ClassSet kHelicopters = MakeClassSet({53, 203, 204, 205, 221, 222});
 constexpr ClassSet kStrikeAircraft = MakeClassSet({44, 223, 214});
 constexpr ClassSet kGuided = MakeClassSet({12, 13, 16, 17, 20, 21});
 constexpr ClassSet kGuidedAntiTank = MakeClassSet({13, 20, 21});
@@ -57,7 +56,7 @@ bool InFacingArc(int unit, int x, int y) {
 namespace fireclass {
 bool AttackAircraft(int c) { return InClassSet(kAttackAircraft, c); }
 bool AirUnit(int c) { return InClassSet(kAirUnits, c); }
-bool Helicopter(int c) { return InClassSet(kHelicopters, c); }
+bool Helicopter(int c) { return InClassSet(kHelicopterClasses, c); }
 bool StrikeAircraft(int c) { return InClassSet(kStrikeAircraft, c); }
 bool GuidedWeapon(int c) { return InClassSet(kGuided, c); }
 bool GuidedAntiTank(int c) { return InClassSet(kGuidedAntiTank, c); }

@@ -102,11 +102,6 @@ int CommandTypeOf(uint8_t c) {
   return type;
 }
 
-namespace {
-// Asked of every enemy of every sweep for a near target.
-constexpr ClassSet kHelicopterClasses = MakeClassSet({53, 203, 204, 205, 221, 222});
-}  // namespace
-
 bool IsHelicopterClass(uint8_t c) { return kHelicopterClasses[c]; }
 
 bool IsAircraftClass(uint8_t c) {

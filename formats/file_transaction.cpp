@@ -124,11 +124,9 @@ bool CopyToDisk(const std::string& from, const std::string& to, std::string* why
   std::error_code ec;
   if (!Refused("copy", to, ec) && fs::copy_file(from, to, fs::copy_options::none, ec) && !ec)
     return SyncToDisk(to, why);
-  const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  std::error_code kind;
-  const bool readable = source >= 0 && fs::is_regular_file(from, kind);
+  const int source = OpenFdNoWait(from, O_RDONLY);
   if (source >= 0) ::close(source);
-  Fail(why, readable ? to : from, ec ? ec.message() : std::string("cannot be copied"));
+  Fail(why, source >= 0 ? to : from, ec ? ec.message() : std::string("cannot be copied"));
   return false;
 }
 
@@ -627,7 +625,7 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
     Undo(folder, steps, record.putBack,
          [&folder, &record] {
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
-           const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+           const int fd = OpenFdNoWait(path, O_WRONLY | O_NOFOLLOW);
            const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, JournalPutBackRecord(), nullptr);
            if (fd >= 0) ::close(fd);
            if (written) StepDone();

@@ -124,11 +124,9 @@ bool CopyToDisk(const std::string& from, const std::string& to, std::string* why
   std::error_code ec;
   if (!Refused("copy", to, ec) && fs::copy_file(from, to, fs::copy_options::none, ec) && !ec)
     return SyncToDisk(to, why);
-  const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  std::error_code kind;
-  const bool readable = source >= 0 && fs::is_regular_file(from, kind);
+  const int source = OpenFdNoWait(from, O_RDONLY);
   if (source >= 0) ::close(source);
-  Fail(why, readable ? to : from, ec ? ec.message() : std::string("cannot be copied"));
+  Fail(why, source >= 0 ? to : from, ec ? ec.message() : std::string("cannot be copied"));
   return false;
 }
 
@@ -247,6 +245,20 @@ bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) 
   return true;
 }
 
+// A line as the user reads it, in a box or on a terminal: control
+// characters shown as '?', and cut, at a character's start, to a length
+// that reads at a glance, whatever a stranger's journal held.
+std::string ReadableLine(const std::string& line) {
+  constexpr size_t kLongest = 200;
+  std::string out = line.substr(0, kLongest + 1);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  if (out.size() <= kLongest) return out;
+  size_t cut = kLongest - 3;
+  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+  return out.substr(0, cut) + "...";
+}
+
 // The user's line for a change, undone or finished. A committed change
 // was made whole, whether its program was stopped after the commit or
 // told the user it was done and then could not clear what it had kept:
@@ -308,8 +320,8 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
     case JournalState::kDamaged:
       lock_.Release();
       Fail(why, journal,
-           "the record of an earlier stopped change is damaged (" + how + "); check the files it names, then delete it: " +
-               kClosedUntilDeleted);
+           "the record of an earlier stopped change is damaged (" + ReadableLine(how) +
+               "); check the files it names, then delete it: " + kClosedUntilDeleted);
       return false;
     default:
       lock_.Release();
@@ -613,7 +625,7 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
     Undo(folder, steps, record.putBack,
          [&folder, &record] {
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
-           const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+           const int fd = OpenFdNoWait(path, O_WRONLY | O_NOFOLLOW);
            const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, JournalPutBackRecord(), nullptr);
            if (fd >= 0) ::close(fd);
            if (written) StepDone();
@@ -644,20 +656,6 @@ LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
 }
 
 namespace {
-
-// A line as the user reads it, in a box or on a terminal: control
-// characters shown as '?', and cut, at a character's start, to a length
-// that reads at a glance, whatever a stranger's journal held.
-std::string ReadableLine(const std::string& line) {
-  constexpr size_t kLongest = 200;
-  std::string out = line.substr(0, kLongest + 1);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  if (out.size() <= kLongest) return out;
-  size_t cut = kLongest - 3;
-  while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-  return out.substr(0, cut) + "...";
-}
 
 // "a, b, c and 4 more": as many names as fit on a line.
 std::string NameList(const std::vector<std::string>& names) {

@@ -106,8 +106,7 @@ Stamp StampOf(const struct stat& st) {
 // tick of the file system's clock, to the same length, keeps them. So each
 // kept file is watched: the system tells of every write, by whatever
 // program, to the file read, and the next look-up reads it again. A file
-// that cannot be watched is read at every look-up, as a file that is no
-// plain file is.
+// that cannot be watched is read at every look-up.
 class KeptTexts {
  public:
   // The file's text as it stands; empty (existed false) when there is no
@@ -181,10 +180,11 @@ class KeptTexts {
     const int fd = OpenFdNoWait(resolved, O_RDONLY);
     if (fd < 0) return kNone;
     struct stat st;
-    // The watch is set on the very file opened, before its bytes are read:
-    // a write after the read, or during it, is told.
+    // The watch is set on the very file opened (a plain file: no other is
+    // opened), before its bytes are read: a write after the read, or
+    // during it, is told.
     int watch = -1;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && Notices() >= 0) {
+    if (fstat(fd, &st) == 0 && Notices() >= 0) {
       const std::string self = "/proc/self/fd/" + std::to_string(fd);
       watch = inotify_add_watch(notices_, self.c_str(), kChanges);
     }

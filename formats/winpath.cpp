@@ -135,6 +135,21 @@ std::FILE* OpenFileNoWait(const std::string& path, const char* mode) {
   return f;
 }
 
+bool ReadFileNoWait(const std::string& path, std::string* bytes) {
+  bytes->clear();
+  const int fd = OpenFdNoWait(path, O_RDONLY);
+  if (fd < 0) return false;
+  char block[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes->append(block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
 int FolderListings() { return gFolderListings; }
 
 FolderNames::FolderNames(std::string_view folder) : folder_(ResolvePath(folder)) {

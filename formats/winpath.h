@@ -21,6 +21,10 @@ int OpenFdNoWait(const std::string& path, int flags, int permissions = 0666);
 // fopen ("r", "w" or "a", with "b" and "+" as fopen takes them) through
 // OpenFdNoWait.
 std::FILE* OpenFileNoWait(const std::string& path, const char* mode);
+// The whole of the file at `path`, opened through OpenFdNoWait. False when
+// it cannot be opened; a read that fails ends the bytes, as a file cut
+// short would.
+bool ReadFileNoWait(const std::string& path, std::string* bytes);
 bool ResolvedFileExists(std::string_view path);
 // Joins with a '\\' unless one side already has a separator there.
 std::string JoinWinPath(std::string_view a, std::string_view b);

@@ -82,13 +82,9 @@ bool JpegDecodeFile(const char* path, JpegImage* image, std::string* error) {
   if (!path) return Fail(error, "no file name");
   // Opened without waiting: a pipe under a picture's name is refused, and
   // holds no start.
-  std::FILE* in = OpenFileNoWait(path, "rb");
-  if (!in) return Fail(error, std::string(path) + " cannot be opened");
-  std::vector<uint8_t> bytes;
-  uint8_t block[65536];
-  for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.insert(bytes.end(), block, block + n);
-  std::fclose(in);
-  if (!JpegDecodeMemory(bytes.data(), bytes.size(), image, error)) {
+  std::string bytes;
+  if (!ReadFileNoWait(path, &bytes)) return Fail(error, std::string(path) + " cannot be opened");
+  if (!JpegDecodeMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
     if (error) *error = std::string(path) + ": " + *error;
     return false;
   }

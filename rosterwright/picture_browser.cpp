@@ -26,7 +26,6 @@
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
-#include "toolkit_qt/picture.h"
 
 namespace {
 
@@ -79,14 +78,14 @@ std::string UnitPicturePath(int number) {
 }
 
 QImage LoadLbmPicture(const std::string& path, std::string* error) {
-  QByteArray bytes;
-  if (!toolkit::ReadPictureFile(path, &bytes)) {
+  std::string bytes;
+  if (!ReadFileNoWait(path, &bytes)) {
     if (error) *error = "Cannot open file \"" + path + "\"";
     return {};
   }
   LbmImage decoded;
-  if (!DecodeLbmPicture(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                        static_cast<size_t>(bytes.size()), &decoded, error))
+  if (!DecodeLbmPicture(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &decoded,
+                        error))
     return {};
   const std::vector<uint8_t> bmp = LbmToBmp(decoded);
   QImage image;

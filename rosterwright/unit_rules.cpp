@@ -18,7 +18,6 @@
 #include "rosterwright/picture_browser.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/number_text.h"
-#include "toolkit_qt/picture.h"
 
 using toolkit::MessageKind;
 
@@ -189,16 +188,15 @@ bool LoadShape(QImage* picture, int s, std::string* error) {
   std::snprintf(name, sizeof name, "Icon%.4d.shp", ShapeFileNumber(s));
   const std::string path = ResolvePath(JoinWinPath(gGraphicsDir, name));
   if (gGraphicsDir.empty() || !QFile::exists(QString::fromStdString(path))) return false;
-  QByteArray bytes;
-  if (!toolkit::ReadPictureFile(path, &bytes)) {
+  std::string bytes;
+  if (!ReadFileNoWait(path, &bytes)) {
     if (error) *error = "cannot read " + path;
     return false;
   }
   std::vector<uint8_t> bmp;
   std::string why;
-  if (!LoadShpShape(reinterpret_cast<const uint8_t*>(bytes.constData()),
-                    static_cast<size_t>(bytes.size()), ShapeDirectoryEntry(s),
-                    static_cast<uint8_t>(gTransparentColour), &bmp, &why)) {
+  if (!LoadShpShape(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                    ShapeDirectoryEntry(s), static_cast<uint8_t>(gTransparentColour), &bmp, &why)) {
     if (error) *error = why;
     return false;
   }

@@ -1,6 +1,5 @@
 #include "scenwright/scenario_data.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,9 +9,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -165,12 +161,9 @@ void TFormScenarioData::FormShow() {
   if (main_->LoadedSlot >= 0 && !scenwright::SlotFileVariants(BriefingPath()).empty()) {
     // Opened without waiting: a pipe under the briefing's name is no
     // briefing, and must not hold the editor.
-    QFile file;
-    const int fd = OpenFdNoWait(ResolvePath(BriefingPath()), O_RDONLY);
-    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (fd >= 0 && !opened) ::close(fd);
-    if (opened) {
-      fileBriefing_ = QString::fromLatin1(file.readAll());
+    std::string bytes;
+    if (ReadFileNoWait(ResolvePath(BriefingPath()), &bytes)) {
+      fileBriefing_ = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
       fileBriefing_.replace("\r\n", "\n");
       fileBriefing_.replace('\r', '\n');
       if (fileBriefing_.endsWith('\n')) fileBriefing_.chop(1);

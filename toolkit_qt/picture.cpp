@@ -1,9 +1,5 @@
 #include "toolkit_qt/picture.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <QFile>
 #include <cstring>
 #include <string>
 
@@ -11,18 +7,6 @@
 #include "platform/jpeg_decode.h"
 
 namespace toolkit {
-
-bool ReadPictureFile(const std::string& path, QByteArray* bytes) {
-  const int fd = OpenFdNoWait(path, O_RDONLY);
-  if (fd < 0) return false;
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return false;
-  }
-  *bytes = file.readAll();
-  return true;
-}
 
 QImage LoadJpegPicture(const QString& path, QString* error) {
   JpegImage decoded;

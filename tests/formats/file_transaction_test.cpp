@@ -441,6 +441,27 @@ TEST_F(FileTransactionTest, AHostileJournalOrLockIsToldAndActedOnInNoWay) {
   }
 }
 
+// A change refused over a damaged journal quotes what is wrong with it as
+// a line the user reads at a glance: a stranger's record of a name as long
+// as a journal may be, with characters a terminal would obey, is cut.
+TEST_F(FileTransactionTest, ARefusalOverADamagedJournalQuotesItInAReadableLine) {
+  const std::string name = "\x1b[2J" + std::string(300000, 'x');
+  dir_.Write(kChangeJournalName,
+             JournalOpening({"The move of a to b", "a and b are as they were", "b is a", {}}) +
+                 JournalRecord({"claim", name, "", name + ".tmp"}));
+  FileTransaction tx;
+  tx.Copy(P("a.dat"), P("c.dat"));
+  std::string why;
+  EXPECT_FALSE(tx.Commit(&why));
+  EXPECT_NE(why.find("a name it may not hold: ?[2Jxxx"), std::string::npos) << why.substr(0, 300);
+  EXPECT_NE(why.find("until it is deleted, no file in that folder can be changed"),
+            std::string::npos)
+      << why.substr(0, 300);
+  EXPECT_EQ(why.find('\x1b'), std::string::npos);
+  EXPECT_LE(why.size(), P(kChangeJournalName).size() + 2 * stopped::kLongestToldLine)
+      << why.substr(0, 300);
+}
+
 // A damaged journal tells the user which of his files it names, the copies
 // it kept of them that still stand, and what he can do, in a few short
 // lines of plain text whatever it holds.

@@ -1,7 +1,6 @@
 #include "mapwright/main_menu.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -127,15 +126,12 @@ bool KeptOnClosingIn(int slot) {
 // user saved over it). A record that is no plain file is left as it is.
 int TakeSlotKeptOnClosing() {
   const std::string path = ResolvePath(kKeptOnClosingRecord);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return -1;
-  struct stat st {};
   constexpr ssize_t kLongest = 15;
   char text[kLongest + 2] = {};
-  const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  const ssize_t got = plain ? ::read(fd, text, kLongest + 1) : -1;
+  const ssize_t got = ::read(fd, text, kLongest + 1);
   ::close(fd);
-  if (!plain) return -1;
   std::error_code ec;
   std::filesystem::remove(path, ec);
   int slot = -1, end = 0;

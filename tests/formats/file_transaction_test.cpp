@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "formats/change_journal.h"
 #include "tests/support/stopped_change.h"
@@ -218,6 +219,18 @@ TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
 void PrepareChange(const Folder& t) { stopped::PrepareChange(t.dir_.path()); }
 void RunChange(const Folder& t) { stopped::RunChange(t.dir_.path()); }
 
+// The change made whole in a folder of its own: the folder before it and
+// after it; the steps it took on disk in *steps.
+std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>> MakeWholeChange(
+    int* steps = nullptr) {
+  Folder whole;
+  PrepareChange(whole);
+  auto before = Snapshot(whole.dir_.path());
+  const int taken = CountSteps([&] { RunChange(whole); });
+  if (steps) *steps = taken;
+  return {std::move(before), Snapshot(whole.dir_.path())};
+}
+
 std::string Listing(const std::map<std::string, std::string>& files) {
   std::string text;
   for (const auto& [name, contents] : files) text += "\n  " + name + ": " + contents;
@@ -231,15 +244,8 @@ std::string Listing(const std::map<std::string, std::string>& files) {
 // the user is told which. A recovery stopped in its turn ends the same
 // when run again.
 TEST_F(FileTransactionTest, AChangeStoppedAtAnyStepIsWhollyUndoneOrFinished) {
-  std::map<std::string, std::string> before, after;
   int total = 0;
-  {
-    Folder whole;
-    PrepareChange(whole);
-    before = Snapshot(whole.dir_.path());
-    total = CountSteps([&] { RunChange(whole); });
-    after = Snapshot(whole.dir_.path());
-  }
+  const auto [before, after] = MakeWholeChange(&total);
   ASSERT_GT(total, 12);
   ASSERT_NE(before, after);
 
@@ -694,14 +700,7 @@ TEST_F(FileTransactionTest, AnUndoFlushesTheFilesPutBackBeforeItsMark) {
 // mark is told as made, and the next start says it was made, not that it
 // was stopped.
 TEST_F(FileTransactionTest, WhatTheUserIsToldMatchesWhatTheNextStartDoes) {
-  std::map<std::string, std::string> before, after;
-  {
-    Folder whole;
-    PrepareChange(whole);
-    before = Snapshot(whole.dir_.path());
-    RunChange(whole);
-    after = Snapshot(whole.dir_.path());
-  }
+  const auto [before, after] = MakeWholeChange();
   static const Folder* atWork;
   auto committed = [] {
     const std::string journal = testenv::FileContents(atWork->P(kChangeJournalName));
@@ -764,14 +763,7 @@ TEST_F(FileTransactionTest, WhatTheUserIsToldMatchesWhatTheNextStartDoes) {
 // undo a stop cut it at: no undo may clear a copy that a record still
 // standing in the journal names.
 TEST_F(FileTransactionTest, AChangeStoppedInTheUndoOfAFailedRecordIsUndoneAtTheNextStart) {
-  std::map<std::string, std::string> before, after;
-  {
-    Folder whole;
-    PrepareChange(whole);
-    before = Snapshot(whole.dir_.path());
-    RunChange(whole);
-    after = Snapshot(whole.dir_.path());
-  }
+  const auto [before, after] = MakeWholeChange();
   static int flushes, failing, steps, failedAfter;
   static const Folder* atWork;
   auto failNth = [] {

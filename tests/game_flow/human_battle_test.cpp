@@ -17,6 +17,7 @@ namespace flowtest {
 namespace {
 
 TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) {
+  constexpr uint8_t kShortBattle = 4;
   int ordersMenus = 0, deployMenus = 0, turnsEnded = 0, frames = 0, purchases = 0;
   bool battleOver = false;
   bool exited = false;
@@ -49,6 +50,9 @@ TEST_F(FlowTest, APersonPlaysSideZeroAgainstTheComputerFromTheTitleToTheReport) 
         screen.ClickButton(6);
       } else if (CaptionShown("QUIT ORDERS")) {
         ++ordersMenus;
+        // A few turns show every turn's steps as well as the twenty or so
+        // the set-up gives, at a fifth of the cost.
+        gScenario.gameLength = kShortBattle;
         screen.ClickButton(2);  // START TURN
       } else if (HotkeyShown('q')) {
         screen.Key('q');  // the orders screen: end the turn

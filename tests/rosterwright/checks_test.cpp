@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "tests/rosterwright/check_fixture.h"
 #include "tests/support/test_env.h"
@@ -123,6 +124,11 @@ TEST(Checks, DateCheckRangeAndFirstGapOnly) {
 CheckLines PlainGapPass(const OobFileData& d) {
   CheckLines lines{"Checking gaps in formations", ""};
   const auto when = [](int y, int m) { return y * 12 + m - 1; };
+  // Whether each unit is named, read once: the scan asks it of every unit
+  // for every slot and month, and trimming the name each time was most of
+  // the test's cost.
+  std::vector<bool> named(1000);
+  for (int i = 1; i <= 999; ++i) named[i] = !TrimmedName(d.units[i].name).empty();
   for (int f = 1; f <= 999; ++f) {
     const OobFormationRecord& r = d.formations[f];
     if (TrimmedName(r.name).empty()) continue;
@@ -138,7 +144,7 @@ CheckLines PlainGapPass(const OobFileData& d) {
           bool available = false;
           for (int i = 1; i <= 999 && !available; ++i) {
             const OobUnitRecord& u = d.units[i];
-            if (TrimmedName(u.name).empty() || u.unitClass != c) continue;
+            if (!named[i] || u.unitClass != c) continue;
             if (when(u.firstYear, u.firstMonth) > when(y, m) ||
                 when(u.lastYear, u.lastMonth) < when(y, m))
               continue;

@@ -245,7 +245,10 @@ std::string Listing(const std::map<std::string, std::string>& files) {
 // when run again.
 TEST_F(FileTransactionTest, AChangeStoppedAtAnyStepIsWhollyUndoneOrFinished) {
   int total = 0;
-  const auto [before, after] = MakeWholeChange(&total);
+  // Named, not bound: the judge below captures them.
+  const auto change = MakeWholeChange(&total);
+  const auto& before = change.first;
+  const auto& after = change.second;
   ASSERT_GT(total, 12);
   ASSERT_NE(before, after);
 

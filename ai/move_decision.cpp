@@ -406,8 +406,9 @@ uint8_t UnitMoveDecision(int unit) {
   // Neither the halfway hex nor the goal found: a blocked straight step
   // then tries a nearer hex on the way.
   bool searchFailed = false;
-  // The length of the way found that the unit's step is aimed along; 0
-  // when it is aimed at the goal.
+  // The length of the way found that the unit's step is aimed along, or
+  // that it falls back on where its step at the goal is blocked; 0 when it
+  // has none.
   int way = 0;
   const auto step = [&](int x, int y, int force) -> uint8_t {
     KeepInsideMap(&x, &y);
@@ -608,6 +609,12 @@ uint8_t UnitMoveDecision(int unit) {
       }
       for (; k < kWayPointsPerFormation; ++k) gWay[formation][k][0] = gWay[formation][k][1] = -1;
       if (turn == 3 || turn == 5) return 0;
+      // It still steps straight at its goal; where that step is blocked, it
+      // walks the way it found. Its route alone would not carry it on: the
+      // way-point is dropped at the end of the turn where no member is
+      // quick enough to be waited for, and the same blocked step came again
+      // every turn.
+      way = m;
     } else if (m == 0) {
       return 0;
     } else if (m > 1) {

@@ -10,6 +10,7 @@
 
 #include "ai/move_decision.h"
 #include "ai/path_finder.h"
+#include "ai/way_points.h"
 #include "battle/weapon_choice.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
@@ -672,6 +673,72 @@ TEST_F(HeadquartersRouteTest, OnTurnsThreeAndFiveTheHeadquartersOnlyLaysTheRoute
     EXPECT_EQ(At(hq).x, 10);
     EXPECT_EQ(At(hq).y, 1);
     EXPECT_GT(ByValue(gWay[f][0][0]), 0);
+  }
+}
+
+// A headquarters of slow foot teams finds a way of 16 to 25 hexes to its
+// objective and lays it as its formation's route, then steps straight at the
+// objective. Where deep water blocks that step, it walks its way instead:
+// the straight step went nowhere, the way-point it laid was dropped at the
+// end of the turn (its members are too slow to be waited for), and the same
+// happened every turn. Where the straight step is free, it takes it as
+// before.
+TEST_F(HeadquartersRouteTest, AHeadquartersWhoseStraightStepIsBlockedWalksItsWay) {
+  const struct {
+    const char* what;
+    Hex goal;
+    bool blocked;
+  } cases[] = {
+      {"a way of 16 hexes, the straight step blocked", {12, 24}, true},
+      {"a way of 25 hexes, the straight step blocked", {12, 32}, true},
+      {"a way of 16 hexes, the straight step free", {12, 24}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    battle->Reset(40, 40);
+    Prepare();
+    gCurrentSide = 0;
+    gScenario.mission[0] = 3;
+    const Hex from{10, 8};
+    f = battle->AddFormation(0);
+    gFormCon[f] = 1;
+    hq = battle->AddUnit(0, kClassRifles, from.x, from.y, f);
+    gForm[f].hqUnit = hq;
+    for (const int x : {6, 7}) battle->AddUnit(0, kClassRifles, x, 4, f);
+    for (int u = 0; u < UnitLoopBound(); ++u)
+      if (gUnit[u].inUse && gUnit[u].formation == f) battle->Unit(u).speed = 4;
+    SetObjective(0, c.goal.x, c.goal.y);
+    const int ahead = HexDirection(from.x, from.y, c.goal.x, c.goal.y);
+    if (c.blocked) BlockStraightSteps(from.x, from.y, ahead);
+    const int m = FindPath(hq, kPathBudget, from.x, from.y, c.goal.x, c.goal.y);
+    ASSERT_GE(m, 16);
+    ASSERT_LE(m, 25);
+    int16_t aheadHex[2] = {};
+    StepHex(ahead, 1, static_cast<int16_t>(from.x), static_cast<int16_t>(from.y), &aheadHex[0],
+            &aheadHex[1]);
+
+    // Each turn as the computer plays it: the decisions while the unit
+    // steps, then the formation's way-point dropped or kept.
+    Hex firstStep{-1, -1};
+    std::vector<Hex> hexes;
+    for (int turn = 0; turn < 3; ++turn) {
+      UnitRecord& r = battle->Unit(hq);
+      r.movesUsed = 0;
+      r.hexesMoved = 0;
+      r.lastMoveDir = 9;
+      r.stayThisTurn = 0;
+      for (int decision = 0; decision < 30 && UnitMoveDecision(hq); ++decision)
+        if (firstStep.x < 0) firstStep = At(hq);
+      hexes.push_back(At(hq));
+      AdvanceWayPoints(f);
+    }
+    if (!c.blocked) {
+      EXPECT_EQ(firstStep.x, aheadHex[0]);
+      EXPECT_EQ(firstStep.y, aheadHex[1]);
+    }
+    EXPECT_LT(Distance(hexes[0], c.goal), Distance(from, c.goal)) << "it got on on its first turn";
+    EXPECT_LT(Distance(hexes[2], c.goal), Distance(hexes[0], c.goal)) << "and went on";
+    EXPECT_BATTLE_INVARIANTS(*battle);
   }
 }
 

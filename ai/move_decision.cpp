@@ -98,15 +98,18 @@ int SearchWay(int unit, int fromX, int fromY, int toX, int toY) {
                   static_cast<int16_t>(toY));
 }
 
-// Whether a step aimed at the way's second hex can pass the first, which a
-// friend holds. Where the second lies straight beyond the first, the step
-// goes through the first or turns aside as it always has. Where the way
-// bends at the first hex, the step goes round it through a hex beside both
-// the unit and the second; where every such hex is one a step never passes
-// over (deep water, a crowd), it can only turn aside, and the way from there
-// leads back through the first hex: the unit turned aside and back for
-// ever.
-bool CanPassFirstHex(int unit, PathStep first, PathStep second) {
+// The hex a step makes for to pass the way's first hex, which a friend
+// holds, on to the second. Where the second lies straight beyond the first,
+// the step aims at the second and goes through the first or turns aside as
+// it always has. Where the way bends at the first hex, one hex lies beside
+// both the unit and the second: the step makes for that. Aimed at the second,
+// a step refused the friend's dear hex turns to a side it draws, and where
+// the hex beside was dear too it took the one on the other side, behind,
+// no nearer to the second, and the way from there led back. Where the hex
+// beside is one a step never passes over (deep water, a crowd), the step
+// can only make for the first hex itself: turned aside, the way from there
+// would lead back through the first hex for ever.
+PathStep HexPastFirst(int unit, PathStep first, PathStep second) {
   const int16_t ux = gLoc[unit].x;
   const int16_t uy = gLoc[unit].y;
   bool bends = false;
@@ -115,20 +118,19 @@ bool CanPassFirstHex(int unit, PathStep first, PathStep second) {
     StepHex(dir, 1, ux, uy, &nx, &ny);
     if ((nx == first.x && ny == first.y) || HexDistance(nx, ny, second.x, second.y) != 1) continue;
     bends = true;
-    if (MoveCost(nx, ny, static_cast<int16_t>(unit), 1) < kEnteredOnlyAsDestination) return true;
+    if (MoveCost(nx, ny, static_cast<int16_t>(unit), 1) < kEnteredOnlyAsDestination) return {nx, ny};
   }
-  return !bends;
+  return bends ? first : second;
 }
 
 // The hex the unit makes for along a way of m hexes the search found: the
-// first, or the second where a unit of its own side holds the first and
-// the unit can pass it.
+// first, or where a unit of its own side holds the first, the hex past it
+// that HexPastFirst gives.
 PathStep FirstStepOfWay(int unit, int m) {
   const PathStep first = gPath[m - 1];
   const int there = UnitAtHex(first.x, first.y);
-  if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side &&
-      CanPassFirstHex(unit, first, gPath[m - 2]))
-    return gPath[m - 2];
+  if (m > 1 && IsUnitInPlay(there) && gUnit[there].side == gUnit[unit].side)
+    return HexPastFirst(unit, first, gPath[m - 2]);
   return first;
 }
 
@@ -140,16 +142,16 @@ bool StepBlocked(int unit, int x, int y, uint8_t movesUsedBefore) {
 }
 
 // One step along a way of m hexes the search found, aimed at `aim`: the
-// way's first hex, or one further on (FirstStepOfWay, a stride). Where a
-// step aimed past the first hex is blocked, the unit steps onto the first
-// hex itself: a step aimed past it tries only the hexes towards the one
-// aimed at and will not pass through dear ground such as a crowded ford,
-// which a step onto the hex itself enters; without it the unit would aim
-// past the same hex every turn and never move. Only a unit that has not
-// moved this turn takes it: one that has is mostly short of the points for
-// that hex too, and a step refused for that tries the hexes beside it
-// instead; it takes the step at the start of its next turn. 1 when it
-// moved.
+// way's first hex, a hex past it (FirstStepOfWay, a stride), or a
+// headquarters' far goal. Where a step aimed elsewhere is blocked, the unit
+// steps onto the first hex itself: a step aimed elsewhere tries only the
+// hexes towards the one aimed at and will not pass through dear ground such
+// as a crowded ford, which a step onto the hex itself enters; without it
+// the unit would aim the same way every turn and never move. Only a unit
+// that has not moved this turn takes it: one that has is mostly short of
+// the points for that hex too, and a step refused for that tries the hexes
+// beside it instead; it takes the step at the start of its next turn. 1
+// when it moved.
 uint8_t StepAlongWay(int unit, int m, PathStep aim, int tries) {
   const int ux = gLoc[unit].x;
   const int uy = gLoc[unit].y;

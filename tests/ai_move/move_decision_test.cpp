@@ -11,12 +11,15 @@
 #include "ai/move_decision.h"
 #include "ai/path_finder.h"
 #include "ai/way_points.h"
+#include "battle/move_cost.h"
+#include "battle/move_step.h"
 #include "battle/weapon_choice.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/opfire_table.h"
+#include "world/random.h"
 #include "world/scenario.h"
 
 namespace battletest {
@@ -748,7 +751,7 @@ TEST_F(MoveDecisionTest, FriendOnTheFirstPathHexMakesTheUnitAimAtTheSecond) {
   // The way west bends at its first hex: south-west onto (7,13), then west
   // to (6,13). The hex straight west, (7,12), is thick ice: dearer for the
   // path finder even with a friend crowding (7,13), but a tank still enters
-  // it when it aims straight at the second hex.
+  // it when it steps past the friend towards the second hex.
   struct Case {
     const char* name;
     bool friendOnFirst;
@@ -778,6 +781,57 @@ TEST_F(MoveDecisionTest, FriendOnTheFirstPathHexMakesTheUnitAimAtTheSecond) {
     EXPECT_EQ(At(u).y, c.expect.y);
     EXPECT_BATTLE_INVARIANTS(*battle);
   }
+}
+
+// A corridor of dry ground in deep water: the unit's way leads north-east
+// onto a rough hex a friend holds, then east along row 11. The hex east of
+// the unit, beside both it and the way's second hex, is rougher still; the
+// hex north-west of it, beside the friend's, is open. A step aimed at the
+// second hex is refused the friend's dear hex on its first tries and turns
+// aside to a side the generator draws; refused the rough hex too, it took
+// the open one behind, two hexes from the second, whichever side it drew
+// first, and from there its way led back. It takes the hex beside both,
+// under either draw.
+TEST_F(MoveDecisionTest, AStepPastAFriendOnTheWayTakesTheSideNearerItsAim) {
+  const Hex from{10, 12}, first{10, 11}, second{11, 11}, beside{11, 12}, behind{9, 11};
+  const Hex goal{14, 11};
+  const HexSpec kRough{HEX_TREES, 0, 0, 0};
+  const HexSpec kRougher{HEX_TREES | HEX_SLOPE | HEX_HOLE, 0, 0, 0};
+  int draws[2] = {0, 0};
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    battle->Reset(30, 24);
+    Prepare();
+    battle->FillHexes(1, 1, 28, 22, kDeepWater);
+    for (const Hex h : {from, behind, second, Hex{12, 11}, Hex{13, 11}, goal})
+      battle->SetHex(h.x, h.y, HexSpec{});
+    battle->SetHex(first.x, first.y, kRough);
+    battle->SetHex(beside.x, beside.y, kRougher);
+    battle->AddUnit(0, kClassRifles, first.x, first.y);
+    const int16_t u = battle->AddUnit(0, kClassTank, from.x, from.y);
+    SetObjective(0, goal.x, goal.y);
+    ASSERT_EQ(MoveCost(first.x, first.y, u, 1), 4) << "refused on the first tries";
+    ASSERT_GE(MoveCost(beside.x, beside.y, u, 1), 5);
+    ASSERT_LT(MoveCost(beside.x, beside.y, u, 1), kEnteredOnlyAsDestination);
+    ASSERT_EQ(HexDirection(from.x, from.y, second.x, second.y), DIR_NORTH_EAST);
+    const int m = FindPath(u, kPathBudget, from.x, from.y, goal.x, goal.y);
+    ASSERT_GE(m, 2);
+    ASSERT_EQ(gPath[m - 1].x, first.x);
+    ASSERT_EQ(gPath[m - 1].y, first.y);
+    ASSERT_EQ(gPath[m - 2].x, second.x);
+    ASSERT_EQ(gPath[m - 2].y, second.y);
+
+    // The decision draws nothing before the step's side.
+    battle->Seed(seed);
+    ++draws[RandomBelow(2)];
+    battle->Seed(seed);
+    EXPECT_EQ(UnitMoveDecision(u), 1);
+    EXPECT_EQ(At(u).x, beside.x);
+    EXPECT_EQ(At(u).y, beside.y);
+    EXPECT_BATTLE_INVARIANTS(*battle);
+  }
+  EXPECT_GT(draws[0], 0);
+  EXPECT_GT(draws[1], 0);
 }
 
 // The only way on from the unit's hex leads through one ford, the rest of

@@ -117,16 +117,20 @@ class MoveDecisionTest : public BattleTest {
     }
     return hexes;
   }
+  // A fresh turn's movement points for the unit, no hold.
+  void StartTurn(int16_t unit) {
+    UnitRecord& r = battle->Unit(unit);
+    r.movesUsed = 0;
+    r.hexesMoved = 0;
+    r.lastMoveDir = 9;
+    r.stayThisTurn = 0;
+  }
   // The unit's hex at the end of each of `turns` turns, each from a fresh
   // turn's movement points, the decision repeated while the unit steps.
   std::vector<Hex> PlayTurns(int16_t unit, int turns) {
     std::vector<Hex> hexes;
     for (int turn = 0; turn < turns; ++turn) {
-      UnitRecord& r = battle->Unit(unit);
-      r.movesUsed = 0;
-      r.hexesMoved = 0;
-      r.lastMoveDir = 9;
-      r.stayThisTurn = 0;
+      StartTurn(unit);
       for (int decision = 0; decision < 30 && UnitMoveDecision(unit); ++decision) {
       }
       hexes.push_back(At(unit));
@@ -725,11 +729,7 @@ TEST_F(HeadquartersRouteTest, AHeadquartersWhoseStraightStepIsBlockedWalksItsWay
     Hex firstStep{-1, -1};
     std::vector<Hex> hexes;
     for (int turn = 0; turn < 3; ++turn) {
-      UnitRecord& r = battle->Unit(hq);
-      r.movesUsed = 0;
-      r.hexesMoved = 0;
-      r.lastMoveDir = 9;
-      r.stayThisTurn = 0;
+      StartTurn(hq);
       for (int decision = 0; decision < 30 && UnitMoveDecision(hq); ++decision)
         if (firstStep.x < 0) firstStep = At(hq);
       hexes.push_back(At(hq));

@@ -695,10 +695,11 @@ TEST_F(HeadquartersRouteTest, AHeadquartersWhoseStraightStepIsBlockedWalksItsWay
     const char* what;
     Hex goal;
     bool blocked;
+    int way;  // its length in hexes
   } cases[] = {
-      {"a way of 16 hexes, the straight step blocked", {12, 24}, true},
-      {"a way of 25 hexes, the straight step blocked", {12, 32}, true},
-      {"a way of 16 hexes, the straight step free", {12, 24}, false},
+      {"a way of 16 hexes, the straight step blocked", {12, 23}, true, 16},
+      {"a way of 25 hexes, the straight step blocked", {12, 32}, true, 25},
+      {"a way of 16 hexes, the straight step free", {12, 24}, false, 16},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -718,8 +719,7 @@ TEST_F(HeadquartersRouteTest, AHeadquartersWhoseStraightStepIsBlockedWalksItsWay
     const int ahead = HexDirection(from.x, from.y, c.goal.x, c.goal.y);
     if (c.blocked) BlockStraightSteps(from.x, from.y, ahead);
     const int m = FindPath(hq, kPathBudget, from.x, from.y, c.goal.x, c.goal.y);
-    ASSERT_GE(m, 16);
-    ASSERT_LE(m, 25);
+    ASSERT_EQ(m, c.way);
     int16_t aheadHex[2] = {};
     StepHex(ahead, 1, static_cast<int16_t>(from.x), static_cast<int16_t>(from.y), &aheadHex[0],
             &aheadHex[1]);

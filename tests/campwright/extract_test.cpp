@@ -188,6 +188,69 @@ TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
   }
 }
 
+// A battle of the campaign that is there but cannot be read refuses the
+// extraction whole, before any question or step, in a box that names it:
+// it used to be left out with a line in the log while the others were
+// extracted. One that becomes unreadable once the change has begun stops
+// the change, and every slot is as it was.
+TEST_F(ExtractTest, ABattleThatCannotBeReadRefusesTheWholeExtraction) {
+  const struct {
+    const char* what;
+    bool cutFirst;  // before the Extract; else once its first step is done
+  } cases[] = {{"cut before", true}, {"cut during", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    auto window = OpenWithCampaignThree();
+    StoreScenario(801, 99);  // would be asked about
+    const fs::path battle = Campaigns() / "C003s001.dat";
+    const fs::path late = Campaigns() / "C003s005.dat";
+    ASSERT_TRUE(fs::exists(battle) && fs::exists(late));
+    const auto before = stopped::Snapshot(Scenarios());
+    desktop_.ClearCalls();
+    static fs::path cut;
+    cut = c.cutFirst ? battle : late;
+    if (c.cutFirst) {
+      fs::resize_file(cut, 100);
+    } else {
+      desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+      gFileTransactionStepDone = [] {
+        if (fs::file_size(cut) > 100) fs::resize_file(cut, 100);
+      };
+    }
+    SelectRow(window->ListBoxCampsToExtract, 3);
+    window->BitBtnExtractClick();
+    gFileTransactionStepDone = nullptr;
+    EXPECT_EQ(stopped::Snapshot(Scenarios()), before) << "nothing extracted, nothing left";
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
+    const QStringList told = desktop_.MessageTexts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(desktop_.calls().back().messageKind, toolkit::MessageKind::Error);
+    const std::string box = told.back().toStdString();
+    if (c.cutFirst) {
+      EXPECT_EQ(told.size(), 1) << "refused before the question";
+      EXPECT_EQ(
+          box.rfind(
+              "The battles of campaign 003 were not extracted: its battle 1 (Night Raid) cannot be "
+              "read.\n",
+              0),
+          0u)
+          << box;
+    } else {
+      EXPECT_EQ(
+          box.rfind(
+              "The battles of campaign 003 were not extracted; every scenario slot is as it was.\n",
+              0),
+          0u)
+          << box;
+    }
+    EXPECT_NE(box.find(cut.filename().string()), std::string::npos) << "the file is named: " << box;
+    EXPECT_NE(Log(*window).find("Nothing extracted"), std::string::npos) << Log(*window);
+    EXPECT_EQ(Log(*window).find("Extracted scenario"), std::string::npos) << Log(*window);
+  }
+}
+
 TEST_F(ExtractTest, SlotsBeyond999AreRefused) {
   auto window = OpenWithCampaignThree(true);
   window->UpDown1->setValue(900);

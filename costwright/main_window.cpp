@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include "formats/oob.h"
 #include "formats/winpath.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 #include "toolkit_qt/settings_file.h"
 
 namespace {
@@ -159,7 +160,7 @@ void TFormMain::BuildWindow() {
   auto* topLayout = new QHBoxLayout(top);
   auto* fields = new QVBoxLayout;
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel("Currently loaded OB File :", top));
+  nameRow->addWidget(toolkit::PlainLabel("Currently loaded OB File :", top));
   editFileName_ = new QLineEdit("No OB Loaded", top);
   editFileName_->setReadOnly(true);
   editFileName_->setMinimumWidth(240);
@@ -207,8 +208,8 @@ void TFormMain::BuildWindow() {
   auto* scalePage = new QWidget(pages_);
   auto* scaleLayout = new QVBoxLayout(scalePage);
   auto* strip = new QHBoxLayout;
-  strip->addWidget(new QLabel("Class ID", scalePage));
-  strip->addWidget(new QLabel("Class Name", scalePage));
+  strip->addWidget(toolkit::PlainLabel("Class ID", scalePage));
+  strip->addWidget(toolkit::PlainLabel("Class Name", scalePage));
   strip->addStretch();
   scaleLayout->addLayout(strip);
   scaleView_ = MakeGrid(scalePage, "StringGridScales", scaleModel_, {64, 114, 154}, true);
@@ -226,7 +227,7 @@ void TFormMain::BuildWindow() {
   bottom->addWidget(loadScales_);
   bottom->addWidget(saveScales_);
   bottom->addStretch();
-  bottom->addWidget(new QLabel("Overall Multiplier", scalePage));
+  bottom->addWidget(toolkit::PlainLabel("Overall Multiplier", scalePage));
   editMultiplier_ = new QLineEdit(QString::fromStdString(calc_.multiplierText), scalePage);
   editMultiplier_->setObjectName("EditMultiplier");
   bottom->addWidget(editMultiplier_);
@@ -269,7 +270,7 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
   const std::string comment = OobName(calc_.image, kOobComment, 0);
   editInfo_->setText(QString::fromLatin1(comment.data(), static_cast<qsizetype>(comment.size())));
   editInfo_->setCursorPosition(0);  // the comment is read from its start
-  editInfo_->setToolTip(editInfo_->text());
+  toolkit::SetPlainToolTip(editInfo_, editInfo_->text());
   ShowStatus("Debug File is TQVDebug.txt");
   return true;
 }

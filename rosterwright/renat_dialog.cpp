@@ -13,6 +13,7 @@
 #include "rosterwright/pick_list.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   setWindowTitle("Renationalise Dialogue");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(this);
-  label1_ = new QLabel(this);
+  label1_ = toolkit::PlainLabel(this);
   label1_->setObjectName("Label1");
   layout->addWidget(label1_);
   auto* grid = new QGridLayout;
   auto row = [&](int r, const char* caption, QLineEdit** edit, const char* editName,
                  const char* buttonName, QLabel** name, const char* nameName) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
+    grid->addWidget(toolkit::PlainLabel(caption, this), r, 0);
     *edit = new QLineEdit(this);
     (*edit)->setObjectName(editName);
     (*edit)->setMaxLength(2);
@@ -42,7 +43,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
     button->setObjectName(buttonName);
     button->setText("...");
     grid->addWidget(button, r, 2);
-    *name = new QLabel(this);
+    *name = toolkit::PlainLabel(this);
     (*name)->setObjectName(nameName);
     (*name)->setMinimumWidth(140);
     grid->addWidget(*name, r, 3);
@@ -52,7 +53,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
       row(0, "Change any", &from_, "RenatFromEdit", "UnitWpn1PickBtn", &label4_, "Label4");
   QToolButton* toPick = row(1, "To", &to_, "RenatToEdit", "SpeedButton1", &label5_, "Label5");
   layout->addLayout(grid);
-  label6_ = new QLabel(this);
+  label6_ = toolkit::PlainLabel(this);
   label6_->setObjectName("Label6");
   layout->addWidget(label6_);
   auto* buttons = new QHBoxLayout;
@@ -61,7 +62,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   renumber->setDefault(true);
   auto* close = new QPushButton("&Close", this);
   close->setObjectName("BitBtn2");
-  close->setToolTip("Finished Renaionalising");
+  toolkit::SetPlainToolTip(close, "Finished Renaionalising");
   buttons->addStretch();
   buttons->addWidget(renumber);
   buttons->addWidget(close);

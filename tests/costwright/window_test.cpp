@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +23,7 @@
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
+#include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/scripted_desktop.h"
@@ -739,6 +743,36 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
     EXPECT_EQ(desktop_.MessageTexts(), c.moreTexts);
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
+}
+
+// The file's comment, written by anyone, is shown as it is in its field
+// and in the field's tool tip: a tool tip is laid out as markup whenever
+// its text looks like markup, and a picture it names at a pipe of the
+// folder used to hold the window for ever.
+TEST_F(CostWindow, TheFilesCommentIsShownAsItIs) {
+  const std::string comment = "<img src=zzp> (c) <b>Voskworks</b>";
+  std::vector<uint8_t> image = image_;
+  std::fill_n(image.begin(), 80, 0);
+  std::copy(comment.begin(), comment.end(), image.begin());
+  ASSERT_EQ(::mkfifo((dir_.path() / "zzp").c_str(), 0644), 0);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir_.path());
+  auto w = Open();
+  w->show();
+  Load(*w, Oob("oobs/obat001.obf", image));
+  QLineEdit* field = w->EditOBInfo();
+  EXPECT_EQ(field->text().toStdString(), comment);
+  QTextDocument tip;
+  tip.setHtml(field->toolTip());
+  EXPECT_EQ(tip.toPlainText().toStdString(), comment);
+  stopped::WithinLimit([&] {
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(field, &hover);  // the tool tip is laid out and shown
+    w->grab();
+    return std::string();
+  });
+  EXPECT_EQ(testenv::LabelsReadingMarkup(*w), "");
+  fs::current_path(previous);
 }
 
 // Started in the game folder, as the launcher starts it: a change stopped

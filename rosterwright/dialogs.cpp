@@ -115,28 +115,32 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
   connect(toPick, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(run, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  // Each name is the one of the class its number, typed or picked, stands
+  // for: the class Reclassify acts on.
+  connect(from_, &QLineEdit::textChanged, this, [this] { ShowClassNames(); });
+  connect(to_, &QLineEdit::textChanged, this, [this] { ShowClassNames(); });
   FormShow();
 }
 
 void TFormReclassify::FormShow() {
-  fromDesc_->setText("Fort");
-  toDesc_->setText("Fort");
   from_->setText("0");
   to_->setText("0");
+  ShowClassNames();
+}
+
+void TFormReclassify::ShowClassNames() {
+  fromDesc_->setText(Latin1(UnitClassName(ClampedField(from_, 255))));
+  toDesc_->setText(Latin1(UnitClassName(ClampedField(to_, 255))));
 }
 
 void TFormReclassify::UnitWpn1PickBtnClick() {
   const int n = pick_->PickFromList(kPickUnitClass);
-  if (n < 0) return;
-  from_->setText(QString::number(n));
-  fromDesc_->setText(Latin1(UnitClassName(n)));
+  if (n >= 0) from_->setText(QString::number(n));
 }
 
 void TFormReclassify::SpeedButton1Click() {
   const int n = pick_->PickFromList(kPickUnitClass);
-  if (n < 0) return;
-  to_->setText(QString::number(n));
-  toDesc_->setText(Latin1(UnitClassName(n)));
+  if (n >= 0) to_->setText(QString::number(n));
 }
 
 void TFormReclassify::BitBtn1Click() {

@@ -19,6 +19,13 @@ namespace {
 
 QString NameOf(int n) { return Latin1(NationName(static_cast<int16_t>(n))); }
 
+// The name of the nation a typed number stands for, as Renumber reads it;
+// none for a text that is no number.
+QString NameOfTyped(const QLineEdit* edit) {
+  const std::optional<int> n = ClampNumber(0, 99, Bytes(edit->text()), nullptr);
+  return n ? NameOf(*n) : QString();
+}
+
 }  // namespace
 
 TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
@@ -71,6 +78,9 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   connect(toPick, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(renumber, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  // Each name follows its number, typed or picked.
+  connect(from_, &QLineEdit::textChanged, this, [this] { label4_->setText(NameOfTyped(from_)); });
+  connect(to_, &QLineEdit::textChanged, this, [this] { label5_->setText(NameOfTyped(to_)); });
 }
 
 void TRenatDlg::init(int n) {
@@ -78,23 +88,21 @@ void TRenatDlg::init(int n) {
   label1_->setText(QString("Current Kob : %1 - ").arg(n, 2, 10, QChar('0')) + NameOf(n));
   from_->setText(QString::number(n));
   to_->setText(QString::number(n));
-  label4_->setText(NameOf(n));
-  label5_->setText(NameOf(n));
+  // The same number again changes no text: the names are shown anew
+  // (the nation names may have changed since).
+  label4_->setText(NameOfTyped(from_));
+  label5_->setText(NameOfTyped(to_));
   label6_->clear();
 }
 
 void TRenatDlg::UnitWpn1PickBtnClick() {
   const int n = pick_->PickFromList(kPickNation);
-  if (n < 0) return;
-  from_->setText(QString::number(n));
-  label4_->setText(NameOf(n));
+  if (n >= 0) from_->setText(QString::number(n));
 }
 
 void TRenatDlg::SpeedButton1Click() {
   const int n = pick_->PickFromList(kPickNation);
-  if (n < 0) return;
-  to_->setText(QString::number(n));
-  label5_->setText(NameOf(n));
+  if (n >= 0) to_->setText(QString::number(n));
 }
 
 bool TRenatDlg::BitBtn1Click() {

@@ -286,12 +286,16 @@ bool TFormMain::HasEditedValues() const {
   return ScaleTexts(calc_) != keptScales_ || editMultiplier_->text() != keptMultiplier_;
 }
 
-bool TFormMain::MayDropEditedValues(bool scalesOnly) {
+bool TFormMain::MayDropEditedValues(bool scalesOnly, const QString& question) {
   const bool edited = scalesOnly ? ScaleTexts(calc_) != keptScales_ : HasEditedValues();
-  return !edited ||
-         toolkit::AgreeToDiscard(this, scalesOnly ? "The class scales were edited and are not saved.\nDiscard them?"
-                                                  : "The class scales or the overall multiplier were edited and "
-                                                    "are not saved.\nDiscard them?");
+  if (!edited) return true;
+  if (!scalesOnly)
+    return toolkit::AgreeToDiscard(
+        this,
+        "The class scales or the overall multiplier were edited and are not saved.\nDiscard them?");
+  return toolkit::AgreeToDiscard(this,
+                                 "The class scales were edited and are not saved" +
+                                     (question.isEmpty() ? QString(".\nDiscard them?") : question));
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -404,12 +408,20 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
 }
 
 void TFormMain::BitBtnBatchCalcClick() {
-  // Each file of the batch sets every class scale afresh.
-  if (!MayDropEditedValues(true)) return;
   const QString word = RulesWord(calc_.rules);
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Calculate and save entire " + word + " OOB set?",
-                               kButtonYes | kButtonNo) != kButtonYes)
+  const QString run = "Calculate and save entire " + word + " OOB set?";
+  // Each file of the batch sets every class scale afresh: with scales
+  // edited, one question says what the batch does and what it costs them.
+  if (ScaleTexts(calc_) != keptScales_) {
+    if (!MayDropEditedValues(
+            true,
+            "; every file of the set is priced with each class scale at 40, and they are lost.\n" +
+                run))
+      return;
+  } else if (TheDesktop().ShowMessage(this, MessageKind::Question, run, kButtonYes | kButtonNo) !=
+             kButtonYes) {
     return;
+  }
   // The set ends at the first file missing; a file that could not be
   // written stops it short, and the status line says so, not that the job
   // is complete.

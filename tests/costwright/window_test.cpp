@@ -677,44 +677,57 @@ TEST_F(CostWindow, ExitAndEscapeAskAboutEditedValues) {
 // the batch (both set every scale to 40) and Load Scaleset. Cancel keeps
 // the edited scale and does nothing more; OK goes on. With nothing edited
 // none asks. Load Scaleset and the batch used to replace them in silence.
+// The batch asks one question that says what it does, in place of its own:
+// it used to ask "Discard them?" of a user who had asked for a batch.
 TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
   dir_.Write("sets/all30.sss", [] {
     std::string text;
     for (int c = 0; c < 256; ++c) text += "30\r\n";
     return text;
   }());
-  const QString question = "The class scales were edited and are not saved.\nDiscard them?";
+  const QString discard = "The class scales were edited and are not saved.\nDiscard them?";
+  const QString batch = "Calculate and save entire Hexmarch OOB set?";
+  // The folder holds file 1 alone: the batch prices it and stops.
+  const QStringList batchRun = {"Could not Load", "Couldn't load " + Q(dir_.path() / "oobs") +
+                                                      "/Obat002.obf - batch operation aborted"};
   const std::string original(image_.begin(), image_.end());
   const struct {
     const char* what;
-    // The command; when it is to go on, its own dialog is answered.
-    std::function<void(TFormMain&, bool goesOn)> run;
+    // The command; when it is to go on, its own dialog is answered (the
+    // batch's own question only when nothing was edited).
+    std::function<void(TFormMain&, bool goesOn, bool edited)> run;
+    QString question;       // asked with a scale edited
     int scaleAfter;         // of class 45 once it went on
     QStringList moreTexts;  // its own questions and boxes after ours
+    QStringList plainTexts;  // its own questions and boxes with nothing edited
   } cases[] = {
       {"Load OB",
-       [&](TFormMain& w, bool goesOn) {
+       [&](TFormMain& w, bool goesOn, bool) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "oobs/obat001.obf"));
          w.BitBtnLoadOBClick();
        },
+       discard,
        40,
+       {},
        {}},
       {"Load Scaleset",
-       [&](TFormMain& w, bool goesOn) {
+       [&](TFormMain& w, bool goesOn, bool) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "sets/all30.sss"));
          w.BitBtnLoadScalesClick();
        },
+       discard,
        30,
+       {},
        {}},
       {"Batch Calc",
-       [&](TFormMain& w, bool goesOn) {
-         if (goesOn) desktop_.AnswerMessage(kButtonYes);  // "Calculate and save entire ... set?"
+       [&](TFormMain& w, bool goesOn, bool edited) {
+         if (goesOn && !edited) desktop_.AnswerMessage(kButtonYes);
          w.BitBtnBatchCalcClick();
        },
-       40,
-       // The folder holds file 1 alone: the batch prices it and stops.
-       {"Calculate and save entire Hexmarch OOB set?", "Could not Load",
-        "Couldn't load " + Q(dir_.path() / "oobs") + "/Obat002.obf - batch operation aborted"}},
+       "The class scales were edited and are not saved; every file of the set is priced with each "
+       "class scale at 40, and they are lost.\n" +
+           batch,
+       40, batchRun, QStringList{batch} + batchRun},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -724,8 +737,8 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
     ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), "20", Qt::EditRole));
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonCancel);
-    c.run(*w, false);
-    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+    c.run(*w, false, true);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{c.question});
     EXPECT_TRUE(desktop_.ScriptUsedUp()) << "no dialog of its own";
     EXPECT_EQ(ClassScale(w->calc(), 45), 20) << "kept";
     EXPECT_EQ(testenv::FileContents(dir_.path() / "oobs/obat001.obf"), original)
@@ -733,14 +746,15 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
 
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonOk);
-    c.run(*w, true);
-    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question} + c.moreTexts);
+    c.run(*w, true, true);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{c.question} + c.moreTexts);
     EXPECT_EQ(ClassScale(w->calc(), 45), c.scaleAfter);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
 
     // Nothing edited now: nothing asked.
     desktop_.ClearCalls();
-    c.run(*w, true);
-    EXPECT_EQ(desktop_.MessageTexts(), c.moreTexts);
+    c.run(*w, true, false);
+    EXPECT_EQ(desktop_.MessageTexts(), c.plainTexts);
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
 }

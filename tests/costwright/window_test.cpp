@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -11,7 +10,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QTextDocument>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -769,24 +767,17 @@ TEST_F(CostWindow, TheFilesCommentIsShownAsItIs) {
   std::fill_n(image.begin(), 80, 0);
   std::copy(comment.begin(), comment.end(), image.begin());
   ASSERT_EQ(::mkfifo((dir_.path() / "zzp").c_str(), 0644), 0);
-  const fs::path previous = fs::current_path();
+  std::error_code noFolder;  // an earlier test may have left a folder since removed
+  const fs::path previous = fs::current_path(noFolder);
   fs::current_path(dir_.path());
   auto w = Open();
   w->show();
   Load(*w, Oob("oobs/obat001.obf", image));
   QLineEdit* field = w->EditOBInfo();
   EXPECT_EQ(field->text().toStdString(), comment);
-  QTextDocument tip;
-  tip.setHtml(field->toolTip());
-  EXPECT_EQ(tip.toPlainText().toStdString(), comment);
-  stopped::WithinLimit([&] {
-    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &hover);  // the tool tip is laid out and shown
-    w->grab();
-    return std::string();
-  });
+  testenv::ExpectToolTipShowsAsItIs(field, QString::fromStdString(comment));
   EXPECT_EQ(testenv::LabelsReadingMarkup(*w), "");
-  fs::current_path(previous);
+  if (!noFolder) fs::current_path(previous, noFolder);
 }
 
 // Started in the game folder, as the launcher starts it: a change stopped

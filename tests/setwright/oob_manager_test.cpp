@@ -5,17 +5,13 @@
 
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextDocument>
 
 #include "formats/oob.h"
 #include "setwright/globals.h"
 #include "tests/setwright/launcher_fixture.h"
 #include "tests/support/qt/plain_labels.h"
-#include "tests/support/stopped_change.h"
 
 namespace setwrighttest {
 namespace {
@@ -97,24 +93,17 @@ TEST_F(OobManagerTest, EachShowingStartsFromTheDefaultSet) {
 TEST_F(OobManagerTest, AFolderNameIsShownAsItIs) {
   dir_.Write("game data/oobs/custom oobs/<img src=zzp>/obat011.obf", OobBytes('3'));
   ASSERT_EQ(::mkfifo((Game() / "zzp").c_str(), 0644), 0);
-  const fs::path previous = fs::current_path();
+  std::error_code noFolder;  // an earlier test may have left a folder since removed
+  const fs::path previous = fs::current_path(noFolder);
   fs::current_path(Game());
   manager_->show();
   Pick("<img src=zzp>", "obat011.obf");
   const QString source = "Source Dir: " + Custom("<img src=zzp>");
   QLineEdit* field = manager_->EditSource();
   EXPECT_EQ(field->text(), source);
-  QTextDocument tip;
-  tip.setHtml(field->toolTip());
-  EXPECT_EQ(tip.toPlainText(), source);
-  stopped::WithinLimit([&] {
-    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(field, &hover);  // the tool tip is laid out and shown
-    manager_->grab();
-    return std::string();
-  });
+  testenv::ExpectToolTipShowsAsItIs(field, source);
   EXPECT_EQ(testenv::LabelsReadingMarkup(*window_), "");
-  fs::current_path(previous);
+  if (!noFolder) fs::current_path(previous, noFolder);
 }
 
 TEST_F(OobManagerTest, InstallCopiesEverySetFileOfThePickedFolder) {

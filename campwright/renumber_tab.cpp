@@ -114,6 +114,14 @@ std::string BattleTitle(const CampaignHeader& campaign, int node, int number) {
   return title;
 }
 
+// Whether anything at all holds the name of a node's battle file: a folder,
+// a pipe or a link to nothing there is a battle that cannot be read, not
+// one that is missing.
+bool BattleNameTaken(int campaign, int node) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, node)), ec));
+}
+
 // Why a battle's load failed, with the file it was read from.
 std::string UnreadableBattle(int campaign, int node) {
   return ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, node)) + ": " + gContainerError;
@@ -415,7 +423,7 @@ void TFormcampUtils::BitBtnExtractClick() {
   bool anyStored = false;
   for (int k = 0; k < campwright::kNodeCount; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
-    if (!ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, k))) {
+    if (!BattleNameTaken(campaign, k)) {
       Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
       continue;
     }

@@ -115,8 +115,8 @@ std::string BattleTitle(const CampaignHeader& campaign, int node, int number) {
 }
 
 // Whether anything at all holds the name of a node's battle file: a folder,
-// a pipe or a link to nothing there is a battle that cannot be read, not
-// one that is missing.
+// a pipe or a link to nothing there is a battle that cannot be read, which
+// stops the command whole, not one that is missing, which is left out.
 bool BattleNameTaken(int campaign, int node) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, node)), ec));
@@ -284,7 +284,7 @@ void TFormcampUtils::BitBtnRenumberClick() {
   for (int k = 0; k < campwright::kNodeCount && !failed; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
     const std::string oldBattle = ContainerPath(SAVE_CAMPAIGN_BATTLE, oldNumber, k);
-    if (!ResolvedFileExists(oldBattle)) {
+    if (!BattleNameTaken(oldNumber, k)) {
       battleLines << QStringLiteral("UNABLE to find scenario %1").arg(k);
       continue;
     }

@@ -23,6 +23,7 @@
 #include "runtime/memory_pool.h"
 #include "runtime/resource_cache.h"
 #include "toolkit_qt/modal.h"
+#include "toolkit_qt/plain_text.h"
 
 int32_t gConvertSlots[1000];
 
@@ -55,7 +56,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption) {
 }
 
 QLabel* Label(QWidget* parent, const char* name, const char* caption) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  auto* label = toolkit::PlainLabel(QString::fromLatin1(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
   return label;
 }

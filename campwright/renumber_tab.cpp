@@ -106,6 +106,27 @@ void TellChangeFailed(QWidget* parent, QPlainTextEdit* memo, const QString& notD
       QString::fromLocal8Bit(why));
 }
 
+// The title an extracted battle's scenario takes: the node's battle name,
+// or one made of the node and the campaign when it has none.
+std::string BattleTitle(const CampaignHeader& campaign, int node, int number) {
+  std::string title = campwright::NodeBattleName(campaign, node);
+  if (title.empty()) title = campwright::NumberedName("SCEN %d FROM CAMP %d", node, number);
+  return title;
+}
+
+// Whether anything at all holds the name of a node's battle file: a folder,
+// a pipe or a link to nothing there is a battle that cannot be read, which
+// stops the command whole, not one that is missing, which is left out.
+bool BattleNameTaken(int campaign, int node) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, node)), ec));
+}
+
+// Why a battle's load failed, with the file it was read from.
+std::string UnreadableBattle(int campaign, int node) {
+  return ResolvePath(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, node)) + ": " + gContainerError;
+}
+
 }  // namespace
 
 bool TFormcampUtils::RecoverStoppedChanges() { return toolkit::RecoverStoppedChanges(this, {}, &toldOnce_); }
@@ -263,7 +284,7 @@ void TFormcampUtils::BitBtnRenumberClick() {
   for (int k = 0; k < campwright::kNodeCount && !failed; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
     const std::string oldBattle = ContainerPath(SAVE_CAMPAIGN_BATTLE, oldNumber, k);
-    if (!ResolvedFileExists(oldBattle)) {
+    if (!BattleNameTaken(oldNumber, k)) {
       battleLines << QStringLiteral("UNABLE to find scenario %1").arg(k);
       continue;
     }
@@ -395,12 +416,14 @@ void TFormcampUtils::BitBtnExtractClick() {
   // Scenario slots end at 999: a battle whose slot would lie beyond is
   // left out. Slots that already hold a scenario are replaced only when
   // the user agrees.
+  int32_t chunks[kChunkListLength];
+  ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
   std::vector<int> battles, beyond;
   QStringList stored;
   bool anyStored = false;
   for (int k = 0; k < campwright::kNodeCount; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
-    if (!ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, campaign, k))) {
+    if (!BattleNameTaken(campaign, k)) {
       Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
       continue;
     }
@@ -408,6 +431,23 @@ void TFormcampUtils::BitBtnExtractClick() {
     if (start + k > kLastSlot) {
       beyond.push_back(k);
       continue;
+    }
+    // Every battle is read before the first question and the first step:
+    // one that cannot be read refuses the extraction whole, rather than an
+    // extraction of the others that only the log would tell apart.
+    if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, k, chunks)) {
+      const QString reason = QString::fromLocal8Bit(UnreadableBattle(campaign, k).c_str());
+      Log(MemoExtract, QStringLiteral("UNABLE to read scenario %1: %2").arg(k).arg(reason));
+      desktop.ShowMessage(
+          this, toolkit::MessageKind::Error,
+          QStringLiteral(
+              "The battles of campaign %1 were not extracted: its battle %2 (%3) cannot be "
+              "read.\n%4")
+              .arg(Q(campwright::NumberedName("%3.3d", campaign)))
+              .arg(k)
+              .arg(QString::fromLatin1(BattleTitle(*record, k, campaign).c_str()), reason));
+      nothingDone();
+      return;
     }
     battles.push_back(k);
     if (ResolvedFileExists(ContainerPath(SAVE_SCENARIO, start + k, 0))) stored << QString::number(start + k);
@@ -454,9 +494,8 @@ void TFormcampUtils::BitBtnExtractClick() {
                                 : "scenario slots " + std::to_string(start + battles.front()) + " to " +
                                       std::to_string(start + battles.back());
   FileTransaction change({"The extraction of campaign " + number + " into " + slots,
-                          slots + (one ? " is as it was" : " are as they were"), "its battles are in " + slots});
-  int32_t chunks[kChunkListLength];
-  ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
+                          slots + (one ? " is as it was" : " are as they were"),
+                          "its battles are in " + slots});
   int32_t scenarioChunks[kChunkListLength];
   ChunkListForKind(SAVE_SCENARIO, scenarioChunks);
   // The savers write the name the game resolves for a slot (a file stored
@@ -469,12 +508,16 @@ void TFormcampUtils::BitBtnExtractClick() {
   std::string why;
   bool written = true;
   for (int k : battles) {
+    // Read once already; a battle changed since then stops the change,
+    // which puts every slot back.
     if (!LoadContainer(SAVE_CAMPAIGN_BATTLE, campaign, k, chunks)) {
-      Log(MemoExtract, QStringLiteral("UNABLE to find scenario %1").arg(k));
-      continue;
+      why = UnreadableBattle(campaign, k);
+      written = false;
+      Log(MemoExtract,
+          QStringLiteral("UNABLE to read scenario %1: %2").arg(k).arg(QString::fromLocal8Bit(why)));
+      break;
     }
-    std::string title = campwright::NodeBattleName(*record, k);
-    if (title.empty()) title = campwright::NumberedName("SCEN %d FROM CAMP %d", k, campaign);
+    const std::string title = BattleTitle(*record, k, campaign);
     std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
     std::memcpy(gScenarioTitle, title.data(), std::min(title.size(), sizeof gScenarioTitle - 1));
     const int slot = start + k;

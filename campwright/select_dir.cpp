@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "toolkit_qt/plain_text.h"
+
 namespace {
 
 constexpr char kUpEntry[] = "..";
@@ -24,7 +26,7 @@ TFormSelectDir::TFormSelectDir(QWidget* parent) : QDialog(parent) {
 
   DirectoryListBox1 = new QListWidget(this);
   DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  Labeldir = new QLabel(this);
+  Labeldir = toolkit::PlainLabel(this);
   Labeldir->setObjectName(QStringLiteral("Labeldir"));
   Labeldir->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -32,12 +34,12 @@ TFormSelectDir::TFormSelectDir(QWidget* parent) : QDialog(parent) {
   SpeedButtonOK->setObjectName(QStringLiteral("SpeedButtonOK"));
   SpeedButtonOK->setAutoRaise(true);
   SpeedButtonOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-  SpeedButtonOK->setToolTip(QStringLiteral("OK"));
+  toolkit::SetPlainToolTip(SpeedButtonOK, QStringLiteral("OK"));
   SpeedButtoncancel = new QToolButton(this);
   SpeedButtoncancel->setObjectName(QStringLiteral("SpeedButtoncancel"));
   SpeedButtoncancel->setAutoRaise(true);
   SpeedButtoncancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-  SpeedButtoncancel->setToolTip(QStringLiteral("Cancel"));
+  toolkit::SetPlainToolTip(SpeedButtoncancel, QStringLiteral("Cancel"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

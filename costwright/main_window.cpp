@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +20,7 @@
 #include "formats/oob.h"
 #include "formats/winpath.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 #include "toolkit_qt/settings_file.h"
 
 namespace {
@@ -159,7 +160,7 @@ void TFormMain::BuildWindow() {
   auto* topLayout = new QHBoxLayout(top);
   auto* fields = new QVBoxLayout;
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel("Currently loaded OB File :", top));
+  nameRow->addWidget(toolkit::PlainLabel("Currently loaded OB File :", top));
   editFileName_ = new QLineEdit("No OB Loaded", top);
   editFileName_->setReadOnly(true);
   editFileName_->setMinimumWidth(240);
@@ -207,8 +208,8 @@ void TFormMain::BuildWindow() {
   auto* scalePage = new QWidget(pages_);
   auto* scaleLayout = new QVBoxLayout(scalePage);
   auto* strip = new QHBoxLayout;
-  strip->addWidget(new QLabel("Class ID", scalePage));
-  strip->addWidget(new QLabel("Class Name", scalePage));
+  strip->addWidget(toolkit::PlainLabel("Class ID", scalePage));
+  strip->addWidget(toolkit::PlainLabel("Class Name", scalePage));
   strip->addStretch();
   scaleLayout->addLayout(strip);
   scaleView_ = MakeGrid(scalePage, "StringGridScales", scaleModel_, {64, 114, 154}, true);
@@ -226,7 +227,7 @@ void TFormMain::BuildWindow() {
   bottom->addWidget(loadScales_);
   bottom->addWidget(saveScales_);
   bottom->addStretch();
-  bottom->addWidget(new QLabel("Overall Multiplier", scalePage));
+  bottom->addWidget(toolkit::PlainLabel("Overall Multiplier", scalePage));
   editMultiplier_ = new QLineEdit(QString::fromStdString(calc_.multiplierText), scalePage);
   editMultiplier_->setObjectName("EditMultiplier");
   bottom->addWidget(editMultiplier_);
@@ -269,7 +270,7 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
   const std::string comment = OobName(calc_.image, kOobComment, 0);
   editInfo_->setText(QString::fromLatin1(comment.data(), static_cast<qsizetype>(comment.size())));
   editInfo_->setCursorPosition(0);  // the comment is read from its start
-  editInfo_->setToolTip(editInfo_->text());
+  toolkit::SetPlainToolTip(editInfo_, editInfo_->text());
   ShowStatus("Debug File is TQVDebug.txt");
   return true;
 }
@@ -285,12 +286,16 @@ bool TFormMain::HasEditedValues() const {
   return ScaleTexts(calc_) != keptScales_ || editMultiplier_->text() != keptMultiplier_;
 }
 
-bool TFormMain::MayDropEditedValues(bool scalesOnly) {
+bool TFormMain::MayDropEditedValues(bool scalesOnly, const QString& question) {
   const bool edited = scalesOnly ? ScaleTexts(calc_) != keptScales_ : HasEditedValues();
-  return !edited ||
-         toolkit::AgreeToDiscard(this, scalesOnly ? "The class scales were edited and are not saved.\nDiscard them?"
-                                                  : "The class scales or the overall multiplier were edited and "
-                                                    "are not saved.\nDiscard them?");
+  if (!edited) return true;
+  if (!scalesOnly)
+    return toolkit::AgreeToDiscard(
+        this,
+        "The class scales or the overall multiplier were edited and are not saved.\nDiscard them?");
+  return toolkit::AgreeToDiscard(this,
+                                 "The class scales were edited and are not saved" +
+                                     (question.isEmpty() ? QString(".\nDiscard them?") : question));
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -403,12 +408,20 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
 }
 
 void TFormMain::BitBtnBatchCalcClick() {
-  // Each file of the batch sets every class scale afresh.
-  if (!MayDropEditedValues(true)) return;
   const QString word = RulesWord(calc_.rules);
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Calculate and save entire " + word + " OOB set?",
-                               kButtonYes | kButtonNo) != kButtonYes)
+  const QString run = "Calculate and save entire " + word + " OOB set?";
+  // Each file of the batch sets every class scale afresh: with scales
+  // edited, one question says what the batch does and what it costs them.
+  if (ScaleTexts(calc_) != keptScales_) {
+    if (!MayDropEditedValues(
+            true,
+            "; every file of the set is priced with each class scale at 40, and they are lost.\n" +
+                run))
+      return;
+  } else if (TheDesktop().ShowMessage(this, MessageKind::Question, run, kButtonYes | kButtonNo) !=
+             kButtonYes) {
     return;
+  }
   // The set ends at the first file missing; a file that could not be
   // written stops it short, and the status line says so, not that the job
   // is complete.

@@ -62,8 +62,9 @@ class TFormMain : public QMainWindow {
   // Asks before edited values go: the scales alone or both. Every command
   // that replaces them asks first: Load OB and the batch (which set the
   // scales afresh but keep the multiplier), Load Scaleset, and the close.
-  // True to go on.
-  bool MayDropEditedValues(bool scalesOnly);
+  // `question` (scales only) replaces "Discard them?" where the command
+  // does more than let them go. True to go on.
+  bool MayDropEditedValues(bool scalesOnly, const QString& question = {});
   void KeepScales();
   void KeepPricedValues();
   class ColumnFit;

@@ -8,6 +8,7 @@
 
 #include "rosterwright/splash.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ namespace {
 class LinkLabel : public QLabel {
  public:
   LinkLabel(const QString& text, QWidget* parent, std::function<void()> onClick)
-      : QLabel(text, parent), onClick_(std::move(onClick)) {
+      : QLabel(parent), onClick_(std::move(onClick)) {
+    toolkit::KeepPlain(this);
+    setText(text);
     QFont f = font();
     f.setUnderline(true);
     setFont(f);
@@ -33,7 +36,7 @@ class LinkLabel : public QLabel {
 };
 
 QLabel* Caption(const QString& text, QWidget* parent, int x, int y) {
-  auto* label = new QLabel(text, parent);
+  auto* label = toolkit::PlainLabel(text, parent);
   label->setStyleSheet("color: white; background: transparent;");
   label->move(x, y);
   return label;

@@ -25,6 +25,7 @@
 #include "rosterwright/main_window.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::MessageKind;
 using toolkit::TheDesktop;
@@ -90,7 +91,7 @@ QWidget* Tab(QWidget* parent, std::initializer_list<const char*> labels, QWidget
   auto* page = new QWidget(parent);
   auto* layout = new QVBoxLayout(page);
   for (const char* text : labels) {
-    auto* l = new QLabel(text, page);
+    auto* l = toolkit::PlainLabel(text, page);
     l->setWordWrap(true);
     layout->addWidget(l);
   }
@@ -154,7 +155,8 @@ void TFormFormSearch::Build() {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   top->addWidget(
-      new QLabel("Grey list panels are read-only memo components - right click for actions", this),
+      toolkit::PlainLabel(
+          "Grey list panels are read-only memo components - right click for actions", this),
       1);
   QPushButton* close = NewButton(this, "Button1", "Close");
   top->addWidget(close);

@@ -19,6 +19,7 @@
 #include "rosterwright/ui_text.h"
 #include "rosterwright/unit_rules.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 int ReclassifyUnits(OobFileData* d, int from, int to, const std::function<void(int)>& counted) {
   int count = 0;
@@ -70,13 +71,14 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
   setObjectName("FormReclassify");
   setWindowTitle("Reclassify All");
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel("Reclassify all instances of target class to a new class", this);
+  auto* title =
+      toolkit::PlainLabel("Reclassify all instances of target class to a new class", this);
   title->setStyleSheet("color: #000080; font-weight: bold;");
   layout->addWidget(title);
   auto* grid = new QGridLayout;
   const auto row = [&](int r, const char* caption, QLineEdit** edit, const char* editName,
                        const char* button, QLineEdit** desc, const char* descName) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
+    grid->addWidget(toolkit::PlainLabel(caption, this), r, 0);
     *edit = new QLineEdit("0", this);
     (*edit)->setObjectName(editName);
     (*edit)->setFixedWidth(48);
@@ -100,7 +102,7 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
   run->setDefault(true);
   auto* close = new QPushButton("&Close", this);
   close->setObjectName("BitBtn2");
-  close->setToolTip("Finished Reclassifying");
+  toolkit::SetPlainToolTip(close, "Finished Reclassifying");
   buttons->addStretch();
   buttons->addWidget(run);
   buttons->addWidget(close);
@@ -113,28 +115,32 @@ TFormReclassify::TFormReclassify(QWidget* parent, TPickForm* pick) : QDialog(par
   connect(toPick, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(run, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  // Each name is the one of the class its number, typed or picked, stands
+  // for: the class Reclassify acts on.
+  connect(from_, &QLineEdit::textChanged, this, [this] { ShowClassNames(); });
+  connect(to_, &QLineEdit::textChanged, this, [this] { ShowClassNames(); });
   FormShow();
 }
 
 void TFormReclassify::FormShow() {
-  fromDesc_->setText("Fort");
-  toDesc_->setText("Fort");
   from_->setText("0");
   to_->setText("0");
+  ShowClassNames();
+}
+
+void TFormReclassify::ShowClassNames() {
+  fromDesc_->setText(Latin1(UnitClassName(ClampedField(from_, 255))));
+  toDesc_->setText(Latin1(UnitClassName(ClampedField(to_, 255))));
 }
 
 void TFormReclassify::UnitWpn1PickBtnClick() {
   const int n = pick_->PickFromList(kPickUnitClass);
-  if (n < 0) return;
-  from_->setText(QString::number(n));
-  fromDesc_->setText(Latin1(UnitClassName(n)));
+  if (n >= 0) from_->setText(QString::number(n));
 }
 
 void TFormReclassify::SpeedButton1Click() {
   const int n = pick_->PickFromList(kPickUnitClass);
-  if (n < 0) return;
-  to_->setText(QString::number(n));
-  toDesc_->setText(Latin1(UnitClassName(n)));
+  if (n >= 0) to_->setText(QString::number(n));
 }
 
 void TFormReclassify::BitBtn1Click() {
@@ -155,7 +161,7 @@ TFormColour::TFormColour(TSDIAppForm* owner) : QDialog(owner), owner_(owner) {
         "If you run in 16 bit High colour - you may need to change the value",
         "use this utility to find a colour value your 16 bit colour display likes, then change "
         "the value in the ini file manually"}) {
-    layout->addWidget(new QLabel(line, this));
+    layout->addWidget(toolkit::PlainLabel(line, this));
   }
   spin_ = new QSpinBox(this);
   spin_->setObjectName("SpinEdit1");
@@ -214,7 +220,7 @@ TFormDeleteAll::TFormDeleteAll(QWidget* parent, TPickForm* pick) : QDialog(paren
   setWindowTitle("Choose nation to Delete");
   auto* layout = new QVBoxLayout(this);
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Delete any", this));
+  row->addWidget(toolkit::PlainLabel("Delete any", this));
   nation_ = new QLineEdit("0", this);
   nation_->setObjectName("RenatFromEdit");
   nation_->setMaxLength(2);
@@ -222,7 +228,7 @@ TFormDeleteAll::TFormDeleteAll(QWidget* parent, TPickForm* pick) : QDialog(paren
   row->addWidget(nation_);
   QToolButton* pickButton = PickButtonFor(this, "UnitWpn1PickBtn");
   row->addWidget(pickButton);
-  nationName_ = new QLabel(Latin1(NationName(0)), this);
+  nationName_ = toolkit::PlainLabel(Latin1(NationName(0)), this);
   nationName_->setObjectName("Label4");
   row->addWidget(nationName_, 1);
   layout->addLayout(row);
@@ -240,7 +246,7 @@ TFormDeleteAll::TFormDeleteAll(QWidget* parent, TPickForm* pick) : QDialog(paren
   del->setDefault(true);
   auto* quit = new QPushButton("Quit", this);
   quit->setObjectName("BitBtn2");
-  quit->setToolTip("Quit without deleting");
+  toolkit::SetPlainToolTip(quit, "Quit without deleting");
   buttons->addStretch();
   buttons->addWidget(del);
   buttons->addWidget(quit);

@@ -39,6 +39,8 @@ class TFormReclassify : public QDialog {
   QString StatusText() const;
 
  private:
+  void ShowClassNames();
+
   TPickForm* pick_;
   QLineEdit* from_ = nullptr;
   QLineEdit* to_ = nullptr;

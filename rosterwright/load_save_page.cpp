@@ -17,6 +17,7 @@
 #include "rosterwright/obat_file.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::MessageKind;
 using toolkit::TheDesktop;
@@ -43,7 +44,7 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   sidePanel->setFixedWidth(230);
   auto* side = new QVBoxLayout(sidePanel);
   side->setContentsMargins(0, 0, 0, 0);
-  auto* folderLabel = new QLabel(page);
+  auto* folderLabel = toolkit::PlainLabel(page);
   folderLabel->setObjectName("FolderLabel");
   folderLabel->setWordWrap(true);
   side->addWidget(folderLabel);
@@ -63,7 +64,7 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   };
   QPushButton* open = add("OpenBtn", "Open", 0, 0);
   open->setDefault(true);
-  open->setToolTip("Load the selected kob (Or, double-click on a kob to open it)");
+  toolkit::SetPlainToolTip(open, "Load the selected kob (Or, double-click on a kob to open it)");
   QPushButton* save = add("SaveBtn", "Save", 0, 1);
   QPushButton* saveAs = add("SaveAsBtn", "Save As..", 1, 0);
   QPushButton* dump = add("ExportBtn", "Dump CSV", 1, 1);
@@ -73,9 +74,10 @@ QWidget* TSDIAppForm::BuildLoadSavePage() {
   row->addWidget(sidePanel);
   connect(open, &QPushButton::clicked, this, [this] { KobListBoxDblClick(); });
   connect(save, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
-  save->setToolTip("Save your edits to disk, overwriting the selected kob");
-  saveAs->setToolTip("Save your edits to disk, overwriting the selected rwob as another filename");
-  dump->setToolTip("Print data from currently loaded tqob as 3 csv files");
+  toolkit::SetPlainToolTip(save, "Save your edits to disk, overwriting the selected kob");
+  toolkit::SetPlainToolTip(
+      saveAs, "Save your edits to disk, overwriting the selected rwob as another filename");
+  toolkit::SetPlainToolTip(dump, "Print data from currently loaded tqob as 3 csv files");
   connect(saveAs, &QPushButton::clicked, this, [this] { SaveAsBtnClick(); });
   connect(dump, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
   connect(help, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -146,7 +148,7 @@ void TSDIAppForm::KobListBoxDblClick() {
   openedFile_ = PathText(gObatFileName);
   const QString line = kobList_->item(row)->text();
   gCurrentNation = static_cast<int16_t>(n);
-  setWindowTitle("Rosterwright for Hexmarch : - " + line);
+  toolkit::SetPlainWindowTitle(this, "Rosterwright for Hexmarch : - " + line);
   gCurrentWeapon = gCurrentUnit = gCurrentFormation = 1;
   SetStatus("Loaded " + PathText(gOobsDir) + "/" + line);
   gObatLoaded = true;

@@ -36,6 +36,7 @@
 #include "rosterwright/ui_text.h"
 #include "rosterwright/unit_rules.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ void TSDIAppForm::BuildToolBar() {
   auto add = [&](QToolButton* b, const char* name, const char* text, const char* hint) {
     b->setObjectName(name);
     b->setText(text);
-    b->setToolTip(hint);
+    toolkit::SetPlainToolTip(b, hint);
     b->setAutoRaise(true);
     row->addWidget(b);
     return b;
@@ -245,13 +246,14 @@ void TSDIAppForm::BuildToolBar() {
   connect(restore, &QToolButton::clicked, this, [this] { RestoreButtonClick(); });
   connect(commit, &QToolButton::clicked, this, [this] { CommitButtonClick(); });
   row->addSpacing(12);
-  row->addWidget(new QLabel("Find:", panel));
+  row->addWidget(toolkit::PlainLabel("Find:", panel));
   editFind_ = new QComboBox(panel);
   editFind_->setObjectName("EditFind");
   editFind_->setEditable(true);
   editFind_->setMaxVisibleItems(24);
   editFind_->setMinimumWidth(180);
-  editFind_->setToolTip("Enter search text or select a previously entered search string");
+  toolkit::SetPlainToolTip(editFind_,
+                           "Enter search text or select a previously entered search string");
   row->addWidget(editFind_);
   editFind_->setInsertPolicy(QComboBox::NoInsert);
   QToolButton* find = add(new QToolButton(panel), "SpeedButtonFind", "Find",

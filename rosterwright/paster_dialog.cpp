@@ -13,6 +13,7 @@
 #include "rosterwright/paste_buffers.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -61,16 +62,17 @@ TPasterDlg::TPasterDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("PasterDlg");
   setWindowTitle("Copy/Paste Dialogue");
   auto* layout = new QVBoxLayout(this);
-  status_ = new QLabel(this);
+  status_ = toolkit::PlainLabel(this);
   status_->setObjectName("LabelStatus");
   layout->addWidget(status_);
   auto* options = new QHBoxLayout;
   armour_ = new QCheckBox("Paste Armour Suite", this);
   armour_->setObjectName("CheckBoxPasteArmour");
-  armour_->setToolTip("For single pastes, paste only the armour to the target unit");
+  toolkit::SetPlainToolTip(armour_, "For single pastes, paste only the armour to the target unit");
   asNation_ = new QCheckBox("Paste As Target Nation", this);
   asNation_->setObjectName("CheckBoxPasteAsnation");
-  asNation_->setToolTip("Paste single units as the target nation, not the source nation ID");
+  toolkit::SetPlainToolTip(asNation_,
+                           "Paste single units as the target nation, not the source nation ID");
   options->addWidget(armour_);
   options->addWidget(asNation_);
   options->addStretch();
@@ -88,7 +90,7 @@ TPasterDlg::TPasterDlg(QWidget* parent) : QDialog(parent) {
   auto addButton = [&](const char* name, const char* caption, const char* hint) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
-    if (hint) b->setToolTip(hint);
+    if (hint) toolkit::SetPlainToolTip(b, hint);
     buttons->addWidget(b);
     return b;
   };

@@ -26,6 +26,7 @@
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -36,7 +37,9 @@ constexpr int kScrollTop = 64000;
 class ClickImage : public QLabel {
  public:
   ClickImage(QWidget* parent, std::function<void()> onClick)
-      : QLabel(parent), onClick_(std::move(onClick)) {}
+      : QLabel(parent), onClick_(std::move(onClick)) {
+    toolkit::KeepPlain(this);
+  }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override {
@@ -108,7 +111,7 @@ TLBMBrowseForm::TLBMBrowseForm(QWidget* parent) : QDialog(parent) {
                           "LBMImageMinus1", "TheLBMImage",    "LBMImagePlus1",
                           "LBMImagePlus2",  "LBMImagePlus3",  "LBMImagePlus4"};
   for (int i = 0; i < 9; ++i) {
-    auto* cell = new QLabel(this);  // keeps the grid's shape while a picture is hidden
+    auto* cell = toolkit::PlainLabel(this);  // keeps the grid's shape while a picture is hidden
     cell->setFixedSize(164, 84);
     if (i == 4) cell->setFrameStyle(QFrame::Panel | QFrame::Raised);
     images_[i] = new ClickImage(cell, [this, i] { ImageClick(i - 4); });
@@ -125,25 +128,25 @@ TLBMBrowseForm::TLBMBrowseForm(QWidget* parent) : QDialog(parent) {
   scroll_->setValue(5);
   left->addWidget(scroll_);
   auto* idRow = new QHBoxLayout;
-  idRow->addWidget(new QLabel("LBM ID : ", this));
+  idRow->addWidget(toolkit::PlainLabel("LBM ID : ", this));
   id_ = new QLineEdit("5", this);
   id_->setObjectName("LBMIDEdit");
   id_->setFixedWidth(70);
   idRow->addWidget(id_);
-  idRow->addWidget(new QLabel("(Click on an LBM to select)", this));
+  idRow->addWidget(toolkit::PlainLabel("(Click on an LBM to select)", this));
   idRow->addStretch();
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKButton");
-  ok->setToolTip("Click to select the current LBM");
+  toolkit::SetPlainToolTip(ok, "Click to select the current LBM");
   auto* cancel = new QPushButton("Cancel", this);
   cancel->setObjectName("CancelButton");
-  cancel->setToolTip("Ignore Changes");
+  toolkit::SetPlainToolTip(cancel, "Ignore Changes");
   idRow->addWidget(ok);
   idRow->addWidget(cancel);
   left->addLayout(idRow);
   row->addLayout(left);
   auto* right = new QVBoxLayout;
-  folder_ = new QLabel(this);
+  folder_ = toolkit::PlainLabel(this);
   folder_->setObjectName("DirLabel");
   right->addWidget(folder_);
   files_ = new QListWidget(this);
@@ -236,10 +239,10 @@ class UnitPicture : public QObject {
   void Install() {
     QLineEdit* field = w_.Edit("UnitLBMEdit");
     field->setMaxLength(9);
-    field->setToolTip("2 different types for modern or WW2 - Pxx and Pmxx");
+    toolkit::SetPlainToolTip(field, "2 different types for modern or WW2 - Pxx and Pmxx");
     QWidget* page = field->parentWidget();
     browser_ = new TLBMBrowseForm(&w_);
-    image_ = new QLabel(page);
+    image_ = toolkit::PlainLabel(page);
     image_->setObjectName("LBMImage");
     image_->setFixedSize(161, 80);
     image_->setVisible(false);
@@ -249,7 +252,7 @@ class UnitPicture : public QObject {
     // The picture goes below the armour, beside the icons.
     if (auto* grid = qobject_cast<QGridLayout*>(page->layout())) {
       auto* row = new QHBoxLayout;
-      row->addWidget(new QLabel("LBM", page));
+      row->addWidget(toolkit::PlainLabel("LBM", page));
       row->addWidget(pick);
       row->addWidget(image_);
       row->addStretch();

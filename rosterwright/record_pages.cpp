@@ -27,6 +27,7 @@
 #include "rosterwright/unit_rules.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::MessageKind;
 using toolkit::TheDesktop;
@@ -91,7 +92,7 @@ QWidget* WithPickButton(QWidget* parent, QLineEdit* edit, const PickButtonInfo& 
   row->addWidget(edit);
   auto* button = new PickButton(box);
   button->setObjectName(info.name);
-  if (*info.hint) button->setToolTip(info.hint);
+  if (*info.hint) toolkit::SetPlainToolTip(button, info.hint);
   row->addWidget(button);
   return box;
 }
@@ -131,7 +132,7 @@ std::map<std::string, QWidget*> CreateEdits(QWidget* parent,
     if (pick != PickButtons().end()) made[f.edit] = WithPickButton(parent, edit, pick->second);
     const auto companion = CompanionLabels().find(f.edit);
     if (companion != CompanionLabels().end()) {
-      auto* label = new QLabel(parent);
+      auto* label = toolkit::PlainLabel(parent);
       label->setObjectName(companion->second);
       label->setMinimumWidth(110);
       made[companion->second] = label;
@@ -153,7 +154,7 @@ void PlaceFields(QWidget* parent, QGridLayout* layout, int firstRow,
     for (const RecordField<Record>& f : fields)
       if (std::string(f.edit) == name) field = &f;
     const int r = firstRow + i / columns, c = (i % columns) * 3;
-    layout->addWidget(new QLabel(field->label, parent), r, c);
+    layout->addWidget(toolkit::PlainLabel(field->label, parent), r, c);
     layout->addWidget(made.at(name), r, c + 1);
     const auto companion = CompanionLabels().find(name);
     if (companion != CompanionLabels().end())
@@ -202,7 +203,7 @@ QWidget* EditsPanel(QWidget* parent, const char* numberLabel, const char* nameEd
   auto* panel = new QWidget(parent);
   auto* layout = new QVBoxLayout(panel);
   auto* top = new QHBoxLayout;
-  auto* number = new QLabel(panel);
+  auto* number = toolkit::PlainLabel(panel);
   number->setObjectName(numberLabel);
   QFont bold = number->font();
   bold.setBold(true);
@@ -218,7 +219,7 @@ QWidget* EditsPanel(QWidget* parent, const char* numberLabel, const char* nameEd
   grid->setParent(panel);
   layout->addWidget(grid);
   for (const char* note : notes) {
-    auto* label = new QLabel(note, panel);
+    auto* label = toolkit::PlainLabel(note, panel);
     label->setWordWrap(true);
     layout->addWidget(label);
   }
@@ -309,9 +310,9 @@ QWidget* TSDIAppForm::BuildWeaponEdits() {
                "WeaponHEATPenEdit", "WeaponRangeEdit", "WeaponAccuracyEdit"},
               2);
   layout->setColumnStretch(6, 1);
-  grid->findChild<QLineEdit*>("WeaponAPPenEdit")
-      ->setToolTip(
-          "222 is a special code for HEAT weapons used other than in slot 1 (eg LAW, ATGMs)");
+  toolkit::SetPlainToolTip(
+      grid->findChild<QLineEdit*>("WeaponAPPenEdit"),
+      "222 is a special code for HEAT weapons used other than in slot 1 (eg LAW, ATGMs)");
   return EditsPanel(
       this, "WeaponNumberLabel", "WeaponNameEdit", grid,
       {"AP Kill: Appears only to be used for cluster weapons",
@@ -339,7 +340,7 @@ QWidget* TSDIAppForm::BuildUnitEdits() {
       {"Until", made.at("UnitMonthUnAvailEdit")},
       {"Of", made.at("UnitYrUnavailEdit")}};
   for (const auto& [caption, edit] : dateRow) {
-    dates->addWidget(new QLabel(caption, grid));
+    dates->addWidget(toolkit::PlainLabel(caption, grid));
     dates->addWidget(edit);
   }
   dates->addStretch();
@@ -361,10 +362,10 @@ QWidget* TSDIAppForm::BuildUnitEdits() {
   auto* weapons = new QGridLayout;
   weapons->setHorizontalSpacing(6);
   const char* heads[] = {"", "", "", "HE", "AP", "Sabot", "HEAT", "Sound"};
-  for (int c = 0; c < 8; ++c) weapons->addWidget(new QLabel(heads[c], grid), 0, c);
+  for (int c = 0; c < 8; ++c) weapons->addWidget(toolkit::PlainLabel(heads[c], grid), 0, c);
   for (int i = 1; i <= 4; ++i) {
     const std::string n = std::to_string(i);
-    weapons->addWidget(new QLabel(QString("Weapon %1").arg(i), grid), i, 0);
+    weapons->addWidget(toolkit::PlainLabel(QString("Weapon %1").arg(i), grid), i, 0);
     weapons->addWidget(made.at("UnitWpn" + n + "Edit"), i, 1);
     weapons->addWidget(made.at("UnitWpn" + n + "NameLbl"), i, 2);
     weapons->addWidget(made.at("UnitWpn" + n + "HEAmmoEdit"), i, 3);
@@ -380,11 +381,11 @@ QWidget* TSDIAppForm::BuildUnitEdits() {
   auto* armour = new QGridLayout;
   armour->setHorizontalSpacing(6);
   const char* faces[] = {"HF", "HS", "HR", "TF", "TS", "TR", "Top"};
-  for (int c = 0; c < 7; ++c) armour->addWidget(new QLabel(faces[c], grid), 0, c + 1);
+  for (int c = 0; c < 7; ++c) armour->addWidget(toolkit::PlainLabel(faces[c], grid), 0, c + 1);
   const char* kinds[] = {"Steel", "HEAT", "Reactive"};
   int row = 1;
   for (const char* kind : kinds) {
-    armour->addWidget(new QLabel(kind, grid), row, 0);
+    armour->addWidget(toolkit::PlainLabel(kind, grid), row, 0);
     int c = 1;
     for (const RecordField<OobUnitRecord>& f : UnitFields()) {
       if (std::string(f.label).rfind(std::string(kind) + " ", 0) == 0)
@@ -413,7 +414,7 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
       {"Until", made.at("FormMonthUnAvailEdit")},
       {"", made.at("FormUntilEdit")}};
   for (const auto& [caption, edit] : dateRow) {
-    if (*caption) dates->addWidget(new QLabel(caption, grid));
+    if (*caption) dates->addWidget(toolkit::PlainLabel(caption, grid));
     dates->addWidget(edit);
   }
   dates->addStretch();
@@ -434,31 +435,32 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
                              QString("Form%1DateLabel").arg(k, 2, 10, QChar('0')),
                              QString("Form%1TypeLabel").arg(k, 2, 10, QChar('0'))};
     const int row = 5 + k - 1;
-    auto* name = new QLabel(grid);
+    auto* name = toolkit::PlainLabel(grid);
     name->setObjectName(names[0]);
     name->setMinimumWidth(120);
     layout->addWidget(name, row, 2);
-    auto* dates = new QLabel(grid);
+    auto* dates = toolkit::PlainLabel(grid);
     dates->setObjectName(names[1]);
     layout->addWidget(dates, row, 3, 1, 4);
-    auto* type = new QLabel(grid);
+    auto* type = toolkit::PlainLabel(grid);
     type->setObjectName(names[2]);
     type->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(type, row, 3, 1, 4);
   }
-  auto* kind = new QLabel(grid);
+  auto* kind = toolkit::PlainLabel(grid);
   kind->setObjectName("LabelCo");
   kind->setWordWrap(true);
   layout->addWidget(kind, 5 + kOobFormationSlots, 0, 1, 6);
   layout->setColumnStretch(6, 1);
   QWidget* panel = EditsPanel(this, "FormationNumberLabel", "FormNameEdit", grid,
                               {"NB - Year Fields index 0=>1900 50=>1950 100=>2000 120=>2020"});
-  findChild<QLineEdit*>("FormSlot1Edit")->setToolTip("MUST be a unit");
-  findChild<QLineEdit*>("FormSlot2Edit")->setToolTip("Formation = 1000 + subformation number");
-  auto* total = new QLabel(panel);
+  toolkit::SetPlainToolTip(findChild<QLineEdit*>("FormSlot1Edit"), "MUST be a unit");
+  toolkit::SetPlainToolTip(findChild<QLineEdit*>("FormSlot2Edit"),
+                           "Formation = 1000 + subformation number");
+  auto* total = toolkit::PlainLabel(panel);
   total->setObjectName("TotalCount");
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel("Total units : ", panel));
+  row->addWidget(toolkit::PlainLabel("Total units : ", panel));
   row->addWidget(total);
   row->addStretch();
   static_cast<QVBoxLayout*>(panel->layout())->insertLayout(2, row);
@@ -468,13 +470,14 @@ QWidget* TSDIAppForm::BuildFormationEdits() {
 QWidget* TSDIAppForm::BuildInfoPage() {
   auto* page = new QWidget(viewer_);
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(new QLabel("OB file Comments - use for copyright and version info etc.", page));
+  layout->addWidget(
+      toolkit::PlainLabel("OB file Comments - use for copyright and version info etc.", page));
   commentEdit_ = new QLineEdit(page);
   commentEdit_->setObjectName("RwobCommentEdit");
   commentEdit_->setMaxLength(kOobCommentLength);
   layout->addWidget(commentEdit_);
-  layout->addWidget(
-      new QLabel("(This string appears at the foot of the Encyclopaedia page for the ob)", page));
+  layout->addWidget(toolkit::PlainLabel(
+      "(This string appears at the foot of the Encyclopaedia page for the ob)", page));
   layout->addStretch();
   return page;
 }

@@ -13,10 +13,18 @@
 #include "rosterwright/pick_list.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
 QString NameOf(int n) { return Latin1(NationName(static_cast<int16_t>(n))); }
+
+// The name of the nation a typed number stands for, as Renumber reads it;
+// none for a text that is no number.
+QString NameOfTyped(const QLineEdit* edit) {
+  const std::optional<int> n = ClampNumber(0, 99, Bytes(edit->text()), nullptr);
+  return n ? NameOf(*n) : QString();
+}
 
 }  // namespace
 
@@ -26,13 +34,13 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   setWindowTitle("Renationalise Dialogue");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* layout = new QVBoxLayout(this);
-  label1_ = new QLabel(this);
+  label1_ = toolkit::PlainLabel(this);
   label1_->setObjectName("Label1");
   layout->addWidget(label1_);
   auto* grid = new QGridLayout;
   auto row = [&](int r, const char* caption, QLineEdit** edit, const char* editName,
                  const char* buttonName, QLabel** name, const char* nameName) {
-    grid->addWidget(new QLabel(caption, this), r, 0);
+    grid->addWidget(toolkit::PlainLabel(caption, this), r, 0);
     *edit = new QLineEdit(this);
     (*edit)->setObjectName(editName);
     (*edit)->setMaxLength(2);
@@ -42,7 +50,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
     button->setObjectName(buttonName);
     button->setText("...");
     grid->addWidget(button, r, 2);
-    *name = new QLabel(this);
+    *name = toolkit::PlainLabel(this);
     (*name)->setObjectName(nameName);
     (*name)->setMinimumWidth(140);
     grid->addWidget(*name, r, 3);
@@ -52,7 +60,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
       row(0, "Change any", &from_, "RenatFromEdit", "UnitWpn1PickBtn", &label4_, "Label4");
   QToolButton* toPick = row(1, "To", &to_, "RenatToEdit", "SpeedButton1", &label5_, "Label5");
   layout->addLayout(grid);
-  label6_ = new QLabel(this);
+  label6_ = toolkit::PlainLabel(this);
   label6_->setObjectName("Label6");
   layout->addWidget(label6_);
   auto* buttons = new QHBoxLayout;
@@ -61,7 +69,7 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   renumber->setDefault(true);
   auto* close = new QPushButton("&Close", this);
   close->setObjectName("BitBtn2");
-  close->setToolTip("Finished Renaionalising");
+  toolkit::SetPlainToolTip(close, "Finished Renaionalising");
   buttons->addStretch();
   buttons->addWidget(renumber);
   buttons->addWidget(close);
@@ -70,6 +78,9 @@ TRenatDlg::TRenatDlg(TSDIAppForm* owner, TPickForm* pick)
   connect(toPick, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(renumber, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  // Each name follows its number, typed or picked.
+  connect(from_, &QLineEdit::textChanged, this, [this] { label4_->setText(NameOfTyped(from_)); });
+  connect(to_, &QLineEdit::textChanged, this, [this] { label5_->setText(NameOfTyped(to_)); });
 }
 
 void TRenatDlg::init(int n) {
@@ -77,23 +88,21 @@ void TRenatDlg::init(int n) {
   label1_->setText(QString("Current Kob : %1 - ").arg(n, 2, 10, QChar('0')) + NameOf(n));
   from_->setText(QString::number(n));
   to_->setText(QString::number(n));
-  label4_->setText(NameOf(n));
-  label5_->setText(NameOf(n));
+  // The same number again changes no text: the names are shown anew
+  // (the nation names may have changed since).
+  label4_->setText(NameOfTyped(from_));
+  label5_->setText(NameOfTyped(to_));
   label6_->clear();
 }
 
 void TRenatDlg::UnitWpn1PickBtnClick() {
   const int n = pick_->PickFromList(kPickNation);
-  if (n < 0) return;
-  from_->setText(QString::number(n));
-  label4_->setText(NameOf(n));
+  if (n >= 0) from_->setText(QString::number(n));
 }
 
 void TRenatDlg::SpeedButton1Click() {
   const int n = pick_->PickFromList(kPickNation);
-  if (n < 0) return;
-  to_->setText(QString::number(n));
-  label5_->setText(NameOf(n));
+  if (n >= 0) to_->setText(QString::number(n));
 }
 
 bool TRenatDlg::BitBtn1Click() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "formats/oob.h"
+#include "toolkit_qt/plain_text.h"
 
 TFormSandR::TFormSandR(QWidget* parent) : QDialog(parent) {
   setObjectName("FormSandR");
@@ -20,12 +21,12 @@ TFormSandR::TFormSandR(QWidget* parent) : QDialog(parent) {
   replace_ = new QLineEdit(this);
   replace_->setObjectName("EditReplace");
   replace_->setMaxLength(kOobNameLength);
-  grid->addWidget(new QLabel("Replace", this), 0, 0);
+  grid->addWidget(toolkit::PlainLabel("Replace", this), 0, 0);
   grid->addWidget(search_, 0, 1);
-  grid->addWidget(new QLabel("With", this), 1, 0);
+  grid->addWidget(toolkit::PlainLabel("With", this), 1, 0);
   grid->addWidget(replace_, 1, 1);
   layout->addLayout(grid);
-  layout->addWidget(new QLabel("(Case Insensitive)", this));
+  layout->addWidget(toolkit::PlainLabel("(Case Insensitive)", this));
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKBtn");

@@ -18,6 +18,7 @@
 #include "rosterwright/picture_browser.h"
 #include "rosterwright/ui_text.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::MessageKind;
 
@@ -457,20 +458,20 @@ void UnitRules::Install() {
   for (const auto& [edit, label] : captions)
     if (QLabel* l = LabelBeside(w_.Edit(edit))) l->setObjectName(label);
   QWidget* page = w_.Edit("UnitEWEdit")->parentWidget();
-  ewHint_ = new QLabel(page);
+  ewHint_ = toolkit::PlainLabel(page);
   ewHint_->setObjectName("LabelEW");
   ewHint_->setVisible(false);
   auto* box = new QWidget(page);
   box->setObjectName("UnitIconBox");
   box->setFixedSize(128, 130);
   // Bottom to top: turret, hull, big image.
-  turret_ = new QLabel(box);
+  turret_ = toolkit::PlainLabel(box);
   turret_->setObjectName("TurretImage");
   turret_->setGeometry(8, 0, 90, 90);
-  hull_ = new QLabel(box);
+  hull_ = toolkit::PlainLabel(box);
   hull_->setObjectName("HullImage");
   hull_->setGeometry(0, 28, 90, 90);
-  big_ = new QLabel(box);
+  big_ = toolkit::PlainLabel(box);
   big_->setObjectName("BigImage");
   big_->setGeometry(8, 10, 120, 120);
   HideIcons();

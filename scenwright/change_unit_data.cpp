@@ -22,6 +22,7 @@
 #include "scenwright/dialog_cells.h"
 #include "scenwright/main_window.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/scenario.h"
 #include "world/unit_creation.h"
 #include "world/units.h"
@@ -100,8 +101,8 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
   leftLayout->addWidget(CheckListBoxUnit, 1);
   CheckBoxShowProblemUnits = new QCheckBox("Show Only Problem Units", left);
   CheckBoxShowProblemUnits->setObjectName("CheckBoxShowProblemUnits");
-  CheckBoxShowProblemUnits->setToolTip(
-      "Show only units of this nation marked as possible problem units");
+  toolkit::SetPlainToolTip(CheckBoxShowProblemUnits,
+                           "Show only units of this nation marked as possible problem units");
   leftLayout->addWidget(CheckBoxShowProblemUnits);
 
   auto* right = new QWidget(splitter);
@@ -127,8 +128,8 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
   rightLayout->addWidget(ListBoxTargetTypes, 1);
   CheckBoxKeepUnitNames = new QCheckBox("Keep Existing Unit Names", right);
   CheckBoxKeepUnitNames->setObjectName("CheckBoxKeepUnitNames");
-  CheckBoxKeepUnitNames->setToolTip(
-      "Keep the existing scenario name (do not replace with OOB unit name)");
+  toolkit::SetPlainToolTip(CheckBoxKeepUnitNames,
+                           "Keep the existing scenario name (do not replace with OOB unit name)");
   CheckBoxShowOnlyProblemClasses = new QCheckBox("Show Only Problem Unit Classes", right);
   CheckBoxShowOnlyProblemClasses->setObjectName("CheckBoxShowOnlyProblemClasses");
   rightLayout->addWidget(CheckBoxKeepUnitNames);
@@ -138,10 +139,10 @@ TFormCUD::TFormCUD(TFormScenutilMain* main) : QDialog(main), main_(main) {
   buttons->addStretch();
   BitBtnOK = new QPushButton("OK", right);
   BitBtnOK->setObjectName("BitBtnOK");
-  BitBtnOK->setToolTip("Execute changes");
+  toolkit::SetPlainToolTip(BitBtnOK, "Execute changes");
   BitBtnClose = new QPushButton("Close", right);
   BitBtnClose->setObjectName("BitBtnClose");
-  BitBtnClose->setToolTip("Close this form");
+  toolkit::SetPlainToolTip(BitBtnClose, "Close this form");
   buttons->addWidget(BitBtnOK);
   buttons->addWidget(BitBtnClose);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace scendlg {
 
@@ -41,7 +42,7 @@ inline void StoreName(char* field, size_t max, const QString& text) {
 
 // A label with the object name the dialog's tests find it by.
 inline QLabel* NamedLabel(QWidget* parent, const QString& name, const QString& text = {}) {
-  auto* l = new QLabel(text, parent);
+  auto* l = toolkit::PlainLabel(text, parent);
   l->setObjectName(name);
   return l;
 }

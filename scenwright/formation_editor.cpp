@@ -26,6 +26,7 @@
 #include "scenwright/renationalise.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/units.h"
 
 using scendlg::CellText;
@@ -66,7 +67,7 @@ QString NationText(int nation) { return Latin1(NationName(static_cast<int16_t>(n
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  if (!hint.isEmpty()) b->setToolTip(hint);
+  if (!hint.isEmpty()) toolkit::SetPlainToolTip(b, hint);
   return b;
 }
 
@@ -101,7 +102,7 @@ TFormFormeditor::TFormFormeditor(TFormScenutilMain* main) : QDialog(main), main_
   formsLayout->addWidget(CheckListBoxforms, 3);
   auto* right = new QVBoxLayout;
   formsLayout->addLayout(right, 4);
-  PanelFormname = new QLabel(forms);
+  PanelFormname = toolkit::PlainLabel(forms);
   PanelFormname->setObjectName("PanelFormname");
   PanelFormname->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   right->addWidget(PanelFormname);

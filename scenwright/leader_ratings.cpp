@@ -16,6 +16,7 @@
 #include "scenwright/up_down.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/units.h"
 
 namespace {
@@ -79,7 +80,7 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
   layout->addLayout(top);
-  auto* label1 = new QLabel("Change Nation", this);
+  auto* label1 = toolkit::PlainLabel("Change Nation", this);
   label1->setObjectName("Label1");
   label1->setFont(Bold(label1->font()));
   top->addWidget(label1);
@@ -94,7 +95,7 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
 
   auto* grid = new QGridLayout;
   layout->addLayout(grid);
-  auto* label2 = new QLabel("Leaders", this);
+  auto* label2 = toolkit::PlainLabel("Leaders", this);
   label2->setObjectName("Label2");
   label2->setFont(Bold(label2->font()));
   for (int r = 0; r < kRatings; ++r) {
@@ -106,7 +107,7 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
     row.check->setObjectName(s.check);
     row.check->setChecked(true);
     grid->addWidget(row.check, line, 0);
-    grid->addWidget(new QLabel("low", this), line, 1);
+    grid->addWidget(toolkit::PlainLabel("low", this), line, 1);
     row.low = new QLineEdit("50", this);
     row.low->setObjectName(s.low);
     row.low->setFixedWidth(40);
@@ -114,7 +115,7 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
     row.lowUpDown = new UpDown(row.low, 0, s.upDownMax, 50, this);
     row.lowUpDown->setObjectName(QByteArray("UpDown") + s.low);
     grid->addWidget(row.lowUpDown, line, 3);
-    grid->addWidget(new QLabel("high", this), line, 4);
+    grid->addWidget(toolkit::PlainLabel("high", this), line, 4);
     row.high = new QLineEdit("65", this);
     row.high->setObjectName(s.high);
     row.high->setFixedWidth(40);
@@ -125,7 +126,7 @@ TFormLeaderRandom::TFormLeaderRandom(TFormScenutilMain* main) : QDialog(main) {
     row.range = new QCheckBox(s.rangeCaption, this);
     row.range->setObjectName(s.range);
     row.range->setChecked(true);
-    row.range->setToolTip("If Unchecked, the low value is used as a fixed value");
+    toolkit::SetPlainToolTip(row.range, "If Unchecked, the low value is used as a fixed value");
     grid->addWidget(row.range, line, 7);
   }
 

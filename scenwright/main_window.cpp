@@ -43,6 +43,7 @@
 #include "screens/slot_screens.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -102,13 +103,13 @@ void SetUnitName(UnitRecord& unit, const QString& text) {
 QPushButton* MakeButton(const QString& caption, const char* name, const QString& hint, QWidget* parent) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
-  if (!hint.isEmpty()) b->setToolTip(hint);
+  if (!hint.isEmpty()) toolkit::SetPlainToolTip(b, hint);
   b->setAutoDefault(false);
   return b;
 }
 
 QLabel* MakeLabel(const QString& text, const char* name, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  auto* l = toolkit::PlainLabel(text, parent);
   l->setObjectName(name);
   return l;
 }

@@ -13,6 +13,7 @@
 #include "scenwright/dialog_cells.h"
 #include "scenwright/main_window.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/units.h"
 
 TFormListProblemUnits::TFormListProblemUnits(TFormScenutilMain* main)
@@ -26,7 +27,7 @@ TFormListProblemUnits::TFormListProblemUnits(TFormScenutilMain* main)
   layout->addLayout(buttons);
   BitBtn2 = new QPushButton("Save", this);
   BitBtn2->setObjectName("BitBtn2");
-  BitBtn2->setToolTip("save List To TXT file");
+  toolkit::SetPlainToolTip(BitBtn2, "save List To TXT file");
   BitBtn1 = new QPushButton("Close", this);
   BitBtn1->setObjectName("BitBtn1");
   buttons->addWidget(BitBtn2);

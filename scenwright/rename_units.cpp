@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "scenwright/main_window.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ TFormScenRenameUnits::TFormScenRenameUnits(TFormScenutilMain* main) : QDialog(ma
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
   auto* grid = new QGridLayout(this);
-  auto* label1 = new QLabel("Change any", this);
+  auto* label1 = toolkit::PlainLabel("Change any", this);
   label1->setObjectName("Label1");
   Bold(label1);
   grid->addWidget(label1, 0, 0);
@@ -33,10 +34,10 @@ TFormScenRenameUnits::TFormScenRenameUnits(TFormScenutilMain* main) : QDialog(ma
   EditTargetName->setObjectName("EditTargetName");
   EditTargetName->setMaxLength(15);
   grid->addWidget(EditTargetName, 0, 1);
-  auto* label3 = new QLabel("(case Ignored)", this);
+  auto* label3 = toolkit::PlainLabel("(case Ignored)", this);
   label3->setObjectName("Label3");
   grid->addWidget(label3, 0, 2);
-  auto* label2 = new QLabel("To", this);
+  auto* label2 = toolkit::PlainLabel("To", this);
   label2->setObjectName("Label2");
   Bold(label2);
   grid->addWidget(label2, 1, 0);

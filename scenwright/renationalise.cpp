@@ -12,12 +12,13 @@
 #include "scenwright/up_down.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/units.h"
 
 namespace {
 
 QLabel* BoldLabel(const QString& text, const char* name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = toolkit::PlainLabel(text, parent);
   label->setObjectName(name);
   QFont f = label->font();
   f.setBold(true);

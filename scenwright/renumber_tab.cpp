@@ -7,10 +7,10 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QListWidget>
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -20,6 +20,7 @@
 #include "scenwright/main_window.h"
 #include "scenwright/slot_files.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,7 @@ QTreeWidget* SlotList(const QString& column, const char* name, QWidget* parent) 
 }
 
 QLabel* Panel(const QString& text, const char* name, QWidget* parent) {
-  auto* panel = new QLabel(text, parent);
+  auto* panel = toolkit::PlainLabel(text, parent);
   panel->setObjectName(name);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   panel->setAlignment(Qt::AlignCenter);
@@ -124,16 +125,16 @@ void TFormScenutilMain::BuildRenumberTab(QWidget* page) {
 
   SpeedButtonDeleteScenario = new QPushButton("Delete", page);
   SpeedButtonDeleteScenario->setObjectName("SpeedButtonDeleteScenario");
-  SpeedButtonDeleteScenario->setToolTip("DELETE the selected scenario");
+  toolkit::SetPlainToolTip(SpeedButtonDeleteScenario, "DELETE the selected scenario");
   QFont bold = SpeedButtonDeleteScenario->font();
   bold.setBold(true);
   SpeedButtonDeleteScenario->setFont(bold);
   SpeedButtonMoveScen = new QPushButton("Move ->", page);
   SpeedButtonMoveScen->setObjectName("SpeedButtonMoveScen");
-  SpeedButtonMoveScen->setToolTip("Move Scenario to new slot");
+  toolkit::SetPlainToolTip(SpeedButtonMoveScen, "Move Scenario to new slot");
   SpeedButtonCopyScen = new QPushButton("Copy ->", page);
   SpeedButtonCopyScen->setObjectName("SpeedButtonCopyScen");
-  SpeedButtonCopyScen->setToolTip("Copy the scenario into the selected target slot");
+  toolkit::SetPlainToolTip(SpeedButtonCopyScen, "Copy the scenario into the selected target slot");
   auto* buttons = new QVBoxLayout;
   buttons->addStretch();
   for (QPushButton* b : {SpeedButtonDeleteScenario, SpeedButtonMoveScen, SpeedButtonCopyScen}) {

@@ -21,6 +21,7 @@
 #include "scenwright/up_down.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
+#include "toolkit_qt/plain_text.h"
 #include "world/scenario.h"
 
 namespace {
@@ -35,7 +36,7 @@ void Bold(QWidget* w) {
 }
 
 QLabel* MakeLabel(const QString& text, const char* name, bool bold, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = toolkit::PlainLabel(text, parent);
   label->setObjectName(name);
   if (bold) Bold(label);
   return label;

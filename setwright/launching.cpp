@@ -12,6 +12,7 @@
 #include "setwright/oob_manager.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/modal.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::kButtonOk;
 using toolkit::MessageKind;
@@ -65,13 +66,13 @@ const Launch kLaunches[] = {
 void TFormGCP::BuildLaunchButtons(QWidget* utilities, QWidget* help) {
   auto* manage = new QPushButton("Manage OOB Sets", utilities);
   manage->setObjectName("ActionManageCustomOOBSets");
-  manage->setToolTip("Use to load custom OOBS or to restore the defaults");
+  toolkit::SetPlainToolTip(manage, "Use to load custom OOBS or to restore the defaults");
   manage->setGeometry(180, 75, 240, 32);
   connect(manage, &QPushButton::clicked, this, [this] { ActionManageCustomOOBSetsExecute(); });
   for (const Launch& l : kLaunches) {
     auto* button = new QPushButton(l.caption, l.page == 2 ? utilities : help);
     button->setObjectName(l.name);
-    button->setToolTip(l.hint);
+    toolkit::SetPlainToolTip(button, l.hint);
     button->setGeometry(l.x, l.y, l.w, 32);
     const QString name = l.name;
     connect(button, &QPushButton::clicked, this, [this, name] { RunLaunchAction(name); });

@@ -24,6 +24,7 @@
 #include "toolkit_qt/modal.h"
 #include "toolkit_qt/number_text.h"
 #include "toolkit_qt/picture.h"
+#include "toolkit_qt/plain_text.h"
 
 using toolkit::kButtonCancel;
 using toolkit::kButtonOk;
@@ -108,7 +109,7 @@ bool IsScreenWidth(int width) {
 }
 
 QLabel* PageLabel(QWidget* page, const QString& text, int x, int y, int w = 0) {
-  auto* label = new QLabel(text, page);
+  auto* label = toolkit::PlainLabel(text, page);
   label->setStyleSheet(
       "QLabel { color: white; font-weight: bold; background: rgba(0, 0, 0, 140); padding: 2px 4px; "
       "}");
@@ -123,7 +124,7 @@ QPushButton* PageButton(QWidget* page, const char* name, const QString& caption,
                         const QString& hint, int x, int y, int w, int h = 26) {
   auto* button = new QPushButton(caption, page);
   button->setObjectName(name);
-  button->setToolTip(hint);
+  toolkit::SetPlainToolTip(button, hint);
   button->setGeometry(x, y, w, h);
   return button;
 }
@@ -237,7 +238,7 @@ void TFormGCP::BuildWindow() {
     PageLabel(misc, e.label, 30, y + 3, 220);
     auto* edit = new QLineEdit(misc);
     edit->setObjectName(e.name);
-    edit->setToolTip(e.hint);
+    toolkit::SetPlainToolTip(edit, e.hint);
     edit->setGeometry(260, y, 80, 24);
     if (*e.unit) PageLabel(misc, e.unit, 350, y + 3);
     editOf_[e.key] = edit;

@@ -18,6 +18,7 @@
 #include "formats/winpath.h"
 #include "setwright/globals.h"
 #include "toolkit_qt/desktop.h"
+#include "toolkit_qt/plain_text.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TFormOOBManager::TFormOOBManager(QWidget* parent) : QDialog(parent) {
   auto addButton = [&](const char* name, const char* caption, const char* hint) {
     auto* b = new QPushButton(caption, this);
     b->setObjectName(name);
-    b->setToolTip(hint);
+    toolkit::SetPlainToolTip(b, hint);
     b->setAutoDefault(false);
     top->addWidget(b);
     return b;
@@ -128,7 +129,7 @@ void TFormOOBManager::ActionSelectFilesExecute() {
   files_->clear();
   const QString text = "Source Dir: " + source_;
   editSource_->setText(text);
-  editSource_->setToolTip(text);
+  toolkit::SetPlainToolTip(editSource_, text);
   files_->addItems(SetFiles(source_));
 }
 

@@ -6,7 +6,10 @@
 #include <QSpinBox>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+
+#include <sys/stat.h>
 
 #include "campwright/campaign_files.h"
 #include "formats/file_transaction.h"
@@ -185,6 +188,126 @@ TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
     }
     EXPECT_EQ(stopped::Snapshot(Campaigns()), campaigns);
     window.reset();
+  }
+}
+
+// A battle of the campaign that is there but cannot be read refuses the
+// extraction whole, before any question or step, in a box that names it:
+// it used to be left out with a line in the log while the others were
+// extracted. One that becomes unreadable once the change has begun stops
+// the change, and every slot is as it was.
+TEST_F(ExtractTest, ABattleThatCannotBeReadRefusesTheWholeExtraction) {
+  const struct {
+    const char* what;
+    bool cutFirst;  // before the Extract; else once its first step is done
+  } cases[] = {{"cut before", true}, {"cut during", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    auto window = OpenWithCampaignThree();
+    StoreScenario(801, 99);  // would be asked about
+    const fs::path battle = Campaigns() / "C003s001.dat";
+    const fs::path late = Campaigns() / "C003s005.dat";
+    ASSERT_TRUE(fs::exists(battle) && fs::exists(late));
+    const auto before = stopped::Snapshot(Scenarios());
+    desktop_.ClearCalls();
+    static fs::path cut;
+    cut = c.cutFirst ? battle : late;
+    if (c.cutFirst) {
+      fs::resize_file(cut, 100);
+    } else {
+      desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+      gFileTransactionStepDone = [] {
+        if (fs::file_size(cut) > 100) fs::resize_file(cut, 100);
+      };
+    }
+    SelectRow(window->ListBoxCampsToExtract, 3);
+    window->BitBtnExtractClick();
+    gFileTransactionStepDone = nullptr;
+    EXPECT_EQ(stopped::Snapshot(Scenarios()), before) << "nothing extracted, nothing left";
+    EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
+    const QStringList told = desktop_.MessageTexts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(desktop_.calls().back().messageKind, toolkit::MessageKind::Error);
+    const std::string box = told.back().toStdString();
+    if (c.cutFirst) {
+      EXPECT_EQ(told.size(), 1) << "refused before the question";
+      EXPECT_EQ(
+          box.rfind(
+              "The battles of campaign 003 were not extracted: its battle 1 (Night Raid) cannot be "
+              "read.\n",
+              0),
+          0u)
+          << box;
+    } else {
+      EXPECT_EQ(
+          box.rfind(
+              "The battles of campaign 003 were not extracted; every scenario slot is as it was.\n",
+              0),
+          0u)
+          << box;
+    }
+    EXPECT_NE(box.find(cut.filename().string()), std::string::npos) << "the file is named: " << box;
+    EXPECT_NE(Log(*window).find("Nothing extracted"), std::string::npos) << Log(*window);
+    EXPECT_EQ(Log(*window).find("Extracted scenario"), std::string::npos) << Log(*window);
+  }
+}
+
+// A battle's name taken by something that is no file (a folder, a pipe, a
+// link to nothing or to a pipe) is a battle there that cannot be read: the
+// extraction is refused whole in the box, within the limit, as for a file
+// cut short. Only a battle with no file at all is left out with a line in
+// the log while the others are extracted.
+TEST_F(ExtractTest, ABattleNameHeldByNoFileRefusesTheWholeExtraction) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& battle)> lay;
+    bool refused;
+  } cases[] = {
+      {"a folder", [](const fs::path& b) { fs::create_directory(b); }, true},
+      {"a pipe", [](const fs::path& b) { ASSERT_EQ(::mkfifo(b.c_str(), 0600), 0); }, true},
+      {"a link to nothing", [](const fs::path& b) { fs::create_symlink(b.parent_path() / "gone.dat", b); }, true},
+      {"a link to a pipe",
+       [](const fs::path& b) {
+         ASSERT_EQ(::mkfifo((b.parent_path() / "zzp").c_str(), 0600), 0);
+         fs::create_symlink(b.parent_path() / "zzp", b);
+       },
+       true},
+      {"no file", [](const fs::path&) {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Scenarios());
+    fs::create_directories(Scenarios());
+    const fs::path battle = Campaigns() / "C003s001.dat";
+    fs::remove_all(battle);  // what the case before laid there
+    fs::remove(Campaigns() / "zzp");
+    auto window = OpenWithCampaignThree();
+    fs::remove(battle);
+    c.lay(battle);
+    desktop_.ClearCalls();
+    SelectRow(window->ListBoxCampsToExtract, 3);
+    stopped::WithinLimit([&] {
+      window->BitBtnExtractClick();
+      return std::string();
+    });
+    const QStringList told = desktop_.MessageTexts();
+    if (!c.refused) {
+      EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+      EXPECT_NE(Log(*window).find("UNABLE to find scenario 1\n"), std::string::npos) << Log(*window);
+      EXPECT_TRUE(fs::exists(Scenarios() / "tqscn800.dat") && fs::exists(Scenarios() / "tqscn805.dat"));
+      continue;
+    }
+    ASSERT_EQ(told.size(), 1) << told.join("|").toStdString();
+    EXPECT_EQ(desktop_.calls().back().messageKind, toolkit::MessageKind::Error);
+    const std::string box = told.back().toStdString();
+    EXPECT_EQ(box.rfind("The battles of campaign 003 were not extracted: its battle 1 (Night Raid) cannot be read.\n", 0),
+              0u)
+        << box;
+    EXPECT_NE(box.find("C003s001.dat"), std::string::npos) << "the file is named: " << box;
+    EXPECT_TRUE(fs::is_empty(Scenarios())) << "nothing extracted";
+    EXPECT_EQ(Log(*window).find("Extracted scenario"), std::string::npos) << Log(*window);
   }
 }
 

@@ -9,10 +9,13 @@
 #include <map>
 #include <set>
 
+#include <sys/stat.h>
+
 #include "formats/file_transaction.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "tests/campwright/campwright_fixture.h"
+#include "tests/support/stopped_change.h"
 #include "world/scenario.h"
 
 namespace campwrighttest {
@@ -41,11 +44,19 @@ class RenumberTest : public CampwrightTest {
     w.BitBtnRenumberClick();
   }
   std::string Log(const TFormcampUtils& w) const { return w.MemoRenumber->toPlainText().toStdString(); }
-  // Every file of a folder with its bytes, folders marked.
+  // Every file of a folder with its bytes; folders, links and pipes marked
+  // (a pipe is never read).
   static std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder))
-      out[fs::relative(e.path(), folder).string()] = e.is_directory() ? "<folder>" : testenv::FileContents(e.path());
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      std::string& what = out[fs::relative(e.path(), folder).string()];
+      if (e.is_symlink())
+        what = "<link to " + fs::read_symlink(e.path()).string() + ">";
+      else if (e.is_fifo())
+        what = "<pipe>";
+      else
+        what = e.is_directory() ? "<folder>" : testenv::FileContents(e.path());
+    }
     return out;
   }
 };
@@ -302,8 +313,9 @@ TEST_F(RenumberTest, AnOldHeaderThatCannotBeDeletedLeavesEverythingAsItWas) {
 }
 
 // Whichever piece of the campaign cannot be moved (a battle that cannot be
-// read, a text or the header whose new name is taken by a folder), the
-// renumbering ends with every file as it was and says why.
+// read, its name held by a folder, a pipe or a link to nothing, a text or
+// the header whose new name is taken by a folder), the renumbering ends
+// with every file as it was and says why.
 TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
   const struct {
     const char* name;
@@ -311,6 +323,24 @@ TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
     const char* named;
   } cases[] = {
       {"a damaged battle", [](const fs::path& c) { WriteRecord(c / "C007s005.dat", "not a battle", 12); },
+       "C007s005.dat"},
+      {"a battle that is a folder",
+       [](const fs::path& c) {
+         fs::remove(c / "C007s005.dat");
+         fs::create_directory(c / "C007s005.dat");
+       },
+       "C007s005.dat"},
+      {"a battle that is a pipe",
+       [](const fs::path& c) {
+         fs::remove(c / "C007s005.dat");
+         ASSERT_EQ(::mkfifo((c / "C007s005.dat").c_str(), 0600), 0);
+       },
+       "C007s005.dat"},
+      {"a battle that is a link to nothing",
+       [](const fs::path& c) {
+         fs::remove(c / "C007s005.dat");
+         fs::create_symlink(c / "gone.dat", c / "C007s005.dat");
+       },
        "C007s005.dat"},
       {"a text's new name taken", [](const fs::path& c) { fs::create_directories(c / "U012e005.txt" / "x"); },
        "U012e005.txt"},
@@ -333,7 +363,10 @@ TEST_F(RenumberTest, AFailedWriteStopsWithTheOldFilesKept) {
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonOk);
     desktop_.AnswerMessage(toolkit::kButtonOk);
-    window->BitBtnRenumberClick();
+    stopped::WithinLimit([&] {
+      window->BitBtnRenumberClick();
+      return std::string();
+    });
     ASSERT_EQ(desktop_.calls().size(), 2u);
     EXPECT_TRUE(desktop_.calls()[1].text.startsWith("Campaign 007 was not renumbered; every file is as it was.\n"))
         << desktop_.calls()[1].text.toStdString();

@@ -1,13 +1,15 @@
 // The window at its first showing, its settings file and the folder picker.
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 #include <cstdlib>
 #include <map>
 
@@ -16,6 +18,7 @@
 #include "formats/file_transaction.h"
 #include "formats/ini_profile.h"
 #include "tests/campwright/campwright_fixture.h"
+#include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 
 namespace campwrighttest {
@@ -110,6 +113,28 @@ TEST_F(CampwrightTest, FolderPickerWalksTheTreeAndReturnsTheChosenFolder) {
   picker.SpeedButtoncancelClick();
   EXPECT_TRUE(picker.ChosenDir.isEmpty());
   EXPECT_EQ(picker.result(), QDialog::Rejected);
+}
+
+// A folder is named by whoever made it: the picker shows its path as it
+// is, never as markup that reads a picture from a pipe of the current
+// folder (which held the window for ever); the main window's labels too.
+TEST_F(CampwrightTest, AFolderNameIsShownAsItIs) {
+  const fs::path odd = Outside() / "<img src=zzp>";
+  fs::create_directories(odd);
+  ASSERT_EQ(::mkfifo((fs::current_path() / "zzp").c_str(), 0644), 0);  // the game folder
+  auto window = Open(odd, odd);
+  TFormSelectDir picker;
+  picker.show();
+  stopped::WithinLimit([&] {
+    picker.SetDirectory(Q(odd));
+    picker.grab();
+    window->show();
+    window->grab();
+    return std::string();
+  });
+  EXPECT_EQ(picker.Labeldir->text().toStdString(), odd.string());
+  EXPECT_EQ(testenv::LabelsReadingMarkup(picker), "");
+  EXPECT_EQ(testenv::LabelsReadingMarkup(*window), "");
 }
 
 // Each folder opens at its top, ".." in sight, whatever the list before

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -20,6 +21,7 @@
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
+#include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/scripted_desktop.h"
@@ -673,44 +675,57 @@ TEST_F(CostWindow, ExitAndEscapeAskAboutEditedValues) {
 // the batch (both set every scale to 40) and Load Scaleset. Cancel keeps
 // the edited scale and does nothing more; OK goes on. With nothing edited
 // none asks. Load Scaleset and the batch used to replace them in silence.
+// The batch asks one question that says what it does, in place of its own:
+// it used to ask "Discard them?" of a user who had asked for a batch.
 TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
   dir_.Write("sets/all30.sss", [] {
     std::string text;
     for (int c = 0; c < 256; ++c) text += "30\r\n";
     return text;
   }());
-  const QString question = "The class scales were edited and are not saved.\nDiscard them?";
+  const QString discard = "The class scales were edited and are not saved.\nDiscard them?";
+  const QString batch = "Calculate and save entire Hexmarch OOB set?";
+  // The folder holds file 1 alone: the batch prices it and stops.
+  const QStringList batchRun = {"Could not Load", "Couldn't load " + Q(dir_.path() / "oobs") +
+                                                      "/Obat002.obf - batch operation aborted"};
   const std::string original(image_.begin(), image_.end());
   const struct {
     const char* what;
-    // The command; when it is to go on, its own dialog is answered.
-    std::function<void(TFormMain&, bool goesOn)> run;
+    // The command; when it is to go on, its own dialog is answered (the
+    // batch's own question only when nothing was edited).
+    std::function<void(TFormMain&, bool goesOn, bool edited)> run;
+    QString question;       // asked with a scale edited
     int scaleAfter;         // of class 45 once it went on
     QStringList moreTexts;  // its own questions and boxes after ours
+    QStringList plainTexts;  // its own questions and boxes with nothing edited
   } cases[] = {
       {"Load OB",
-       [&](TFormMain& w, bool goesOn) {
+       [&](TFormMain& w, bool goesOn, bool) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "oobs/obat001.obf"));
          w.BitBtnLoadOBClick();
        },
+       discard,
        40,
+       {},
        {}},
       {"Load Scaleset",
-       [&](TFormMain& w, bool goesOn) {
+       [&](TFormMain& w, bool goesOn, bool) {
          if (goesOn) desktop_.AnswerFile(Q(dir_.path() / "sets/all30.sss"));
          w.BitBtnLoadScalesClick();
        },
+       discard,
        30,
+       {},
        {}},
       {"Batch Calc",
-       [&](TFormMain& w, bool goesOn) {
-         if (goesOn) desktop_.AnswerMessage(kButtonYes);  // "Calculate and save entire ... set?"
+       [&](TFormMain& w, bool goesOn, bool edited) {
+         if (goesOn && !edited) desktop_.AnswerMessage(kButtonYes);
          w.BitBtnBatchCalcClick();
        },
-       40,
-       // The folder holds file 1 alone: the batch prices it and stops.
-       {"Calculate and save entire Hexmarch OOB set?", "Could not Load",
-        "Couldn't load " + Q(dir_.path() / "oobs") + "/Obat002.obf - batch operation aborted"}},
+       "The class scales were edited and are not saved; every file of the set is priced with each "
+       "class scale at 40, and they are lost.\n" +
+           batch,
+       40, batchRun, QStringList{batch} + batchRun},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -720,8 +735,8 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
     ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), "20", Qt::EditRole));
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonCancel);
-    c.run(*w, false);
-    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question});
+    c.run(*w, false, true);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{c.question});
     EXPECT_TRUE(desktop_.ScriptUsedUp()) << "no dialog of its own";
     EXPECT_EQ(ClassScale(w->calc(), 45), 20) << "kept";
     EXPECT_EQ(testenv::FileContents(dir_.path() / "oobs/obat001.obf"), original)
@@ -729,16 +744,40 @@ TEST_F(CostWindow, CommandsThatReplaceTheScalesAskAboutEditedOnes) {
 
     desktop_.ClearCalls();
     desktop_.AnswerMessage(toolkit::kButtonOk);
-    c.run(*w, true);
-    EXPECT_EQ(desktop_.MessageTexts(), QStringList{question} + c.moreTexts);
+    c.run(*w, true, true);
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{c.question} + c.moreTexts);
     EXPECT_EQ(ClassScale(w->calc(), 45), c.scaleAfter);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
 
     // Nothing edited now: nothing asked.
     desktop_.ClearCalls();
-    c.run(*w, true);
-    EXPECT_EQ(desktop_.MessageTexts(), c.moreTexts);
+    c.run(*w, true, false);
+    EXPECT_EQ(desktop_.MessageTexts(), c.plainTexts);
     EXPECT_TRUE(desktop_.ScriptUsedUp());
   }
+}
+
+// The file's comment, written by anyone, is shown as it is in its field
+// and in the field's tool tip: a tool tip is laid out as markup whenever
+// its text looks like markup, and a picture it names at a pipe of the
+// folder used to hold the window for ever.
+TEST_F(CostWindow, TheFilesCommentIsShownAsItIs) {
+  const std::string comment = "<img src=zzp> (c) <b>Voskworks</b>";
+  std::vector<uint8_t> image = image_;
+  std::fill_n(image.begin(), 80, 0);
+  std::copy(comment.begin(), comment.end(), image.begin());
+  ASSERT_EQ(::mkfifo((dir_.path() / "zzp").c_str(), 0644), 0);
+  std::error_code noFolder;  // an earlier test may have left a folder since removed
+  const fs::path previous = fs::current_path(noFolder);
+  fs::current_path(dir_.path());
+  auto w = Open();
+  w->show();
+  Load(*w, Oob("oobs/obat001.obf", image));
+  QLineEdit* field = w->EditOBInfo();
+  EXPECT_EQ(field->text().toStdString(), comment);
+  testenv::ExpectToolTipShowsAsItIs(field, QString::fromStdString(comment));
+  EXPECT_EQ(testenv::LabelsReadingMarkup(*w), "");
+  if (!noFolder) fs::current_path(previous, noFolder);
 }
 
 // Started in the game folder, as the launcher starts it: a change stopped

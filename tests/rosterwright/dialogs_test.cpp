@@ -26,6 +26,7 @@ namespace {
 using Dialogs = EditorTest;
 
 TEST_F(Dialogs, ReclassifyCountsAndASecondRunChangesNothing) {
+  Settings("[UnitClassNames]\nUnitClass0=Fort\n");
   auto w = Opened();
   for (int n = 1; n <= 999; ++n)
     gOobUnits[n].unitClass =

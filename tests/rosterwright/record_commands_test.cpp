@@ -203,6 +203,62 @@ TEST_F(Records, RenationaliseCountsAndRenumbersUnitsAndFormations) {
   EXPECT_EQ(dlg->RenatToEdit()->text(), "1-");
 }
 
+// The name beside each number is the one of the number as typed or picked,
+// read as the command reads it: From 1 To 2 used to show the set-up's name
+// for both.
+TEST_F(Records, TheNamesFollowTheTypedNumbers) {
+  Settings(
+      "[NationNames]\nobat1=One <b>Land</b>\nobat2=Two\nobat9=Nine\nobat13=Thirteen\nobat99=Last\n"
+      "[UnitClassNames]\nUnitClass0=Fort\nUnitClass1=Infantry\nUnitClass2=Inf-AT\nUnitClass9=Field "
+      "Gun\nUnitClass13=Medium Tank\nUnitClass255=Mortar\n");
+  auto w = Opened(kPageUnits);
+  const auto className = [](int n) { return QString::fromLatin1(UnitClassName(n).c_str()); };
+  const auto nationName = [](int n) {
+    return QString::fromLatin1(NationName(static_cast<int16_t>(n)).c_str());
+  };
+  ASSERT_EQ(className(1), "Infantry");
+  ASSERT_EQ(nationName(1), "One <b>Land</b>");
+  TFormReclassify reclassify(w.get(), w->PickForm());
+  TRenatDlg* renat = w->RenatDlg();
+  renat->init(5);
+  const struct {
+    const char* from;
+    const char* to;
+    QString fromClass, toClass;    // Reclassify reads 0..255, 0 for no number
+    // Renationalise reads 0..99 from its two characters, none for no number
+    QString fromNation, toNation;
+  } cases[] = {
+      {"1", "2", className(1), className(2), nationName(1), nationName(2)},
+      {"2", "1", className(2), className(1), nationName(2), nationName(1)},
+      {"x13", "", className(13), className(0), nationName(1), nationName(0)},
+      {"999", "1-", className(255), className(0), nationName(99), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    reclassify.EditFrom()->setText(c.from);
+    reclassify.EditTo()->setText(c.to);
+    EXPECT_EQ(reclassify.EditFromdesc()->text(), c.fromClass);
+    EXPECT_EQ(reclassify.EditToDesc()->text(), c.toClass);
+    renat->RenatFromEdit()->setText(c.from);
+    renat->RenatToEdit()->setText(c.to);
+    EXPECT_EQ(renat->Label4()->text(), c.fromNation);
+    EXPECT_EQ(renat->Label5()->text(), c.toNation);
+  }
+  // A picked number brings its name, and showing the dialog again starts
+  // from the set-up's numbers with their names.
+  Pick(*w, 9);
+  reclassify.UnitWpn1PickBtnClick();
+  EXPECT_EQ(reclassify.EditFromdesc()->text(), className(9));
+  Pick(*w, 9);
+  renat->SpeedButton1Click();
+  EXPECT_EQ(renat->Label5()->text(), nationName(9));
+  reclassify.FormShow();
+  EXPECT_EQ(reclassify.EditToDesc()->text(), className(0));
+  renat->init(2);
+  EXPECT_EQ(renat->Label4()->text(), nationName(2));
+  EXPECT_EQ(renat->Label5()->text(), nationName(2));
+}
+
 TEST_F(Records, EraseEmptiesThePageAndOnlyCommitStoresIt) {
   auto w = Opened(kPageUnits);
   SetName(gOobUnits[5].name, "Truck");

@@ -1,5 +1,7 @@
 // The main window: the file list, opening and saving, moving through
 // records, and the record pages' Show, Commit and Restore.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +20,8 @@
 #include "rosterwright/obat_file.h"
 #include "rosterwright/record_fields.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/qt/plain_labels.h"
+#include "tests/support/stopped_change.h"
 
 namespace rwtest {
 namespace {
@@ -83,6 +87,36 @@ TEST_F(Window, OpeningShowsTheRecordPagesAndAMissingFileChangesNothing) {
   EXPECT_EQ(desktop_.calls().back().caption, "File Not Found");
   EXPECT_EQ(gCurrentNation, 7);
   EXPECT_EQ(gOobUnits[1].name, name);
+}
+
+// A file's names (and the nation names of the settings file) are shown as
+// they are: a weapon name naming a picture at a pipe used to hold the
+// Units page for ever, laid out as markup.
+TEST_F(Window, NamesFromTheFilesAreShownAsTheyAre) {
+  Settings("[NationNames]\nobat7=<h1>Coristan</h1>\n");
+  std::vector<uint8_t> bytes = SampleOob(7);
+  const int weapon = bytes[kOobUnitWeapons + 4 * 1];  // unit 1's first
+  ASSERT_GT(weapon, 0);
+  const std::string name = "<img src=zzp>";
+  const size_t at = kOobWeaponName + OobColumnWidth(kOobWeaponName) * static_cast<size_t>(weapon);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), OobColumnWidth(kOobWeaponName), 0);
+  std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  WriteBytes(Oobs() / "obat007.obf", bytes);
+  ASSERT_EQ(::mkfifo((Oobs() / "zzp").c_str(), 0644), 0);  // the editor works in this folder
+  auto w = Start();
+  w->show();
+  stopped::WithinLimit([&] {
+    Open(*w, 7);
+    w->grab();  // the Units page laid out and drawn
+    for (const int page : {kPageWeapons, kPageFormations, kPageUnits}) {
+      w->ShowPage(page);
+      w->grab();
+    }
+    return std::string();
+  });
+  EXPECT_EQ(gCurrentNation, 7);
+  EXPECT_EQ(w->Label("UnitWpn1NameLbl")->text(), QString::fromStdString(name));
+  EXPECT_EQ(testenv::LabelsReadingMarkup(*w), "");
 }
 
 // A field typed on one unit is not dropped by moving to another: Yes

@@ -1,7 +1,9 @@
 // Loading a scenario slot into the report, the report's columns, and the
 // save that writes the grid back into the slot the game then loads.
-#include <QLabel>
+#include <sys/stat.h>
+
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,6 +21,8 @@
 #include "scenwright/icon_search.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/qt/plain_labels.h"
+#include "tests/support/stopped_change.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -141,6 +145,40 @@ TEST_F(ScenwrightTest, LoadFillsTheReportAndTheScenarioLabels) {
   EXPECT_EQ(w.StringGridReportGetEditMask(kColOob, 1), "99;0; ");
   EXPECT_EQ(w.StringGridReportGetEditMask(kColIdTag, 1), "99;0; ");
   EXPECT_EQ(w.StringGridReportGetEditMask(kColMen, 1), "");
+}
+
+// A scenario's title comes from a file anyone may have written: clicking
+// it and loading it show it as it is. A title naming a picture at a pipe
+// of the game folder used to hold the window for ever, laid out as markup.
+TEST_F(ScenwrightTest, ATitleIsShownAsItIsWhateverMarkupItHolds) {
+  const struct {
+    int slot;
+    const char* title;
+  } cases[] = {
+      {3, "<img src=\"zzp\">"},
+      {4, "<h1>Ridge</h1><a href=x>b</a>"},
+      {5, "Fight & <b>Win</b>"},
+  };
+  for (const auto& c : cases) MakeScenario(c.slot, c.title);
+  CloseWindow();
+  ASSERT_EQ(::mkfifo((Game() / "zzp").c_str(), 0644), 0);
+  TFormScenutilMain& w = Window();
+  w.show();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const QString title = QString::fromLatin1(c.title);
+    stopped::WithinLimit([&] {
+      w.ListBoxScennames->setCurrentRow(c.slot);
+      w.grab();  // laid out and drawn
+      EXPECT_EQ(w.LabelSelected->text(), title);
+      w.ButtonTest->click();
+      w.grab();
+      return std::string();
+    });
+    EXPECT_EQ(w.LoadedSlot, c.slot);
+    EXPECT_EQ(w.LabelLoaded->text(), title);
+    EXPECT_EQ(testenv::LabelsReadingMarkup(w), "");
+  }
 }
 
 // A slot that does not load leaves nothing loaded. A slot with files of

@@ -3,12 +3,15 @@
 // failures reported file by file.
 #include "setwright/oob_manager.h"
 
+#include <sys/stat.h>
+
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "formats/oob.h"
 #include "setwright/globals.h"
 #include "tests/setwright/launcher_fixture.h"
+#include "tests/support/qt/plain_labels.h"
 
 namespace setwrighttest {
 namespace {
@@ -82,6 +85,25 @@ TEST_F(OobManagerTest, EachShowingStartsFromTheDefaultSet) {
   window_->Button("ActionManageCustomOOBSets")->click();
   EXPECT_EQ(modal_.shown(), 1);
   EXPECT_EQ(testenv::FileContents(Oobs() / "obat007.obf"), OobBytes('g'));
+}
+
+// A set's folder is named by whoever made it: the source field and its
+// tool tip show the name as it is, never as markup that reads a picture
+// from a pipe of the current folder (which held the window for ever).
+TEST_F(OobManagerTest, AFolderNameIsShownAsItIs) {
+  dir_.Write("game data/oobs/custom oobs/<img src=zzp>/obat011.obf", OobBytes('3'));
+  ASSERT_EQ(::mkfifo((Game() / "zzp").c_str(), 0644), 0);
+  std::error_code noFolder;  // an earlier test may have left a folder since removed
+  const fs::path previous = fs::current_path(noFolder);
+  fs::current_path(Game());
+  manager_->show();
+  Pick("<img src=zzp>", "obat011.obf");
+  const QString source = "Source Dir: " + Custom("<img src=zzp>");
+  QLineEdit* field = manager_->EditSource();
+  EXPECT_EQ(field->text(), source);
+  testenv::ExpectToolTipShowsAsItIs(field, source);
+  EXPECT_EQ(testenv::LabelsReadingMarkup(*window_), "");
+  if (!noFolder) fs::current_path(previous, noFolder);
 }
 
 TEST_F(OobManagerTest, InstallCopiesEverySetFileOfThePickedFolder) {

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 
+#include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/number_text.h"
 #include "toolkit_qt/picture.h"
+#include "toolkit_qt/plain_text.h"
 #include "toolkit_qt/scripted_desktop.h"
 #include "toolkit_qt/settings_file.h"
 
@@ -206,6 +213,59 @@ TEST(Desktop, ABoxShowsItsTextAsPlainText) {
   TheDesktop().ShowMessage(&main, MessageKind::Warning, text);
   EXPECT_EQ(shown, text);
   EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Labels, tool tips and window titles show a text as it is, whatever
+// markup it holds: a picture named in it is never read (a pipe would hold
+// the tool for ever), a link or a heading never rendered.
+TEST(PlainText, LabelsToolTipsAndTitlesShowTheTextAsItIs) {
+  testenv::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir.path() / "zzp").c_str(), 0644), 0);
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  const QString texts[] = {
+      "<img src=\"zzp\">",
+      "<img src=zzp> Rifle <b>Squad</b>",
+      "<h1>Fort</h1><a href=\"http://example.com\">here</a> & <br> &amp;",
+      "Plain & simple [*]",
+      "Two\nlines  <i>x</i>",
+  };
+  QWidget window;
+  window.resize(300, 200);
+  window.show();
+  for (const QString& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    stopped::WithinLimit([&] {
+      QLabel* label = PlainLabel(text, &window);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_EQ(label->text(), text);
+      label->show();
+      label->adjustSize();
+      label->grab();  // laid out and drawn
+      label->setText(text + "!");
+      EXPECT_EQ(label->textFormat(), Qt::PlainText) << "a later text too";
+      delete label;
+
+      // A tool tip reads as markup whatever looks like it; handed over
+      // escaped, it says the text itself.
+      const QString tip = PlainToolTip(text);
+      if (Qt::mightBeRichText(text)) {
+        QTextDocument shown;
+        shown.setHtml(tip);
+        EXPECT_EQ(shown.toPlainText(), text);
+      } else {
+        EXPECT_EQ(tip, text);
+      }
+      SetPlainToolTip(&window, text);
+      QHelpEvent hover(QEvent::ToolTip, QPoint(10, 10), window.mapToGlobal(QPoint(10, 10)));
+      QApplication::sendEvent(&window, &hover);  // the tool tip is laid out and shown
+
+      SetPlainWindowTitle(&window, text);
+      EXPECT_EQ(window.windowHandle()->title(), text);
+      return std::string();
+    });
+  }
+  fs::current_path(previous);
 }
 
 TEST(Desktop, FilterPatternsMatchWithoutCase) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -206,6 +207,31 @@ TEST(Desktop, ABoxShowsItsTextAsPlainText) {
   TheDesktop().ShowMessage(&main, MessageKind::Warning, text);
   EXPECT_EQ(shown, text);
   EXPECT_EQ(format, Qt::PlainText);
+}
+
+// One unbroken line (a long path, a stranger's story with no space in it)
+// wraps within the box: the box stays narrower than the screen and than
+// the line, and every character of it is still shown.
+TEST(Desktop, ABoxWrapsOneUnbrokenLine) {
+  QWidget main;
+  main.show();
+  const QString line = "/home/player/game/scenarios/" + QString(400, 'x') + ".dat";
+  int boxWidth = 0, lineWidth = 0, screenWidth = 0;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    boxWidth = box->width();
+    lineWidth = QFontMetrics(box->font()).horizontalAdvance(line);
+    screenWidth = box->screen()->availableGeometry().width();
+    shown = box->text();
+    box->close();
+  });
+  TheDesktop().ShowMessage(&main, MessageKind::Warning, line);
+  ASSERT_GT(boxWidth, 0);
+  EXPECT_LT(boxWidth, lineWidth);
+  EXPECT_LE(boxWidth, screenWidth);
+  EXPECT_EQ(shown.remove(QChar(0x200B)), line);
 }
 
 TEST(Desktop, FilterPatternsMatchWithoutCase) {

@@ -54,7 +54,8 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
 
 // The blocks a chunk list names, copied raw as they stand: what
 // SaveContainer would write at this moment, kept in memory to be written
-// later by SaveContainerCopy, whatever the tables hold by then. Copying is
+// later by SaveContainerCopy (the automatic save, which never writes
+// through a link), whatever the tables hold by then. Copying is
 // cheap (no packing); the packing is done when the copy is written.
 struct ContainerCopy {
   struct Block {

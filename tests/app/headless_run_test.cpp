@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -129,13 +130,7 @@ TEST_F(HeadlessRun, TheStartWritesNothingThroughALinkAndNamesWhatItLeft) {
 // start goes on as for a damaged one, within an address space no larger
 // than such a file.
 TEST_F(HeadlessRun, AFileLargerThanAnyOfItsKindIsRefusedAndTheStartGoesOn) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit gives";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit gives";
-#endif
-#endif
+  if (testenv::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs more address space";
   constexpr uintmax_t kHuge = 8ull << 30;
   for (const char* name : {"game data/VOSKGAME.INI", "game data/Game Preferences.ini", "game data/opfire.INI"}) {
     fs::remove(dir_.path() / name);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "formats/winpath.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -204,13 +205,7 @@ TEST_F(IniProfileTest, AFileIsReadOnceAndAgainAfterEveryChange) {
 // address space smaller than it: read as no file, as a damaged one is,
 // and named on the standard error.
 TEST(IniProfile, AFileLargerThanAnySettingsFileIsReadAsNoneWithinALimit) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit gives";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit gives";
-#endif
-#endif
+  if (testenv::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs more address space";
   testenv::TempDir dir;
   const std::filesystem::path huge = dir.Write("VOSKGAME.INI", "[Game]\nMaxUnits=7\n");
   std::filesystem::resize_file(huge, 8ull << 30);

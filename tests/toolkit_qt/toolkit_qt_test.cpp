@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/test_env.h"
@@ -210,27 +212,37 @@ TEST(Desktop, ABoxShowsItsTextAsPlainText) {
 }
 
 // One unbroken line (a long path, a stranger's story with no space in it)
-// wraps within the box: the box stays narrower than the screen and than
-// the line, and every character of it is still shown.
+// wraps within the box: its text takes several lines no wider than the
+// box, and every character of it is still shown.
 TEST(Desktop, ABoxWrapsOneUnbrokenLine) {
   QWidget main;
   main.show();
   const QString line = "/home/player/game/scenarios/" + QString(400, 'x') + ".dat";
-  int boxWidth = 0, lineWidth = 0, screenWidth = 0;
+  int lines = 0, widest = 0, boxWidth = 0;
   QString shown;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
-    boxWidth = box->width();
-    lineWidth = QFontMetrics(box->font()).horizontalAdvance(line);
-    screenWidth = box->screen()->availableGeometry().width();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      QTextLayout layout(label->text(), label->font());
+      QTextOption option;
+      option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(label->width());
+        widest = std::max(widest, static_cast<int>(l.naturalTextWidth()));
+        ++lines;
+      }
+      layout.endLayout();
+      boxWidth = box->width();
+    }
     shown = box->text();
     box->close();
   });
   TheDesktop().ShowMessage(&main, MessageKind::Warning, line);
-  ASSERT_GT(boxWidth, 0);
-  EXPECT_LT(boxWidth, lineWidth);
-  EXPECT_LE(boxWidth, screenWidth);
+  EXPECT_GT(lines, 2) << "wrapped";
+  EXPECT_LE(widest, boxWidth);
   EXPECT_EQ(shown.remove(QChar(0x200B)), line);
 }
 

@@ -750,10 +750,10 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
 
 }  // namespace
 
-bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks, AtALink links) {
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
-  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
+  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks), links);
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {

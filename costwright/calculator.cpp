@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "costwright/arithmetic.h"
@@ -43,8 +42,11 @@ int ClassScale(const CostCalculator& calc, int unitClass) {
 int EffectiveScale(const CostCalculator& calc, int unitClass) { return std::max(1, ClassScale(calc, unitClass)); }
 
 bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
-  std::ifstream in(ResolvePath(path), std::ios::binary);
-  if (!in) return false;
+  // Read without waiting and within a text file's bound: a pipe under the
+  // name would hold the window, a file far larger would exhaust memory.
+  std::string bytes;
+  if (!ReadFileNoWait(ResolvePath(path), &bytes, kLargestTextFile)) return false;
+  std::istringstream in(bytes);
   std::string token;
   for (int c = 0; c < kScaleRows; ++c) {
     if (!(in >> token)) return false;

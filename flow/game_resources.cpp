@@ -5,7 +5,9 @@
 #include <string>
 
 #include "flow/title_menu.h"
+#include "formats/replace_file.h"
 #include "formats/shape.h"
+#include "formats/winpath.h"
 #include "platform/vfx.h"
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -101,7 +103,11 @@ void InitGameResources() {
 
   SetMouseCursor(0);
   ReadPreferences();
-  WritePreferences();
+  // The start writes the preferences of its own accord: never through a
+  // link, which might lead to any file of the user's.
+  if (!WritePreferences(PrefScope::kAll, AtALink::kRefuse))
+    if (const std::string line = RefusedWriteLine(ResolvePath(PreferencesPath())); !line.empty())
+      std::fprintf(stderr, "%s\n", line.c_str());
   ApplyPalette();
   SetMouseCursor(0);
 

@@ -2,6 +2,8 @@
 // and what the title menus say of the start.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 extern int16_t gTitleMenuMode;  // 4 at start-up
 extern uint8_t gTitleMenuFlags[2];
@@ -12,3 +14,7 @@ extern uint8_t gTitleMenuFlags[2];
 // The game's title menu and the map editor's main menu say it so until the
 // user turns to something else. Nothing when nothing was stopped.
 void PrintStoppedChanges(int x, int y, int width, int lineStep, int maxLines);
+// The lines it prints, in the current font: every folder's state, each
+// line whole. When all does not fit, the details under each state go;
+// when the states alone do not, as many as fit and how many more.
+std::vector<std::string> StoppedChangeLines(int width, int maxLines);

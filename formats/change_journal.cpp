@@ -38,12 +38,15 @@ uint32_t CheckValue(std::string_view text) {
   return h;
 }
 
-// Eight lower-case hex digits, as every record ends.
-std::string Hex(uint32_t value) {
-  std::string text(8, '0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = "0123456789abcdef"[value & 15];
+// `digits` lower-case hex digits of the value.
+std::string HexDigits(uint64_t value, int digits) {
+  std::string text(static_cast<size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<size_t>(i)] = "0123456789abcdef"[value & 15];
   return text;
 }
+
+// Eight lower-case hex digits, as every record ends.
+std::string Hex(uint32_t value) { return HexDigits(value, 8); }
 
 // A story text on one line of a record.
 std::string OneLine(std::string text) {
@@ -106,6 +109,14 @@ class RecordReader {
       out_->putBack = true;
       return true;
     }
+    if (kind == "sum" && f.size() == 3) {
+      // Only for a name a step before it gives: no other file is the
+      // change's.
+      if (!named_.count(f[1])) return Damaged(why, "a sum for a file no step names: " + std::string(f[1]));
+      if (f[2].size() != 16) return Damaged(why, "a sum that is none: " + std::string(f[1]));
+      out_->sums[std::string(f[1])].insert(std::string(f[2]));
+      return true;
+    }
     if (kind == "kept" && f.size() == 2) {
       // The first step of that file whose copy is not yet marked whole.
       const auto waiting = unkept_.find(f[1]);
@@ -140,6 +151,8 @@ class RecordReader {
                             : PlainJournalName(step.temp) && NamedAfter(step.temp, step.target, ".tmp");
     if (!asideOk || !tempOk) return Damaged(why, "a kept copy or temporary not named after its file: " + step.target);
     const size_t index = out_->steps.size();
+    for (const std::string* name : {&step.target, &step.aside, &step.temp})
+      if (!name->empty()) named_.insert(*name);
     nextUnkept_.push_back(index);
     if (step.kind != JournalStep::kGo && !step.aside.empty()) {
       const auto [waiting, first] = unkept_.try_emplace(step.target, Waiting{index, index});
@@ -162,6 +175,7 @@ class RecordReader {
   bool storyRead_ = false;
   std::unordered_map<std::string, Waiting, NameHash, std::equal_to<>> unkept_;
   std::vector<size_t> nextUnkept_;  // by step
+  std::unordered_set<std::string, NameHash, std::equal_to<>> named_;  // every name a step gives
 };
 
 // False, with the reason, when a name the journal gives holds anything
@@ -223,6 +237,60 @@ std::string JournalKeptRecord(const std::string& target) { return JournalRecord(
 std::string JournalCommitRecord() { return JournalRecord({"committed"}); }
 
 std::string JournalPutBackRecord() { return JournalRecord({"putback"}); }
+
+std::string JournalSumRecord(const std::string& name, const std::string& sum) {
+  return JournalRecord({"sum", name, sum});
+}
+
+size_t JournalEndingRoom() { return JournalCommitRecord().size() + JournalPutBackRecord().size(); }
+
+namespace {
+
+// Far above any file a change of the game's files writes: a file larger
+// is none of a change's, and is not read through to find out.
+constexpr uint64_t kLargestSummedFile = 256u << 20;
+
+constexpr uint64_t kSumStart = 14695981039346656037ull;
+
+uint64_t AddToSum(uint64_t sum, const void* data, size_t size) {
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    sum ^= bytes[i];
+    sum *= 1099511628211ull;
+  }
+  return sum;
+}
+
+std::string SumText(uint64_t sum) { return HexDigits(sum, 16); }
+
+}  // namespace
+
+std::string BytesSum(const void* data, size_t size) { return SumText(AddToSum(kSumStart, data, size)); }
+
+std::string FileSum(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) != 0) return std::string();
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const std::string to = "link\n" + fs::read_symlink(path, ec).string();
+    return ec ? std::string() : BytesSum(to.data(), to.size());
+  }
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kLargestSummedFile) return std::string();
+  const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) return std::string();
+  uint64_t sum = kSumStart;
+  char block[65536];
+  bool whole = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) whole = false;
+    if (n <= 0) break;
+    sum = AddToSum(sum, block, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return whole ? SumText(sum) : std::string();
+}
 
 bool AppendToJournal(int fd, const std::string& path, size_t whole, const std::string& records, std::string* why) {
   auto failed = [&](int error) { return Damaged(why, path + ": " + std::strerror(error)); };

@@ -16,8 +16,18 @@
 // folder, never the journal's, the lock's or any other beginning as they
 // do; a kept copy's name is its file's name followed by ".old" and a
 // temporary's by ".tmp", each with an optional number.
+//
+// Before a change puts a file under a name (a new file, a copy staged or
+// kept, a file set aside), a record gives the sum of that file's contents
+// under that name: a recovery removes or puts back only a file whose sum
+// the journal holds, so a journal never written by the change of these
+// files (left from another copy of the folder, or a stranger's) touches
+// none of them. A journal with no sums (as they were written before) shows
+// no file as its own.
 #pragma once
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,7 +61,16 @@ struct ChangeJournal {
   bool committed = false;
   bool putBack = false;  // undone: every file stands as it was; only kept copies and temporaries are left
   size_t whole = 0;      // bytes of the journal up to its last line end: what a record is added after
+  // By name: the sums of the contents the change put under it.
+  std::map<std::string, std::set<std::string>> sums{};
 };
+
+// The sum of a file's contents, as a journal records it: of the file at
+// `path` itself, never of what a link there leads to (a link's sum is of
+// the name it holds); empty for anything else, or a file larger than any
+// a change writes.
+std::string FileSum(const std::string& path);
+std::string BytesSum(const void* data, size_t size);
 
 // The text that opens a journal: its mark and the change's story.
 std::string JournalOpening(const ChangeJournal& story);
@@ -60,6 +79,11 @@ std::string JournalStepRecord(const JournalStep& step);
 std::string JournalKeptRecord(const std::string& target);
 std::string JournalCommitRecord();
 std::string JournalPutBackRecord();
+// The sum of what the change puts under `name`, recorded before it is there.
+std::string JournalSumRecord(const std::string& name, const std::string& sum);
+// The room every change keeps in its journal for the marks that end it,
+// committed or put back, so that neither can fail to fit.
+size_t JournalEndingRoom();
 // A record of any fields, with its check value: what the others are made of.
 std::string JournalRecord(const std::vector<std::string>& fields);
 

@@ -1,6 +1,7 @@
 #include "formats/file_transaction.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <system_error>
 
@@ -19,7 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// By path: the sums of what a change put under each name.
+using Sums = std::map<std::string, std::set<std::string>>;
+
 constexpr char kAsideSuffix[] = ".old";
+// Why a recovery left a file as it found it.
+constexpr char kNotShownOurs[] = "left as it is";
 // What a damaged journal or lock means to every later change, and what
 // opens the folder again.
 constexpr char kClosedUntilDeleted[] = "until it is deleted, no file in that folder can be changed";
@@ -103,6 +110,40 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ec && same;
 }
 
+// The two names are one entry of the folder's, links not followed:
+// removing either loses nothing.
+bool SameEntry(const std::string& a, const std::string& b) {
+  struct stat x{}, y{};
+  return !a.empty() && !b.empty() && ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 &&
+         x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// Whether `sum` is one the change recorded for the file at `path`.
+bool Recorded(const Sums& sums, const std::string& path, const std::string& sum) {
+  const auto at = sums.find(path);
+  return !sum.empty() && at != sums.end() && at->second.count(sum) != 0;
+}
+
+// Whether the file at `path` is one the change put there: a second name
+// of `other`, or contents whose sum the change recorded for that name.
+bool Ours(const std::string& path, const std::string& other, const Sums& sums) {
+  return SameEntry(path, other) || Recorded(sums, path, FileSum(path));
+}
+
+// A file of the change's, or a second name of `other`, goes; anything else
+// under the name is left as it is, and told.
+void RemoveIfOurs(const std::string& path, const std::string& other, const Sums& sums,
+                  std::vector<std::string>* failed, std::vector<std::string>* left) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(path, ec);
+  if (!fs::exists(status) || fs::is_directory(status)) return;
+  if (Ours(path, other, sums)) {
+    RemoveOurs(path, failed);
+  } else {
+    left->push_back(path + ": " + kNotShownOurs);
+  }
+}
+
 // Brings the file kept aside back under its name, replacing what stands
 // there in one step. Two names of one file are left as the one.
 bool PutBack(const std::string& aside, const std::string& path, std::string* why) {
@@ -154,13 +195,16 @@ std::string FolderOf(const std::string& path) {
 // name for it is made under the step's own temporary name and renamed over
 // the target in one step. Where no second name can be made the copy itself
 // is renamed.
-bool PutBackKeeping(const std::string& aside, const std::string& target, const std::string& temp,
+bool PutBackKeeping(const std::string& aside, const std::string& target, const std::string& temp, const Sums& sums,
                     std::string* why) {
   if (SameFile(aside, target)) return true;
-  std::vector<std::string> failed;
-  RemoveOurs(temp, &failed);
+  // The step's own temporary (or a second name left by a stopped put back)
+  // makes way; any other file under its name stays.
+  std::vector<std::string> failed, left;
+  RemoveIfOurs(temp, aside, sums, &failed, &left);
   std::error_code ec;
-  if (!failed.empty() || temp.empty() || (LinkFile(aside, temp, ec), ec)) return PutBack(aside, target, why);
+  if (!failed.empty() || temp.empty() || Occupied(temp) || (LinkFile(aside, temp, ec), ec))
+    return PutBack(aside, target, why);
   RenameFile(temp, target, ec);
   if (ec) {
     Fail(why, target, ec.message());
@@ -176,9 +220,13 @@ bool PutBackKeeping(const std::string& aside, const std::string& target, const s
 // it again. Then the folder's names are flushed to the disk, `putBack`
 // marks that done and the copies and temporaries go: a mark on the disk
 // before the names it speaks of would let a power cut keep the mark and
-// the clearing of the copies, but not the files put back.
-void Undo(const std::string& folder, const std::vector<JournalStep>& steps, bool alreadyPutBack,
-          const std::function<bool()>& putBack, std::vector<std::string>* failed) {
+// the clearing of the copies, but not the files put back. Only what the
+// change can show is its own (by `sums`) is removed or put back over;
+// every other file is left as it is, its kept copy with it, and named in
+// *left.
+void Undo(const std::string& folder, const std::vector<JournalStep>& steps, const Sums& sums, bool alreadyPutBack,
+          const std::function<bool()>& putBack, std::vector<std::string>* failed, std::vector<std::string>* left) {
+  std::set<std::string> leftAlone;  // names whose files stay as they were found
   for (auto s = steps.rbegin(); s != steps.rend() && !alreadyPutBack; ++s) {
     std::string why;
     if (s->kind == JournalStep::kGo) {
@@ -198,7 +246,10 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, bool
       continue;
     }
     if (s->aside.empty()) {
-      RemoveOurs(s->target, failed);  // a new file where there was none
+      // A new file where there was none.
+      const size_t before = left->size();
+      RemoveIfOurs(s->target, std::string(), sums, failed, left);
+      if (left->size() != before) leftAlone.insert(s->target);
       continue;
     }
     if (!Occupied(s->aside)) {
@@ -207,8 +258,26 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, bool
     }
     // A copy not yet whole stands beside the file, which was not touched;
     // a file renamed aside (a link) has left its name free.
-    if ((s->kept || !Occupied(s->target)) && !PutBackKeeping(s->aside, s->target, s->temp, &why))
-      failed->push_back(why + " (kept as " + s->aside + ")");
+    if (!s->kept && Occupied(s->target)) continue;
+    if (!SameFile(s->aside, s->target)) {
+      // Put back only the copy the change kept, and only over the file it
+      // wrote there or one as the copy is.
+      const std::string keptSum = FileSum(s->aside);
+      if (!Recorded(sums, s->aside, keptSum)) {
+        left->push_back(s->aside + ": " + kNotShownOurs);
+        leftAlone.insert(s->aside);
+        continue;
+      }
+      if (Occupied(s->target)) {
+        const std::string standing = FileSum(s->target);
+        if (standing != keptSum && !Recorded(sums, s->target, standing)) {
+          left->push_back(s->target + ": " + kNotShownOurs + " (its earlier file is kept as " + NameOf(s->aside) + ")");
+          leftAlone.insert(s->aside);
+          continue;
+        }
+      }
+    }
+    if (!PutBackKeeping(s->aside, s->target, s->temp, sums, &why)) failed->push_back(why + " (kept as " + s->aside + ")");
   }
   if (!failed->empty()) return;
   std::string why;
@@ -222,14 +291,17 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, bool
   }
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})
-      if (!path->empty()) RemoveOurs(*path, failed);
+      if (!path->empty() && !leftAlone.count(*path))
+        RemoveIfOurs(*path, *path == s.temp ? s.aside : s.target, sums, failed, left);
 }
 
-// Clears what a committed change kept aside and staged.
-void Finish(const std::vector<JournalStep>& steps, std::vector<std::string>* failed) {
+// Clears what a committed change kept aside and staged: only what it can
+// show is its own.
+void Finish(const std::vector<JournalStep>& steps, const Sums& sums, std::vector<std::string>* failed,
+            std::vector<std::string>* left) {
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})
-      if (!path->empty()) RemoveOurs(*path, failed);
+      if (!path->empty()) RemoveIfOurs(*path, *path == s.temp ? s.aside : std::string(), sums, failed, left);
 }
 
 bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) {
@@ -245,37 +317,123 @@ bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) 
   return true;
 }
 
-// A line as the user reads it, in a box or on a terminal: control
-// characters shown as '?', and cut, at a character's start, to a length
-// that reads at a glance, whatever a stranger's journal held.
-std::string ReadableLine(const std::string& line) {
-  constexpr size_t kLongest = 200;
-  std::string out = line.substr(0, kLongest + 1);
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  if (out.size() <= kLongest) return out;
-  size_t cut = kLongest - 3;
+// The length of UTF-8 sequence at `at` and the character it stands for; 0
+// where the bytes there are no whole sequence.
+size_t Utf8At(const std::string& text, size_t at, char32_t* character) {
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const unsigned char next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (next & 0x3F);
+  }
+  *character = c;
+  return length;
+}
+
+// Characters that steer a terminal or a box rather than show: the C0 and C1
+// controls and the marks that turn the direction of the text after them.
+bool Steers(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// A text as the user reads it, in a box or on a terminal: every character
+// that steers rather than shows (as UTF-8, or a lone byte of another
+// encoding that would be one) shown as '?', and cut, at a character's
+// start, to `longest` bytes, whatever a stranger's journal held.
+std::string ReadableText(const std::string& text, size_t longest) {
+  std::string out;
+  const std::string_view kept = std::string_view(text).substr(0, longest + 1);
+  for (size_t at = 0; at < kept.size();) {
+    char32_t c = 0;
+    const size_t length = Utf8At(text, at, &c);
+    if (length == 0) {
+      // Not UTF-8 here: a byte of another encoding, which shows unless it
+      // is a C1 control there.
+      const unsigned char byte = static_cast<unsigned char>(text[at]);
+      out += byte >= 0x80 && byte <= 0x9F ? '?' : static_cast<char>(byte);
+      ++at;
+      continue;
+    }
+    if (Steers(c)) {
+      out += '?';
+    } else {
+      out.append(text, at, length);
+    }
+    at += length;
+  }
+  if (out.size() <= longest) return out;
+  size_t cut = longest - 3;
   while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
   return out.substr(0, cut) + "...";
 }
+
+// A line as the user reads it, cut to a length that reads at a glance.
+std::string ReadableLine(const std::string& line) { return ReadableText(line, kLongestToldLine); }
 
 // The user's line for a change, undone or finished. A committed change
 // was made whole, whether its program was stopped after the commit or
 // told the user it was done and then could not clear what it had kept:
 // the line says nothing of a stop.
-std::string StoryLine(const ChangeJournal& story, bool finished, bool whole) {
+// However long the journal's story, the line is cut in its parts, so that
+// what happened is always read whole.
+std::string StoryLine(const ChangeJournal& story, bool finished, bool whole, bool someLeft) {
+  constexpr size_t kWhat = 90, kOutcome = 70;
+  const std::string what = ReadableText(story.what, kWhat);
+  if (whole && someLeft)
+    return what + (finished ? " had taken its last step" : " was stopped") +
+           "; what it can show is its own is put right, and the rest left as it is.";
   if (finished)
-    return story.what + (whole ? " had taken its last step; " + story.finished + "."
-                               : " had taken its last step, but what it kept aside could not all be cleared.");
-  return story.what + (whole ? " was stopped; " + story.undone + "." : " was stopped and could not be wholly undone.");
+    return what + (whole ? " had taken its last step; " + ReadableText(story.finished, kOutcome) + "."
+                         : " had taken its last step, but what it kept aside could not all be cleared.");
+  return what + (whole ? " was stopped; " + ReadableText(story.undone, kOutcome) + "."
+                       : " was stopped and could not be wholly undone.");
 }
 
 }  // namespace
 
-FileTransaction::FileTransaction(ChangeStory story) : story_(std::move(story)) {}
+namespace {
+
+// The transactions alive in this program, which a saver tells of its
+// writes. One thread: no lock.
+std::vector<FileTransaction*>& LiveTransactions() {
+  static std::vector<FileTransaction*> live;
+  return live;
+}
+
+// Two paths name one place in one folder, whether or not a file is there.
+bool SamePlace(const std::string& a, const std::string& b) {
+  return NameOf(a) == NameOf(b) && SameFile(FolderOf(a), FolderOf(b));
+}
+
+}  // namespace
+
+FileTransaction::FileTransaction(ChangeStory story) : story_(std::move(story)) { LiveTransactions().push_back(this); }
 
 FileTransaction::~FileTransaction() {
   if (!held_.empty() || lock_.held()) RollBack();
+  auto& live = LiveTransactions();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+bool NoteClaimedFileWrite(const std::string& path, const void* data, size_t size, std::string* why) {
+  for (FileTransaction* t : LiveTransactions())
+    if (!t->NoteWrite(path, data, size, why)) return false;
+  return true;
+}
+
+bool FileTransaction::NoteWrite(const std::string& path, const void* data, size_t size, std::string* why) {
+  for (const JournalStep& h : held_) {
+    if (h.kind != JournalStep::kClaim || !SamePlace(h.target, path)) continue;
+    const std::string sum = BytesSum(data, size);
+    if (!Record(JournalSumRecord(NameOf(h.temp), sum) + JournalSumRecord(NameOf(h.target), sum), why)) return false;
+    sums_[h.temp].insert(sum);
+    sums_[h.target].insert(sum);
+    return true;
+  }
+  return true;
 }
 
 void FileTransaction::Copy(const std::string& from, const std::string& to) {
@@ -328,7 +486,10 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
       Fail(why, journal, "an earlier change of these files was stopped and is not yet undone or finished");
       return false;
   }
-  ChangeJournal story{story_.what, story_.undone, story_.finished, {}, false};
+  ChangeJournal story;
+  story.what = story_.what;
+  story.undone = story_.undone;
+  story.finished = story_.finished;
   if (story.what.empty()) story.what = "A change of the files in " + folder_;
   if (story.undone.empty()) story.undone = "its files are as they were";
   if (story.finished.empty()) story.finished = "it is complete";
@@ -354,9 +515,9 @@ bool FileTransaction::InFolder(const std::string& path, std::string* why) const 
   return false;
 }
 
-bool FileTransaction::Record(const std::string& records, std::string* why, size_t steps) {
+bool FileTransaction::Record(const std::string& records, std::string* why, size_t steps, size_t room) {
   const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
-  if (journalSteps_ + steps > kMaxJournalSteps || journalLength_ + records.size() > kMaxJournalBytes) {
+  if (journalSteps_ + steps > kMaxJournalSteps || journalLength_ + records.size() + room > kMaxJournalBytes) {
     Fail(why, folder_, "too many files for one change");
     return false;
   }
@@ -383,6 +544,7 @@ void FileTransaction::End(bool keepJournal) {
   held_.clear();
   heldNames_.clear();
   steps_.clear();
+  sums_.clear();
 }
 
 bool FileTransaction::Claim(const std::string& path, std::string* why) {
@@ -402,7 +564,23 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
   JournalStep claim{JournalStep::kClaim, path, there ? FreeName(path, kAsideSuffix, heldNames_) : std::string(),
                     saverTemp, false};
   JournalStep named;
-  if (!NamedStep(claim, &named, why) || !Record(JournalStepRecord(named), why, 1)) return false;
+  if (!NamedStep(claim, &named, why)) return false;
+  // The sum of the copy to keep, before it is made; room for its kept mark
+  // and the sums of what the saver writes.
+  std::string records = JournalStepRecord(named);
+  std::string keptSum;
+  if (there) {
+    keptSum = FileSum(path);
+    if (keptSum.empty()) {
+      Fail(why, path, "cannot be read");
+      return false;
+    }
+    records += JournalSumRecord(named.aside, keptSum);
+  }
+  const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, BytesSum("", 0)).size() +
+                      JournalSumRecord(named.target, BytesSum("", 0)).size() + JournalEndingRoom();
+  if (!Record(records, why, 1, room)) return false;
+  if (there) sums_[claim.aside].insert(keptSum);
   held_.push_back(claim);
   for (const std::string* name : {&claim.target, &claim.aside, &claim.temp}) heldNames_.insert(NameOf(*name));
   if (!there) return true;
@@ -425,8 +603,8 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
     // fails, the step stays for the roll-back, which leaves it to the next
     // start as the journal has it.
     if (!DropUnwrittenRecords(nullptr)) return false;
-    std::vector<std::string> failed;
-    Undo(folder_, {held_.back()}, false, [] { return true; }, &failed);
+    std::vector<std::string> failed, left;
+    Undo(folder_, {held_.back()}, sums_, false, [] { return true; }, &failed, &left);
     held_.pop_back();
     return false;
   }
@@ -488,13 +666,38 @@ bool FileTransaction::Commit(std::string* why) {
     held_.push_back({JournalStep::kGo, from, FreeName(from, kAsideSuffix, chosen), std::string(), false});
     chosen.insert(NameOf(held_.back().aside));
   }
-  std::string records;
-  for (size_t i = planned; i < held_.size(); ++i) {
+  // With each step the sums of what it will put under each name, taken
+  // before the first step; room for the kept marks that follow them.
+  std::string records, keptMarks;
+  for (size_t i = planned, k = 0; i < held_.size(); ++i) {
+    const JournalStep& h = held_[i];
     JournalStep named;
-    if (!NamedStep(held_[i], &named, why)) return Abandon();
+    if (!NamedStep(h, &named, why)) return Abandon();
     records += JournalStepRecord(named);
+    if (h.kind == JournalStep::kPlace) {
+      std::error_code ec;
+      const fs::path source = fs::canonical(sources[k++], ec);
+      const std::string sum = ec ? std::string() : FileSum(source.string());
+      if (sum.empty()) {
+        Fail(why, sources[k - 1], "cannot be read");
+        return Abandon();
+      }
+      records += JournalSumRecord(named.temp, sum) + JournalSumRecord(named.target, sum);
+      sums_[h.temp].insert(sum);
+      sums_[h.target].insert(sum);
+    }
+    if (!h.aside.empty()) {
+      const std::string sum = FileSum(h.target);
+      if (sum.empty()) {
+        Fail(why, h.target, "cannot be read");
+        return Abandon();
+      }
+      records += JournalSumRecord(named.aside, sum);
+      sums_[h.aside].insert(sum);
+      if (h.kind == JournalStep::kPlace) keptMarks += JournalKeptRecord(named.target);
+    }
   }
-  if (!Record(records, why, held_.size() - planned)) return Abandon();
+  if (!Record(records, why, held_.size() - planned, keptMarks.size() + JournalEndingRoom())) return Abandon();
   // First every new file under a temporary name: nothing the user has is
   // touched while a copy can still fail.
   for (size_t i = planned, k = 0; i < held_.size() && held_[i].kind == JournalStep::kPlace; ++i, ++k) {
@@ -503,7 +706,6 @@ bool FileTransaction::Commit(std::string* why) {
   }
   // A second name for each file replaced: it costs nothing and stands at
   // once; a copy where no second name can be made.
-  std::string kept;
   for (size_t i = planned; i < held_.size(); ++i) {
     JournalStep& h = held_[i];
     if (h.kind != JournalStep::kPlace || h.aside.empty()) continue;
@@ -511,9 +713,8 @@ bool FileTransaction::Commit(std::string* why) {
     LinkFile(h.target, h.aside, ec);
     if (ec && !CopyToDisk(h.target, h.aside, why)) return Abandon();
     StepDone();
-    kept += JournalKeptRecord(NameOf(h.target));
   }
-  if (!kept.empty() && (!SyncToDisk(folder_, why) || !Record(kept, why))) return Abandon();
+  if (!keptMarks.empty() && (!SyncToDisk(folder_, why) || !Record(keptMarks, why))) return Abandon();
   for (size_t i = planned; i < held_.size(); ++i)
     if (held_[i].kind == JournalStep::kPlace && !held_[i].aside.empty()) held_[i].kept = true;
   for (size_t i = planned; i < held_.size(); ++i) {
@@ -543,11 +744,12 @@ bool FileTransaction::Commit(std::string* why) {
   // the change counts as made.
   for (const JournalStep& h : held_)
     if (h.kind == JournalStep::kClaim && Occupied(h.target) && !SyncToDisk(h.target, why)) return Abandon();
-  if (!SyncToDisk(folder_, why) || !Record(JournalCommitRecord(), why)) return Abandon();
+  if (!SyncToDisk(folder_, why) || !Record(JournalCommitRecord(), why, 0, JournalPutBackRecord().size()))
+    return Abandon();
   // Everything stands: what was kept aside is no longer wanted.
-  std::vector<std::string> left;
-  Finish(held_, &left);
-  End(!left.empty());
+  std::vector<std::string> failed, left;
+  Finish(held_, sums_, &failed, &left);
+  End(!failed.empty());
   return true;
 }
 
@@ -561,11 +763,21 @@ std::vector<std::string> FileTransaction::RollBack() {
   if (!DropUnwrittenRecords(&why)) {
     notRestored.push_back(why);
   } else {
-    Undo(folder_, held_, false, [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr); },
-         &notRestored);
+    // What stands under a name this program claimed is what its caller
+    // wrote there: the change's own, however it was written.
+    for (const JournalStep& h : held_)
+      if (h.kind == JournalStep::kClaim)
+        if (const std::string sum = FileSum(h.target); !sum.empty()) sums_[h.target].insert(sum);
+    std::vector<std::string> left;
+    Undo(folder_, held_, sums_, false,
+         [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr, 0, 0); }, &notRestored, &left);
+    // What could not be put back is tried again from the journal; a file
+    // someone else wrote meanwhile is left, and named.
+    End(!notRestored.empty());
+    notRestored.insert(notRestored.end(), left.begin(), left.end());
+    return notRestored;
   }
-  // What could not be put back is tried again from the journal.
-  End(!notRestored.empty());
+  End(true);
   return notRestored;
 }
 
@@ -617,13 +829,19 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   for (JournalStep& s : steps)
     for (std::string* name : {&s.target, &s.aside, &s.temp})
       if (!name->empty()) *name = (fs::path(folder) / *name).string();
-  std::vector<std::string> failed;
+  Sums sums;
+  for (const auto& [name, sum] : record.sums) sums[(fs::path(folder) / name).string()] = sum;
+  std::vector<std::string> failed, left;
   if (record.committed) {
-    Finish(steps, &failed);
+    Finish(steps, sums, &failed, &left);
   } else {
     // The mark that every file stands as it was is added to the journal.
-    Undo(folder, steps, record.putBack,
-         [&folder, &record] {
+    // Where it would pass the journal's bounds (a journal no change of
+    // ours wrote), the journal goes instead: every file stands, and a stop
+    // now leaves only kept copies beside them.
+    Undo(folder, steps, sums, record.putBack,
+         [&folder, &record, &failed] {
+           if (record.whole + JournalPutBackRecord().size() > kMaxJournalBytes) return RemoveJournal(folder, &failed);
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
            const int fd = OpenFdNoWait(path, O_WRONLY | O_NOFOLLOW);
            const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, JournalPutBackRecord(), nullptr);
@@ -631,12 +849,13 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
            if (written) StepDone();
            return written;
          },
-         &failed);
+         &failed, &left);
   }
   SyncToDisk(folder, nullptr);
   if (failed.empty()) RemoveJournal(folder, &failed);
-  found.changes.push_back(StoryLine(record, record.committed, failed.empty()));
+  found.changes.push_back(StoryLine(record, record.committed, failed.empty(), !left.empty()));
   found.failed = failed;
+  found.left = left;
   return found;
 }
 
@@ -651,6 +870,7 @@ LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
     all.failed.insert(all.failed.end(), found.failed.begin(), found.failed.end());
     all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
     all.damaged.insert(all.damaged.end(), found.damaged.begin(), found.damaged.end());
+    all.left.insert(all.left.end(), found.left.begin(), found.left.end());
   }
   return all;
 }
@@ -687,6 +907,11 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
     line(std::string("If what stops them cannot be put right, check those files, then delete ") + kChangeJournalName +
          " from their folder; " + kClosedUntilDeleted + ".");
   }
+  if (!found.left.empty()) {
+    line("These files were left as they are: the record of the change cannot show they are its own.");
+    for (size_t i = 0; i < found.left.size() && i < kFilesShown; ++i) line("  " + found.left[i]);
+    if (found.left.size() > kFilesShown) line("  and " + std::to_string(found.left.size() - kFilesShown) + " more");
+  }
   for (const DamagedRecord& d : found.damaged) {
     const std::string folder = fs::path(d.file).parent_path().string();
     if (d.lock) {
@@ -696,7 +921,7 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
       continue;
     }
     line((d.what.empty() ? "The record of a change stopped in " + folder
-                         : d.what + " was stopped, and its record in " + folder) +
+                         : ReadableText(d.what, 90) + " was stopped, and its record in " + folder) +
          " is damaged: " + d.how + ".");
     line("  Nothing was done from it and no file was touched.");
     if (!d.files.empty()) line("  The files it names: " + NameList(d.files) + ".");

@@ -24,6 +24,7 @@
 // Paths are already resolved. A file whose owner made it read-only (no write
 // permission at all) is not replaced or removed, as a save keeps it.
 #pragma once
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -80,8 +81,13 @@ class FileTransaction {
   bool Begin(const std::string& path, std::string* why);
   bool InFolder(const std::string& path, std::string* why) const;
   // Adds records, of `steps` new steps, to the journal: refused when the
-  // journal would grow beyond what a recovery reads.
-  bool Record(const std::string& records, std::string* why, size_t steps = 0);
+  // journal would grow beyond what a recovery reads with `room` bytes more
+  // (what the change will still write: at least the marks that end it).
+  bool Record(const std::string& records, std::string* why, size_t steps = 0, size_t room = JournalEndingRoom());
+  // Records the sum of what a saver writes under a claimed name before it
+  // is there. False with the reason when it cannot be.
+  bool NoteWrite(const std::string& path, const void* data, size_t size, std::string* why);
+  friend bool NoteClaimedFileWrite(const std::string&, const void*, size_t, std::string*);
   // Drops from the journal a record whose writing failed but which may
   // stand in it all the same (a flush that failed after the write), so
   // that an undo never clears what such a record names. False with the
@@ -101,12 +107,20 @@ class FileTransaction {
   // The names of the files `held_` gives, so that no two steps choose one.
   std::set<std::string> heldNames_;
   std::vector<std::string> notRestored_;
+  // By path: the sums of what the change put under each name.
+  std::map<std::string, std::set<std::string>> sums_;
   std::string folder_;
   FolderLock lock_;
   int journal_ = -1;
   size_t journalLength_ = 0;  // what of the journal has been written whole
   size_t journalSteps_ = 0;
 };
+
+// Called by a saver with the bytes it is about to put under `path`, before
+// they are there: a change that claimed the name records their sum, so
+// that a recovery can tell the file for its own. False, with the reason,
+// when the sum cannot be recorded (the file must then not be written).
+bool NoteClaimedFileWrite(const std::string& path, const void* data, size_t size, std::string* why);
 
 // A journal, or a lock, that no change may act on; it closes its folder to
 // every change until the user deletes it.
@@ -125,7 +139,10 @@ struct LeftBehind {
   std::vector<std::string> failed;   // "<path>: <reason>" of a file that could not be put right
   std::vector<std::string> busy;     // folders where another program's change is at work
   std::vector<DamagedRecord> damaged;
-  bool empty() const { return changes.empty() && failed.empty() && busy.empty() && damaged.empty(); }
+  // "<path>: <reason>" of a file the journal names that its change cannot
+  // show is its own, which was left as it is.
+  std::vector<std::string> left;
+  bool empty() const { return changes.empty() && failed.empty() && busy.empty() && damaged.empty() && left.empty(); }
 };
 
 // Undoes or finishes, from its journal, a change stopped in `folder`; the
@@ -141,6 +158,9 @@ LeftBehind RecoverInterruptedChange(const std::string& folder);
 // `gameFolder` is the current folder; a folder that is not there is
 // skipped. What was found in them all.
 LeftBehind RecoverGameFolderChanges(const std::string& gameFolder);
+// The longest line DescribeLeftBehind tells: what the user reads at a
+// glance.
+constexpr size_t kLongestToldLine = 200;
 // What was found, for the user, as plain text of a few short lines: a
 // line for each change, what could not be put right (the first few), what
 // is damaged and what the user can do about it, and where another program

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,8 +69,10 @@ IniText ParseIni(std::string all) {
 
 int gFileReads = 0;
 
+// False for a read that failed, or for more than a settings file holds.
 bool ReadAll(int fd, std::string* all) {
   ++gFileReads;
+  if (LargerThan(fd, kLargestSettingsFile)) return false;
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -77,6 +81,7 @@ bool ReadAll(int fd, std::string* all) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (all->size() + static_cast<size_t>(n) > kLargestSettingsFile) return false;
     all->append(buffer, static_cast<size_t>(n));
   }
 }
@@ -137,6 +142,7 @@ class KeptTexts {
     IniText text;
   };
   static constexpr size_t kMostKept = 16;
+  std::set<std::string> toldTooLarge_;
   static constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
 
   int Notices() {
@@ -190,6 +196,9 @@ class KeptTexts {
     }
     std::string all;
     const bool whole = ReadAll(fd, &all);
+    // A file larger than any settings file is read as none, and told once.
+    if (!whole && LargerThan(fd, kLargestSettingsFile) && toldTooLarge_.insert(resolved).second)
+      std::fprintf(stderr, "%s\n", TooLargeLine(resolved, kLargestSettingsFile).c_str());
     close(fd);
     unread_ = ParseIni(whole ? std::move(all) : std::string());
     if (watch < 0 || !whole) return unread_;
@@ -279,14 +288,14 @@ bool LookUp(const char* section, const char* key, const char* path, std::string*
   return true;
 }
 
-bool WriteWhole(const std::string& resolved, const IniText& text) {
+bool WriteWhole(const std::string& resolved, const IniText& text, AtALink links) {
   const char* eol = text.crlf ? "\r\n" : "\n";
   std::string all;
   for (const std::string& line : text.lines) {
     all += line;
     all += eol;
   }
-  return ReplaceFileContents(resolved, all.data(), all.size(), nullptr);
+  return ReplaceFileContents(resolved, all.data(), all.size(), nullptr, links);
 }
 
 }  // namespace
@@ -323,7 +332,8 @@ int IniGetString(const char* section, const char* key, const char* defaultValue,
   return static_cast<int>(length);
 }
 
-bool IniWriteString(const char* section, const char* key, const char* value, const char* path) {
+bool IniWriteString(const char* section, const char* key, const char* value, const char* path,
+                    AtALink links) {
   if (!section || !key || !path) return false;
   const std::string resolved = ResolvePath(path);
   if (resolved.empty()) return false;
@@ -336,7 +346,7 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
     text.lines.push_back("[" + std::string(sectionName) + "]");
     text.lines.push_back(std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text);
+    return WriteWhole(resolved, text, links);
   }
   size_t sectionEnd = 0;
   const int line = FindKey(text, header, keyName, &sectionEnd);
@@ -344,16 +354,16 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!value) return true;
     text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd),
                       std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text);
+    return WriteWhole(resolved, text, links);
   }
   if (!value) {
     text.lines.erase(text.lines.begin() + line);
-    return WriteWhole(resolved, text);
+    return WriteWhole(resolved, text, links);
   }
   // The key keeps the spelling the file gives it.
   std::string_view oldKey, oldValue;
   KeyLine(text.lines[line], &oldKey, &oldValue);
   if (oldValue == value) return true;
   text.lines[line] = std::string(oldKey) + "=" + value;
-  return WriteWhole(resolved, text);
+  return WriteWhole(resolved, text, links);
 }

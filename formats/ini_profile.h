@@ -8,14 +8,18 @@
 #pragma once
 #include <string>
 
+#include "formats/replace_file.h"
+
 int IniGetInt(const char* section, const char* key, int defaultValue, const char* path);
 // Copies at most size-1 characters and a terminator; returns the length.
 int IniGetString(const char* section, const char* key, const char* defaultValue, char* out,
                  int size, const char* path);
 std::string IniGetString(const char* section, const char* key, const char* defaultValue,
                          const char* path);
-// value null deletes the key; returns false when the file cannot be written.
-bool IniWriteString(const char* section, const char* key, const char* value, const char* path);
+// value null deletes the key; returns false when the file cannot be written
+// (a link under its name is written through or refused as `links` says).
+bool IniWriteString(const char* section, const char* key, const char* value, const char* path,
+                    AtALink links = AtALink::kWriteItsFile);
 
 // How many times a settings file's bytes were read from disk since the
 // program started (for the figures of a start).

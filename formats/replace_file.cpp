@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "formats/change_journal.h"
+#include "formats/file_transaction.h"
 #include "formats/winpath.h"
 
 namespace {
@@ -53,20 +55,35 @@ int WriteRefusal(const std::string& path) {
   return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
 }
 
-bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why) {
+bool ReplaceFileContents(const std::string& path, const void* data, size_t size, std::string* why,
+                         AtALink links) {
   if (why) why->clear();
+  std::error_code ec;
+  if (links == AtALink::kRefuse && fs::is_symlink(fs::symlink_status(path, ec))) {
+    if (why) *why = "a link, which is not written through";
+    return false;
+  }
   fs::path target;
   if (!FollowLinks(path, &target, why)) return false;
+  // Only a plain file is ever renamed over: a device, a pipe or a socket
+  // under the name (or at the end of its links) is none of the program's.
+  const fs::file_status standing = fs::symlink_status(target, ec);
+  if (fs::exists(standing) && !fs::is_regular_file(standing)) {
+    if (why) *why = fs::is_directory(standing) ? std::strerror(EISDIR) : "not a plain file";
+    return false;
+  }
 
   // A file its owner made read-only stays as it is.
   if (const int refused = WriteRefusal(target.string())) {
     if (why) *why = std::strerror(refused);
     return false;
   }
-  std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
   const bool exists = !ec && fs::exists(status);
 
+  // A change that claimed the name records what is written there before
+  // it is: its recovery can then tell the file for its own.
+  if (!NoteClaimedFileWrite(target.string(), data, size, why)) return false;
   const std::string temp = target.string() + ".tmp";
   // A link left under the temporary name would send the bytes elsewhere.
   if (fs::is_symlink(fs::symlink_status(temp, ec))) fs::remove(temp, ec);
@@ -97,4 +114,10 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
     return false;
   }
   return true;
+}
+
+std::string RefusedWriteLine(const std::string& path) {
+  const std::string kind = NotPlainFile(path);
+  if (kind.empty()) return kind;
+  return path + " is " + kind + ", not a plain file: it was not written.";
 }

@@ -115,17 +115,34 @@ std::FILE* OpenFileNoWait(const std::string& path, const char* mode) {
       flags = access;
       break;
     case 'w':
-      flags = access | O_CREAT | O_TRUNC;
-      break;
     case 'a':
-      flags = access | O_CREAT | O_APPEND;
+      // Cut short only once it is known to be a plain file: opened with
+      // O_TRUNC, a link would have its target emptied before the check.
+      flags = access | O_CREAT | (mode[0] == 'a' ? O_APPEND : 0);
       break;
     default:
       errno = EINVAL;
       return nullptr;
   }
+  const bool writes = access != O_RDONLY;
+  if (writes) {
+    // A file written is never reached through a link, and whatever else
+    // than a plain file stands under its name is not even opened.
+    flags |= O_NOFOLLOW;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
+      return nullptr;
+    }
+  }
   const int fd = OpenFdNoWait(path, flags);
   if (fd < 0) return nullptr;
+  if (mode[0] == 'w' && ::ftruncate(fd, 0) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
   std::FILE* f = ::fdopen(fd, mode);
   if (!f) {
     const int error = errno;
@@ -135,19 +152,35 @@ std::FILE* OpenFileNoWait(const std::string& path, const char* mode) {
   return f;
 }
 
-bool ReadFileNoWait(const std::string& path, std::string* bytes) {
+bool LargerThan(int fd, size_t most) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && static_cast<uintmax_t>(st.st_size) > most;
+}
+
+std::string TooLargeLine(const std::string& path, size_t most) {
+  return path + " is larger than any file of its kind (more than " + std::to_string(most) + " bytes): it was not read.";
+}
+
+bool ReadFileNoWait(const std::string& path, std::string* bytes, size_t most) {
   bytes->clear();
   const int fd = OpenFdNoWait(path, O_RDONLY);
   if (fd < 0) return false;
+  bool fits = !LargerThan(fd, most);
   char block[65536];
-  for (;;) {
+  while (fits) {
     const ssize_t n = ::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    bytes->append(block, static_cast<size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    fits = bytes->size() + static_cast<size_t>(n) <= most;
+    if (fits) bytes->append(block, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  if (!fits) {
+    bytes->clear();
+    errno = EFBIG;
+  }
+  return fits;
 }
 
 int FolderListings() { return gFolderListings; }

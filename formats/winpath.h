@@ -19,12 +19,24 @@ std::FILE* OpenResolved(std::string_view path, const char* mode);
 // end. -1 with errno set; the descriptor closes on exec.
 int OpenFdNoWait(const std::string& path, int flags, int permissions = 0666);
 // fopen ("r", "w" or "a", with "b" and "+" as fopen takes them) through
-// OpenFdNoWait.
+// OpenFdNoWait. A file opened to be written is never reached through a
+// link, and is emptied ("w") only once it is known to be a plain file:
+// anything else under its name is refused untouched (ELOOP for a link).
 std::FILE* OpenFileNoWait(const std::string& path, const char* mode);
+// The most bytes a file of a kind is read whole: each far above any real
+// file of it, so that a file a stranger made larger (an 8 GB sparse file
+// takes no room on the disk) is refused instead of exhausting memory.
+constexpr size_t kLargestSettingsFile = 1u << 20;  // settings texts
+constexpr size_t kLargestTextFile = 1u << 20;      // briefings and other texts
+constexpr size_t kLargestDataFile = 64u << 20;     // pictures, icons, tables, saved files
 // The whole of the file at `path`, opened through OpenFdNoWait. False when
-// it cannot be opened; a read that fails ends the bytes, as a file cut
-// short would.
-bool ReadFileNoWait(const std::string& path, std::string* bytes);
+// it cannot be opened, or (errno EFBIG) when it holds more than `most`
+// bytes; a read that fails ends the bytes, as a file cut short would.
+bool ReadFileNoWait(const std::string& path, std::string* bytes, size_t most = kLargestDataFile);
+// Whether the file open as `fd` holds more than `most` bytes.
+bool LargerThan(int fd, size_t most);
+// The line that tells the user a file was not read for its size.
+std::string TooLargeLine(const std::string& path, size_t most);
 bool ResolvedFileExists(std::string_view path);
 // Joins with a '\\' unless one side already has a separator there.
 std::string JoinWinPath(std::string_view a, std::string_view b);

@@ -313,7 +313,13 @@ void AskAboutAutoSaveSlot() {
   MapEditWipeMessageBar();
 }
 
-bool QuickSaveMap(EditScreenState& s) {
+namespace {
+
+// The save to slot 999, which the user asks for (the quick save) or the
+// program makes of its own accord (the automatic save): only the latter
+// refuses a link under the slot's names, which might lead to any file of
+// the user's.
+bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
@@ -332,7 +338,7 @@ bool QuickSaveMap(EditScreenState& s) {
   PumpAndPresent();
   Delay(1000);
   std::snprintf(gMapTitle, sizeof gMapTitle, "AUTO-SAVE MAP %d", kMapAutoSaveSlot);
-  const bool saved = SaveContainer(SAVE_MAP, kMapAutoSaveSlot, 0, kMapChunks);
+  const bool saved = SaveContainer(SAVE_MAP, kMapAutoSaveSlot, 0, kMapChunks, links);
   SetMouseCursor(0);
   // The title goes with the map: a failed save keeps the slot's old map and
   // so its old title.
@@ -341,7 +347,7 @@ bool QuickSaveMap(EditScreenState& s) {
     gAutoSaveSlotOurs = true;
     // Slot 999 now holds the map as it stands.
     NoteMapKept();
-    if (!WriteMapComment(kMapAutoSaveSlot))
+    if (!WriteMapComment(kMapAutoSaveSlot, links))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {
     // The bar's word of a save goes before the box says it failed.
@@ -354,8 +360,12 @@ bool QuickSaveMap(EditScreenState& s) {
   return saved;
 }
 
+}  // namespace
+
+bool QuickSaveMap(EditScreenState& s) { return SaveToSlot999(s, AtALink::kWriteItsFile); }
+
 bool AutoSaveMap(EditScreenState& s) {
-  if (AutoSaveOn()) return QuickSaveMap(s);
+  if (AutoSaveOn()) return SaveToSlot999(s, AtALink::kRefuse);
   // Nobody may be there to answer; the slot's map stays and the user is
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);

@@ -498,7 +498,7 @@ bool KeepMapOnClose() {
   // aside: a slot that cannot be written is passed over for the next.
   std::string failed;
   auto keptIn = [&failed](int slot) {
-    if (SaveContainer(SAVE_MAP, slot, 0, kMapChunks)) return true;
+    if (SaveContainer(SAVE_MAP, slot, 0, kMapChunks, AtALink::kRefuse)) return true;
     if (failed.empty()) failed = gContainerError;
     return false;
   };
@@ -512,7 +512,7 @@ bool KeepMapOnClose() {
   if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
   if (!failed.empty())
     std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
-  if (WriteMapComment(slot))
+  if (WriteMapComment(slot, AtALink::kRefuse))
     std::fprintf(stderr, "Map kept on closing in map slot %d\n", slot);
   else
     std::fprintf(stderr, "Map kept on closing in map slot %d, but its title was NOT written\n",

@@ -1,5 +1,6 @@
 #include "platform/jpeg_decode.h"
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 
@@ -83,7 +84,8 @@ bool JpegDecodeFile(const char* path, JpegImage* image, std::string* error) {
   // Opened without waiting: a pipe under a picture's name is refused, and
   // holds no start.
   std::string bytes;
-  if (!ReadFileNoWait(path, &bytes)) return Fail(error, std::string(path) + " cannot be opened");
+  if (!ReadFileNoWait(path, &bytes))
+    return Fail(error, errno == EFBIG ? TooLargeLine(path, kLargestDataFile) : std::string(path) + " cannot be opened");
   if (!JpegDecodeMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image, error)) {
     if (error) *error = std::string(path) + ": " + *error;
     return false;

@@ -5,10 +5,13 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include "formats/winpath.h"
+
 bool WriteIndexedPng(const std::string& path, const uint8_t* pixels, int width, int height,
                      const uint8_t* palette) {
   if (!pixels || width <= 0 || height <= 0) return false;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  // A frame is written as a plain file in its place, never through a link.
+  std::FILE* f = OpenFileNoWait(path, "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

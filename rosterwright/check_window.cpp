@@ -1,5 +1,8 @@
 #include "rosterwright/check_window.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -20,6 +23,8 @@
 #include <QVBoxLayout>
 
 #include "formats/oob.h"
+#include "formats/replace_file.h"
+#include "formats/winpath.h"
 #include "rosterwright/checks.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
@@ -537,13 +542,17 @@ void TFormFormSearch::SpeedButtonloadClick() {
   const std::optional<QString> chosen = TheDesktop().ChooseOpenFile(this, spec);
   if (!chosen) return;
   lastOpened_ = *chosen;
-  QFile file(*chosen);
-  if (!file.open(QIODevice::ReadOnly)) {
+  // Read without waiting and within a text file's bound: a pipe under the
+  // name would hold the window, a file far larger would exhaust memory.
+  const std::string path = QFile::encodeName(*chosen).toStdString();
+  std::string bytes;
+  if (!ReadFileNoWait(path, &bytes, kLargestTextFile)) {
     TheDesktop().ShowMessage(this, MessageKind::Error,
-                             "Cannot open file \"" + *chosen + "\". " + file.errorString());
+                             errno == EFBIG ? QString::fromStdString(TooLargeLine(path, kLargestTextFile))
+                                            : "Cannot open file \"" + *chosen + "\". " + std::strerror(errno));
     return;
   }
-  Memo("MemoScratch")->setPlainText(QString::fromLatin1(file.readAll()));
+  Memo("MemoScratch")->setPlainText(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 void TFormFormSearch::SpeedButtonSaveClick() {
@@ -554,15 +563,18 @@ void TFormFormSearch::SpeedButtonSaveClick() {
   spec.startFolder = lastOpened_.isEmpty() ? PathText(gExeDir) : lastOpened_;
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
-  QFile file(*chosen);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    TheDesktop().ShowMessage(this, MessageKind::Error,
-                             "Cannot create file \"" + *chosen + "\". " + file.errorString());
-    return;
-  }
   QString text = Memo("MemoScratch")->toPlainText();
   if (!text.isEmpty()) text += '\n';
-  file.write(text.replace('\n', "\r\n").toLatin1());
+  const QByteArray bytes = text.replace('\n', "\r\n").toLatin1();
+  // Only a plain file is written: a pipe or a device under the name is
+  // refused and named.
+  std::string why;
+  if (!ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes.constData(),
+                           static_cast<size_t>(bytes.size()), &why)) {
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             "Cannot create file \"" + *chosen + "\". " + QString::fromStdString(why));
+    return;
+  }
   SetStatus("Text file saved");
 }
 

@@ -1,5 +1,6 @@
 #include "rosterwright/picture_browser.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,7 +84,7 @@ std::string UnitPicturePath(int number) {
 QImage LoadLbmPicture(const std::string& path, std::string* error) {
   std::string bytes;
   if (!ReadFileNoWait(path, &bytes)) {
-    if (error) *error = "Cannot open file \"" + path + "\"";
+    if (error) *error = errno == EFBIG ? TooLargeLine(path, kLargestDataFile) : "Cannot open file \"" + path + "\"";
     return {};
   }
   LbmImage decoded;

@@ -1,5 +1,6 @@
 #include "rosterwright/unit_rules.h"
 
+#include <cerrno>
 #include <QAction>
 #include <QEvent>
 #include <QFile>
@@ -191,7 +192,7 @@ bool LoadShape(QImage* picture, int s, std::string* error) {
   if (gGraphicsDir.empty() || !QFile::exists(QString::fromStdString(path))) return false;
   std::string bytes;
   if (!ReadFileNoWait(path, &bytes)) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = errno == EFBIG ? TooLargeLine(path, kLargestDataFile) : "cannot read " + path;
     return false;
   }
   std::vector<uint8_t> bmp;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 
 uint8_t gPoolReady;
@@ -232,6 +233,11 @@ int FileSize(const char* path) {
 void* LoadFile(const char* path, void* buffer, int capacity) {
   const int size = FileSize(path);
   if (size <= 0) return nullptr;
+  // Read as a damaged file is: a file larger than any the game loads whole.
+  if (static_cast<size_t>(size) > kLargestDataFile) {
+    std::fprintf(stderr, "%s\n", TooLargeLine(ResolvePath(path), kLargestDataFile).c_str());
+    return nullptr;
+  }
   if (buffer && size > capacity) {
     std::fprintf(stderr, "%s is %d bytes; the buffer holds %d\n", path, size, capacity);
     return nullptr;
@@ -260,9 +266,20 @@ void* LoadFile(const char* path, void* buffer, int capacity) {
   return nullptr;
 }
 
+// A log the program keeps of its own accord is written only as a plain
+// file in its place: what stands there else is told and left.
+void TellRefusedWrite(const char* path) {
+  const std::string line = RefusedWriteLine(ResolvePath(path));
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 void TruncateFile(const char* path) {
   std::FILE* f = OpenResolved(path, "w");
-  if (f) std::fclose(f);
+  if (f) {
+    std::fclose(f);
+  } else {
+    TellRefusedWrite(path);
+  }
 }
 
 void AppendToFile(const char* path, const char* format, ...) {
@@ -272,7 +289,10 @@ void AppendToFile(const char* path, const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   std::FILE* f = OpenResolved(path, "a");
-  if (!f) return;
+  if (!f) {
+    TellRefusedWrite(path);
+    return;
+  }
   std::fputs(text, f);
   std::fclose(f);
 }

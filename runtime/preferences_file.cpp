@@ -78,8 +78,9 @@ void ReadPreferences(PrefScope scope) {
     if (InScope(k, scope)) gPref[k.index] = ApplyReadRule(k.index, IniGetInt(kSection, k.key, k.defaultValue, path));
 }
 
-void WritePreferences(PrefScope scope) {
+bool WritePreferences(PrefScope scope, AtALink links) {
   if (TurnFilePasswordSet()) scope = PrefScope::kPersonal;
+  bool written = true;
   const char* path = PreferencesPath();
   for (int index : kWriteOrder) {
     const PrefKey* k = FindPrefKey(index);
@@ -89,6 +90,7 @@ void WritePreferences(PrefScope scope) {
       std::snprintf(value, sizeof value, "%u", static_cast<unsigned>(static_cast<uint16_t>(gPref[index])));
     else
       std::snprintf(value, sizeof value, "%d", gPref[index]);
-    IniWriteString(kSection, k->key, value, path);
+    written = IniWriteString(kSection, k->key, value, path, links) && written;
   }
+  return written;
 }

@@ -84,7 +84,7 @@ bool SavePbemRegistry(std::string* why) {
   file.resize(kPbemRegistryHeaderSize + length);
 
   std::string reason;
-  if (!ReplaceFileContents(ResolvePath(kPbemRegistryPath), file.data(), file.size(), &reason))
+  if (!ReplaceFileContents(ResolvePath(kPbemRegistryPath), file.data(), file.size(), &reason, AtALink::kRefuse))
     return Fail(why, std::string("The PBEM registry could not be written") + (reason.empty() ? "" : ": " + reason));
   std::memcpy(gPbemRegistryHeader, header, sizeof header);
   NoteOnDisc();

@@ -153,6 +153,10 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes) {
   if (!file) return false;
   const long length = FileLength(file.get());
   if (length < 0) return false;
+  if (static_cast<size_t>(length) > kLargestDataFile) {
+    std::fprintf(stderr, "%s\n", TooLargeLine(ResolvePath(path), kLargestDataFile).c_str());
+    return false;
+  }
   bytes->resize(static_cast<size_t>(length));
   return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
@@ -720,7 +724,8 @@ std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
 // The file is built whole, scrambled where its kind is kept scrambled,
 // and only then takes the old file's place: a failed save leaves the
 // slot's previous file as it was.
-bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks) {
+bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks,
+                 AtALink links = AtALink::kWriteItsFile) {
   std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
   for (const BlockBytes& b : blocks) {
     int32_t length = b.length;
@@ -738,17 +743,17 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
   if ((kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) || kind == SAVE_TOURNAMENT)
     ScrambleBytes(file.data(), file.size(), slot);
   std::string why;
-  if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why))
+  if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why, links))
     return Fail("cannot write %s: %s", path, why.c_str());
   return true;
 }
 
 }  // namespace
 
-bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks, AtALink links) {
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
-  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
+  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks), links);
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {
@@ -778,7 +783,9 @@ bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
   blocks.reserve(copy.blocks.size());
   for (const ContainerCopy::Block& b : copy.blocks)
     blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
-  return WriteBlocks(copy.kind, slot, path, blocks);
+  // The copy is written of the program's own accord (the automatic save):
+  // never through a link.
+  return WriteBlocks(copy.kind, slot, path, blocks, AtALink::kRefuse);
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
@@ -978,7 +985,7 @@ bool ScrambleSaveFile(int slot, int tournament) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(name, &bytes)) return false;
   ScrambleBytes(bytes.data(), bytes.size(), slot);
-  return ReplaceFileContents(ResolvePath(name), bytes.data(), bytes.size(), nullptr);
+  return ReplaceFileContents(ResolvePath(name), bytes.data(), bytes.size(), nullptr, AtALink::kRefuse);
 }
 
 bool UnscrambleSaveFile(int slot, int tournament) { return ScrambleSaveFile(slot, tournament); }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/replace_file.h"
 #include "runtime/scramble_keys.h"
 #include "save/save_blocks.h"
 
@@ -48,13 +49,16 @@ extern char gContainerError[160];
 void ChunkListForKind(int kind, int32_t* list);
 
 // False with gContainerError set when the file could not be written; the
-// slot's previous file is then kept.
-bool SaveContainer(int kind, int slot, int second, const int32_t* chunks);
+// slot's previous file is then kept. A save the program makes of its own
+// accord refuses a link under the slot's name (`links`).
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks,
+                   AtALink links = AtALink::kWriteItsFile);
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
 
 // The blocks a chunk list names, copied raw as they stand: what
 // SaveContainer would write at this moment, kept in memory to be written
-// later by SaveContainerCopy, whatever the tables hold by then. Copying is
+// later by SaveContainerCopy (the automatic save, which never writes
+// through a link), whatever the tables hold by then. Copying is
 // cheap (no packing); the packing is done when the copy is written.
 struct ContainerCopy {
   struct Block {

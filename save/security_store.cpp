@@ -37,7 +37,7 @@ bool ReadStore() {
 
 bool WriteStore() {
   return ReplaceFileContents(ResolvePath(kSecurityFileName), gSecurityRecords,
-                             sizeof gSecurityRecords, nullptr);
+                             sizeof gSecurityRecords, nullptr, AtALink::kRefuse);
 }
 
 void Fill(int32_t* word, int first, int last, int16_t below) {
@@ -52,6 +52,12 @@ void CreateSecurityFile() {
     for (int c = 0; c < 6; ++c) gSecurityRecords[slot].word[kCounters[c]] = 100 + slot * 6 + c;
   }
   FillSecurityPadding();
+  // The store is the game's own: what else stands under its name (a link
+  // to any file of the user's, a pipe) is told once and left.
+  if (const std::string line = RefusedWriteLine(ResolvePath(kSecurityFileName)); !line.empty()) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return;
+  }
   if (!ResolvedFileExists(kSecurityFileName)) WriteStore();
   StampSecurityFileTime();
 }
@@ -102,10 +108,13 @@ bool WriteSecurityRecord(int slot) {
 }
 
 void StampSecurityFileTime() {
-  if (!ResolvedFileExists(kSecurityFileName)) return;
   namespace fs = std::filesystem;
+  // Its date is set only on a plain file: through a link it would be any
+  // file's of the user's.
+  const std::string path = ResolvePath(kSecurityFileName);
+  std::error_code standing;
+  if (!fs::is_regular_file(fs::symlink_status(path, standing))) return;
   const auto moment = std::chrono::system_clock::from_time_t(kSecurityFileTime);
   std::error_code ec;
-  fs::last_write_time(ResolvePath(kSecurityFileName), std::chrono::file_clock::from_sys(moment),
-                      ec);
+  fs::last_write_time(path, std::chrono::file_clock::from_sys(moment), ec);
 }

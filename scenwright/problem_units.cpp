@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "formats/replace_file.h"
 #include "scenwright/dialog_cells.h"
 #include "scenwright/main_window.h"
 #include "toolkit_qt/desktop.h"
@@ -92,15 +93,17 @@ bool TFormListProblemUnits::BitBtn2Click() {
   spec.startFolder = QDir::current().filePath("ProblemList");
   const std::optional<QString> chosen = toolkit::TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return false;
-  QFile file(*chosen);
   QString text = MemoListProblem->toPlainText();
   if (!text.isEmpty()) text += '\n';
   const QByteArray bytes = text.replace('\n', "\r\n").toLatin1();
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
-      !file.flush()) {
+  // Only a plain file is written: a pipe or a device under the name is
+  // refused and named.
+  std::string why;
+  if (!ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes.constData(),
+                           static_cast<size_t>(bytes.size()), &why)) {
     toolkit::TheDesktop().ShowMessage(
         this, toolkit::MessageKind::Error,
-        "Cannot write file \"" + *chosen + "\". " + file.errorString());
+        "Cannot write file \"" + *chosen + "\". " + QString::fromStdString(why));
     return false;
   }
   return true;

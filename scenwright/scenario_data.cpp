@@ -163,7 +163,7 @@ void TFormScenarioData::FormShow() {
     // Opened without waiting: a pipe under the briefing's name is no
     // briefing, and must not hold the editor.
     std::string bytes;
-    if (ReadFileNoWait(ResolvePath(BriefingPath()), &bytes)) {
+    if (ReadFileNoWait(ResolvePath(BriefingPath()), &bytes, kLargestTextFile)) {
       fileBriefing_ = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
       fileBriefing_.replace("\r\n", "\n");
       fileBriefing_.replace('\r', '\n');

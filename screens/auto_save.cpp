@@ -214,7 +214,7 @@ bool WriteSnapshot(std::string* why) {
   gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
-  if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why)) {
+  if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why, AtALink::kRefuse)) {
     *why = "the title of saved game 0 cannot be written (" + title + ": " + *why + ")";
     return false;
   }

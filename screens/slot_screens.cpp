@@ -144,11 +144,11 @@ void ReadTitle(char* title, const char* pathFormat, int slot) {
 // Written beside the old title and renamed over it, so a failed write
 // keeps the title the slot had. The reason goes where a failed save puts
 // its own, so one message serves both.
-bool WriteTitle(const char* title, const char* pathFormat, int slot) {
+bool WriteTitle(const char* title, const char* pathFormat, int slot, AtALink links = AtALink::kWriteItsFile) {
   char path[kSavePathSize];
   std::snprintf(path, sizeof path, pathFormat, slot);
   std::string why;
-  if (ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, &why)) return true;
+  if (ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, &why, links)) return true;
   std::snprintf(gContainerError, sizeof gContainerError, "cannot write %s: %s", path, why.c_str());
   return false;
 }
@@ -420,7 +420,9 @@ const char* SaveCommentPath(char* out, int slot, int turnFile) {
 
 void ReadMapComment(int slot) { ReadTitle(gMapTitle, kMapTitleFile, slot); }
 
-bool WriteMapComment(int slot) { return WriteTitle(gMapTitle, kMapTitleFile, slot); }
+bool WriteMapComment(int slot) { return WriteMapComment(slot, AtALink::kWriteItsFile); }
+
+bool WriteMapComment(int slot, AtALink links) { return WriteTitle(gMapTitle, kMapTitleFile, slot, links); }
 
 void ReadScenarioComment(int slot) { ReadTitle(gScenarioTitle, kScenarioTitleFile, slot); }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/replace_file.h"
 #include "ui/toolkit.h"
 
 constexpr int kSlotTitleSize = 200;
@@ -51,6 +52,9 @@ bool WriteSaveComment(int slot, int turnFile);
 const char* SaveCommentPath(char* out, int slot, int turnFile);
 void ReadMapComment(int slot);
 bool WriteMapComment(int slot);
+// The title of a map the program keeps of its own accord refuses a link
+// under its name (`links`), as the map itself does.
+bool WriteMapComment(int slot, AtALink links);
 void ReadScenarioComment(int slot);
 bool WriteScenarioComment(int slot);
 void ReadTournamentComment(int slot);

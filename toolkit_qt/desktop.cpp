@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -79,6 +80,25 @@ bool AnyWindowStaysOnTop() {
   return false;
 }
 
+// The text with a place to break in every run of characters longer than
+// a line is wide (a long path, a stranger's story with no space in it): a
+// box wraps such a run instead of growing past the screen's edge.
+QString Breakable(const QString& text) {
+  constexpr int kLongestRun = 40;
+  constexpr QChar kBreak(0x200B);  // a zero-width space
+  QString out;
+  int run = 0;
+  for (const QChar c : text) {
+    out += c;
+    run = c.isSpace() ? 0 : run + 1;
+    if (run >= kLongestRun && !c.isHighSurrogate()) {
+      out += kBreak;
+      run = 0;
+    }
+  }
+  return out;
+}
+
 class SystemDesktop : public Desktop {
  public:
   MessageButton ShowMessage(QWidget* parent, MessageKind kind, const QString& text, unsigned buttons,
@@ -89,6 +109,8 @@ class SystemDesktop : public Desktop {
     // game folder held: shown as it is, never as markup Qt would render
     // (headings, links, a picture read from any path).
     box.setTextFormat(Qt::PlainText);
+    box.setText(Breakable(text));
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) label->setWordWrap(true);
     struct Pair {
       MessageButton ours;
       QMessageBox::StandardButton qt;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_env.h"
 
 namespace fs = std::filesystem;
@@ -18,11 +20,12 @@ struct RunResult {
   std::string output;
 };
 
-RunResult RunGame(const fs::path& folder, const std::string& script) {
+// `limits` goes before the game on the shell's line ("ulimit -v ...;").
+RunResult RunGame(const fs::path& folder, const std::string& script, const std::string& limits = "") {
   std::ofstream(folder / "input.txt") << script;
   const fs::path game = testenv::BinaryDir() / "game" / "hexmarch";
   const fs::path log = folder / "output.txt";
-  const std::string command = "cd '" + folder.string() + "' && timeout 120 '" + game.string() +
+  const std::string command = "cd '" + folder.string() + "' && " + limits + " timeout 120 '" + game.string() +
                               "' --headless --fast --input input.txt --frames frames > '" + log.string() +
                               "' 2>&1";
   const int status = std::system(command.c_str());
@@ -84,6 +87,62 @@ TEST_F(HeadlessRun, ExitLeavesTheTitleMenu) {
   // Start-up prepares the turn-file security store in the game's folder.
   ASSERT_TRUE(fs::exists(dir_.path() / "DxScreens.dll"));
   EXPECT_EQ(fs::file_size(dir_.path() / "DxScreens.dll"), 394000u);
+}
+
+// The files the start writes of its own accord (its log, its preferences,
+// its security store) are written only as plain files in the game folder:
+// a link there, even to a plain file of the user's, and a pipe reached
+// through one are left as they are, and the start names each and goes on.
+TEST_F(HeadlessRun, TheStartWritesNothingThroughALinkAndNamesWhatItLeft) {
+  testenv::TempDir outside;
+  const fs::path notes = outside.Write("notes.txt", "the user's notes");
+  const fs::path settings = outside.Write("settings.ini", "[Mine]\nkey=1\n");
+  ASSERT_EQ(::mkfifo((outside.path() / "pipe").c_str(), 0644), 0);
+  const fs::file_time_type stamp = fs::last_write_time(notes);
+  const struct {
+    const char* name;  // in the game folder
+    fs::path target;
+  } links[] = {
+      {"PBEMPaths.txt", notes},
+      {"game data/Game Preferences.ini", settings},
+      {"DxScreens.dll", outside.path() / "pipe"},
+  };
+  for (const auto& l : links) {
+    fs::remove(dir_.path() / l.name);
+    fs::create_symlink(l.target, dir_.path() / l.name);
+  }
+  const RunResult run = RunGame(dir_.path(), kClickExit);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(testenv::FileContents(notes), "the user's notes");
+  EXPECT_EQ(fs::last_write_time(notes), stamp);
+  EXPECT_EQ(testenv::FileContents(settings), "[Mine]\nkey=1\n");
+  EXPECT_TRUE(fs::is_fifo(outside.path() / "pipe"));
+  for (const auto& l : links) {
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_.path() / l.name))) << l.name;
+    const std::string name = fs::path(l.name).filename().string();
+    EXPECT_NE(run.output.find(name + " is a link, not a plain file: it was not written."), std::string::npos)
+        << name << "\n" << run.output;
+  }
+}
+
+// A settings file or a picture far larger than any real one (sparse: it
+// takes no room on the disk) is refused with a line naming it, and the
+// start goes on as for a damaged one, within an address space no larger
+// than such a file.
+TEST_F(HeadlessRun, AFileLargerThanAnyOfItsKindIsRefusedAndTheStartGoesOn) {
+  if (testenv::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs more address space";
+  constexpr uintmax_t kHuge = 8ull << 30;
+  for (const char* name : {"game data/VOSKGAME.INI", "game data/Game Preferences.ini", "game data/opfire.INI"}) {
+    fs::remove(dir_.path() / name);
+    std::ofstream(dir_.path() / name) << "[Game]\n";
+    fs::resize_file(dir_.path() / name, kHuge);
+  }
+  const RunResult run = RunGame(dir_.path(), kClickExit, "ulimit -v 3000000;");
+  EXPECT_EQ(run.exitCode, 0) << run.output.substr(0, 3000);
+  for (const char* name : {"VOSKGAME.INI", "Game Preferences.ini"})
+    EXPECT_NE(run.output.find(std::string(name) + " is larger than any file of its kind"), std::string::npos)
+        << name << "\n" << run.output.substr(0, 3000);
+  EXPECT_EQ(fs::file_size(dir_.path() / "game data/VOSKGAME.INI"), kHuge) << "refused, not written";
 }
 
 TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {

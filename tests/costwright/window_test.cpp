@@ -411,6 +411,8 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
   dir_.Write("sets/unix.sss", unix);
   dir_.Write("sets/short.sss", lines(100));
   dir_.Write("sets/bad.sss", lines(256, "4x"));
+  // A pipe under a set's name holds nothing and no window.
+  ASSERT_EQ(::mkfifo((dir_.path() / "sets/pipe.sss").c_str(), 0644), 0);
   auto w = Open();
   Load(*w, Oob("oobs/obat001.obf", image_));
   const QString base = Q(dir_.path() / "sets").toLower();
@@ -425,6 +427,7 @@ TEST_F(CostWindow, ScaleSetsLoadAndSave) {
       {"short.sss", " LOAD FAILED!", "5", "40"},
       {"bad.sss", " LOAD FAILED!", "5", "40"},
       {"none.sss", " LOAD FAILED!", "40", "40"},
+      {"pipe.sss", " LOAD FAILED!", "40", "40"},
   };
   for (const Case& c : cases) {
     ResetScales(w->calc());

@@ -425,7 +425,7 @@ TEST_F(FileTransactionTest, AHostileJournalOrLockIsToldAndActedOnInNoWay) {
       return std::string();
     });
     const std::string told = DescribeLeftBehind(found);
-    EXPECT_NE(told.find(file.told), std::string::npos) << told.substr(0, 2000);
+    stopped::ExpectTold(file, told, t.dir_.path());
     EXPECT_EQ(told.find("tried again"), std::string::npos) << told.substr(0, 2000);
     if (file.found == stopped::HostileFile::kNothing) {
       EXPECT_TRUE(found.empty()) << told;
@@ -926,3 +926,165 @@ TEST(DescribeLeftBehind, StaysAFewLinesLong) {
 }
 
 }  // namespace
+
+namespace {
+
+// A journal of the sample change's story and the given records.
+std::string SampleJournal(const std::string& records) {
+  ChangeJournal story;
+  story.what = "The move of a to b";
+  story.undone = "a and b are as they were";
+  story.finished = "b is a";
+  return JournalOpening(story) + records;
+}
+
+}  // namespace
+
+// A recovery removes or puts back only a file whose sum its journal
+// recorded under that name: a journal no change of these files wrote (a
+// stranger's, one left from another copy of the folder, or one written
+// before sums were) leaves every file as it is and names it; its own new
+// file goes and its own kept copy comes back. The same in each folder of
+// the game where changes are made.
+TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
+  const std::string slotSum = BytesSum("scenario a", 10);
+  const std::string oldBSum = BytesSum("the older b", 11);
+  const std::string otherSum = BytesSum("another", 7);
+  const struct {
+    const char* name;
+    std::string records;
+    std::map<std::string, std::string> after;  // "" for a file that is gone
+    std::vector<std::string> left;             // the names told as left
+  } cases[] = {
+      {"a new file no change wrote, with no sums", JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a new file whose sum is another's",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat", otherSum),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a new file its change wrote",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", slotSum) +
+           JournalSumRecord("a.dat", slotSum),
+       {{"a.dat", ""}}, {}},
+      {"a kept copy it has no sum for, over a file it did not write",
+       JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalKeptRecord("b.dat"),
+       {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat.old"}},
+      {"its kept copy over a file it did not write",
+       JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalSumRecord("b.dat.old", oldBSum) +
+           JournalSumRecord("b.dat", otherSum) + JournalKeptRecord("b.dat"),
+       {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat"}},
+      {"its kept copy over the file it wrote",
+       JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalSumRecord("b.dat.old", oldBSum) +
+           JournalSumRecord("b.dat", BytesSum("scenario b", 10)) + JournalKeptRecord("b.dat"),
+       {{"b.dat", "the older b"}, {"b.dat.old", ""}}, {}},
+      {"a committed change's copy it has no sum for",
+       JournalRecord({"go", "b.dat", "b.dat.old"}) + JournalCommitRecord(), {{"b.dat.old", "the older b"}},
+       {"b.dat.old"}},
+  };
+  for (const char* folderName : {"scenarios", "campaigns", "saved games"})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in " + folderName);
+      testenv::TempDir game;
+      const fs::path folder = game.path() / folderName;
+      stopped::LaySlots(folder);
+      game.Write(std::string(folderName) + "/b.dat.old", "the older b");
+      game.Write(std::string(folderName) + "/" + kChangeJournalName, SampleJournal(c.records));
+      const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      EXPECT_FALSE(fs::exists(folder / kChangeJournalName)) << "the recovery is done";
+      for (const auto& [name, contents] : c.after) {
+        if (contents.empty()) {
+          EXPECT_FALSE(fs::exists(folder / name)) << name;
+        } else {
+          EXPECT_EQ(testenv::FileContents(folder / name), contents) << name;
+        }
+      }
+      ASSERT_EQ(found.left.size(), c.left.size()) << DescribeLeftBehind(found);
+      for (size_t i = 0; i < c.left.size(); ++i)
+        EXPECT_EQ(found.left[i].rfind((folder / c.left[i]).string() + ": left as it is", 0), 0u) << found.left[i];
+      const std::string told = DescribeLeftBehind(found);
+      if (!c.left.empty()) {
+        EXPECT_NE(told.find("cannot show they are its own"), std::string::npos) << told;
+        EXPECT_EQ(told.find("as they were"), std::string::npos) << "no promise the files were put back: " << told;
+      }
+    }
+}
+
+// The mark that an undo has put every file back never takes the journal
+// past its bound: at the bound's edge the journal goes instead, once every
+// file stands, and the folder is not left with a journal no start reads.
+TEST(ChangeRecovery, TheUndoMarkNeverTakesTheJournalPastItsBound) {
+  testenv::TempDir dir;
+  stopped::LaySlots(dir.path());
+  dir.Write("b.dat.old", "the older b");
+  const std::string records = JournalRecord({"go", "b.dat", "b.dat.old"});
+  fs::rename(dir.path() / "b.dat", dir.path() / "b.dat.gone");  // set aside by the change
+  fs::rename(dir.path() / "b.dat.old", dir.path() / "b.dat.old.kept");
+  fs::rename(dir.path() / "b.dat.gone", dir.path() / "b.dat.old");
+  fs::remove(dir.path() / "b.dat.old.kept");
+  // A story as long as puts the journal 3 bytes under its bound.
+  const std::string bare = SampleJournal(records);
+  ChangeJournal story;
+  story.what = "The move of a to b" + std::string(kMaxJournalBytes - 3 - bare.size(), ' ');
+  story.undone = "a and b are as they were";
+  story.finished = "b is a";
+  const std::string journal = JournalOpening(story) + records;
+  ASSERT_EQ(journal.size(), kMaxJournalBytes - 3);
+  dir.Write(kChangeJournalName, journal);
+  static uintmax_t largest;
+  static std::string journalPath;
+  largest = 0;
+  journalPath = (dir.path() / kChangeJournalName).string();
+  gChangeDiskCall = [](const char*, const std::string&) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(journalPath, ec);
+    if (!ec) largest = std::max(largest, size);
+    return 0;
+  };
+  const LeftBehind found = RecoverInterruptedChange(dir.path().string());
+  gChangeDiskCall = nullptr;
+  EXPECT_LE(largest, kMaxJournalBytes);
+  EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+  EXPECT_EQ(testenv::FileContents(dir.path() / "b.dat"), "scenario b");
+  EXPECT_FALSE(fs::exists(dir.path() / "b.dat.old"));
+  EXPECT_FALSE(fs::exists(dir.path() / kChangeJournalName));
+  ASSERT_EQ(found.changes.size(), 1u);
+  EXPECT_NE(found.changes[0].find("was stopped; a and b are as they were."), std::string::npos) << found.changes[0];
+}
+
+// A change whose steps fit the journal but whose kept marks and closing
+// mark would not is refused before its first step: no copy is made, and
+// every file is as it was.
+TEST(ChangeRecovery, AChangeWhoseMarksWouldNotFitIsRefusedBeforeItsFirstCopy) {
+  testenv::TempDir dir;
+  const std::string stem(240, 'f');
+  const std::string opening = SampleJournal("");
+  // The bytes each file's steps and sums take, and its kept mark.
+  auto name = [&](size_t i) { return stem + std::to_string(100000 + i); };
+  const std::string one = name(0), sum = BytesSum("x", 1);
+  const size_t planned = JournalStepRecord({JournalStep::kPlace, one, one + ".old", one + ".tmp", false}).size() +
+                         2 * JournalSumRecord(one + ".tmp", sum).size() + JournalSumRecord(one + ".old", sum).size();
+  const size_t kept = JournalKeptRecord(one).size();
+  // As many files as leave the steps room, but not their kept marks.
+  const size_t files = (kMaxJournalBytes - opening.size() - JournalEndingRoom()) / planned - 1;
+  ASSERT_GT(opening.size() + files * (planned + kept), kMaxJournalBytes);
+  fs::create_directories(dir.path() / "from");
+  for (size_t i = 0; i < files; ++i) {
+    dir.Write("from/" + name(i), "x");
+    dir.Write(name(i), "y");
+  }
+  static int copies;
+  copies = 0;
+  gChangeDiskCall = [](const char* call, const std::string&) {
+    if (std::string(call) == "copy") ++copies;
+    return 0;
+  };
+  FileTransaction tx({"The move of a to b", "a and b are as they were", "b is a"});
+  for (size_t i = 0; i < files; ++i) tx.Copy((dir.path() / "from" / name(i)).string(), (dir.path() / name(i)).string());
+  std::string why;
+  EXPECT_FALSE(tx.Commit(&why));
+  gChangeDiskCall = nullptr;
+  EXPECT_NE(why.find("too many files for one change"), std::string::npos) << why;
+  EXPECT_EQ(copies, 0);
+  EXPECT_FALSE(fs::exists(dir.path() / kChangeJournalName));
+  EXPECT_EQ(testenv::FileContents(dir.path() / name(0)), "y");
+}

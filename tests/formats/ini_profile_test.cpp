@@ -1,12 +1,18 @@
 #include "formats/ini_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <string>
 
+#include "formats/winpath.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -192,6 +198,34 @@ TEST_F(IniProfileTest, AFileIsReadOnceAndAgainAfterEveryChange) {
   fs::remove(link);
   fs::create_symlink(second, link);
   EXPECT_EQ(IniGetInt("a", "x", 0, link.string().c_str()), 2);
+}
+
+// A settings file, or any file read whole, far larger than any real one
+// (sparse: it takes no room on the disk) is refused at once, within an
+// address space smaller than it: read as no file, as a damaged one is,
+// and named on the standard error.
+TEST(IniProfile, AFileLargerThanAnySettingsFileIsReadAsNoneWithinALimit) {
+  if (testenv::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory needs more address space";
+  testenv::TempDir dir;
+  const std::filesystem::path huge = dir.Write("VOSKGAME.INI", "[Game]\nMaxUnits=7\n");
+  std::filesystem::resize_file(huge, 8ull << 30);
+  const std::filesystem::path fits = dir.Write("small.ini", "[Game]\nMaxUnits=7\n");
+  std::filesystem::resize_file(fits, kLargestSettingsFile);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // In a child under a limit of 1 GB of address space.
+  auto readUnderALimit = [&] {
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1ull << 30;
+    ::setrlimit(RLIMIT_AS, &limit);
+    const int big = IniGetInt("Game", "MaxUnits", -1, huge.c_str());
+    const int again = IniGetInt("Game", "MaxUnits", -1, huge.c_str());
+    const int small = IniGetInt("Game", "MaxUnits", -1, fits.c_str());
+    std::string bytes;
+    const bool read = ReadFileNoWait(huge.string(), &bytes);
+    return big == -1 && again == -1 && small == 7 && !read && errno == EFBIG && bytes.empty();
+  };
+  EXPECT_EXIT(_exit(readUnderALimit() ? 0 : 1), testing::ExitedWithCode(0),
+              "VOSKGAME.INI is larger than any file of its kind");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "tests/support/test_env.h"
 
 namespace {
@@ -125,6 +127,52 @@ TEST(ReplaceFile, ALinkUnderTheTemporaryNameIsNotFollowed) {
   ASSERT_TRUE(ReplaceFileContents(file.string(), "new", 3, nullptr));
   EXPECT_EQ(testenv::FileContents(file), "new");
   EXPECT_EQ(testenv::FileContents(other), "untouched");
+}
+
+// Whatever is not a plain file is never written or renamed over, reached
+// directly or through links; a write the program makes of its own accord
+// refuses a link even to a plain file. Each keeps what stood there.
+TEST(ReplaceFile, OnlyAPlainFileIsWrittenAndAWriteOfItsOwnNeverFollowsALink) {
+  testenv::TempDir dir;
+  const fs::path outside = dir.Write("outside/settings.txt", "the user's own");
+  ASSERT_EQ(::mkfifo((dir.path() / "outside/pipe").c_str(), 0644), 0);
+  fs::create_directories(dir.path() / "game");
+  const struct {
+    const char* name;
+    const char* pointsAt;  // in "outside"
+    AtALink links;
+    bool written;
+  } cases[] = {
+      {"a link to a plain file, saved by the user", "settings.txt", AtALink::kWriteItsFile, true},
+      {"a link to a plain file, written of its own accord", "settings.txt", AtALink::kRefuse, false},
+      {"a link to a pipe", "pipe", AtALink::kWriteItsFile, false},
+      {"a link to a folder", ".", AtALink::kWriteItsFile, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write("outside/settings.txt", "the user's own");
+    const fs::path name = dir.path() / "game" / "Game Preferences.ini";
+    fs::remove(name);
+    fs::create_symlink(dir.path() / "outside" / c.pointsAt, name);
+    std::string why;
+    EXPECT_EQ(ReplaceFileContents(name.string(), "new", 3, &why, c.links), c.written) << why;
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(name)));
+    EXPECT_EQ(testenv::FileContents(outside), c.written ? "new" : "the user's own");
+    EXPECT_TRUE(fs::is_fifo(dir.path() / "outside/pipe"));
+    EXPECT_TRUE(fs::is_directory(dir.path() / "outside"));
+    if (!c.written) {
+      EXPECT_FALSE(why.empty());
+    }
+  }
+  // A pipe under the name itself is refused as a link to one is.
+  ASSERT_EQ(::mkfifo((dir.path() / "game/pipe.ini").c_str(), 0644), 0);
+  std::string why;
+  EXPECT_FALSE(ReplaceFileContents((dir.path() / "game/pipe.ini").string(), "x", 1, &why));
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "game/pipe.ini"));
+  EXPECT_FALSE(fs::exists(dir.path() / "game/pipe.ini.tmp"));
+  EXPECT_EQ(RefusedWriteLine((dir.path() / "game/pipe.ini").string()),
+            (dir.path() / "game/pipe.ini").string() + " is a pipe, not a plain file: it was not written.");
+  EXPECT_EQ(RefusedWriteLine(outside.string()), "");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "formats/winpath.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include "tests/support/test_env.h"
 
@@ -65,4 +69,43 @@ TEST(WinPath, AFolderListedOnceAnswersAsTheResolverDoes) {
   const FolderNames counted((dir.path() / "Saved Games").string());
   for (const Case& c : cases) counted.Has(c.name);
   EXPECT_EQ(FolderListings() - before, 1) << "the names are looked up in the one listing";
+}
+
+// A file opened to be written ("w" or "a") is a plain file under its own
+// name or nothing at all: a link, even to a plain file, a pipe and a folder
+// are refused at once and keep what they hold; "w" empties only a plain file.
+TEST(WinPath, AFileOpenedToBeWrittenIsNeverALinkOrAnythingButAPlainFile) {
+  namespace fs = std::filesystem;
+  testenv::TempDir dir;
+  const fs::path outside = dir.Write("outside.txt", "the user's own");
+  fs::create_symlink(outside, dir.path() / "PBEMPaths.txt");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.txt").c_str(), 0644), 0);
+  fs::create_directories(dir.path() / "folder.txt");
+  const struct {
+    const char* name;
+    int error;
+  } refused[] = {{"PBEMPaths.txt", ELOOP}, {"pipe.txt", ENXIO}, {"folder.txt", EISDIR}};
+  for (const auto& r : refused)
+    for (const char* mode : {"w", "a", "wb"}) {
+      SCOPED_TRACE(std::string(r.name) + " opened \"" + mode + "\"");
+      errno = 0;
+      EXPECT_EQ(OpenFileNoWait((dir.path() / r.name).string(), mode), nullptr);
+      EXPECT_EQ(errno, r.error);
+    }
+  EXPECT_EQ(testenv::FileContents(outside), "the user's own");
+  EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.txt"));
+
+  // A plain file is emptied or added to, and a new one made, as before.
+  const fs::path plain = dir.Write("debug.txt", "old lines");
+  for (const char* mode : {"a", "w"}) {
+    std::FILE* f = OpenFileNoWait(plain.string(), mode);
+    ASSERT_NE(f, nullptr) << mode;
+    std::fputs("new", f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(testenv::FileContents(plain), "new");
+  std::FILE* made = OpenFileNoWait((dir.path() / "made.txt").string(), "w");
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "made.txt"));
 }

@@ -12,6 +12,9 @@
 
 #include "app/shell.h"
 #include "flow/game_flow.h"
+#include "flow/title_menu.h"
+#include "formats/file_transaction.h"
+#include "ui/text.h"
 #include "formats/ini_profile.h"
 #include "formats/oob_texts.h"
 #include "runtime/preferences_file.h"
@@ -142,6 +145,30 @@ TEST_F(FlowTest, TheTitleSaysWhatTheStartPutRightUntilThePlayerActs) {
   EXPECT_FALSE(outside) << "within the box";
   EXPECT_TRUE(listShown);
   EXPECT_FALSE(saidAfter) << "gone once the player turned to the saved games";
+}
+
+// However many folders the start found damaged, the title's text box
+// names every one, each in whole lines: the details under each go first
+// when all does not fit, and no line is cut short.
+TEST_F(FlowTest, TheTitleNamesEveryDamagedFolderInWholeLines) {
+  LeftBehind found;
+  const char* const folders[] = {"/home/player/game/campaigns", "/home/player/game/scenarios",
+                                 "/home/player/game/saved games"};
+  for (const char* folder : folders)
+    found.damaged.push_back({std::string(folder) + "/" + kChangeJournalName, "not a change journal", false,
+                             "The move of scenario 9 to slot 12", {"tqscn009.dat", "tqscn012.dat"}, {}});
+  SetStoppedChangesFound(DescribeLeftBehind(found));
+  const int lineStep = std::max(FontHeight(gFont), 10) + 1;
+  const int maxLines = (312 - 158) / lineStep;
+  const std::vector<std::string> lines = StoppedChangeLines(594 - 340, maxLines);
+  SetStoppedChangesFound("");
+  std::string all;
+  for (const std::string& line : lines) {
+    all += line + " ";
+    EXPECT_EQ(line.find("..."), std::string::npos) << "cut: " << line;
+  }
+  EXPECT_LE(static_cast<int>(lines.size()), maxLines);
+  for (const char* folder : folders) EXPECT_NE(all.find(folder), std::string::npos) << folder << " in " << all;
 }
 
 // The title opens with the page's first slot chosen, and the line at the

@@ -432,6 +432,53 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
   }
 }
 
+// The automatic save writes slot 999 of its own accord: a link under the
+// map's or the title's name, to a file of the user's or to a name where
+// none is yet, is left as it is and named, and nothing outside the folder
+// is written. The quick save, which the user asks for, still writes a link
+// to a plain file through.
+TEST_F(QuickSaveTest, TheAutomaticSaveWritesNothingThroughALink) {
+  testenv::TempDir outside;
+  struct Case {
+    const char* what;
+    const char* linked;  // the name in maps/ that is a link
+    bool toAFile;        // else the link points where nothing is
+    bool automatic;
+    bool writtenThrough;
+  } const cases[] = {
+      {"automatic save, map a link to nothing", "tqmap999.dat", false, true, false},
+      {"automatic save, title a link to a file", "tqmap999.cmt", true, true, false},
+      {"automatic save, title a link to nothing", "tqmap999.cmt", false, true, false},
+      {"quick save, title a link to a file", "tqmap999.cmt", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("maps");
+    std::filesystem::create_directories("maps");
+    const std::filesystem::path target = outside.path() / "notes.txt";
+    std::filesystem::remove(target);
+    if (c.toAFile) outside.Write("notes.txt", "the user's notes");
+    std::filesystem::create_symlink(target, std::filesystem::path("maps") / c.linked);
+    gAutoSaveSlotOurs = false;
+    harness.ClearPrinted();
+    // A refused write shows its box, which waits for a key.
+    if (!c.writtenThrough) Answer({{"Press a key to continue", ' '}});
+    const bool saved = c.automatic ? gEditorAutoSave(state_) : QuickSaveMap(state_);
+    EXPECT_FALSE(harness.GaveUp());
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(std::filesystem::path("maps") / c.linked)));
+    if (c.writtenThrough) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(std::string(testenv::FileContents(target).c_str()), "AUTO-SAVE MAP 999");
+      continue;
+    }
+    EXPECT_EQ(std::filesystem::exists(target), c.toAFile);
+    if (c.toAFile) {
+      EXPECT_EQ(testenv::FileContents(target), "the user's notes");
+    }
+    EXPECT_TRUE(harness.PrintedContains(std::string("maps/") + c.linked)) << "the link is named";
+  }
+}
+
 // A map written whose title could not be: the slot holds the new map under
 // its old title, and the user is told why.
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {

@@ -564,18 +564,24 @@ TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
   char path[kSavePathSize];
   const std::string map999 = SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
   const std::string blocked997 = ResolvePath(SavePath(path, SAVE_MAP, 997, 0)) + ".tmp";
+  // A link at slot 999's map to where nothing is: the close keeps the map
+  // of its own accord, and writes nothing through it.
+  testenv::TempDir outside;
+  const std::filesystem::path linkTarget = outside.path() / "not yet";
   const struct {
     const char* what;
-    bool readOnly;  // else a folder stands at the map's name
+    bool readOnly;  // else a folder (or the link) stands at the map's name
     bool byButton;  // else a signal
     bool blocked;   // slot 997 cannot be written: a folder stands where its file is written first
     int keptIn;
+    bool link = false;
   } cases[] = {
       {"a read-only map in slot 999, a signal", true, false, false, 997},
       {"a read-only map in slot 999, the window's button", true, true, false, 997},
       {"a folder at slot 999's map, a signal", false, false, false, 997},
       {"a folder at slot 999's map, the window's button", false, true, false, 997},
       {"a folder at slot 999's map, slot 997 blocked, a signal", false, false, true, 996},
+      {"a link to nothing at slot 999's map, a signal", false, false, false, 997, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -586,6 +592,8 @@ TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
     if (c.readOnly) {
       StoreMap(kMapAutoSaveSlot, 4, 4, "AUTO-SAVE MAP 999");
       std::filesystem::permissions(ResolvePath(map999), std::filesystem::perms::owner_read);
+    } else if (c.link) {
+      std::filesystem::create_symlink(linkTarget, ResolvePath(map999));
     } else {
       std::filesystem::create_directories(ResolvePath(map999));
     }
@@ -613,6 +621,10 @@ TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
     if (c.readOnly) {
       EXPECT_TRUE(Slot999HasTreesAt(4, 4)) << "the read-only map stays";
       std::filesystem::permissions(ResolvePath(map999), std::filesystem::perms::owner_all);
+    } else if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(ResolvePath(map999))));
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(linkTarget))) << "nothing written through";
+      std::filesystem::remove(ResolvePath(map999));
     } else {
       EXPECT_TRUE(std::filesystem::is_directory(ResolvePath(map999)));
     }

@@ -12,9 +12,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "formats/oob.h"
+#include "formats/winpath.h"
 #include "rosterwright/check_window.h"
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/check_fixture.h"
@@ -168,6 +173,53 @@ TEST_F(Dialogs, CheckWindowOpensOnceFillsItsListsAndRunsChecks) {
   fs::create_directories(testenv::ArtefactsDir());
   window->show();
   EXPECT_TRUE(window->grab().save(Q(testenv::ArtefactsDir() / "rosterwright_check_window.png")));
+}
+
+// The scratchpad reads only a plain text file, and no larger than any
+// text file is; it writes only as a plain file. A pipe under the name holds
+// nothing (neither read nor written), a file past the bound is refused,
+// and each is named in a box while the pad keeps what it held.
+TEST_F(Dialogs, TheScratchpadReadsAndWritesOnlyPlainFilesWithinTheirBound) {
+  auto w = Opened();
+  auto* window = static_cast<TFormFormSearch*>(w->findChild<QWidget*>("FormFormSearch"));
+  QPlainTextEdit* memo = window->Memo("MemoScratch");
+  memo->setPlainText("kept notes");
+  const fs::path pipe = Game() / "pipe.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const fs::path large = Game() / "large.txt";
+  std::ofstream(large, std::ios::binary) << "x";
+  fs::resize_file(large, kLargestTextFile + 1);
+  const struct {
+    fs::path file;
+    const char* told;
+  } loads[] = {
+      {pipe, "pipe.txt"},
+      {large, "large.txt is larger than any file of its kind"},
+  };
+  for (const auto& l : loads) {
+    SCOPED_TRACE(l.file.string());
+    desktop_.ClearCalls();
+    desktop_.AnswerFile(Q(l.file));
+    window->SpeedButtonloadClick();
+    EXPECT_EQ(memo->toPlainText(), "kept notes");
+    ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+    EXPECT_TRUE(desktop_.MessageTexts()[0].contains(l.told)) << desktop_.MessageTexts()[0].toStdString();
+  }
+
+  // A reader waits at the pipe's other end: a save that opened it would
+  // pour the pad into it.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  desktop_.ClearCalls();
+  desktop_.AnswerFile(Q(pipe));
+  window->SpeedButtonSaveClick();
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0) << "nothing written into the pipe";
+  ::close(reader);
+  EXPECT_NE(window->StatusText(), "Text file saved");
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains("pipe.txt"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(Dialogs, ScratchpadLoadsSavesAndPrintsToPdf) {

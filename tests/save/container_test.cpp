@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -225,6 +226,28 @@ TEST_F(ContainerTest, AChunkOutsideTheCallersListIsReadAndDropped) {
   const int32_t list[kChunkListLength] = {30, 47};
   ASSERT_TRUE(LoadContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
   EXPECT_EQ(BlockBytes(1), units);
+}
+
+// The automatic save writes slot 0 of its own accord: a link there (to a
+// file of the user's outside the folder) is refused and left as it is,
+// while a save the player asks for still writes the file a link of his
+// own points to.
+TEST_F(ContainerTest, TheAutomaticSaveNeverWritesThroughALink) {
+  namespace fs = std::filesystem;
+  testenv::TempDir outside;
+  const fs::path theirs = outside.Write("notes.txt", "the user's own");
+  fs::create_symlink(theirs, Path(SAVE_GAME, 0));
+  FillTables(5);
+  ContainerCopy copy;
+  ASSERT_TRUE(CopyContainerBlocks(SAVE_GAME, nullptr, &copy));
+  EXPECT_FALSE(SaveContainerCopy(copy, 0, 0));
+  EXPECT_NE(std::string(gContainerError).find("a link"), std::string::npos) << gContainerError;
+  EXPECT_EQ(testenv::FileContents(theirs), "the user's own");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path(SAVE_GAME, 0))));
+
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, nullptr)) << gContainerError;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Path(SAVE_GAME, 0))));
+  EXPECT_NE(testenv::FileContents(theirs), "the user's own") << "the save the player asked for";
 }
 
 struct Damage {

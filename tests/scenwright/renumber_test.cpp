@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -558,6 +559,23 @@ TEST_F(RenumberTest, AStartPutsRightAChangeStoppedInTheGameFolder) {
 // says what it found in plain, short lines.
 TEST_F(RenumberTest, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
   stopped::ExpectStartSurvivesHostileFiles(Game(), [this] { return Restart(); });
+}
+
+// The start empties its log of turn-file paths of its own accord: a link
+// under the log's name, to a file of the user's outside the game folder,
+// is left as it is, and so is that file; a plain log is emptied as before.
+TEST_F(RenumberTest, AStartEmptiesNoFileThroughALinkUnderItsLogsName) {
+  testenv::TempDir outside;
+  const fs::path theirs = outside.Write("notes.txt", "the user's own");
+  fs::remove(fs::current_path() / "PBEMPaths.txt");
+  fs::create_symlink(theirs, fs::current_path() / "PBEMPaths.txt");
+  Restart();
+  EXPECT_EQ(testenv::FileContents(theirs), "the user's own");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(fs::current_path() / "PBEMPaths.txt")));
+  fs::remove(fs::current_path() / "PBEMPaths.txt");
+  std::ofstream(fs::current_path() / "PBEMPaths.txt") << "an old report";
+  Restart();
+  EXPECT_EQ(testenv::FileContents(fs::current_path() / "PBEMPaths.txt"), "");
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // and ammunition findings, and saved through the save dialog.
 #include "scenwright/problem_units.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -84,6 +88,26 @@ TEST_F(ProblemList, SavesTheListAsText) {
   EXPECT_FALSE(d->BitBtn2Click());
   ASSERT_EQ(desktop_.MessageTexts().size(), 1);
   EXPECT_TRUE(desktop_.MessageTexts()[0].startsWith("Cannot write file"));
+}
+
+// The list is written only as a plain file: a pipe under the chosen name,
+// with a reader waiting at its other end, is named in a box and gets
+// nothing.
+TEST_F(ProblemList, TheListIsNeverWrittenIntoAPipe) {
+  TFormListProblemUnits* d = window_->FormListProblemUnits;
+  d->FormShow();
+  const std::filesystem::path pipe = folder_.path() / "problems.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  desktop_.AnswerFile(QString::fromStdString(pipe.string()));
+  EXPECT_FALSE(d->BitBtn2Click());
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0) << "nothing written into the pipe";
+  ::close(reader);
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_TRUE(desktop_.MessageTexts()[0].startsWith("Cannot write file"));
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains("problems.txt"));
 }
 
 }  // namespace

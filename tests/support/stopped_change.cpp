@@ -16,6 +16,7 @@
 
 #include "formats/change_journal.h"
 #include "formats/file_transaction.h"
+#include "formats/replace_file.h"
 #include "tests/support/test_env.h"
 
 namespace stopped {
@@ -106,7 +107,9 @@ bool MakeChange(const fs::path& folder, std::vector<std::string>* notRestored) {
   FileTransaction tx({"The move of a to b", "a and b are as they were", "b is a"});
   std::string why;
   if (!tx.Claim((folder / "c.dat").string(), &why)) return false;
-  Write(folder / "c.dat", "new c");
+  // Written as every saver of the game writes, which tells the change what
+  // it writes before it is there.
+  if (!ReplaceFileContents((folder / "c.dat").string(), "new c", 5, &why)) return false;
   tx.Move((folder / "a.dat").string(), (folder / "b.dat").string());
   tx.Move((folder / "a.cmt").string(), (folder / "b.cmt").string());
   tx.Remove((folder / "b.txt").string());
@@ -238,7 +241,58 @@ const std::vector<HostileFile>& HostileFiles() {
          while (story.size() < (1u << 20)) story += "<b>x</b>\t";
          Write(Journal(f), Opening(story) + JournalRecord({"claim", "<b>x.dat", "", "<b>x.dat.tmp"}));
        },
-       "<h1>The move</h1><img src=", HostileFile::kPutRight},
+       "<h1>The move</h1><img src=", HostileFile::kPutRight, "was stopped; a and b are as they were."},
+      // Told, every character that would steer a terminal or a box shown
+      // as '?': C1 controls, as UTF-8 and as lone bytes, and the marks
+      // that turn the text's direction.
+      {"a story of characters that steer the terminal",
+       [](const fs::path& f) {
+         Write(Journal(f), Opening("The move\xc2\x9b""31m of a\xe2\x80\xae to b\x85\xe2\x81\xa6 now") +
+                               JournalRecord({"claim", "x.dat", "", "x.dat.tmp"}));
+       },
+       "The move?31m of a? to b?? now was stopped; a and b are as they were.", HostileFile::kPutRight, nullptr,
+       {"\xc2\x9b", "\xe2\x80\xae", "\x85", "\xe2\x81\xa6"}},
+      // A journal no change of these files wrote (a stranger's, or one
+      // left from another copy of the folder) claims the user's files: it
+      // shows none of them as its own, and they stay.
+      {"a journal written before sums, claiming a slot's file as new",
+       [](const fs::path& f) { Write(Journal(f), Opening() + JournalRecord({"claim", "a.dat", "", "a.dat.tmp"})); },
+       "a.dat: left as it is", HostileFile::kPutRight, "what it can show is its own is put right", {},
+       [](const fs::path& f) {
+         EXPECT_EQ(testenv::FileContents(f / "a.dat"), "scenario a");
+         EXPECT_FALSE(fs::exists(Journal(f)));
+       }},
+      {"a journal whose sum is not the file's",
+       [](const fs::path& f) {
+         const std::string sum = BytesSum("another a", 9);
+         Write(Journal(f), Opening() + JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}) +
+                               JournalSumRecord("a.dat.tmp", sum) + JournalSumRecord("a.dat", sum));
+       },
+       "a.dat: left as it is", HostileFile::kPutRight, nullptr, {},
+       [](const fs::path& f) { EXPECT_EQ(testenv::FileContents(f / "a.dat"), "scenario a"); }},
+      {"a journal putting a copy it never kept back over a file",
+       [](const fs::path& f) {
+         Write(f / "b.dat.old", "the user's older b");
+         Write(Journal(f), Opening() + JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) +
+                               JournalKeptRecord("b.dat"));
+       },
+       "b.dat.old: left as it is", HostileFile::kPutRight, nullptr, {},
+       [](const fs::path& f) {
+         EXPECT_EQ(testenv::FileContents(f / "b.dat"), "scenario b");
+         EXPECT_EQ(testenv::FileContents(f / "b.dat.old"), "the user's older b");
+       }},
+      // Its own new file, which its sums show, goes.
+      {"a journal over a file its change wrote",
+       [](const fs::path& f) {
+         const std::string sum = BytesSum("scenario a", 10);
+         Write(Journal(f), Opening() + JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}) +
+                               JournalSumRecord("a.dat.tmp", sum) + JournalSumRecord("a.dat", sum));
+       },
+       kUndone, HostileFile::kPutRight, nullptr, {},
+       [](const fs::path& f) {
+         EXPECT_FALSE(fs::exists(f / "a.dat"));
+         EXPECT_TRUE(fs::exists(f / "a.cmt"));
+       }},
       // A start reads titles and records; none of them may be a pipe it
       // waits on for ever.
       {"pipes under the names of the game's own files",
@@ -250,6 +304,16 @@ const std::vector<HostileFile>& HostileFiles() {
        "", HostileFile::kNothing},
   };
   return files;
+}
+
+void ExpectTold(const HostileFile& file, const std::string& told, const fs::path& folder) {
+  EXPECT_NE(told.find(file.told), std::string::npos) << told.substr(0, 3000);
+  if (file.alsoTold) {
+    EXPECT_NE(told.find(file.alsoTold), std::string::npos) << told.substr(0, 3000);
+  }
+  for (const std::string& never : file.neverTold)
+    EXPECT_EQ(told.find(never), std::string::npos) << never << "\n" << told.substr(0, 3000);
+  if (file.check) file.check(folder);
 }
 
 std::string WithinLimit(const std::function<std::string()>& start) {
@@ -306,7 +370,7 @@ void ExpectStartSurvivesHostileFiles(const fs::path& game, const std::function<s
       const HostileFile& file = fileIn(round, i);
       SCOPED_TRACE(std::string(file.name) + " in " + folders[i]);
       const fs::path folder = game / folders[i];
-      EXPECT_NE(told.find(file.told), std::string::npos) << told.substr(0, 3000);
+      ExpectTold(file, told, folder);
       if (file.found != HostileFile::kPutRight) {
         EXPECT_EQ(Snapshot(folder), before[folders[i]]) << "acted on in no way";
       }

@@ -66,8 +66,14 @@ struct HostileFile {
   std::function<void(const std::filesystem::path& folder)> lay;  // into a folder holding LaySlots's files
   const char* told;  // in what the user is told of it
   Found found;
+  const char* alsoTold = nullptr;                                  // in it too, when given
+  std::vector<std::string> neverTold = {};                         // in none of it
+  std::function<void(const std::filesystem::path& folder)> check = {};  // what the folder holds after, when given
 };
 const std::vector<HostileFile>& HostileFiles();
+// What the user was told of the file laid in `folder`, and what the
+// folder holds after, are as the file says.
+void ExpectTold(const HostileFile& file, const std::string& told, const std::filesystem::path& folder);
 // The longest line a start may tell: what the user reads at a glance.
 inline constexpr size_t kLongestToldLine = 200;
 

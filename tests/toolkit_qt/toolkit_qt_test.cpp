@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/support/stopped_change.h"
@@ -266,6 +268,41 @@ TEST(PlainText, LabelsToolTipsAndTitlesShowTheTextAsItIs) {
     });
   }
   fs::current_path(previous);
+}
+
+// One unbroken line (a long path, a stranger's story with no space in it)
+// wraps within the box: its text takes several lines no wider than the
+// box, and every character of it is still shown.
+TEST(Desktop, ABoxWrapsOneUnbrokenLine) {
+  QWidget main;
+  main.show();
+  const QString line = "/home/player/game/scenarios/" + QString(400, 'x') + ".dat";
+  int lines = 0, widest = 0, boxWidth = 0;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      QTextLayout layout(label->text(), label->font());
+      QTextOption option;
+      option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+        l.setLineWidth(label->width());
+        widest = std::max(widest, static_cast<int>(l.naturalTextWidth()));
+        ++lines;
+      }
+      layout.endLayout();
+      boxWidth = box->width();
+    }
+    shown = box->text();
+    box->close();
+  });
+  TheDesktop().ShowMessage(&main, MessageKind::Warning, line);
+  EXPECT_GT(lines, 2) << "wrapped";
+  EXPECT_LE(widest, boxWidth);
+  EXPECT_EQ(shown.remove(QChar(0x200B)), line);
 }
 
 TEST(Desktop, FilterPatternsMatchWithoutCase) {

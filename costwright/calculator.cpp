@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "costwright/arithmetic.h"
+#include "formats/known_files.h"
 #include "formats/oob.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -93,12 +94,21 @@ std::string BatchFileName(RuleSet rules, int number) {
 }
 
 bool LoadOobImage(CostCalculator& calc, const std::string& path) {
-  std::FILE* f = OpenResolved(path, "rb");
+  const std::string resolved = ResolvePath(path);
+  std::FILE* f = OpenFileNoWait(resolved, "rb");
   if (!f) return false;
-  std::vector<uint8_t> bytes(kOobFileSize);
+  // One byte more than is used, so that a longer file shows itself.
+  std::vector<uint8_t> bytes(kOobFileSize + 1);
   const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-  if (got != kOobFileSize) return false;
+  if (got < kOobFileSize) return false;
+  // What a save later checks the file against: all of it, also what lies
+  // past the part used.
+  if (got == kOobFileSize)
+    NoteFileBytes(resolved, bytes.data(), got);
+  else
+    NoteFileAsItStands(resolved);
+  bytes.resize(kOobFileSize);
   calc.image = std::move(bytes);
   calc.currentFile = path;
   return true;
@@ -118,7 +128,10 @@ bool WriteOobImage(CostCalculator& calc, std::string* why) {
     calc.image[at + 1] = static_cast<uint8_t>(cost >> 8);
     calc.costs.SetCell(kCostNation, n, Num(OobByte(calc.image, kOobUnitNation, n)));
   }
-  return ReplaceFileContents(ResolvePath(calc.currentFile), calc.image.data(), calc.image.size(), why);
+  const std::string resolved = ResolvePath(calc.currentFile);
+  if (!ReplaceFileContents(resolved, calc.image.data(), calc.image.size(), why)) return false;
+  NoteFileBytes(resolved, calc.image.data(), calc.image.size());
+  return true;
 }
 
 void CalculateAllCosts(CostCalculator& calc) {

@@ -357,8 +357,12 @@ void TFormMain::BitBtnReCalcClick() {
 }
 
 void TFormMain::BitBtnWriteOOBClick() {
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?", kButtonYes | kButtonNo) !=
-      kButtonYes)
+  // A file another program saved since the load is not written over behind
+  // a question that does not say so.
+  if (!toolkit::MayWriteOver(this, ResolvePath(calc_.currentFile), [this] {
+        return TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?",
+                                        kButtonYes | kButtonNo) == kButtonYes;
+      }))
     return;
   std::string why;
   if (WriteOobImage(calc_, &why)) {
@@ -386,6 +390,12 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
   // Each file is replaced in one step, so a failed write leaves the old
   // file whole.
   std::string why;
+  if (!toolkit::MayWriteOver(this, ResolvePath(calc_.currentFile))) {
+    // Answered no: that program's file stays, and the set stops there.
+    costModel_->Refresh();
+    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName();
+    return false;
+  }
   if (!WriteOobImage(calc_, &why)) {
     costModel_->Refresh();
     toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!! - batch operation aborted",

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 
 namespace toolkit {
 
@@ -239,6 +240,14 @@ bool SettleTypedWork(QWidget* parent, const QString& question, const std::functi
 bool AgreeToDiscard(QWidget* parent, const QString& question) {
   return TheDesktop().ShowMessage(parent, MessageKind::Question, question,
                                   kButtonOk | kButtonCancel) == kButtonOk;
+}
+
+bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual) {
+  if (!ChangedSinceNoted(resolvedPath)) return !usual || usual();
+  const QString name = QFileInfo(QFile::decodeName(resolvedPath.c_str())).fileName();
+  return TheDesktop().ShowMessage(parent, MessageKind::Warning,
+                                  QString::fromStdString(ChangedElsewhereQuestion(name.toStdString())),
+                                  kButtonYes | kButtonNo) == kButtonYes;
 }
 
 void ProcessPendingEvents() {

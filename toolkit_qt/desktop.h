@@ -104,6 +104,12 @@ bool SettleTypedWork(QWidget* parent, const QString& question, const std::functi
 // Work not saved to its file: OK lets it go, Cancel or closing the box
 // stops.
 bool AgreeToDiscard(QWidget* parent, const QString& question);
+// Before a save over the file at `resolvedPath` (as the save resolves it):
+// where another program changed it since this one read or wrote it, the
+// box says so (naming the file as it stands on disk), in place of the
+// save's own question `usual`, and Yes writes, No keeps that program's
+// file. Else the answer of `usual`, or true where the save asks nothing.
+bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual = {});
 
 // Lets the window repaint and take input while a long job runs on its
 // thread; a no-op without an application object.

@@ -20,6 +20,7 @@
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/scripted_desktop.h"
@@ -757,3 +758,58 @@ TEST_F(CostWindow, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
 }
 
 }  // namespace
+
+// Another program (Rosterwright, another copy of this one) saves the file
+// between the load and the save: the save says so before it writes over it.
+TEST_F(CostWindow, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
+  const QString changedQuestion =
+      "obat011.obf was changed by another program since it was loaded or saved here - write over it?";
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  // Same size, same time: only the bytes tell.
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  w->BitBtnReCalcClick();
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changedQuestion});
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+  EXPECT_NE(w->StatusText(), "OB File Written OK");
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changedQuestion});
+  EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  const std::string ours = testenv::FileContents(file);
+  EXPECT_EQ(static_cast<uint8_t>(ours.at(100)), image_[100]);
+
+  // What it wrote is what it knows now: the next save asks as before.
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite this OOB?"});
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+TEST_F(CostWindow, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  desktop_.ClearCalls();
+  for (int save = 0; save < 3; ++save) {
+    desktop_.AnswerMessage(kButtonYes);
+    w->BitBtnWriteOOBClick();
+    EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  }
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList(3, "Overwrite this OOB?"));
+  // A file loaded again after another program's save is the one known.
+  testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  Load(*w, file);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite this OOB?"});
+}

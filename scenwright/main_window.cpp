@@ -845,8 +845,13 @@ void TFormScenutilMain::SpeedButton1Click() {
 
 void TFormScenutilMain::SpeedButtonSaveClick() {
   if (LoadedSlot < 0) return;
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Save these edits?",
-                               kButtonOk | kButtonCancel, "Save Scenario") != kButtonOk)
+  // A scenario another program saved since the load is not written over
+  // behind a question that does not say so.
+  char path[kSavePathSize];
+  if (!toolkit::MayWriteOver(this, ResolvePath(SavePath(path, SAVE_SCENARIO, LoadedSlot, 0)), [this] {
+        return TheDesktop().ShowMessage(this, MessageKind::Question, "Save these edits?",
+                                        kButtonOk | kButtonCancel, "Save Scenario") == kButtonOk;
+      }))
     return;
   int row = 0, column = 0;
   QString message;

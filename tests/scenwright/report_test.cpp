@@ -19,6 +19,7 @@
 #include "scenwright/icon_search.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -27,6 +28,8 @@ namespace {
 
 using toolkit::kButtonCancel;
 using toolkit::kButtonOk;
+using toolkit::kButtonNo;
+using toolkit::kButtonYes;
 
 QString Nation(int n) { return QString::fromStdString(NationName(static_cast<int16_t>(n))); }
 
@@ -545,6 +548,58 @@ TEST_F(ScenwrightTest, DoubleClickAndAltALoadTheSelectedRow) {
   Q_EMIT altA->activated();
   EXPECT_EQ(w.LoadedSlot, -1);
   EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
+}
+
+}  // namespace
+}  // namespace scentest
+
+namespace scentest {
+namespace {
+
+// Another program (another copy of this one) saves the scenario between the
+// load and the save: the save's question says so, in place of its own.
+TEST_F(ScenwrightTest, SaveOverAScenarioAnotherProgramChangedAsksSayingSo) {
+  const QString changed =
+      "tqscn003.dat was changed by another program since it was loaded or saved here - write over it?";
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  w.SetCell(2, kColMen, "2");
+  const fs::path file = Scenarios() / "tqscn003.dat";
+  // Same size, same time: only the bytes tell.
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1);
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+  EXPECT_EQ(Read("scenarios/tqscn003.dat"), theirs);
+  EXPECT_EQ(w.Cell(2, kColMen), "2");
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+  EXPECT_NE(Read("scenarios/tqscn003.dat"), theirs);
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(int{gUnit[kTank].men}, 2);
+}
+
+TEST_F(ScenwrightTest, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  desktop_.ClearCalls();
+  for (const char* men : {"3", "4"}) {
+    w.SetCell(2, kColMen, men);
+    desktop_.AnswerMessage(kButtonOk);
+    w.SpeedButtonSaveClick();
+  }
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList(2, "Save these edits?"));
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(int{gUnit[kTank].men}, 4);
 }
 
 }  // namespace

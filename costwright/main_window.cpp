@@ -393,7 +393,8 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
   if (!toolkit::MayWriteOver(this, ResolvePath(calc_.currentFile))) {
     // Answered no: that program's file stays, and the set stops there.
     costModel_->Refresh();
-    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName();
+    if (unwritten)
+      *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName() + " was changed by another program";
     return false;
   }
   if (!WriteOobImage(calc_, &why)) {
@@ -402,7 +403,7 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
                               WriteFailure(calc_.currentFile, why));
     // The name as it stands on disk: the set's own spelling may differ in
     // the case of its letters.
-    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName();
+    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName() + " could not be written";
     return false;
   }
   KeepPricedValues();
@@ -440,7 +441,7 @@ void TFormMain::BitBtnBatchCalcClick() {
     toolkit::ProcessPendingEvents();
   }
   ShowStatus(unwritten.isEmpty() ? QString("OOB Batch Calculation - Job Complete")
-                                 : "OOB Batch Calculation STOPPED - " + unwritten + " could not be written");
+                                 : "OOB Batch Calculation STOPPED - " + unwritten);
 }
 
 void TFormMain::BitBtnExitClick() { close(); }

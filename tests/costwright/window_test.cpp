@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -812,4 +813,37 @@ TEST_F(CostWindow, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
   desktop_.AnswerMessage(kButtonYes);
   w->BitBtnWriteOOBClick();
   EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite this OOB?"});
+}
+
+// A file of the set that another program saves between the batch's load of
+// it and its write is not written over unasked: No stops the batch there.
+TEST_F(CostWindow, ABatchAsksBeforeWritingOverAFileAnotherProgramSavedMeanwhile) {
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"}) Oob(name, image_);
+  const fs::path second = dir_.path() / "set/obat002.obf";
+  auto w = Open();
+  Load(*w, dir_.path() / "set/obat001.obf");
+  // The batch lets the window take its events between its load of a file
+  // and its write: the other program saves the second file then.
+  std::string theirs;
+  QTimer other;
+  QObject::connect(&other, &QTimer::timeout, [&] {
+    if (theirs.empty() &&
+        QString::fromStdString(w->calc().currentFile).endsWith("/obat002.obf", Qt::CaseInsensitive))
+      theirs = testenv::ChangeOneByteAsAnotherProgram(second, 100);
+  });
+  other.start(0);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);  // the batch's own question
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnBatchCalcClick();
+  other.stop();
+  ASSERT_FALSE(theirs.empty());
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList({"Calculate and save entire Hexmarch OOB set?",
+                         "obat002.obf was changed by another program since it was loaded or saved here - write "
+                         "over it?"}));
+  EXPECT_EQ(testenv::FileContents(second), theirs);
+  EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat003.obf"), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - obat002.obf was changed by another program");
 }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "formats/file_transaction.h"
@@ -243,8 +244,14 @@ bool AgreeToDiscard(QWidget* parent, const QString& question) {
 }
 
 bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual) {
-  if (!ChangedSinceNoted(resolvedPath)) return !usual || usual();
-  const QString name = QFileInfo(QFile::decodeName(resolvedPath.c_str())).fileName();
+  return MayWriteOver(parent, std::vector<std::string>{resolvedPath}, usual);
+}
+
+bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
+                  const std::function<bool()>& usual) {
+  const auto changed = std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
+  if (changed == resolvedPaths.end()) return !usual || usual();
+  const QString name = QFileInfo(QFile::decodeName(changed->c_str())).fileName();
   return TheDesktop().ShowMessage(parent, MessageKind::Warning,
                                   QString::fromStdString(ChangedElsewhereQuestion(name.toStdString())),
                                   kButtonYes | kButtonNo) == kButtonYes;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QWidget;
 struct LeftBehind;
@@ -110,6 +111,10 @@ bool AgreeToDiscard(QWidget* parent, const QString& question);
 // save's own question `usual`, and Yes writes, No keeps that program's
 // file. Else the answer of `usual`, or true where the save asks nothing.
 bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual = {});
+// The same for a save that writes several files: the box names the first
+// of them another program changed.
+bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
+                  const std::function<bool()>& usual = {});
 
 // Lets the window repaint and take input while a long job runs on its
 // thread; a no-op without an application object.

@@ -586,6 +586,29 @@ TEST_F(ScenwrightTest, SaveOverAScenarioAnotherProgramChangedAsksSayingSo) {
   EXPECT_EQ(int{gUnit[kTank].men}, 2);
 }
 
+// Another program renames the scenario (its title file alone) after the
+// load: the save says so before it writes the old title back.
+TEST_F(ScenwrightTest, SaveOverATitleAnotherProgramChangedAsksSayingSo) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const fs::path title = Scenarios() / "tqscn003.cmt";
+  std::string theirs = Read("scenarios/tqscn003.cmt");
+  theirs.replace(0, 11, "Valley Raid");
+  testenv::SaveAsAnotherProgram(title, theirs);
+  // The lists read every title: that takes nothing in hand.
+  w.FillScenarioList();
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"tqscn003.cmt was changed by another program since it was loaded or saved here - write "
+                        "over it?"});
+  EXPECT_EQ(Read("scenarios/tqscn003.cmt"), theirs);
+}
+
 TEST_F(ScenwrightTest, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
   MakeScenario(3, "Ridge Fight");
   TFormScenutilMain& w = Window();

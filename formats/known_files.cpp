@@ -23,9 +23,14 @@ uint64_t Digest(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
-// One name for one file, whatever the spelling of the path that reached it.
+// One name for one file, whatever the spelling of the path that reached it:
+// linked folders and steps out and back in are followed as the system
+// follows them; a part that does not stand (a file removed since) is taken
+// as spelled.
 std::string Key(const std::string& path) {
   std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  if (!ec) return canonical.string();
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }

@@ -62,4 +62,28 @@ TEST(KnownFiles, AFileIsChangedOnlyWhenWhatStandsThereIsNotWhatWasNoted) {
   EXPECT_TRUE(ChangedSinceNoted(otherSpelling));
 }
 
+// A file loaded through one spelling of its folder and saved through
+// another (a linked folder, a step out and back in) is still the file
+// that was loaded.
+TEST(KnownFiles, AFileIsKnownThroughEveryPathThatReachesIt) {
+  testenv::TempDir dir;
+  fs::create_directories(dir.path() / "game" / "oobs");
+  fs::create_directory_symlink(dir.path() / "game", dir.path() / "linked");
+  const fs::path real = dir.path() / "game" / "oobs" / "obat011.obf";
+  dir.Write("game/oobs/obat011.obf", "as loaded");
+  NoteFileBytes(real.string(), "as loaded", 9);
+  testenv::SaveAsAnotherProgram(real, "as saved by another");
+  const fs::path spellings[] = {
+      dir.path() / "linked" / "oobs" / "obat011.obf",
+      dir.path() / "linked" / "oobs" / ".." / "oobs" / "obat011.obf",
+  };
+  for (const fs::path& spelling : spellings) {
+    SCOPED_TRACE(spelling.string());
+    EXPECT_TRUE(ChangedSinceNoted(spelling.string()));
+  }
+  // And noted through the link, it is known by its own path.
+  NoteFileAsItStands(spellings[0].string());
+  EXPECT_FALSE(ChangedSinceNoted(real.string()));
+}
+
 }  // namespace

@@ -249,8 +249,17 @@ bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::f
 
 bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
                   const std::function<bool()>& usual) {
-  const auto changed = std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
-  if (changed == resolvedPaths.end()) return !usual || usual();
+  auto firstChanged = [&resolvedPaths] {
+    return std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
+  };
+  auto changed = firstChanged();
+  if (changed == resolvedPaths.end()) {
+    if (usual && !usual()) return false;
+    // Another program may have saved while the save's own question was
+    // open: the yes given to it was not given to that.
+    changed = firstChanged();
+    if (changed == resolvedPaths.end()) return true;
+  }
   const QString name = QFileInfo(QFile::decodeName(changed->c_str())).fileName();
   return TheDesktop().ShowMessage(parent, MessageKind::Warning,
                                   QString::fromStdString(ChangedElsewhereQuestion(name.toStdString())),

@@ -109,7 +109,8 @@ bool AgreeToDiscard(QWidget* parent, const QString& question);
 // where another program changed it since this one read or wrote it, the
 // box says so (naming the file as it stands on disk), in place of the
 // save's own question `usual`, and Yes writes, No keeps that program's
-// file. Else the answer of `usual`, or true where the save asks nothing.
+// file. Else the answer of `usual`, or true where the save asks nothing;
+// a change made while `usual` was open is asked about after it.
 bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual = {});
 // The same for a save that writes several files: the box names the first
 // of them another program changed.

@@ -847,3 +847,47 @@ TEST_F(CostWindow, ABatchAsksBeforeWritingOverAFileAnotherProgramSavedMeanwhile)
   EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat003.obf"), std::string(image_.begin(), image_.end()));
   EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - obat002.obf was changed by another program");
 }
+
+namespace {
+
+// A desktop on which another program saves a file while a given question
+// is open, before the user answers it.
+class SavedWhileAsked : public toolkit::ScriptedDesktop {
+ public:
+  SavedWhileAsked(QString question, std::function<void()> save)
+      : question_(std::move(question)), save_(std::move(save)) {}
+  toolkit::MessageButton ShowMessage(QWidget* parent, toolkit::MessageKind kind, const QString& text,
+                                     unsigned buttons, const QString& caption) override {
+    if (text == question_ && save_) std::exchange(save_, nullptr)();
+    return ScriptedDesktop::ShowMessage(parent, kind, text, buttons, caption);
+  }
+
+ private:
+  QString question_;
+  std::function<void()> save_;
+};
+
+}  // namespace
+
+// Another program saves the file while the save's own question is open:
+// Yes to that question does not write over it unasked.
+TEST_F(CostWindow, AFileSavedElsewhereWhileTheSaveAsksIsAskedAboutAgain) {
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  w->BitBtnReCalcClick();
+  std::string theirs;
+  SavedWhileAsked desktop("Overwrite this OOB?",
+                          [&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  toolkit::DesktopOverride use(&desktop);
+  desktop.AnswerMessage(kButtonYes);
+  desktop.AnswerMessage(kButtonNo);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop.MessageTexts(),
+            QStringList({"Overwrite this OOB?",
+                         "obat011.obf was changed by another program since it was loaded or saved here - write "
+                         "over it?"}));
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+  EXPECT_NE(w->StatusText(), "OB File Written OK");
+  EXPECT_TRUE(desktop.ScriptUsedUp());
+}

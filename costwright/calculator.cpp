@@ -43,7 +43,9 @@ int ClassScale(const CostCalculator& calc, int unitClass) {
 
 int EffectiveScale(const CostCalculator& calc, int unitClass) { return std::max(1, ClassScale(calc, unitClass)); }
 
-bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
+namespace {
+
+bool ReadScaleSet(CostCalculator& calc, const std::string& path) {
   std::ifstream in(ResolvePath(path), std::ios::binary);
   if (!in) return false;
   std::string token;
@@ -56,10 +58,22 @@ bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
   return true;
 }
 
+}  // namespace
+
+bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
+  if (!ReadScaleSet(calc, path)) return false;
+  // What a later save of the set under this name checks the file against.
+  NoteFileAsItStands(ResolvePath(path));
+  return true;
+}
+
 bool SaveScaleSet(const CostCalculator& calc, const std::string& path, std::string* why) {
   std::string text;
   for (int c = 0; c < kScaleRows; ++c) text += calc.scales.Cell(2, c).substr(0, 3) + "\r\n";
-  return ReplaceFileContents(ResolvePath(path), text.data(), text.size(), why);
+  const std::string resolved = ResolvePath(path);
+  if (!ReplaceFileContents(resolved, text.data(), text.size(), why)) return false;
+  NoteFileBytes(resolved, text.data(), text.size());
+  return true;
 }
 
 std::string DebugFilePath(const CostCalculator& calc) {

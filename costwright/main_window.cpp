@@ -471,6 +471,12 @@ void TFormMain::BitBtnsavescalesClick() {
   spec.defaultExtension = "sss";
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
+  // A set loaded or saved here that another program saved since is not
+  // written over behind the dialog's question alone.
+  if (!toolkit::MayWriteOver(this, ResolvePath(S(*chosen)))) {
+    ShowStatus("ScaleSet " + chosen->toLower() + " NOT saved - changed by another program");
+    return;
+  }
   std::string why;
   const bool ok = SaveScaleSet(calc_, S(*chosen), &why);
   if (ok) KeepScales();

@@ -891,3 +891,34 @@ TEST_F(CostWindow, AFileSavedElsewhereWhileTheSaveAsksIsAskedAboutAgain) {
   EXPECT_NE(w->StatusText(), "OB File Written OK");
   EXPECT_TRUE(desktop.ScriptUsedUp());
 }
+
+// A scale set loaded here that another program (another copy of this one)
+// saves before this one saves the set back under its name: the save says
+// so first; No keeps that program's set.
+TEST_F(CostWindow, SavingAScaleSetAnotherProgramChangedAsksSayingSo) {
+  std::string ours;
+  for (int c = 0; c < 256; ++c) ours += "40\r\n";  // as a save writes it
+  const fs::path set = dir_.Write("sets/mine.sss", ours);
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnLoadScalesClick();
+  ASSERT_TRUE(w->StatusText().endsWith(" loaded OK"));
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(set, 1);  // same size, same time
+  const QString changed = "mine.sss was changed by another program since it was loaded or saved here - write over it?";
+  for (const auto answer : {kButtonNo, kButtonYes}) {
+    desktop_.ClearCalls();
+    desktop_.AnswerFile(Q(set));
+    desktop_.AnswerMessage(answer);
+    w->BitBtnsavescalesClick();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+    EXPECT_EQ(testenv::FileContents(set), answer == kButtonNo ? theirs : ours);
+  }
+  EXPECT_TRUE(w->StatusText().endsWith(" saved OK"));
+  // Written here, it is known again: the next save asks nothing.
+  desktop_.ClearCalls();
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnsavescalesClick();
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}

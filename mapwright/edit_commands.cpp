@@ -319,8 +319,12 @@ void AskAboutAutoSaveSlot() {
   if (gAutoSaveSlotAsked || AutoSaveOn()) return;
   gAutoSaveSlotAsked = true;
   // The slot's title names what would go; the map in hand keeps its own.
+  // A map this run wrote there and another program saved over since is
+  // not from an earlier run: the question says what happened.
   char question[200];
-  {
+  if (gAutoSaveSlotOurs) {
+    std::snprintf(question, sizeof question, "%s", AutoSaveSlotChangedQuestion().c_str());
+  } else {
     const MapTitleKept title;
     ReadMapComment(kMapAutoSaveSlot);
     std::snprintf(question, sizeof question,

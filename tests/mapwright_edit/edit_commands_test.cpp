@@ -470,6 +470,28 @@ TEST_F(QuickSaveTest, AMapAnotherProgramSavedInSlot999SinceIsNotWrittenOverUnask
   EXPECT_FALSE(harness.PrintedContains("changed by another program"));
 }
 
+// This run's map in slot 999, saved over since by another program, is not
+// "from an earlier run": the question on coming back to the edit screen
+// says what happened, and no keeps that program's map.
+TEST_F(QuickSaveTest, TheQuestionAboutSlot999SaysAnotherProgramSavedItSinceThisRun) {
+  const std::string changed =
+      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
+  std::filesystem::create_directories("maps");
+  Furnish(7, 8, 44);
+  ASSERT_TRUE(QuickSaveMap(state_));
+  const std::string theirs =
+      testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+  gAutoSaveSlotAsked = false;
+  harness.ClearPrinted();
+  Answer({{"Map slot 999", 'n'}});
+  AskAboutAutoSaveSlot();
+  gAutoSaveSlotAsked = false;
+  EXPECT_TRUE(harness.PrintedContains(changed));
+  EXPECT_FALSE(harness.PrintedContains("from an earlier run"));
+  EXPECT_FALSE(gEditorAutoSave(state_));
+  EXPECT_EQ(Slot999(), theirs);
+}
+
 // A map written whose title could not be: the slot holds the new map under
 // its old title, and the user is told why.
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "costwright/arithmetic.h"
+#include "formats/known_files.h"
 #include "formats/oob.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -41,11 +42,9 @@ int ClassScale(const CostCalculator& calc, int unitClass) {
 
 int EffectiveScale(const CostCalculator& calc, int unitClass) { return std::max(1, ClassScale(calc, unitClass)); }
 
-bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
-  // Read without waiting and within a text file's bound: a pipe under the
-  // name would hold the window, a file far larger would exhaust memory.
-  std::string bytes;
-  if (!ReadFileNoWait(ResolvePath(path), &bytes, kLargestTextFile)) return false;
+namespace {
+
+bool ParseScaleSet(CostCalculator& calc, const std::string& bytes) {
   std::istringstream in(bytes);
   std::string token;
   for (int c = 0; c < kScaleRows; ++c) {
@@ -57,10 +56,27 @@ bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
   return true;
 }
 
+}  // namespace
+
+bool LoadScaleSet(CostCalculator& calc, const std::string& path) {
+  // Read without waiting and within a text file's bound: a pipe under the
+  // name would hold the window, a file far larger would exhaust memory.
+  const std::string resolved = ResolvePath(path);
+  std::string bytes;
+  if (!ReadFileNoWait(resolved, &bytes, kLargestTextFile)) return false;
+  if (!ParseScaleSet(calc, bytes)) return false;
+  // What a later save of the set under this name checks the file against.
+  NoteFileBytes(resolved, bytes.data(), bytes.size());
+  return true;
+}
+
 bool SaveScaleSet(const CostCalculator& calc, const std::string& path, std::string* why) {
   std::string text;
   for (int c = 0; c < kScaleRows; ++c) text += calc.scales.Cell(2, c).substr(0, 3) + "\r\n";
-  return ReplaceFileContents(ResolvePath(path), text.data(), text.size(), why);
+  const std::string resolved = ResolvePath(path);
+  if (!ReplaceFileContents(resolved, text.data(), text.size(), why)) return false;
+  NoteFileBytes(resolved, text.data(), text.size());
+  return true;
 }
 
 std::string DebugFilePath(const CostCalculator& calc) {
@@ -95,12 +111,21 @@ std::string BatchFileName(RuleSet rules, int number) {
 }
 
 bool LoadOobImage(CostCalculator& calc, const std::string& path) {
-  std::FILE* f = OpenResolved(path, "rb");
+  const std::string resolved = ResolvePath(path);
+  std::FILE* f = OpenFileNoWait(resolved, "rb");
   if (!f) return false;
-  std::vector<uint8_t> bytes(kOobFileSize);
+  // One byte more than is used, so that a longer file shows itself.
+  std::vector<uint8_t> bytes(kOobFileSize + 1);
   const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-  if (got != kOobFileSize) return false;
+  if (got < kOobFileSize) return false;
+  // What a save later checks the file against: all of it, also what lies
+  // past the part used.
+  if (got == kOobFileSize)
+    NoteFileBytes(resolved, bytes.data(), got);
+  else
+    NoteFileAsItStands(resolved);
+  bytes.resize(kOobFileSize);
   calc.image = std::move(bytes);
   calc.currentFile = path;
   return true;
@@ -120,7 +145,10 @@ bool WriteOobImage(CostCalculator& calc, std::string* why) {
     calc.image[at + 1] = static_cast<uint8_t>(cost >> 8);
     calc.costs.SetCell(kCostNation, n, Num(OobByte(calc.image, kOobUnitNation, n)));
   }
-  return ReplaceFileContents(ResolvePath(calc.currentFile), calc.image.data(), calc.image.size(), why);
+  const std::string resolved = ResolvePath(calc.currentFile);
+  if (!ReplaceFileContents(resolved, calc.image.data(), calc.image.size(), why)) return false;
+  NoteFileBytes(resolved, calc.image.data(), calc.image.size());
+  return true;
 }
 
 void CalculateAllCosts(CostCalculator& calc) {

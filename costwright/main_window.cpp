@@ -362,8 +362,12 @@ void TFormMain::BitBtnReCalcClick() {
 }
 
 void TFormMain::BitBtnWriteOOBClick() {
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?", kButtonYes | kButtonNo) !=
-      kButtonYes)
+  // A file another program saved since the load is not written over behind
+  // a question that does not say so.
+  if (!toolkit::MayWriteOver(this, ResolvePath(calc_.currentFile), [this] {
+        return TheDesktop().ShowMessage(this, MessageKind::Question, "Overwrite this OOB?",
+                                        kButtonYes | kButtonNo) == kButtonYes;
+      }))
     return;
   std::string why;
   if (WriteOobImage(calc_, &why)) {
@@ -391,13 +395,20 @@ bool TFormMain::BatchCostFile(int number, QString* unwritten) {
   // Each file is replaced in one step, so a failed write leaves the old
   // file whole.
   std::string why;
+  if (!toolkit::MayWriteOver(this, ResolvePath(calc_.currentFile))) {
+    // Answered no: that program's file stays, and the set stops there.
+    costModel_->Refresh();
+    if (unwritten)
+      *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName() + " was changed by another program";
+    return false;
+  }
   if (!WriteOobImage(calc_, &why)) {
     costModel_->Refresh();
     toolkit::ShowWriteFailure(this, "FILE WRITE ERROR!! - batch operation aborted",
                               WriteFailure(calc_.currentFile, why));
     // The name as it stands on disk: the set's own spelling may differ in
     // the case of its letters.
-    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName();
+    if (unwritten) *unwritten = QFileInfo(Q(ResolvePath(calc_.currentFile))).fileName() + " could not be written";
     return false;
   }
   KeepPricedValues();
@@ -443,7 +454,7 @@ void TFormMain::BitBtnBatchCalcClick() {
     toolkit::ProcessPendingEvents();
   }
   ShowStatus(unwritten.isEmpty() ? QString("OOB Batch Calculation - Job Complete")
-                                 : "OOB Batch Calculation STOPPED - " + unwritten + " could not be written");
+                                 : "OOB Batch Calculation STOPPED - " + unwritten);
 }
 
 void TFormMain::BitBtnExitClick() { close(); }
@@ -473,6 +484,12 @@ void TFormMain::BitBtnsavescalesClick() {
   spec.defaultExtension = "sss";
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
+  // A set loaded or saved here that another program saved since is not
+  // written over behind the dialog's question alone.
+  if (!toolkit::MayWriteOver(this, ResolvePath(S(*chosen)))) {
+    ShowStatus("ScaleSet " + chosen->toLower() + " NOT saved - changed by another program");
+    return;
+  }
   std::string why;
   const bool ok = SaveScaleSet(calc_, S(*chosen), &why);
   if (ok) KeepScales();

@@ -34,8 +34,9 @@ class TFormMain : public QMainWindow {
   void BitBtnsavescalesClick();
 
   // Loads, calculates and saves file `number` of the OOB folder; false
-  // (after saying why) when a step fails, and then, when the file could
-  // not be written, its name in *unwritten.
+  // (after saying why) when a step fails, and then, when the file was not
+  // written (it could not be, or another program saved it meanwhile and
+  // the user kept that), its name and why in *unwritten.
   bool BatchCostFile(int number, QString* unwritten = nullptr);
 
   // Whether the class scales or the overall multiplier hold values edited

@@ -8,6 +8,7 @@
 #include "flow/kept_on_close.h"
 #include "flow/nation_picker.h"
 #include "flow/user_campaign_player.h"
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "runtime/memory_pool.h"
@@ -270,6 +271,11 @@ class Editor {
   }
 
   void Changed() { dirty_ = true; }
+  std::string FileName() const {
+    const std::string path = UserCampaignPath(campaign_);
+    return path.substr(path.find_last_of('/') + 1);
+  }
+  bool ChangedElsewhere() const { return ChangedSinceNoted(ResolvePath(UserCampaignPath(campaign_))); }
 
   void Act(int16_t id) {
     CampaignHeader& c = C();
@@ -290,6 +296,9 @@ class Editor {
       linkTarget_ = -1;
     } else if (id == kSave) {
       linkTarget_ = -1;
+      // A campaign another program saved since it was read here is
+      // written over only on the author's word.
+      if (ChangedElsewhere() && AskKey((ChangedElsewhereQuestion(FileName()) + " (Y/N) ").c_str()) != 'y') return;
       std::string why;
       if (WriteUserCampaign(campaign_, &why))
         dirty_ = false;
@@ -437,6 +446,12 @@ class Editor {
   // happened goes to stderr.
   void KeepOnClose() const {
     if (!dirty_) return;
+    // Nobody to ask: another program's save of the file stays.
+    if (ChangedElsewhere()) {
+      std::fprintf(stderr, "Campaign %d NOT saved on closing: %s was changed by another program\n", campaign_,
+                   UserCampaignPath(campaign_).c_str());
+      return;
+    }
     std::string why;
     if (WriteUserCampaign(campaign_, &why))
       std::fprintf(stderr, "Campaign %d saved on closing: %s\n", campaign_, UserCampaignPath(campaign_).c_str());
@@ -513,7 +528,9 @@ void SlotListPage(Menu* menu, int kind, int first) {
 void UserCampaignEditor(int slot) {
   if (slot < 0) slot = 0;
   if (slot > 1000) slot = 1000;
-  ReadUserCampaign(slot);
+  // What a later save checks the file against: another program may save
+  // it while it is edited here.
+  if (ReadUserCampaign(slot)) NoteFileBytes(ResolvePath(UserCampaignPath(slot)), gUserCampaign, sizeof gUserCampaign);
   char why[128];
   if (!CheckUserCampaign(UserCampaign(), why, sizeof why)) {
     char text[160];

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 
@@ -494,6 +495,7 @@ bool WriteOobFile(const std::string& path, const OobFileData& in, std::string* e
     if (error) *error = "Unable to write " + name + (why.empty() ? "" : ": " + why);
     return false;
   }
+  NoteFileBytes(resolved, img.data(), img.size());
   return true;
 }
 

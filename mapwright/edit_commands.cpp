@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "flow/phase_menus.h"
+#include "formats/known_files.h"
 #include "formats/winpath.h"
 #include "mapgen/editor_tools.h"
 #include "mapgen/generator.h"
@@ -252,11 +254,25 @@ void KeepNote(EditScreenState& s) {
 
 // A map file in the automatic save's slot (a folder of that name holds no
 // map and is left for the save to fail on).
-bool AutoSaveSlotHoldsAMap() {
+std::string AutoSaveSlotFile() {
   char path[kSavePathSize];
-  SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0);
+  return ResolvePath(SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0));
+}
+
+bool AutoSaveSlotHoldsAMap() {
   std::error_code ec;
-  return std::filesystem::is_regular_file(ResolvePath(path), ec);
+  return std::filesystem::is_regular_file(AutoSaveSlotFile(), ec);
+}
+
+// The map this run loaded from slot 999 or saved there was replaced since
+// by another program (another copy of the editor, a copy of the folder).
+bool AutoSaveSlotChangedElsewhere() { return ChangedSinceNoted(AutoSaveSlotFile()); }
+
+// The one question before a save over a map another program saved there.
+std::string AutoSaveSlotChangedQuestion() {
+  char name[32];
+  std::snprintf(name, sizeof name, "Map slot %d", kMapAutoSaveSlot);
+  return ChangedElsewhereQuestion(name) + " Y/N";
 }
 
 void LoadMap(EditScreenState& s) {
@@ -275,7 +291,7 @@ void LoadMap(EditScreenState& s) {
 
 // The list's word that the map is saved, kept on the rebuilt message bar.
 void SaveMap(EditScreenState& s) {
-  const int slot = SaveMapScreen();
+  const int slot = SaveMapScreen(AskYes);
   // The Enter that ended the name is the list's: it puts no tool on the map.
   gPendingKey = 0;
   if (slot >= 0) {
@@ -295,21 +311,32 @@ void NoteMapLoaded(int slot) {
   if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
 }
 
-bool AutoSaveOn() { return gAutoSaveSlotOurs || !AutoSaveSlotHoldsAMap(); }
+bool AutoSaveOn() {
+  return (gAutoSaveSlotOurs && !AutoSaveSlotChangedElsewhere()) || !AutoSaveSlotHoldsAMap();
+}
 
 void AskAboutAutoSaveSlot() {
   if (gAutoSaveSlotAsked || AutoSaveOn()) return;
   gAutoSaveSlotAsked = true;
   // The slot's title names what would go; the map in hand keeps its own.
+  // A map this run wrote there and another program saved over since is
+  // not from an earlier run: the question says what happened.
   char question[200];
-  {
+  if (gAutoSaveSlotOurs) {
+    std::snprintf(question, sizeof question, "%s", AutoSaveSlotChangedQuestion().c_str());
+  } else {
     const MapTitleKept title;
     ReadMapComment(kMapAutoSaveSlot);
     std::snprintf(question, sizeof question,
                   "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
                   gMapTitle[0] ? gMapTitle : "a map");
   }
-  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) gAutoSaveSlotOurs = true;
+  // The map agreed to is the one there now: a later save by another
+  // program is asked about again.
+  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) {
+    gAutoSaveSlotOurs = true;
+    NoteFileAsItStands(AutoSaveSlotFile());
+  }
   MapEditWipeMessageBar();
 }
 
@@ -324,7 +351,9 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
   if (!AutoSaveOn() &&
-      !MapEditAsk(2, 2, "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
+      !MapEditAsk(2, 2,
+                  gAutoSaveSlotOurs ? AutoSaveSlotChangedQuestion().c_str()
+                                    : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
                   'y', kMessageColour)) {
     MapEditWipeMessageBar();
     s.rebuild = true;
@@ -370,7 +399,8 @@ bool AutoSaveMap(EditScreenState& s) {
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);
   PrintAt(2, 2, "%s",
-          "Automatic save skipped: map slot 999 holds a map this session did not save.");
+          gAutoSaveSlotOurs ? "Automatic save skipped: map slot 999 was changed by another program."
+                            : "Automatic save skipped: map slot 999 holds a map this session did not save.");
   PrintAt(2, 12, "%s",
           "Load it, or QuickSave to replace it; until then nothing is saved by itself.");
   PumpAndPresent();

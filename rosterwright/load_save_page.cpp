@@ -11,7 +11,10 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "formats/known_files.h"
+#include "formats/oob.h"
 #include "formats/oob_texts.h"
+#include "formats/winpath.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
 #include "rosterwright/obat_file.h"
@@ -143,6 +146,9 @@ void TSDIAppForm::KobListBoxDblClick() {
   }
   if (!ConfirmDiscardEdits()) return;
   if (LoadObat(n, this) != 0) return;
+  // The file in hand as read: a save asks before it writes over what
+  // another program saves there meanwhile.
+  NoteFileBytes(ResolvePath(JoinWinPath(gObatFolder, gObatFileName)), gObatImage.data(), gObatImage.size());
   MarkFileSaved();
   shownTexts_.clear();
   openedFile_ = PathText(gObatFileName);
@@ -166,6 +172,10 @@ void TSDIAppForm::SaveBtnClick() { SaveIntoObatFolder(false); }
 void TSDIAppForm::SaveIntoObatFolder(bool twoDigitName) {
   if (!gObatLoaded) {
     TheDesktop().ShowMessage(this, MessageKind::Plain, "Please load a file first!!");
+    return;
+  }
+  if (!toolkit::MayWriteOver(this, ResolvePath(JoinWinPath(gObatFolder, OobFileName(gCurrentNation))))) {
+    SetStatus("Not saved: " + PathText(OobFileName(gCurrentNation)) + " was changed by another program");
     return;
   }
   std::string error;

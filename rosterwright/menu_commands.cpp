@@ -74,6 +74,10 @@ void TSDIAppForm::SaveAsBtnClick() {
   if (!chosen) return;
   const QFileInfo info(*chosen);
   const std::string name = PathBytes(info.fileName());
+  if (!toolkit::MayWriteOver(this, ResolvePath(JoinWinPath(PathBytes(info.absolutePath()), name)))) {
+    SetStatus("Not saved: " + info.fileName() + " was changed by another program");
+    return;
+  }
   std::string error;
   if (SaveObatAs(name, PathBytes(info.absolutePath()), &error) != 0) {
     TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));

@@ -25,6 +25,7 @@
 #include "ui/text.h"
 #include "ui/toolkit.h"
 #include "world/units.h"
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "world/map_data.h"
@@ -745,6 +746,7 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
   std::string why;
   if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why, links))
     return Fail("cannot write %s: %s", path, why.c_str());
+  NoteFileBytes(ResolvePath(path), file.data(), file.size());
   return true;
 }
 
@@ -801,6 +803,9 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
 
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, &bytes)) return Fail("cannot read %s", path);
+  // The file as read, for a later save over it to know whether another
+  // program saved it since.
+  const FileStamp asRead = StampOf(bytes.data(), bytes.size());
   // A scrambled file is undone in memory; the file on disk changes only
   // after the load succeeded.
   const bool keptScrambled = (kind == SAVE_TURN_FILE && StartsWith(path, "PBEM Games")) ||
@@ -932,6 +937,7 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   }
   if (kind == SAVE_TURN_FILE && gScenario.turn == 0 && AnyPassword(gEmail))
     CopyPbemBlockToSecurity(slot);
+  if (!keptScrambled) NoteFileStamp(ResolvePath(path), asRead);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 
@@ -16,9 +17,11 @@ std::string UserCampaignPath(int campaign) {
 
 bool WriteUserCampaign(int campaign, std::string* why) {
   std::string reason;
-  if (ReplaceFileContents(ResolvePath(UserCampaignPath(campaign)), gUserCampaign,
-                          sizeof gUserCampaign, &reason))
+  const std::string resolved = ResolvePath(UserCampaignPath(campaign));
+  if (ReplaceFileContents(resolved, gUserCampaign, sizeof gUserCampaign, &reason)) {
+    NoteFileBytes(resolved, gUserCampaign, sizeof gUserCampaign);
     return true;
+  }
   if (why)
     *why = "cannot write " + UserCampaignPath(campaign) + ": " + reason;
   return false;

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "flow/game_flow.h"
+#include "formats/known_files.h"
 #include "formats/oob.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
@@ -136,6 +137,11 @@ class MaskDelegate : public QStyledItemDelegate {
  private:
   TFormScenutilMain* main_;
 };
+
+// The files a save of the slot writes, resolved: the scenario, its title.
+std::vector<std::string> SavedFilesOfSlot(int slot) {
+  return {ResolvePath(scenwright::SlotContainerPath(slot)), ResolvePath(scenwright::SlotCompanionPath(slot, ".cmt"))};
+}
 
 // The file and the reason of a failed load, for its box; empty for a slot
 // that was never used (no file of its own), which the list offers as free.
@@ -725,6 +731,10 @@ void TFormScenutilMain::LoadSelectedSlot() {
   }
   LabelLoaded->setText(selected.first()->text());
   ReadScenarioComment(slot);
+  // The title file as it stands, for a later save to know whether another
+  // program wrote it since (the lists read titles too, but take nothing in
+  // hand).
+  NoteFileAsItStands(SavedFilesOfSlot(slot)[1]);
   loadedTitle_ = QByteArray(gScenarioTitle, static_cast<qsizetype>(strnlen(gScenarioTitle, sizeof gScenarioTitle)));
   FillReport();
   EnableLoadedButtons(true);
@@ -846,8 +856,12 @@ void TFormScenutilMain::SpeedButton1Click() {
 
 void TFormScenutilMain::SpeedButtonSaveClick() {
   if (LoadedSlot < 0) return;
-  if (TheDesktop().ShowMessage(this, MessageKind::Question, "Save these edits?",
-                               kButtonOk | kButtonCancel, "Save Scenario") != kButtonOk)
+  // A scenario (or its title) another program saved since the load is not
+  // written over behind a question that does not say so.
+  if (!toolkit::MayWriteOver(this, SavedFilesOfSlot(LoadedSlot), [this] {
+        return TheDesktop().ShowMessage(this, MessageKind::Question, "Save these edits?",
+                                        kButtonOk | kButtonCancel, "Save Scenario") == kButtonOk;
+      }))
     return;
   int row = 0, column = 0;
   QString message;
@@ -870,6 +884,7 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   // the name not written stays in its box as an unsaved edit.
   const QString typedName = EditScenarioName->text();
   const bool titled = WriteScenarioComment(slot);
+  if (titled) NoteFileBytes(SavedFilesOfSlot(slot)[1], gScenarioTitle, kSlotTitleSize);
   if (!titled)
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));

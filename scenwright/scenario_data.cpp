@@ -13,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "scenwright/main_window.h"
@@ -164,6 +166,10 @@ void TFormScenarioData::FormShow() {
     // briefing, and must not hold the editor.
     std::string bytes;
     if (ReadFileNoWait(ResolvePath(BriefingPath()), &bytes, kLargestTextFile)) {
+      // The text the edits start from, for a later write to know whether
+      // another program saved the briefing since; a typed text kept with
+      // OK still starts from the one read before it.
+      if (!unsavedBriefing_) NoteFileBytes(ResolvePath(BriefingPath()), bytes.data(), bytes.size());
       fileBriefing_ = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
       fileBriefing_.replace("\r\n", "\n");
       fileBriefing_.replace('\r', '\n');
@@ -246,6 +252,11 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
   QStringList lines = text.split('\n');
   QByteArray bytes;
   for (const QString& line : lines) bytes += line.toLatin1() + "\r\n";
+  // A briefing another program saved since it was read here (under any
+  // case of its name) is not written over behind the user's back.
+  std::vector<std::string> replaced{target.string()};
+  for (const std::string& other : scenwright::SlotFileVariants(canonical)) replaced.push_back(other);
+  if (!toolkit::MayWriteOver(parent, replaced)) return false;
   // Written beside the old text and renamed over it: a failed write keeps
   // the briefing the slot had.
   std::string why;
@@ -254,6 +265,7 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
                               QString::fromLocal8Bit(target.string() + ": " + why));
     return false;
   }
+  NoteFileBytes(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()));
   // The game finds the briefing ignoring case: a copy under another case
   // would leave two texts for one slot.
   for (const std::string& other : scenwright::SlotFileVariants(canonical)) {

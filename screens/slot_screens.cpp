@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
@@ -207,6 +208,10 @@ struct SaveListSpec {
   // Asked on EXIT when leaving drops what the list was to keep; "no" stays.
   const char* leaveQuestion = nullptr;
   bool (*askYes)(const char* question) = nullptr;
+  // Asked before a save over a file this program read or wrote that
+  // another program has changed since; "no" keeps that file. Lists
+  // without it write as they always did.
+  bool (*askWriteOverChange)(const char* question) = nullptr;
 };
 
 void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
@@ -276,6 +281,14 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (!name[0]) return false;
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
+  if (s.askWriteOverChange) {
+    char path[kSavePathSize];
+    if (ChangedSinceNoted(ResolvePath(SavePath(path, s.kind, slot, 0)))) {
+      char name[48];
+      std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
+      if (!s.askWriteOverChange((ChangedElsewhereQuestion(name) + " Y/N").c_str())) return false;
+    }
+  }
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
   // A failed save says so and why, and the list stays for another try: the
   // player must not leave believing it was saved.
@@ -532,12 +545,14 @@ int TurnFileHandOverScreen(bool (*askYes)(const char* question)) {
 
 int SaveGameScreen(int turnFile) { return RunSaveList(GameSaveList(turnFile)); }
 
-int SaveMapScreen() {
+int SaveMapScreen(bool (*askWriteOverChange)(const char* question)) {
   // The map editor's automatic save writes the last slot by itself: a map
   // saved there by hand would be lost to it.
-  return RunSaveList({"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
-               "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
-               WriteMapComment, DefaultTitle::kMap});
+  SaveListSpec spec{"SAVE MAP LIST", "Map", 400, kMapAutoSaveSlot - 1,
+                    "INPUT A NAME FOR YOUR MAP FILE\n", SAVE_MAP, gMapTitle, ReadMapComment,
+                    WriteMapComment, DefaultTitle::kMap};
+  spec.askWriteOverChange = askWriteOverChange;
+  return RunSaveList(spec);
 }
 
 bool SaveScenarioScreen() {

@@ -97,8 +97,10 @@ int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question));
 // before the battle is dropped unsaved, as the hand-over list does. The
 // slot saved in, -1 when the list was left.
 int TurnFileHandOverScreen(bool (*askYes)(const char* question));
-// The map slot saved in, -1 when the list was left without saving.
-int SaveMapScreen();
+// The map slot saved in, -1 when the list was left without saving. A map
+// this program loaded or saved that another program changed since is
+// written over only when `askWriteOverChange` (when given) says yes.
+int SaveMapScreen(bool (*askWriteOverChange)(const char* question) = nullptr);
 // True when the scenario was saved in a slot, false when the list was left.
 bool SaveScenarioScreen();
 void TournamentSaveScreen();

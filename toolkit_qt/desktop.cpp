@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 
 namespace toolkit {
 
@@ -261,6 +263,29 @@ bool SettleTypedWork(QWidget* parent, const QString& question, const std::functi
 bool AgreeToDiscard(QWidget* parent, const QString& question) {
   return TheDesktop().ShowMessage(parent, MessageKind::Question, question,
                                   kButtonOk | kButtonCancel) == kButtonOk;
+}
+
+bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual) {
+  return MayWriteOver(parent, std::vector<std::string>{resolvedPath}, usual);
+}
+
+bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
+                  const std::function<bool()>& usual) {
+  auto firstChanged = [&resolvedPaths] {
+    return std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
+  };
+  auto changed = firstChanged();
+  if (changed == resolvedPaths.end()) {
+    if (usual && !usual()) return false;
+    // Another program may have saved while the save's own question was
+    // open: the yes given to it was not given to that.
+    changed = firstChanged();
+    if (changed == resolvedPaths.end()) return true;
+  }
+  const QString name = QFileInfo(QFile::decodeName(changed->c_str())).fileName();
+  return TheDesktop().ShowMessage(parent, MessageKind::Warning,
+                                  QString::fromStdString(ChangedElsewhereQuestion(name.toStdString())),
+                                  kButtonYes | kButtonNo) == kButtonYes;
 }
 
 void ProcessPendingEvents() {

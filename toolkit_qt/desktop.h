@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QWidget;
 struct LeftBehind;
@@ -104,6 +105,17 @@ bool SettleTypedWork(QWidget* parent, const QString& question, const std::functi
 // Work not saved to its file: OK lets it go, Cancel or closing the box
 // stops.
 bool AgreeToDiscard(QWidget* parent, const QString& question);
+// Before a save over the file at `resolvedPath` (as the save resolves it):
+// where another program changed it since this one read or wrote it, the
+// box says so (naming the file as it stands on disk), in place of the
+// save's own question `usual`, and Yes writes, No keeps that program's
+// file. Else the answer of `usual`, or true where the save asks nothing;
+// a change made while `usual` was open is asked about after it.
+bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual = {});
+// The same for a save that writes several files: the box names the first
+// of them another program changed.
+bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
+                  const std::function<bool()>& usual = {});
 
 // Lets the window repaint and take input while a long job runs on its
 // thread; a no-op without an application object.

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@
 
 #include "costwright/main_window.h"
 #include "tests/costwright/oob_builder.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
@@ -799,3 +801,166 @@ TEST_F(CostWindow, AStartEndsAndTellsWhateverAStrangerLeftInTheGameFolder) {
 }
 
 }  // namespace
+
+// Another program (Rosterwright, another copy of this one) saves the file
+// between the load and the save: the save says so before it writes over it.
+TEST_F(CostWindow, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
+  const QString changedQuestion =
+      "obat011.obf was changed by another program since it was loaded or saved here - write over it?";
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  // Same size, same time: only the bytes tell.
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  w->BitBtnReCalcClick();
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changedQuestion});
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+  EXPECT_NE(w->StatusText(), "OB File Written OK");
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changedQuestion});
+  EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  const std::string ours = testenv::FileContents(file);
+  EXPECT_EQ(static_cast<uint8_t>(ours.at(100)), image_[100]);
+
+  // What it wrote is what it knows now: the next save asks as before.
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite this OOB?"});
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+TEST_F(CostWindow, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  desktop_.ClearCalls();
+  for (int save = 0; save < 3; ++save) {
+    desktop_.AnswerMessage(kButtonYes);
+    w->BitBtnWriteOOBClick();
+    EXPECT_EQ(w->StatusText(), "OB File Written OK");
+  }
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList(3, "Overwrite this OOB?"));
+  // A file loaded again after another program's save is the one known.
+  testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  Load(*w, file);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite this OOB?"});
+}
+
+// A file of the set that another program saves between the batch's load of
+// it and its write is not written over unasked: No stops the batch there.
+TEST_F(CostWindow, ABatchAsksBeforeWritingOverAFileAnotherProgramSavedMeanwhile) {
+  for (const char* name : {"set/obat001.obf", "set/obat002.obf", "set/obat003.obf"}) Oob(name, image_);
+  const fs::path second = dir_.path() / "set/obat002.obf";
+  auto w = Open();
+  Load(*w, dir_.path() / "set/obat001.obf");
+  // The batch lets the window take its events between its load of a file
+  // and its write: the other program saves the second file then.
+  std::string theirs;
+  QTimer other;
+  QObject::connect(&other, &QTimer::timeout, [&] {
+    if (theirs.empty() &&
+        QString::fromStdString(w->calc().currentFile).endsWith("/obat002.obf", Qt::CaseInsensitive))
+      theirs = testenv::ChangeOneByteAsAnotherProgram(second, 100);
+  });
+  other.start(0);
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);  // the batch's own question
+  desktop_.AnswerMessage(kButtonNo);
+  w->BitBtnBatchCalcClick();
+  other.stop();
+  ASSERT_FALSE(theirs.empty());
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList({"Calculate and save entire Hexmarch OOB set?",
+                         "obat002.obf was changed by another program since it was loaded or saved here - write "
+                         "over it?"}));
+  EXPECT_EQ(testenv::FileContents(second), theirs);
+  EXPECT_NE(testenv::FileContents(dir_.path() / "set/obat001.obf"), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(testenv::FileContents(dir_.path() / "set/obat003.obf"), std::string(image_.begin(), image_.end()));
+  EXPECT_EQ(w->StatusText(), "OOB Batch Calculation STOPPED - obat002.obf was changed by another program");
+}
+
+namespace {
+
+// A desktop on which another program saves a file while a given question
+// is open, before the user answers it.
+class SavedWhileAsked : public toolkit::ScriptedDesktop {
+ public:
+  SavedWhileAsked(QString question, std::function<void()> save)
+      : question_(std::move(question)), save_(std::move(save)) {}
+  toolkit::MessageButton ShowMessage(QWidget* parent, toolkit::MessageKind kind, const QString& text,
+                                     unsigned buttons, const QString& caption) override {
+    if (text == question_ && save_) std::exchange(save_, nullptr)();
+    return ScriptedDesktop::ShowMessage(parent, kind, text, buttons, caption);
+  }
+
+ private:
+  QString question_;
+  std::function<void()> save_;
+};
+
+}  // namespace
+
+// Another program saves the file while the save's own question is open:
+// Yes to that question does not write over it unasked.
+TEST_F(CostWindow, AFileSavedElsewhereWhileTheSaveAsksIsAskedAboutAgain) {
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  w->BitBtnReCalcClick();
+  std::string theirs;
+  SavedWhileAsked desktop("Overwrite this OOB?",
+                          [&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  toolkit::DesktopOverride use(&desktop);
+  desktop.AnswerMessage(kButtonYes);
+  desktop.AnswerMessage(kButtonNo);
+  w->BitBtnWriteOOBClick();
+  EXPECT_EQ(desktop.MessageTexts(),
+            QStringList({"Overwrite this OOB?",
+                         "obat011.obf was changed by another program since it was loaded or saved here - write "
+                         "over it?"}));
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+  EXPECT_NE(w->StatusText(), "OB File Written OK");
+  EXPECT_TRUE(desktop.ScriptUsedUp());
+}
+
+// A scale set loaded here that another program (another copy of this one)
+// saves before this one saves the set back under its name: the save says
+// so first; No keeps that program's set.
+TEST_F(CostWindow, SavingAScaleSetAnotherProgramChangedAsksSayingSo) {
+  std::string ours;
+  for (int c = 0; c < 256; ++c) ours += "40\r\n";  // as a save writes it
+  const fs::path set = dir_.Write("sets/mine.sss", ours);
+  auto w = Open();
+  Load(*w, Oob("oobs/obat001.obf", image_));
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnLoadScalesClick();
+  ASSERT_TRUE(w->StatusText().endsWith(" loaded OK"));
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(set, 1);  // same size, same time
+  const QString changed = "mine.sss was changed by another program since it was loaded or saved here - write over it?";
+  for (const auto answer : {kButtonNo, kButtonYes}) {
+    desktop_.ClearCalls();
+    desktop_.AnswerFile(Q(set));
+    desktop_.AnswerMessage(answer);
+    w->BitBtnsavescalesClick();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+    EXPECT_EQ(testenv::FileContents(set), answer == kButtonNo ? theirs : ours);
+  }
+  EXPECT_TRUE(w->StatusText().endsWith(" saved OK"));
+  // Written here, it is known again: the next save asks nothing.
+  desktop_.ClearCalls();
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnsavescalesClick();
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}

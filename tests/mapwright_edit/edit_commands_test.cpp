@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "formats/known_files.h"
+#include "formats/winpath.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/locations.h"
 #include "mapwright/edit_screen.h"
@@ -21,6 +23,7 @@
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/mapwright_edit/edit_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/test_env.h"
 #include "ui/map_draw.h"
 #include "ui/panes.h"
@@ -416,6 +419,8 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     std::filesystem::create_directories("maps");
     if (c.earlierMap) EarlierMapInSlot999();
     gAutoSaveSlotOurs = c.writtenThisRun;
+    // What this run wrote is known from the file: the map there is its own.
+    if (c.writtenThisRun) NoteFileAsItStands(ResolvePath("maps/tqmap999.dat"));
     harness.ClearPrinted();
     if (c.answer) Answer({{"overwrite it? Y/N", c.answer}});
     const bool saved = c.automatic ? gEditorAutoSave(state_) : QuickSaveMap(state_);
@@ -477,6 +482,61 @@ TEST_F(QuickSaveTest, TheAutomaticSaveWritesNothingThroughALink) {
     }
     EXPECT_TRUE(harness.PrintedContains(std::string("maps/") + c.linked)) << "the link is named";
   }
+}
+
+// Another program (another copy of the editor) saves slot 999 after this
+// run wrote it there: neither save writes over it without a question that
+// says so; the automatic one keeps it and tells why.
+TEST_F(QuickSaveTest, AMapAnotherProgramSavedInSlot999SinceIsNotWrittenOverUnasked) {
+  const std::string changed =
+      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
+  std::filesystem::create_directories("maps");
+  Furnish(7, 8, 44);
+  ASSERT_TRUE(QuickSaveMap(state_));
+  // Same size, same time: only the bytes tell.
+  const std::string theirs =
+      testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+
+  harness.ClearPrinted();
+  EXPECT_FALSE(gEditorAutoSave(state_));
+  EXPECT_TRUE(harness.PrintedContains("Automatic save skipped: map slot 999 was changed by another program."));
+  EXPECT_EQ(Slot999(), theirs);
+
+  for (const int answer : {'n', 'y'}) {
+    harness.ClearPrinted();
+    Answer({{changed, answer}});
+    EXPECT_EQ(QuickSaveMap(state_), answer == 'y');
+    EXPECT_FALSE(harness.GaveUp());
+    EXPECT_TRUE(harness.PrintedContains(changed));
+    EXPECT_EQ(Slot999() == theirs, answer == 'n');
+  }
+  // Its own saves since replace each other without a question.
+  harness.ClearPrinted();
+  EXPECT_TRUE(gEditorAutoSave(state_));
+  EXPECT_TRUE(QuickSaveMap(state_));
+  EXPECT_FALSE(harness.PrintedContains("changed by another program"));
+}
+
+// This run's map in slot 999, saved over since by another program, is not
+// "from an earlier run": the question on coming back to the edit screen
+// says what happened, and no keeps that program's map.
+TEST_F(QuickSaveTest, TheQuestionAboutSlot999SaysAnotherProgramSavedItSinceThisRun) {
+  const std::string changed =
+      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
+  std::filesystem::create_directories("maps");
+  Furnish(7, 8, 44);
+  ASSERT_TRUE(QuickSaveMap(state_));
+  const std::string theirs =
+      testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+  gAutoSaveSlotAsked = false;
+  harness.ClearPrinted();
+  Answer({{"Map slot 999", 'n'}});
+  AskAboutAutoSaveSlot();
+  gAutoSaveSlotAsked = false;
+  EXPECT_TRUE(harness.PrintedContains(changed));
+  EXPECT_FALSE(harness.PrintedContains("from an earlier run"));
+  EXPECT_FALSE(gEditorAutoSave(state_));
+  EXPECT_EQ(Slot999(), theirs);
 }
 
 // A map written whose title could not be: the slot holds the new map under

@@ -20,6 +20,7 @@
 #include "rosterwright/obat_file.h"
 #include "rosterwright/record_fields.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 
@@ -596,4 +597,62 @@ TEST_F(Window, AFileOpenedByADoubleClickShowsUnitOne) {
 }
 
 }  // namespace
+}  // namespace rwtest
+
+namespace rwtest {
+
+// Another program (Costwright, another copy of this one) saves the open file
+// between the load and the save: Save and Save As onto it say so first.
+TEST_F(Window, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
+  const QString changed =
+      "obat007.obf was changed by another program since it was loaded or saved here - write over it?";
+  auto w = Opened();
+  const fs::path file = Oobs() / "obat007.obf";
+  w->ShowPage(kPageUnits);
+  Type(*w, "UnitnameEdit", "Renamed");
+  w->CommitButtonClick();
+  // Same size, same time: only the bytes tell.
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100);
+
+  // No keeps that program's file, and the rename in hand.
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w->SaveBtnClick();
+  desktop_.AnswerFile(Q(file));
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w->SaveAsBtnClick();
+  EXPECT_EQ(Messages(), QStringList({changed, changed}));
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+  EXPECT_TRUE(w->HasUnsavedEdits());
+  EXPECT_STREQ(gOobUnits[gCurrentUnit].name, "Renamed");
+
+  // Yes writes the file in hand over it.
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  w->SaveBtnClick();
+  EXPECT_EQ(Messages(), QStringList{changed});
+  EXPECT_FALSE(w->HasUnsavedEdits());
+  EXPECT_NE(testenv::FileContents(file), theirs);
+  OobFileData saved;
+  ASSERT_TRUE(ReadOobFile(file.string(), &saved, nullptr, 7));
+  EXPECT_STREQ(saved.units[gCurrentUnit].name, "Renamed");
+}
+
+TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
+  auto w = Opened();
+  const fs::path file = Oobs() / "obat007.obf";
+  desktop_.ClearCalls();
+  w->SaveBtnClick();
+  w->SaveAs1Click();
+  desktop_.AnswerFile(Q(file));
+  w->SaveAsBtnClick();
+  w->SaveBtnClick();
+  EXPECT_TRUE(Messages().isEmpty());
+  // A file opened again after another program's save is the one known.
+  testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  Open(*w, 7);
+  w->SaveBtnClick();
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
 }  // namespace rwtest

@@ -19,13 +19,16 @@
 #include "scenwright/scenario_data.h"
 #include "scenwright/up_down.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
 namespace scentest {
 namespace {
 
+using toolkit::kButtonNo;
 using toolkit::kButtonOk;
+using toolkit::kButtonYes;
 
 class DialogsTest : public ScenwrightTest {
  protected:
@@ -325,6 +328,63 @@ TEST_F(DialogsTest, TheBriefingIsReadAndWrittenUnderTheSlotsName) {
   w.SpeedButtonScenariodata->click();
   EXPECT_FALSE(Exists("scenarios/TQSCN003.TXT"));
   EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Old line one\r\nOld line two\r\nNew line\r\n");
+}
+
+// Another program saves the briefing while the dialog shows it: its Save
+// Text, and the main window's Save of a briefing kept with OK, say so
+// before they write over it; No keeps that program's text and the typed
+// one in hand.
+TEST_F(DialogsTest, ABriefingAnotherProgramChangedIsWrittenOverOnlyWhenTheUserSaysSo) {
+  const QString changed =
+      "tqscn003.txt was changed by another program since it was loaded or saved here - write over it?";
+  TFormScenutilMain& w = Loaded();
+  Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
+  const fs::path file = Scenarios() / "tqscn003.txt";
+  const struct {
+    toolkit::MessageButton answer;
+    std::string theirs;  // same size, same time
+  } cases[] = {{kButtonNo, "Hold the river\r\n"}, {kButtonYes, "Hold the woods\r\n"}};
+  for (const auto& [answer, theirs] : cases) {
+    desktop_.ClearCalls();
+    desktop_.AnswerMessage(answer);
+    modal_.Then([&, theirs = theirs](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      testenv::SaveAsAnotherProgram(file, theirs);
+      d.MemoScenText->setPlainText("Take the ridge.");
+      d.BitBtnsaveScenText->click();
+      d.ButtonCancel->click();
+    });
+    w.SpeedButtonScenariodata->click();
+    EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+    EXPECT_EQ(Read("scenarios/tqscn003.txt"), answer == kButtonNo ? theirs : "Take the ridge.\r\n");
+  }
+  // Written here, it is known again: the next write asks nothing.
+  desktop_.ClearCalls();
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.MemoScenText->setPlainText("Leave the ridge.");
+    d.BitBtnsaveScenText->click();
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Leave the ridge.\r\n");
+
+  // Kept with OK, then changed elsewhere before the main window's Save.
+  modal_.Then([](QDialog& dialog) {
+    auto& d = static_cast<TFormScenarioData&>(dialog);
+    d.MemoScenText->setPlainText("Cross the river.");
+    d.ButtonOK->click();
+  });
+  w.SpeedButtonScenariodata->click();
+  testenv::SaveAsAnotherProgram(file, "Hold the river.\r\n");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonOk);  // its own question
+  desktop_.AnswerMessage(kButtonNo);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts().join(" | "), QStringList({"Save these edits?", changed}).join(" | "));
+  EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Hold the river.\r\n");
+  EXPECT_TRUE(w.HasUnsavedEdits()) << "the typed briefing is still in hand";
 }
 
 // A briefing that cannot be replaced (its owner made it read-only) keeps

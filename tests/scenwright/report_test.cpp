@@ -21,6 +21,7 @@
 #include "scenwright/icon_search.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/qt/plain_labels.h"
 #include "tests/support/stopped_change.h"
 #include "world/scenario.h"
@@ -31,6 +32,8 @@ namespace {
 
 using toolkit::kButtonCancel;
 using toolkit::kButtonOk;
+using toolkit::kButtonNo;
+using toolkit::kButtonYes;
 
 QString Nation(int n) { return QString::fromStdString(NationName(static_cast<int16_t>(n))); }
 
@@ -583,6 +586,81 @@ TEST_F(ScenwrightTest, DoubleClickAndAltALoadTheSelectedRow) {
   Q_EMIT altA->activated();
   EXPECT_EQ(w.LoadedSlot, -1);
   EXPECT_EQ(w.LabelLoaded->text(), "None Loaded");
+}
+
+}  // namespace
+}  // namespace scentest
+
+namespace scentest {
+namespace {
+
+// Another program (another copy of this one) saves the scenario between the
+// load and the save: the save's question says so, in place of its own.
+TEST_F(ScenwrightTest, SaveOverAScenarioAnotherProgramChangedAsksSayingSo) {
+  const QString changed =
+      "tqscn003.dat was changed by another program since it was loaded or saved here - write over it?";
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  w.SetCell(2, kColMen, "2");
+  const fs::path file = Scenarios() / "tqscn003.dat";
+  // Same size, same time: only the bytes tell.
+  const std::string theirs = testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1);
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+  EXPECT_EQ(Read("scenarios/tqscn003.dat"), theirs);
+  EXPECT_EQ(w.Cell(2, kColMen), "2");
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonYes);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+  EXPECT_NE(Read("scenarios/tqscn003.dat"), theirs);
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(int{gUnit[kTank].men}, 2);
+}
+
+// Another program renames the scenario (its title file alone) after the
+// load: the save says so before it writes the old title back.
+TEST_F(ScenwrightTest, SaveOverATitleAnotherProgramChangedAsksSayingSo) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  const fs::path title = Scenarios() / "tqscn003.cmt";
+  std::string theirs = Read("scenarios/tqscn003.cmt");
+  theirs.replace(0, 11, "Valley Raid");
+  testenv::SaveAsAnotherProgram(title, theirs);
+  // The lists read every title: that takes nothing in hand.
+  w.FillScenarioList();
+
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(kButtonNo);
+  w.SpeedButtonSaveClick();
+  EXPECT_EQ(desktop_.MessageTexts(),
+            QStringList{"tqscn003.cmt was changed by another program since it was loaded or saved here - write "
+                        "over it?"});
+  EXPECT_EQ(Read("scenarios/tqscn003.cmt"), theirs);
+}
+
+TEST_F(ScenwrightTest, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
+  MakeScenario(3, "Ridge Fight");
+  TFormScenutilMain& w = Window();
+  w.FillScenarioList();
+  LoadSlot(3);
+  desktop_.ClearCalls();
+  for (const char* men : {"3", "4"}) {
+    w.SetCell(2, kColMen, men);
+    desktop_.AnswerMessage(kButtonOk);
+    w.SpeedButtonSaveClick();
+  }
+  EXPECT_EQ(desktop_.MessageTexts(), QStringList(2, "Save these edits?"));
+  ASSERT_TRUE(GameLoads(3));
+  EXPECT_EQ(int{gUnit[kTank].men}, 4);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "save/security_store.h"
 #include "screens/save_failure.h"
 #include "tests/save/screens_fixture.h"
+#include "tests/support/outside_save.h"
+#include "tests/support/test_env.h"
 #include "ui/panes.h"
 
 using namespace savetest;
@@ -196,6 +198,44 @@ TEST_F(SlotScreenTest, MapsStartAsMapNAndTournamentsNeedTheSecondPassword) {
   EXPECT_EQ(TitleIn("Tournaments/TqTScn001.cmt"), "Cup");
   EXPECT_TRUE(ContainerHeaderInvalid("Tournaments/TqTScn001.dat"));  // kept scrambled
   EXPECT_TRUE(LoadTournamentScenario(1));
+}
+
+// Another program (another copy of the map editor) saves a map slot this
+// program wrote: the map list asks, saying so, before it writes over it.
+TEST_F(SlotScreenTest, TheMapListAsksBeforeWritingOverAMapAnotherProgramSavedSince) {
+  static std::vector<std::string> asked;
+  static bool answer = false;
+  asked.clear();
+  const auto ask = [](const char* question) {
+    asked.emplace_back(question);
+    return answer;
+  };
+  const std::string file = Path(SAVE_MAP, 3);
+  harness.ThenClickButton(2 + 3).ThenKey(13);
+  ASSERT_EQ(SaveMapScreen(ask), 3);
+  EXPECT_TRUE(asked.empty());
+  // Same size, same time: only the bytes tell.
+  const std::string theirs =
+      testenv::ChangeOneByteAsAnotherProgram(file, testenv::FileContents(file).size() - 1);
+
+  // No keeps that program's map; the list stays until it is left.
+  answer = false;
+  harness.ThenClickButton(2 + 3).ThenKey(13).ThenClickButton(kEscapeId);
+  EXPECT_EQ(SaveMapScreen(ask), -1);
+  EXPECT_EQ(asked, std::vector<std::string>{"Map slot 3 was changed by another program since it was loaded or "
+                                            "saved here - write over it? Y/N"});
+  EXPECT_EQ(testenv::FileContents(file), theirs);
+
+  answer = true;
+  harness.ThenClickButton(2 + 3).ThenKey(13);
+  EXPECT_EQ(SaveMapScreen(ask), 3);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_NE(testenv::FileContents(file), theirs);
+  // Its own map there now: saved again without a question.
+  harness.ThenClickButton(2 + 3).ThenKey(13);
+  EXPECT_EQ(SaveMapScreen(ask), 3);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(harness.Errors().empty());
 }
 
 // A save that fails says so and why, and the list stays for another slot;

@@ -14,6 +14,7 @@
 #include "setwright/nation_pick.h"
 #include "setwright/resolution_dialog.h"
 #include "tests/setwright/launcher_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/stopped_change.h"
 
 namespace setwrighttest {
@@ -380,6 +381,35 @@ TEST_F(LauncherTest, TypingIntoANumberOfAReadOnlyFileSaysSoOnceAndShowsTheStored
   w->Button("SpeedButtonVideoOnOff")->click();
   EXPECT_EQ(Caption(*w, "SpeedButtonVideoOnOff"), before);
   EXPECT_EQ(desktop_.MessageTexts().size(), 1);
+}
+
+}  // namespace
+}  // namespace setwrighttest
+
+namespace setwrighttest {
+namespace {
+
+// Each edit writes its one key into the settings file as it stands on disk,
+// not a copy of what was read at the start: what another program (the game,
+// another copy of this one) saved in the file since is kept, even where the
+// file kept its size and time.
+TEST_F(LauncherTest, AnEditKeepsWhatAnotherProgramSavedInTheFileSince) {
+  CopyPictures();
+  dir_.Write("game data/Voskgame.ini", "[game]\nScrollSpeed=300\nTQVShotgunpercent=50\n");
+  auto w = Open();
+  const std::string before = testenv::FileContents(SettingsFile());
+  std::string theirs = before;
+  const size_t at = theirs.find("300");
+  ASSERT_NE(at, std::string::npos);
+  theirs.replace(at, 3, "301");
+  testenv::SaveAsAnotherProgram(SettingsFile(), theirs);
+
+  for (const char* typed : {"35", "36"}) {
+    w->Edit("EditShotgun")->setText(typed);
+    EXPECT_EQ(ReadKey("game", "TQVShotgunpercent"), QString(typed).toInt());
+    EXPECT_EQ(ReadKey("game", "ScrollSpeed"), 301);
+  }
+  EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "flow/kept_on_close.h"
 #include "flow/user_campaign_editor.h"
 #include "save/user_campaign.h"
+#include "tests/support/outside_save.h"
+#include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
 #include "world/scenario.h"
 
@@ -203,6 +205,52 @@ TEST_F(CampaignEditorTest, AClosingSavesTheChangesNotYetSaved) {
     }
     Screen().ClearPrinted();
   }
+}
+
+
+// Another program (Campwright, another copy of the game) saves the campaign
+// file while the editor has it open: SAVE says so and asks, no keeping that
+// program's file; a close with nobody to ask leaves it as it is.
+TEST_F(CampaignEditorTest, ACampaignAnotherProgramSavedMeanwhileIsWrittenOverOnlyWhenTheAuthorSaysSo) {
+  const char* kChanged = "was changed by another program";
+  const fs::path file = UserCampaignPath(kCampaign);
+  std::string theirs, keptOnNo, writtenOnYes, theirsAtClose, keptOnClose;
+  bool askedAgain = true;
+  // Asked, answered no, then yes.
+  Click(65).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 1); }).Click(10);
+  Until([this, kChanged] { return Screen().PrintedContains(kChanged); });
+  Press('n');
+  WaitFor(10).Do([&] {
+    keptOnNo = testenv::FileContents(file);
+    Screen().ClearPrinted();
+  });
+  Click(10);
+  Until([this, kChanged] { return Screen().PrintedContains(kChanged); });
+  Press('y');
+  WaitFor(10).Do([&] {
+    writtenOnYes = testenv::FileContents(file);
+    Screen().ClearPrinted();
+  });
+  // Its own file since: saved again without a question.
+  Click(65).Click(10);
+  WaitFor(10).Do([&] { askedAgain = Screen().PrintedContains(kChanged); });
+  // A close with nobody to answer.
+  Click(65).Do([&] { theirsAtClose = testenv::ChangeOneByteAsAnotherProgram(file, 1); });
+  WaitFor(10).Do([&] {
+    KeepWorkOnClose();
+    keptOnClose = testenv::FileContents(file);
+  });
+  Click(9999);
+  Until([this] { return Screen().PrintedContains("unsaved changes"); });
+  Press('y');
+  RunPlan();
+  ASSERT_TRUE(WriteUserCampaign(kCampaign));
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(keptOnNo == theirs) << "no keeps that program's file";
+  EXPECT_FALSE(writtenOnYes == theirs) << "yes writes";
+  EXPECT_FALSE(askedAgain);
+  EXPECT_TRUE(keptOnClose == theirsAtClose) << "the close leaves it";
 }
 
 }  // namespace

@@ -93,7 +93,17 @@ void RecountChanged(int side, int limit) {
     for (int u = first; u < end; ++u)
       if (std::memcmp(&c.places[u], &gLoc[u], sizeof(MapObject)) != 0) Recount(u, side);
   }
-  for (int u = 0; u < limit; ++u)
+  // Statuses change seldom: eight at a time are compared at once.
+  const uint8_t* const statuses = c.statuses.data();
+  int u = 0;
+  for (; u + 8 <= limit; u += 8) {
+    unsigned differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= statuses[u + k] ^ gUnit[u + k].status;
+    if (differ == 0) continue;
+    for (int k = u; k < u + 8; ++k)
+      if (c.statuses[k] != gUnit[k].status) Recount(k, side);
+  }
+  for (; u < limit; ++u)
     if (c.statuses[u] != gUnit[u].status) Recount(u, side);
 }
 

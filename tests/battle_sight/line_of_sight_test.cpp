@@ -741,20 +741,22 @@ TEST_F(SightTest, APassAgreesWithTheRuleForPairsRowsApart) {
         seenBy[i] = SpotValue(i, u) >= ConcealValue(i, u) && (radar || LosRange(i, u) < 999) ? 1 : 0;
         if (seenBy[i]) gLoc[u].hidden = 0;
       }
-      for (int i = 0; i < gUnitCount; ++i) Hide(i);
-      UpdateSpotting(u, SPOT_REFRESH);
-      for (int i = 0; i < gUnitCount; ++i) {
-        if (gUnit[i].side == gUnit[u].side) continue;
-        EXPECT_EQ(gLosList[u][i], sees[i]) << u << " sees " << i;
-        seen += sees[i];
-      }
-      for (int i = 0; i < gUnitCount; ++i) Hide(i);
-      UpdateSpotting(u, SPOT_FIRED);
-      for (int i = 0; i < gUnitCount; ++i) {
-        if (gUnit[i].side == gUnit[u].side) continue;
-        EXPECT_EQ(gLosList[i][u], seenBy[i]) << i << " sees " << u;
-        seeing += seenBy[i];
-      }
+      // A pass for u, every unit hidden before it, and each enemy's entry,
+      // what u sees or what sees u, against the rule's.
+      const auto pass = [&](int mode, const uint8_t* expected, bool ofMover) {
+        for (int i = 0; i < gUnitCount; ++i) Hide(i);
+        UpdateSpotting(u, mode);
+        int count = 0;
+        for (int i = 0; i < gUnitCount; ++i) {
+          if (gUnit[i].side == gUnit[u].side) continue;
+          const int spotter = ofMover ? u : i, target = ofMover ? i : u;
+          EXPECT_EQ(gLosList[spotter][target], expected[i]) << spotter << " sees " << target;
+          count += expected[i];
+        }
+        return count;
+      };
+      seen += pass(SPOT_REFRESH, sees, true);
+      seeing += pass(SPOT_FIRED, seenBy, false);
     }
     gStandoffAttack = 0;
     gReactionFire = DecideOpFire;

@@ -43,6 +43,7 @@
 #include "world/hexgeom.h"
 #include "world/map_data.h"
 #include "world/map_objects.h"
+#include "world/map_state.h"
 #include "world/preferences.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -734,12 +735,14 @@ void ComputerTurn(int side) {
       KeepMoveCostTables(true);
       KeepSideLists(true);
       KeepHexUnitCount(true);
+      KeepDdTankList(true);
       KeepSightLines(true);
     }
     ~CostTablesForTheTurn() {
       KeepMoveCostTables(false);
       KeepSideLists(false);
       KeepHexUnitCount(false);
+      KeepDdTankList(false);
       KeepSightLines(false);
     }
   } costTables;

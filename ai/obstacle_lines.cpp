@@ -437,12 +437,19 @@ int16_t NearestMinefieldAhead(int unit) {
   if (du < 1) return 999;
   const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
   int16_t nearest = 999;
+  // Below `nearest` the same way: a hidden marker's rounded distance d is
+  // below it when the square is at most nearest * nearest - nearest, a seen
+  // one's d / 2 when d is below twice it. Only a marker that may come
+  // nearer has its root worked out.
+  const auto below = [](int64_t d) { return d * d - d; };
   for (int n = kMarkFirst; n <= kMarkLast; ++n) {
     const MapObject& o = gLoc[n];
     const int16_t mx = o.x, my = o.y;
     if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
     const int64_t dx = mx - gx, dy = my - gy;
     if (dx * dx + dy * dy > nearerThan) continue;
+    const int64_t ex = mx - ux, ey = my - uy;
+    if (ex * ex + ey * ey > below(o.hidden ? nearest : 2 * nearest)) continue;
     int16_t l = PointDistance(mx, my, ux, uy);
     if (!o.hidden) l = static_cast<int16_t>(l / 2);
     if (l < nearest) nearest = l;

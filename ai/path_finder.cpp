@@ -191,9 +191,10 @@ struct SearchTables {
   int32_t keyHead[32768];
   int32_t keyTail[32768];
   QueuedNode queued[kQueuedNodeCount];
-  // The keys whose queue heads the last search may have left set; every
-  // other head holds -1 (none), once the first search has emptied them all.
-  int keysUsedLow = 0, keysUsedHigh = -1;
+  // What the last search left queued: so many nodes, none of a key above
+  // the top. Every other head holds -1 (none), once the first search has
+  // emptied them all.
+  int leftTop = 0, leftCount = 0;
 };
 SearchTables gSearch;
 
@@ -201,17 +202,28 @@ bool gKeyHeadsReady = false;
 
 class OpenQueue {
  public:
-  // Every key empty: only the heads the last search used need emptying
-  // (-1 in every byte is -1 in every entry).
+  // Every key empty: only the heads of the nodes the last search left
+  // queued need emptying (-1 in every byte is -1 in every entry). They lie
+  // at the keys from its top down.
   explicit OpenQueue(int16_t topKey) : top_(topKey) {
     if (!gKeyHeadsReady) {
       std::memset(gSearch.keyHead, 0xFF, sizeof gSearch.keyHead);
       gKeyHeadsReady = true;
-    } else if (gSearch.keysUsedLow <= gSearch.keysUsedHigh) {
-      std::memset(gSearch.keyHead + gSearch.keysUsedLow, 0xFF,
-                  sizeof gSearch.keyHead[0] * (gSearch.keysUsedHigh - gSearch.keysUsedLow + 1));
+    } else {
+      int left = gSearch.leftCount;
+      for (int key = gSearch.leftTop; left > 0 && key >= 0; --key) {
+        for (int32_t n = gSearch.keyHead[key]; n >= 0; n = gSearch.queued[n].next) --left;
+        gSearch.keyHead[key] = -1;
+      }
     }
-    gSearch.keysUsedLow = gSearch.keysUsedHigh = topKey;
+    gSearch.leftCount = 0;
+  }
+  // What the list leaves queued, for the next one to empty: the search's
+  // loop works on a copy and puts it back, and the list is done with when
+  // FindPath returns.
+  void Leave() const {
+    gSearch.leftTop = top_;
+    gSearch.leftCount = count_;
   }
   int Count() const { return count_; }
   // The nodes queued so far, in gSearch.queued from its start.
@@ -222,7 +234,6 @@ class OpenQueue {
   void Push(uint32_t place, int key) {
     const int32_t n = used_++;
     gSearch.queued[n] = QueuedNode{place, -1};
-    if (key < gSearch.keysUsedLow) gSearch.keysUsedLow = key;
     if (gSearch.keyHead[key] < 0)
       gSearch.keyHead[key] = n;
     else
@@ -660,6 +671,10 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   const bool realUnit = IsUnitIndex(unit);
   CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
+  struct LeftOnReturn {
+    const OpenQueue& list;
+    ~LeftOnReturn() { list.Leave(); }
+  } left{open};
   open.Push(Place(fromX, fromY, 0), budget);
   gQueuedBySearch = open.Used();
   RebuildHexUnitCount(gCurrentSide);

@@ -251,7 +251,7 @@ void BridgeFalls(int x, int y, bool wooden, bool shown) {
   for (;;) {
     int unit = -1;
     for (int i = 0; i < UnitLoopBound(); ++i)
-      if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) {
+      if (gLoc[i].x == x && gLoc[i].y == y && gUnit[i].inUse) {
         unit = i;
         break;
       }

@@ -79,6 +79,9 @@ int Toughness(int16_t unit) {
 
 bool ReadyOrPinned(const UnitRecord& u) { return u.status <= STATUS_PINNED; }
 
+// Asked first of every unit in the searches below: the object records lie
+// close together, each unit record far from the next, and few units stand
+// on any one hex.
 bool OnHex(int16_t unit, int x, int y) { return gLoc[unit].x == x && gLoc[unit].y == y; }
 
 // Enemies that could fire at a unit standing on the hex: in use, Ready or
@@ -87,8 +90,8 @@ int ArmedEnemiesAt(int x, int y, int side) {
   int count = 0;
   for (int16_t i = 0; i < gUnitCount; ++i) {
     const UnitRecord& e = gUnit[i];
-    if (e.inUse && e.side != side && ReadyOrPinned(e) && !e.aircraft && e.unitClass != kCrewClass &&
-        OnHex(i, x, y))
+    if (OnHex(i, x, y) && e.inUse && e.side != side && ReadyOrPinned(e) && !e.aircraft &&
+        e.unitClass != kCrewClass)
       ++count;
   }
   return count;
@@ -237,8 +240,8 @@ void HitTheDeck(int16_t target, int16_t firer, int n, int dist, int startSuppres
     int standing = 0;
     for (int16_t i = 0; i < gUnitCount; ++i) {
       const UnitRecord& e = gUnit[i];
-      if (e.inUse && e.side != t.side && ReadyOrPinned(e) && !e.aircraft && e.unitClass != kCrewClass &&
-          OnHex(i, gLoc[target].x, gLoc[target].y)) {
+      if (OnHex(i, gLoc[target].x, gLoc[target].y) && e.inUse && e.side != t.side && ReadyOrPinned(e) &&
+          !e.aircraft && e.unitClass != kCrewClass) {
         ++standing;
         FireFlagsScope outerShot;
         DecideOpFire(i, target);
@@ -526,7 +529,7 @@ int16_t RetreatDirectionScore(int16_t unit, int16_t direction) {
     }
     for (int16_t i = 0; i < gUnitCount; ++i) {
       const UnitRecord& o = gUnit[i];
-      if (!o.inUse || !ReadyOrPinned(o) || std::abs(gLoc[i].y - y) > 1) continue;
+      if (std::abs(gLoc[i].y - y) > 1 || !o.inUse || !ReadyOrPinned(o)) continue;
       for (int k = 0; k < around; ++k) {
         if (!OnHex(i, ax[k], ay[k])) continue;
         if (o.side == u.side) {
@@ -605,7 +608,7 @@ int16_t CountEnemiesAt(int16_t x, int16_t y, int16_t side) {
   int16_t count = 0;
   for (int16_t i = 0; i < gUnitCount; ++i) {
     const UnitRecord& e = gUnit[i];
-    if (e.inUse && ReadyOrPinned(e) && e.side != side && OnHex(i, x, y)) ++count;
+    if (OnHex(i, x, y) && e.inUse && ReadyOrPinned(e) && e.side != side) ++count;
   }
   return count;
 }
@@ -614,7 +617,7 @@ int16_t CountVisibleEnemiesAt(int16_t x, int16_t y, int16_t side) {
   int16_t count = 0;
   for (int16_t i = 0; i < gUnitCount; ++i) {
     const UnitRecord& e = gUnit[i];
-    if (e.inUse && !gLoc[i].hidden && e.side != side && OnHex(i, x, y)) ++count;
+    if (OnHex(i, x, y) && e.inUse && !gLoc[i].hidden && e.side != side) ++count;
   }
   return count;
 }

@@ -137,6 +137,40 @@ __attribute__((always_inline)) inline bool Sees(int spotter, int target) {
          LosRange(spotter, target) < kNoSight;
 }
 
+// Whether a unit and the mover stand rows apart beyond both their sights,
+// where neither InSightRange(i, mover) nor InSightRange(mover, i) holds and
+// the mover is no standoff attacker: the pass then only clears the two
+// entries, as working the pair out in full would.
+struct FarRows {
+  int moverRow = 0, moverReach = 0, visibility = 0;
+  bool moverRowKnown = false;  // on the rows where the range does not wrap
+  bool moverRadar = false;     // an aircraft the enemy's radar may follow
+  bool moverFollows = false;   // the mover's radar follows aircraft
+  bool standoff = false;
+  void Read(int u) {
+    const MapObject& o = gLoc[u];
+    moverRow = o.y;
+    moverRowKnown = o.y > -4096 && o.y < 4096;
+    moverReach = VisionRange(u);
+    visibility = Visibility();
+    moverRadar = gUnit[u].inUse && IsAirborne(u);
+    moverFollows = gUnit[u].fireControl >= 100;
+    standoff = kFixedWingAircraft[gUnit[u].unitClass] && gStandoffAttack;
+  }
+  bool Beyond(int i) const {
+    if (!moverRowKnown) return false;
+    const UnitRecord& ui = gUnit[i];
+    const int row = gLoc[i].y;
+    if (row <= -4096 || row >= 4096) return false;
+    const int reach = ui.vision > visibility ? ui.vision : visibility;
+    const int rows = std::abs(row - moverRow);
+    if (rows <= reach || rows <= moverReach) return false;
+    // Radar, and the standoff attack, see past the rows.
+    if (ui.fireControl >= 100 && (moverRadar || standoff)) return false;
+    return !(moverFollows && ui.inUse && ui.aircraft != 0);
+  }
+};
+
 // Units of the mover's side answer an enemy that just fired at the mover.
 void ReturnFire(int mover, int enemy) {
   if (ClassIn(gUnit[mover].unitClass, {44, 223})) return;
@@ -286,6 +320,12 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
   const int side = gUnit[u].side;
   const bool whoSees = mode == SPOT_MOVED || mode == SPOT_FIRED;
   const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
+  // Most enemies stand rows beyond either unit's sight, where neither sees
+  // the other and nothing is worked out: both entries are cleared at once.
+  // What that asks of the mover is read again after every enemy the pass
+  // works out in full, whose reaction may move or destroy it.
+  FarRows far;
+  far.Read(u);
   for (int i = 0; i < UnitLoopBound(); ++i) {
     if (!TakesPart(i, includeRouted)) {
       SetSeen(i, u, 0);
@@ -295,11 +335,18 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
       ++gSpottingChanges;
       DestroyUnit(static_cast<int16_t>(i), 1, -1);
       SetSeen(u, i, 0);
+      far.Read(u);
       continue;
     }
     if (gUnit[i].side == side) continue;
+    if (far.Beyond(i)) {
+      if (whoSees) SetSeen(i, u, 0);
+      if (whatSees) SetSeen(u, i, 0);
+      continue;
+    }
     if (whoSees) SpotMover(u, i, mode);
     if (whatSees) SpotFromMover(u, i);
+    far.Read(u);
   }
 
   if (whoSees) {

@@ -103,11 +103,12 @@ int Allowance(const UnitRecord& u, int kind, int x, int y) {
   return u.speed;
 }
 
-// The first live unit standing on the hex, -1 none.
+// The first live unit standing on the hex, -1 none. The place is asked
+// first: the object records lie close together, the unit records far apart.
 int FirstUnitOn(int x, int y) {
   const int limit = UnitLoopBound();
   for (int i = 0; i < limit; ++i)
-    if (gUnit[i].inUse && gLoc[i].x == x && gLoc[i].y == y) return i;
+    if (gLoc[i].x == x && gLoc[i].y == y && gUnit[i].inUse) return i;
   return -1;
 }
 

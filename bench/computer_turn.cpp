@@ -18,11 +18,16 @@
 // With --instructions, the program runs the one turn of the 500 against
 // 500 case that BM_ComputerTurnWork plays again under valgrind's callgrind
 // and prints the instructions executed inside ComputerTurn: a figure the
-// machine's load does not move. Limit: 2,750 million, about three quarters
+// machine's load does not move. Limit: 2,570 million, about seven tenths
 // of the 3,648 million the same turn took before it skipped the spotting
 // refreshes known to change nothing and its path searches, sight lines,
 // enemy searches and class sets asked for less (and 5,506 million before
-// it kept its sight lines at all).
+// it kept its sight lines at all); 2,704 million before its spotting
+// passes cleared the pairs standing rows beyond sight at once and its
+// searches, count rebuilds and sight traces did less for each node, unit
+// and step; 2,631 million before its count rebuilds read only the records
+// of units that moved and its searches for the units on a hex asked where
+// each stands first.
 #include "ai/computer_turn.h"
 
 #include <benchmark/benchmark.h>
@@ -296,7 +301,7 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 namespace {
 
-constexpr double kInstructionLimitMillions = 2750.0;
+constexpr double kInstructionLimitMillions = 2570.0;
 
 // The instructions callgrind counts inside ComputerTurn over the one turn
 // of the 500 against 500 case, run in a child under valgrind; -1 when

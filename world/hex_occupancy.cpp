@@ -16,11 +16,15 @@ namespace {
 
 constexpr int kHexCount = kMapColumns * kMapRows;
 
+// Whether a unit's status counts at all when the counts are for `side`:
+// only wrecks of the side the computer plays count twice.
+bool StatusCounts(int side) { return gGameMode == side; }
+
 // What a unit adds to its hex's count: 0 off the map.
 int CountOf(const MapObject& o, uint8_t status, int side) {
   // A saved map size may exceed the storage; the storage bounds hold.
   if (!OnPlayableMap(o.x, o.y)) return 0;
-  return o.side == side && status > STATUS_ROUTED && gGameMode == side ? 2 : 1;
+  return o.side == side && status > STATUS_ROUTED && StatusCounts(side) ? 2 : 1;
 }
 
 // What the last rebuild counted from, while kept: the object records (their
@@ -93,7 +97,22 @@ void RecountChanged(int side, int limit) {
     for (int u = first; u < end; ++u)
       if (std::memcmp(&c.places[u], &gLoc[u], sizeof(MapObject)) != 0) Recount(u, side);
   }
-  for (int u = 0; u < limit; ++u)
+  // Where no status counts, a unit whose status alone changed changes no
+  // count, and the statuses noted are not read again before the counts are
+  // counted afresh (kept counts are for one side and game mode): they are
+  // not compared, which would read every unit's record.
+  if (!StatusCounts(side)) return;
+  // Statuses change seldom: eight at a time are compared at once.
+  const uint8_t* const statuses = c.statuses.data();
+  int u = 0;
+  for (; u + 8 <= limit; u += 8) {
+    unsigned differ = 0;
+    for (int k = 0; k < 8; ++k) differ |= statuses[u + k] ^ gUnit[u + k].status;
+    if (differ == 0) continue;
+    for (int k = u; k < u + 8; ++k)
+      if (c.statuses[k] != gUnit[k].status) Recount(k, side);
+  }
+  for (; u < limit; ++u)
     if (c.statuses[u] != gUnit[u].status) Recount(u, side);
 }
 

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool StandsOn(int u, int x, int y) { return gUnit[u].inUse && gLoc[u].x == x && gLoc[u].y == y; }
+// The place first: the object records lie close together, each unit record
+// far from the next, and few units stand on any one hex.
+bool StandsOn(int u, int x, int y) { return gLoc[u].x == x && gLoc[u].y == y && gUnit[u].inUse; }
 
 }  // namespace
 

@@ -59,6 +59,21 @@ struct LineWalker {
     StepChannel(ch[1]);
     StepChannel(ch[2]);
   }
+  // The same step where the walk is that of a line's two ends (channels 0
+  // and 1, primed at 0): neither moves more than the steps, so each moves
+  // at most one place a step.
+  void StepAcross() {
+    StepOnce(ch[0]);
+    StepOnce(ch[1]);
+    StepChannel(ch[2]);
+  }
+  void StepOnce(Channel& k) {
+    k.accumulator = static_cast<int16_t>(k.accumulator + k.delta);
+    if (static_cast<uint16_t>(k.accumulator) >= steps) {
+      k.position = static_cast<int16_t>(k.position + k.sign);
+      k.accumulator = static_cast<int16_t>(k.accumulator - steps);
+    }
+  }
 };
 
 constexpr int16_t kDirectionBearings[6] = {0, 63, 117, 180, 243, 297};
@@ -205,7 +220,7 @@ __attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int1
   int32_t lastX = x0, lastY = y0;
   const uint16_t n = walker.steps;
   for (int i = 0; i < n; ++i) {
-    walker.Step();
+    walker.StepAcross();
     int32_t hx, hy;
     if (kPositive) {
       hy = walker.ch[1].position >> 1;

@@ -1,5 +1,8 @@
 #include "world/map_state.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "world/map_data.h"
 #include "world/map_objects.h"
 #include "world/units.h"
@@ -43,18 +46,64 @@ void UpdateDdTank(int u) {
 
 }  // namespace
 
-void UpdateDdTanks() {
-  const int limit = UnitLoopBound();
-  // Few units, if any, are amphibious tanks: their class is looked at four
-  // units at a time, and only a group holding one goes unit by unit.
+namespace {
+
+// The amphibious tanks below the loop bound, listed while kept; a record
+// takes its class as it is given its side, so a list stands while no
+// record was given one and the bound stands.
+struct DdTankList {
+  bool keep = false, listed = false;
+  uint32_t sidesGiven = 0;
+  int limit = 0;
+  std::vector<int16_t> units;
+};
+DdTankList gDdTanks;
+
+// Every unit of the class, looked for four units at a time: few units, if
+// any, are amphibious tanks.
+template <typename Found>
+void ForEachDdTank(int limit, Found found) {
   int u = 0;
   for (; u + 4 <= limit; u += 4) {
     if (gUnit[u].unitClass != kClassDdTank && gUnit[u + 1].unitClass != kClassDdTank &&
         gUnit[u + 2].unitClass != kClassDdTank && gUnit[u + 3].unitClass != kClassDdTank)
       continue;
-    for (int v = u; v < u + 4; ++v) UpdateDdTank(v);
+    for (int v = u; v < u + 4; ++v)
+      if (gUnit[v].unitClass == kClassDdTank) found(v);
   }
-  for (; u < limit; ++u) UpdateDdTank(u);
+  for (; u < limit; ++u)
+    if (gUnit[u].unitClass == kClassDdTank) found(u);
+}
+
+}  // namespace
+
+bool gCheckKeptDdTanks = false;
+uint64_t gKeptDdTanksWrong = 0;
+
+void KeepDdTankList(bool keep) {
+  gDdTanks.keep = keep;
+  gDdTanks.listed = false;
+}
+
+void UpdateDdTanks() {
+  const int limit = UnitLoopBound();
+  DdTankList& l = gDdTanks;
+  if (!l.keep) {
+    ForEachDdTank(limit, UpdateDdTank);
+    return;
+  }
+  if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
+    l.units.clear();
+    ForEachDdTank(limit, [&l](int u) { l.units.push_back(static_cast<int16_t>(u)); });
+    l.listed = true;
+    l.sidesGiven = gUnitSidesGiven;
+    l.limit = limit;
+  } else if (gCheckKeptDdTanks) {
+    std::vector<int16_t> fresh;
+    ForEachDdTank(limit, [&fresh](int u) { fresh.push_back(static_cast<int16_t>(u)); });
+    if (fresh != l.units) ++gKeptDdTanksWrong;
+  }
+  for (const int16_t u : l.units) UpdateDdTank(u);
 }
 
 void ClearOrphanDugInFlags() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "ai/objectives.h"
 #include "runtime/settings.h"
@@ -217,6 +218,39 @@ TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnit) {
     }
     const int d = PointDistance(5, 10, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y));
     const int expected = c.expected == -1 ? d : (c.expected == -2 ? d / 2 : c.expected);
+    EXPECT_EQ(NearestMinefieldAhead(unit), expected);
+  }
+}
+
+// Many markers at once, seen and hidden, on and about the rounding edges of
+// their distances: the nearest ahead is the least of each marker's own
+// answer, a seen one's halved.
+TEST_F(ObstacleTest, NearestMinefieldAheadIsTheLeastOfManyMarkers) {
+  for (uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Prepare(60, 50, 1);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = 55;
+      gScenario.objectiveY[i] = 25;
+      gScenario.objectiveOwner[i] = 1;
+    }
+    const int16_t ux = static_cast<int16_t>(2 + rng() % 20), uy = static_cast<int16_t>(2 + rng() % 46);
+    const int16_t unit = battle->AddUnit(0, kClassRifles, ux, uy);
+    const int16_t du = PointDistance(ux, uy, 55, 25);
+    int expected = 999;
+    // Most markers a few hexes about the unit, where their distances tie.
+    for (int k = 0; k < 1 + static_cast<int>(seed % 30); ++k) {
+      MapObject& o = gLoc[LOC_MINE_MARKS + 5 * k];
+      o.icon = 1426;
+      o.hidden = static_cast<uint8_t>(rng() % 2);
+      const bool near = rng() % 4 != 0;
+      o.x = static_cast<int16_t>(near ? std::clamp<int>(ux - 6 + static_cast<int>(rng() % 13), 1, 58) : 1 + rng() % 58);
+      o.y = static_cast<int16_t>(near ? std::clamp<int>(uy - 6 + static_cast<int>(rng() % 13), 1, 48) : 1 + rng() % 48);
+      if (PointDistance(o.x, o.y, 55, 25) >= du) continue;
+      const int d = PointDistance(o.x, o.y, ux, uy);
+      expected = std::min(expected, o.hidden ? d : d / 2);
+    }
     EXPECT_EQ(NearestMinefieldAhead(unit), expected);
   }
 }

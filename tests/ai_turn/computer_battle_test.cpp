@@ -30,6 +30,7 @@
 #include "world/event_stream.h"
 #include "world/hex_occupancy.h"
 #include "world/hexgeom.h"
+#include "world/map_state.h"
 #include "world/random.h"
 
 namespace battletest {
@@ -238,12 +239,16 @@ TEST(ComputerBattleTest, FifteenTurnsOfComputerAgainstComputerReplayTheSame) {
   // kept: a kept answer must be the one the ground and smoke give now.
   gCheckKeptSightLines = true;
   gKeptSightLinesChecked = gKeptSightLinesWrong = 0;
+  gCheckKeptDdTanks = true;
+  gKeptDdTanksWrong = 0;
   const BattleRun again = PlayComputerBattle(11, false);
   gCheckKeptSightLines = false;
+  gCheckKeptDdTanks = false;
   EXPECT_EQ(again.digests, first.digests);
   EXPECT_EQ(again.recordings, first.recordings);
   EXPECT_GT(gKeptSightLinesChecked, 1000u) << "the turns ask lines again";
   EXPECT_EQ(gKeptSightLinesWrong, 0u) << "of " << gKeptSightLinesChecked << " kept sight lines";
+  EXPECT_EQ(gKeptDdTanksWrong, 0u) << "a unit the kept list of amphibious tanks missed";
 }
 
 }  // namespace

@@ -699,6 +699,76 @@ TEST_F(SightTest, ARefreshAgreesWithTheRuleForEveryPair) {
 
 namespace {
 
+// Most enemies of a pass stand rows beyond either unit's sight, and the
+// pass clears both entries of such a pair at once. Units spread over a map
+// ten times taller than their sight, aircraft and radars among them, with
+// and without an attack run: what each sees and what sees each, when it is
+// the one the pass is for, is the rule's for every pair.
+TEST_F(SightTest, APassAgreesWithTheRuleForPairsRowsApart) {
+  for (const uint8_t standoff : {0, 1}) {
+    SCOPED_TRACE(standoff ? "an attack run" : "no attack run");
+    battle.reset();
+    battle = std::make_unique<battletest::BattleHarness>(30, 160);
+    gReactionFire = [](int16_t, int16_t) -> int16_t { return 0; };
+    std::mt19937 rng(7);
+    gScenario.visibility = 8;
+    for (int n = 0; n < 50; ++n) {
+      const int side = n % 2;
+      uint8_t cls = n % 3 ? kClassRifles : kClassTank;
+      if (n % 5 == 0) cls = n % 10 == 0 ? uint8_t{44} : uint8_t{battletest::kClassLightAircraft};
+      const int u = battle->AddUnit(side, cls, 1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 158));
+      gUnit[u].experience = static_cast<uint8_t>(40 + rng() % 50);
+      gUnit[u].hullBearing = static_cast<int16_t>(rng() % 360);
+      gUnit[u].vision = rng() % 4 == 0 ? 40 : 0;
+      gUnit[u].fireControl = rng() % 3 == 0 ? 100 : 0;
+      // Aircraft easy to see, where a radar follows them.
+      if (gUnit[u].aircraft) {
+        gLoc[u].altitude = 30;
+        gUnit[u].experience = 1;
+      }
+    }
+    gStandoffAttack = standoff;
+    int seen = 0, seeing = 0;
+    for (int u = 0; u < gUnitCount; ++u) {
+      for (int i = 0; i < gUnitCount; ++i) Hide(i);
+      uint8_t sees[kMaxUnits] = {}, seenBy[kMaxUnits] = {};
+      const bool attacker = standoff && (gUnit[u].unitClass == 44);
+      for (int i = 0; i < gUnitCount; ++i) {
+        if (gUnit[i].side == gUnit[u].side) continue;
+        sees[i] = SpotValue(u, i) >= ConcealValue(u, i) && LosRange(u, i) < 999 ? 1 : 0;
+        // The first to see the mover reveals it to those after.
+        const bool radar = attacker && gUnit[i].fireControl > 99;
+        seenBy[i] = SpotValue(i, u) >= ConcealValue(i, u) && (radar || LosRange(i, u) < 999) ? 1 : 0;
+        if (seenBy[i]) gLoc[u].hidden = 0;
+      }
+      // A pass for u, every unit hidden before it, and each enemy's entry,
+      // what u sees or what sees u, against the rule's.
+      const auto pass = [&](int mode, const uint8_t* expected, bool ofMover) {
+        for (int i = 0; i < gUnitCount; ++i) Hide(i);
+        UpdateSpotting(u, mode);
+        int count = 0;
+        for (int i = 0; i < gUnitCount; ++i) {
+          if (gUnit[i].side == gUnit[u].side) continue;
+          const int spotter = ofMover ? u : i, target = ofMover ? i : u;
+          EXPECT_EQ(gLosList[spotter][target], expected[i]) << spotter << " sees " << target;
+          count += expected[i];
+        }
+        return count;
+      };
+      seen += pass(SPOT_REFRESH, sees, true);
+      seeing += pass(SPOT_FIRED, seenBy, false);
+    }
+    gStandoffAttack = 0;
+    gReactionFire = DecideOpFire;
+    EXPECT_GT(seen, 5) << "some pairs see each other";
+    EXPECT_GT(seeing, 5);
+  }
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(SightTest, RadarTreatsAnAttackingAircraftAsSeenWithOrWithoutASightLine) {
   struct Case {
     const char* what;

@@ -104,6 +104,43 @@ TEST_F(MapStateTest, DdTanksSwimWhereverTheyStandAmongTheUnits) {
       }
 }
 
+// Through the computer's turn the amphibious tanks are listed once: a
+// listed tank still swims and lands as it moves, and a unit created as one
+// on a free record below the others swims at the next update too, the
+// list checked against the classes at every update.
+TEST_F(MapStateTest, KeptTankListFollowsMovesAndNewUnits) {
+  gBlock[5][5].flags = HEX_WATER;
+  const int tank = Tank(1, 1);
+  const int freed = Tank(1, 2, 12);
+  const int other = Tank(1, 3, 12);
+  gUnit[freed].inUse = 0;
+  gCheckKeptDdTanks = true;
+  gKeptDdTanksWrong = 0;
+  KeepDdTankList(true);
+  UpdateDdTanks();
+  MoveTo(tank, 5, 5);
+  MoveTo(other, 5, 5);
+  UpdateDdTanks();
+  EXPECT_EQ(+gLoc[tank].icon, kSwimmingIcon);
+  EXPECT_EQ(+gLoc[other].icon, kHull) << "only amphibious tanks swim";
+
+  const int16_t created = AllocUnitSlot(0);
+  ASSERT_EQ(created, freed) << "the free record below the others";
+  gUnit[created].inUse = 1;
+  gUnit[created].unitClass = 134;
+  gUnit[created].status = STATUS_READY;
+  gLoc[created] = gLoc[tank];
+  gLoc[created].icon = kHull;
+  UpdateDdTanks();
+  EXPECT_EQ(+gLoc[created].icon, kSwimmingIcon) << "the new tank swims";
+  MoveTo(tank, 7, 7);
+  UpdateDdTanks();
+  EXPECT_EQ(+gLoc[tank].icon, kHull) << "ashore again";
+  EXPECT_EQ(gKeptDdTanksWrong, 0u);
+  KeepDdTankList(false);
+  gCheckKeptDdTanks = false;
+}
+
 TEST_F(MapStateTest, DugInFlagsWithoutAMarkGo) {
   struct Case {
     int x, y;

@@ -763,11 +763,8 @@ std::vector<std::string> FileTransaction::RollBack() {
   if (!DropUnwrittenRecords(&why)) {
     notRestored.push_back(why);
   } else {
-    // What stands under a name this program claimed is what its caller
-    // wrote there: the change's own, however it was written.
-    for (const JournalStep& h : held_)
-      if (h.kind == JournalStep::kClaim)
-        if (const std::string sum = FileSum(h.target); !sum.empty()) sums_[h.target].insert(sum);
+    // Under a claimed name only what the caller's saver told of is the
+    // change's: another program saves there without the folder's lock.
     std::vector<std::string> left;
     Undo(folder_, held_, sums_, false,
          [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr, 0, 0); }, &notRestored, &left);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "formats/change_journal.h"
+#include "formats/replace_file.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 
@@ -37,6 +38,13 @@ struct Folder {
 };
 
 class FileTransactionTest : public ::testing::Test, protected Folder {};
+
+// What a caller writes under a name it claimed, through the saver every
+// caller writes with.
+void CallerWrites(const std::string& path, const std::string& contents) {
+  std::string why;
+  ASSERT_TRUE(ReplaceFileContents(path, contents.data(), contents.size(), &why)) << why;
+}
 
 TEST_F(FileTransactionTest, CopiesMovesAndRemovalsTakeEffectTogether) {
   dir_.Write("a.dat.tmp", "a file of the user's");
@@ -136,8 +144,8 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
       ASSERT_TRUE(tx.Claim(P("b.dat"), &why)) << why;
       ASSERT_TRUE(tx.Claim(P("new.cmt"), &why)) << why;
       EXPECT_EQ(testenv::FileContents(P("b.dat")), "scenario b") << "kept under its name until the caller writes";
-      dir_.Write("b.dat", "written by the caller");
-      dir_.Write("new.cmt", "a new title");
+      CallerWrites(P("b.dat"), "written by the caller");
+      CallerWrites(P("new.cmt"), "a new title");
       if (ending == 0) tx.RollBack();
       if (ending == 2) {
         ASSERT_TRUE(tx.Commit(&why)) << why;
@@ -159,7 +167,7 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
     FileTransaction tx;
     std::string why;
     ASSERT_TRUE(tx.Claim(P("link.dat"), &why)) << why;
-    dir_.Write("link.dat", "written by the caller");
+    CallerWrites(P("link.dat"), "written by the caller");
   }
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(P("link.dat"))));
   EXPECT_EQ(testenv::FileContents(P("a.dat")), "scenario a");
@@ -172,6 +180,43 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
   EXPECT_NE(why.find("folder"), std::string::npos);
 }
 
+// A file another program saves under a claimed name while the change is
+// at work (it takes no lock to save) is none of the change's: the
+// roll-back leaves it, with the copy kept of what stood there before, and
+// names it; what the caller wrote through its saver is still undone.
+TEST_F(FileTransactionTest, ARollBackLeavesWhatAnotherProgramSavedUnderAClaimedName) {
+  const struct {
+    const char* name;
+    bool callerWrites;  // before the other program saves
+  } cases[] = {{"b.dat", false}, {"b.dat", true}, {"new.cmt", false}, {"new.cmt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.callerWrites ? ", written by the caller first" : ""));
+    Folder t;
+    FileTransaction tx;
+    std::string why;
+    ASSERT_TRUE(tx.Claim(t.P("b.dat"), &why)) << why;
+    ASSERT_TRUE(tx.Claim(t.P("new.cmt"), &why)) << why;
+    const std::string other = c.name == std::string("b.dat") ? "new.cmt" : "b.dat";
+    ASSERT_TRUE(ReplaceFileContents(t.P(other), "written by the caller", 21, &why)) << why;
+    if (c.callerWrites) {
+      ASSERT_TRUE(ReplaceFileContents(t.P(c.name), "written by the caller", 21, &why)) << why;
+    }
+    t.dir_.Write(c.name, "saved by another program");
+    const std::vector<std::string> told = tx.RollBack();
+    EXPECT_EQ(testenv::FileContents(t.P(c.name)), "saved by another program");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(t.P(c.name) + ": left as it is", 0), 0u) << told[0];
+    if (other == "b.dat") {
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "scenario b");
+      EXPECT_FALSE(fs::exists(t.P("b.dat.old")));
+    } else {
+      EXPECT_FALSE(fs::exists(t.P("new.cmt")));
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat.old")), "scenario b") << "the copy of what stood there stays";
+    }
+    EXPECT_FALSE(fs::exists(t.P(kChangeJournalName)));
+  }
+}
+
 // A roll-back that cannot put a file back says which, instead of leaving
 // the caller to report every file as it was.
 TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
@@ -179,11 +224,11 @@ TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
   std::string why;
   ASSERT_TRUE(tx.Claim(P("b.dat"), &why)) << why;
   ASSERT_TRUE(tx.Claim(P("new.cmt"), &why)) << why;
-  dir_.Write("new.cmt", "a new title");
+  CallerWrites(P("new.cmt"), "a new title");
   // The copy kept aside is taken away, so b.dat cannot be brought back.
   for (const auto& e : fs::directory_iterator(dir_.path()))
     if (e.path().filename().string().rfind("b.dat.old", 0) == 0) fs::remove(e.path());
-  dir_.Write("b.dat", "written by the caller");
+  CallerWrites(P("b.dat"), "written by the caller");
   const std::vector<std::string> lost = tx.RollBack();
   ASSERT_EQ(lost.size(), 1u);
   EXPECT_NE(lost[0].find(P("b.dat")), std::string::npos) << lost[0];

@@ -428,6 +428,10 @@ bool FileTransaction::NoteWrite(const std::string& path, const void* data, size_
   for (const JournalStep& h : held_) {
     if (h.kind != JournalStep::kClaim || !SamePlace(h.target, path)) continue;
     const std::string sum = BytesSum(data, size);
+    if (sum.empty()) {
+      Fail(why, path, "cannot be summed");
+      return false;
+    }
     if (!Record(JournalSumRecord(NameOf(h.temp), sum) + JournalSumRecord(NameOf(h.target), sum), why)) return false;
     sums_[h.temp].insert(sum);
     sums_[h.target].insert(sum);
@@ -577,8 +581,9 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
     }
     records += JournalSumRecord(named.aside, keptSum);
   }
-  const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, BytesSum("", 0)).size() +
-                      JournalSumRecord(named.target, BytesSum("", 0)).size() + JournalEndingRoom();
+  const std::string anySum(16, '0');  // every sum is as long
+  const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, anySum).size() +
+                      JournalSumRecord(named.target, anySum).size() + JournalEndingRoom();
   if (!Record(records, why, 1, room)) return false;
   if (there) sums_[claim.aside].insert(keptSum);
   held_.push_back(claim);

@@ -1,6 +1,10 @@
 #include "formats/change_journal.h"
 
 #include <fcntl.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
+#include <sys/random.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +14,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <unordered_map>
@@ -250,22 +256,153 @@ namespace {
 // is none of a change's, and is not read through to find out.
 constexpr uint64_t kLargestSummedFile = 256u << 20;
 
-constexpr uint64_t kSumStart = 14695981039346656037ull;
+constexpr size_t kKeySize = 32;
+constexpr char kKeyName[] = "hexmarch-change.key";
 
-uint64_t AddToSum(uint64_t sum, const void* data, size_t size) {
-  const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < size; ++i) {
-    sum ^= bytes[i];
-    sum *= 1099511628211ull;
+bool RandomBytes(unsigned char* out, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::getrandom(out + done, size - done, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
   }
-  return sum;
+  return true;
 }
 
-std::string SumText(uint64_t sum) { return HexDigits(sum, 16); }
+// The key at `path`: only a plain file of exactly a key's size is one.
+bool ReadKey(const std::string& path, std::string* key) {
+  const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
+  if (fd < 0) return false;
+  struct stat st{};
+  char bytes[kKeySize + 1];
+  size_t got = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeySize)) {
+    for (;;) {
+      const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+      if (got == sizeof bytes) break;
+    }
+  }
+  ::close(fd);
+  if (got != kKeySize) return false;
+  key->assign(bytes, kKeySize);
+  return true;
+}
+
+// Makes a key at `path` where there is none: written whole under a name
+// of this process's own, then linked under the key's name, which never
+// replaces a key another program made meanwhile (that one is used).
+bool MakeKey(const std::string& path, std::string* key) {
+  unsigned char bytes[kKeySize];
+  if (!RandomBytes(bytes, sizeof bytes)) return false;
+  const fs::path folder = fs::path(path).parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (!fs::create_directories(folder, ec) || ec) return false;
+    fs::permissions(folder, fs::perms::owner_all, ec);
+  }
+  const std::string temp = path + "." + std::to_string(::getpid()) + ".new";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool whole = true;
+  for (size_t done = 0; whole && done < sizeof bytes;) {
+    const ssize_t n = ::write(fd, bytes + done, sizeof bytes - done);
+    if (n < 0 && errno == EINTR) continue;
+    whole = n > 0;
+    if (whole) done += static_cast<size_t>(n);
+  }
+  whole = whole && ::fsync(fd) == 0;
+  ::close(fd);
+  const bool linked = whole && ::link(temp.c_str(), path.c_str()) == 0;
+  ::unlink(temp.c_str());
+  if (linked) {
+    key->assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    return true;
+  }
+  return ReadKey(path, key);
+}
+
+// The key sums are made with, the same for the whole of a process while
+// its settings folder stays the same: read, or made on first need, or
+// else this process's own (a forked child's is its own too).
+const std::string& SumKey() {
+  static std::string keyPath, key;
+  static pid_t keyProcess = 0;
+  const std::string path = ChangeSumKeyPath();
+  if (keyProcess == ::getpid() && path == keyPath) return key;
+  keyPath = path;
+  keyProcess = ::getpid();
+  key.clear();
+  if (!path.empty() && (ReadKey(path, &key) || MakeKey(path, &key))) return key;
+  unsigned char bytes[kKeySize] = {};
+  if (!RandomBytes(bytes, sizeof bytes)) {
+    // Not even that: a key no other process shares still vouches for
+    // nothing a later recovery finds.
+    const uint64_t mixed = (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&key) ^
+                           static_cast<uint64_t>(::time(nullptr));
+    std::memcpy(bytes, &mixed, sizeof mixed);
+  }
+  key.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return key;
+}
+
+// HMAC-SHA256 with the user's key, of which a journal records the first
+// eight bytes.
+class KeyedSum {
+ public:
+  KeyedSum() {
+    EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    ctx_ = mac ? EVP_MAC_CTX_new(mac) : nullptr;
+    EVP_MAC_free(mac);
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0), OSSL_PARAM_construct_end()};
+    const std::string& key = SumKey();
+    ok_ = ctx_ && EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(key.data()), key.size(), params) == 1;
+  }
+  ~KeyedSum() { EVP_MAC_CTX_free(ctx_); }
+  KeyedSum(const KeyedSum&) = delete;
+  KeyedSum& operator=(const KeyedSum&) = delete;
+
+  void Add(const void* data, size_t size) {
+    ok_ = ok_ && EVP_MAC_update(ctx_, static_cast<const unsigned char*>(data), size) == 1;
+  }
+  // Empty when the sum could not be made.
+  std::string Text() {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    size_t size = 0;
+    if (!ok_ || EVP_MAC_final(ctx_, out, &size, sizeof out) != 1 || size < 8) return std::string();
+    uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value = value << 8 | out[i];
+    return HexDigits(value, 16);
+  }
+
+ private:
+  EVP_MAC_CTX* ctx_ = nullptr;
+  bool ok_ = false;
+};
 
 }  // namespace
 
-std::string BytesSum(const void* data, size_t size) { return SumText(AddToSum(kSumStart, data, size)); }
+std::string ChangeSumKeyPath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.config";
+  } else {
+    return std::string();
+  }
+  return base + "/hexmarch/" + kKeyName;
+}
+
+std::string BytesSum(const void* data, size_t size) {
+  KeyedSum sum;
+  sum.Add(data, size);
+  return sum.Text();
+}
 
 std::string FileSum(const std::string& path) {
   struct stat st{};
@@ -278,7 +415,7 @@ std::string FileSum(const std::string& path) {
   if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kLargestSummedFile) return std::string();
   const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return std::string();
-  uint64_t sum = kSumStart;
+  KeyedSum sum;
   char block[65536];
   bool whole = true;
   for (;;) {
@@ -286,10 +423,10 @@ std::string FileSum(const std::string& path) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) whole = false;
     if (n <= 0) break;
-    sum = AddToSum(sum, block, static_cast<size_t>(n));
+    sum.Add(block, static_cast<size_t>(n));
   }
   ::close(fd);
-  return whole ? SumText(sum) : std::string();
+  return whole ? sum.Text() : std::string();
 }
 
 bool AppendToJournal(int fd, const std::string& path, size_t whole, const std::string& records, std::string* why) {

@@ -69,8 +69,20 @@ struct ChangeJournal {
 // `path` itself, never of what a link there leads to (a link's sum is of
 // the name it holds); empty for anything else, or a file larger than any
 // a change writes.
+//
+// A sum is keyed with the user's own secret, so that it shows a change of
+// this user wrote the file, not only what the file holds: anyone may know
+// a file's bytes and write a journal claiming it. The key is made on first
+// need in the user's settings folder (ChangeSumKeyPath). Where none can be
+// read or made, a key of this process alone stands in: its changes and
+// their roll-backs work, and a later recovery of its journal can show no
+// file is its own, so it leaves every file and names it.
 std::string FileSum(const std::string& path);
 std::string BytesSum(const void* data, size_t size);
+// Where the key is kept: "hexmarch-change.key" in the user's settings
+// folder ($XDG_CONFIG_HOME/hexmarch, else $HOME/.config/hexmarch); empty
+// when neither is set.
+std::string ChangeSumKeyPath();
 
 // The text that opens a journal: its mark and the change's story.
 std::string JournalOpening(const ChangeJournal& story);

@@ -428,6 +428,10 @@ bool FileTransaction::NoteWrite(const std::string& path, const void* data, size_
   for (const JournalStep& h : held_) {
     if (h.kind != JournalStep::kClaim || !SamePlace(h.target, path)) continue;
     const std::string sum = BytesSum(data, size);
+    if (sum.empty()) {
+      Fail(why, path, "cannot be summed");
+      return false;
+    }
     if (!Record(JournalSumRecord(NameOf(h.temp), sum) + JournalSumRecord(NameOf(h.target), sum), why)) return false;
     sums_[h.temp].insert(sum);
     sums_[h.target].insert(sum);
@@ -577,8 +581,9 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
     }
     records += JournalSumRecord(named.aside, keptSum);
   }
-  const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, BytesSum("", 0)).size() +
-                      JournalSumRecord(named.target, BytesSum("", 0)).size() + JournalEndingRoom();
+  const std::string anySum(16, '0');  // every sum is as long
+  const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, anySum).size() +
+                      JournalSumRecord(named.target, anySum).size() + JournalEndingRoom();
   if (!Record(records, why, 1, room)) return false;
   if (there) sums_[claim.aside].insert(keptSum);
   held_.push_back(claim);
@@ -763,11 +768,8 @@ std::vector<std::string> FileTransaction::RollBack() {
   if (!DropUnwrittenRecords(&why)) {
     notRestored.push_back(why);
   } else {
-    // What stands under a name this program claimed is what its caller
-    // wrote there: the change's own, however it was written.
-    for (const JournalStep& h : held_)
-      if (h.kind == JournalStep::kClaim)
-        if (const std::string sum = FileSum(h.target); !sum.empty()) sums_[h.target].insert(sum);
+    // Under a claimed name only what the caller's saver told of is the
+    // change's: another program saves there without the folder's lock.
     std::vector<std::string> left;
     Undo(folder_, held_, sums_, false,
          [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr, 0, 0); }, &notRestored, &left);

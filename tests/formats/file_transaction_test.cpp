@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +20,7 @@
 #include <utility>
 
 #include "formats/change_journal.h"
+#include "formats/replace_file.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 
@@ -37,6 +43,13 @@ struct Folder {
 };
 
 class FileTransactionTest : public ::testing::Test, protected Folder {};
+
+// What a caller writes under a name it claimed, through the saver every
+// caller writes with.
+void CallerWrites(const std::string& path, const std::string& contents) {
+  std::string why;
+  ASSERT_TRUE(ReplaceFileContents(path, contents.data(), contents.size(), &why)) << why;
+}
 
 TEST_F(FileTransactionTest, CopiesMovesAndRemovalsTakeEffectTogether) {
   dir_.Write("a.dat.tmp", "a file of the user's");
@@ -136,8 +149,8 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
       ASSERT_TRUE(tx.Claim(P("b.dat"), &why)) << why;
       ASSERT_TRUE(tx.Claim(P("new.cmt"), &why)) << why;
       EXPECT_EQ(testenv::FileContents(P("b.dat")), "scenario b") << "kept under its name until the caller writes";
-      dir_.Write("b.dat", "written by the caller");
-      dir_.Write("new.cmt", "a new title");
+      CallerWrites(P("b.dat"), "written by the caller");
+      CallerWrites(P("new.cmt"), "a new title");
       if (ending == 0) tx.RollBack();
       if (ending == 2) {
         ASSERT_TRUE(tx.Commit(&why)) << why;
@@ -159,7 +172,7 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
     FileTransaction tx;
     std::string why;
     ASSERT_TRUE(tx.Claim(P("link.dat"), &why)) << why;
-    dir_.Write("link.dat", "written by the caller");
+    CallerWrites(P("link.dat"), "written by the caller");
   }
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(P("link.dat"))));
   EXPECT_EQ(testenv::FileContents(P("a.dat")), "scenario a");
@@ -172,6 +185,43 @@ TEST_F(FileTransactionTest, AClaimedNameKeepsOrDropsWhatTheCallerWrote) {
   EXPECT_NE(why.find("folder"), std::string::npos);
 }
 
+// A file another program saves under a claimed name while the change is
+// at work (it takes no lock to save) is none of the change's: the
+// roll-back leaves it, with the copy kept of what stood there before, and
+// names it; what the caller wrote through its saver is still undone.
+TEST_F(FileTransactionTest, ARollBackLeavesWhatAnotherProgramSavedUnderAClaimedName) {
+  const struct {
+    const char* name;
+    bool callerWrites;  // before the other program saves
+  } cases[] = {{"b.dat", false}, {"b.dat", true}, {"new.cmt", false}, {"new.cmt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.callerWrites ? ", written by the caller first" : ""));
+    Folder t;
+    FileTransaction tx;
+    std::string why;
+    ASSERT_TRUE(tx.Claim(t.P("b.dat"), &why)) << why;
+    ASSERT_TRUE(tx.Claim(t.P("new.cmt"), &why)) << why;
+    const std::string other = c.name == std::string("b.dat") ? "new.cmt" : "b.dat";
+    ASSERT_TRUE(ReplaceFileContents(t.P(other), "written by the caller", 21, &why)) << why;
+    if (c.callerWrites) {
+      ASSERT_TRUE(ReplaceFileContents(t.P(c.name), "written by the caller", 21, &why)) << why;
+    }
+    t.dir_.Write(c.name, "saved by another program");
+    const std::vector<std::string> told = tx.RollBack();
+    EXPECT_EQ(testenv::FileContents(t.P(c.name)), "saved by another program");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(t.P(c.name) + ": left as it is", 0), 0u) << told[0];
+    if (other == "b.dat") {
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "scenario b");
+      EXPECT_FALSE(fs::exists(t.P("b.dat.old")));
+    } else {
+      EXPECT_FALSE(fs::exists(t.P("new.cmt")));
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat.old")), "scenario b") << "the copy of what stood there stays";
+    }
+    EXPECT_FALSE(fs::exists(t.P(kChangeJournalName)));
+  }
+}
+
 // A roll-back that cannot put a file back says which, instead of leaving
 // the caller to report every file as it was.
 TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
@@ -179,11 +229,11 @@ TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {
   std::string why;
   ASSERT_TRUE(tx.Claim(P("b.dat"), &why)) << why;
   ASSERT_TRUE(tx.Claim(P("new.cmt"), &why)) << why;
-  dir_.Write("new.cmt", "a new title");
+  CallerWrites(P("new.cmt"), "a new title");
   // The copy kept aside is taken away, so b.dat cannot be brought back.
   for (const auto& e : fs::directory_iterator(dir_.path()))
     if (e.path().filename().string().rfind("b.dat.old", 0) == 0) fs::remove(e.path());
-  dir_.Write("b.dat", "written by the caller");
+  CallerWrites(P("b.dat"), "written by the caller");
   const std::vector<std::string> lost = tx.RollBack();
   ASSERT_EQ(lost.size(), 1u);
   EXPECT_NE(lost[0].find(P("b.dat")), std::string::npos) << lost[0];
@@ -938,18 +988,63 @@ std::string SampleJournal(const std::string& records) {
   return JournalOpening(story) + records;
 }
 
+// The plain 64-bit FNV-1a digest of the bytes, which anyone who knows a
+// file's bytes can work out: no sum of a change.
+std::string PlainDigest(const std::string& bytes) {
+  uint64_t sum = 14695981039346656037ull;
+  for (const unsigned char c : bytes) {
+    sum ^= c;
+    sum *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(sum));
+  return text;
+}
+
+// Points the user's settings folder elsewhere for as long as it lives.
+class SettingsFolderAt {
+ public:
+  explicit SettingsFolderAt(const fs::path& folder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+  }
+  ~SettingsFolderAt() {
+    if (had_) {
+      ::setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    } else {
+      ::unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  SettingsFolderAt(const SettingsFolderAt&) = delete;
+  SettingsFolderAt& operator=(const SettingsFolderAt&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
 }  // namespace
 
 // A recovery removes or puts back only a file whose sum its journal
-// recorded under that name: a journal no change of these files wrote (a
-// stranger's, one left from another copy of the folder, or one written
-// before sums were) leaves every file as it is and names it; its own new
+// recorded under that name with the user's key: a journal no change of
+// these files wrote (a stranger's, even one that knows the files' bytes,
+// one left from another copy of the folder or by another user, or one
+// written before sums were) leaves every file as it is and names it; its own new
 // file goes and its own kept copy comes back. The same in each folder of
 // the game where changes are made.
 TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
   const std::string slotSum = BytesSum("scenario a", 10);
   const std::string oldBSum = BytesSum("the older b", 11);
   const std::string otherSum = BytesSum("another", 7);
+  std::string strangerSum;
+  {
+    testenv::TempDir elsewhere;
+    const SettingsFolderAt strangers(elsewhere.path());
+    strangerSum = BytesSum("scenario a", 10);
+  }
+  ASSERT_NE(strangerSum, slotSum);
   const struct {
     const char* name;
     std::string records;
@@ -976,6 +1071,19 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
        JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalSumRecord("b.dat.old", oldBSum) +
            JournalSumRecord("b.dat", BytesSum("scenario b", 10)) + JournalKeptRecord("b.dat"),
        {{"b.dat", "the older b"}, {"b.dat.old", ""}}, {}},
+      {"a new file whose sum is the plain digest of its bytes",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", PlainDigest("scenario a")) +
+           JournalSumRecord("a.dat", PlainDigest("scenario a")),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a stranger's copy over a file, with the plain digests of both",
+       JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) +
+           JournalSumRecord("b.dat.old", PlainDigest("the older b")) +
+           JournalSumRecord("b.dat", PlainDigest("scenario b")) + JournalKeptRecord("b.dat"),
+       {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat.old"}},
+      {"a new file whose sum another user's key made",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", strangerSum) +
+           JournalSumRecord("a.dat", strangerSum),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
       {"a committed change's copy it has no sum for",
        JournalRecord({"go", "b.dat", "b.dat.old"}) + JournalCommitRecord(), {{"b.dat.old", "the older b"}},
        {"b.dat.old"}},
@@ -1007,6 +1115,121 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
         EXPECT_EQ(told.find("as they were"), std::string::npos) << "no promise the files were put back: " << told;
       }
     }
+}
+
+// The key of the sums is made once, kept private in the user's settings
+// folder and read again by every later program, so a journal a stopped
+// change left is still recovered at the next start.
+TEST(ChangeSumKey, IsMadeOnceInTheSettingsFolderAndKept) {
+  testenv::TempDir settings;
+  const fs::path key = settings.path() / "hexmarch" / "hexmarch-change.key";
+  std::string first;
+  {
+    const SettingsFolderAt here(settings.path());
+    EXPECT_EQ(ChangeSumKeyPath(), key.string());
+    first = BytesSum("scenario a", 10);
+  }
+  struct stat st{};
+  ASSERT_EQ(::lstat(key.c_str(), &st), 0) << "made on first need";
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the user's alone";
+  EXPECT_EQ(st.st_size, 32);
+  {
+    testenv::TempDir other;
+    const SettingsFolderAt elsewhere(other.path());
+    EXPECT_NE(BytesSum("scenario a", 10), first) << "another user's key";
+  }
+  const SettingsFolderAt again(settings.path());  // read again from the file
+  EXPECT_EQ(BytesSum("scenario a", 10), first);
+  EXPECT_EQ(first.size(), 16u);
+}
+
+// Where no key can be read or made, a change still works and its own
+// roll-back still puts everything back, but a journal it leaves vouches
+// for nothing: the recovery in another process removes and puts back
+// nothing it cannot show, names what it left, and no file's contents are
+// lost. Whatever stands under the key's name is left as it is: a link is
+// not followed (its target outside stays untouched), a pipe does not
+// stall, a file of the wrong size is no key and is not written over.
+TEST(ChangeSumKey, WithNoKeyAStoppedChangeLosesNothingAndTheKeysPlaceIsLeftAsItIs) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& settings, const fs::path& outside)> lay;
+  } cases[] = {
+      {"a link to a file outside",
+       [](const fs::path& settings, const fs::path& outside) {
+         fs::create_directories(settings / "hexmarch");
+         fs::create_symlink(outside / "target", settings / "hexmarch" / "hexmarch-change.key");
+       }},
+      {"a pipe",
+       [](const fs::path& settings, const fs::path&) {
+         fs::create_directories(settings / "hexmarch");
+         ASSERT_EQ(::mkfifo((settings / "hexmarch" / "hexmarch-change.key").c_str(), 0600), 0);
+       }},
+      {"a file of the wrong size",
+       [](const fs::path& settings, const fs::path&) {
+         fs::create_directories(settings / "hexmarch");
+         std::ofstream(settings / "hexmarch" / "hexmarch-change.key") << "short";
+       }},
+      {"a file where the settings folder should be",
+       [](const fs::path& settings, const fs::path&) { std::ofstream(settings / "hexmarch") << "not a folder"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir settings, outside, game;
+    std::ofstream(outside.path() / "target") << "the user's own file";
+    c.lay(settings.path(), outside.path());
+    const auto settingsBefore = Snapshot(settings.path());
+    const SettingsFolderAt here(settings.path());
+    const fs::path folder = game.path() / "scenarios";
+
+    // The change and its roll-back in this process.
+    stopped::LaySlots(folder);
+    stopped::PrepareChange(folder);
+    const auto before = Snapshot(folder);
+    std::vector<std::string> notRestored;
+    {
+      FileTransaction tx({"The move", "as they were", "done"});
+      std::string why;
+      ASSERT_TRUE(tx.Claim((folder / "c.dat").string(), &why)) << why;
+      ASSERT_TRUE(ReplaceFileContents((folder / "c.dat").string(), "new c", 5, &why)) << why;
+      notRestored = tx.RollBack();
+    }
+    EXPECT_TRUE(notRestored.empty());
+    EXPECT_EQ(Snapshot(folder), before) << "rolled back whole";
+
+    // Stopped in a child, whose key is its own, and recovered here: the
+    // contents of the folder before the change or of the folder after it
+    // are all still there, under whatever names.
+    testenv::TempDir whole;
+    stopped::LaySlots(whole.path());
+    stopped::PrepareChange(whole.path());
+    const int total = CountSteps([&] { stopped::RunChange(whole.path()); });
+    const auto after = Snapshot(whole.path());
+    bool leftOne = false;
+    // At every step for the first case; in the middle for the others.
+    const bool everyStep = &c == &cases[0];
+    for (int k = everyStep ? 1 : total / 2; k <= (everyStep ? total : total / 2); ++k) {
+      SCOPED_TRACE("stopped after step " + std::to_string(k));
+      fs::remove_all(folder);
+      stopped::LaySlots(folder);
+      stopped::PrepareChange(folder);
+      StopAt(k, [&] { stopped::RunChange(folder); });
+      const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+      EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      leftOne = leftOne || !found.left.empty();
+      const auto now = Snapshot(folder);
+      std::multiset<std::string> there;
+      for (const auto& [name, contents] : now) there.insert(contents);
+      auto allThere = [&](const std::map<std::string, std::string>& files) {
+        return std::all_of(files.begin(), files.end(), [&](const auto& f) { return there.count(f.second) != 0; });
+      };
+      EXPECT_TRUE(allThere(before) || allThere(after)) << "a file lost:" << Listing(now);
+    }
+    EXPECT_TRUE(leftOne) << "what it left is named";
+    EXPECT_EQ(Snapshot(settings.path()), settingsBefore);
+    EXPECT_EQ(testenv::FileContents(outside.path() / "target"), "the user's own file");
+  }
 }
 
 // The mark that an undo has put every file back never takes the journal

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "app/hooks.h"
+#include "own_settings_folder.h"
 
 int main(int argc, char** argv) {
+  const OwnSettingsFolder settings;
   testing::InitGoogleTest(&argc, argv);
   InstallGameHooks();
   return RUN_ALL_TESTS();

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 
+#include "../main/own_settings_folder.h"
+
 int main(int argc, char** argv) {
+  const OwnSettingsFolder settings;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

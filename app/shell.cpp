@@ -45,8 +45,10 @@ void StartShell() {
 
   if (!getcwd(gGameFolder, sizeof gGameFolder)) gGameFolder[0] = '\0';
   // Before any screen reads a slot or a campaign.
-  SetStoppedChangesFound(gGameFolder[0] ? DescribeLeftBehind(RecoverGameFolderChanges(gGameFolder))
-                                        : "");
+  if (gGameFolder[0])
+    SetStoppedChangesFound(RecoverGameFolderChanges(gGameFolder));
+  else
+    SetStoppedChangesFound("");
 }
 
 std::string ShellInterfaceFile(const char* name) {

@@ -14,7 +14,9 @@ extern uint8_t gTitleMenuFlags[2];
 // The game's title menu and the map editor's main menu say it so until the
 // user turns to something else. Nothing when nothing was stopped.
 void PrintStoppedChanges(int x, int y, int width, int lineStep, int maxLines);
-// The lines it prints, in the current font: every folder's state, each
-// line whole. When all does not fit, the details under each state go;
-// when the states alone do not, as many as fit and how many more.
+// The lines it prints, in the current font: every damaged folder's state
+// first, in whole lines, whatever its record says; then the rest of what
+// was found, the details under each state going first when all does not
+// fit; then each damaged record's story in the lines left, cut after a
+// whole word.
 std::vector<std::string> StoppedChangeLines(int width, int maxLines);

@@ -15,9 +15,20 @@ int gSystemLayerDown = 0;
 namespace {
 
 std::string gStoppedChangesFound;
+LeftBehind gStoppedChangesLeftBehind;
 
 }  // namespace
 
 const std::string& StoppedChangesFound() { return gStoppedChangesFound; }
 
-void SetStoppedChangesFound(std::string text) { gStoppedChangesFound = std::move(text); }
+void SetStoppedChangesFound(std::string text) {
+  gStoppedChangesFound = std::move(text);
+  gStoppedChangesLeftBehind = LeftBehind{};
+}
+
+void SetStoppedChangesFound(const LeftBehind& found) {
+  gStoppedChangesFound = DescribeLeftBehind(found);
+  gStoppedChangesLeftBehind = found;
+}
+
+const LeftBehind& StoppedChangesLeftBehind() { return gStoppedChangesLeftBehind; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/file_transaction.h"
 #include "platform/sal.h"
 
 extern char gGameFolder[260];  // current folder at entry; every data path is built on it
@@ -23,3 +24,8 @@ extern int gSystemLayerDown;
 // the map editor show it.
 const std::string& StoppedChangesFound();
 void SetStoppedChangesFound(std::string text);
+// The same from what the start found, which the menus also keep whole:
+// they name each damaged folder from its record, not from the text.
+void SetStoppedChangesFound(const LeftBehind& found);
+// What the start found; empty when only a text was given.
+const LeftBehind& StoppedChangesLeftBehind();

@@ -14,6 +14,7 @@
 #include "flow/game_flow.h"
 #include "flow/title_menu.h"
 #include "formats/file_transaction.h"
+#include "ui/panes.h"
 #include "ui/text.h"
 #include "formats/ini_profile.h"
 #include "formats/oob_texts.h"
@@ -169,6 +170,50 @@ TEST_F(FlowTest, TheTitleNamesEveryDamagedFolderInWholeLines) {
   }
   EXPECT_LE(static_cast<int>(lines.size()), maxLines);
   for (const char* folder : folders) EXPECT_NE(all.find(folder), std::string::npos) << folder << " in " << all;
+}
+
+// Whatever a stranger wrote in the damaged records of every folder, and
+// whatever else the start has to tell, the title's text box names each
+// folder's state, in lines within the box and no word cut short, at each
+// screen size. Only the first two used to show, pushed down by the other
+// lines, with the reason broken mid-word.
+TEST_F(FlowTest, TheTitleNamesEachDamagedFolderWhateverItsRecordSays) {
+  for (const auto& [width, height] : {std::pair{640, 480}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    gRequestedWidth = width;
+    gRequestedHeight = height;
+    LayoutScreenPanes(0);
+    CreateScreenPanes();
+    SetStoppedChangesFound(stopped::ThreeStrangeDamagedFolders(gGameFolder));
+    auto recorder = std::make_unique<screentest::TextRecorder>();
+    const screentest::InkBox box{338, 156, 595, 313, "text box"};
+    std::vector<std::string> lines;
+    std::vector<std::string> outside;
+    Until([&] {
+      for (const auto& d : recorder->Texts()) {
+        if (d.pane != 5 || !box.Contains(d.inPane.x0, d.inPane.y0)) continue;
+        lines.push_back(d.inPane.what);
+        if (!d.inPane.Inside(box)) outside.push_back(d.inPane.Describe());
+      }
+      return true;
+    });
+    Click(kExit);
+    RunPlan();
+    MainMenu();
+    recorder.reset();
+    SetStoppedChangesFound("");
+    plan_.clear();
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    for (const char* folder : stopped::kDamagedFolderNames)
+      EXPECT_NE(all.find(folder), std::string::npos) << folder << " in\n" << all;
+    EXPECT_EQ(stopped::CutMidWord(lines), std::vector<std::string>{}) << all;
+    EXPECT_EQ(outside, std::vector<std::string>{}) << "within the box";
+  }
+  gRequestedWidth = 640;
+  gRequestedHeight = 480;
+  LayoutScreenPanes(0);
+  CreateScreenPanes();
 }
 
 // The title opens with the page's first slot chosen, and the line at the

@@ -499,6 +499,44 @@ TEST_F(MainMenuUnsavedTest, TheLinesOfWhatTheStartPutRightStayWithinThePanel) {
   EXPECT_EQ(shown, words) << "every word is shown";
 }
 
+// Whatever a stranger wrote in the damaged records of every folder, and
+// whatever else the start has to tell, the few lines below the menu's
+// buttons name each folder's state, within the panel and no word cut
+// short, at each screen size. Only the first showed, with "and 2 more".
+TEST_F(MainMenuUnsavedTest, TheMenuNamesEachDamagedFolderWhateverItsRecordSays) {
+  const void* keptFonts[] = {gTqFont1, gTqFont4, gFont1};
+  gTqFont1 = gTqFont4 = gFont1 = Screen().font();
+  for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 1024}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    ScreenSize(width, height);
+    SetStoppedChangesFound(stopped::ThreeStrangeDamagedFolders(gGameFolder));
+    screentest::TextRecorder recorder;
+    plan_.clear();
+    WaitForCaption("Edit map");
+    Click(kMenuExit);
+    RunMenu();
+    SetStoppedChangesFound("");
+    constexpr int kPanelRight = 630, kPanelBottom = 470;
+    std::vector<std::string> lines;
+    std::set<std::pair<int, int>> at;
+    std::string all;
+    for (const auto& d : recorder.Texts()) {
+      if (d.pane != 5 || d.inPane.y0 < 390) continue;
+      if (!at.insert({d.inPane.x0, d.inPane.y0}).second) continue;
+      EXPECT_LE(d.inPane.x1, kPanelRight) << d.inPane.Describe();
+      EXPECT_LE(d.inPane.y1, kPanelBottom) << d.inPane.Describe();
+      lines.push_back(d.inPane.what);
+      all += d.inPane.what + "\n";
+    }
+    for (const char* folder : stopped::kDamagedFolderNames)
+      EXPECT_NE(all.find(folder), std::string::npos) << folder << " in\n" << all;
+    EXPECT_EQ(stopped::CutMidWord(lines), std::vector<std::string>{}) << all;
+  }
+  gTqFont1 = keptFonts[0];
+  gTqFont4 = keptFonts[1];
+  gFont1 = keptFonts[2];
+}
+
 // A close by the window's button, where slot 999 keeps an earlier map the
 // user chose to keep, asks as EXIT does: no keeps the editor running, yes
 // lets the changes go and nothing is written. A signal cannot be answered:

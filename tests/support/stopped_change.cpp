@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -380,6 +381,43 @@ void ExpectStartSurvivesHostileFiles(const fs::path& game, const std::function<s
       Restore(folder, kept[folders[i]]);
     }
   }
+}
+
+namespace {
+
+const std::string kStrangeStory(90, 'x');
+const std::string kStrangeReason = "a name it may not hold: " + std::string(160, 'n');
+
+}  // namespace
+
+LeftBehind ThreeStrangeDamagedFolders(const fs::path& game) {
+  LeftBehind found;
+  // Something else the start did, told before the damaged folders.
+  found.changes.push_back(kUndone);
+  for (const char* folder : kDamagedFolderNames)
+    found.damaged.push_back({(game / folder / kChangeJournalName).string(),
+                             kStrangeReason, false, kStrangeStory, {"tqscn009.dat", "tqscn012.dat"}, {}});
+  return found;
+}
+
+std::vector<std::string> CutMidWord(const std::vector<std::string>& lines) {
+  std::set<std::string> words;
+  std::istringstream in(kStrangeStory + " " + kStrangeReason);
+  // Their words long enough to be cut; a word of the program's own may
+  // begin as a short one of these does.
+  for (std::string word; in >> word;)
+    if (word.size() >= 5) words.insert(word);
+  std::vector<std::string> cut;
+  for (const std::string& line : lines) {
+    std::istringstream shown(line);
+    for (std::string word; shown >> word;) {
+      if (word.size() >= 3 && word.compare(word.size() - 3, 3, "...") == 0) word.resize(word.size() - 3);
+      if (word.empty() || words.count(word)) continue;
+      const auto after = words.lower_bound(word);
+      if (after != words.end() && after->compare(0, word.size(), word) == 0) cut.push_back(line);
+    }
+  }
+  return cut;
 }
 
 }  // namespace stopped

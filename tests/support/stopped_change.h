@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/file_transaction.h"
+
 namespace stopped {
 
 // Every entry below the folder: a file's contents ("<N bytes>" above a
@@ -88,5 +90,14 @@ std::string WithinLimit(const std::function<std::string()>& start);
 // journal's files and tells each in its own words, in lines no longer than
 // kLongestToldLine.
 void ExpectStartSurvivesHostileFiles(const std::filesystem::path& game, const std::function<std::string()>& start);
+
+// What a start finds when a stranger damaged the records of the campaign,
+// scenario and saved games folders of `game`: each tells a 90-byte story
+// and a long reason that is one unbroken word at its end.
+LeftBehind ThreeStrangeDamagedFolders(const std::filesystem::path& game);
+inline const char* const kDamagedFolderNames[] = {"campaigns", "scenarios", "saved games"};
+// The lines of `lines` that cut short a word of those records' story or
+// reason (a line may end in "..." after a whole word).
+std::vector<std::string> CutMidWord(const std::vector<std::string>& lines);
 
 }  // namespace stopped

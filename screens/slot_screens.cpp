@@ -481,6 +481,20 @@ std::vector<std::string> SavedGameSummary(int slot) {
   else
     std::snprintf(line, sizeof line, "Turn %d", saved.turn);
   lines.push_back(line);
+  // Which battle of a campaign is under way; and, of two players at one
+  // machine, whose step a hand-over holds (its turn, nations and date read
+  // alike at each).
+  if (saved.campaignStarted != 0 && saved.phase != PHASE_ENDED && !SavedBattleOver(saved)) {
+    std::snprintf(line, sizeof line, "Campaign battle %d", saved.battlesFought + 1);
+    lines.push_back(line);
+  }
+  EmailRecord control{};
+  const bool atOneMachine = PeekContainerBlock(SAVE_GAME, slot, BLOCK_EMAIL, &control, sizeof control) &&
+                            control.controlValid != 0 && control.gameMode == 2 &&
+                            control.password[0][0] == 0;
+  if (atOneMachine && saved.phase == PHASE_PURCHASE_SIDE1) lines.push_back("Player 2 to buy and deploy");
+  if (atOneMachine && saved.phase == PHASE_SIDE1_DEPLOYS) lines.push_back("Player 2 to deploy");
+  if (atOneMachine && saved.phase == PHASE_LINE_UP) lines.push_back("Player 1 to deploy");
   std::snprintf(line, sizeof line, "Date %d/%d", saved.month, 1900 + saved.year);
   lines.push_back(line);
   lines.push_back(NationName(saved.nation[0]) + " vs " + NationName(saved.nation[1]));

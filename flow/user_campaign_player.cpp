@@ -368,11 +368,14 @@ void UserCampaignLoop(int campaign) {
       fixedCoreStart = false;
     }
     if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      WaterFromNode(node);
       gScenario.turn = 0;
       gScenario.deployMark = 0;
-      if (setUpNow) LineUpSides(-1);
-      ApplyReinforcementSchedule();
+      // A deployment resumed took these steps before it was saved.
+      if (setUpNow) {
+        WaterFromNode(node);
+        LineUpSides(-1);
+        ApplyReinforcementSchedule();
+      }
       gCurrentSide = 0;
       DeployMenu(0);
       if (gScenario.turn > 98) return;

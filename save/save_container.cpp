@@ -315,9 +315,15 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
     for (int c = 0; c < kRecChannelCount; ++c) {
       RecChannel r = records[c];
       r.bufferAddress = 0;
-      gRecChannel[c] = RecChannel{};
       gRecBuffer[c] = buffers[c];
-      if (!buffers[c]) continue;
+      if (!buffers[c]) {
+        // Closed, as a channel with no buffer is; what else its record
+        // says (the size it was opened with) stays as the file holds it.
+        r.allocated = 0;
+        r.active = 0;
+        gRecChannel[c] = r;
+        continue;
+      }
       std::memcpy(buffers[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
       r.active = r.active ? 1 : 0;
       gRecChannel[c] = r;
@@ -344,7 +350,10 @@ void AfterLoad(int kind, const int16_t* keptPref) {
     case SAVE_GAME:
     case SAVE_TURN_FILE:
       RestorePreferences(keptPref, !ComputerPlays(gEmail));
-      ReloadUnitTypes(0);
+      // A saved game's flags stand as the battle left them: placed again
+      // here they would differ from the battle saved wherever a unit's
+      // flag waits for its next placing.
+      ReloadUnitTypes(0, kind != SAVE_GAME);
       break;
     case SAVE_SCENARIO:
       RestorePreferences(keptPref, false);
@@ -717,10 +726,9 @@ std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
   return blocks;
 }
 
-// The file is built whole, scrambled where its kind is kept scrambled,
-// and only then takes the old file's place: a failed save leaves the
-// slot's previous file as it was.
-bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks) {
+// The file's bytes, built whole, scrambled where its kind is kept
+// scrambled.
+std::vector<uint8_t> FileOfBlocks(int kind, int slot, const std::vector<BlockBytes>& blocks) {
   std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
   for (const BlockBytes& b : blocks) {
     int32_t length = b.length;
@@ -737,6 +745,12 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
 
   if ((kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) || kind == SAVE_TOURNAMENT)
     ScrambleBytes(file.data(), file.size(), slot);
+  return file;
+}
+
+// The file takes the old file's place only once it was written whole: a
+// failed save leaves the slot's previous file as it was.
+bool WriteFile(const char* path, const std::vector<uint8_t>& file) {
   std::string why;
   if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why))
     return Fail("cannot write %s: %s", path, why.c_str());
@@ -748,7 +762,7 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks) {
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
-  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks));
+  return WriteFile(path, FileOfBlocks(kind, slot, BlocksToWrite(kind, chunks)));
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {
@@ -770,15 +784,24 @@ bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bo
   return true;
 }
 
-bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
-  if (copy.kind == 0) return Fail("nothing was copied");
-  char path[kSavePathSize];
-  if (!SaveAllowed(copy.kind, slot, second, path)) return false;
+std::vector<uint8_t> ContainerCopyFile(const ContainerCopy& copy, int slot) {
+  if (copy.kind == 0) return {};
   std::vector<BlockBytes> blocks;
   blocks.reserve(copy.blocks.size());
   for (const ContainerCopy::Block& b : copy.blocks)
     blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
-  return WriteBlocks(copy.kind, slot, path, blocks);
+  return FileOfBlocks(copy.kind, slot, blocks);
+}
+
+bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file) {
+  if (file.empty()) return Fail("nothing was copied");
+  char path[kSavePathSize];
+  if (!SaveAllowed(kind, slot, second, path)) return false;
+  return WriteFile(path, file);
+}
+
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
+  return SaveContainerFile(copy.kind, slot, second, ContainerCopyFile(copy, slot));
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {

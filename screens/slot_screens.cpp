@@ -388,7 +388,9 @@ void ReadCampaignName(int slot, char* name, int size) {
 
 }  // namespace
 
-int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int slot)>& write) {
+int WriteToFreeSlot(int kind, int from, int step,
+                    const std::function<bool(int slot, const FolderLock& lock)>& write,
+                    std::string* lockWhy) {
   constexpr int kMostRefused = 8;
   if (step != 1 && step != -1) return -1;
   int refused = 0;
@@ -396,10 +398,24 @@ int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int s
   for (int slot = from; slot >= 0 && slot <= kLastSlot && refused < kMostRefused; slot += step) {
     if (!SlotIsFree(kind, slot, &listed)) continue;
     // Free as the search began; another program may have taken it since,
-    // and what it wrote is not written over.
+    // and what it wrote is not written over. The look again and the write
+    // are made under the folder's lock, so that no other program's change
+    // comes between them.
+    std::string file, title;
+    SlotNames(kind, slot, &file, &title);
+    FolderLock lock;
+    const std::string folder = std::filesystem::path(ResolvePath(file)).parent_path().string();
+    std::string why;
+    const FolderLock::Taken taken = lock.Take(folder.empty() ? "." : folder, &why);
+    if (taken != FolderLock::Taken::kYes) {
+      if (taken == FolderLock::Taken::kBusy) why = folder + ": another program is changing the files here";
+      if (lockWhy && lockWhy->empty()) *lockWhy = why;
+      ++refused;
+      continue;
+    }
     ListedFolders now;
     if (!SlotIsFree(kind, slot, &now)) continue;
-    if (write(slot)) return slot;
+    if (write(slot, lock)) return slot;
     ++refused;
   }
   return -1;

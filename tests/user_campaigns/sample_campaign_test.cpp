@@ -492,5 +492,41 @@ TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) 
   EXPECT_EQ(int(resumed.campaignNode), 2);
 }
 
+// Battle 1 fought to its end, battle 2's deployment saved by hand into row
+// 000: resumed from the title, twice, the campaign comes back at that
+// deployment with the tables byte for byte as saved, runs none of the set-up
+// steps it had taken, and writes nothing, the player's title kept.
+TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
+  static const int kResults[3] = {3, 1, 1};
+  flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
+  beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  player.ExpectTheSaveOutlastedTheClose();
+  const std::string saved = flowtest::AutomaticSlotBattle();
+  for (int resume = 1; resume <= 2; ++resume) {
+    SCOPED_TRACE(resume);
+    int titleSteps = 0;
+    std::string resumed, atClose;
+    player.step = 3;
+    beforeAnswer_ = [&] {
+      if (ResumeFromTheTitle(500, &titleSteps)) return true;
+      if (player.step == 3 && CaptionShown("QUIT DEPLOY") && resumed.empty()) {
+        resumed = flowtest::TablesAsSaved();
+        KeepWorkOnClose();
+        atClose = flowtest::AutomaticSlotBytes();
+      }
+      return player.Frame(Screen());  // EXIT GAME there
+    };
+    Seen again;
+    StartPerson(again, kResults);
+    MainMenu();
+    ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+    EXPECT_TRUE(resumed == saved) << "the tables resumed are the ones saved";
+    EXPECT_TRUE(atClose == player.saved) << "nothing written by the resume nor the close";
+    EXPECT_TRUE(flowtest::AutomaticSlotBytes() == player.saved) << "nor by leaving";
+  }
+}
+
 }  // namespace
 }  // namespace ucamptest

@@ -76,9 +76,9 @@ void KeepWhereThePlayerLeaves();
 // compares the copy with what the slot was last written or read to hold,
 // and writes only when they differ; a slot written by someone else since
 // is another unfinished battle. A battle that did not come from the
-// automatic slot does not
-// silently replace the unfinished battle there: its first write keeps that
-// one in the first free saved-game slot (TakeKeptAsideSlot says which).
+// automatic slot does not silently replace the unfinished battle there:
+// its first write keeps that one in the first free saved-game slot
+// (TakeKeptAsideSlot says which).
 // `takesUpHandOver`: a saved game loaded from the slot a hand-over at one
 // machine saved (TakesUpHandOver), the battle in hand going on.
 void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver = false);

@@ -60,6 +60,15 @@ class SampleCampaignTest : public UserCampaignTest {
     }
     return false;
   }
+  // Battle 1 fought to its end (by `results`); at battle 2's deployment
+  // menu the player saves into row 000, the window closes, and he leaves.
+  void SaveAtTheSecondBattlesDeployment(flowtest::SaveAtTheDeploymentCloseAndLeave& player,
+                                        const int* results) {
+    beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
+    Seen seen;
+    PlayFromTheStart(1, seen, results);
+    player.ExpectTheSaveOutlastedTheClose();
+  }
   static int Units(int side) {
     int n = 0;
     for (int u = 0; u < UnitLoopBound(); ++u)
@@ -465,10 +474,7 @@ namespace {
 TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) {
   static const int kResults[3] = {3, 1, 1};
   flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
-  beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
-  Seen seen;
-  PlayFromTheStart(1, seen, kResults);
-  player.ExpectTheSaveOutlastedTheClose();
+  SaveAtTheSecondBattlesDeployment(player, kResults);
 
   int titleSteps = 0;
   ScenarioHeader resumed{};
@@ -499,10 +505,7 @@ TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) 
 TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
   static const int kResults[3] = {3, 1, 1};
   flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
-  beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
-  Seen seen;
-  PlayFromTheStart(1, seen, kResults);
-  player.ExpectTheSaveOutlastedTheClose();
+  SaveAtTheSecondBattlesDeployment(player, kResults);
   const std::string saved = flowtest::AutomaticSlotBattle();
   for (int resume = 1; resume <= 2; ++resume) {
     SCOPED_TRACE(resume);

@@ -98,26 +98,24 @@ std::string ContainerPath(int slot) {
 }
 
 // What the automatic slot holds, known only from writing the slot or
-// reading it: the file's bytes as they were written or read, and the file
-// they stood in. Known while it is a point of the battle in hand (the
-// battle was loaded from the slot, or written there since it came into
-// hand); any other battle knows nothing of the slot.
+// reading it: the file's bytes as they were written or read. Known while
+// it is a point of the battle in hand (the battle was loaded from the slot,
+// or written there since it came into hand); any other battle knows nothing
+// of the slot.
 struct SlotRecord {
   bool known = false;
   std::vector<uint8_t> bytes;
-  FileStamp stamp;
   bool titleStale = false;  // the title written with the bytes failed
 };
 SlotRecord gSlot;
 
-// The automatic slot's file, read whole, and the very file read.
-bool ReadSlotFile(std::vector<uint8_t>* bytes, FileStamp* stamp) {
+// The automatic slot's file, read whole.
+bool ReadSlotFile(std::vector<uint8_t>* bytes) {
   std::FILE* f = OpenResolved(ContainerPath(0), "rb");
   if (!f) return false;
   struct stat st;
   bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
   if (read) {
-    *stamp = StampOf(st);
     bytes->resize(static_cast<size_t>(st.st_size));
     read = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
   }
@@ -129,21 +127,17 @@ bool ReadSlotFile(std::vector<uint8_t>* bytes, FileStamp* stamp) {
 // hand: it holds, as a point of the battle in hand, what it is read to hold.
 void RecordTheSlotAsRead() {
   gSlot = SlotRecord{};
-  gSlot.known = ReadSlotFile(&gSlot.bytes, &gSlot.stamp);
+  gSlot.known = ReadSlotFile(&gSlot.bytes);
 }
 
 // Whether the slot still holds what the record says: no one (another copy
-// of the game, another program) wrote it since it was written or read.
+// of the game, another program) wrote other bytes there since it was
+// written or read. The bytes are read again each time: a file's size and
+// time stamp can be the same over other bytes.
 bool SlotAsRecorded() {
   if (!gSlot.known) return false;
-  if (StampOf(ContainerPath(0)) == gSlot.stamp) return true;
-  // Another file, or the same one touched: it is the same if it holds the
-  // same bytes.
   std::vector<uint8_t> bytes;
-  FileStamp stamp;
-  if (!ReadSlotFile(&bytes, &stamp) || bytes != gSlot.bytes) return false;
-  gSlot.stamp = stamp;
-  return true;
+  return ReadSlotFile(&bytes) && bytes == gSlot.bytes;
 }
 
 // A battle (or a campaign between its battles) the player can still take
@@ -263,8 +257,7 @@ bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
     return false;
   }
   gSlot.bytes = std::move(file);
-  gSlot.stamp = StampOf(ContainerPath(0));
-  gSlot.known = gSlot.stamp.exists;
+  gSlot.known = true;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
   gSlot.titleStale =

@@ -4,7 +4,9 @@
 // itself or the player saves there by hand.
 #include "screens/auto_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -460,7 +462,9 @@ TEST_F(AutoSaveTest, NothingOlderNorTheSameIsWrittenOverASaveByHandIntoSlotZero)
 // again with the very bytes it held is no other battle.
 TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
   enum Path { kAutoSave, kClose, kLeave };
-  enum Other { kAnotherBattle, kTheSameBytes };
+  // kInPlace: another battle of the same size written into the very file,
+  // its time stamp put back as it was.
+  enum Other { kAnotherBattle, kInPlace, kTheSameBytes };
   struct Case {
     const char* what;
     Path path;
@@ -472,6 +476,9 @@ TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
       {"a close", kClose, kAnotherBattle, false, 1},
       {"EXIT GAME", kLeave, kAnotherBattle, false, 1},
       {"the automatic save, every slot taken", kAutoSave, kAnotherBattle, true, 0},
+      {"the automatic save, written in place with the same size and time stamp", kAutoSave, kInPlace,
+       false, 1},
+      {"a close, written in place with the same size and time stamp", kClose, kInPlace, false, 1},
       {"the automatic save, the same bytes written again", kAutoSave, kTheSameBytes, false, 0},
   };
   const fs::path slots = folder_.path() / "saved games";
@@ -479,7 +486,7 @@ TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
     SCOPED_TRACE(c.what);
     EmptySlots();
     // The other copy's battle, as it would write it, in a slot of its own.
-    Battle(50, 8);
+    Battle(c.other == kInPlace ? 42 : 50, 8);
     int32_t list[kChunkListLength];
     ChunkListForKind(SAVE_GAME, list);
     ASSERT_TRUE(SaveContainer(SAVE_GAME, 9, 0, list)) << gContainerError;
@@ -491,13 +498,28 @@ TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
     // The other writes the slot, as every save does, under a new name
     // renamed over the old.
     const fs::path slot = slots / "TqSv000.dat";
-    if (c.other == kAnotherBattle) {
-      fs::copy_file(others, slots / "TqSv000.tmp");
+    if (c.other == kInPlace) {
+      const std::string bytes = ReadText("saved games/TqSv009.dat");
+      ASSERT_EQ(bytes.size(), fs::file_size(slot));
+      ASSERT_FALSE(bytes == Container(0));
+      struct stat before {};
+      ASSERT_EQ(::stat(slot.c_str(), &before), 0);
+      std::FILE* f = std::fopen(slot.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+      std::fclose(f);
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, slot.c_str(), times, 0), 0);
       WriteText("saved games/TqSv000.cmt", "The other copy's battle");
     } else {
-      fs::copy_file(slot, slots / "TqSv000.tmp");
+      if (c.other == kAnotherBattle) {
+        fs::copy_file(others, slots / "TqSv000.tmp");
+        WriteText("saved games/TqSv000.cmt", "The other copy's battle");
+      } else {
+        fs::copy_file(slot, slots / "TqSv000.tmp");
+      }
+      fs::rename(slots / "TqSv000.tmp", slot);
     }
-    fs::rename(slots / "TqSv000.tmp", slot);
     fs::remove(others);
     const std::string theirs = Container(0);
     if (c.everySlotTaken) TakeSlotsBut(0, 0);

@@ -531,5 +531,52 @@ TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
   }
 }
 
+// A battle of the campaign closed while the computer plays side 1's phase
+// of its first turn, and resumed from the title's row 000, twice: the
+// resume takes none of the steps the battle took as it began (no flag
+// placed again, nothing recorded for the turn's replay), so a close at once
+// finds nothing to write, the slot as the first close left it.
+TEST_F(SampleCampaignTest, ABattleResumedAfterItsFirstTurnBeganTakesNoStartingStepAgain) {
+  constexpr int kInComputersPhase = 8;
+  bool closed = false;
+  beforeAnswer_ = [&] {
+    if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+      CloseAndKeepAside(kInComputersPhase);
+      closed = true;
+    }
+    return false;
+  };
+  static const int kResults[3] = {3, 1, 1};
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
+  char kept[kSavePathSize], slot0[kSavePathSize];
+  for (int resume = 1; resume <= 2; ++resume) {
+    SCOPED_TRACE(resume);
+    fs::copy_file(SavePath(kept, SAVE_GAME, kInComputersPhase, 0), SavePath(slot0, SAVE_GAME, 0, 0),
+                  fs::copy_options::overwrite_existing);
+    const std::string saved = flowtest::AutomaticSlotBattle();
+    int titleSteps = 0;
+    bool inThePhase = false;
+    std::string atClose;
+    beforeAnswer_ = [&] {
+      if (ResumeFromTheTitle(500, &titleSteps)) return true;
+      if (!inThePhase && titleSteps == 3 && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+        inThePhase = true;
+        KeepWorkOnClose();
+        atClose = flowtest::AutomaticSlotBattle();
+      }
+      return false;
+    };
+    Seen again;
+    gForcedResult = 0;
+    StartPerson(again, kResults);
+    MainMenu();
+    ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+    ASSERT_TRUE(inThePhase) << "resumed in the computer's phase";
+    EXPECT_TRUE(atClose == saved) << "a close at once writes nothing over the battle resumed";
+  }
+}
+
 }  // namespace
 }  // namespace ucamptest

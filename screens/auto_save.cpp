@@ -109,9 +109,17 @@ struct SlotRecord {
 };
 SlotRecord gSlot;
 
-// The automatic slot's file, read whole.
-bool ReadSlotFile(std::vector<uint8_t>* bytes) {
-  std::FILE* f = OpenResolved(ContainerPath(0), "rb");
+// The battle last kept aside from the automatic slot: the slot it went to
+// and its bytes as read there after the copy; slot 0 when none.
+struct KeptAside {
+  int slot = 0;
+  std::vector<uint8_t> bytes;
+};
+KeptAside gAside;
+
+// A saved game's file, the automatic slot's unless said, read whole.
+bool ReadSlotFile(std::vector<uint8_t>* bytes, int slot = 0) {
+  std::FILE* f = OpenResolved(ContainerPath(slot), "rb");
   if (!f) return false;
   struct stat st;
   bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
@@ -200,6 +208,14 @@ bool CopySlotBattleTo(int slot, const FolderLock& lock, std::string* why) {
 // failure is told once by whoever saved, not once for each slot tried.
 bool KeepSlotBattleAside(std::string* why) {
   if (SlotAsRecorded() || !SlotHoldsUnfinishedBattle()) return true;
+  // Kept aside already, by a save whose write of the slot then failed: the
+  // slot and the slot it went to both hold it still.
+  if (gAside.slot > 0) {
+    std::vector<uint8_t> inSlot, kept;
+    if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes && ReadSlotFile(&kept, gAside.slot) &&
+        kept == gAside.bytes)
+      return true;
+  }
   std::string failed;
   const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free, const FolderLock& lock) {
     std::string slotWhy;
@@ -211,6 +227,8 @@ bool KeepSlotBattleAside(std::string* why) {
     *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoFreeSlotWritten) + " (" + failed + ")";
     return false;
   }
+  gAside = KeptAside{};
+  if (ReadSlotFile(&gAside.bytes, slot)) gAside.slot = slot;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",

@@ -563,6 +563,60 @@ TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
   EXPECT_FALSE(harness.GaveUp());
 }
 
+// The unfinished battle of the automatic slot is kept aside, and then the
+// slot cannot be written (its owner made the file read-only): every save
+// after it fails as the first did, but keeps nothing aside again while the
+// slot holds the battle kept; another battle written there since is kept
+// aside in its turn.
+TEST_F(AutoSaveTest, ABattleKeptAsideIsKeptOnceHoweverManyWritesOfTheSlotFail) {
+  EmptySlots();
+  const fs::path slots = folder_.path() / "saved games";
+  const fs::path slot = slots / "TqSv000.dat";
+  const auto readOnly = [&] {
+    fs::permissions(slot, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const auto savedGames = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(slots))
+      if (e.path().extension() == ".dat") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  AnotherBattleInTheSlot();
+  const std::string theirs = Container(0);
+  readOnly();
+  std::shared_ptr<bool> answered = AnswerTheBox();
+  testing::internal::CaptureStderr();
+  for (int turn = 6; turn <= 9; ++turn) {
+    gScenario.turn = static_cast<uint8_t>(turn);
+    EXPECT_FALSE(AutoSave(0));
+  }
+  WriteResumePoint();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(savedGames(), (std::vector<std::string>{"TqSv000.dat", "TqSv001.dat"}))
+      << "kept aside once: " << err;
+  EXPECT_TRUE(Container(1) == theirs);
+  EXPECT_TRUE(Container(0) == theirs) << "the slot as it was";
+
+  // Another battle written to the slot since: kept aside as well.
+  fs::permissions(slot, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(slot);
+  Battle(43, 3);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+  const std::string third = Container(0);
+  readOnly();
+  Battle(42, 10);
+  answered = AnswerTheBox();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(AutoSave(0));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(savedGames(), (std::vector<std::string>{"TqSv000.dat", "TqSv001.dat", "TqSv002.dat"})) << err;
+  EXPECT_TRUE(Container(2) == third);
+  fs::permissions(slot, fs::perms::owner_write, fs::perm_options::add);
+}
+
 // Lines on the standard error that say a save failed or a slot could not
 // be written.
 int FailureLines(const std::string& err) {

@@ -1331,6 +1331,8 @@ const ResumedCase kResumed[] = {
      Leave::kEndOfGameOnTheMap},
     {"000 at the deployment, a command, EXIT GAME", 0, true, Change::kCommand, Leave::kExitGame},
     {"000 at the deployment, a command, closed", 0, true, Change::kCommand, Leave::kClose},
+    {"000 at the deployment, player 2 made a person, closed", 0, true, Change::kControl, Leave::kClose},
+    {"000 at the deployment, player 2 made a person, EXIT GAME", 0, true, Change::kControl, Leave::kExitGame},
     {"another slot, player 2 made a person, closed", 3, false, Change::kControl, Leave::kClose},
     {"another slot at the deployment, a command, EXIT GAME", 3, true, Change::kCommand,
      Leave::kExitGame},

@@ -109,17 +109,16 @@ struct SlotRecord {
 };
 SlotRecord gSlot;
 
-// The battle last kept aside from the automatic slot: the slot it went to
-// and its bytes as read there after the copy; slot 0 when none.
+// The battle last kept aside from the automatic slot: the file it went to
+// and its bytes as read there after the copy; no path when none.
 struct KeptAside {
-  int slot = 0;
+  std::string path;
   std::vector<uint8_t> bytes;
 };
 KeptAside gAside;
 
-// A saved game's file, the automatic slot's unless said, read whole.
-bool ReadSlotFile(std::vector<uint8_t>* bytes, int slot = 0) {
-  std::FILE* f = OpenResolved(ContainerPath(slot), "rb");
+// The file opened, read whole and closed.
+bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>* bytes) {
   if (!f) return false;
   struct stat st;
   bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
@@ -129,6 +128,11 @@ bool ReadSlotFile(std::vector<uint8_t>* bytes, int slot = 0) {
   }
   std::fclose(f);
   return read;
+}
+
+// The automatic slot's file, read whole.
+bool ReadSlotFile(std::vector<uint8_t>* bytes) {
+  return ReadWholeFile(OpenResolved(ContainerPath(0), "rb"), bytes);
 }
 
 // The slot was read (a battle loaded from it) or the player saved there by
@@ -210,10 +214,10 @@ bool KeepSlotBattleAside(std::string* why) {
   if (SlotAsRecorded() || !SlotHoldsUnfinishedBattle()) return true;
   // Kept aside already, by a save whose write of the slot then failed: the
   // slot and the slot it went to both hold it still.
-  if (gAside.slot > 0) {
+  if (!gAside.path.empty()) {
     std::vector<uint8_t> inSlot, kept;
-    if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes && ReadSlotFile(&kept, gAside.slot) &&
-        kept == gAside.bytes)
+    if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes &&
+        ReadWholeFile(OpenFileNoWait(gAside.path, "rb"), &kept) && kept == gAside.bytes)
       return true;
   }
   std::string failed;
@@ -228,7 +232,8 @@ bool KeepSlotBattleAside(std::string* why) {
     return false;
   }
   gAside = KeptAside{};
-  if (ReadSlotFile(&gAside.bytes, slot)) gAside.slot = slot;
+  const std::string kept = ResolvePath(ContainerPath(slot));
+  if (ReadWholeFile(OpenFileNoWait(kept, "rb"), &gAside.bytes)) gAside.path = kept;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",

@@ -404,7 +404,9 @@ int WriteToFreeSlot(int kind, int from, int step,
     std::string file, title;
     SlotNames(kind, slot, &file, &title);
     FolderLock lock;
-    const std::string folder = std::filesystem::path(ResolvePath(file)).parent_path().string();
+    // The folder resolved, not the file: a free slot's file is not there,
+    // and looking for it in other letters would list the folder again.
+    const std::string folder = ResolvePath(std::filesystem::path(file).parent_path().string());
     std::string why;
     const FolderLock::Taken taken = lock.Take(folder.empty() ? "." : folder, &why);
     if (taken != FolderLock::Taken::kYes) {

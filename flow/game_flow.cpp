@@ -324,12 +324,11 @@ bool TurnFilePlayerProved() {
 }
 
 // A saved game's battle, its players settled, made ready to play on, a
-// single battle as a campaign's.
-void ReadySavedBattle() {
-  RefreshLoadedBattle();
-  AssignFigureSets();
-  LoadedBattleReady();
-}
+// single battle as a campaign's. The file holds every table as the battle
+// stood, the map's border, edges and flags with them: nothing is built
+// again (a border drawn afresh, flags set before their turn), so the battle
+// resumed is byte for byte the one saved.
+void ReadySavedBattle() { AssignFigureSets(); }
 
 void ResumeLoadedGame(int slot) {
   // A turn file from before passwords were kept hashed still loads; from

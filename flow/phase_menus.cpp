@@ -329,11 +329,10 @@ void DeployMenu(int16_t side) {
     if (!saved) {
       // The deployment is a point a saved game resumes: the automatic slot
       // takes it as the menu opens, so that a save that cannot be made is
-      // told now, over the menu, and not found out only by a close. Not
-      // player 2's at one machine: the hand-over after it is where his
-      // deployment goes, and player 1 takes the battle up from there.
+      // told now, over the menu, and not found out only by a close. Player
+      // 2's at one machine too: his deployment is kept as every other is.
       saved = true;
-      if (gScenario.phase != PHASE_SIDE1_DEPLOYS) AutoSave(side);
+      AutoSave(side);
     }
     switch (NextId()) {
       case kAuto:

@@ -367,12 +367,18 @@ void UserCampaignLoop(int campaign) {
       if (!OnNode(node) || !SetUpNode(campaign, node, fixedCoreStart)) return;
       fixedCoreStart = false;
     }
+    // The battle begins in this pass (its deployment runs now), or it was
+    // resumed once its turns began.
+    const bool beginsNow = gScenario.phase == PHASE_DEPLOY_SIDE1 || gScenario.phase == PHASE_DEPLOY_SIDE0;
     if (gScenario.phase == PHASE_DEPLOY_SIDE1) {
-      WaterFromNode(node);
       gScenario.turn = 0;
       gScenario.deployMark = 0;
-      if (setUpNow) LineUpSides(-1);
-      ApplyReinforcementSchedule();
+      // A deployment resumed took these steps before it was saved.
+      if (setUpNow) {
+        WaterFromNode(node);
+        LineUpSides(-1);
+        ApplyReinforcementSchedule();
+      }
       gCurrentSide = 0;
       DeployMenu(0);
       if (gScenario.turn > 98) return;
@@ -386,13 +392,18 @@ void UserCampaignLoop(int campaign) {
     // A battle resumed as it ended is over: its turns are not run again,
     // so the draws between battles come from the battle as it ended.
     if (gScenario.phase != PHASE_ENDED) {
-      for (int side = 0; side < 2; ++side)
-        if (!gPlayerComputer[side]) DigInAtStart(side);
-      UpdateUnitFlagMarkers();
-      for (int u = 0; u < UnitLoopBound(); ++u) {
-        if (!gUnit[u].inUse) continue;
-        AssignUnitIcon(gUnit[u].side, u);
-        SetFootUnitIcon(static_cast<int16_t>(u));
+      // A battle resumed in its turns took these steps as it began: its
+      // flags and pictures stand as it left them, and placed again they
+      // would go into the turn's record for the replay.
+      if (beginsNow) {
+        for (int side = 0; side < 2; ++side)
+          if (!gPlayerComputer[side]) DigInAtStart(side);
+        UpdateUnitFlagMarkers();
+        for (int u = 0; u < UnitLoopBound(); ++u) {
+          if (!gUnit[u].inUse) continue;
+          AssignUnitIcon(gUnit[u].side, u);
+          SetFootUnitIcon(static_cast<int16_t>(u));
+        }
       }
       if (!FightTurns(node)) return;
 

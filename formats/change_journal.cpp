@@ -541,6 +541,7 @@ FolderLock::Taken FolderLock::Take(const std::string& folder, std::string* why) 
         held.st_ino == named.st_ino) {
       fd_ = fd;
       path_ = path;
+      folder_ = folder;
       return Taken::kYes;
     }
     ::close(fd);

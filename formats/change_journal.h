@@ -144,10 +144,12 @@ class FolderLock {
   static std::string DamageOf(const std::string& folder);
   void Release();
   bool held() const { return fd_ >= 0; }
+  // The folder the lock was taken on, while it is held.
+  const std::string& folder() const { return folder_; }
 
  private:
   int fd_ = -1;
-  std::string path_;
+  std::string path_, folder_;
 };
 
 // What stands at `path` when it is not a plain file: "a folder", "a link",

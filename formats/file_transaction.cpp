@@ -412,8 +412,13 @@ bool SamePlace(const std::string& a, const std::string& b) {
 
 FileTransaction::FileTransaction(ChangeStory story) : story_(std::move(story)) { LiveTransactions().push_back(this); }
 
+FileTransaction::FileTransaction(ChangeStory story, const FolderLock& held)
+    : story_(std::move(story)), held_lock_(&held) {
+  LiveTransactions().push_back(this);
+}
+
 FileTransaction::~FileTransaction() {
-  if (!held_.empty() || lock_.held()) RollBack();
+  if (!held_.empty() || begun_) RollBack();
   auto& live = LiveTransactions();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
@@ -440,6 +445,11 @@ bool FileTransaction::NoteWrite(const std::string& path, const void* data, size_
   return true;
 }
 
+void FileTransaction::LetGo() {
+  lock_.Release();
+  begun_ = false;
+}
+
 void FileTransaction::Copy(const std::string& from, const std::string& to) {
   steps_.push_back({from, to, true});
 }
@@ -457,20 +467,28 @@ bool FileTransaction::IsClaimed(const std::string& path) const {
 }
 
 bool FileTransaction::Begin(const std::string& path, std::string* why) {
-  if (lock_.held()) return InFolder(path, why);
+  if (begun_) return InFolder(path, why);
   folder_ = FolderOf(path);
-  switch (lock_.Take(folder_, why)) {
-    case FolderLock::Taken::kYes:
-      break;
-    case FolderLock::Taken::kBusy:
-      Fail(why, folder_, "another program is changing the files here");
+  if (held_lock_) {
+    if (!held_lock_->held() || !SameFile(held_lock_->folder(), folder_)) {
+      Fail(why, path, "not in the folder whose lock is held");
       return false;
-    case FolderLock::Taken::kFailed:
-      return false;
-    case FolderLock::Taken::kDamaged:
-      if (why) *why += std::string("; ") + kClosedUntilDeleted;
-      return false;
+    }
+  } else {
+    switch (lock_.Take(folder_, why)) {
+      case FolderLock::Taken::kYes:
+        break;
+      case FolderLock::Taken::kBusy:
+        Fail(why, folder_, "another program is changing the files here");
+        return false;
+      case FolderLock::Taken::kFailed:
+        return false;
+      case FolderLock::Taken::kDamaged:
+        if (why) *why += std::string("; ") + kClosedUntilDeleted;
+        return false;
+    }
   }
+  begun_ = true;
   // A change stopped here earlier is put right first, by a recovery that
   // can tell the user; nothing is changed over it.
   const std::string journal = (fs::path(folder_) / kChangeJournalName).string();
@@ -480,13 +498,13 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
     case JournalState::kNone:
       break;
     case JournalState::kDamaged:
-      lock_.Release();
+      LetGo();
       Fail(why, journal,
            "the record of an earlier stopped change is damaged (" + ReadableLine(how) +
                "); check the files it names, then delete it: " + kClosedUntilDeleted);
       return false;
     default:
-      lock_.Release();
+      LetGo();
       Fail(why, journal, "an earlier change of these files was stopped and is not yet undone or finished");
       return false;
   }
@@ -503,7 +521,7 @@ bool FileTransaction::Begin(const std::string& path, std::string* why) {
   journalSteps_ = 0;
   if (journal_ < 0) {
     Fail(why, journal, std::strerror(refused ? refused : errno));
-    lock_.Release();
+    LetGo();
     return false;
   }
   if (!Record(JournalOpening(story), why) || !SyncToDisk(folder_, why)) {
@@ -544,7 +562,7 @@ void FileTransaction::End(bool keepJournal) {
     std::vector<std::string> ignored;
     if (!keepJournal) RemoveJournal(folder_, &ignored);
   }
-  lock_.Release();
+  LetGo();
   held_.clear();
   heldNames_.clear();
   steps_.clear();

@@ -43,6 +43,10 @@ struct ChangeStory {
 class FileTransaction {
  public:
   explicit FileTransaction(ChangeStory story = {});
+  // A change that works under the lock of its folder that the caller holds
+  // (and looked at the folder under): it takes none of its own, and the
+  // caller lets the lock go after it.
+  FileTransaction(ChangeStory story, const FolderLock& held);
   // A transaction that was not committed is rolled back.
   ~FileTransaction();
   FileTransaction(const FileTransaction&) = delete;
@@ -79,6 +83,9 @@ class FileTransaction {
   bool IsClaimed(const std::string& path) const;
   // Takes the folder's lock and starts the journal, once.
   bool Begin(const std::string& path, std::string* why);
+  // Lets the lock of its own go (the caller's stays his) and ends the
+  // change's start.
+  void LetGo();
   bool InFolder(const std::string& path, std::string* why) const;
   // Adds records, of `steps` new steps, to the journal: refused when the
   // journal would grow beyond what a recovery reads with `room` bytes more
@@ -111,6 +118,8 @@ class FileTransaction {
   std::map<std::string, std::set<std::string>> sums_;
   std::string folder_;
   FolderLock lock_;
+  const FolderLock* held_lock_ = nullptr;  // the caller's, when it works under it
+  bool begun_ = false;
   int journal_ = -1;
   size_t journalLength_ = 0;  // what of the journal has been written whole
   size_t journalSteps_ = 0;

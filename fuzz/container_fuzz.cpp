@@ -72,7 +72,7 @@ void ResetAllOpFireFilters() { std::memset(gExtraBlock.opFire, 0, sizeof gExtraB
 bool IsValidMapSize(int32_t width, int32_t height) {
   return width >= kMinMapSide && width <= kMapColumns && height >= kMinMapSide && height <= kMapRows;
 }
-void ReloadUnitTypes(uint8_t) {}
+void ReloadUnitTypes(uint8_t, bool) {}
 void RepairCommandLinks() {}
 void RemoveObject(int16_t n) {
   if (n >= 0 && n < kMapObjectCount) gLoc[n].x = gLoc[n].y = -1;

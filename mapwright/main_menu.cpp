@@ -503,7 +503,9 @@ bool KeepMapOnClose() {
     return false;
   };
   int slot = AutoSaveOn() && keptIn(kMapAutoSaveSlot) ? kMapAutoSaveSlot : -1;
-  if (slot < 0) slot = WriteToFreeSlot(SAVE_MAP, kMapAutoSaveSlot - 1, -1, keptIn);
+  if (slot < 0)
+    slot = WriteToFreeSlot(SAVE_MAP, kMapAutoSaveSlot - 1, -1,
+                           [&keptIn](int free, const FolderLock&) { return keptIn(free); }, &failed);
   if (slot < 0) {
     std::fprintf(stderr, "Map NOT kept on closing: %s\n",
                  failed.empty() ? "every map slot is in use" : failed.c_str());

@@ -24,6 +24,7 @@ enum : int32_t {
   BLOCK_LEAD_EXP_HIGH = 60,  // leaders 500..999
   BLOCK_UNIT_EXP_HIGH = 61,  // units 500..999
   BLOCK_SCENARIO = 37,       // the scenario header, gScenario
+  BLOCK_EMAIL = 33,          // who plays each side, and the turn-file passwords
 };
 
 // The experience counters of numbers 500..999 travel in blocks of their

@@ -320,9 +320,15 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
     for (int c = 0; c < kRecChannelCount; ++c) {
       RecChannel r = records[c];
       r.bufferAddress = 0;
-      gRecChannel[c] = RecChannel{};
       gRecBuffer[c] = buffers[c];
-      if (!buffers[c]) continue;
+      if (!buffers[c]) {
+        // Closed, as a channel with no buffer is; what else its record
+        // says (the size it was opened with) stays as the file holds it.
+        r.allocated = 0;
+        r.active = 0;
+        gRecChannel[c] = r;
+        continue;
+      }
       std::memcpy(buffers[c], s.data[bufferIndex[c]].data(), kRecBufferSize);
       r.active = r.active ? 1 : 0;
       gRecChannel[c] = r;
@@ -349,7 +355,10 @@ void AfterLoad(int kind, const int16_t* keptPref) {
     case SAVE_GAME:
     case SAVE_TURN_FILE:
       RestorePreferences(keptPref, !ComputerPlays(gEmail));
-      ReloadUnitTypes(0);
+      // A saved game's flags stand as the battle left them: placed again
+      // here they would differ from the battle saved wherever a unit's
+      // flag waits for its next placing.
+      ReloadUnitTypes(0, kind != SAVE_GAME);
       break;
     case SAVE_SCENARIO:
       RestorePreferences(keptPref, false);
@@ -722,11 +731,9 @@ std::vector<BlockBytes> BlocksToWrite(int kind, const int32_t* chunks) {
   return blocks;
 }
 
-// The file is built whole, scrambled where its kind is kept scrambled,
-// and only then takes the old file's place: a failed save leaves the
-// slot's previous file as it was.
-bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBytes>& blocks,
-                 AtALink links = AtALink::kWriteItsFile) {
+// The file's bytes, built whole, scrambled where its kind is kept
+// scrambled.
+std::vector<uint8_t> FileOfBlocks(int kind, int slot, const std::vector<BlockBytes>& blocks) {
   std::vector<uint8_t> file(kContainerTag, kContainerTag + kContainerTagLength);
   for (const BlockBytes& b : blocks) {
     int32_t length = b.length;
@@ -743,6 +750,12 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
 
   if ((kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail)) || kind == SAVE_TOURNAMENT)
     ScrambleBytes(file.data(), file.size(), slot);
+  return file;
+}
+
+// The file takes the old file's place only once it was written whole: a
+// failed save leaves the slot's previous file as it was.
+bool WriteFile(const char* path, const std::vector<uint8_t>& file, AtALink links = AtALink::kWriteItsFile) {
   std::string why;
   if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why, links))
     return Fail("cannot write %s: %s", path, why.c_str());
@@ -755,7 +768,7 @@ bool WriteBlocks(int kind, int slot, const char* path, const std::vector<BlockBy
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks, AtALink links) {
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
-  return WriteBlocks(kind, slot, path, BlocksToWrite(kind, chunks), links);
+  return WriteFile(path, FileOfBlocks(kind, slot, BlocksToWrite(kind, chunks)), links);
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {
@@ -777,17 +790,26 @@ bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bo
   return true;
 }
 
-bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
-  if (copy.kind == 0) return Fail("nothing was copied");
-  char path[kSavePathSize];
-  if (!SaveAllowed(copy.kind, slot, second, path)) return false;
+std::vector<uint8_t> ContainerCopyFile(const ContainerCopy& copy, int slot) {
+  if (copy.kind == 0) return {};
   std::vector<BlockBytes> blocks;
   blocks.reserve(copy.blocks.size());
   for (const ContainerCopy::Block& b : copy.blocks)
     blocks.push_back({b.identifier, b.bytes.data(), static_cast<int32_t>(b.bytes.size())});
-  // The copy is written of the program's own accord (the automatic save):
+  return FileOfBlocks(copy.kind, slot, blocks);
+}
+
+bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file) {
+  if (file.empty()) return Fail("nothing was copied");
+  char path[kSavePathSize];
+  if (!SaveAllowed(kind, slot, second, path)) return false;
+  // The file is written of the program's own accord (the automatic save):
   // never through a link.
-  return WriteBlocks(copy.kind, slot, path, blocks, AtALink::kRefuse);
+  return WriteFile(path, file, AtALink::kRefuse);
+}
+
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
+  return SaveContainerFile(copy.kind, slot, second, ContainerCopyFile(copy, slot));
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {

@@ -76,6 +76,11 @@ bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out,
 // False with gContainerError set when the copy could not be written (or
 // holds nothing); the slot's previous file is then kept.
 bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second);
+// The file SaveContainerCopy writes for the copy into `slot`, byte for
+// byte, built in memory (empty when the copy holds nothing); and the
+// writing of such a file, as SaveContainerCopy writes it.
+std::vector<uint8_t> ContainerCopyFile(const ContainerCopy& copy, int slot);
+bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file);
 // One block of a stored file of a plain (unscrambled) kind, unpacked into
 // `out` (its first `size` bytes, the rest zero), with no table touched: what
 // a list shows of a slot before it is loaded. False, with the reason in

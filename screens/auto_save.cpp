@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -35,21 +36,10 @@ constexpr int kTitleBytes = 120;
 
 struct Snapshot {
   bool held = false;
-  // The automatic slot holds what the copy holds: the game wrote it there,
-  // or the player saved those very tables there by hand. A close then has
-  // nothing to write, and never writes an older copy over a save.
-  bool written = false;
   char title[kTitleBytes] = {};
   ContainerCopy container;
 };
 Snapshot gSnapshot;
-
-// Whether the automatic slot holds the battle in hand (or what a write of
-// it may replace): it was loaded from there or written there since it began.
-bool gSlotHoldsBattleInHand = false;
-// Whether it was written there since (by the game or by hand): a point of
-// it the player has gone on from, which the point he leaves replaces.
-bool gSlotWrittenInHand = false;
 // Where the last battle put aside was kept, 0 when none; and whether the
 // player has been told.
 int gKeptAsideSlot = 0;
@@ -78,20 +68,22 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+FileStamp StampOf(const struct stat& st) {
+  return {true, st.st_dev, st.st_ino, st.st_size,
+          st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 FileStamp StampOf(const std::string& path) {
   struct stat st;
-  FileStamp stamp;
-  if (::stat(ResolvePath(path).c_str(), &st) != 0) return stamp;
-  stamp = {true, st.st_dev, st.st_ino, st.st_size,
-           st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-  return stamp;
+  if (::stat(ResolvePath(path).c_str(), &st) != 0) return FileStamp{};
+  return StampOf(st);
 }
 
 // The last hand-over of the battle in hand (NoteHandOver), slot -1 when
 // there is none to take up.
 struct HandOver {
   int slot = -1;
-  FileStamp saved, automatic;
+  FileStamp saved;
 };
 HandOver gHandOver;
 
@@ -103,6 +95,61 @@ std::string TitlePath(int slot) {
 std::string ContainerPath(int slot) {
   char path[kSavePathSize];
   return SavePath(path, SAVE_GAME, slot, 0);
+}
+
+// What the automatic slot holds, known only from writing the slot or
+// reading it: the file's bytes as they were written or read. Known while
+// it is a point of the battle in hand (the battle was loaded from the slot,
+// or written there since it came into hand); any other battle knows nothing
+// of the slot.
+struct SlotRecord {
+  bool known = false;
+  std::vector<uint8_t> bytes;
+  bool titleStale = false;  // the title written with the bytes failed
+};
+SlotRecord gSlot;
+
+// The battle last kept aside from the automatic slot: the file it went to
+// and its bytes as read there after the copy; no path when none.
+struct KeptAside {
+  std::string path;
+  std::vector<uint8_t> bytes;
+};
+KeptAside gAside;
+
+// The file opened, read whole and closed.
+bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>* bytes) {
+  if (!f) return false;
+  struct stat st;
+  bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  if (read) {
+    bytes->resize(static_cast<size_t>(st.st_size));
+    read = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
+  }
+  std::fclose(f);
+  return read;
+}
+
+// The automatic slot's file, read whole.
+bool ReadSlotFile(std::vector<uint8_t>* bytes) {
+  return ReadWholeFile(OpenResolved(ContainerPath(0), "rb"), bytes);
+}
+
+// The slot was read (a battle loaded from it) or the player saved there by
+// hand: it holds, as a point of the battle in hand, what it is read to hold.
+void RecordTheSlotAsRead() {
+  gSlot = SlotRecord{};
+  gSlot.known = ReadSlotFile(&gSlot.bytes);
+}
+
+// Whether the slot still holds what the record says: no one (another copy
+// of the game, another program) wrote other bytes there since it was
+// written or read. The bytes are read again each time: a file's size and
+// time stamp can be the same over other bytes.
+bool SlotAsRecorded() {
+  if (!gSlot.known) return false;
+  std::vector<uint8_t> bytes;
+  return ReadSlotFile(&bytes) && bytes == gSlot.bytes;
 }
 
 // A battle (or a campaign between its battles) the player can still take
@@ -139,11 +186,12 @@ std::vector<char> KeptAsideTitle() {
 }
 
 // The automatic slot's battle and its title into `slot`, together or not
-// at all.
-bool CopySlotBattleTo(int slot, std::string* why) {
+// at all, under the lock of the folder held.
+bool CopySlotBattleTo(int slot, const FolderLock& lock, std::string* why) {
   const std::string kept = "saved game " + std::to_string(slot);
   FileTransaction copy({"Keeping the automatic slot's unfinished battle in " + kept, kept + " is free",
-                        "the battle is kept in " + kept});
+                        "the battle is kept in " + kept},
+                       lock);
   copy.Copy(ResolvePath(ContainerPath(0)), ResolvePath(ContainerPath(slot)));
   const std::vector<char> title = KeptAsideTitle();
   if (!title.empty()) {
@@ -163,18 +211,29 @@ bool CopySlotBattleTo(int slot, std::string* why) {
 // or the free ones could not be written (the first one's reason): the
 // failure is told once by whoever saved, not once for each slot tried.
 bool KeepSlotBattleAside(std::string* why) {
-  if (gSlotHoldsBattleInHand || !SlotHoldsUnfinishedBattle()) return true;
+  if (SlotAsRecorded() || !SlotHoldsUnfinishedBattle()) return true;
+  // Kept aside already, by a save whose write of the slot then failed: the
+  // slot and the slot it went to both hold it still.
+  if (!gAside.path.empty()) {
+    std::vector<uint8_t> inSlot, kept;
+    if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes &&
+        ReadWholeFile(OpenFileNoWait(gAside.path, "rb"), &kept) && kept == gAside.bytes)
+      return true;
+  }
   std::string failed;
-  const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free) {
+  const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free, const FolderLock& lock) {
     std::string slotWhy;
-    if (CopySlotBattleTo(free, &slotWhy)) return true;
+    if (CopySlotBattleTo(free, lock, &slotWhy)) return true;
     if (failed.empty()) failed = slotWhy;
     return false;
-  });
+  }, &failed);
   if (slot < 0) {
     *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoFreeSlotWritten) + " (" + failed + ")";
     return false;
   }
+  gAside = KeptAside{};
+  const std::string kept = ResolvePath(ContainerPath(slot));
+  if (ReadWholeFile(OpenFileNoWait(kept, "rb"), &gAside.bytes)) gAside.path = kept;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",
@@ -193,55 +252,59 @@ void ReportFailure(const std::string& why, bool onScreen) {
     gFailure.why = why;
   }
   if (!onScreen) return;
-  constexpr int kMessageBar = 3;
-  if (gPane[kMessageBar]) VfxWipePane(gPane[kMessageBar], 0);
+  constexpr int kMessageBar = 3, kLeft = 16;
+  const VfxPane* bar = gPane[kMessageBar];
+  if (!bar) return;
+  VfxWipePane(bar, 0);
   gTextBackground = -1;
   gCurrentPane = kMessageBar;
-  PrintAt(16, 8, "AUTO-SAVE FAILED: %.100s", why.c_str());
+  // One line, cut where the bar (or the window, where the bar runs past
+  // it) ends: the reason in full is on the standard error and in the box.
+  const int right = std::min<int>(bar->x1, gScreenWidth - 1);
+  const std::vector<std::string> line =
+      WrapToWidth("AUTO-SAVE FAILED: " + why, right - bar->x0 + 1 - 2 * kLeft, 1);
+  if (!line.empty()) PrintAt(kLeft, 8, "%s", line[0].c_str());
   PumpAndPresent();
 }
 
-// Writes the held copy; why it failed in *why. The battle goes first and
-// its title after it, as a save by hand writes them: a battle that could
-// not be written never leaves a new title in the list naming it.
-bool WriteSnapshot(std::string* why) {
+// Writes the held copy, whose file is `file`; why it failed in *why. What
+// stands in the slot and is not a point of this battle is kept aside
+// first. The battle goes first and its title after it, as a save by hand
+// writes them: a battle that could not be written never leaves a new title
+// in the list naming it.
+bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
   if (!KeepSlotBattleAside(why)) return false;
-  if (!SaveContainerCopy(gSnapshot.container, 0, 0)) {
+  if (!SaveContainerFile(SAVE_GAME, 0, 0, file)) {
     *why = std::string("saved game 0 cannot be written (") +
            (gContainerError[0] ? gContainerError : "no reason") + ")";
     return false;
   }
-  gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
+  gSlot.bytes = std::move(file);
+  gSlot.known = true;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
-  if (!ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why, AtALink::kRefuse)) {
+  gSlot.titleStale =
+      !ReplaceFileContents(ResolvePath(title), gSnapshot.title, sizeof gSnapshot.title, why, AtALink::kRefuse);
+  if (gSlot.titleStale) {
     *why = "the title of saved game 0 cannot be written (" + title + ": " + *why + ")";
     return false;
   }
-  gSnapshot.written = true;
   return true;
 }
 
 // The held copy into the automatic slot unless the slot holds it already;
 // a failure is reported (on screen unless the window is closing).
 bool WriteHeldCopy(bool onScreen) {
-  if (gSnapshot.written) return true;
+  std::vector<uint8_t> file = ContainerCopyFile(gSnapshot.container, 0);
+  if (SlotAsRecorded() && !gSlot.titleStale && file == gSlot.bytes) return true;
   std::string why;
-  if (!WriteSnapshot(&why)) {
+  if (!WriteSnapshot(std::move(file), &why)) {
     ReportFailure(why, onScreen);
     return false;
   }
   // The battle is kept again: a failure told before no longer holds.
   gFailure = FailureNotice{};
   return true;
-}
-
-// The tables as they stand, which the automatic slot holds already (the
-// player saved them there, or they were loaded from there), become the
-// copy, held as one the slot holds: a close has nothing to write.
-void HoldTablesTheSlotHolds() {
-  RefreshResumePoint();
-  gSnapshot.written = gSnapshot.held;
 }
 
 }  // namespace
@@ -275,12 +338,8 @@ void RefreshResumePoint(RulesAhead ahead) {
   std::memcpy(gSnapshot.title, kAutoSaveTitle, lead);
   gSnapshot.title[lead] = ' ';
   DefaultSaveTitle(gSnapshot.title + lead + 1, static_cast<int>(sizeof gSnapshot.title - lead - 1));
-  // A copy the slot holds stays held there while the battle has not
-  // changed: the same tables taken again are not newer than the slot.
-  bool changed = true;
-  CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container, &changed);
+  CopyContainerBlocks(SAVE_GAME, list, &gSnapshot.container);
   mark = RulesAheadMark{};
-  gSnapshot.written = gSnapshot.held && gSnapshot.written && !changed;
   gSnapshot.held = true;
 }
 
@@ -316,10 +375,7 @@ bool ResumesInto(RulesAhead ahead) {
   return true;
 }
 
-void DropResumePoint() {
-  gSnapshot.held = false;
-  gSnapshot.written = false;
-}
+void DropResumePoint() { gSnapshot.held = false; }
 
 bool WriteResumePoint() {
   if (!gSnapshot.held) return false;
@@ -330,12 +386,13 @@ void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver) {
   gHandOver = HandOver{};
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
-  gSlotHoldsBattleInHand = fromAutoSlot || takesUpHandOver;
   gFailure = FailureNotice{};
   // A hand-over taken up goes on from the point it was handed over at: the
-  // automatic slot holds an earlier point of the battle, which the next
-  // save replaces.
-  gSlotWrittenInHand = takesUpHandOver;
+  // automatic slot holds an earlier point of the battle, as recorded.
+  if (fromAutoSlot)
+    RecordTheSlotAsRead();
+  else if (!takesUpHandOver)
+    gSlot = SlotRecord{};
 }
 
 bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
@@ -358,39 +415,31 @@ void TellWhatTheAutomaticSlotKept() {
 }
 
 void AutoSlotSavedByHand() {
-  gSlotHoldsBattleInHand = gSlotWrittenInHand = true;
-  // The slot holds the tables as they were just saved: they are the copy
-  // now. A close writes nothing over the save until the battle changes;
-  // what it writes then is newer.
-  HoldTablesTheSlotHolds();
+  // The slot holds the battle as it was just saved, which is the point the
+  // battle in hand stands at: a close writes nothing over the save until
+  // the battle changes; what it writes then is newer.
+  RecordTheSlotAsRead();
+  RefreshResumePoint();
   gFailure = FailureNotice{};
   TellWhatTheAutomaticSlotKept();
 }
 
 void KeepWhereThePlayerLeaves() {
-  if (!gSlotWrittenInHand || !gSnapshot.held) return;
+  // A battle that never was in the slot leaves the slot to what it holds.
+  if (!gSlot.known || !gSnapshot.held) return;
   WriteHeldCopy(true);
   TellWhatTheAutomaticSlotKept();
 }
 
-void LoadedBattleReady() {
-  if (!gSlotHoldsBattleInHand || gSlotWrittenInHand) return;
-  // The tables loaded from the automatic slot, made ready to play: nothing
-  // is written there (under the game's title over the player's) until the
-  // battle changes.
-  HoldTablesTheSlotHolds();
-}
-
 void NoteHandOver(int slot) {
   gHandOver = HandOver{};
-  if (slot <= 0 || !gSlotHoldsBattleInHand) return;
-  gHandOver = {slot, StampOf(ContainerPath(slot)), StampOf(ContainerPath(0))};
+  if (slot <= 0 || !SlotAsRecorded()) return;
+  gHandOver = {slot, StampOf(ContainerPath(slot))};
 }
 
 bool TakesUpHandOver(int slot) {
   return slot > 0 && slot == gHandOver.slot && gHandOver.saved.exists &&
-         StampOf(ContainerPath(slot)) == gHandOver.saved &&
-         StampOf(ContainerPath(0)) == gHandOver.automatic;
+         StampOf(ContainerPath(slot)) == gHandOver.saved && SlotAsRecorded();
 }
 
 int TakeKeptAsideSlot() {

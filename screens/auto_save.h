@@ -64,24 +64,24 @@ void DropResumePoint();
 // (what a close writes). True when the slot holds it; false when there is
 // none or the write failed (reported on stderr, and kept for the box).
 bool WriteResumePoint();
-// The player leaves the battle unfinished (EXIT GAME): when the automatic
-// slot was written with this battle since it came into hand, it holds it
-// as he left it, the copy a close at that moment writes, and not the
-// earlier point; a failure is told as the automatic save's are.
+// The player leaves the battle unfinished (EXIT GAME, the map's end of the
+// game): when the automatic slot was written with this battle since it came
+// into hand, or the battle was loaded from there, it holds it as he left
+// it, the copy a close at that moment writes, and not an earlier point; a
+// failure is told as the automatic save's are.
 void KeepWhereThePlayerLeaves();
 // A battle comes into hand: loaded from a saved game (from the automatic
-// slot when `fromAutoSlot`), or a new one being set up. The copy held is
-// dropped. A battle that did not come from the automatic slot does not
-// silently replace the unfinished battle there: its first write keeps that
-// one in the first free saved-game slot (TakeKeptAsideSlot says which).
+// slot when `fromAutoSlot`, which is then read for what it holds), or a new
+// one being set up. The copy held is dropped. Every write of the slot
+// compares the copy with what the slot was last written or read to hold,
+// and writes only when they differ; a slot written by someone else since
+// is another unfinished battle. A battle that did not come from the
+// automatic slot does not silently replace the unfinished battle there:
+// its first write keeps that one in the first free saved-game slot
+// (TakeKeptAsideSlot says which).
 // `takesUpHandOver`: a saved game loaded from the slot a hand-over at one
 // machine saved (TakesUpHandOver), the battle in hand going on.
 void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver = false);
-// A battle loaded from a saved game is ready to play on (its tables made
-// ready after the load): one from the automatic slot is held as the copy
-// that slot holds, so that resumed and left, or closed, before it changed,
-// the slot stays as it was saved, title and all.
-void LoadedBattleReady();
 // A battle handed to the next player at one machine was saved in `slot`;
 // he takes it up by loading that slot. While neither that file nor the
 // automatic slot's changes and no other battle comes into hand, the load is

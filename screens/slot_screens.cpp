@@ -401,7 +401,9 @@ void ReadCampaignName(int slot, char* name, int size) {
 
 }  // namespace
 
-int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int slot)>& write) {
+int WriteToFreeSlot(int kind, int from, int step,
+                    const std::function<bool(int slot, const FolderLock& lock)>& write,
+                    std::string* lockWhy) {
   constexpr int kMostRefused = 8;
   if (step != 1 && step != -1) return -1;
   int refused = 0;
@@ -409,10 +411,26 @@ int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int s
   for (int slot = from; slot >= 0 && slot <= kLastSlot && refused < kMostRefused; slot += step) {
     if (!SlotIsFree(kind, slot, &listed)) continue;
     // Free as the search began; another program may have taken it since,
-    // and what it wrote is not written over.
+    // and what it wrote is not written over. The look again and the write
+    // are made under the folder's lock, so that no other program's change
+    // comes between them.
+    std::string file, title;
+    SlotNames(kind, slot, &file, &title);
+    FolderLock lock;
+    // The folder resolved, not the file: a free slot's file is not there,
+    // and looking for it in other letters would list the folder again.
+    const std::string folder = ResolvePath(std::filesystem::path(file).parent_path().string());
+    std::string why;
+    const FolderLock::Taken taken = lock.Take(folder.empty() ? "." : folder, &why);
+    if (taken != FolderLock::Taken::kYes) {
+      if (taken == FolderLock::Taken::kBusy) why = folder + ": another program is changing the files here";
+      if (lockWhy && lockWhy->empty()) *lockWhy = why;
+      ++refused;
+      continue;
+    }
     ListedFolders now;
     if (!SlotIsFree(kind, slot, &now)) continue;
-    if (write(slot)) return slot;
+    if (write(slot, lock)) return slot;
     ++refused;
   }
   return -1;
@@ -496,6 +514,20 @@ std::vector<std::string> SavedGameSummary(int slot) {
   else
     std::snprintf(line, sizeof line, "Turn %d", saved.turn);
   lines.push_back(line);
+  // Which battle of a campaign is under way; and, of two players at one
+  // machine, whose step a hand-over holds (its turn, nations and date read
+  // alike at each).
+  if (saved.campaignStarted != 0 && saved.phase != PHASE_ENDED && !SavedBattleOver(saved)) {
+    std::snprintf(line, sizeof line, "Campaign battle %d", saved.battlesFought + 1);
+    lines.push_back(line);
+  }
+  EmailRecord control{};
+  const bool atOneMachine = PeekContainerBlock(SAVE_GAME, slot, BLOCK_EMAIL, &control, sizeof control) &&
+                            control.controlValid != 0 && control.gameMode == 2 &&
+                            control.password[0][0] == 0;
+  if (atOneMachine && saved.phase == PHASE_PURCHASE_SIDE1) lines.push_back("Player 2 to buy and deploy");
+  if (atOneMachine && saved.phase == PHASE_SIDE1_DEPLOYS) lines.push_back("Player 2 to deploy");
+  if (atOneMachine && saved.phase == PHASE_LINE_UP) lines.push_back("Player 1 to deploy");
   std::snprintf(line, sizeof line, "Date %d/%d", saved.month, 1900 + saved.year);
   lines.push_back(line);
   lines.push_back(NationName(saved.nation[0]) + " vs " + NationName(saved.nation[1]));

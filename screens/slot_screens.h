@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/change_journal.h"
 #include "formats/replace_file.h"
 #include "ui/toolkit.h"
 
@@ -85,7 +86,13 @@ bool RenewGameMadeTitle(int slot, int turnFile);
 // slot it cannot write is passed over for the next, up to a few in a row:
 // beyond them it is the folder that takes no file. The slot written, -1
 // when none was.
-int WriteToFreeSlot(int kind, int from, int step, const std::function<bool(int slot)>& write);
+// The folder's lock is held while the slot is looked at again and written:
+// `write` is handed it, for a change of files to work under. A slot whose
+// folder's lock cannot be taken is passed over as one that cannot be
+// written; the first such reason goes to *lockWhy (when given and empty).
+int WriteToFreeSlot(int kind, int from, int step,
+                    const std::function<bool(int slot, const FolderLock& lock)>& write,
+                    std::string* lockWhy = nullptr);
 
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);

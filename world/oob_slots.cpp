@@ -231,7 +231,7 @@ void AssignUnitWeapons(int16_t unit) {
   }
 }
 
-void ReloadUnitTypes(uint8_t resetFromType) {
+void ReloadUnitTypes(uint8_t resetFromType, bool placeFlags) {
   RecountUnits(0);
   std::memset(gWeaponSlots, 0, sizeof gWeaponSlots);
   std::memset(gTypeSlots, 0, sizeof gTypeSlots);
@@ -240,5 +240,5 @@ void ReloadUnitTypes(uint8_t resetFromType) {
     gUnit[u].typeSlot = -1;
     InitUnitFromType(static_cast<int16_t>(u), 0, resetFromType);
   }
-  UpdateUnitFlagMarkers();
+  if (placeFlags) UpdateUnitFlagMarkers();
 }

@@ -342,7 +342,9 @@ void ReleaseUnitTypeSlot(int16_t slot);
 int16_t FindWeaponSlot(int32_t key);
 int16_t AcquireWeapon(int nation, int entry);
 void ReleaseWeaponSlot(int16_t slot);
-void ReloadUnitTypes(uint8_t resetFromType);
+// The type and weapon slots built again from the units' tables; with
+// `placeFlags` every unit's flag is placed again by where it stands.
+void ReloadUnitTypes(uint8_t resetFromType, bool placeFlags = true);
 
 // Units.
 int16_t AllocUnitSlot(int side);

@@ -1309,6 +1309,134 @@ TEST_F(FlowTest, ABattleLoadedFromAnotherSlotAndLeftAtOnceLeavesTheAutomaticSlot
   EXPECT_TRUE(afterLeaving == earlier);
 }
 
+// --- What a resumed battle keeps of what the player did after the resume ---
+
+enum class Leave { kClose, kExitGame, kEndOfGameOnTheMap };
+enum class Change { kControl, kCommand };
+
+struct ResumedCase {
+  const char* what;
+  int slot;         // resumed from
+  bool deployment;  // left at player 1's deployment menu, not the first orders menu
+  Change change;
+  Leave leave;
+};
+
+const ResumedCase kResumed[] = {
+    {"000, player 2 made a person, closed", 0, false, Change::kControl, Leave::kClose},
+    {"000, player 2 made a person, EXIT GAME", 0, false, Change::kControl, Leave::kExitGame},
+    {"000, a command, closed", 0, false, Change::kCommand, Leave::kClose},
+    {"000, a command, EXIT GAME", 0, false, Change::kCommand, Leave::kExitGame},
+    {"000, a command, the map's end of the game", 0, false, Change::kCommand,
+     Leave::kEndOfGameOnTheMap},
+    {"000 at the deployment, a command, EXIT GAME", 0, true, Change::kCommand, Leave::kExitGame},
+    {"000 at the deployment, a command, closed", 0, true, Change::kCommand, Leave::kClose},
+    {"000 at the deployment, player 2 made a person, closed", 0, true, Change::kControl, Leave::kClose},
+    {"000 at the deployment, player 2 made a person, EXIT GAME", 0, true, Change::kControl, Leave::kExitGame},
+    {"another slot, player 2 made a person, closed", 3, false, Change::kControl, Leave::kClose},
+    {"another slot at the deployment, a command, EXIT GAME", 3, true, Change::kCommand,
+     Leave::kExitGame},
+    {"another slot, a command, the map's end of the game", 3, false, Change::kCommand,
+     Leave::kEndOfGameOnTheMap},
+};
+
+void PrintTo(const ResumedCase& c, std::ostream* os) { *os << c.what; }
+
+class LeavingAResumedBattle : public FlowTest, public ::testing::WithParamInterface<ResumedCase> {};
+
+// A battle against the computer closed at its first START TURN menu (or at
+// player 1's deployment menu) and resumed from the saved-games list: what
+// the player does after the resume (player 2 made a person on the control
+// screen, a command) is what the automatic slot holds once he leaves, by a
+// close, by EXIT GAME or by the map's end of the game, whichever slot the
+// battle was resumed from.
+TEST_P(LeavingAResumedBattle, KeepsWhatThePlayerDidAfterTheResume) {
+  constexpr int16_t kPlayer2Control = 182, kDeployExit = 7;
+  const ResumedCase& c = GetParam();
+  const char* menu = c.deployment ? "QUIT DEPLOY" : "START TURN";
+  const int16_t exitGame = c.deployment ? kDeployExit : kExitGame;
+  if (c.deployment) {
+    Click(kBattle).Click(kPurchase0).Click(kContinue);
+  } else {
+    StartBattleAgainstTheComputer();
+  }
+  WaitForCaption(menu).Do([&] {
+    KeepWorkOnClose();
+    if (c.slot != 0) {
+      int32_t list[kChunkListLength];
+      ChunkListForKind(SAVE_GAME, list);
+      ASSERT_TRUE(SaveContainer(SAVE_GAME, c.slot, 0, list)) << gContainerError;
+    }
+  });
+  Click(exitGame).Press('y');
+  // Resumed from another slot, the battle finds nothing in slot 000 to
+  // keep aside (and no box to answer).
+  if (c.slot != 0)
+    Do([] {
+      std::filesystem::remove(ContainerPath());
+      std::filesystem::remove(kTitleFile);
+    });
+  WaitFor(kExit).Click(kSavedGamesList).Click(kFirstListRow + c.slot).Click(kListStart);
+  if (c.change == Change::kControl) Click(kPlayer2Control);
+  Click(kSetupContinue);
+  const auto command = [] {
+    gScenario.gameLength = kMarkedLength;
+    RefreshResumePoint();  // as after a command on the map
+  };
+  // The command is given on the map the player leaves from, or before he
+  // leaves the menu.
+  const bool onTheMap = c.leave == Leave::kEndOfGameOnTheMap;
+  WaitForCaption(menu).Do([&] {
+    if (c.change == Change::kCommand && !onTheMap) command();
+  });
+  switch (c.leave) {
+    case Leave::kClose:
+      Do([] { KeepWorkOnClose(); });
+      // The slot is read before anything else may write it.
+      break;
+    case Leave::kExitGame:
+      Click(exitGame).Press('y');
+      break;
+    case Leave::kEndOfGameOnTheMap:
+      Click(kStartTurn);
+      Until([&] {
+        if (gPendingKey != 0 || gClickPending || !FlowTest::HotkeyShown('q')) return false;
+        if (c.change == Change::kCommand) command();
+        Screen().ClearPrinted();
+        Screen().ClickButton(kEndGame);
+        return true;
+      });
+      Until([this] {
+        if (gScenario.turn >= 99) return true;
+        if (gPendingKey == 0 && Screen().PrintedContains("end the game")) Screen().Key('y');
+        return false;
+      });
+      break;
+  }
+  EmailRecord kept{};
+  ScenarioHeader header{};
+  Do([&] {
+    ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_EMAIL, &kept, sizeof kept)) << gContainerError;
+    ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, 0, BLOCK_SCENARIO, &header, sizeof header))
+        << gContainerError;
+  });
+  if (c.leave == Leave::kClose) Click(exitGame).Press('y');
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  if (c.change == Change::kControl) {
+    EXPECT_EQ(int(kept.gameMode), 2) << "two people play";
+    EXPECT_EQ(int(kept.playerComputer[1]), 0) << "player 2 is a person";
+  } else {
+    EXPECT_EQ(int(kept.gameMode), 1) << "against the computer, as before";
+    EXPECT_EQ(int(header.gameLength), int(kMarkedLength)) << "the command is kept";
+  }
+  EXPECT_EQ(int(header.turn), c.deployment ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resumed, LeavingAResumedBattle, ::testing::ValuesIn(kResumed));
+
 // --- An automatic save that fails ---
 
 // Lines of the standard error that say a save failed, and those that name
@@ -1462,6 +1590,48 @@ TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
   EXPECT_NE(boxes[0].find("every saved game slot is taken"), std::string::npos) << boxes[0];
   ASSERT_FALSE(earlier.empty());
   EXPECT_TRUE(atClose == earlier) << "the unfinished battle stays in the slot";
+}
+
+// Two players at one machine, with nothing able to take the automatic slot
+// (a folder stands at its file): player 2's deployment is saved as his menu
+// opens, as every deployment is, so the failure is told to him over his own
+// menu, once, and a close there says so on the standard error, once.
+TEST_F(FlowTest, PlayerTwosDeploymentAtOneMachineIsSavedAndItsFailureToldOverHisMenu) {
+  constexpr int16_t kHandOverRow = 3, kSecurityDone = 2;  // the save list's row of slot 1
+  const std::filesystem::path slots = folder_.path() / "saved games";
+  bool shown = false, overHisMenu = false;
+  int side = -1;
+  std::string err;
+  StartTwoPlayerBattle().Click(kSecurityDone);
+  WaitForCaption("-- Empty --").Click(kHandOverRow).Press(13);
+  WaitFor(kExit).Do([&] {
+    std::filesystem::remove_all(slots / "TqSv000.dat");
+    std::filesystem::remove(slots / "TqSv000.cmt");
+    std::filesystem::create_directory(slots / "TqSv000.dat");
+    testing::internal::CaptureStderr();
+  });
+  Click(kSavedGamesList).Click(kFirstListRow + 1).Click(kListStart);
+  BuyNothingMore();
+  Until(BoxOver(Screen(), "QUIT DEPLOY", "This battle is NOT being kept", [&](bool box, bool over) {
+    shown = box;
+    overHisMenu = over;
+    side = gViewSide;
+  }));
+  WaitForCaption("QUIT DEPLOY").Do([&] {
+    RefreshResumePoint();  // as after a command on the deployment map
+    KeepWorkOnClose();
+    err = testing::internal::GetCapturedStderr();
+  });
+  Click(kDeployExit).Press('y').Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(shown) << "told in a box";
+  EXPECT_TRUE(overHisMenu) << "over player 2's deployment menu";
+  EXPECT_EQ(side, 1);
+  EXPECT_EQ(NotKeptBoxes(Screen()).size(), 1u) << "told once";
+  EXPECT_EQ(CountLines(err).failed, 2) << "his menu's save and the close: " << err;
+  EXPECT_TRUE(std::filesystem::is_directory(slots / "TqSv000.dat")) << "the folder stays";
 }
 
 }  // namespace

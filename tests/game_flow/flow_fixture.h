@@ -25,11 +25,13 @@
 #include "runtime/settings.h"
 #include "save/recorder.h"
 #include "save/save_container.h"
+#include "screens/auto_save.h"
 #include "screens/slot_screens.h"
 #include "tests/support/battle_harness.h"
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 #include "ui/toolkit.h"
+#include "world/opfire_table.h"
 #include "world/preferences.h"
 #include "world/scenario.h"
 #include "world/units.h"
@@ -376,6 +378,25 @@ inline std::string SavedGameBytes(int slot) {
 
 // The automatic slot's title and battle, empty when neither is there.
 inline std::string AutomaticSlotBytes() { return SavedGameBytes(0); }
+
+// The automatic slot's battle alone.
+inline std::string AutomaticSlotBattle() {
+  char path[kSavePathSize];
+  return testenv::FileContents(SavePath(path, SAVE_GAME, 0, 0));
+}
+
+// The file a SAVE GAME would write of the tables as they stand, built in
+// memory: what a resumed battle is compared with, byte for byte.
+inline std::string TablesAsSaved() {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  MarkTheVerdict();
+  ContainerCopy copy;
+  CopyContainerBlocks(SAVE_GAME, list, &copy);
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+  const std::vector<uint8_t> file = ContainerCopyFile(copy, 0);
+  return std::string(file.begin(), file.end());
+}
 
 // A player at a campaign battle's deployment menu, one step a frame: SAVE
 // GAME, the save list's row 000 (whose button has AUTO DEPLOY's id), the

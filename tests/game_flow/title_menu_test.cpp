@@ -374,6 +374,52 @@ TEST_F(FlowTest, ASavedGamesTurnLineNeverPassesTheBattlesLength) {
   gScenario.battlesFought = 0;
 }
 
+// The box says which battle of a campaign a saved game holds, and, of two
+// players at one machine, whose step a hand-over holds: the two hand-overs
+// of a battle's start have the same turn, nations and date.
+TEST_F(FlowTest, ASavedGamesBoxSaysWhichCampaignBattleAndWhoseStepAHandOverHolds) {
+  struct Case {
+    const char* what;
+    uint8_t phase, campaignStarted, battlesFought;
+    uint16_t gameMode;
+    const char* line;  // nullptr: no line of either kind
+  } const cases[] = {
+      {"a campaign's second battle", PHASE_DEPLOY_SIDE1, 1, 1, 1, "Campaign battle 2"},
+      {"a campaign between its battles", PHASE_ENDED, 1, 1, 1, nullptr},
+      {"a single battle", PHASE_TURN_SIDE0, 0, 0, 1, nullptr},
+      {"handed over after player 1's purchase", PHASE_PURCHASE_SIDE1, 0, 0, 2,
+       "Player 2 to buy and deploy"},
+      {"player 2 deploying", PHASE_SIDE1_DEPLOYS, 0, 0, 2, "Player 2 to deploy"},
+      {"handed back after player 2's deployment", PHASE_LINE_UP, 0, 0, 2, "Player 1 to deploy"},
+      {"the same step against the computer", PHASE_LINE_UP, 0, 0, 1, nullptr},
+  };
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gScenario.phase = c.phase;
+    gScenario.turn = 0;
+    gScenario.gameLength = 3;
+    gScenario.campaignStarted = c.campaignStarted;
+    gScenario.battlesFought = c.battlesFought;
+    std::memset(&gEmail, 0, sizeof gEmail);
+    gEmail.controlValid = 1;
+    gEmail.gameMode = c.gameMode;
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 4, 0, list)) << gContainerError;
+    int told = 0;
+    for (const std::string& line : SavedGameSummary(4))
+      if ((line.rfind("Campaign battle ", 0) == 0 && line.find(" over") == std::string::npos) ||
+          line.rfind("Player ", 0) == 0) {
+        ++told;
+        EXPECT_EQ(line, c.line ? c.line : "");
+      }
+    EXPECT_EQ(told, c.line ? 1 : 0);
+  }
+  std::memset(&gEmail, 0, sizeof gEmail);
+  gScenario.campaignStarted = 0;
+  gScenario.battlesFought = 0;
+}
+
 // A new battle from the title plays by the player's own preferences file,
 // whatever the game before it left in memory: a turn-file game's rules, a
 // hot-seat game's, or those a loaded saved game brought with it.

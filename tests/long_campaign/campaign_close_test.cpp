@@ -18,6 +18,7 @@
 #include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/long_campaign.h"
+#include "flow/player_control.h"
 #include "formats/oob.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
@@ -129,6 +130,39 @@ class ClosingInACampaign : public FlowTest, public ::testing::WithParamInterface
     loop();
     *running = false;
     return left;
+  }
+
+  // From the title: the saved-games list, its first row, START; the
+  // control screen as it stands; at the deployment `there` runs each frame
+  // until the player, from step 3, leaves by EXIT GAME; the title's EXIT.
+  // *titleSteps counts the title's steps taken (3 once he resumed).
+  void ResumeAndLeaveAtTheDeployment(SaveAtTheDeploymentCloseAndLeave& player, int* titleSteps,
+                                     const std::function<void()>& there) {
+    enum : int16_t { kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleFirstRow = 500 };
+    constexpr int16_t kTitleExit = 999, kControlContinue = 199;
+    int frames = 0;
+    player.step = 3;
+    std::function<void()> person = [&] {
+      if (++frames > 200000) return;
+      auto& screen = Screen();
+      const bool free = gPendingKey == 0 && !gClickPending;
+      if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
+        static constexpr int16_t kSteps[3] = {kTitleSavedGames, kTitleFirstRow, kTitleStart};
+        if (free && *titleSteps == 3) {
+          screen.ClickButton(kTitleExit);
+          return;
+        }
+        if (free && ButtonShown(kSteps[*titleSteps])) screen.ClickButton(kSteps[(*titleSteps)++]);
+      } else if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
+        if (free) screen.ClickButton(kControlContinue);
+      } else {
+        if (player.step == 3 && CaptionShown("QUIT DEPLOY")) there();
+        if (!player.Frame(screen) && free) screen.Key(27);
+      }
+      screen.ThenCall(person);
+    };
+    Screen().ThenCall(person);
+    MainMenu();
   }
 };
 
@@ -244,44 +278,52 @@ TEST_P(ClosingInACampaign, ASaveByHandAtTheDeploymentOutlastsAClose) {
                 {.frame = {}, .summary = {}, .deployMenu = {}, .hold = [&] { return player.Frame(Screen()); }});
   player.ExpectTheSaveOutlastedTheClose();
 
-  // From the title: the saved-games list, its first row, START; the
-  // control screen as it stands; at the deployment, EXIT GAME; the title's
-  // EXIT.
-  enum : int16_t { kTitleBattle = 4, kTitleStart = 101, kTitleSavedGames = 200, kTitleFirstRow = 500 };
-  constexpr int16_t kTitleExit = 999, kControlContinue = 199;
-  int titleSteps = 0, frames = 0;
+  int titleSteps = 0;
   bool atDeployment = false;
   ScenarioHeader resumed{};
-  player.step = 3;
-  std::function<void()> person = [&] {
-    if (++frames > 200000) return;
-    auto& screen = Screen();
-    const bool free = gPendingKey == 0 && !gClickPending;
-    if (ButtonShown(kTitleBattle) && ButtonShown(kTitleStart) && ButtonShown(kTitleExit)) {
-      static constexpr int16_t kSteps[3] = {kTitleSavedGames, kTitleFirstRow, kTitleStart};
-      if (free && titleSteps == 3) {
-        screen.ClickButton(kTitleExit);
-        return;
-      }
-      if (free && ButtonShown(kSteps[titleSteps])) screen.ClickButton(kSteps[titleSteps++]);
-    } else if (CaptionShown("SET PLAYER CONTROL") && ButtonShown(kControlContinue)) {
-      if (free) screen.ClickButton(kControlContinue);
-    } else {
-      if (player.step == 3 && CaptionShown("QUIT DEPLOY")) {
-        resumed = gScenario;
-        atDeployment = true;
-      }
-      if (!player.Frame(screen) && free) screen.Key(27);
-    }
-    screen.ThenCall(person);
-  };
-  Screen().ThenCall(person);
-  MainMenu();
+  ResumeAndLeaveAtTheDeployment(player, &titleSteps, [&] {
+    resumed = gScenario;
+    atDeployment = true;
+  });
   ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
   ASSERT_TRUE(atDeployment);
   EXPECT_EQ(int(resumed.campaignStarted), 1);
   EXPECT_EQ(int(resumed.phase), PHASE_DEPLOY_SIDE1);
   EXPECT_EQ(int(resumed.battlesFought), 2);
+}
+
+// The same deployment saved by hand, resumed from the title twice: each
+// time the campaign comes back with the tables byte for byte as saved, and
+// neither the resume nor a close there writes anything, the player's title
+// kept.
+TEST_P(ClosingInACampaign, AResumedDeploymentIsTheBattleSavedByteForByte) {
+  const CampaignKind& kind = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LoadBetweenBattles(kind.campNum));
+  // Who plays, as the control screen of the campaign's start recorded it.
+  gGameMode = 1;
+  gPlayerComputer[0] = 0;
+  gPlayerComputer[1] = 1;
+  RecordPlayerControl();
+  SaveAtTheDeploymentCloseAndLeave player{"Before the next battle"};
+  PlayUntilLeft(kind.loop,
+                {.frame = {}, .summary = {}, .deployMenu = {}, .hold = [&] { return player.Frame(Screen()); }});
+  player.ExpectTheSaveOutlastedTheClose();
+  const std::string saved = AutomaticSlotBattle();
+  for (int resume = 1; resume <= 2; ++resume) {
+    SCOPED_TRACE(resume);
+    int titleSteps = 0;
+    std::string resumed, atClose;
+    ResumeAndLeaveAtTheDeployment(player, &titleSteps, [&] {
+      if (!resumed.empty()) return;
+      resumed = TablesAsSaved();
+      KeepWorkOnClose();
+      atClose = AutomaticSlotBytes();
+    });
+    ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+    EXPECT_TRUE(resumed == saved) << "the tables resumed are the ones saved";
+    EXPECT_TRUE(atClose == player.saved) << "nothing written by the resume nor the close";
+    EXPECT_TRUE(AutomaticSlotBytes() == player.saved) << "nor by leaving";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ClosingInACampaign, ::testing::ValuesIn(kKinds));

@@ -4,8 +4,11 @@
 // itself or the player saves there by hand.
 #include "screens/auto_save.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +18,12 @@
 #include <vector>
 
 #include "formats/file_transaction.h"
+#include "platform/vfx.h"
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
 #include "tests/support/test_env.h"
+#include "ui/panes.h"
+#include "ui/text.h"
 #include "world/scenario.h"
 
 using namespace savetest;
@@ -234,6 +240,32 @@ TEST_F(AutoSaveTest, ASlotTakenSinceTheFolderWasListedIsNotWrittenOver) {
   EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
 }
 
+// The free slot is looked at again and written under its folder's lock:
+// no other program's change takes the folder while the slot is written;
+// and while another holds it, no slot there is written, and why is said.
+TEST_F(AutoSaveTest, AFreeSlotIsLookedAtAgainAndWrittenUnderTheFoldersLock) {
+  EmptySlots();
+  const std::string slots = (folder_.path() / "saved games").string();
+  FolderLock::Taken whileWritten = FolderLock::Taken::kYes;
+  const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&](int, const FolderLock&) {
+    FolderLock other;
+    whileWritten = other.Take(slots, nullptr);
+    return true;
+  });
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(whileWritten, FolderLock::Taken::kBusy) << "the folder is held while the slot is written";
+
+  FolderLock other;
+  ASSERT_EQ(other.Take(slots, nullptr), FolderLock::Taken::kYes);
+  std::string why;
+  bool written = false;
+  EXPECT_EQ(WriteToFreeSlot(
+                SAVE_GAME, 1, 1, [&](int, const FolderLock&) { return written = true; }, &why),
+            -1);
+  EXPECT_FALSE(written) << "nothing written while another program holds the folder";
+  EXPECT_NE(why.find("another program is changing the files here"), std::string::npos) << why;
+}
+
 // A battle handed over at one machine (saved in slot 1, the automatic slot
 // holding it) and loaded from there goes on as the battle in hand: its
 // next save keeps nothing aside. Whatever else came between (the
@@ -280,9 +312,6 @@ TEST_F(AutoSaveTest, AHandOverTakenUpKeepsNothingAsideUnlessTheSlotsChanged) {
     const std::string atSlotZero = Container(0);
     harness.ClearPrinted();
     ASSERT_TRUE(LoadSavedGame(1, 0));
-    // Made ready to play, as a resume does: the automatic slot holds an
-    // earlier point of the battle, not the one handed over.
-    LoadedBattleReady();
     const auto answered = AnswerTheBox();
     EXPECT_TRUE(AutoSave(0));
     EXPECT_EQ(SlotTurn(0), 3) << "the automatic slot takes the point handed over";
@@ -425,6 +454,169 @@ TEST_F(AutoSaveTest, NothingOlderNorTheSameIsWrittenOverASaveByHandIntoSlotZero)
   }
 }
 
+// Another copy of the game (or any other program) writes slot 000 between
+// two of this battle's writes of it: the next write, whichever path makes it
+// (the automatic save, a close, EXIT GAME), keeps what the other wrote aside
+// in a free slot and tells the player where, or, with no slot free, writes
+// nothing and tells him why; never writes over it unseen. The slot written
+// again with the very bytes it held is no other battle.
+TEST_F(AutoSaveTest, ASlotWrittenByAnotherSinceIsKeptAsideBeforeTheNextWrite) {
+  enum Path { kAutoSave, kClose, kLeave };
+  // kInPlace: another battle of the same size written into the very file,
+  // its time stamp put back as it was.
+  enum Other { kAnotherBattle, kInPlace, kTheSameBytes };
+  struct Case {
+    const char* what;
+    Path path;
+    Other other;
+    bool everySlotTaken;
+    int keptIn;  // 0: nowhere
+  } const cases[] = {
+      {"the automatic save", kAutoSave, kAnotherBattle, false, 1},
+      {"a close", kClose, kAnotherBattle, false, 1},
+      {"EXIT GAME", kLeave, kAnotherBattle, false, 1},
+      {"the automatic save, every slot taken", kAutoSave, kAnotherBattle, true, 0},
+      {"the automatic save, written in place with the same size and time stamp", kAutoSave, kInPlace,
+       false, 1},
+      {"a close, written in place with the same size and time stamp", kClose, kInPlace, false, 1},
+      {"the automatic save, the same bytes written again", kAutoSave, kTheSameBytes, false, 0},
+  };
+  const fs::path slots = folder_.path() / "saved games";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlots();
+    // The other copy's battle, as it would write it, in a slot of its own.
+    Battle(c.other == kInPlace ? 42 : 50, 8);
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, 9, 0, list)) << gContainerError;
+    const fs::path others = slots / "TqSv009.dat";
+    // This battle, written to the slot.
+    Battle(42, 5);
+    BeginBattleInHand(false);
+    ASSERT_TRUE(AutoSave(0));
+    // The other writes the slot, as every save does, under a new name
+    // renamed over the old.
+    const fs::path slot = slots / "TqSv000.dat";
+    if (c.other == kInPlace) {
+      const std::string bytes = ReadText("saved games/TqSv009.dat");
+      ASSERT_EQ(bytes.size(), fs::file_size(slot));
+      ASSERT_FALSE(bytes == Container(0));
+      struct stat before {};
+      ASSERT_EQ(::stat(slot.c_str(), &before), 0);
+      std::FILE* f = std::fopen(slot.c_str(), "r+b");
+      ASSERT_NE(f, nullptr);
+      ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+      std::fclose(f);
+      const struct timespec times[2] = {before.st_atim, before.st_mtim};
+      ASSERT_EQ(::utimensat(AT_FDCWD, slot.c_str(), times, 0), 0);
+      WriteText("saved games/TqSv000.cmt", "The other copy's battle");
+    } else {
+      if (c.other == kAnotherBattle) {
+        fs::copy_file(others, slots / "TqSv000.tmp");
+        WriteText("saved games/TqSv000.cmt", "The other copy's battle");
+      } else {
+        fs::copy_file(slot, slots / "TqSv000.tmp");
+      }
+      fs::rename(slots / "TqSv000.tmp", slot);
+    }
+    fs::remove(others);
+    const std::string theirs = Container(0);
+    if (c.everySlotTaken) TakeSlotsBut(0, 0);
+    gScenario.turn = 6;  // a command since
+    RefreshResumePoint();
+    harness.ClearPrinted();
+    const bool told = c.keptIn != 0 || c.everySlotTaken;
+    std::shared_ptr<bool> answered;
+    if (told) answered = AnswerTheBox();
+    testing::internal::CaptureStderr();
+    bool saved = false;
+    if (c.path == kAutoSave) saved = AutoSave(0);
+    if (c.path == kClose) saved = WriteResumePoint();
+    if (c.path == kLeave) {
+      KeepWhereThePlayerLeaves();
+      saved = SlotTurn(0) == 6;
+    }
+    testing::internal::GetCapturedStderr();
+    if (c.path != kClose && told) {
+      EXPECT_TRUE(*answered) << "the player is told in a box";
+    }
+    if (c.everySlotTaken) {
+      EXPECT_FALSE(saved);
+      EXPECT_TRUE(Container(0) == theirs) << "the other's battle stays in the slot";
+      EXPECT_TRUE(Said("every saved game slot is taken"));
+      continue;
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(SlotTurn(0), 6) << "the slot holds this battle as it stands";
+    if (c.keptIn) {
+      EXPECT_TRUE(Container(c.keptIn) == theirs) << "the other's battle kept aside";
+      EXPECT_EQ(Title(c.keptIn), "The other copy's battle");
+      if (c.path != kClose) {
+        EXPECT_TRUE(Told("kept in saved game " + std::to_string(c.keptIn)));
+      }
+    } else {
+      EXPECT_FALSE(fs::exists(slots / "TqSv001.dat")) << "nothing kept aside";
+      EXPECT_FALSE(Told("Press a key to continue"));
+    }
+  }
+  EXPECT_FALSE(harness.GaveUp());
+}
+
+// The unfinished battle of the automatic slot is kept aside, and then the
+// slot cannot be written (its owner made the file read-only): every save
+// after it fails as the first did, but keeps nothing aside again while the
+// slot holds the battle kept; another battle written there since is kept
+// aside in its turn.
+TEST_F(AutoSaveTest, ABattleKeptAsideIsKeptOnceHoweverManyWritesOfTheSlotFail) {
+  EmptySlots();
+  const fs::path slots = folder_.path() / "saved games";
+  const fs::path slot = slots / "TqSv000.dat";
+  const auto readOnly = [&] {
+    fs::permissions(slot, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
+  const auto savedGames = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(slots))
+      if (e.path().extension() == ".dat") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  AnotherBattleInTheSlot();
+  const std::string theirs = Container(0);
+  readOnly();
+  std::shared_ptr<bool> answered = AnswerTheBox();
+  testing::internal::CaptureStderr();
+  for (int turn = 6; turn <= 9; ++turn) {
+    gScenario.turn = static_cast<uint8_t>(turn);
+    EXPECT_FALSE(AutoSave(0));
+  }
+  WriteResumePoint();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(savedGames(), (std::vector<std::string>{"TqSv000.dat", "TqSv001.dat"}))
+      << "kept aside once: " << err;
+  EXPECT_TRUE(Container(1) == theirs);
+  EXPECT_TRUE(Container(0) == theirs) << "the slot as it was";
+
+  // Another battle written to the slot since: kept aside as well.
+  fs::permissions(slot, fs::perms::owner_write, fs::perm_options::add);
+  fs::remove(slot);
+  Battle(43, 3);
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list)) << gContainerError;
+  const std::string third = Container(0);
+  readOnly();
+  Battle(42, 10);
+  answered = AnswerTheBox();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(AutoSave(0));
+  err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(savedGames(), (std::vector<std::string>{"TqSv000.dat", "TqSv001.dat", "TqSv002.dat"})) << err;
+  EXPECT_TRUE(Container(2) == third);
+  fs::permissions(slot, fs::perms::owner_write, fs::perm_options::add);
+}
+
 // Lines on the standard error that say a save failed or a slot could not
 // be written.
 int FailureLines(const std::string& err) {
@@ -485,6 +677,17 @@ TEST_F(AutoSaveTest, EveryFailureOfTheAutomaticSaveIsToldOnceInABoxWithItsReason
         EXPECT_FALSE(Told("every saved game slot is taken"));
       }
       EXPECT_EQ(FailureLines(first), 1) << first;
+      // The message line ends within its bar and the window.
+      int messageLines = 0;
+      for (const auto& p : harness.Printed())
+        if (p.text.rfind("AUTO-SAVE FAILED", 0) == 0 && p.pane >= 0 && gPane[p.pane]) {
+          ++messageLines;
+          const VfxPane* bar = gPane[p.pane];
+          EXPECT_LE(bar->x0 + p.x + TextWidth(p.text.c_str()),
+                    std::min<int>(bar->x1, gScreenWidth - 1))
+              << p.text;
+        }
+      EXPECT_EQ(messageLines, 1);
 
       // Failed again, and by a close: told no more, one line each.
       harness.ClearPrinted();

@@ -60,6 +60,15 @@ class SampleCampaignTest : public UserCampaignTest {
     }
     return false;
   }
+  // Battle 1 fought to its end (by `results`); at battle 2's deployment
+  // menu the player saves into row 000, the window closes, and he leaves.
+  void SaveAtTheSecondBattlesDeployment(flowtest::SaveAtTheDeploymentCloseAndLeave& player,
+                                        const int* results) {
+    beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
+    Seen seen;
+    PlayFromTheStart(1, seen, results);
+    player.ExpectTheSaveOutlastedTheClose();
+  }
   static int Units(int side) {
     int n = 0;
     for (int u = 0; u < UnitLoopBound(); ++u)
@@ -465,10 +474,7 @@ namespace {
 TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) {
   static const int kResults[3] = {3, 1, 1};
   flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
-  beforeAnswer_ = [&] { return gScenario.battlesFought == 1 && player.Frame(Screen()); };
-  Seen seen;
-  PlayFromTheStart(1, seen, kResults);
-  player.ExpectTheSaveOutlastedTheClose();
+  SaveAtTheSecondBattlesDeployment(player, kResults);
 
   int titleSteps = 0;
   ScenarioHeader resumed{};
@@ -490,6 +496,86 @@ TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) 
   EXPECT_EQ(int(resumed.phase), PHASE_DEPLOY_SIDE1);
   EXPECT_EQ(int(resumed.battlesFought), 1) << "one battle fought";
   EXPECT_EQ(int(resumed.campaignNode), 2);
+}
+
+// Battle 1 fought to its end, battle 2's deployment saved by hand into row
+// 000: resumed from the title, twice, the campaign comes back at that
+// deployment with the tables byte for byte as saved, runs none of the set-up
+// steps it had taken, and writes nothing, the player's title kept.
+TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
+  static const int kResults[3] = {3, 1, 1};
+  flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
+  SaveAtTheSecondBattlesDeployment(player, kResults);
+  const std::string saved = flowtest::AutomaticSlotBattle();
+  for (int resume = 1; resume <= 2; ++resume) {
+    SCOPED_TRACE(resume);
+    int titleSteps = 0;
+    std::string resumed, atClose;
+    player.step = 3;
+    beforeAnswer_ = [&] {
+      if (ResumeFromTheTitle(500, &titleSteps)) return true;
+      if (player.step == 3 && CaptionShown("QUIT DEPLOY") && resumed.empty()) {
+        resumed = flowtest::TablesAsSaved();
+        KeepWorkOnClose();
+        atClose = flowtest::AutomaticSlotBytes();
+      }
+      return player.Frame(Screen());  // EXIT GAME there
+    };
+    Seen again;
+    StartPerson(again, kResults);
+    MainMenu();
+    ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+    EXPECT_TRUE(resumed == saved) << "the tables resumed are the ones saved";
+    EXPECT_TRUE(atClose == player.saved) << "nothing written by the resume nor the close";
+    EXPECT_TRUE(flowtest::AutomaticSlotBytes() == player.saved) << "nor by leaving";
+  }
+}
+
+// A battle of the campaign closed while the computer plays side 1's phase
+// of its first turn, and resumed from the title's row 000, twice: the
+// resume takes none of the steps the battle took as it began (no flag
+// placed again, nothing recorded for the turn's replay), so a close at once
+// finds nothing to write, the slot as the first close left it.
+TEST_F(SampleCampaignTest, ABattleResumedAfterItsFirstTurnBeganTakesNoStartingStepAgain) {
+  constexpr int kInComputersPhase = 8;
+  bool closed = false;
+  beforeAnswer_ = [&] {
+    if (!closed && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+      CloseAndKeepAside(kInComputersPhase);
+      closed = true;
+    }
+    return false;
+  };
+  static const int kResults[3] = {3, 1, 1};
+  Seen seen;
+  PlayFromTheStart(1, seen, kResults);
+  ASSERT_TRUE(closed) << "the close came while the computer played side 1's phase";
+  char kept[kSavePathSize], slot0[kSavePathSize];
+  for (int resume = 1; resume <= 2; ++resume) {
+    SCOPED_TRACE(resume);
+    fs::copy_file(SavePath(kept, SAVE_GAME, kInComputersPhase, 0), SavePath(slot0, SAVE_GAME, 0, 0),
+                  fs::copy_options::overwrite_existing);
+    const std::string saved = flowtest::AutomaticSlotBattle();
+    int titleSteps = 0;
+    bool inThePhase = false;
+    std::string atClose;
+    beforeAnswer_ = [&] {
+      if (ResumeFromTheTitle(500, &titleSteps)) return true;
+      if (!inThePhase && titleSteps == 3 && gScenario.phase == PHASE_TURN_SIDE1 && gScenario.turn == 1) {
+        inThePhase = true;
+        KeepWorkOnClose();
+        atClose = flowtest::AutomaticSlotBattle();
+      }
+      return false;
+    };
+    Seen again;
+    gForcedResult = 0;
+    StartPerson(again, kResults);
+    MainMenu();
+    ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
+    ASSERT_TRUE(inThePhase) << "resumed in the computer's phase";
+    EXPECT_TRUE(atClose == saved) << "a close at once writes nothing over the battle resumed";
+  }
 }
 
 }  // namespace

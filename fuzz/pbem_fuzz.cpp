@@ -81,7 +81,7 @@ bool KnownResult(int r) { return (r >= PBEM_PASSED && r <= PBEM_OPPONENT_RELOADE
 }  // namespace
 
 void ChunkListForKind(int, int32_t* list) { std::memset(list, 0, sizeof(int32_t) * kChunkListLength); }
-bool SaveContainer(int kind, int, int, const int32_t*) {
+bool SaveContainer(int kind, int, int, const int32_t*, AtALink) {
   if (kind != SAVE_TURN_FILE) std::abort();
   ++gSaves;
   return gSaveWorks;

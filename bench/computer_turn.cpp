@@ -301,7 +301,7 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 namespace {
 
-constexpr double kInstructionLimitMillions = 2570.0;
+constexpr double kInstructionLimitMillions = 2480.0;
 
 // The instructions callgrind counts inside ComputerTurn over the one turn
 // of the 500 against 500 case, run in a child under valgrind; -1 when

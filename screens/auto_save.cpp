@@ -1,11 +1,15 @@
 #include "screens/auto_save.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -395,6 +399,27 @@ void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver) {
     gSlot = SlotRecord{};
 }
 
+namespace {
+
+// Whether a new file can be made in the saved games folder at all, found by
+// making one: a save by hand writes there too, and advising it where none
+// can be made would send the player to a second failure. mkstemp creates
+// its name afresh, so nothing standing in the folder is touched.
+bool SavedGamesFolderTakesANewFile(std::string* why) {
+  std::string trial =
+      (std::filesystem::path(ResolvePath(ContainerPath(0))).parent_path() / ".hexmarch-trial-XXXXXX").string();
+  const int fd = ::mkstemp(trial.data());
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(trial.c_str());
+  return true;
+}
+
+}  // namespace
+
 bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAside(why); }
 
 void TellWhatTheAutomaticSlotKept() {
@@ -408,7 +433,10 @@ void TellWhatTheAutomaticSlotKept() {
   if (gFailure.pending) {
     gFailure.pending = false;
     gFailure.told = true;
-    std::string reason = gFailure.why + ". Save this battle by hand to keep it.";
+    std::string cannot;
+    std::string reason = gFailure.why + (SavedGamesFolderTakesANewFile(&cannot)
+                                             ? ". Save this battle by hand to keep it."
+                                             : ". Nothing can be saved in the saved games folder (" + cannot + ").");
     reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
     ShowFailureBox("This battle is NOT being kept", reason.c_str());
   }

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -712,6 +713,46 @@ TEST_F(AutoSaveTest, EveryFailureOfTheAutomaticSaveIsToldOnceInABoxWithItsReason
     }
     EXPECT_FALSE(harness.GaveUp());
   }
+}
+
+// A saved games folder that takes no new file at all: a save by hand would
+// fail there too, so the box says nothing can be saved there instead of
+// sending the player to a second failure. Run as root, the save is made
+// under another user's identity, which the folder's read-only mode holds.
+TEST_F(AutoSaveTest, AFolderThatTakesNoFileIsToldAsOneWhereNothingCanBeSaved) {
+  EmptySlots();
+  Battle(42, 5);
+  BeginBattleInHand(false);
+  const fs::path slots = folder_.path() / "saved games";
+  const std::string earlier = Title(0) + "|" + Container(0);
+  fs::permissions(slots, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  struct AnotherUser {
+    bool switched = ::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    ~AnotherUser() {
+      if (switched) {
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+      }
+    }
+  };
+  {
+    AnotherUser user;
+    ASSERT_TRUE(::geteuid() != 0) << "root writes in any folder";
+    harness.ClearPrinted();
+    const auto answered = AnswerTheBox();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(AutoSave(0));
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(Told("This battle is NOT being kept"));
+    EXPECT_TRUE(Said("Nothing can be saved in the saved games folder")) << "the box says so";
+    EXPECT_FALSE(Said("Save this battle by hand"));
+  }
+  fs::permissions(slots, fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(Title(0) + "|" + Container(0), earlier);
+  EXPECT_TRUE(fs::is_empty(slots)) << "the trial left nothing behind";
+  EXPECT_FALSE(harness.GaveUp());
 }
 
 // A save that works again ends the failure: the next one that fails is

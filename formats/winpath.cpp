@@ -166,21 +166,24 @@ bool ReadFileNoWait(const std::string& path, std::string* bytes, size_t most) {
   const int fd = OpenFdNoWait(path, O_RDONLY);
   if (fd < 0) return false;
   bool fits = !LargerThan(fd, most);
+  int failed = 0;  // a read that failed part-way: the bytes are not the file's
   char block[65536];
   while (fits) {
     const ssize_t n = ::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed = errno;
     if (n <= 0) break;
     // A file that grows while it is read is held to the same bound.
     fits = bytes->size() + static_cast<size_t>(n) <= most;
     if (fits) bytes->append(block, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (!fits) {
+  if (!fits || failed) {
     bytes->clear();
-    errno = EFBIG;
+    errno = failed ? failed : EFBIG;
+    return false;
   }
-  return fits;
+  return true;
 }
 
 int FolderListings() { return gFolderListings; }

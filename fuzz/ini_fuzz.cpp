@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool writable = section[0] != 0 && key[0] != 0 && !std::strpbrk(section, "[]") &&
                         !std::strpbrk(key, "=;[");
   if (writable) {
-    const bool had = IniGetString(section, key, "\x01", kPath) != "\x01";
+    // No value read from a line holds a line break, so the default tells
+    // a missing key from any value, "\x01" included.
+    const bool had = IniGetString(section, key, "\n", kPath) != "\n";
     const std::string before = IniGetString(section, other, "(none)", kPath);
     if (!IniWriteString(section, key, "12345", kPath)) __builtin_trap();
     if (IniGetString(section, key, "", kPath) != "12345") __builtin_trap();

@@ -125,7 +125,10 @@ KeptAside gAside;
 bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>* bytes) {
   if (!f) return false;
   struct stat st;
-  bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode);
+  // Held to the bound of any saved file: the slot is read at every save,
+  // and a stranger's file far larger must not be taken into memory.
+  bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<uintmax_t>(st.st_size) <= kLargestDataFile;
   if (read) {
     bytes->resize(static_cast<size_t>(st.st_size));
     read = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;

@@ -725,18 +725,29 @@ TEST_F(AutoSaveTest, AFolderThatTakesNoFileIsToldAsOneWhereNothingCanBeSaved) {
   BeginBattleInHand(false);
   const fs::path slots = folder_.path() / "saved games";
   const std::string earlier = Title(0) + "|" + Container(0);
-  fs::permissions(slots, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  // Both are given back on every path out, a failed assertion's included.
+  struct ReadOnly {
+    fs::path folder;
+    explicit ReadOnly(fs::path f) : folder(std::move(f)) {
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~ReadOnly() { fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add); }
+  };
   struct AnotherUser {
-    bool switched = ::geteuid() == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    bool group = false, user = false;
+    AnotherUser() {
+      if (::geteuid() != 0) return;
+      group = ::setegid(65534) == 0;
+      user = ::seteuid(65534) == 0;
+    }
     ~AnotherUser() {
-      if (switched) {
-        EXPECT_EQ(::seteuid(0), 0);
-        EXPECT_EQ(::setegid(0), 0);
-      }
+      if (user) EXPECT_EQ(::seteuid(0), 0);
+      if (group) EXPECT_EQ(::setegid(0), 0);
     }
   };
   {
+    ReadOnly readOnly(slots);
     AnotherUser user;
     ASSERT_TRUE(::geteuid() != 0) << "root writes in any folder";
     harness.ClearPrinted();
@@ -749,7 +760,6 @@ TEST_F(AutoSaveTest, AFolderThatTakesNoFileIsToldAsOneWhereNothingCanBeSaved) {
     EXPECT_TRUE(Said("Nothing can be saved in the saved games folder")) << "the box says so";
     EXPECT_FALSE(Said("Save this battle by hand"));
   }
-  fs::permissions(slots, fs::perms::owner_all, fs::perm_options::add);
   EXPECT_EQ(Title(0) + "|" + Container(0), earlier);
   EXPECT_TRUE(fs::is_empty(slots)) << "the trial left nothing behind";
   EXPECT_FALSE(harness.GaveUp());

@@ -121,25 +121,19 @@ struct KeptAside {
 };
 KeptAside gAside;
 
-// The file opened, read whole and closed.
-bool ReadWholeFile(std::FILE* f, std::vector<uint8_t>* bytes) {
-  if (!f) return false;
-  struct stat st;
-  // Held to the bound of any saved file: the slot is read at every save,
-  // and a stranger's file far larger must not be taken into memory.
-  bool read = ::fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<uintmax_t>(st.st_size) <= kLargestDataFile;
-  if (read) {
-    bytes->resize(static_cast<size_t>(st.st_size));
-    read = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size() && std::fgetc(f) == EOF;
-  }
-  std::fclose(f);
-  return read;
+// A file read whole, without waiting on a pipe and within a saved file's
+// bound: the slot is read at every save, and a stranger's file far larger
+// must not be taken into memory.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  std::string read;
+  if (!ReadFileNoWait(path, &read, kLargestDataFile)) return false;
+  bytes->assign(read.begin(), read.end());
+  return true;
 }
 
 // The automatic slot's file, read whole.
 bool ReadSlotFile(std::vector<uint8_t>* bytes) {
-  return ReadWholeFile(OpenResolved(ContainerPath(0), "rb"), bytes);
+  return ReadWholeFile(ResolvePath(ContainerPath(0)), bytes);
 }
 
 // The slot was read (a battle loaded from it) or the player saved there by
@@ -224,7 +218,7 @@ bool KeepSlotBattleAside(std::string* why) {
   if (!gAside.path.empty()) {
     std::vector<uint8_t> inSlot, kept;
     if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes &&
-        ReadWholeFile(OpenFileNoWait(gAside.path, "rb"), &kept) && kept == gAside.bytes)
+        ReadWholeFile(gAside.path, &kept) && kept == gAside.bytes)
       return true;
   }
   std::string failed;
@@ -240,7 +234,7 @@ bool KeepSlotBattleAside(std::string* why) {
   }
   gAside = KeptAside{};
   const std::string kept = ResolvePath(ContainerPath(slot));
-  if (ReadWholeFile(OpenFileNoWait(kept, "rb"), &gAside.bytes)) gAside.path = kept;
+  if (ReadWholeFile(kept, &gAside.bytes)) gAside.path = kept;
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
   std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",

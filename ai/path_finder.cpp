@@ -21,6 +21,8 @@ uint64_t gPathNodesTaken = 0;
 
 namespace {
 
+int16_t TracePath(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY);
+
 // Hexes by one index, column-major as the map tables are laid out.
 constexpr int kHexCount = kMapColumns * kMapRows;
 int HexIndex(int x, int y) { return x * kMapRows + y; }
@@ -218,6 +220,15 @@ class OpenQueue {
     }
     gSearch.leftCount = 0;
   }
+  // The list the last search left, carried on as it stands: nothing is
+  // emptied, and its nodes count on.
+  static OpenQueue LeftByLastSearch(int32_t used) {
+    OpenQueue list;
+    list.top_ = gSearch.leftTop;
+    list.count_ = gSearch.leftCount;
+    list.used_ = used;
+    return list;
+  }
   // What the list leaves queued, for the next one to empty: the search's
   // loop works on a copy and puts it back, and the list is done with when
   // FindPath returns.
@@ -241,6 +252,14 @@ class OpenQueue {
     gSearch.keyTail[key] = n;
     ++count_;
   }
+  // Puts the node taken last back at the head of its key, as it stood
+  // before it was taken: no node was queued since. A hex is queued once.
+  void PutBackLastTaken(uint32_t place, int key) {
+    int32_t n = 0;
+    while (n < used_ && gSearch.queued[n].place != place) ++n;
+    gSearch.keyHead[key] = n;
+    ++count_;
+  }
   // The node with the highest key, the oldest of its key; count_ > 0.
   uint32_t Pop(int* key) {
     while (gSearch.keyHead[top_] < 0) --top_;
@@ -252,9 +271,17 @@ class OpenQueue {
   }
 
  private:
-  int top_;
+  OpenQueue() = default;
+  int top_ = 0;
   int count_ = 0;
   int32_t used_ = 0;
+};
+
+// Whatever way FindPath returns, the list it searched with is left for the
+// next search to empty.
+struct LeftOnReturn {
+  const OpenQueue& list;
+  ~LeftOnReturn() { list.Leave(); }
 };
 
 // The nodes the last search queued, in gSearch.queued from its start. A
@@ -264,6 +291,9 @@ class OpenQueue {
 // filled.
 int32_t gQueuedBySearch = 0;
 bool gPathCostFilled = false;
+// Whether the last search's grid, queue and taken hexes stand as it left
+// them, for the next search from its start (LastSearch below).
+bool gLastSearchStands = false;
 
 void ForgetLastSearch() {
   if (!gPathCostFilled) {
@@ -281,6 +311,7 @@ void ForgetLastSearch() {
   }
   for (; i < gQueuedBySearch; ++i) pathCost[queued[i].place & 0xFFFF] = -1;
   gQueuedBySearch = 0;
+  gLastSearchStands = false;
 }
 
 bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
@@ -298,9 +329,13 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 // A hex is queued once, when first reached, with its key in gPathCost then,
 // the key it is taken with: the loop writes no key as it takes a node. The
 // caller writes the start's, queued first.
-template <bool kBorderByCost, bool kExtending = false, bool kNoting = false>
+// kCarried: carried on from the list the last search left, its nodes
+// counted on from carriedFrom, the nodes that one took; takenHexes then
+// holds those first, and *taken counts them too.
+template <bool kBorderByCost, bool kExtending = false, bool kNoting = false, bool kCarried = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
-               uint16_t* takenHexes = nullptr) {
+               uint16_t* takenHexes = nullptr, int carriedFrom = 0) {
+  const int n0 = kCarried ? carriedFrom : 0;
   // The list's state kept in the loop's own registers.
   OpenQueue open = queue;
   int16_t crowding[256];
@@ -344,7 +379,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
     return queueNew(nh, nodeKey, d);
   };
 
-  int n = 0;
+  int n = n0;
   bool reached = false;
   while (open.Count() > 0 && n < limit) {
     int nodeKey = 0;
@@ -394,7 +429,7 @@ bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int l
   queue = open;
   gQueuedBySearch = open.Used();
   *taken = n;
-  if (n > 0) gPathNodesTaken += static_cast<uint64_t>(n);
+  if (n > n0) gPathNodesTaken += static_cast<uint64_t>(n - n0);
   return reached;
 }
 
@@ -631,12 +666,195 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->countsMark = MarkHexUnitCounts();
   f->lastUsed = ++gKeptFieldUse;
 }
+
+// --- The last search, answering the next from the same start ---
+//
+// The computer's searches often come in runs from one start: a goal, then
+// the goal beyond it or the halves of the way to it. As long as nothing a
+// search reads has changed (the unit's kind, the map, the units' counts,
+// the budget), a search from the same start takes the very nodes the last
+// one took, in the same order: a goal the last one took is where the fresh
+// search would stop, a goal it did not take within the limit is out of
+// reach again, and a goal beyond the one it stopped at is found by carrying
+// it on. Each answer leaves the grid, the path and the list as the fresh
+// search would.
+struct LastSearch {
+  // How it ended: at its goal, taken last and not yet expanded, the list
+  // as it was then; at its limit, or with every hex it could reach taken,
+  // kept as a failed search; or put back to where it took an earlier goal,
+  // which answers only for the hexes taken by then.
+  enum class End { kAtGoal, kFailed, kPutBack } end = End::kFailed;
+  CostProfile profile{};
+  uint32_t layers = 0, hexNotes = 0;  // the table's
+  uint16_t gameMode = 0;              // the crowding's
+  int16_t budget = 0;
+  int start = 0;
+  HexCountMark counts;
+  int taken = 0;  // the nodes taken to the stop, in gTakenHexes
+};
+LastSearch gLastSearch;
+// The hexes a kept search took, in order: a failed search's carried on
+// past its limit follow.
+std::vector<uint16_t> gTakenHexes(kKeptFieldTaken);
+
+// The key the i-th node was taken with, fixed when it was first reached.
+int TakenKey(int i) { return (&gSearch.pathCost[0][0])[gTakenHexes[i]]; }
+
+// The first of the first `taken` nodes taken with a key no higher than
+// `key`: the keys fall or stay in the order taken.
+int FirstTakenAtOrBelow(int key, int taken) {
+  int low = 0, high = taken;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    if (TakenKey(mid) > key)
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  return low;
+}
+
+// Where among the first `taken` nodes hex h was taken, -1 not among them.
+// Every hex queued with a key above the last one taken was taken; of those
+// with its key, only the ones before it.
+int TakenIndex(int h, int taken) {
+  const int key = (&gSearch.pathCost[0][0])[h];
+  if (key < 0 || taken <= 0 || key < TakenKey(taken - 1)) return -1;
+  for (int i = FirstTakenAtOrBelow(key, taken); i < taken && TakenKey(i) == key; ++i)
+    if (gTakenHexes[i] == h) return i;
+  return -1;
+}
+
+// Whether hex h, taken, was taken before the k-th node.
+bool TakenBefore(int h, int k) {
+  const int key = (&gSearch.pathCost[0][0])[h];
+  const int keyK = TakenKey(k);
+  if (key != keyK) return key > keyK;
+  for (int i = FirstTakenAtOrBelow(keyK, k); i < k; ++i)
+    if (gTakenHexes[i] == h) return true;
+  return false;
+}
+
+// The hex a queued node was reached from: one step back against its
+// arrival direction.
+int ReachedFrom(uint32_t place) {
+  const int h = static_cast<int>(place & 0xFFFF);
+  const int d = (static_cast<int>(place >> 16) + 3) % 6;
+  const int y = h % kMapRows;
+  return (h / kMapRows + kNeighbourDx[y & 1][d]) * kMapRows + y + kNeighbourDy[d];
+}
+
+// Puts the grid back to what a search that stopped on taking the k-th node
+// leaves: the hexes that node and the ones after it queued go back to -1.
+// Each node queues its neighbours as it is taken, so the list holds them
+// in the order taken, the start first.
+void StopAt(int k) {
+  int32_t low = 1, high = gQueuedBySearch;
+  while (low < high) {
+    const int32_t mid = (low + high) / 2;
+    if (TakenBefore(ReachedFrom(gSearch.queued[mid].place), k))
+      low = mid + 1;
+    else
+      high = mid;
+  }
+  int16_t* const pathCost = &gSearch.pathCost[0][0];
+  for (int32_t i = low; i < gQueuedBySearch; ++i) pathCost[gSearch.queued[i].place & 0xFFFF] = -1;
+}
+
+// Whether the last search stands and read what a search by the unit, with
+// the table, from `start` would read now.
+bool LastSearchFrom(const CostTable& table, int16_t budget, int start) {
+  const LastSearch& last = gLastSearch;
+  const uint16_t* changed = nullptr;
+  size_t changedCount = 0;
+  return gLastSearchStands && last.start == start && last.budget == budget && last.gameMode == gGameMode &&
+         last.profile == table.profile && last.layers == table.layers && last.hexNotes == table.hexNotes &&
+         HexUnitCountsChangedSince(last.counts, 0, &changed, &changedCount);
+}
+
+// Notes a kept search as it ended; a failed one is kept for the searches
+// after it first. Whether it reached its goal.
+bool EndKeptSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, bool reached,
+                   int taken) {
+  if (!reached) KeepFailedSearch(open, table, unit, budget, start, taken, gTakenHexes.data());
+  LastSearch& last = gLastSearch;
+  last.end = reached ? LastSearch::End::kAtGoal : LastSearch::End::kFailed;
+  last.profile = table.profile;
+  last.layers = table.layers;
+  last.hexNotes = table.hexNotes;
+  last.gameMode = gGameMode;
+  last.budget = budget;
+  last.start = start;
+  last.counts = MarkHexUnitCounts();
+  last.taken = taken;
+  // An overflowed list ended the search part-way.
+  gLastSearchStands = taken >= 0;
+  return reached;
+}
+
+// A kept search from the start, the last one forgotten.
+bool FreshKeptSearch(CostTable& table, int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int goal) {
+  OpenQueue open(budget);
+  const LeftOnReturn left{open};
+  open.Push(Place(fromX, fromY, 0), budget);
+  gQueuedBySearch = open.Used();
+  // The start is taken first, with the budget.
+  gSearch.pathCost[fromX][fromY] = budget;
+  int taken = 0;
+  const bool reached = RunSearch<true, false, true>(open, table, unit, goal, kPathMaxTaken, &taken, gTakenHexes.data());
+  return EndKeptSearch(open, table, unit, budget, HexIndex(fromX, fromY), reached, taken);
+}
+
+// A search of the computer's turn, over its kept table, the border ring
+// bounding it: whether it reached the goal, gPathFrom tracing the way back.
+bool KeptSearch(CostTable& table, int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int goal) {
+  const int start = HexIndex(fromX, fromY);
+  if (KeptFieldProvesFailure(table, unit, budget, start, goal)) {
+    ForgetLastSearch();
+    return false;
+  }
+  if (LastSearchFrom(table, budget, start)) {
+    LastSearch& last = gLastSearch;
+    const int k = TakenIndex(goal, last.taken);
+    if (k >= 0) {
+      // The fresh search stops on taking the goal. Where that is before
+      // the last one stopped, what it queued after is put back, and the
+      // list can no longer be carried on.
+      if (k != last.taken - 1 || last.end == LastSearch::End::kFailed) {
+        StopAt(k);
+        last.end = LastSearch::End::kPutBack;
+        last.taken = k + 1;
+      }
+      return true;
+    }
+    // Not within its limit, or out of reach.
+    if (last.end == LastSearch::End::kFailed) return false;
+    if (last.end == LastSearch::End::kPutBack) {
+      ForgetLastSearch();
+      return FreshKeptSearch(table, unit, budget, fromX, fromY, goal);
+    }
+    OpenQueue open = OpenQueue::LeftByLastSearch(gQueuedBySearch);
+    const LeftOnReturn left{open};
+    int taken = 0;
+    // The goal it stopped at goes back on the list, to be taken again and
+    // its neighbours queued.
+    const int stop = gTakenHexes[last.taken - 1];
+    open.PutBackLastTaken(Place(stop / kMapRows, stop % kMapRows, (&gPathFrom[0][0])[stop]),
+                          (&gSearch.pathCost[0][0])[stop]);
+    const bool reached = RunSearch<true, false, true, true>(open, table, unit, goal, kPathMaxTaken, &taken,
+                                                            gTakenHexes.data(), last.taken - 1);
+    return EndKeptSearch(open, table, unit, budget, start, reached, taken);
+  }
+  ForgetLastSearch();
+  return FreshKeptSearch(table, unit, budget, fromX, fromY, goal);
+}
 }  // namespace
 
 const int16_t (&gPathCost)[kMapColumns][kMapRows] = gSearch.pathCost;
 
 void KeepMoveCostTables(bool keep) {
   gKeepCostTables = keep;
+  gLastSearchStands = false;
   gCostTables.clear();
   gKeptFields.clear();
 }
@@ -663,18 +881,25 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
     return 1;
   }
 
-  ForgetLastSearch();
-  if (budget < 0) return -1;
   // A unit that is no unit (a search the rules would refuse) pays
   // kImpassable everywhere, as MoveCost has it: nothing past the start is
   // reached.
   const bool realUnit = IsUnitIndex(unit);
+  // The border ring and the hexes past the storage cost kImpassable in the
+  // table; while no key can pay that, the search needs no other bounds. A
+  // map that claims more than the storage keeps the explicit test.
+  const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
+  if (realUnit && byCost && gKeepCostTables && budget >= 0) {
+    RebuildHexUnitCount(gCurrentSide);
+    if (!KeptSearch(TableFor(unit), unit, budget, fromX, fromY, HexIndex(toX, toY))) return -1;
+    return TracePath(fromX, fromY, toX, toY);
+  }
+
+  ForgetLastSearch();
+  if (budget < 0) return -1;
   CostTable* table = realUnit ? &TableFor(unit) : nullptr;
   OpenQueue open(budget);
-  struct LeftOnReturn {
-    const OpenQueue& list;
-    ~LeftOnReturn() { list.Leave(); }
-  } left{open};
+  const LeftOnReturn left{open};
   open.Push(Place(fromX, fromY, 0), budget);
   gQueuedBySearch = open.Used();
   RebuildHexUnitCount(gCurrentSide);
@@ -682,26 +907,11 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   bool reached = false;
   int taken = 0;
   if (table) {
-    // The border ring and the hexes past the storage cost kImpassable in
-    // the table; while no key can pay that, the search needs no other
-    // bounds. A map that claims more than the storage keeps the explicit
-    // test.
-    const bool byCost = budget < kImpassable && gMaxX <= kMapColumns && gMaxY <= kMapRows;
-    const int start = HexIndex(fromX, fromY);
     const int goal = HexIndex(toX, toY);
-    const bool kept = byCost && gKeepCostTables;
-    if (kept && KeptFieldProvesFailure(*table, unit, budget, start, goal)) return -1;
     // The start is taken first, with the budget.
     gSearch.pathCost[fromX][fromY] = budget;
-    if (kept) {
-      // The hexes taken, in order, for a kept search.
-      static std::vector<uint16_t> takenHexes(kKeptFieldTaken);
-      reached = RunSearch<true, false, true>(open, *table, unit, goal, kPathMaxTaken, &taken, takenHexes.data());
-      if (!reached) KeepFailedSearch(open, *table, unit, budget, start, taken, takenHexes.data());
-    } else {
-      reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken)
-                       : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken);
-    }
+    reached = byCost ? RunSearch<true>(open, *table, unit, goal, kPathMaxTaken, &taken)
+                     : RunSearch<false>(open, *table, unit, goal, kPathMaxTaken, &taken);
   } else {
     while (open.Count() > 0 && taken < kPathMaxTaken) {
       int nodeKey = 0;
@@ -721,9 +931,14 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   }
   if (taken < 0) return -1;  // the open list overflowed
   if (!reached && (taken >= kPathMaxTaken || gSearch.pathCost[toX][toY] < 0)) return -1;
+  return TracePath(fromX, fromY, toX, toY);
+}
 
-  // Back from the goal along the entering steps; a long path keeps the hexes
-  // nearest the goal.
+namespace {
+
+// The path a search found, back from the goal along the entering steps,
+// stored in gPath; a long path keeps the hexes nearest the goal.
+int16_t TracePath(int16_t fromX, int16_t fromY, int16_t toX, int16_t toY) {
   int16_t n = 0;
   int16_t x = toX;
   int16_t y = toY;
@@ -738,6 +953,8 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
   }
   return n;
 }
+
+}  // namespace
 
 void SpreadStackedUnits(int side) {
   RebuildHexUnitCount(side);

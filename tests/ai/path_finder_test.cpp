@@ -1020,3 +1020,95 @@ TEST(FindPathRandom, EachSearchLeavesTheCostGridOfAFreshOne) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// Through the computer's turn, searches from one start come in runs: a
+// goal, one the last search took on its way, the same one again, one
+// beyond it, one beyond the node limit, one a failed search took. While
+// nothing the search reads changes, each is answered from the last search,
+// taken on from where it stopped or not taken at all; a bystander's move or
+// a change of the ground between two of them makes the next search afresh.
+// Every answer, the path and the whole cost grid must be the fresh
+// search's.
+TEST(FindPathRandom, SearchesFromOneStartAreAnsweredFromTheLastAsFreshOnes) {
+  KeepHexUnitCount(true);
+  const HexSpec terrains[] = {{}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}, {HEX_SWAMP}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(77);
+  RandomGround(battle, 160, 110, terrains, rng);
+  const int16_t walker = battle.AddUnit(0, kClassTank, 40, 55);
+  std::vector<int16_t> bystanders;
+  for (int i = 0; i < 30; ++i)
+    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 20 + static_cast<int>(rng() % 60),
+                                        20 + static_cast<int>(rng() % 70)));
+  gGameMode = 0;
+  gCurrentSide = 0;
+  KeepMoveCostTables(true);
+  // The goals of a run by the place a fresh search takes them at: 0 stands
+  // for a hex past the limit, -1 for one out of any search's reach.
+  const int run[] = {2000, 600, 600, 2000, 5000, kPathMaxTaken, 0, 3000, 0, -1, 700};
+  int answeredFromTheLast = 0, carriedOn = 0;
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    if (round > 0) {
+      const Hex at{static_cast<int16_t>(30 + rng() % 40), static_cast<int16_t>(20 + rng() % 70)};
+      battle.Place(walker, at.x, at.y);
+    }
+    const Hex from{gLoc[walker].x, gLoc[walker].y};
+    RebuildHexUnitCount(gCurrentSide);
+    std::vector<int> order = TakingOrder(walker, from, kPathMaxTaken + 2000);
+    // The hex taken at each place, and the ones taken past the limit.
+    std::vector<Hex> takenAt(kPathMaxTaken + 2001, Hex{-1, -1}), past;
+    for (int16_t x = 1; x < 159; ++x)
+      for (int16_t y = 1; y < 109; ++y) {
+        const int at = order[x * kMapRows + y];
+        if (at > 0) takenAt[at] = {x, y};
+        if (at > kPathMaxTaken) past.push_back({x, y});
+      }
+    for (size_t i = 0; i < std::size(run); ++i) {
+      SCOPED_TRACE(testing::Message() << "goal " << i);
+      // Now and then something the search reads changes in mid-run.
+      if (i == 7 && round % 3 == 1) {
+        battle.Place(bystanders[rng() % bystanders.size()], 20 + static_cast<int>(rng() % 60),
+                     20 + static_cast<int>(rng() % 70));
+        RebuildHexUnitCount(gCurrentSide);
+        order = TakingOrder(walker, from, kPathMaxTaken + 2000);
+      }
+      if (i == 7 && round % 3 == 2) {
+        gBlock[100][60].flags ^= HEX_TREES;
+        NoteMapLayerChange();
+      }
+      Hex to = run[i] > 0 ? takenAt[run[i]] : run[i] == 0 && !past.empty() ? past[rng() % past.size()] : Hex{158, 108};
+      if (to.x < 0 || to == from) continue;
+      const uint64_t nodesBefore = gPathNodesTaken;
+      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+      const uint64_t nodes = gPathNodesTaken - nodesBefore;
+      const bool searched = gPathCost[from.x][from.y] >= 0;
+      RebuildHexUnitCount(gCurrentSide);
+      const auto [expected, path] = SortedListSearch(walker, from, to);
+      ASSERT_EQ(n, expected) << "goal " << to.x << "," << to.y;
+      EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
+      if (searched)
+        EXPECT_TRUE(std::equal(&reachedKeys[0][0], &reachedKeys[0][0] + kMapColumns * kMapRows, &gPathCost[0][0]));
+      // A goal the last search took takes no node; one beyond where it
+      // stopped at its goal, only the nodes between, and that goal again.
+      if (i == 1 || i == 2 || (i == 7 && round % 3 == 0)) {
+        EXPECT_EQ(nodes, 0u);
+        ++answeredFromTheLast;
+      }
+      if (i == 4 || i == 5) {
+        EXPECT_EQ(nodes, static_cast<uint64_t>(run[i] - run[i - 1] + 1));
+        ++carriedOn;
+      }
+    }
+  }
+  KeepMoveCostTables(false);
+  KeepHexUnitCount(false);
+  EXPECT_EQ(answeredFromTheLast, 12 * 2 + 4);
+  EXPECT_EQ(carriedOn, 12 * 2);
+}
+
+}  // namespace
+}  // namespace battletest

@@ -651,9 +651,14 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   // Each hex's key, fixed when it was first reached, stands in gPathCost.
   int16_t* const pathCost = &gSearch.pathCost[0][0];
   f->cost.resize(static_cast<size_t>(takenAll));
+  int16_t* __restrict const cost = f->cost.data();
+  int16_t* __restrict const costOf = f->costOf.data();
+  const uint16_t* __restrict const hexes = takenHexes;
   for (int i = 0; i < takenAll; ++i) {
-    f->cost[i] = static_cast<int16_t>(budget - pathCost[takenHexes[i]]);
-    f->costOf[takenHexes[i]] = f->cost[i];
+    const int h = hexes[i];
+    const int16_t c = static_cast<int16_t>(budget - pathCost[h]);
+    cost[i] = c;
+    costOf[h] = c;
   }
   // The hexes reached only while carried on, the nodes it queued, are put
   // back.

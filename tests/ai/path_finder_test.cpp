@@ -1090,8 +1090,9 @@ TEST(FindPathRandom, SearchesFromOneStartAreAnsweredFromTheLastAsFreshOnes) {
       const auto [expected, path] = SortedListSearch(walker, from, to);
       ASSERT_EQ(n, expected) << "goal " << to.x << "," << to.y;
       EXPECT_TRUE(PathHexes(n > 0 ? n : 0) == path);
-      if (searched)
+      if (searched) {
         EXPECT_TRUE(std::equal(&reachedKeys[0][0], &reachedKeys[0][0] + kMapColumns * kMapRows, &gPathCost[0][0]));
+      }
       // A goal the last search took takes no node; one beyond where it
       // stopped at its goal, only the nodes between, and that goal again.
       if (i == 1 || i == 2 || (i == 7 && round % 3 == 0)) {
@@ -1108,6 +1109,180 @@ TEST(FindPathRandom, SearchesFromOneStartAreAnsweredFromTheLastAsFreshOnes) {
   KeepHexUnitCount(false);
   EXPECT_EQ(answeredFromTheLast, 12 * 2 + 4);
   EXPECT_EQ(carriedOn, 12 * 2);
+}
+
+}  // namespace
+}  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// What one call of FindPath gave: its answer, the path and the cost grid.
+struct CallAnswer {
+  int16_t n = 0;
+  std::vector<Hex> path;
+  std::vector<int16_t> grid;
+  std::string what;
+};
+
+// A long run of the computer's turn's searches, drawn from `seed`: runs of
+// goals from one start (taken early, near the node limit where many hexes
+// tie, past it, the same again, the start, its neighbour, off the map),
+// with the things a search reads changing now and then in between (a unit
+// moved, or moved and back, the counts changed by hand or no longer kept,
+// the tables switched off, the game mode, the side, the map as a whole or
+// one hex, the map's size, the budget, the unit, a unit that is no unit).
+// With `forget`, every search is preceded by one for a unit that is no
+// unit, which leaves no search to answer from: each is searched afresh.
+std::vector<CallAnswer> SearchRun(uint32_t seed, bool uniformGround, bool forget) {
+  const HexSpec mixed[] = {{}, {}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}};
+  const HexSpec plain[] = {{}};
+  BattleHarness battle(160, 110);
+  std::mt19937 rng(seed);
+  if (uniformGround)
+    RandomGround(battle, 160, 110, plain, rng);
+  else
+    RandomGround(battle, 160, 110, mixed, rng);
+  const int16_t walker = battle.AddUnit(0, kClassTank, 60, 55);
+  const int16_t twin = battle.AddUnit(0, kClassTank, 60, 55);
+  const int16_t rifles = battle.AddUnit(0, kClassRifles, 62, 57);
+  std::vector<int16_t> bystanders;
+  for (int i = 0; i < 20; ++i)
+    bystanders.push_back(battle.AddUnit(i % 2, kClassRifles, 30 + static_cast<int>(rng() % 90),
+                                        10 + static_cast<int>(rng() % 90)));
+  gGameMode = 0;
+  gCurrentSide = 0;
+  bool keepCounts = true, keepTables = true;
+  KeepHexUnitCount(true);
+  KeepMoveCostTables(true);
+  // Both runs start from the same grid: what the search before left.
+  FindPath(-1, 0, 2, 2, 10, 10);
+  const auto anyHex = [&] { return Hex{static_cast<int16_t>(1 + rng() % 158), static_cast<int16_t>(1 + rng() % 108)}; };
+  std::vector<Hex> byRank;
+  Hex rankedFrom{-1, -1};
+  int16_t unit = walker, budget = kPathBudget;
+  Hex goal{70, 60}, goalBefore{80, 70};
+  std::vector<CallAnswer> answers;
+  for (int call = 0; call < 600; ++call) {
+    std::string what;
+    // Between two searches.
+    const int change = static_cast<int>(rng() % 200);
+    if (change < 6) {
+      battle.Place(bystanders[rng() % bystanders.size()], 30 + static_cast<int>(rng() % 90),
+                   10 + static_cast<int>(rng() % 90));
+      what += "a unit moved; ";
+    } else if (change < 9) {
+      const int16_t b = bystanders[rng() % bystanders.size()];
+      const Hex was{gLoc[b].x, gLoc[b].y};
+      battle.Place(b, 30 + static_cast<int>(rng() % 90), 10 + static_cast<int>(rng() % 90));
+      RebuildHexUnitCount(gCurrentSide);
+      battle.Place(b, was.x, was.y);
+      what += "a unit moved and back; ";
+    } else if (change < 11) {
+      NoteHexUnitCountChanged();
+      what += "counts noted changed; ";
+    } else if (change < 13) {
+      keepCounts = !keepCounts;
+      KeepHexUnitCount(keepCounts);
+      what += keepCounts ? "counts kept; " : "counts not kept; ";
+    } else if (change < 15) {
+      keepTables = !keepTables;
+      KeepMoveCostTables(keepTables);
+      what += keepTables ? "tables kept; " : "tables not kept; ";
+    } else if (change < 18) {
+      gGameMode = static_cast<uint16_t>(rng() % 4);
+      what += "game mode " + std::to_string(gGameMode) + "; ";
+    } else if (change < 20) {
+      gBlock[70 + rng() % 20][50 + rng() % 20].flags ^= HEX_TREES;
+      NoteMapLayerChange();
+      what += "map changed; ";
+    } else if (change < 23) {
+      const int x = 58 + static_cast<int>(rng() % 20), y = 50 + static_cast<int>(rng() % 20);
+      gBlock[x][y].flags ^= HEX_TREES;
+      NoteHexLayerChange(x, y);
+      what += "a hex noted; ";
+    } else if (change < 25) {
+      gMaxX = gMaxX == 160 ? 150 : 160;
+      what += "columns " + std::to_string(gMaxX) + "; ";
+    } else if (change < 27) {
+      gCurrentSide = 1 - gCurrentSide;
+      what += "side " + std::to_string(gCurrentSide) + "; ";
+    } else if (change < 30) {
+      const int16_t budgets[] = {kPathBudget, -1, 0, 25, 3000, kImpassable - 1, kImpassable, 20500};
+      budget = budgets[rng() % std::size(budgets)];
+      what += "budget " + std::to_string(budget) + "; ";
+    } else if (change < 34) {
+      const int16_t units[] = {walker, walker, twin, rifles, -1};
+      unit = units[rng() % std::size(units)];
+      what += "unit " + std::to_string(unit) + "; ";
+    } else if (change < 36) {
+      battle.Place(walker, 55 + static_cast<int>(rng() % 10), 50 + static_cast<int>(rng() % 10));
+      battle.Place(twin, gLoc[walker].x, gLoc[walker].y);
+      what += "the walker moved; ";
+    }
+    const int16_t at = unit >= 0 ? unit : walker;
+    const Hex from{gLoc[at].x, gLoc[at].y};
+    if (!(rankedFrom == from)) {
+      std::vector<int> order(kMapColumns * kMapRows, 0);
+      RebuildHexUnitCount(gCurrentSide);
+      SortedListSearch(walker, from, Hex{-1, -1}, kPathMaxTaken + 4000, &order);
+      byRank.assign(kPathMaxTaken + 4001, from);
+      for (int h = 0; h < kMapColumns * kMapRows; ++h)
+        if (order[h] > 0) byRank[order[h]] = {static_cast<int16_t>(h / kMapRows), static_cast<int16_t>(h % kMapRows)};
+      rankedFrom = from;
+    }
+    Hex to = goal;
+    const int pick = static_cast<int>(rng() % 100);
+    if (pick < 25)
+      to = byRank[2 + rng() % (byRank.size() - 2)];
+    else if (pick < 45)
+      to = byRank[kPathMaxTaken - 12 + rng() % 25];
+    else if (pick < 53)
+      to = byRank[2 + rng() % 30];
+    else if (pick < 63)
+      to = goal;
+    else if (pick < 70)
+      to = goalBefore;
+    else if (pick < 74)
+      to = from;
+    else if (pick < 78)
+      to = Step(from, static_cast<int>(rng() % 6));
+    else if (pick < 81)
+      to = rng() % 2 ? Hex{0, from.y} : Hex{static_cast<int16_t>(gMaxX - 1), from.y};
+    else
+      to = anyHex();
+    goalBefore = goal;
+    goal = to;
+    what += "from " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) + "," +
+            std::to_string(to.y);
+    const bool early = from == to || IsOffMap(to.x, to.y) || HexDistance(from.x, from.y, to.x, to.y) == 1;
+    if (forget && !early) FindPath(-1, 0, 2, 2, 10, 10);
+    CallAnswer a;
+    a.what = what;
+    a.n = FindPath(unit, budget, from.x, from.y, to.x, to.y);
+    a.path = PathHexes(a.n > 0 ? a.n : 0);
+    a.grid.assign(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows);
+    answers.push_back(std::move(a));
+  }
+  KeepMoveCostTables(false);
+  KeepHexUnitCount(false);
+  return answers;
+}
+
+TEST(FindPathRandom, LongRunsOfSearchesAnswerAsSearchesAfresh) {
+  for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
+    for (const bool uniform : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << (uniform ? ", plain ground" : ", mixed ground"));
+      const std::vector<CallAnswer> fresh = SearchRun(seed, uniform, true);
+      const std::vector<CallAnswer> kept = SearchRun(seed, uniform, false);
+      ASSERT_EQ(fresh.size(), kept.size());
+      for (size_t i = 0; i < fresh.size(); ++i) {
+        ASSERT_EQ(kept[i].n, fresh[i].n) << "call " << i << ": " << kept[i].what;
+        ASSERT_TRUE(kept[i].path == fresh[i].path) << "call " << i << ": " << kept[i].what;
+        ASSERT_TRUE(kept[i].grid == fresh[i].grid) << "call " << i << ": " << kept[i].what;
+      }
+    }
+  }
 }
 
 }  // namespace

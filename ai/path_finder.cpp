@@ -622,12 +622,25 @@ bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int 
   return false;
 }
 
+// Where a new kept field goes: a place of its own while there is room,
+// else the least used field's, given up. Its index in gKeptFields.
+size_t NewKeptField() {
+  if (gKeptFields.size() < kMostKeptFields) {
+    gKeptFields.emplace_back();
+    return gKeptFields.size() - 1;
+  }
+  const auto f = std::min_element(gKeptFields.begin(), gKeptFields.end(),
+                                  [](const KeptField& a, const KeptField& b) { return a.lastUsed < b.lastUsed; });
+  std::fill(f->costOf.begin(), f->costOf.end(), -1);
+  return static_cast<size_t>(f - gKeptFields.begin());
+}
+
 // Carries a search that failed at its limit, or ran out of hexes, on to
 // kKeptFieldTaken nodes and keeps what it found. gPathCost is put back as
-// the search left it.
-void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, int taken,
-                      uint16_t* takenHexes) {
-  if (taken < 0) return;  // the open list overflowed: the search did not end as a field would
+// the search left it. The kept field's index, -1 none.
+int KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, int taken,
+                     uint16_t* takenHexes) {
+  if (taken < 0) return -1;  // the open list overflowed: the search did not end as a field would
   const bool exhausted = taken < kPathMaxTaken;
   const int32_t queuedBySearch = open.Used();
   int more = 0;
@@ -635,14 +648,8 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
     RunSearch<true, true, true>(open, table, unit, -1, kKeptFieldTaken - taken, &more, takenHexes + taken);
   const int takenAll = taken + more;
 
-  KeptField* f = nullptr;
-  if (gKeptFields.size() < kMostKeptFields) {
-    f = &gKeptFields.emplace_back();
-  } else {
-    f = &*std::min_element(gKeptFields.begin(), gKeptFields.end(),
-                           [](const KeptField& a, const KeptField& b) { return a.lastUsed < b.lastUsed; });
-    std::fill(f->costOf.begin(), f->costOf.end(), -1);
-  }
+  const size_t at = NewKeptField();
+  KeptField* const f = &gKeptFields[at];
   f->profile = table.profile;
   f->layers = table.layers;
   f->hexNotes = table.hexNotes;
@@ -670,6 +677,17 @@ void KeepFailedSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t b
   f->counts.assign(&gHexUnitCount[0][0], &gHexUnitCount[0][0] + kHexCount);
   f->countsMark = MarkHexUnitCounts();
   f->lastUsed = ++gKeptFieldUse;
+  return static_cast<int>(at);
+}
+
+// Keeps the field at `index` again, as the same search failing again with
+// nothing it reads changed keeps the very same field: the fields given up
+// after it, and so the searches they answer, stay those of fresh searches.
+void KeepFieldAgain(int index) {
+  KeptField again = gKeptFields[static_cast<size_t>(index)];  // a new field may take its place
+  KeptField& f = gKeptFields[NewKeptField()];
+  f = std::move(again);
+  f.lastUsed = ++gKeptFieldUse;
 }
 
 // --- The last search, answering the next from the same start ---
@@ -696,6 +714,7 @@ struct LastSearch {
   int start = 0;
   HexCountMark counts;
   int taken = 0;  // the nodes taken to the stop, in gTakenHexes
+  int field = -1;  // a failed one's kept field, in gKeptFields
 };
 LastSearch gLastSearch;
 // The hexes a kept search took, in order: a failed search's carried on
@@ -781,8 +800,8 @@ bool LastSearchFrom(const CostTable& table, int16_t budget, int start) {
 // after it first. Whether it reached its goal.
 bool EndKeptSearch(OpenQueue& open, CostTable& table, int16_t unit, int16_t budget, int start, bool reached,
                    int taken) {
-  if (!reached) KeepFailedSearch(open, table, unit, budget, start, taken, gTakenHexes.data());
   LastSearch& last = gLastSearch;
+  last.field = reached ? -1 : KeepFailedSearch(open, table, unit, budget, start, taken, gTakenHexes.data());
   last.end = reached ? LastSearch::End::kAtGoal : LastSearch::End::kFailed;
   last.profile = table.profile;
   last.layers = table.layers;
@@ -832,8 +851,11 @@ bool KeptSearch(CostTable& table, int16_t unit, int16_t budget, int16_t fromX, i
       }
       return true;
     }
-    // Not within its limit, or out of reach.
-    if (last.end == LastSearch::End::kFailed) return false;
+    // Not within its limit, or out of reach: failed, and kept, again.
+    if (last.end == LastSearch::End::kFailed) {
+      KeepFieldAgain(last.field);
+      return false;
+    }
     if (last.end == LastSearch::End::kPutBack) {
       ForgetLastSearch();
       return FreshKeptSearch(table, unit, budget, fromX, fromY, goal);

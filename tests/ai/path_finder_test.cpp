@@ -1287,3 +1287,76 @@ TEST(FindPathRandom, LongRunsOfSearchesAnswerAsSearchesAfresh) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// The kept failed searches are few, the least used given up for a new one.
+// A search that fails again, answered from the last search, keeps its
+// failure as the fresh search does: so the searches after it give up the
+// same kept search and find the same ones, and a goal a given-up one would
+// have proved out of reach is searched as after fresh searches. On open
+// ground many hexes tie at the node limit: a goal just past it is not
+// proved out of reach by the search that missed it, and is asked again.
+TEST(FindPathRandom, AFailureAnsweredFromTheLastSearchIsKeptAsAFreshOne) {
+  uint64_t nodes = 0;  // the last search took
+  const auto run = [&nodes](bool forget) {
+    BattleHarness battle(160, 110);
+    const int16_t walker = battle.AddUnit(0, kClassTank, 3, 3);
+    gGameMode = 0;
+    gCurrentSide = 0;
+    KeepHexUnitCount(true);
+    KeepMoveCostTables(true);
+    FindPath(-1, 0, 2, 2, 10, 10);
+    // The goal a search from `from` takes just past the limit, tying with
+    // the last it takes.
+    const auto pastTheLimit = [&](Hex from) {
+      battle.Place(walker, from.x, from.y);
+      RebuildHexUnitCount(gCurrentSide);
+      std::vector<int> order(kMapColumns * kMapRows, 0);
+      SortedListSearch(walker, from, Hex{-1, -1}, kPathMaxTaken + 1, &order);
+      const auto at = std::find(order.begin(), order.end(), kPathMaxTaken + 1) - order.begin();
+      return Hex{static_cast<int16_t>(at / kMapRows), static_cast<int16_t>(at % kMapRows)};
+    };
+    const auto search = [&](Hex from, Hex to) {
+      battle.Place(walker, from.x, from.y);
+      if (forget) FindPath(-1, 0, 2, 2, 10, 10);  // nothing left to answer from: searched afresh
+      const uint64_t before = gPathNodesTaken;
+      const int16_t n = FindPath(walker, kPathBudget, from.x, from.y, to.x, to.y);
+      nodes = gPathNodesTaken - before;
+      return std::make_pair(n, std::vector<int16_t>(&gPathCost[0][0], &gPathCost[0][0] + kMapColumns * kMapRows));
+    };
+    // One search from a corner, then one from each of as many starts far
+    // from it as are kept with it: the corner's is the least used.
+    std::vector<std::pair<int16_t, std::vector<int16_t>>> answers;
+    const Hex corner{3, 3};
+    answers.push_back(search(corner, pastTheLimit(corner)));
+    Hex from{}, to{};
+    for (int i = 0; i < 63; ++i) {
+      from = {static_cast<int16_t>(140 + i % 8), static_cast<int16_t>(90 + i / 8)};
+      to = pastTheLimit(from);
+      answers.push_back(search(from, to));
+    }
+    // The last goal again, answered without a search where the last one
+    // is kept; then a far goal from the corner.
+    answers.push_back(search(from, to));
+    if (!forget) {
+      EXPECT_EQ(nodes, 0u);
+    }
+    answers.push_back(search(corner, Hex{150, 100}));
+    KeepMoveCostTables(false);
+    KeepHexUnitCount(false);
+    return answers;
+  };
+  const auto fresh = run(true);
+  const auto kept = run(false);
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(kept[i].first, -1) << "search " << i;
+    EXPECT_EQ(kept[i].first, fresh[i].first) << "search " << i;
+    EXPECT_TRUE(kept[i].second == fresh[i].second) << "search " << i;
+  }
+}
+
+}  // namespace
+}  // namespace battletest

@@ -1134,15 +1134,19 @@ struct CallAnswer {
 // one hex, the map's size, the budget, the unit, a unit that is no unit).
 // With `forget`, every search is preceded by one for a unit that is no
 // unit, which leaves no search to answer from: each is searched afresh.
-std::vector<CallAnswer> SearchRun(uint32_t seed, bool uniformGround, bool forget) {
+enum class Ground { kPlain, kMixed, kRoadsAndStreams };
+std::vector<CallAnswer> SearchRun(uint32_t seed, Ground ground, bool forget) {
   const HexSpec mixed[] = {{}, {}, {}, {}, {HEX_ROAD}, {HEX_TREES}, {HEX_STREAM}};
   const HexSpec plain[] = {{}};
   BattleHarness battle(160, 110);
   std::mt19937 rng(seed);
-  if (uniformGround)
-    RandomGround(battle, 160, 110, plain, rng);
-  else
-    RandomGround(battle, 160, 110, mixed, rng);
+  // Streams among roads stay queued long after the roads round them are
+  // taken: they overflow the open list, the search from a start and the
+  // search carried on from it alike.
+  const HexSpec streams[] = {{HEX_ROAD}, {HEX_ROAD}, {HEX_STREAM}};
+  if (ground == Ground::kPlain) RandomGround(battle, 160, 110, plain, rng);
+  if (ground == Ground::kMixed) RandomGround(battle, 160, 110, mixed, rng);
+  if (ground == Ground::kRoadsAndStreams) RandomGround(battle, 160, 110, streams, rng);
   const int16_t walker = battle.AddUnit(0, kClassTank, 60, 55);
   const int16_t twin = battle.AddUnit(0, kClassTank, 60, 55);
   const int16_t rifles = battle.AddUnit(0, kClassRifles, 62, 57);
@@ -1270,11 +1274,11 @@ std::vector<CallAnswer> SearchRun(uint32_t seed, bool uniformGround, bool forget
 }
 
 TEST(FindPathRandom, LongRunsOfSearchesAnswerAsSearchesAfresh) {
-  for (const uint32_t seed : {1u, 2u, 3u, 4u}) {
-    for (const bool uniform : {true, false}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << (uniform ? ", plain ground" : ", mixed ground"));
-      const std::vector<CallAnswer> fresh = SearchRun(seed, uniform, true);
-      const std::vector<CallAnswer> kept = SearchRun(seed, uniform, false);
+  for (const uint32_t seed : {1u, 2u, 3u}) {
+    for (const Ground ground : {Ground::kPlain, Ground::kMixed, Ground::kRoadsAndStreams}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", ground " << static_cast<int>(ground));
+      const std::vector<CallAnswer> fresh = SearchRun(seed, ground, true);
+      const std::vector<CallAnswer> kept = SearchRun(seed, ground, false);
       ASSERT_EQ(fresh.size(), kept.size());
       for (size_t i = 0; i < fresh.size(); ++i) {
         ASSERT_EQ(kept[i].n, fresh[i].n) << "call " << i << ": " << kept[i].what;

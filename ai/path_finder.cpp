@@ -330,8 +330,9 @@ bool IsWater(int x, int y) { return (gBlock[x][y].flags & HEX_WATER) != 0; }
 // the key it is taken with: the loop writes no key as it takes a node. The
 // caller writes the start's, queued first.
 // kCarried: carried on from the list the last search left, its nodes
-// counted on from carriedFrom, the nodes that one took; takenHexes then
-// holds those first, and *taken counts them too.
+// counted on from carriedFrom, the nodes that one took before the one it
+// stopped at, which is on the list again; takenHexes then holds those
+// first, and *taken counts them too.
 template <bool kBorderByCost, bool kExtending = false, bool kNoting = false, bool kCarried = false>
 bool RunSearch(OpenQueue& queue, CostTable& table, int16_t unit, int goal, int limit, int* taken,
                uint16_t* takenHexes = nullptr, int carriedFrom = 0) {
@@ -695,11 +696,11 @@ void KeepFieldAgain(int index) {
 // The computer's searches often come in runs from one start: a goal, then
 // the goal beyond it or the halves of the way to it. As long as nothing a
 // search reads has changed (the unit's kind, the map, the units' counts,
-// the budget), a search from the same start takes the very nodes the last
-// one took, in the same order: a goal the last one took is where the fresh
-// search would stop, a goal it did not take within the limit is out of
-// reach again, and a goal beyond the one it stopped at is found by carrying
-// it on. Each answer leaves the grid, the path and the list as the fresh
+// the game mode, the budget), a search from the same start takes the very
+// nodes the last one took, in the same order: a goal the last one took is
+// where the fresh search would stop, a goal it did not take within the
+// limit is out of reach again, and a goal beyond the one it stopped at is
+// found by carrying it on. Each answer leaves the grid, the path and the list as the fresh
 // search would.
 struct LastSearch {
   // How it ended: at its goal, taken last and not yet expanded, the list

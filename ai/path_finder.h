@@ -30,9 +30,11 @@ struct OpenNode {
 
 // The last search: the best remaining budget that reached each hex (-1 not
 // reached) and the direction of the step that entered it. A search the
-// computer's turn answers from an earlier one (KeepMoveCostTables) takes no
-// node and leaves every hex at -1. Only the path finder writes the costs:
-// each search puts back just the hexes the one before it reached.
+// computer's turn proves out of reach from a kept failed one
+// (KeepMoveCostTables) takes no node and leaves every hex at -1; one
+// answered from the last search leaves the grid a fresh search leaves.
+// Only the path finder writes the costs: each search puts back just the
+// hexes the one before it reached.
 extern const int16_t (&gPathCost)[kMapColumns][kMapRows];
 extern uint8_t gPathFrom[kMapColumns][kMapRows];
 // The last path, goal first: gPath[n-1] is the first hex to enter.
@@ -55,8 +57,10 @@ int16_t FindPath(int16_t unit, int16_t budget, int16_t fromX, int16_t fromY, int
 // one by one (the computer's turn sets it for its length: its units search
 // over the same ground again and again). They also keep their failed
 // searches, carried a little further, and answer -1 without searching
-// where one of those proves that a search would fail. Each switch forgets
-// what was kept.
+// where one of those proves that a search would fail; and a search from
+// the start of the last one, while nothing it reads has changed, is
+// answered from that one, carried on where its goal lies beyond. Each
+// switch forgets what was kept.
 void KeepMoveCostTables(bool keep);
 
 // Inserts a node into a list of `count` nodes kept in ascending key order,

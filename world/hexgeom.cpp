@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -126,26 +128,43 @@ void StepHex(int direction, int count, int16_t x, int16_t y, int16_t* outX, int1
   *outY = y;
 }
 
-int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+namespace {
+
+// The one or two directions in which the end lies, from the doubled
+// differences: the diagonal of the quarter the end lies in where the line
+// is steeper than a hex side, east or west where it is flatter, and both on
+// the boundary.
+struct DirectionPair {
+  int straight;  // DIR_EAST or DIR_WEST, or -1
+  int diagonal;  // the quarter's diagonal, or -1
+};
+inline DirectionPair DirectionsOfDelta(int ax, int ay, int dx, int dy) {
+  static constexpr int8_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
+                                          DIR_NORTH_WEST};
+  const int diagonal = kDiagonal[(dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0)];
+  if (2 * ax < 3 * ay) return {-1, diagonal};
+  return {dx >= 0 ? DIR_EAST : DIR_WEST, 2 * ax == 3 * ay ? diagonal : -1};
+}
+
+// HexDirections' answer without the flags: the lower of the two.
+inline int FirstDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   int16_t ax, ay, dx, dy;
   HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-  int16_t set[6] = {0, 0, 0, 0, 0, 0};
-  static constexpr int16_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
-                                           DIR_NORTH_WEST};
-  const int q = (dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0);
-  const int diagonal = kDiagonal[q];
-  if (2 * ax < 3 * ay) {
-    set[diagonal] = 1;
-  } else {
-    set[dx >= 0 ? DIR_EAST : DIR_WEST] = 1;
-    if (2 * ax == 3 * ay) set[diagonal] = 1;
+  const DirectionPair p = DirectionsOfDelta(ax, ay, dx, dy);
+  if (p.straight < 0) return p.diagonal;
+  return p.diagonal < 0 || p.straight < p.diagonal ? p.straight : p.diagonal;
+}
+
+}  // namespace
+
+int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  if (flags) {
+    int16_t ax, ay, dx, dy;
+    HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+    const DirectionPair p = DirectionsOfDelta(ax, ay, dx, dy);
+    for (int d = 0; d < 6; ++d) flags[d] = d == p.straight || d == p.diagonal ? 1 : 0;
   }
-  int16_t first = -1;
-  for (int d = 0; d < 6; ++d) {
-    if (flags) flags[d] = set[d];
-    if (first < 0 && set[d]) first = static_cast<int16_t>(d);
-  }
-  return first;
+  return static_cast<int16_t>(FirstDirection(x0, y0, x1, y1));
 }
 
 int16_t WrapDirection(int16_t direction) { return static_cast<int16_t>(WrapValue(direction, 6)); }
@@ -209,6 +228,40 @@ uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t sk
 
 namespace {
 
+// The record at a place, read by value: a place counts records from the
+// first column's first row, in the order gBlock lays them out.
+struct HexSight {
+  int16_t height, obstacle, sightCost;
+  uint8_t smoke;
+};
+inline HexSight SightOfPlace(int place) {
+  const unsigned char* const r = reinterpret_cast<const unsigned char*>(gBlock) +
+                                 static_cast<size_t>(place) * sizeof(HexRecord);
+  HexSight h;
+  std::memcpy(&h.height, r + offsetof(HexRecord, height), sizeof h.height);
+  std::memcpy(&h.obstacle, r + offsetof(HexRecord, obstacle), sizeof h.obstacle);
+  std::memcpy(&h.sightCost, r + offsetof(HexRecord, sightCost), sizeof h.sightCost);
+  h.smoke = r[offsetof(HexRecord, smoke)];
+  return h;
+}
+
+// Charges the line passing over the hex at its height: its smoke, and its
+// sight cost where the line passes below the obstacle's top. False where
+// the ground stands above the line.
+__attribute__((always_inline)) inline bool ChargeHex(const HexSight& hex, int lineHeight, bool thermal,
+                                                     int& budget) {
+  if (lineHeight < hex.height) return false;
+  if (!thermal) {
+    budget -= hex.smoke;
+  } else if (hex.smoke == 101) {
+    budget -= 15;
+  } else {
+    budget -= hex.smoke / 15;
+  }
+  if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
+  return true;
+}
+
 // The sight trace's walk from the primed walker, inlined into the trace so
 // that the walker stays in registers. kPositive: the ends' doubled
 // coordinates are not negative (a map of up to 16383 columns and rows), so
@@ -235,17 +288,65 @@ __attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int1
     // The nudges can carry the walk one step outside the ends' rows or
     // columns only at the map's far edges; such a hex has no record.
     if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
-    const HexRecord& hex = gBlock[hx][hy];
-    const int16_t lineHeight = walker.ch[2].position;
-    if (lineHeight < hex.height) return -1;
-    if (!thermal) {
-      budget -= hex.smoke;
-    } else if (hex.smoke == 101) {
-      budget -= 15;
-    } else {
-      budget -= hex.smoke / 15;
+    if (!ChargeHex(SightOfPlace(hx * kMapRows + hy), walker.ch[2].position, thermal, budget)) return -1;
+    if (budget < 0) break;
+  }
+  return budget;
+}
+
+// A sight line whose walk reads only hexes that have records (X from 1 and
+// Y from 0 up to the tables' ends), the hexes named by their place in
+// gBlock: the same walk as WalkSightLine's, with no hex tested against the
+// map and no channel stored between steps. The x and y channels move at
+// most one place a step and keep their sums below twice the steps, so they
+// are worked in plain ints, and the one of them whose difference is the
+// steps (kXMajor: x) moves every step; the height channel keeps the 16-bit
+// arithmetic of the walker, as eyes far apart may need.
+struct InsideWalk {
+  int sx, sy, ex, ey;
+  int16_t h0, h1;
+  int startHex, endHex;  // column * kMapRows + row
+};
+
+template <bool kThermal, bool kXMajor>
+__attribute__((always_inline)) inline int WalkInside(const InsideWalk& w, int budget) {
+  const int dX = std::abs(w.ex - w.sx), dY = std::abs(w.ey - w.sy);
+  const int signX = w.ex < w.sx ? -1 : 1, signY = w.ey < w.sy ? -1 : 1;
+  const uint16_t steps = static_cast<uint16_t>(dX > dY ? dX : dY);
+  const int dMinor = kXMajor ? dY : dX;
+  int16_t signH = 1;
+  uint16_t dH = 0;
+  if (w.h1 < w.h0) {
+    signH = -1;
+    dH = static_cast<uint16_t>(w.h0 - w.h1);
+  } else if (w.h1 > w.h0) {
+    dH = static_cast<uint16_t>(w.h1 - w.h0);
+  }
+  int X = w.sx, Y = w.sy, accMinor = 0;
+  int16_t lineHeight = w.h0;
+  uint16_t accH = static_cast<uint16_t>(static_cast<int16_t>(steps / 2));
+  int last = w.startHex;
+  for (int i = steps; i > 0; --i) {
+    int& major = kXMajor ? X : Y;
+    int& minor = kXMajor ? Y : X;
+    major += kXMajor ? signX : signY;
+    accMinor += dMinor;
+    if (accMinor >= steps) {
+      minor += kXMajor ? signY : signX;
+      accMinor -= steps;
     }
-    if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
+    accH = static_cast<uint16_t>(accH + dH);
+    while (accH >= steps) {
+      lineHeight = static_cast<int16_t>(lineHeight + signH);
+      accH = static_cast<uint16_t>(accH - steps);
+    }
+    const int hy = Y >> 1;
+    const int hx = (X - (hy & 1)) >> 1;
+    const int place = hx * kMapRows + hy;
+    if (place == last) continue;
+    if (place == w.endHex) break;
+    last = place;
+    if (!ChargeHex(SightOfPlace(place), lineHeight, kThermal, budget)) return -1;
     if (budget < 0) break;
   }
   return budget;
@@ -260,12 +361,21 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   int16_t sx, sy, ex, ey;
   ToDoubledCoords(x0, y0, &sx, &sy);
   ToDoubledCoords(x1, y1, &ex, &ey);
-  const int d = HexDirections(nullptr, x0, y0, x1, y1);
+  const int d = FirstDirection(x0, y0, x1, y1);
   sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
   sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
   ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
   ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
 
+  // The walk stays within its ends' doubled rows and columns; where every
+  // hex they hold has a record, no hex needs testing.
+  if (std::min(sx, ex) >= 1 && std::min(sy, ey) >= 0 && (std::max(sx, ex) >> 1) < kMapColumns &&
+      (std::max(sy, ey) >> 1) < kMapRows) {
+    const InsideWalk w{sx, sy, ex, ey, h0, h1, x0 * kMapRows + y0, x1 * kMapRows + y1};
+    if (std::abs(ex - sx) >= std::abs(ey - sy))
+      return thermal ? WalkInside<true, true>(w, budget) : WalkInside<false, true>(w, budget);
+    return thermal ? WalkInside<true, false>(w, budget) : WalkInside<false, false>(w, budget);
+  }
   LineWalker walker;
   walker.Start(0, sx, ex);
   walker.Start(1, sy, ey);

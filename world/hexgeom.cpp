@@ -228,37 +228,35 @@ uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t sk
 
 namespace {
 
-// The record at a place, read by value: a place counts records from the
-// first column's first row, in the order gBlock lays them out.
-struct HexSight {
-  int16_t height, obstacle, sightCost;
-  uint8_t smoke;
-};
-inline HexSight SightOfPlace(int place) {
-  const unsigned char* const r = reinterpret_cast<const unsigned char*>(gBlock) +
-                                 static_cast<size_t>(place) * sizeof(HexRecord);
-  HexSight h;
-  std::memcpy(&h.height, r + offsetof(HexRecord, height), sizeof h.height);
-  std::memcpy(&h.obstacle, r + offsetof(HexRecord, obstacle), sizeof h.obstacle);
-  std::memcpy(&h.sightCost, r + offsetof(HexRecord, sightCost), sizeof h.sightCost);
-  h.smoke = r[offsetof(HexRecord, smoke)];
-  return h;
+// A hex record's bytes by its place, which counts records from the first
+// column's first row in the order gBlock lays them out; its fields are read
+// by value, and only those the line needs.
+inline const unsigned char* RecordAtPlace(int place) {
+  return reinterpret_cast<const unsigned char*>(gBlock) + static_cast<size_t>(place) * sizeof(HexRecord);
+}
+inline int16_t Int16At(const unsigned char* r, size_t offset) {
+  int16_t v;
+  std::memcpy(&v, r + offset, sizeof v);
+  return v;
 }
 
 // Charges the line passing over the hex at its height: its smoke, and its
 // sight cost where the line passes below the obstacle's top. False where
 // the ground stands above the line.
-__attribute__((always_inline)) inline bool ChargeHex(const HexSight& hex, int lineHeight, bool thermal,
+__attribute__((always_inline)) inline bool ChargeHex(const unsigned char* hex, int lineHeight, bool thermal,
                                                      int& budget) {
-  if (lineHeight < hex.height) return false;
+  const int height = Int16At(hex, offsetof(HexRecord, height));
+  if (lineHeight < height) return false;
+  const int smoke = hex[offsetof(HexRecord, smoke)];
   if (!thermal) {
-    budget -= hex.smoke;
-  } else if (hex.smoke == 101) {
+    budget -= smoke;
+  } else if (smoke == 101) {
     budget -= 15;
   } else {
-    budget -= hex.smoke / 15;
+    budget -= smoke / 15;
   }
-  if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
+  if (height + Int16At(hex, offsetof(HexRecord, obstacle)) > lineHeight)
+    budget -= Int16At(hex, offsetof(HexRecord, sightCost));
   return true;
 }
 
@@ -288,65 +286,57 @@ __attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int1
     // The nudges can carry the walk one step outside the ends' rows or
     // columns only at the map's far edges; such a hex has no record.
     if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
-    if (!ChargeHex(SightOfPlace(hx * kMapRows + hy), walker.ch[2].position, thermal, budget)) return -1;
+    if (!ChargeHex(RecordAtPlace(hx * kMapRows + hy), walker.ch[2].position, thermal, budget)) return -1;
     if (budget < 0) break;
   }
   return budget;
 }
 
 // A sight line whose walk reads only hexes that have records (X from 1 and
-// Y from 0 up to the tables' ends), the hexes named by their place in
-// gBlock: the same walk as WalkSightLine's, with no hex tested against the
-// map and no channel stored between steps. The x and y channels move at
-// most one place a step and keep their sums below twice the steps, so they
-// are worked in plain ints, and the one of them whose difference is the
-// steps (kXMajor: x) moves every step; the height channel keeps the 16-bit
-// arithmetic of the walker, as eyes far apart may need.
+// Y from 0 up to the tables' ends) and whose eyes differ by no more than a
+// 16-bit difference holds: the same walk as WalkSightLine's, with no hex
+// tested against the map, each hex named by its place in gBlock, and the
+// channels in plain ints. No channel's sum then reaches 16 bits (each stays
+// below the steps plus a difference of at most 32767), so the height moves
+// from the one eye towards the other and never past it. The channel whose
+// difference is the steps (kXMajor: x) moves every step.
 struct InsideWalk {
   int sx, sy, ex, ey;
-  int16_t h0, h1;
+  int h0, h1;
   int startHex, endHex;  // column * kMapRows + row
 };
 
 template <bool kThermal, bool kXMajor>
 __attribute__((always_inline)) inline int WalkInside(const InsideWalk& w, int budget) {
   const int dX = std::abs(w.ex - w.sx), dY = std::abs(w.ey - w.sy);
-  const int signX = w.ex < w.sx ? -1 : 1, signY = w.ey < w.sy ? -1 : 1;
-  const uint16_t steps = static_cast<uint16_t>(dX > dY ? dX : dY);
+  const int steps = dX > dY ? dX : dY;
   const int dMinor = kXMajor ? dY : dX;
-  int16_t signH = 1;
-  uint16_t dH = 0;
-  if (w.h1 < w.h0) {
-    signH = -1;
-    dH = static_cast<uint16_t>(w.h0 - w.h1);
-  } else if (w.h1 > w.h0) {
-    dH = static_cast<uint16_t>(w.h1 - w.h0);
-  }
-  int X = w.sx, Y = w.sy, accMinor = 0;
-  int16_t lineHeight = w.h0;
-  uint16_t accH = static_cast<uint16_t>(static_cast<int16_t>(steps / 2));
+  const int majorSign = (kXMajor ? w.ex < w.sx : w.ey < w.sy) ? -1 : 1;
+  const int minorSign = (kXMajor ? w.ey < w.sy : w.ex < w.sx) ? -1 : 1;
+  const int dH = std::abs(w.h1 - w.h0);
+  const int signH = w.h1 < w.h0 ? -1 : 1;
+  int major = kXMajor ? w.sx : w.sy, minor = kXMajor ? w.sy : w.sx;
+  int accMinor = 0, accH = steps / 2, lineHeight = w.h0;
   int last = w.startHex;
   for (int i = steps; i > 0; --i) {
-    int& major = kXMajor ? X : Y;
-    int& minor = kXMajor ? Y : X;
-    major += kXMajor ? signX : signY;
+    major += majorSign;
     accMinor += dMinor;
     if (accMinor >= steps) {
-      minor += kXMajor ? signY : signX;
+      minor += minorSign;
       accMinor -= steps;
     }
-    accH = static_cast<uint16_t>(accH + dH);
+    accH += dH;
     while (accH >= steps) {
-      lineHeight = static_cast<int16_t>(lineHeight + signH);
-      accH = static_cast<uint16_t>(accH - steps);
+      lineHeight += signH;
+      accH -= steps;
     }
+    const int X = kXMajor ? major : minor, Y = kXMajor ? minor : major;
     const int hy = Y >> 1;
-    const int hx = (X - (hy & 1)) >> 1;
-    const int place = hx * kMapRows + hy;
+    const int place = ((X - (hy & 1)) >> 1) * kMapRows + hy;
     if (place == last) continue;
     if (place == w.endHex) break;
     last = place;
-    if (!ChargeHex(SightOfPlace(place), lineHeight, kThermal, budget)) return -1;
+    if (!ChargeHex(RecordAtPlace(place), lineHeight, kThermal, budget)) return -1;
     if (budget < 0) break;
   }
   return budget;
@@ -370,7 +360,7 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   // The walk stays within its ends' doubled rows and columns; where every
   // hex they hold has a record, no hex needs testing.
   if (std::min(sx, ex) >= 1 && std::min(sy, ey) >= 0 && (std::max(sx, ex) >> 1) < kMapColumns &&
-      (std::max(sy, ey) >> 1) < kMapRows) {
+      (std::max(sy, ey) >> 1) < kMapRows && std::abs(h1 - h0) <= 32767) {
     const InsideWalk w{sx, sy, ex, ey, h0, h1, x0 * kMapRows + y0, x1 * kMapRows + y1};
     if (std::abs(ex - sx) >= std::abs(ey - sy))
       return thermal ? WalkInside<true, true>(w, budget) : WalkInside<false, true>(w, budget);

@@ -1,6 +1,7 @@
 #include "ai/computer_turn.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "ai/deployment_helpers.h"
@@ -669,13 +670,23 @@ int DelayHoldTurn(int length) {
 // engage. One pass finds both: the distance and the class are asked before
 // the sight trace, the dear part, which changes nothing, so no enemy that
 // cannot be chosen is traced.
+// Nothing the sweep asks changes a record, so the units in play and the
+// unit's place are read once; whether an enemy is a helicopter is asked only
+// of those farther off, and of its class in a table filled once from
+// IsHelicopterClass.
 int SweepTarget(int unit, bool withHelicopters) {
+  static const std::array<bool, 256> kHelicopter = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = IsHelicopterClass(static_cast<uint8_t>(c));
+    return table;
+  }();
   int second = ORDER_NONE;
-  for (int e = 0; e < UnitLoopBound(); ++e) {
+  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  const int bound = UnitLoopBound();
+  for (int e = 0; e < bound; ++e) {
     if (!Candidate(unit, e)) continue;
-    const int d = DistanceTo(unit, e);
-    const bool helicopter = withHelicopters && IsHelicopterClass(gUnit[e].unitClass);
-    if (d >= 3 && !helicopter) continue;
+    const int d = HexDistance(ux, uy, gLoc[e].x, gLoc[e].y);
+    if (d >= 3 && !(withHelicopters && kHelicopter[gUnit[e].unitClass])) continue;
     // Once a second choice is found, only an adjacent enemy comes first.
     if (second != ORDER_NONE && d >= 2) continue;
     if (LosRange(unit, e) >= 98) continue;

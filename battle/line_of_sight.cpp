@@ -324,9 +324,12 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
   // the other and nothing is worked out: both entries are cleared at once.
   // What that asks of the mover is read again after every enemy the pass
   // works out in full, whose reaction may move or destroy it.
+  // The units in play are read again, as the mover is, only after the
+  // work that may change them: clearing entries does not.
   FarRows far;
   far.Read(u);
-  for (int i = 0; i < UnitLoopBound(); ++i) {
+  int bound = UnitLoopBound();
+  for (int i = 0; i < bound; ++i) {
     if (!TakesPart(i, includeRouted)) {
       SetSeen(i, u, 0);
       continue;
@@ -336,6 +339,7 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
       DestroyUnit(static_cast<int16_t>(i), 1, -1);
       SetSeen(u, i, 0);
       far.Read(u);
+      bound = UnitLoopBound();
       continue;
     }
     if (gUnit[i].side == side) continue;
@@ -347,6 +351,7 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
     if (whoSees) SpotMover(u, i, mode);
     if (whatSees) SpotFromMover(u, i);
     far.Read(u);
+    bound = UnitLoopBound();
   }
 
   if (whoSees) {

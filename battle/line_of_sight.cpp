@@ -457,7 +457,13 @@ int SpotValue(int s, int t) {
   const UnitRecord& ut = gUnit[t];
   if (us.status >= STATUS_RETREATING) return 0;
   gThermalSight = static_cast<uint8_t>(ThermalSight(s, t));
-  const int range = UnitRange(s, t);
+  // The range decides only two of the rules, and those seldom apply: it is
+  // worked out when one asks for it.
+  int range = -1;
+  const auto rangeOf = [&] {
+    if (range < 0) range = UnitRange(s, t);
+    return range;
+  };
   const int kind = MoveKindOfClass(s);
 
   int v = us.experience * 150;
@@ -477,13 +483,13 @@ int SpotValue(int s, int t) {
     turreted = gClassTurret[us.unitClass];
   }
   if (!gThermalSight) v = v * 50 / (HexSmokeAt(gLoc[s].x, gLoc[s].y) + 50);
-  if (gThermalSight && range < us.vision &&
+  if (gThermalSight && rangeOf() < us.vision &&
       (us.hexesMoved <= 2 * us.stabiliser || IsAirborne(s)) && IsVehicle(t) && !IsAirborne(t))
     v = Scaled(v, 1.15);
   if (IsHelicopterClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
       us.hexesMoved < 11 && ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
-  if (Visibility() >= 30 && IsVehicle(t) && range <= 10 && !IsVehicle(s) &&
+  if (Visibility() >= 30 && IsVehicle(t) && rangeOf() <= 10 && !IsVehicle(s) &&
       ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
 

@@ -185,14 +185,36 @@ int WrapDifference(int start, int end, int n) {
   return d;
 }
 
-int16_t HexBearing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  int16_t ax, ay, dx, dy;
-  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+namespace {
+
+int16_t BearingOfDelta(int16_t dx, int16_t dy) {
   const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   if (length == 0.0) return 0;
   double angle = std::acos(dx / length) * 180.0 / 3.14159;
   if (dy < 0) angle = 360.0 - angle;
   return static_cast<int16_t>(angle + 0.5);
+}
+
+// Bearings kept by the doubled differences they rest on, one a slot: the
+// spotting rules ask the bearing of every pair in sight, and finding a kept
+// one costs less than the arc cosine. A bearing depends on nothing else.
+struct KeptBearing {
+  uint32_t delta = 0;
+  int16_t bearing = 0;
+  bool kept = false;
+};
+constexpr int kKeptBearingBits = 12;
+KeptBearing gKeptBearings[1 << kKeptBearingBits];
+
+}  // namespace
+
+int16_t HexBearing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  const uint32_t delta = static_cast<uint32_t>(static_cast<uint16_t>(dx)) << 16 | static_cast<uint16_t>(dy);
+  KeptBearing& slot = gKeptBearings[(delta * 0x9E3779B1u) >> (32 - kKeptBearingBits)];
+  if (!slot.kept || slot.delta != delta) slot = KeptBearing{delta, BearingOfDelta(dx, dy), true};
+  return slot.bearing;
 }
 
 int AngleDifference(int a, int b) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -393,6 +394,31 @@ TEST_F(HexGeometry, SightTracesAndDirectionsAgreeWithAPlainWalkOnRandomMaps) {
   // Both answers turn up often enough to mean something.
   EXPECT_GT(clear, traced / 10);
   EXPECT_LT(clear, traced - traced / 10);
+}
+
+// Bearings are kept by the differences they rest on: asked again, from
+// other places and after their slots were taken by others, each is the one
+// the arc cosine gives.
+TEST_F(HexGeometry, KeptBearingsAreTheOnesWorkedOutAfresh) {
+  const auto fresh = [](int x0, int y0, int x1, int y1) {
+    const double dx = (2 * x1 + (y1 & 1)) - (2 * x0 + (y0 & 1)), dy = 2 * y1 - 2 * y0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0) return 0;
+    double angle = std::acos(dx / length) * 180.0 / 3.14159;
+    if (dy < 0) angle = 360.0 - angle;
+    return static_cast<int>(angle + 0.5);
+  };
+  const struct {
+    int16_t x, y;
+  } from[] = {{80, 100}, {3, 4}, {81, 101}, {159, 199}, {80, 100}};
+  for (const auto& f : from) {
+    for (int16_t x = 0; x < 160; ++x) {
+      for (int16_t y = 0; y < 200; ++y) {
+        ASSERT_EQ(HexBearing(f.x, f.y, x, y), fresh(f.x, f.y, x, y))
+            << f.x << "," << f.y << " to " << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -671,9 +671,13 @@ int DelayHoldTurn(int length) {
 // the sight trace, the dear part, which changes nothing, so no enemy that
 // cannot be chosen is traced.
 // Nothing the sweep asks changes a record, so the units in play and the
-// unit's place are read once; whether an enemy is a helicopter is asked only
-// of those farther off, and of its class in a table filled once from
-// IsHelicopterClass.
+// unit's place are read once. Most units stand three rows off or more, and
+// so at least as many hexes off wherever the distance does not wrap (a
+// candidate stands on the map, and the unit's own place is tested once):
+// only a helicopter there may be chosen, and the rest are passed over
+// before their records are read.
+// Whether a unit is a helicopter is asked of its class in a table filled
+// once from IsHelicopterClass.
 int SweepTarget(int unit, bool withHelicopters) {
   static const std::array<bool, 256> kHelicopter = [] {
     std::array<bool, 256> table{};
@@ -682,10 +686,14 @@ int SweepTarget(int unit, bool withHelicopters) {
   }();
   int second = ORDER_NONE;
   const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  const bool rowsBound = InDistanceWindow(ux, uy);
   const int bound = UnitLoopBound();
   for (int e = 0; e < bound; ++e) {
+    const MapObject& o = gLoc[e];
+    const bool farRows = rowsBound && static_cast<unsigned>(o.y - uy + 2) > 4u;
+    if (farRows && !(withHelicopters && kHelicopter[gUnit[e].unitClass])) continue;
     if (!Candidate(unit, e)) continue;
-    const int d = HexDistance(ux, uy, gLoc[e].x, gLoc[e].y);
+    const int d = HexDistance(ux, uy, o.x, o.y);
     if (d >= 3 && !(withHelicopters && kHelicopter[gUnit[e].unitClass])) continue;
     // Once a second choice is found, only an adjacent enemy comes first.
     if (second != ORDER_NONE && d >= 2) continue;

@@ -142,7 +142,7 @@ __attribute__((always_inline)) inline bool Sees(int spotter, int target) {
 // the mover is no standoff attacker: the pass then only clears the two
 // entries, as working the pair out in full would.
 struct FarRows {
-  int moverRow = 0, moverReach = 0, visibility = 0;
+  int moverRow = 0, moverReach = 0;
   bool moverRowKnown = false;  // on the rows where the range does not wrap
   bool moverRadar = false;     // an aircraft the enemy's radar may follow
   bool moverFollows = false;   // the mover's radar follows aircraft
@@ -152,7 +152,6 @@ struct FarRows {
     moverRow = o.y;
     moverRowKnown = o.y > -4096 && o.y < 4096;
     moverReach = VisionRange(u);
-    visibility = Visibility();
     moverRadar = gUnit[u].inUse && IsAirborne(u);
     moverFollows = gUnit[u].fireControl >= 100;
     standoff = kFixedWingAircraft[gUnit[u].unitClass] && gStandoffAttack;
@@ -162,9 +161,10 @@ struct FarRows {
     const UnitRecord& ui = gUnit[i];
     const int row = gLoc[i].y;
     if (row <= -4096 || row >= 4096) return false;
-    const int reach = ui.vision > visibility ? ui.vision : visibility;
+    // Beyond both sights: the unit's, the larger of its vision and the
+    // visibility, and the mover's, never less than the visibility.
     const int rows = std::abs(row - moverRow);
-    if (rows <= reach || rows <= moverReach) return false;
+    if (rows <= ui.vision || rows <= moverReach) return false;
     // Radar, and the standoff attack, see past the rows.
     if (ui.fireControl >= 100 && (moverRadar || standoff)) return false;
     return !(moverFollows && ui.inUse && ui.aircraft != 0);
@@ -192,10 +192,13 @@ void ReturnFire(int mover, int enemy) {
   }
 }
 
+// Routed comes straight after Retreating: a pass that includes Routed units
+// takes those up to Routed, any other those up to Retreating.
+static_assert(STATUS_ROUTED == STATUS_RETREATING + 1);
 bool TakesPart(int i, int includeRouted) {
   const UnitRecord& ui = gUnit[i];
   if (!ui.inUse || ui.carriedBy >= 0 || !OnMapColumn(i)) return false;
-  return ui.status <= STATUS_RETREATING || (includeRouted && ui.status == STATUS_ROUTED);
+  return ui.status <= (includeRouted ? STATUS_ROUTED : STATUS_RETREATING);
 }
 
 // Who sees the mover: returns after the reaction of spotter i.

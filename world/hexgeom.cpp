@@ -317,15 +317,16 @@ __attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int1
 // A sight line whose walk reads only hexes that have records (X from 1 and
 // Y from 0 up to the tables' ends) and whose eyes differ by no more than a
 // 16-bit difference holds: the same walk as WalkSightLine's, with no hex
-// tested against the map, each hex named by its place in gBlock, and the
-// channels in plain ints. No channel's sum then reaches 16 bits (each stays
-// below the steps plus a difference of at most 32767), so the height moves
-// from the one eye towards the other and never past it. The channel whose
-// difference is the steps (kXMajor: x) moves every step.
+// tested against the map and the channels in plain ints. No channel's sum
+// then reaches 16 bits (each stays below the steps plus a difference of at
+// most 32767), so the height moves from the one eye towards the other and
+// never past it. The channel whose difference is the steps (kXMajor: x)
+// moves every step, and the hex's row and its half-hex shift are worked out
+// again only when y moves.
 struct InsideWalk {
   int sx, sy, ex, ey;
   int h0, h1;
-  int startHex, endHex;  // column * kMapRows + row
+  int x0, y0, x1, y1;  // the ends' hexes
 };
 
 template <bool kThermal, bool kXMajor>
@@ -333,32 +334,43 @@ __attribute__((always_inline)) inline int WalkInside(const InsideWalk& w, int bu
   const int dX = std::abs(w.ex - w.sx), dY = std::abs(w.ey - w.sy);
   const int steps = dX > dY ? dX : dY;
   const int dMinor = kXMajor ? dY : dX;
-  const int majorSign = (kXMajor ? w.ex < w.sx : w.ey < w.sy) ? -1 : 1;
-  const int minorSign = (kXMajor ? w.ey < w.sy : w.ex < w.sx) ? -1 : 1;
+  const int signX = w.ex < w.sx ? -1 : 1, signY = w.ey < w.sy ? -1 : 1;
   const int dH = std::abs(w.h1 - w.h0);
   const int signH = w.h1 < w.h0 ? -1 : 1;
-  int major = kXMajor ? w.sx : w.sy, minor = kXMajor ? w.sy : w.sx;
+  int X = w.sx, Y = w.sy, row = Y >> 1, shift = row & 1;
   int accMinor = 0, accH = steps / 2, lineHeight = w.h0;
-  int last = w.startHex;
+  int lastColumn = w.x0, lastRow = w.y0;
   for (int i = steps; i > 0; --i) {
-    major += majorSign;
-    accMinor += dMinor;
-    if (accMinor >= steps) {
-      minor += minorSign;
-      accMinor -= steps;
+    if (kXMajor) {
+      X += signX;
+      accMinor += dMinor;
+      if (accMinor >= steps) {
+        Y += signY;
+        accMinor -= steps;
+        row = Y >> 1;
+        shift = row & 1;
+      }
+    } else {
+      Y += signY;
+      row = Y >> 1;
+      shift = row & 1;
+      accMinor += dMinor;
+      if (accMinor >= steps) {
+        X += signX;
+        accMinor -= steps;
+      }
     }
     accH += dH;
     while (accH >= steps) {
       lineHeight += signH;
       accH -= steps;
     }
-    const int X = kXMajor ? major : minor, Y = kXMajor ? minor : major;
-    const int hy = Y >> 1;
-    const int place = ((X - (hy & 1)) >> 1) * kMapRows + hy;
-    if (place == last) continue;
-    if (place == w.endHex) break;
-    last = place;
-    if (!ChargeHex(RecordAtPlace(place), lineHeight, kThermal, budget)) return -1;
+    const int column = (X - shift) >> 1;
+    if (column == lastColumn && row == lastRow) continue;
+    if (column == w.x1 && row == w.y1) break;
+    lastColumn = column;
+    lastRow = row;
+    if (!ChargeHex(RecordAtPlace(column * kMapRows + row), lineHeight, kThermal, budget)) return -1;
     if (budget < 0) break;
   }
   return budget;
@@ -383,7 +395,7 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   // hex they hold has a record, no hex needs testing.
   if (std::min(sx, ex) >= 1 && std::min(sy, ey) >= 0 && (std::max(sx, ex) >> 1) < kMapColumns &&
       (std::max(sy, ey) >> 1) < kMapRows && std::abs(h1 - h0) <= 32767) {
-    const InsideWalk w{sx, sy, ex, ey, h0, h1, x0 * kMapRows + y0, x1 * kMapRows + y1};
+    const InsideWalk w{sx, sy, ex, ey, h0, h1, x0, y0, x1, y1};
     if (std::abs(ex - sx) >= std::abs(ey - sy))
       return thermal ? WalkInside<true, true>(w, budget) : WalkInside<false, true>(w, budget);
     return thermal ? WalkInside<true, false>(w, budget) : WalkInside<false, false>(w, budget);

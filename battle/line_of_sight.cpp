@@ -201,8 +201,10 @@ bool TakesPart(int i, int includeRouted) {
   return ui.status <= (includeRouted ? STATUS_ROUTED : STATUS_RETREATING);
 }
 
-// Who sees the mover: returns after the reaction of spotter i.
-void SpotMover(int u, int i, int mode) {
+// Who sees the mover: returns after the reaction of spotter i, true when
+// the spotter was let react.
+bool SpotMover(int u, int i, int mode) {
+  bool reacted = false;
   int seen = 0;
   // An attacking aircraft is treated as seen by radar at any range.
   const bool standoff =
@@ -223,6 +225,7 @@ void SpotMover(int u, int i, int mode) {
             react = false;
         }
         if (react) {
+          reacted = true;
           const int fired = gReactionFire(static_cast<int16_t>(i), static_cast<int16_t>(u));
           if (fired > 0 && mode == SPOT_MOVED) ReturnFire(u, i);
         }
@@ -230,6 +233,7 @@ void SpotMover(int u, int i, int mode) {
     }
   }
   SetSeen(i, u, static_cast<uint8_t>(seen));
+  return reacted;
 }
 
 // What the mover sees of enemy i.
@@ -325,10 +329,11 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
   const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
   // Most enemies stand rows beyond either unit's sight, where neither sees
   // the other and nothing is worked out: both entries are cleared at once.
-  // What that asks of the mover is read again after every enemy the pass
-  // works out in full, whose reaction may move or destroy it.
-  // The units in play are read again, as the mover is, only after the
-  // work that may change them: clearing entries does not.
+  // What that asks of the mover, and how many units are in play, are read
+  // again only after the work that may change them: a unit destroyed, or a
+  // spotter let react to the mover (reaction and return fire, which may
+  // move or destroy it). Clearing or setting entries, revealing units and
+  // working out what each sees do not.
   FarRows far;
   far.Read(u);
   int bound = UnitLoopBound();
@@ -351,10 +356,12 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
       if (whatSees) SetSeen(u, i, 0);
       continue;
     }
-    if (whoSees) SpotMover(u, i, mode);
+    const bool reacted = whoSees && SpotMover(u, i, mode);
     if (whatSees) SpotFromMover(u, i);
-    far.Read(u);
-    bound = UnitLoopBound();
+    if (reacted) {
+      far.Read(u);
+      bound = UnitLoopBound();
+    }
   }
 
   if (whoSees) {

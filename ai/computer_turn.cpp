@@ -1,7 +1,6 @@
 #include "ai/computer_turn.h"
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 
 #include "ai/deployment_helpers.h"
@@ -676,14 +675,7 @@ int DelayHoldTurn(int length) {
 // candidate stands on the map, and the unit's own place is tested once):
 // only a helicopter there may be chosen, and the rest are passed over
 // before their records are read.
-// Whether a unit is a helicopter is asked of its class in a table filled
-// once from IsHelicopterClass.
 int SweepTarget(int unit, bool withHelicopters) {
-  static const std::array<bool, 256> kHelicopter = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = IsHelicopterClass(static_cast<uint8_t>(c));
-    return table;
-  }();
   int second = ORDER_NONE;
   const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
   const bool rowsBound = InDistanceWindow(ux, uy);
@@ -691,10 +683,10 @@ int SweepTarget(int unit, bool withHelicopters) {
   for (int e = 0; e < bound; ++e) {
     const MapObject& o = gLoc[e];
     const bool farRows = rowsBound && static_cast<unsigned>(o.y - uy + 2) > 4u;
-    if (farRows && !(withHelicopters && kHelicopter[gUnit[e].unitClass])) continue;
+    if (farRows && !(withHelicopters && kHelicopterClasses[gUnit[e].unitClass])) continue;
     if (!Candidate(unit, e)) continue;
     const int d = HexDistance(ux, uy, o.x, o.y);
-    if (d >= 3 && !(withHelicopters && kHelicopter[gUnit[e].unitClass])) continue;
+    if (d >= 3 && !(withHelicopters && kHelicopterClasses[gUnit[e].unitClass])) continue;
     // Once a second choice is found, only an adjacent enemy comes first.
     if (second != ORDER_NONE && d >= 2) continue;
     if (LosRange(unit, e) >= 98) continue;

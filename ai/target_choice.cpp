@@ -16,12 +16,13 @@
 namespace {
 
 // Machine-gun classes: their fire is worth most against men in the open.
-bool IsMachineGunClass(uint8_t cls) { return ClassIn(cls, {4, 144, 149, 176, 177, 193, 194}); }
+// Both sets are tables: the choice asks them of every enemy in sight.
+constexpr ClassSet kMachineGunClasses = MakeClassSet({4, 144, 149, 176, 177, 193, 194});
+bool IsMachineGunClass(uint8_t cls) { return kMachineGunClasses[cls]; }
 
 // The infantry anti-tank and missile teams.
-bool IsAntiTankTeamClass(uint8_t cls) {
-  return ClassIn(cls, {2, 3, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
-}
+constexpr ClassSet kAntiTankTeamClasses = MakeClassSet({2, 3, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
+bool IsAntiTankTeamClass(uint8_t cls) { return kAntiTankTeamClasses[cls]; }
 
 bool UsableWeapon(const UnitRecord& r, int w) {
   return r.weaponSlot[w] >= 0 && r.weaponActive[w] == 1 && r.weaponDisabled[w] == 0;

@@ -496,7 +496,7 @@ int SpotValue(int s, int t) {
   if (gThermalSight && rangeOf() < us.vision &&
       (us.hexesMoved <= 2 * us.stabiliser || IsAirborne(s)) && IsVehicle(t) && !IsAirborne(t))
     v = Scaled(v, 1.15);
-  if (IsHelicopterClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
+  if (kHelicopterClasses[us.unitClass] && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
       us.hexesMoved < 11 && ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
   if (Visibility() >= 30 && IsVehicle(t) && rangeOf() <= 10 && !IsVehicle(s) &&

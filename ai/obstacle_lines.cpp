@@ -6,7 +6,9 @@
 #include "ai/obstacle_lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "ai/goal_hexes.h"
 #include "world/hex_occupancy.h"
@@ -417,6 +419,41 @@ void LayObstacleLines() {
   }
 }
 
+namespace {
+
+// A marker as the search ahead reads it: where it stands and whether it is
+// hidden.
+struct StandingMark {
+  int16_t x, y;
+  uint8_t hidden;
+};
+
+// The markers that stand on the map, in slot order, listed from the slots
+// as they were when last copied here. Any write to a slot (placing, lifting,
+// a marker found or cleared) shows as a difference from the copy and lists
+// them again, so the list is always what a scan of the slots would find.
+struct StandingMarks {
+  bool listed = false;
+  MapObject slots[kMarkLast - kMarkFirst + 1];
+  std::vector<StandingMark> marks;
+};
+
+const std::vector<StandingMark>& MarksOnTheMap() {
+  static StandingMarks kept;
+  const MapObject* now = &gLoc[kMarkFirst];
+  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept.marks;
+  std::memcpy(kept.slots, now, sizeof kept.slots);
+  kept.marks.clear();
+  for (const MapObject& o : kept.slots) {
+    const int16_t mx = o.x, my = o.y;
+    if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows) kept.marks.push_back({mx, my, o.hidden});
+  }
+  kept.listed = true;
+  return kept.marks;
+}
+
+}  // namespace
+
 int16_t NearestMinefieldAhead(int unit) {
   if (!IsUnitIndex(unit)) return 999;
   const int16_t g = NearestEnemyObjective(unit);
@@ -442,10 +479,8 @@ int16_t NearestMinefieldAhead(int unit) {
   // one's d / 2 when d is below twice it. Only a marker that may come
   // nearer has its root worked out.
   const auto below = [](int64_t d) { return d * d - d; };
-  for (int n = kMarkFirst; n <= kMarkLast; ++n) {
-    const MapObject& o = gLoc[n];
+  for (const StandingMark& o : MarksOnTheMap()) {
     const int16_t mx = o.x, my = o.y;
-    if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
     const int64_t dx = mx - gx, dy = my - gy;
     if (dx * dx + dy * dy > nearerThan) continue;
     const int64_t ex = mx - ux, ey = my - uy;

@@ -255,6 +255,61 @@ TEST_F(ObstacleTest, NearestMinefieldAheadIsTheLeastOfManyMarkers) {
   }
 }
 
+// The markers are written between one question and the next, as a battle
+// writes them (placed, lifted, found, strengthened, taken off the map's
+// rows), and each answer is the one a pass over every slot gives as they
+// stand then.
+TEST_F(ObstacleTest, NearestMinefieldAheadFollowsEveryWriteToTheMarkers) {
+  Prepare(60, 50, 1);
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = 55;
+    gScenario.objectiveY[i] = 25;
+    gScenario.objectiveOwner[i] = 1;
+  }
+  const int16_t unit = battle->AddUnit(0, kClassRifles, 10, 25);
+  const auto plain = [] {
+    const int16_t du = PointDistance(10, 25, 55, 25);
+    int nearest = 999;
+    for (int n = LOC_MINE_MARKS; n < LOC_MINE_MARKS + 1000; ++n) {
+      const MapObject& o = gLoc[n];
+      const int16_t x = o.x, y = o.y;
+      if (x <= 0 || y <= 0 || x >= kMapColumns || y >= kMapRows) continue;
+      if (PointDistance(x, y, 55, 25) >= du) continue;
+      const int d = PointDistance(x, y, 10, 25);
+      nearest = std::min(nearest, o.hidden ? d : d / 2);
+    }
+    return nearest;
+  };
+  std::mt19937 rng(17);
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    MapObject& o = gLoc[LOC_MINE_MARKS + static_cast<int>(rng() % 1000)];
+    switch (rng() % 5) {
+      case 0:  // laid, or moved, near the unit's way
+        o.icon = 1426;
+        o.hidden = static_cast<uint8_t>(rng() % 2);
+        o.x = static_cast<int16_t>(1 + rng() % 58);
+        o.y = static_cast<int16_t>(15 + rng() % 20);
+        break;
+      case 1:  // lifted
+        o.x = -1;
+        o.y = -1;
+        break;
+      case 2:  // found by the other side, or hidden again
+        o.hidden = static_cast<uint8_t>(!o.hidden);
+        break;
+      case 3:  // on a row or column no map has
+        o.x = static_cast<int16_t>(rng() % 2 ? kMapColumns : 12);
+        o.y = static_cast<int16_t>(rng() % 2 ? 25 : kMapRows);
+        break;
+      case 4:  // a field the search does not read
+        o.strength = static_cast<int16_t>(o.strength + 10);
+        break;
+    }
+    ASSERT_EQ(NearestMinefieldAhead(unit), plain());
+  }
+}
+
 // Without an objective to make for, a unit's way ahead leads to the far
 // edge along its row: markers between it and that edge lie ahead.
 TEST_F(ObstacleTest, NearestMinefieldAheadWithoutAnObjective) {

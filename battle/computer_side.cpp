@@ -1,6 +1,5 @@
 #include "battle/computer_side.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,27 +87,6 @@ struct ListedRecord {
   const MapObject* place;
 };
 
-// A side's listed records by where they stood, for a search that starts
-// near the asking unit and stops where no record could be nearer. Each
-// record is filed by its place as it stood when filed; a search first
-// compares every filed record's place and carrier with the record's now and
-// files them all again where one has moved or boarded, so the cells always
-// hold where each record stands. A record that rides a carrier, or stands outside the map's
-// storage, is filed apart and read on every search.
-struct SideGrid {
-  static constexpr int kCell = 8;
-  static constexpr int kColumns = (kMapColumns + kCell - 1) / kCell;
-  static constexpr int kRows = (kMapRows + kCell - 1) / kCell;
-  bool filed = false;
-  size_t listed = 0;                     // the records listed when filed
-  std::vector<const UnitRecord*> units;  // those filed in cells, in list order,
-  std::vector<const MapObject*> places;  // their places
-  std::vector<uint32_t> words;           // and where they stood, x and y
-  std::vector<int> apart;                // listed positions read on every search
-  std::vector<int> cellStart;  // kColumns * kRows + 1: where each cell's positions begin
-  std::vector<int> cellItems;  // listed positions, cell by cell
-};
-
 // The records of each side below the loop bound, in ascending order, as
 // they stood when listed; every record the side held then and holds now is
 // among them (a record changes side only as it is given one).
@@ -117,7 +95,6 @@ struct SideLists {
   uint32_t sidesGiven = 0;
   int limit = 0;
   std::vector<ListedRecord> records[2];
-  SideGrid grids[2];
 };
 SideLists gSideLists;
 
@@ -127,7 +104,6 @@ const std::vector<ListedRecord>* SideRecords(int side) {
   const int limit = UnitLoopBound();
   if (!l.listed || l.sidesGiven != gUnitSidesGiven || l.limit != limit) {
     for (auto& list : l.records) list.clear();
-    for (auto& grid : l.grids) grid.filed = false;
     for (int16_t i = 0; i < limit; ++i)
       if (gUnit[i].side < 2) l.records[gUnit[i].side].push_back({&gUnit[i], &gLoc[i]});
     l.listed = true;
@@ -192,130 +168,6 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   return best;
 }
 
-uint32_t PlaceWord(const MapObject* o) {
-  uint32_t word;
-  std::memcpy(&word, o, sizeof word);  // x then y, the record's first bytes
-  return word;
-}
-
-// Whether the records filed in cells stand where they were filed and still
-// ride no carrier. Those filed apart are read afresh by every search,
-// wherever they stand or ride now.
-bool StillFiled(const SideGrid& grid, size_t listed) {
-  if (!grid.filed || grid.listed != listed) return false;
-  const size_t count = grid.units.size();
-  const UnitRecord* const* units = grid.units.data();
-  const MapObject* const* places = grid.places.data();
-  const uint32_t* words = grid.words.data();
-  int carried = -1;  // stays negative while every carrier is none
-  uint32_t moved = 0;
-  for (size_t k = 0; k < count; ++k) {
-    carried &= units[k]->carriedBy;
-    moved |= PlaceWord(places[k]) ^ words[k];
-  }
-  return carried < 0 && moved == 0;
-}
-
-void File(SideGrid& grid, const std::vector<ListedRecord>& records) {
-  const int count = static_cast<int>(records.size());
-  grid.listed = records.size();
-  grid.units.clear();
-  grid.places.clear();
-  grid.words.clear();
-  grid.apart.clear();
-  grid.cellStart.assign(SideGrid::kColumns * SideGrid::kRows + 1, 0);
-  std::vector<int> cellOf(records.size(), -1);
-  for (int k = 0; k < count; ++k) {
-    const ListedRecord& l = records[k];
-    const int x = l.place->x, y = l.place->y;
-    if (l.unit->carriedBy >= 0 || x < 0 || y < 0 || x >= kMapColumns || y >= kMapRows) {
-      grid.apart.push_back(k);
-      continue;
-    }
-    grid.units.push_back(l.unit);
-    grid.places.push_back(l.place);
-    grid.words.push_back(PlaceWord(l.place));
-    cellOf[k] = (x / SideGrid::kCell) * SideGrid::kRows + y / SideGrid::kCell;
-    ++grid.cellStart[cellOf[k] + 1];
-  }
-  for (size_t c = 1; c < grid.cellStart.size(); ++c) grid.cellStart[c] += grid.cellStart[c - 1];
-  grid.cellItems.resize(static_cast<size_t>(grid.cellStart.back()));
-  std::vector<int> next(grid.cellStart.begin(), grid.cellStart.end() - 1);
-  for (int k = 0; k < count; ++k)
-    if (cellOf[k] >= 0) grid.cellItems[static_cast<size_t>(next[cellOf[k]]++)] = k;
-  grid.filed = true;
-}
-
-int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
-
-// NearestAmong's answer over a side's filed records, read from the asking
-// unit's cell outwards. Records come in no one order here, so of those
-// equally near the one listed first is named by its position, and the
-// window admits the equally near: one row and column wider.
-template <Sought kSought>
-int NearestFiled(const MapObject& from, int other, const std::vector<ListedRecord>& records,
-                 const SideGrid& grid, int16_t* nearest, int* ofAll) {
-  int best = 999, bestOfAll = 999, foundAt = -1;
-  int rowLow = 0, columnLow = 0;
-  unsigned lines = 0;
-  const auto setWindow = [&] {
-    rowLow = from.y - best;
-    columnLow = from.x - best;
-    lines = best >= 0 ? 2u * best + 1u : 0u;
-  };
-  setWindow();
-  const ListedRecord* listed = records.data();
-  const auto examine = [&](int k) {
-    const ListedRecord l = listed[k];
-    const UnitRecord& r = *l.unit;
-    const MapObject& place =
-        r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
-         static_cast<unsigned>(place.x - columnLow) >= lines) &&
-        RangeBound(place))
-      return;
-    if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) return;
-    const bool hidden = kSought != Sought::kAll && l.place->hidden;
-    if (kSought == Sought::kVisible && hidden) return;
-    const int d = PlacesRange(from, place);
-    if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
-    if (hidden) return;
-    if (d < best || (d == best && foundAt >= 0 && k < foundAt)) {
-      best = d;
-      foundAt = k;
-      setWindow();
-    }
-  };
-  for (const int k : grid.apart) examine(k);
-  // A record in a cell r cells away, across or along, stands more than
-  // (r - 1) * kCell rows or columns away: beyond the best it can neither
-  // better nor equal it.
-  const int cx = FloorDiv(from.x, SideGrid::kCell), cy = FloorDiv(from.y, SideGrid::kCell);
-  const int rings = std::max(std::max(std::abs(cx), std::abs(SideGrid::kColumns - 1 - cx)),
-                             std::max(std::abs(cy), std::abs(SideGrid::kRows - 1 - cy)));
-  const auto cell = [&](int i, int j) {
-    if (i < 0 || j < 0 || i >= SideGrid::kColumns || j >= SideGrid::kRows) return;
-    const int c = i * SideGrid::kRows + j;
-    for (int n = grid.cellStart[c]; n < grid.cellStart[c + 1]; ++n) examine(grid.cellItems[n]);
-  };
-  for (int ring = 0; ring <= rings; ++ring) {
-    if (ring > 0 && (ring - 1) * SideGrid::kCell + 1 > best) break;
-    const int iLow = std::max(cx - ring, 0), iHigh = std::min(cx + ring, SideGrid::kColumns - 1);
-    const int jLow = std::max(cy - ring, 0), jHigh = std::min(cy + ring, SideGrid::kRows - 1);
-    for (int j = jLow; j <= jHigh; ++j) {
-      if (j == cy - ring || j == cy + ring) {
-        for (int i = iLow; i <= iHigh; ++i) cell(i, j);
-      } else {
-        cell(cx - ring, j);
-        cell(cx + ring, j);
-      }
-    }
-  }
-  *nearest = foundAt >= 0 ? static_cast<int16_t>(listed[foundAt].place - gLoc) : int16_t{-1};
-  if (kSought == Sought::kBoth) *ofAll = bestOfAll;
-  return best;
-}
-
 // For Sought::kBoth the visible enemy's distance is returned and that of
 // all left in *ofAll.
 int NearestEnemy(int unit, Sought sought, int16_t* enemy, int* ofAll = nullptr) {
@@ -345,21 +197,7 @@ int NearestEnemy(int unit, Sought sought, int16_t* enemy, int* ofAll = nullptr) 
     return NearestAmong<Sought::kBoth>(from, other, limit, at, &found, ofAll);
   };
   int best;
-  if (listed && RangeBound(from)) {
-    SideGrid& grid = gSideLists.grids[other];
-    if (!StillFiled(grid, listed->size())) File(grid, *listed);
-    switch (sought) {
-      case Sought::kAll:
-        best = NearestFiled<Sought::kAll>(from, other, *listed, grid, &found, ofAll);
-        break;
-      case Sought::kVisible:
-        best = NearestFiled<Sought::kVisible>(from, other, *listed, grid, &found, ofAll);
-        break;
-      default:
-        best = NearestFiled<Sought::kBoth>(from, other, *listed, grid, &found, ofAll);
-        break;
-    }
-  } else if (listed) {
+  if (listed) {
     const ListedRecord* records = listed->data();
     best = search([records](int k) { return records[k]; });
   } else {

@@ -343,17 +343,16 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   KeepSideLists(false);
 }
 
-// With the sides listed, a side's records are looked up by where they stand
-// on a full-sized map, near the asker first. Between questions, and between
-// many questions asked of the same state, records move (by a placing or by
-// hand, across the map or a hex over a cell's edge), board and leave
-// carriers, hide and break; the answers, and of the equally near the enemy
-// named, must be a plain pass's over all records.
-TEST_F(ComputerSideTest, ListedSidesLookedUpByPlaceAnswerAsEveryRecordRead) {
+// With the sides listed, on a full-sized map with most units crowded where
+// distances tie. Between questions, and between many questions asked of the
+// same state, records move (by a placing or by hand, across the map or a
+// hex over), board and leave carriers, hide and break; the answers, and of
+// the equally near the enemy named, must be a plain pass's over all
+// records.
+TEST_F(ComputerSideTest, ListedSidesOnAFullMapAnswerAsEveryRecordRead) {
   battle->Reset(kMapColumns, kMapRows, 7);
   std::mt19937 rng(29);
-  // Most units crowd one corner of the map, where distances tie across the
-  // edges of the squares the search reads by, the rest lie anywhere.
+  // Most units crowd one corner of the map, the rest lie anywhere.
   const auto anywhere = [&](bool crowded) {
     return crowded ? std::pair<int, int>{30 + static_cast<int>(rng() % 40), 50 + static_cast<int>(rng() % 40)}
                    : std::pair<int, int>{1 + static_cast<int>(rng() % (kMapColumns - 2)),

@@ -6,6 +6,7 @@
 #include "ai/obstacle_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -473,21 +474,29 @@ int16_t NearestMinefieldAhead(int unit) {
   // rounded root of s is below du exactly when s is at most du * du - du.
   if (du < 1) return 999;
   const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
-  int16_t nearest = 999;
-  // Below `nearest` the same way: a hidden marker's rounded distance d is
-  // below it when the square is at most nearest * nearest - nearest, a seen
-  // one's d / 2 when d is below twice it. Only a marker that may come
-  // nearer has its root worked out.
-  const auto below = [](int64_t d) { return d * d - d; };
+  // A marker's distance, rounded, grows with its square: the least distance
+  // among the hidden markers is that of the least square among them, and
+  // so among the seen, whose distance counts half. The squares alone are
+  // compared; the two roots are worked out at the end.
+  struct Least {
+    int64_t square = INT64_MAX;
+    int16_t x = 0, y = 0;
+  } least[2];  // [hidden]
   for (const StandingMark& o : MarksOnTheMap()) {
-    const int16_t mx = o.x, my = o.y;
-    const int64_t dx = mx - gx, dy = my - gy;
+    const int64_t dx = o.x - gx, dy = o.y - gy;
     if (dx * dx + dy * dy > nearerThan) continue;
-    const int64_t ex = mx - ux, ey = my - uy;
-    if (ex * ex + ey * ey > below(o.hidden ? nearest : 2 * nearest)) continue;
-    int16_t l = PointDistance(mx, my, ux, uy);
-    if (!o.hidden) l = static_cast<int16_t>(l / 2);
-    if (l < nearest) nearest = l;
+    const int64_t ex = o.x - ux, ey = o.y - uy;
+    const int64_t square = ex * ex + ey * ey;
+    Least& l = least[o.hidden ? 1 : 0];
+    if (square < l.square) l = {square, o.x, o.y};
+  }
+  int16_t nearest = 999;
+  for (const int hidden : {0, 1}) {
+    const Least& l = least[hidden];
+    if (l.square == INT64_MAX) continue;
+    int16_t d = PointDistance(l.x, l.y, ux, uy);
+    if (!hidden) d = static_cast<int16_t>(d / 2);
+    if (d < nearest) nearest = d;
   }
   return nearest;
 }

@@ -131,36 +131,49 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   // An enemy outside the window of rows and columns that could better the
   // best found cannot better it (nor, the visible found, the best of all,
   // which is nearer still or as near). A best of 0 or less leaves no such
-  // hex.
+  // hex. A hidden enemy, which Sought::kBoth measures only for the best of
+  // all, has a window of its own about that best.
   const bool bound = RangeBound(from);
-  int rowLow = 0, columnLow = 0;
-  unsigned lines = 0;
-  const auto setWindow = [&] {
-    rowLow = from.y - best + 1;
-    columnLow = from.x - best + 1;
-    lines = best > 0 ? 2u * best - 1u : 0u;
-  };
-  setWindow();
+  struct Window {
+    int rowLow = 0, columnLow = 0;
+    unsigned lines = 0;
+    void Set(const MapObject& from, int best) {
+      rowLow = from.y - best + 1;
+      columnLow = from.x - best + 1;
+      lines = best > 0 ? 2u * best - 1u : 0u;
+    }
+    bool Outside(const MapObject& place) const {
+      return static_cast<unsigned>(place.y - rowLow) >= lines ||
+             static_cast<unsigned>(place.x - columnLow) >= lines;
+    }
+  } window, windowOfAll;
+  window.Set(from, best);
+  windowOfAll.Set(from, bestOfAll);
   for (int k = 0; k < count; ++k) {
     const ListedRecord l = at(k);
+    // Whether the record is hidden is asked first, from its short object
+    // record: the visible search passes over a hidden one without reading
+    // its unit record at all.
+    const bool hidden = kSought != Sought::kAll && l.place->hidden;
+    if (kSought == Sought::kVisible && hidden) continue;
     const UnitRecord& r = *l.unit;
-    // Where the record stands is asked first: outside the window it cannot
+    // Where the record stands is asked next: outside the window it cannot
     // better the best, whatever else it holds, and most records lie there.
     const MapObject& place =
         r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
-         static_cast<unsigned>(place.x - columnLow) >= lines) &&
-        bound && RangeBound(place))
+    if ((kSought == Sought::kBoth && hidden ? windowOfAll : window).Outside(place) && bound &&
+        RangeBound(place))
       continue;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    const bool hidden = kSought != Sought::kAll && l.place->hidden;
-    if (kSought == Sought::kVisible && hidden) continue;
     const int d = PlacesRange(from, place);
-    if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
+    if (kSought == Sought::kBoth && d < bestOfAll) {
+      bestOfAll = d;
+      windowOfAll.Set(from, bestOfAll);
+    }
     if (d < best && !hidden) {
       best = d;
       found = l.place;
-      setWindow();
+      window.Set(from, best);
     }
   }
   *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};

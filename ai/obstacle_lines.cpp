@@ -526,9 +526,13 @@ int16_t NearestMinefieldAhead(int unit) {
   } else {
     LeastSquares<int64_t>(marks, gx, gy, ux, uy, nearerThan, INT64_MAX, least);
   }
+  // Only a marker nearer than 999 counts (a seen one's halved distance): a
+  // least square beyond that leaves the answer at 999, and a root below it
+  // fits the distance's 16 bits.
   int16_t nearest = 999;
   for (const int hidden : {0, 1}) {
-    if (least[hidden] == INT64_MAX) continue;
+    const int64_t within = hidden ? 999 : 2 * 999;
+    if (least[hidden] > within * within - within) continue;
     const std::vector<int32_t>& mask = hidden ? marks.hidden : marks.seen;
     for (size_t i = 0; i < marks.x.size(); ++i) {
       const int64_t ex = marks.x[i] - ux, ey = marks.y[i] - uy;

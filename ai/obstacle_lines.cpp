@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -423,66 +422,35 @@ void LayObstacleLines() {
 
 namespace {
 
-// The markers that stand on the map, in slot order, column by column: where
-// each stands, and a mask of all ones for a hidden one (hidden) or a seen
-// one (seen). The columns run on to a whole number of kLane markers, the
-// last with no mask set, so that a pass reads whole lanes.
-struct StandingMarks {
-  static constexpr size_t kLane = 8;
-  bool listed = false;
-  MapObject slots[kMarkLast - kMarkFirst + 1];  // as they were when listed
-  std::vector<int32_t> x, y, hidden, seen;
+// A marker as the search ahead reads it: where it stands and whether it is
+// hidden.
+struct StandingMark {
+  int16_t x, y;
+  uint8_t hidden;
 };
 
-// Listed from the slots as they were when last copied here. Any write to a
-// slot (placing, lifting, a marker found or cleared) shows as a difference
-// from the copy and lists them again, so the list is always what a scan of
-// the slots would find.
-const StandingMarks& MarksOnTheMap() {
+// The markers that stand on the map, in slot order, listed from the slots
+// as they were when last copied here. Any write to a slot (placing, lifting,
+// a marker found or cleared) shows as a difference from the copy and lists
+// them again, so the list is always what a scan of the slots would find.
+struct StandingMarks {
+  bool listed = false;
+  MapObject slots[kMarkLast - kMarkFirst + 1];
+  std::vector<StandingMark> marks;
+};
+
+const std::vector<StandingMark>& MarksOnTheMap() {
   static StandingMarks kept;
   const MapObject* now = &gLoc[kMarkFirst];
-  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept;
+  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept.marks;
   std::memcpy(kept.slots, now, sizeof kept.slots);
-  for (auto* column : {&kept.x, &kept.y, &kept.hidden, &kept.seen}) column->clear();
+  kept.marks.clear();
   for (const MapObject& o : kept.slots) {
     const int16_t mx = o.x, my = o.y;
-    if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
-    kept.x.push_back(mx);
-    kept.y.push_back(my);
-    kept.hidden.push_back(o.hidden ? -1 : 0);
-    kept.seen.push_back(o.hidden ? 0 : -1);
-  }
-  while (kept.x.size() % StandingMarks::kLane != 0) {
-    kept.x.push_back(1);
-    kept.y.push_back(1);
-    kept.hidden.push_back(0);
-    kept.seen.push_back(0);
+    if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows) kept.marks.push_back({mx, my, o.hidden});
   }
   kept.listed = true;
-  return kept;
-}
-
-// The least square of a distance from (ux, uy) among the markers whose
-// squared distance from (gx, gy) is at most nearerThan: [0] among the seen,
-// [1] among the hidden; kNone where there is none. Int holds every square
-// met; without branches, the passes over 32-bit squares run a lane at a
-// time.
-template <typename Int>
-void LeastSquares(const StandingMarks& m, Int gx, Int gy, Int ux, Int uy, Int nearerThan,
-                  Int kNone, Int least[2]) {
-  const size_t count = m.x.size();
-  Int seen = kNone, hidden = kNone;
-  for (size_t i = 0; i < count; ++i) {
-    const Int x = m.x[i], y = m.y[i];
-    const Int dx = x - gx, dy = y - gy, ex = x - ux, ey = y - uy;
-    const Int ahead = -static_cast<Int>(dx * dx + dy * dy <= nearerThan);
-    const Int square = ex * ex + ey * ey;
-    const Int h = ahead & m.hidden[i], v = ahead & m.seen[i];
-    hidden = std::min(hidden, (square & h) | (kNone & ~h));
-    seen = std::min(seen, (square & v) | (kNone & ~v));
-  }
-  least[0] = seen;
-  least[1] = hidden;
+  return kept.marks;
 }
 
 }  // namespace
@@ -509,40 +477,30 @@ int16_t NearestMinefieldAhead(int unit) {
   // A marker's distance, rounded, grows with its square: the least distance
   // among the hidden markers is that of the least square among them, and
   // so among the seen, whose distance counts half. The squares alone are
-  // compared; the two roots are worked out at the end, from a marker with
-  // the least square. Places within 16,000 hexes of the markers give
-  // squares that 32 bits hold (the markers stand on the map).
-  const StandingMarks& marks = MarksOnTheMap();
-  constexpr int kNear = 16000;
-  const bool near32 = std::abs(ux) <= kNear && std::abs(uy) <= kNear && std::abs(gx) <= kNear &&
-                      std::abs(gy) <= kNear;
-  int64_t least[2];
-  if (near32) {
-    int32_t least32[2];
-    LeastSquares<int32_t>(marks, gx, gy, ux, uy,
-                          static_cast<int32_t>(std::min<int64_t>(nearerThan, INT32_MAX)), INT32_MAX,
-                          least32);
-    for (int k = 0; k < 2; ++k) least[k] = least32[k] == INT32_MAX ? INT64_MAX : least32[k];
-  } else {
-    LeastSquares<int64_t>(marks, gx, gy, ux, uy, nearerThan, INT64_MAX, least);
+  // compared; the two roots are worked out at the end.
+  struct Least {
+    int64_t square = INT64_MAX;
+    int16_t x = 0, y = 0;
+  } least[2];  // [hidden]
+  for (const StandingMark& o : MarksOnTheMap()) {
+    const int64_t dx = o.x - gx, dy = o.y - gy;
+    if (dx * dx + dy * dy > nearerThan) continue;
+    const int64_t ex = o.x - ux, ey = o.y - uy;
+    const int64_t square = ex * ex + ey * ey;
+    Least& l = least[o.hidden ? 1 : 0];
+    if (square < l.square) l = {square, o.x, o.y};
   }
   // Only a marker nearer than 999 counts (a seen one's halved distance): a
   // least square beyond that leaves the answer at 999, and a root below it
   // fits the distance's 16 bits.
   int16_t nearest = 999;
   for (const int hidden : {0, 1}) {
+    const Least& l = least[hidden];
     const int64_t within = hidden ? 999 : 2 * 999;
-    if (least[hidden] > within * within - within) continue;
-    const std::vector<int32_t>& mask = hidden ? marks.hidden : marks.seen;
-    for (size_t i = 0; i < marks.x.size(); ++i) {
-      const int64_t ex = marks.x[i] - ux, ey = marks.y[i] - uy;
-      const int64_t dx = marks.x[i] - gx, dy = marks.y[i] - gy;
-      if (mask[i] == 0 || ex * ex + ey * ey != least[hidden] || dx * dx + dy * dy > nearerThan) continue;
-      int16_t d = PointDistance(static_cast<int16_t>(marks.x[i]), static_cast<int16_t>(marks.y[i]), ux, uy);
-      if (!hidden) d = static_cast<int16_t>(d / 2);
-      if (d < nearest) nearest = d;
-      break;
-    }
+    if (l.square > within * within - within) continue;
+    int16_t d = PointDistance(l.x, l.y, ux, uy);
+    if (!hidden) d = static_cast<int16_t>(d / 2);
+    if (d < nearest) nearest = d;
   }
   return nearest;
 }

@@ -151,19 +151,19 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   windowOfAll.Set(from, bestOfAll);
   for (int k = 0; k < count; ++k) {
     const ListedRecord l = at(k);
-    // Whether the record is hidden is asked first, from its short object
-    // record: the visible search passes over a hidden one without reading
-    // its unit record at all.
-    const bool hidden = kSought != Sought::kAll && l.place->hidden;
-    if (kSought == Sought::kVisible && hidden) continue;
+    // The visible search asks first whether the record is hidden, from its
+    // short object record, and passes over a hidden one without reading its
+    // unit record at all.
+    if (kSought == Sought::kVisible && l.place->hidden) continue;
     const UnitRecord& r = *l.unit;
     // Where the record stands is asked next: outside the window it cannot
     // better the best, whatever else it holds, and most records lie there.
+    // The window of the best of all lies within it.
     const MapObject& place =
         r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if ((kSought == Sought::kBoth && hidden ? windowOfAll : window).Outside(place) && bound &&
-        RangeBound(place))
-      continue;
+    if (window.Outside(place) && bound && RangeBound(place)) continue;
+    const bool hidden = kSought == Sought::kBoth && l.place->hidden;
+    if (hidden && windowOfAll.Outside(place) && bound && RangeBound(place)) continue;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
     const int d = PlacesRange(from, place);
     if (kSought == Sought::kBoth && d < bestOfAll) {

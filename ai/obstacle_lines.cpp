@@ -422,36 +422,57 @@ void LayObstacleLines() {
 
 namespace {
 
-// A marker as the search ahead reads it: where it stands and whether it is
-// hidden.
+// A marker as the search ahead reads it: where it stands.
 struct StandingMark {
   int16_t x, y;
-  uint8_t hidden;
 };
 
-// The markers that stand on the map, in slot order, listed from the slots
-// as they were when last copied here. Any write to a slot (placing, lifting,
-// a marker found or cleared) shows as a difference from the copy and lists
-// them again, so the list is always what a scan of the slots would find.
+// The markers that stand on the map, the hidden apart from the seen, each
+// kind filed by square of kCell by kCell hexes (in slot order within a
+// square), listed from the slots as they were when last copied here. Any
+// write to a slot (placing, lifting, a marker found or cleared) shows as a
+// difference from the copy and lists them again, so the list is always
+// what a scan of the slots would find.
 struct StandingMarks {
+  static constexpr int kCell = 8;
+  static constexpr int kColumns = (kMapColumns + kCell - 1) / kCell;
+  static constexpr int kRows = (kMapRows + kCell - 1) / kCell;
   bool listed = false;
   MapObject slots[kMarkLast - kMarkFirst + 1];
-  std::vector<StandingMark> marks;
+  std::vector<int> cellStart[2];  // [hidden]: kColumns * kRows + 1, where each square's markers begin
+  std::vector<StandingMark> marks[2];
 };
 
-const std::vector<StandingMark>& MarksOnTheMap() {
+int CellOf(int x, int y) { return (x / StandingMarks::kCell) * StandingMarks::kRows + y / StandingMarks::kCell; }
+
+const StandingMarks& MarksOnTheMap() {
   static StandingMarks kept;
   const MapObject* now = &gLoc[kMarkFirst];
-  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept.marks;
+  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept;
   std::memcpy(kept.slots, now, sizeof kept.slots);
-  kept.marks.clear();
-  for (const MapObject& o : kept.slots) {
-    const int16_t mx = o.x, my = o.y;
-    if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows) kept.marks.push_back({mx, my, o.hidden});
+  constexpr int kCells = StandingMarks::kColumns * StandingMarks::kRows;
+  for (int hidden = 0; hidden < 2; ++hidden) {
+    std::vector<int>& start = kept.cellStart[hidden];
+    start.assign(kCells + 1, 0);
+    for (const MapObject& o : kept.slots) {
+      const int16_t mx = o.x, my = o.y;
+      if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows && (o.hidden != 0) == (hidden != 0))
+        ++start[CellOf(mx, my) + 1];
+    }
+    for (int c = 0; c < kCells; ++c) start[c + 1] += start[c];
+    kept.marks[hidden].resize(static_cast<size_t>(start[kCells]));
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (const MapObject& o : kept.slots) {
+      const int16_t mx = o.x, my = o.y;
+      if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows && (o.hidden != 0) == (hidden != 0))
+        kept.marks[hidden][static_cast<size_t>(next[CellOf(mx, my)]++)] = {mx, my};
+    }
   }
   kept.listed = true;
-  return kept.marks;
+  return kept;
 }
+
+int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
 
 }  // namespace
 
@@ -474,33 +495,51 @@ int16_t NearestMinefieldAhead(int unit) {
   // rounded root of s is below du exactly when s is at most du * du - du.
   if (du < 1) return 999;
   const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
-  // A marker's distance, rounded, grows with its square: the least distance
-  // among the hidden markers is that of the least square among them, and
-  // so among the seen, whose distance counts half. The squares alone are
-  // compared; the two roots are worked out at the end.
-  struct Least {
-    int64_t square = INT64_MAX;
-    int16_t x = 0, y = 0;
-  } least[2];  // [hidden]
-  for (const StandingMark& o : MarksOnTheMap()) {
-    const int64_t dx = o.x - gx, dy = o.y - gy;
-    if (dx * dx + dy * dy > nearerThan) continue;
-    const int64_t ex = o.x - ux, ey = o.y - uy;
-    const int64_t square = ex * ex + ey * ey;
-    Least& l = least[o.hidden ? 1 : 0];
-    if (square < l.square) l = {square, o.x, o.y};
-  }
-  // Only a marker nearer than 999 counts (a seen one's halved distance): a
-  // least square beyond that leaves the answer at 999, and a root below it
-  // fits the distance's 16 bits.
   int16_t nearest = 999;
-  for (const int hidden : {0, 1}) {
-    const Least& l = least[hidden];
-    const int64_t within = hidden ? 999 : 2 * 999;
-    if (l.square > within * within - within) continue;
-    int16_t d = PointDistance(l.x, l.y, ux, uy);
-    if (!hidden) d = static_cast<int16_t>(d / 2);
-    if (d < nearest) nearest = d;
+  // Below `nearest` the same way: a hidden marker's rounded distance d is
+  // below it when the square is at most nearest * nearest - nearest, a seen
+  // one's d / 2 when d is below twice it. Only a marker that may come
+  // nearer has its root worked out.
+  const auto below = [](int64_t d) { return d * d - d; };
+  const StandingMarks& marks = MarksOnTheMap();
+  // The squares are read from the unit's own outwards, ring by ring. A
+  // marker r rings out stands at least (r - 1) * kCell + 1 rows or columns
+  // away, and its rounded distance is no less: where that (halved, for a
+  // seen one) is not below the nearest found, no marker further out is.
+  constexpr int kCell = StandingMarks::kCell;
+  const int cx = FloorDiv(ux, kCell), cy = FloorDiv(uy, kCell);
+  const int rings = std::max(std::max(std::abs(cx), std::abs(StandingMarks::kColumns - 1 - cx)),
+                             std::max(std::abs(cy), std::abs(StandingMarks::kRows - 1 - cy)));
+  for (const int hidden : {1, 0}) {
+    const std::vector<int>& start = marks.cellStart[hidden];
+    const StandingMark* filed = marks.marks[hidden].data();
+    const auto cell = [&](int i, int j) {
+      if (i < 0 || j < 0 || i >= StandingMarks::kColumns || j >= StandingMarks::kRows) return;
+      const int c = i * StandingMarks::kRows + j;
+      for (int n = start[c]; n < start[c + 1]; ++n) {
+        const int16_t mx = filed[n].x, my = filed[n].y;
+        const int64_t dx = mx - gx, dy = my - gy;
+        if (dx * dx + dy * dy > nearerThan) continue;
+        const int64_t ex = mx - ux, ey = my - uy;
+        if (ex * ex + ey * ey > below(hidden ? nearest : 2 * nearest)) continue;
+        int16_t l = PointDistance(mx, my, ux, uy);
+        if (!hidden) l = static_cast<int16_t>(l / 2);
+        if (l < nearest) nearest = l;
+      }
+    };
+    for (int ring = 0; ring <= rings; ++ring) {
+      if (ring > 0 && ((ring - 1) * kCell + 1) / (hidden ? 1 : 2) >= nearest) break;
+      const int iLow = std::max(cx - ring, 0), iHigh = std::min(cx + ring, StandingMarks::kColumns - 1);
+      const int jLow = std::max(cy - ring, 0), jHigh = std::min(cy + ring, StandingMarks::kRows - 1);
+      for (int j = jLow; j <= jHigh; ++j) {
+        if (j == cy - ring || j == cy + ring) {
+          for (int i = iLow; i <= iHigh; ++i) cell(i, j);
+        } else {
+          cell(cx - ring, j);
+          cell(cx + ring, j);
+        }
+      }
+    }
   }
   return nearest;
 }

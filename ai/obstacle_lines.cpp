@@ -441,6 +441,7 @@ struct StandingMarks {
   MapObject slots[kMarkLast - kMarkFirst + 1];
   std::vector<int> cellStart[2];  // [hidden]: kColumns * kRows + 1, where each square's markers begin
   std::vector<StandingMark> marks[2];
+  int low[2][2], high[2][2];      // [hidden][column, row]: the squares that hold any
 };
 
 int CellOf(int x, int y) { return (x / StandingMarks::kCell) * StandingMarks::kRows + y / StandingMarks::kCell; }
@@ -459,7 +460,18 @@ const StandingMarks& MarksOnTheMap() {
       if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows && (o.hidden != 0) == (hidden != 0))
         ++start[CellOf(mx, my) + 1];
     }
-    for (int c = 0; c < kCells; ++c) start[c + 1] += start[c];
+    kept.low[hidden][0] = kept.low[hidden][1] = INT32_MAX;
+    kept.high[hidden][0] = kept.high[hidden][1] = -1;
+    for (int c = 0; c < kCells; ++c) {
+      if (start[c + 1] > 0) {
+        const int square[2] = {c / StandingMarks::kRows, c % StandingMarks::kRows};
+        for (int a = 0; a < 2; ++a) {
+          kept.low[hidden][a] = std::min(kept.low[hidden][a], square[a]);
+          kept.high[hidden][a] = std::max(kept.high[hidden][a], square[a]);
+        }
+      }
+      start[c + 1] += start[c];
+    }
     kept.marks[hidden].resize(static_cast<size_t>(start[kCells]));
     std::vector<int> next(start.begin(), start.end() - 1);
     for (const MapObject& o : kept.slots) {
@@ -508,13 +520,17 @@ int16_t NearestMinefieldAhead(int unit) {
   // seen one) is not below the nearest found, no marker further out is.
   constexpr int kCell = StandingMarks::kCell;
   const int cx = FloorDiv(ux, kCell), cy = FloorDiv(uy, kCell);
-  const int rings = std::max(std::max(std::abs(cx), std::abs(StandingMarks::kColumns - 1 - cx)),
-                             std::max(std::abs(cy), std::abs(StandingMarks::kRows - 1 - cy)));
   for (const int hidden : {1, 0}) {
+    if (marks.marks[hidden].empty()) continue;
+    // No ring beyond the farthest square that holds a marker.
+    const int* low = marks.low[hidden];
+    const int* high = marks.high[hidden];
+    const int rings = std::max(std::max(std::abs(cx - low[0]), std::abs(high[0] - cx)),
+                               std::max(std::abs(cy - low[1]), std::abs(high[1] - cy)));
     const std::vector<int>& start = marks.cellStart[hidden];
     const StandingMark* filed = marks.marks[hidden].data();
     const auto cell = [&](int i, int j) {
-      if (i < 0 || j < 0 || i >= StandingMarks::kColumns || j >= StandingMarks::kRows) return;
+      if (i < low[0] || i > high[0]) return;
       const int c = i * StandingMarks::kRows + j;
       for (int n = start[c]; n < start[c + 1]; ++n) {
         const int16_t mx = filed[n].x, my = filed[n].y;
@@ -529,8 +545,8 @@ int16_t NearestMinefieldAhead(int unit) {
     };
     for (int ring = 0; ring <= rings; ++ring) {
       if (ring > 0 && ((ring - 1) * kCell + 1) / (hidden ? 1 : 2) >= nearest) break;
-      const int iLow = std::max(cx - ring, 0), iHigh = std::min(cx + ring, StandingMarks::kColumns - 1);
-      const int jLow = std::max(cy - ring, 0), jHigh = std::min(cy + ring, StandingMarks::kRows - 1);
+      const int iLow = std::max(cx - ring, low[0]), iHigh = std::min(cx + ring, high[0]);
+      const int jLow = std::max(cy - ring, low[1]), jHigh = std::min(cy + ring, high[1]);
       for (int j = jLow; j <= jHigh; ++j) {
         if (j == cy - ring || j == cy + ring) {
           for (int i = iLow; i <= iHigh; ++i) cell(i, j);

@@ -664,18 +664,31 @@ int DelayHoldTurn(int length) {
   return h < 0 ? 0 : h;
 }
 
+namespace {
+
 // The first enemy in sight within one hex; failing that, the first in
 // sight within two hexes, or a helicopter a weapon that may fire can
 // engage. One pass finds both: the distance and the class are asked before
 // the sight trace, the dear part, which changes nothing, so no enemy that
-// cannot be chosen is traced.
-int SweepTarget(int unit, bool withHelicopters) {
+// cannot be chosen is traced. Nothing the sweep asks changes a record, so
+// the units in play and the unit's place are read once. Most units stand
+// three rows off or more, and so at least as many hexes off wherever the
+// distance does not wrap (a candidate stands on the map, and the unit's own
+// place is tested once): only a helicopter there may be chosen, and the
+// rest are passed over before their records are read.
+template <bool kWithHelicopters>
+int SweepTargetAmong(int unit) {
   int second = ORDER_NONE;
-  for (int e = 0; e < UnitLoopBound(); ++e) {
+  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  const bool rowsBound = InDistanceWindow(ux, uy);
+  const int bound = UnitLoopBound();
+  for (int e = 0; e < bound; ++e) {
+    const MapObject& o = gLoc[e];
+    const bool farRows = rowsBound && static_cast<unsigned>(o.y - uy + 2) > 4u;
+    if (farRows && !(kWithHelicopters && kHelicopterClasses[gUnit[e].unitClass])) continue;
     if (!Candidate(unit, e)) continue;
-    const int d = DistanceTo(unit, e);
-    const bool helicopter = withHelicopters && IsHelicopterClass(gUnit[e].unitClass);
-    if (d >= 3 && !helicopter) continue;
+    const int d = HexDistance(ux, uy, o.x, o.y);
+    if (d >= 3 && !(kWithHelicopters && kHelicopterClasses[gUnit[e].unitClass])) continue;
     // Once a second choice is found, only an adjacent enemy comes first.
     if (second != ORDER_NONE && d >= 2) continue;
     if (LosRange(unit, e) >= 98) continue;
@@ -697,6 +710,12 @@ int SweepTarget(int unit, bool withHelicopters) {
   }
   if (second != ORDER_NONE) gUnit[unit].order = static_cast<int16_t>(second);
   return second;
+}
+
+}  // namespace
+
+int SweepTarget(int unit, bool withHelicopters) {
+  return withHelicopters ? SweepTargetAmong<true>(unit) : SweepTargetAmong<false>(unit);
 }
 
 int ReleaseChance(int side) {

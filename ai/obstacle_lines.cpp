@@ -6,7 +6,10 @@
 #include "ai/obstacle_lines.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "ai/goal_hexes.h"
 #include "world/hex_occupancy.h"
@@ -417,6 +420,74 @@ void LayObstacleLines() {
   }
 }
 
+namespace {
+
+// A marker as the search ahead reads it: where it stands.
+struct StandingMark {
+  int16_t x, y;
+};
+
+// The markers that stand on the map, the hidden apart from the seen, each
+// kind filed by square of kCell by kCell hexes (in slot order within a
+// square), listed from the slots as they were when last copied here. Any
+// write to a slot (placing, lifting, a marker found or cleared) shows as a
+// difference from the copy and lists them again, so the list is always
+// what a scan of the slots would find.
+struct StandingMarks {
+  static constexpr int kCell = 8;
+  static constexpr int kColumns = (kMapColumns + kCell - 1) / kCell;
+  static constexpr int kRows = (kMapRows + kCell - 1) / kCell;
+  bool listed = false;
+  MapObject slots[kMarkLast - kMarkFirst + 1];
+  std::vector<int> cellStart[2];  // [hidden]: kColumns * kRows + 1, where each square's markers begin
+  std::vector<StandingMark> marks[2];
+  int low[2][2], high[2][2];      // [hidden][column, row]: the squares that hold any
+};
+
+int CellOf(int x, int y) { return (x / StandingMarks::kCell) * StandingMarks::kRows + y / StandingMarks::kCell; }
+
+const StandingMarks& MarksOnTheMap() {
+  static StandingMarks kept;
+  const MapObject* now = &gLoc[kMarkFirst];
+  if (kept.listed && std::memcmp(kept.slots, now, sizeof kept.slots) == 0) return kept;
+  std::memcpy(kept.slots, now, sizeof kept.slots);
+  constexpr int kCells = StandingMarks::kColumns * StandingMarks::kRows;
+  for (int hidden = 0; hidden < 2; ++hidden) {
+    std::vector<int>& start = kept.cellStart[hidden];
+    start.assign(kCells + 1, 0);
+    for (const MapObject& o : kept.slots) {
+      const int16_t mx = o.x, my = o.y;
+      if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows && (o.hidden != 0) == (hidden != 0))
+        ++start[CellOf(mx, my) + 1];
+    }
+    kept.low[hidden][0] = kept.low[hidden][1] = INT32_MAX;
+    kept.high[hidden][0] = kept.high[hidden][1] = -1;
+    for (int c = 0; c < kCells; ++c) {
+      if (start[c + 1] > 0) {
+        const int square[2] = {c / StandingMarks::kRows, c % StandingMarks::kRows};
+        for (int a = 0; a < 2; ++a) {
+          kept.low[hidden][a] = std::min(kept.low[hidden][a], square[a]);
+          kept.high[hidden][a] = std::max(kept.high[hidden][a], square[a]);
+        }
+      }
+      start[c + 1] += start[c];
+    }
+    kept.marks[hidden].resize(static_cast<size_t>(start[kCells]));
+    std::vector<int> next(start.begin(), start.end() - 1);
+    for (const MapObject& o : kept.slots) {
+      const int16_t mx = o.x, my = o.y;
+      if (mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows && (o.hidden != 0) == (hidden != 0))
+        kept.marks[hidden][static_cast<size_t>(next[CellOf(mx, my)]++)] = {mx, my};
+    }
+  }
+  kept.listed = true;
+  return kept;
+}
+
+int FloorDiv(int v, int d) { return v >= 0 ? v / d : -((-v + d - 1) / d); }
+
+}  // namespace
+
 int16_t NearestMinefieldAhead(int unit) {
   if (!IsUnitIndex(unit)) return 999;
   const int16_t g = NearestEnemyObjective(unit);
@@ -442,17 +513,49 @@ int16_t NearestMinefieldAhead(int unit) {
   // one's d / 2 when d is below twice it. Only a marker that may come
   // nearer has its root worked out.
   const auto below = [](int64_t d) { return d * d - d; };
-  for (int n = kMarkFirst; n <= kMarkLast; ++n) {
-    const MapObject& o = gLoc[n];
-    const int16_t mx = o.x, my = o.y;
-    if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
-    const int64_t dx = mx - gx, dy = my - gy;
-    if (dx * dx + dy * dy > nearerThan) continue;
-    const int64_t ex = mx - ux, ey = my - uy;
-    if (ex * ex + ey * ey > below(o.hidden ? nearest : 2 * nearest)) continue;
-    int16_t l = PointDistance(mx, my, ux, uy);
-    if (!o.hidden) l = static_cast<int16_t>(l / 2);
-    if (l < nearest) nearest = l;
+  const StandingMarks& marks = MarksOnTheMap();
+  // The squares are read from the unit's own outwards, ring by ring. A
+  // marker r rings out stands at least (r - 1) * kCell + 1 rows or columns
+  // away, and its rounded distance is no less: where that (halved, for a
+  // seen one) is not below the nearest found, no marker further out is.
+  constexpr int kCell = StandingMarks::kCell;
+  const int cx = FloorDiv(ux, kCell), cy = FloorDiv(uy, kCell);
+  for (const int hidden : {1, 0}) {
+    if (marks.marks[hidden].empty()) continue;
+    // No ring beyond the farthest square that holds a marker.
+    const int* low = marks.low[hidden];
+    const int* high = marks.high[hidden];
+    const int rings = std::max(std::max(std::abs(cx - low[0]), std::abs(high[0] - cx)),
+                               std::max(std::abs(cy - low[1]), std::abs(high[1] - cy)));
+    const std::vector<int>& start = marks.cellStart[hidden];
+    const StandingMark* filed = marks.marks[hidden].data();
+    const auto cell = [&](int i, int j) {
+      if (i < low[0] || i > high[0]) return;
+      const int c = i * StandingMarks::kRows + j;
+      for (int n = start[c]; n < start[c + 1]; ++n) {
+        const int16_t mx = filed[n].x, my = filed[n].y;
+        const int64_t dx = mx - gx, dy = my - gy;
+        if (dx * dx + dy * dy > nearerThan) continue;
+        const int64_t ex = mx - ux, ey = my - uy;
+        if (ex * ex + ey * ey > below(hidden ? nearest : 2 * nearest)) continue;
+        int16_t l = PointDistance(mx, my, ux, uy);
+        if (!hidden) l = static_cast<int16_t>(l / 2);
+        if (l < nearest) nearest = l;
+      }
+    };
+    for (int ring = 0; ring <= rings; ++ring) {
+      if (ring > 0 && ((ring - 1) * kCell + 1) / (hidden ? 1 : 2) >= nearest) break;
+      const int iLow = std::max(cx - ring, low[0]), iHigh = std::min(cx + ring, high[0]);
+      const int jLow = std::max(cy - ring, low[1]), jHigh = std::min(cy + ring, high[1]);
+      for (int j = jLow; j <= jHigh; ++j) {
+        if (j == cy - ring || j == cy + ring) {
+          for (int i = iLow; i <= iHigh; ++i) cell(i, j);
+        } else {
+          cell(cx - ring, j);
+          cell(cx + ring, j);
+        }
+      }
+    }
   }
   return nearest;
 }

@@ -16,12 +16,13 @@
 namespace {
 
 // Machine-gun classes: their fire is worth most against men in the open.
-bool IsMachineGunClass(uint8_t cls) { return ClassIn(cls, {4, 144, 149, 176, 177, 193, 194}); }
+// Both sets are tables: the choice asks them of every enemy in sight.
+constexpr ClassSet kMachineGunClasses = MakeClassSet({4, 144, 149, 176, 177, 193, 194});
+bool IsMachineGunClass(uint8_t cls) { return kMachineGunClasses[cls]; }
 
 // The infantry anti-tank and missile teams.
-bool IsAntiTankTeamClass(uint8_t cls) {
-  return ClassIn(cls, {2, 3, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
-}
+constexpr ClassSet kAntiTankTeamClasses = MakeClassSet({2, 3, 29, 142, 146, 165, 206, 207, 208, 209, 212, 213});
+bool IsAntiTankTeamClass(uint8_t cls) { return kAntiTankTeamClasses[cls]; }
 
 bool UsableWeapon(const UnitRecord& r, int w) {
   return r.weaponSlot[w] >= 0 && r.weaponActive[w] == 1 && r.weaponDisabled[w] == 0;
@@ -40,18 +41,21 @@ int WeaponRange(const UnitRecord& r, int w) {
   return IsWeaponIndex(weapon) ? gWeaponSlots[weapon].range : 0;
 }
 
-bool OffTheMap(int unit) { return IsOffMap(gLoc[unit].x, gLoc[unit].y); }
+inline bool OffTheMap(int unit) { return IsOffMap(gLoc[unit].x, gLoc[unit].y); }
 
 // Neither unit can be a target pair: not seen, not an enemy in play, out of
-// action, off the map between missions or still to arrive.
-bool MayScore(int u, int j) {
+// action, off the map between missions or still to arrive. The firer's part
+// holds for every target or none, and is asked once (FirerMayScore).
+bool FirerMayScore(int u) {
   const UnitRecord& a = gUnit[u];
+  return !a.offMapClass && a.reinforceTurn == 0 && !OffTheMap(u);
+}
+bool TargetMayScore(int u, int j) {
   const UnitRecord& b = gUnit[j];
-  if (gLosList[u][j] != 1 || !b.inUse || b.side == a.side) return false;
+  if (gLosList[u][j] != 1 || !b.inUse || b.side == gUnit[u].side) return false;
   if (b.status >= STATUS_ABANDONED) return false;
-  if (a.offMapClass || b.offMapClass) return false;
-  if (a.reinforceTurn != 0 || b.reinforceTurn != 0) return false;
-  return !OffTheMap(u) && !OffTheMap(j);
+  if (b.offMapClass || b.reinforceTurn != 0) return false;
+  return !OffTheMap(j);
 }
 
 // A man or a gun on foot as the target.
@@ -173,7 +177,7 @@ int ScoreAirTarget(int u, int j, int r) {
 }
 
 int ScoreTarget(int u, int j, int pass) {
-  if (!MayScore(u, j)) return -1;
+  if (!TargetMayScore(u, j)) return -1;
   const UnitRecord& a = gUnit[u];
   const UnitRecord& b = gUnit[j];
   const int r = UnitRange(u, j);
@@ -211,7 +215,12 @@ int16_t ChooseComputerTarget(int unit, int pass) {
   // only a score of 0 or more is ever chosen.
   int best = -1;
   int16_t target = ORDER_NONE;
-  // Only a unit the spotting table marks seen can score (MayScore): the
+  // A firer that may score no target leaves none, as scoring every one would.
+  if (!FirerMayScore(unit)) {
+    gUnit[unit].order = target;
+    return static_cast<int16_t>(best);
+  }
+  // Only a unit the spotting table marks seen can score (TargetMayScore): the
   // others are passed over in the table's row, a few bytes at a time.
   const uint8_t* const seen = gLosList[unit];
   const int bound = UnitLoopBound();

@@ -397,8 +397,17 @@ void BlastRadius(int x, int y, int target, int firer, int weapon, int kind) {
   const int R = b.R, firerOrder = b.firerOrder;
   if (gShowBlastCircles && R > 0) ShowBlastCircle(x, y, R, 11, 1000);
 
+  // A unit more rows off than the radius (and off the blast's hex) stands
+  // farther off in hexes wherever the distance does not wrap: it is passed
+  // over before its record is read, as the radius would pass it over.
+  const int reach = R > 0 ? R : 0;
+  const bool rowsBound = InDistanceWindow(x, y);
   for (int i = 0; i < UnitLoopBound(); ++i) {
     gBlastNearMiss = 1;
+    const MapObject& at = gLoc[i];
+    if (rowsBound && (static_cast<unsigned>(at.x) | static_cast<unsigned>(at.y)) < 8192u &&
+        static_cast<unsigned>(at.y - y + reach) > static_cast<unsigned>(2 * reach))
+      continue;
     if (i == firer || i == b.target || i == firerOrder) continue;
     const UnitRecord& u = gUnit[i];
     // Units off the map (riding in a carrier, off-map guns) stand at -1,-1,

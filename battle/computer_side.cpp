@@ -131,36 +131,52 @@ int NearestAmong(const MapObject& from, int other, int count, RecordAt at, int16
   // An enemy outside the window of rows and columns that could better the
   // best found cannot better it (nor, the visible found, the best of all,
   // which is nearer still or as near). A best of 0 or less leaves no such
-  // hex.
+  // hex. A hidden enemy, which Sought::kBoth measures only for the best of
+  // all, has a window of its own about that best.
+  // Where the unit itself stands beyond that, the window holds every place.
   const bool bound = RangeBound(from);
-  int rowLow = 0, columnLow = 0;
-  unsigned lines = 0;
-  const auto setWindow = [&] {
-    rowLow = from.y - best + 1;
-    columnLow = from.x - best + 1;
-    lines = best > 0 ? 2u * best - 1u : 0u;
-  };
-  setWindow();
+  // (An offset from the window's first row or column is taken as 32 bits
+  // unsigned; a window of more lines than that holds every offset.)
+  struct Window {
+    int rowLow = 0, columnLow = 0;
+    uint64_t lines = 0;
+    void Set(const MapObject& from, int best, bool bound) {
+      rowLow = from.y - best + 1;
+      columnLow = from.x - best + 1;
+      lines = !bound ? UINT64_MAX : best > 0 ? 2u * best - 1u : 0u;
+    }
+    bool Outside(const MapObject& place) const {
+      return uint64_t{static_cast<uint32_t>(place.y - rowLow)} >= lines ||
+             uint64_t{static_cast<uint32_t>(place.x - columnLow)} >= lines;
+    }
+  } window, windowOfAll;
+  window.Set(from, best, bound);
+  windowOfAll.Set(from, bestOfAll, bound);
   for (int k = 0; k < count; ++k) {
     const ListedRecord l = at(k);
+    // The visible search asks first whether the record is hidden, from its
+    // short object record, and passes over a hidden one without reading its
+    // unit record at all.
+    if (kSought == Sought::kVisible && l.place->hidden) continue;
     const UnitRecord& r = *l.unit;
-    // Where the record stands is asked first: outside the window it cannot
+    // Where the record stands is asked next: outside the window it cannot
     // better the best, whatever else it holds, and most records lie there.
+    // The window of the best of all lies within it.
     const MapObject& place =
         r.carriedBy >= 0 ? gLoc[RangePlace(static_cast<int>(l.place - gLoc))] : *l.place;
-    if ((static_cast<unsigned>(place.y - rowLow) >= lines ||
-         static_cast<unsigned>(place.x - columnLow) >= lines) &&
-        bound && RangeBound(place))
-      continue;
+    if (window.Outside(place) && RangeBound(place)) continue;
+    const bool hidden = kSought == Sought::kBoth && l.place->hidden;
+    if (hidden && windowOfAll.Outside(place) && RangeBound(place)) continue;
     if (!r.inUse || r.side != other || r.offMapClass || r.status > STATUS_PINNED) continue;
-    const bool hidden = kSought != Sought::kAll && l.place->hidden;
-    if (kSought == Sought::kVisible && hidden) continue;
     const int d = PlacesRange(from, place);
-    if (kSought == Sought::kBoth && d < bestOfAll) bestOfAll = d;
+    if (kSought == Sought::kBoth && d < bestOfAll) {
+      bestOfAll = d;
+      windowOfAll.Set(from, bestOfAll, bound);
+    }
     if (d < best && !hidden) {
       best = d;
       found = l.place;
-      setWindow();
+      window.Set(from, best, bound);
     }
   }
   *nearest = found ? static_cast<int16_t>(found - gLoc) : int16_t{-1};

@@ -43,15 +43,14 @@ HexInfo UnitHex(int unit) {
   return h;
 }
 
-bool IsMachineGunClass(int c) {
-  return ClassIn(static_cast<uint8_t>(c), {4, 144, 149, 176, 177, 193, 194, 254});
-}
+// Class sets as tables: the hit chance asks them of pair after pair.
+constexpr ClassSet kMachineGunClasses = MakeClassSet({4, 144, 149, 176, 177, 193, 194, 254});
+constexpr ClassSet kSniperClasses = MakeClassSet({45, 143, 147, 164, 235, 242, 249});
+constexpr ClassSet kObserverClasses = MakeClassSet({63, 229, 243});
 
-bool IsSniperClass(int c) {
-  return ClassIn(static_cast<uint8_t>(c), {45, 143, 147, 164, 235, 242, 249});
-}
-
-bool IsObserverClass(int c) { return ClassIn(static_cast<uint8_t>(c), {63, 229, 243}); }
+bool IsMachineGunClass(int c) { return kMachineGunClasses[static_cast<uint8_t>(c)]; }
+bool IsSniperClass(int c) { return kSniperClasses[static_cast<uint8_t>(c)]; }
+bool IsObserverClass(int c) { return kObserverClasses[static_cast<uint8_t>(c)]; }
 
 int Scale(int k, int numerator, int denominator) {
   return static_cast<int>(static_cast<int64_t>(k) * numerator / denominator);

@@ -142,7 +142,7 @@ __attribute__((always_inline)) inline bool Sees(int spotter, int target) {
 // the mover is no standoff attacker: the pass then only clears the two
 // entries, as working the pair out in full would.
 struct FarRows {
-  int moverRow = 0, moverReach = 0, visibility = 0;
+  int moverRow = 0, moverReach = 0;
   bool moverRowKnown = false;  // on the rows where the range does not wrap
   bool moverRadar = false;     // an aircraft the enemy's radar may follow
   bool moverFollows = false;   // the mover's radar follows aircraft
@@ -152,7 +152,6 @@ struct FarRows {
     moverRow = o.y;
     moverRowKnown = o.y > -4096 && o.y < 4096;
     moverReach = VisionRange(u);
-    visibility = Visibility();
     moverRadar = gUnit[u].inUse && IsAirborne(u);
     moverFollows = gUnit[u].fireControl >= 100;
     standoff = kFixedWingAircraft[gUnit[u].unitClass] && gStandoffAttack;
@@ -162,9 +161,10 @@ struct FarRows {
     const UnitRecord& ui = gUnit[i];
     const int row = gLoc[i].y;
     if (row <= -4096 || row >= 4096) return false;
-    const int reach = ui.vision > visibility ? ui.vision : visibility;
+    // Beyond both sights: the unit's, the larger of its vision and the
+    // visibility, and the mover's, never less than the visibility.
     const int rows = std::abs(row - moverRow);
-    if (rows <= reach || rows <= moverReach) return false;
+    if (rows <= ui.vision || rows <= moverReach) return false;
     // Radar, and the standoff attack, see past the rows.
     if (ui.fireControl >= 100 && (moverRadar || standoff)) return false;
     return !(moverFollows && ui.inUse && ui.aircraft != 0);
@@ -192,14 +192,19 @@ void ReturnFire(int mover, int enemy) {
   }
 }
 
+// Routed comes straight after Retreating: a pass that includes Routed units
+// takes those up to Routed, any other those up to Retreating.
+static_assert(STATUS_ROUTED == STATUS_RETREATING + 1);
 bool TakesPart(int i, int includeRouted) {
   const UnitRecord& ui = gUnit[i];
   if (!ui.inUse || ui.carriedBy >= 0 || !OnMapColumn(i)) return false;
-  return ui.status <= STATUS_RETREATING || (includeRouted && ui.status == STATUS_ROUTED);
+  return ui.status <= (includeRouted ? STATUS_ROUTED : STATUS_RETREATING);
 }
 
-// Who sees the mover: returns after the reaction of spotter i.
-void SpotMover(int u, int i, int mode) {
+// Who sees the mover: returns after the reaction of spotter i, true when
+// the spotter was let react.
+bool SpotMover(int u, int i, int mode) {
+  bool reacted = false;
   int seen = 0;
   // An attacking aircraft is treated as seen by radar at any range.
   const bool standoff =
@@ -220,6 +225,7 @@ void SpotMover(int u, int i, int mode) {
             react = false;
         }
         if (react) {
+          reacted = true;
           const int fired = gReactionFire(static_cast<int16_t>(i), static_cast<int16_t>(u));
           if (fired > 0 && mode == SPOT_MOVED) ReturnFire(u, i);
         }
@@ -227,6 +233,7 @@ void SpotMover(int u, int i, int mode) {
     }
   }
   SetSeen(i, u, static_cast<uint8_t>(seen));
+  return reacted;
 }
 
 // What the mover sees of enemy i.
@@ -322,11 +329,15 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
   const bool whatSees = mode == SPOT_MOVED || mode == SPOT_REFRESH;
   // Most enemies stand rows beyond either unit's sight, where neither sees
   // the other and nothing is worked out: both entries are cleared at once.
-  // What that asks of the mover is read again after every enemy the pass
-  // works out in full, whose reaction may move or destroy it.
+  // What that asks of the mover, and how many units are in play, are read
+  // again only after the work that may change them: a unit destroyed, or a
+  // spotter let react to the mover (reaction and return fire, which may
+  // move or destroy it). Clearing or setting entries, revealing units and
+  // working out what each sees do not.
   FarRows far;
   far.Read(u);
-  for (int i = 0; i < UnitLoopBound(); ++i) {
+  int bound = UnitLoopBound();
+  for (int i = 0; i < bound; ++i) {
     if (!TakesPart(i, includeRouted)) {
       SetSeen(i, u, 0);
       continue;
@@ -336,6 +347,7 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
       DestroyUnit(static_cast<int16_t>(i), 1, -1);
       SetSeen(u, i, 0);
       far.Read(u);
+      bound = UnitLoopBound();
       continue;
     }
     if (gUnit[i].side == side) continue;
@@ -344,9 +356,12 @@ bool UpdateSpotting(int u, int mode, int includeRouted) {
       if (whatSees) SetSeen(u, i, 0);
       continue;
     }
-    if (whoSees) SpotMover(u, i, mode);
+    const bool reacted = whoSees && SpotMover(u, i, mode);
     if (whatSees) SpotFromMover(u, i);
-    far.Read(u);
+    if (reacted) {
+      far.Read(u);
+      bound = UnitLoopBound();
+    }
   }
 
   if (whoSees) {
@@ -452,7 +467,13 @@ int SpotValue(int s, int t) {
   const UnitRecord& ut = gUnit[t];
   if (us.status >= STATUS_RETREATING) return 0;
   gThermalSight = static_cast<uint8_t>(ThermalSight(s, t));
-  const int range = UnitRange(s, t);
+  // The range decides only two of the rules, and those seldom apply: it is
+  // worked out when one asks for it.
+  int range = -1;
+  const auto rangeOf = [&] {
+    if (range < 0) range = UnitRange(s, t);
+    return range;
+  };
   const int kind = MoveKindOfClass(s);
 
   int v = us.experience * 150;
@@ -472,13 +493,13 @@ int SpotValue(int s, int t) {
     turreted = gClassTurret[us.unitClass];
   }
   if (!gThermalSight) v = v * 50 / (HexSmokeAt(gLoc[s].x, gLoc[s].y) + 50);
-  if (gThermalSight && range < us.vision &&
+  if (gThermalSight && rangeOf() < us.vision &&
       (us.hexesMoved <= 2 * us.stabiliser || IsAirborne(s)) && IsVehicle(t) && !IsAirborne(t))
     v = Scaled(v, 1.15);
-  if (IsHelicopterClass(us.unitClass) && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
+  if (kHelicopterClasses[us.unitClass] && gLoc[s].altitude > 1 && gScenario.turn > 0 &&
       us.hexesMoved < 11 && ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
-  if (Visibility() >= 30 && IsVehicle(t) && range <= 10 && !IsVehicle(s) &&
+  if (Visibility() >= 30 && IsVehicle(t) && rangeOf() <= 10 && !IsVehicle(s) &&
       ut.status == STATUS_READY)
     v = Scaled(v, 1.15);
 

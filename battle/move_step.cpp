@@ -112,6 +112,11 @@ int FirstUnitOn(int x, int y) {
   return -1;
 }
 
+// The same, where the hexes' unit counts were rebuilt since any object last
+// moved: every object record in the loop's bound on a playable hex counts
+// there, live or not, so a hex counted empty holds none.
+int FirstUnitOnCounted(int x, int y) { return gHexUnitCount[x][y] == 0 ? -1 : FirstUnitOn(x, y); }
+
 // A boat made for a crossing takes the carrier's place in its formation and
 // faces as it does.
 void SetUpBoat(int boat, int from, int x, int y) {
@@ -517,7 +522,9 @@ uint8_t MoveUnitStep(int destX, int destY, int unit, int tries, int updateSpotti
       if (!offMap) {
         cost = MoveCost(nx, ny, static_cast<int16_t>(unit), 1);
         if (reversing) cost *= 3;
-        const int first = FirstUnitOn(nx, ny);
+        // Nothing has moved since the counts were rebuilt above: a refused
+        // step moves nothing.
+        const int first = FirstUnitOnCounted(nx, ny);
         if (first >= 0) gLosList[unit][first] = 1;
 
         const int launched = LaunchBoat(unit, nx, ny);

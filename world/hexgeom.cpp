@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 
@@ -126,26 +128,43 @@ void StepHex(int direction, int count, int16_t x, int16_t y, int16_t* outX, int1
   *outY = y;
 }
 
-int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+namespace {
+
+// The one or two directions in which the end lies, from the doubled
+// differences: the diagonal of the quarter the end lies in where the line
+// is steeper than a hex side, east or west where it is flatter, and both on
+// the boundary.
+struct DirectionPair {
+  int straight;  // DIR_EAST or DIR_WEST, or -1
+  int diagonal;  // the quarter's diagonal, or -1
+};
+inline DirectionPair DirectionsOfDelta(int ax, int ay, int dx, int dy) {
+  static constexpr int8_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
+                                          DIR_NORTH_WEST};
+  const int diagonal = kDiagonal[(dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0)];
+  if (2 * ax < 3 * ay) return {-1, diagonal};
+  return {dx >= 0 ? DIR_EAST : DIR_WEST, 2 * ax == 3 * ay ? diagonal : -1};
+}
+
+// HexDirections' answer without the flags: the lower of the two.
+inline int FirstDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
   int16_t ax, ay, dx, dy;
   HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
-  int16_t set[6] = {0, 0, 0, 0, 0, 0};
-  static constexpr int16_t kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST,
-                                           DIR_NORTH_WEST};
-  const int q = (dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0);
-  const int diagonal = kDiagonal[q];
-  if (2 * ax < 3 * ay) {
-    set[diagonal] = 1;
-  } else {
-    set[dx >= 0 ? DIR_EAST : DIR_WEST] = 1;
-    if (2 * ax == 3 * ay) set[diagonal] = 1;
+  const DirectionPair p = DirectionsOfDelta(ax, ay, dx, dy);
+  if (p.straight < 0) return p.diagonal;
+  return p.diagonal < 0 || p.straight < p.diagonal ? p.straight : p.diagonal;
+}
+
+}  // namespace
+
+int16_t HexDirections(int16_t* flags, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  if (flags) {
+    int16_t ax, ay, dx, dy;
+    HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+    const DirectionPair p = DirectionsOfDelta(ax, ay, dx, dy);
+    for (int d = 0; d < 6; ++d) flags[d] = d == p.straight || d == p.diagonal ? 1 : 0;
   }
-  int16_t first = -1;
-  for (int d = 0; d < 6; ++d) {
-    if (flags) flags[d] = set[d];
-    if (first < 0 && set[d]) first = static_cast<int16_t>(d);
-  }
-  return first;
+  return static_cast<int16_t>(FirstDirection(x0, y0, x1, y1));
 }
 
 int16_t WrapDirection(int16_t direction) { return static_cast<int16_t>(WrapValue(direction, 6)); }
@@ -166,14 +185,36 @@ int WrapDifference(int start, int end, int n) {
   return d;
 }
 
-int16_t HexBearing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
-  int16_t ax, ay, dx, dy;
-  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+namespace {
+
+int16_t BearingOfDelta(int16_t dx, int16_t dy) {
   const double length = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
   if (length == 0.0) return 0;
   double angle = std::acos(dx / length) * 180.0 / 3.14159;
   if (dy < 0) angle = 360.0 - angle;
   return static_cast<int16_t>(angle + 0.5);
+}
+
+// Bearings kept by the doubled differences they rest on, one a slot: the
+// spotting rules ask the bearing of every pair in sight, and finding a kept
+// one costs less than the arc cosine. A bearing depends on nothing else.
+struct KeptBearing {
+  uint32_t delta = 0;
+  int16_t bearing = 0;
+  bool kept = false;
+};
+constexpr int kKeptBearingBits = 12;
+KeptBearing gKeptBearings[1 << kKeptBearingBits];
+
+}  // namespace
+
+int16_t HexBearing(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
+  int16_t ax, ay, dx, dy;
+  HexDelta(x0, y0, x1, y1, &ax, &ay, &dx, &dy);
+  const uint32_t delta = static_cast<uint32_t>(static_cast<uint16_t>(dx)) << 16 | static_cast<uint16_t>(dy);
+  KeptBearing& slot = gKeptBearings[(delta * 0x9E3779B1u) >> (32 - kKeptBearingBits)];
+  if (!slot.kept || slot.delta != delta) slot = KeptBearing{delta, BearingOfDelta(dx, dy), true};
+  return slot.bearing;
 }
 
 int AngleDifference(int a, int b) {
@@ -209,6 +250,38 @@ uint16_t TraceHexLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t sk
 
 namespace {
 
+// A hex record's bytes by its place, which counts records from the first
+// column's first row in the order gBlock lays them out; its fields are read
+// by value, and only those the line needs.
+inline const unsigned char* RecordAtPlace(int place) {
+  return reinterpret_cast<const unsigned char*>(gBlock) + static_cast<size_t>(place) * sizeof(HexRecord);
+}
+inline int16_t Int16At(const unsigned char* r, size_t offset) {
+  int16_t v;
+  std::memcpy(&v, r + offset, sizeof v);
+  return v;
+}
+
+// Charges the line passing over the hex at its height: its smoke, and its
+// sight cost where the line passes below the obstacle's top. False where
+// the ground stands above the line.
+__attribute__((always_inline)) inline bool ChargeHex(const unsigned char* hex, int lineHeight, bool thermal,
+                                                     int& budget) {
+  const int height = Int16At(hex, offsetof(HexRecord, height));
+  if (lineHeight < height) return false;
+  const int smoke = hex[offsetof(HexRecord, smoke)];
+  if (!thermal) {
+    budget -= smoke;
+  } else if (smoke == 101) {
+    budget -= 15;
+  } else {
+    budget -= smoke / 15;
+  }
+  if (height + Int16At(hex, offsetof(HexRecord, obstacle)) > lineHeight)
+    budget -= Int16At(hex, offsetof(HexRecord, sightCost));
+  return true;
+}
+
 // The sight trace's walk from the primed walker, inlined into the trace so
 // that the walker stays in registers. kPositive: the ends' doubled
 // coordinates are not negative (a map of up to 16383 columns and rows), so
@@ -235,17 +308,69 @@ __attribute__((always_inline)) inline int WalkSightLine(LineWalker& walker, int1
     // The nudges can carry the walk one step outside the ends' rows or
     // columns only at the map's far edges; such a hex has no record.
     if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
-    const HexRecord& hex = gBlock[hx][hy];
-    const int16_t lineHeight = walker.ch[2].position;
-    if (lineHeight < hex.height) return -1;
-    if (!thermal) {
-      budget -= hex.smoke;
-    } else if (hex.smoke == 101) {
-      budget -= 15;
+    if (!ChargeHex(RecordAtPlace(hx * kMapRows + hy), walker.ch[2].position, thermal, budget)) return -1;
+    if (budget < 0) break;
+  }
+  return budget;
+}
+
+// A sight line whose walk reads only hexes that have records (X from 1 and
+// Y from 0 up to the tables' ends) and whose eyes differ by no more than a
+// 16-bit difference holds: the same walk as WalkSightLine's, with no hex
+// tested against the map and the channels in plain ints. No channel's sum
+// then reaches 16 bits (each stays below the steps plus a difference of at
+// most 32767), so the height moves from the one eye towards the other and
+// never past it. The channel whose difference is the steps (kXMajor: x)
+// moves every step, and the hex's row and its half-hex shift are worked out
+// again only when y moves.
+struct InsideWalk {
+  int sx, sy, ex, ey;
+  int h0, h1;
+  int x0, y0, x1, y1;  // the ends' hexes
+};
+
+template <bool kThermal, bool kXMajor>
+__attribute__((always_inline)) inline int WalkInside(const InsideWalk& w, int budget) {
+  const int dX = std::abs(w.ex - w.sx), dY = std::abs(w.ey - w.sy);
+  const int steps = dX > dY ? dX : dY;
+  const int dMinor = kXMajor ? dY : dX;
+  const int signX = w.ex < w.sx ? -1 : 1, signY = w.ey < w.sy ? -1 : 1;
+  const int dH = std::abs(w.h1 - w.h0);
+  const int signH = w.h1 < w.h0 ? -1 : 1;
+  int X = w.sx, Y = w.sy, row = Y >> 1, shift = row & 1;
+  int accMinor = 0, accH = steps / 2, lineHeight = w.h0;
+  int lastColumn = w.x0, lastRow = w.y0;
+  for (int i = steps; i > 0; --i) {
+    if (kXMajor) {
+      X += signX;
+      accMinor += dMinor;
+      if (accMinor >= steps) {
+        Y += signY;
+        accMinor -= steps;
+        row = Y >> 1;
+        shift = row & 1;
+      }
     } else {
-      budget -= hex.smoke / 15;
+      Y += signY;
+      row = Y >> 1;
+      shift = row & 1;
+      accMinor += dMinor;
+      if (accMinor >= steps) {
+        X += signX;
+        accMinor -= steps;
+      }
     }
-    if (hex.height + hex.obstacle > lineHeight) budget -= hex.sightCost;
+    accH += dH;
+    while (accH >= steps) {
+      lineHeight += signH;
+      accH -= steps;
+    }
+    const int column = (X - shift) >> 1;
+    if (column == lastColumn && row == lastRow) continue;
+    if (column == w.x1 && row == w.y1) break;
+    lastColumn = column;
+    lastRow = row;
+    if (!ChargeHex(RecordAtPlace(column * kMapRows + row), lineHeight, kThermal, budget)) return -1;
     if (budget < 0) break;
   }
   return budget;
@@ -260,12 +385,21 @@ int TraceLineOfSight(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1,
   int16_t sx, sy, ex, ey;
   ToDoubledCoords(x0, y0, &sx, &sy);
   ToDoubledCoords(x1, y1, &ex, &ey);
-  const int d = HexDirections(nullptr, x0, y0, x1, y1);
+  const int d = FirstDirection(x0, y0, x1, y1);
   sx = static_cast<int16_t>(sx + kSightNudge[d][0]);
   sy = static_cast<int16_t>(sy + kSightNudge[d][1]);
   ex = static_cast<int16_t>(ex + kSightNudge[d][2]);
   ey = static_cast<int16_t>(ey + kSightNudge[d][3]);
 
+  // The walk stays within its ends' doubled rows and columns; where every
+  // hex they hold has a record, no hex needs testing.
+  if (std::min(sx, ex) >= 1 && std::min(sy, ey) >= 0 && (std::max(sx, ex) >> 1) < kMapColumns &&
+      (std::max(sy, ey) >> 1) < kMapRows && std::abs(h1 - h0) <= 32767) {
+    const InsideWalk w{sx, sy, ex, ey, h0, h1, x0, y0, x1, y1};
+    if (std::abs(ex - sx) >= std::abs(ey - sy))
+      return thermal ? WalkInside<true, true>(w, budget) : WalkInside<false, true>(w, budget);
+    return thermal ? WalkInside<true, false>(w, budget) : WalkInside<false, false>(w, budget);
+  }
   LineWalker walker;
   walker.Start(0, sx, ex);
   walker.Start(1, sy, ey);

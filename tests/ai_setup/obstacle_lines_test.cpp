@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "ai/objectives.h"
@@ -253,6 +254,102 @@ TEST_F(ObstacleTest, NearestMinefieldAheadIsTheLeastOfManyMarkers) {
     }
     EXPECT_EQ(NearestMinefieldAhead(unit), expected);
   }
+}
+
+// The nearest marker ahead of a unit at (ux, uy) making for (gx, gy), every
+// slot read: among the markers nearer the goal than the unit, by the
+// rounded distance to the goal the unit's 16 bits hold, the least rounded
+// distance, a seen one's halved, that is below 999; else 999.
+int PlainNearestAhead(int16_t ux, int16_t uy, int16_t gx, int16_t gy) {
+  const int16_t du = PointDistance(ux, uy, gx, gy);
+  if (du < 1) return 999;
+  const auto root = [](int64_t dx, int64_t dy) {
+    return static_cast<int64_t>(std::floor(std::sqrt(static_cast<double>(dx * dx + dy * dy)) + 0.5));
+  };
+  int64_t nearest = 999;
+  for (int n = LOC_MINE_MARKS; n < LOC_MINE_MARKS + 1000; ++n) {
+    const MapObject& o = gLoc[n];
+    const int16_t x = o.x, y = o.y;
+    if (x <= 0 || y <= 0 || x >= kMapColumns || y >= kMapRows) continue;
+    if (root(x - gx, y - gy) >= du) continue;
+    const int64_t d = root(x - ux, y - uy);
+    nearest = std::min(nearest, o.hidden ? d : d / 2);
+  }
+  return static_cast<int>(nearest);
+}
+
+// The markers are written between one question and the next, as a battle
+// writes them (placed, lifted, found, strengthened, taken off the map's
+// rows), and each answer is the one a pass over every slot gives as they
+// stand then.
+TEST_F(ObstacleTest, NearestMinefieldAheadFollowsEveryWriteToTheMarkers) {
+  Prepare(60, 50, 1);
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = 55;
+    gScenario.objectiveY[i] = 25;
+    gScenario.objectiveOwner[i] = 1;
+  }
+  const int16_t unit = battle->AddUnit(0, kClassRifles, 10, 25);
+  const auto plain = [] { return PlainNearestAhead(10, 25, 55, 25); };
+  std::mt19937 rng(17);
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    MapObject& o = gLoc[LOC_MINE_MARKS + static_cast<int>(rng() % 1000)];
+    switch (rng() % 5) {
+      case 0:  // laid, or moved, near the unit's way
+        o.icon = 1426;
+        o.hidden = static_cast<uint8_t>(rng() % 2);
+        o.x = static_cast<int16_t>(1 + rng() % 58);
+        o.y = static_cast<int16_t>(15 + rng() % 20);
+        break;
+      case 1:  // lifted
+        o.x = -1;
+        o.y = -1;
+        break;
+      case 2:  // found by the other side, or hidden again
+        o.hidden = static_cast<uint8_t>(!o.hidden);
+        break;
+      case 3:  // on a row or column no map has
+        o.x = static_cast<int16_t>(rng() % 2 ? kMapColumns : 12);
+        o.y = static_cast<int16_t>(rng() % 2 ? 25 : kMapRows);
+        break;
+      case 4:  // a field the search does not read
+        o.strength = static_cast<int16_t>(o.strength + 10);
+        break;
+    }
+    ASSERT_EQ(NearestMinefieldAhead(unit), plain());
+  }
+}
+
+// A unit whose place lies far beyond the map (a record written by hand or
+// read from a damaged file) gets the answer of every marker read, on either
+// side of the place where the squares of its distances outgrow 32 bits.
+TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnitFarOffTheMap) {
+  Prepare(60, 50, 1);
+  // No objective: the way ahead leads east along the unit's row, whatever
+  // row that is.
+  for (int i = 0; i < kObjectiveCount; ++i) {
+    gScenario.objectiveX[i] = gScenario.objectiveY[i] = kObjectiveUnset;
+    gScenario.objectiveOwner[i] = 2;
+  }
+  gScenario.homeEdge[0] = 0;
+  std::mt19937 rng(5);
+  for (int k = 0; k < 40; ++k) {
+    MapObject& o = gLoc[LOC_MINE_MARKS + 7 * k];
+    o.icon = 1426;
+    o.hidden = static_cast<uint8_t>(rng() % 2);
+    o.x = static_cast<int16_t>(1 + rng() % 58);
+    o.y = static_cast<int16_t>(1 + rng() % 48);
+  }
+  const int16_t unit = battle->AddUnit(0, kClassRifles, 10, 25);
+  for (const int x : {-2000, 16000, 16001, -16000, -16001, 32767, -32768})
+    for (const int y : {25, 1000, 16000, 16001, -16001, 32767}) {
+      SCOPED_TRACE(testing::Message() << "unit at " << x << ", " << y);
+      gLoc[unit].x = static_cast<int16_t>(x);
+      gLoc[unit].y = static_cast<int16_t>(y);
+      EXPECT_EQ(NearestMinefieldAhead(unit),
+                PlainNearestAhead(gLoc[unit].x, gLoc[unit].y, static_cast<int16_t>(gMaxX - 1), gLoc[unit].y));
+    }
 }
 
 // Without an objective to make for, a unit's way ahead leads to the far

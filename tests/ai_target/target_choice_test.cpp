@@ -46,7 +46,10 @@ class TargetChoiceTest : public FacingSidesTest {
   int16_t enemy = -1;
 };
 
-enum class Change { kNone, kAbandoned, kReinforcement, kOffMap, kUnseen, kSameSide, kRouted, kAtgm };
+enum class Change {
+  kNone, kAbandoned, kReinforcement, kOffMap, kUnseen, kSameSide, kRouted, kAtgm,
+  kFirerReinforcement, kFirerOffMapClass, kFirerOffMap,
+};
 
 struct FootCase {
   const char* name;
@@ -66,6 +69,9 @@ TEST_F(TargetChoiceTest, ScoresByCase) {
       {"enemy still to arrive", 4, 0, 1, 1, 3, 5, Change::kReinforcement, -1},
       {"enemy off the map", 4, 0, 1, 1, 3, 5, Change::kOffMap, -1},
       {"enemy not seen", 4, 0, 1, 1, 3, 5, Change::kUnseen, -1},
+      {"firer still to arrive", 4, 0, 1, 1, 3, 5, Change::kFirerReinforcement, -1},
+      {"firer of a class that stays off the map", 4, 0, 1, 1, 3, 5, Change::kFirerOffMapClass, -1},
+      {"firer off the map", 4, 0, 1, 1, 3, 5, Change::kFirerOffMap, -1},
       {"friend", 4, 0, 1, 1, 3, 5, Change::kSameSide, -1},
       {"tank, infantry 6 off, pass 0", 12, 0, 1, 1, 6, 0, Change::kNone, -1},
       {"tank, infantry 5 off, pass 0", 12, 0, 1, 1, 5, 0, Change::kNone, 55},
@@ -97,6 +103,9 @@ TEST_F(TargetChoiceTest, ScoresByCase) {
       case Change::kSameSide: e.side = 0; break;
       case Change::kRouted: e.status = STATUS_ROUTED; break;
       case Change::kAtgm: battle->GiveWeapon(enemy, 0, battle->AddWeapon("Missile", 13)); break;
+      case Change::kFirerReinforcement: battle->Unit(firer).reinforceTurn = 3; break;
+      case Change::kFirerOffMapClass: battle->Unit(firer).offMapClass = 1; break;
+      case Change::kFirerOffMap: battle->TakeOffMap(firer); break;
     }
     const int16_t score = ChooseComputerTarget(firer, c.pass);
     EXPECT_EQ(score, c.score);

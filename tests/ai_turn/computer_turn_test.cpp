@@ -9,6 +9,11 @@
 #include "ai/computer_turn.h"
 #include "ai/goal_hexes.h"
 #include "ai/opening_fire.h"
+#include "battle/hit_chance.h"
+#include "battle/line_of_sight.h"
+#include "world/unit_creation.h"
+#include "world/units.h"
+#include "world/map_data.h"
 #include "save/save_blocks.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
@@ -283,6 +288,81 @@ TEST_F(ComputerTurnTest, TheSweepTakesAFarHelicopterOnlyWhenAWeaponItHoldsCanRea
     EXPECT_EQ(gUnit[u].order, want);
     EXPECT_EQ(SweepTarget(u, false), near) << "the closing sweeps look for no helicopter";
   }
+}
+
+// The sweep passes over the units three rows off or more unless they are
+// helicopters; across seeded crowds of both sides, with helicopters far
+// and near, hidden enemies, enemies off the map and men lost, each unit's
+// choice is the one the plain search of every record makes.
+TEST_F(ComputerTurnTest, TheSweepChoosesAsThePlainSearchOfEveryRecordDoes) {
+  const auto plain = [](int unit, bool withHelicopters) {
+    int second = ORDER_NONE;
+    for (int e = 0; e < UnitLoopBound(); ++e) {
+      const UnitRecord& r = gUnit[e];
+      if (!r.inUse || r.side == gUnit[unit].side || r.men == 0 || gLoc[e].hidden ||
+          !InMapStorage(gLoc[e].x, gLoc[e].y))
+        continue;
+      const int d = HexDistance(gLoc[unit].x, gLoc[unit].y, gLoc[e].x, gLoc[e].y);
+      const bool helicopter = withHelicopters && IsHelicopterClass(r.unitClass);
+      if (d >= 3 && !helicopter) continue;
+      if (second != ORDER_NONE && d >= 2) continue;
+      if (LosRange(unit, e) >= 98) continue;
+      if (d < 2) return e;
+      if (second != ORDER_NONE) continue;
+      if (d < 3) {
+        second = e;
+        continue;
+      }
+      const UnitRecord& f = gUnit[unit];
+      for (int slot = 0; slot < 4; ++slot)
+        if (IsWeaponIndex(f.weaponSlot[slot]) && f.weaponActive[slot] && !f.weaponDisabled[slot] &&
+            WeaponCanEngage(unit, e, slot))
+          second = e;
+    }
+    return second;
+  };
+  int chosen = 0, helicopters = 0;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Fresh();
+    Prepare();
+    battle->Seed(seed);
+    const int16_t aa = battle->AddWeapon("Flak", kAntiAircraftWeaponClass);
+    battle->Weapon(aa).range = 30;
+    battle->Weapon(aa).warhead = 3;
+    uint32_t state = seed * 2654435761u;
+    const auto roll = [&state](int n) {
+      state = state * 1664525u + 1013904223u;
+      return static_cast<int>((state >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int n = 0; n < 70; ++n) {
+      const int side = roll(2);
+      const uint8_t cls = roll(6) == 0 ? kClassHelicopter : roll(2) ? kClassRifles : kClassTank;
+      const int16_t u = battle->AddUnit(side, cls, 3 + roll(14), 3 + roll(14));
+      if (u < 0) break;
+      if (cls == kClassHelicopter) gUnit[u].flightState = static_cast<uint8_t>(roll(3));
+      if (roll(2)) battle->GiveWeapon(u, roll(2), aa);
+      if (roll(8) == 0) gLoc[u].hidden = 1;
+      if (roll(12) == 0) gUnit[u].men = 0;
+      if (roll(15) == 0) battle->TakeOffMap(u);
+    }
+    for (int u = 0; u < UnitLoopBound(); ++u) {
+      if (!gUnit[u].inUse || !InMapStorage(gLoc[u].x, gLoc[u].y)) continue;
+      for (const bool withHelicopters : {true, false}) {
+        const int want = plain(u, withHelicopters);
+        const int16_t order = gUnit[u].order;
+        EXPECT_EQ(SweepTarget(u, withHelicopters), want) << "unit " << u << (withHelicopters ? " with" : " without");
+        EXPECT_EQ(gUnit[u].order, want >= 0 ? want : order);
+        gUnit[u].order = order;
+        chosen += want >= 0;
+        helicopters += want >= 0 && IsHelicopterClass(gUnit[want].unitClass) &&
+                       HexDistance(gLoc[u].x, gLoc[u].y, gLoc[want].x, gLoc[want].y) >= 3;
+      }
+    }
+  }
+  // Enough of both kinds of choice to mean something.
+  EXPECT_GT(chosen, 100);
+  EXPECT_GT(helicopters, 5);
 }
 
 // The mortars' smoke is planned with the release chance, before the held

@@ -10,6 +10,7 @@
 #include "battle/move_step.h"
 #include "tests/support/battle_harness.h"
 #include "world/battle_state.h"
+#include "world/hex_occupancy.h"
 #include "world/hexgeom.h"
 #include "world/random.h"
 #include "world/scenario.h"
@@ -85,6 +86,53 @@ TEST_F(BattleTest, AStepThatStandsStillEndsTheSameForEveryHex) {
       EXPECT_EQ(std::memcmp(&other.unit, &first.unit, sizeof(UnitRecord)), 0) << "direction " << d;
       EXPECT_TRUE(other.sight == first.sight) << "direction " << d;
       EXPECT_EQ(other.random, first.random) << "direction " << d;
+    }
+  }
+}
+
+// A step looks at the hex it heads for and sees the first live unit there,
+// whatever the hexes' counts held before the step: a unit put there by hand
+// since the last count, a freed record still standing there, none at all.
+TEST_F(BattleTest, AStepSeesTheFirstLiveUnitOnTheHexItHeadsFor) {
+  struct Case {
+    const char* what;
+    bool freedFirst;  // a freed record standing there, below the live one
+    bool live;        // a live unit there
+    bool byHand;      // put there without a count since
+  };
+  const Case cases[] = {
+      {"an empty hex", false, false, false},
+      {"a live unit", false, true, false},
+      {"a freed record below a live one", true, true, false},
+      {"a freed record alone", true, false, false},
+      {"a live unit put there by hand after the last count", false, true, true},
+      {"both put there by hand", true, true, true},
+  };
+  for (const bool keep : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (keep ? ", counts kept" : ""));
+      Fresh();
+      gGameMode = 3;
+      const int16_t u = battle->AddUnit(0, kClassTank, 10, 10);
+      int16_t ahead_x, ahead_y;
+      StepHex(HexDirection(10, 10, 18, 10), 1, 10, 10, &ahead_x, &ahead_y);
+      const int16_t at_x = c.byHand ? int16_t{3} : ahead_x, at_y = c.byHand ? int16_t{20} : ahead_y;
+      std::vector<int16_t> there;
+      if (c.freedFirst) there.push_back(battle->AddUnit(1, kClassRifles, at_x, at_y));
+      if (c.live) there.push_back(battle->AddUnit(1, kClassRifles, at_x, at_y));
+      if (c.freedFirst) gUnit[there.front()].inUse = 0;
+      gUnit[u].order = 0;
+      KeepHexUnitCount(keep);
+      RebuildHexUnitCount(0);
+      for (const int16_t t : there)
+        if (c.byHand) gLoc[t].x = ahead_x, gLoc[t].y = ahead_y;
+      std::memset(gLosList, 0, sizeof gLosList);
+      MoveUnitStep(18, 10, u, 1, 0, 0, 0);
+      KeepHexUnitCount(false);
+      for (int i = 0; i < kMaxUnits; ++i) {
+        const bool seen = c.live && i == there.back();
+        EXPECT_EQ(gLosList[u][i], seen ? 1 : 0) << "record " << i;
+      }
     }
   }
 }

@@ -343,6 +343,72 @@ TEST_F(ComputerSideTest, ListedSidesAnswerAsEveryRecordRead) {
   KeepSideLists(false);
 }
 
+// With the sides listed, on a full-sized map with most units crowded where
+// distances tie. Between questions, and between many questions asked of the
+// same state, records move (by a placing or by hand, across the map or a
+// hex over), board and leave carriers, hide and break; the answers, and of
+// the equally near the enemy named, must be a plain pass's over all
+// records.
+TEST_F(ComputerSideTest, ListedSidesOnAFullMapAnswerAsEveryRecordRead) {
+  battle->Reset(kMapColumns, kMapRows, 7);
+  std::mt19937 rng(29);
+  // Most units crowd one corner of the map, the rest lie anywhere.
+  const auto anywhere = [&](bool crowded) {
+    return crowded ? std::pair<int, int>{30 + static_cast<int>(rng() % 40), 50 + static_cast<int>(rng() % 40)}
+                   : std::pair<int, int>{1 + static_cast<int>(rng() % (kMapColumns - 2)),
+                                         1 + static_cast<int>(rng() % (kMapRows - 2))};
+  };
+  std::vector<int16_t> units;
+  for (int i = 0; i < 300; ++i) {
+    const auto [x, y] = anywhere(i % 4 != 0);
+    units.push_back(battle->AddUnit(i % 2, i % 5 == 0 ? kClassHalftrack : kClassRifles, x, y));
+  }
+  RecountUnits(-1);
+  KeepSideLists(true);
+  for (int round = 0; round < 400; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const int16_t u = units[rng() % units.size()];
+    switch (rng() % 7) {
+      case 0: {
+        const auto [x, y] = anywhere(rng() % 2 == 0);
+        PlaceObject(u, static_cast<int16_t>(x), static_cast<int16_t>(y));
+        break;
+      }
+      case 1:  // a hex over, written by hand
+        gLoc[u].x = static_cast<int16_t>(std::clamp(gLoc[u].x + static_cast<int>(rng() % 3) - 1, 1, kMapColumns - 2));
+        gLoc[u].y = static_cast<int16_t>(std::clamp(gLoc[u].y + static_cast<int>(rng() % 3) - 1, 1, kMapRows - 2));
+        break;
+      case 2:
+        if (rng() % 3 == 0) PlaceObject(u, -1, -1);
+        else gLoc[u].hidden = static_cast<uint8_t>(!gLoc[u].hidden);
+        break;
+      case 3: {  // boards a carrier anywhere, or leaves it
+        const int16_t carrier = units[rng() % units.size()];
+        gUnit[u].carriedBy = gUnit[u].carriedBy >= 0 || carrier == u ? int16_t{-1} : carrier;
+        break;
+      }
+      case 4:
+        gUnit[u].status = static_cast<uint8_t>(rng() % (STATUS_ROUTED + 1));
+        break;
+      default:  // nothing changes: the same state asked again
+        break;
+    }
+    for (int ask = 0; ask < 4; ++ask) {
+      const int16_t asker = units[rng() % units.size()];
+      int16_t expected = -1, enemy = -1, both = -1;
+      int visibleDistance = -1;
+      ASSERT_EQ(NearestEnemyDistance(asker), PlainNearestEnemy(asker, false, &expected));
+      ASSERT_EQ(NearestVisibleEnemy(asker, &enemy), PlainNearestEnemy(asker, true, &expected));
+      ASSERT_EQ(enemy, expected);
+      ASSERT_EQ(NearestEnemyAndVisible(asker, &visibleDistance, &both),
+                PlainNearestEnemy(asker, false, &expected));
+      ASSERT_EQ(visibleDistance, PlainNearestEnemy(asker, true, &expected));
+      ASSERT_EQ(both, expected);
+    }
+  }
+  KeepSideLists(false);
+}
+
 // Every unit in turn asks all the searches, with the side lists kept and
 // without, and each answer (distance, enemy named, count, gThreatUnit) must
 // be the plain pass's; then one unit is moved next to the asker, or hidden,

@@ -769,6 +769,35 @@ TEST_F(SightTest, APassAgreesWithTheRuleForPairsRowsApart) {
 
 namespace {
 
+// A reaction may carry the mover off: the enemies after the one that
+// reacted are asked of it where it stands then, so one that stood rows
+// beyond every sight of its first place sees it at its new one, and the
+// mover sees that enemy.
+TEST_F(SightTest, AMoverCarriedOffByAReactionIsSpottedWhereItStandsThen) {
+  battle.reset();
+  battle = std::make_unique<battletest::BattleHarness>(30, 160);
+  gScenario.visibility = 8;
+  static int16_t mover, reacting;
+  static battletest::BattleHarness* harness;
+  harness = battle.get();
+  mover = battle->AddUnit(0, kClassRifles, 10, 10);
+  reacting = battle->AddUnit(1, kClassRifles, 12, 10);
+  const int16_t far = battle->AddUnit(1, kClassRifles, 10, 120);
+  gUnit[reacting].hullBearing = 180;
+  gUnit[far].hullBearing = 270;
+  gUnit[mover].hullBearing = 90;
+  gReactionFire = [](int16_t firer, int16_t target) -> int16_t {
+    if (firer == reacting && target == mover) harness->Place(mover, 10, 118);
+    return 0;
+  };
+  UpdateSpotting(mover, SPOT_MOVED);
+  gReactionFire = DecideOpFire;
+  EXPECT_EQ(gLoc[mover].y, 118);
+  EXPECT_EQ(gLosList[reacting][mover], 1);
+  EXPECT_EQ(gLosList[far][mover], 1);
+  EXPECT_EQ(gLosList[mover][far], 1);
+}
+
 TEST_F(SightTest, RadarTreatsAnAttackingAircraftAsSeenWithOrWithoutASightLine) {
   struct Case {
     const char* what;

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "battle/bombardment.h"
 #include "battle/destruction.h"
@@ -113,6 +114,40 @@ TEST_F(BlastTest, CaughtUnitsLieWithinTheReachAndTheFirerAndTargetAreSkipped) {
     EXPECT_EQ(battle->Unit(firer).suppression, 0);
   }
   EXPECT_BATTLE_INVARIANTS(*battle);
+}
+
+// Across the rows as along them: every unit within the reach of the impact
+// is caught, on even and odd rows, and none beyond, whatever the reach.
+TEST_F(BlastTest, CaughtUnitsAcrossTheRowsLieWithinTheReach) {
+  const struct {
+    uint8_t warhead;
+    int reach;
+  } cases[] = {{3, 0}, {8, 2}, {72, 3}};
+  for (const auto& c : cases) {
+    for (const int impactY : {12, 13}) {
+      SCOPED_TRACE(testing::Message() << "reach " << c.reach << " impact row " << impactY);
+      Fresh();
+      gPref[PREF_MORALE] = 0;
+      const int16_t firer = battle->AddUnit(0, kClassTank, 2, 2);
+      const int16_t w = Weapon(6, c.warhead, 10);
+      std::vector<int16_t> crowd;
+      for (int x = 7; x <= 17; ++x) {
+        for (int y = impactY - 5; y <= impactY + 5; ++y) {
+          const int16_t u = battle->AddUnit(1, kClassRifles, x, y);
+          battle->Unit(u).morale = 0;
+          crowd.push_back(u);
+        }
+      }
+      battle->Seed(7);
+      ASSERT_EQ(BlastReach(12, impactY, -1, firer, w, AMMO_HE), c.reach);
+      BlastRadius(12, impactY, -1, firer, w, AMMO_HE);
+      for (const int16_t u : crowd) {
+        const int d = HexDistance(12, static_cast<int16_t>(impactY), gLoc[u].x, gLoc[u].y);
+        EXPECT_EQ(battle->Unit(u).suppression > 0, d <= c.reach)
+            << gLoc[u].x << "," << gLoc[u].y << " at " << d;
+      }
+    }
+  }
 }
 
 TEST_F(BlastTest, WhoTheBlastHurtsAndWhoItOnlyShakes) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "world/map_data.h"
 
@@ -260,6 +262,162 @@ TEST_F(HexGeometry, FarTracesAreChargedFromBothEnds) {
     EXPECT_TRUE(there == 93 || there == 86) << there;
     EXPECT_TRUE(back == 93 || back == 86) << back;
     EXPECT_EQ(HexLineOfSight(l.x0, l.y0, l.x1, l.y1, 10, 10, 100, false), back);
+  }
+}
+
+// The sight trace as a plain walk, one 16-bit channel at a time and every
+// hex tested against the tables, for the trace to be checked against.
+struct PlainChannel {
+  int16_t sign = 1, delta = 0, acc = 0, pos = 0;
+  void Start(int16_t from, int16_t to) {
+    pos = from;
+    sign = to < from ? -1 : 1;
+    delta = static_cast<int16_t>(to < from ? from - to : to - from);
+  }
+  void Step(uint16_t steps) {
+    acc = static_cast<int16_t>(acc + delta);
+    while (static_cast<uint16_t>(acc) >= steps) {
+      pos = static_cast<int16_t>(pos + sign);
+      acc = static_cast<int16_t>(acc - steps);
+    }
+  }
+};
+
+int PlainFirstDirection(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t* set) {
+  const int dx = (2 * x1 + (y1 & 1)) - (2 * x0 + (y0 & 1)), dy = 2 * y1 - 2 * y0;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  static constexpr int kDiagonal[4] = {DIR_SOUTH_EAST, DIR_SOUTH_WEST, DIR_NORTH_EAST, DIR_NORTH_WEST};
+  const int diagonal = kDiagonal[(dx < 0 ? 1 : 0) + (dy < 0 ? 2 : 0)];
+  for (int d = 0; d < 6; ++d) set[d] = 0;
+  if (2 * ax < 3 * ay) {
+    set[diagonal] = 1;
+  } else {
+    set[dx >= 0 ? DIR_EAST : DIR_WEST] = 1;
+    if (2 * ax == 3 * ay) set[diagonal] = 1;
+  }
+  for (int d = 0; d < 6; ++d)
+    if (set[d]) return d;
+  return -1;
+}
+
+int PlainSightTrace(int16_t x0, int16_t y0, int16_t h0, int16_t x1, int16_t y1, int16_t h1, int budget,
+                    bool thermal) {
+  if (x0 < 1 || y0 < 1 || x1 < 1 || y1 < 1) return -1;
+  if (x0 > gMaxX - 1 || x1 > gMaxX - 1 || y0 > gMaxY - 1 || y1 > gMaxY - 1) return -1;
+  static constexpr int kNudge[6][4] = {{1, 0, 0, 1}, {1, 1, 0, 0}, {0, 1, 1, 0},
+                                       {0, 1, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}};
+  int16_t set[6];
+  const int d = PlainFirstDirection(x0, y0, x1, y1, set);
+  PlainChannel cx, cy, ch;
+  cx.Start(static_cast<int16_t>(2 * x0 + (y0 & 1) + kNudge[d][0]),
+           static_cast<int16_t>(2 * x1 + (y1 & 1) + kNudge[d][2]));
+  cy.Start(static_cast<int16_t>(2 * y0 + kNudge[d][1]), static_cast<int16_t>(2 * y1 + kNudge[d][3]));
+  ch.Start(h0, h1);
+  const uint16_t steps = static_cast<uint16_t>(std::max(cx.delta, cy.delta));
+  ch.acc = static_cast<int16_t>(steps / 2);
+  int lastX = x0, lastY = y0;
+  for (int i = 0; i < steps; ++i) {
+    cx.Step(steps);
+    cy.Step(steps);
+    ch.Step(steps);
+    const int hy = cy.pos >> 1, hx = (cx.pos - (hy & 1)) >> 1;
+    if (hx == lastX && hy == lastY) continue;
+    if (hx == x1 && hy == y1) break;
+    lastX = hx;
+    lastY = hy;
+    if (hx < 0 || hy < 0 || hx >= kMapColumns || hy >= kMapRows) return -1;
+    const HexRecord hex = gBlock[hx][hy];
+    if (ch.pos < hex.height) return -1;
+    if (!thermal)
+      budget -= hex.smoke;
+    else
+      budget -= hex.smoke == 101 ? 15 : hex.smoke / 15;
+    if (hex.height + hex.obstacle > ch.pos) budget -= hex.sightCost;
+    if (budget < 0) break;
+  }
+  return budget;
+}
+
+TEST_F(HexGeometry, SightTracesAndDirectionsAgreeWithAPlainWalkOnRandomMaps) {
+  std::mt19937 rng(20261217);
+  const auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  // The whole tables, a smaller map, and one wider than the tables (a size
+  // read from a file), whose far lines leave the records.
+  const struct {
+    int w, h;
+  } maps[] = {{160, 200}, {40, 31}, {170, 210}};
+  int traced = 0, clear = 0;
+  for (const auto& m : maps) {
+    gMaxX = m.w;
+    gMaxY = m.h;
+    for (int x = 0; x < kMapColumns; ++x) {
+      for (int y = 0; y < kMapRows; ++y) {
+        HexRecord& r = gBlock[x][y];
+        r.height = static_cast<int16_t>(pick(0, 9) < 7 ? pick(-3, 4) : pick(5, 40));
+        r.obstacle = static_cast<int16_t>(pick(0, 3) == 0 ? pick(1, 15) : 0);
+        r.sightCost = static_cast<int16_t>(pick(0, 40));
+        r.smoke = static_cast<uint8_t>(pick(0, 5) == 0 ? pick(0, 102) : 0);
+      }
+    }
+    for (int n = 0; n < 6000; ++n) {
+      // Ends anywhere, the map's edges and the ring beyond them included.
+      const bool edge = pick(0, 3) == 0;
+      const auto end = [&](int size) {
+        return static_cast<int16_t>(edge ? (pick(0, 1) ? pick(0, 3) : size - pick(0, 3)) : pick(1, size - 2));
+      };
+      const int16_t x0 = end(m.w), y0 = end(m.h);
+      const bool near = pick(0, 1) == 0;
+      const int16_t x1 = near ? static_cast<int16_t>(x0 + pick(-6, 6)) : end(m.w);
+      const int16_t y1 = near ? static_cast<int16_t>(y0 + pick(-6, 6)) : end(m.h);
+      // Eyes on the ground, over it, and an aircraft's far above or below.
+      const auto eye = [&]() {
+        const int kind = pick(0, 9);
+        return static_cast<int16_t>(kind < 6 ? pick(0, 25) : kind < 9 ? pick(26, 600) : pick(-32000, 32000));
+      };
+      const int16_t h0 = eye(), h1 = eye();
+      const int budget = pick(0, 4) == 0 ? 30000 : pick(0, 200);
+      const bool thermal = pick(0, 1) == 1;
+      const int want = PlainSightTrace(x0, y0, h0, x1, y1, h1, budget, thermal);
+      ASSERT_EQ(TraceLineOfSight(x0, y0, h0, x1, y1, h1, budget, thermal), want)
+          << x0 << "," << y0 << " h" << h0 << " to " << x1 << "," << y1 << " h" << h1 << " budget " << budget
+          << (thermal ? " thermal" : "") << " on " << m.w << "x" << m.h;
+      ++traced;
+      if (want >= 0) ++clear;
+
+      int16_t wantSet[6], set[6];
+      const int wantFirst = PlainFirstDirection(x0, y0, x1, y1, wantSet);
+      ASSERT_EQ(HexDirections(set, x0, y0, x1, y1), wantFirst);
+      ASSERT_EQ(HexDirections(nullptr, x0, y0, x1, y1), wantFirst);
+      for (int d = 0; d < 6; ++d) ASSERT_EQ(set[d], wantSet[d]) << d;
+    }
+  }
+  // Both answers turn up often enough to mean something.
+  EXPECT_GT(clear, traced / 10);
+  EXPECT_LT(clear, traced - traced / 10);
+}
+
+// Bearings are kept by the differences they rest on: asked again, from
+// other places and after their slots were taken by others, each is the one
+// the arc cosine gives.
+TEST_F(HexGeometry, KeptBearingsAreTheOnesWorkedOutAfresh) {
+  const auto fresh = [](int x0, int y0, int x1, int y1) {
+    const double dx = (2 * x1 + (y1 & 1)) - (2 * x0 + (y0 & 1)), dy = 2 * y1 - 2 * y0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (length == 0.0) return 0;
+    double angle = std::acos(dx / length) * 180.0 / 3.14159;
+    if (dy < 0) angle = 360.0 - angle;
+    return static_cast<int>(angle + 0.5);
+  };
+  const struct {
+    int16_t x, y;
+  } from[] = {{80, 100}, {3, 4}, {81, 101}, {159, 199}, {80, 100}};
+  for (const auto& f : from) {
+    for (int16_t x = 0; x < 160; ++x) {
+      for (int16_t y = 0; y < 200; ++y) {
+        ASSERT_EQ(HexBearing(f.x, f.y, x, y), fresh(f.x, f.y, x, y))
+            << f.x << "," << f.y << " to " << x << "," << y;
+      }
+    }
   }
 }
 

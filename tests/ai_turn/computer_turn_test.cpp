@@ -352,7 +352,8 @@ TEST_F(ComputerTurnTest, TheSweepChoosesAsThePlainSearchOfEveryRecordDoes) {
         const int want = plain(u, withHelicopters);
         const int16_t order = gUnit[u].order;
         EXPECT_EQ(SweepTarget(u, withHelicopters), want) << "unit " << u << (withHelicopters ? " with" : " without");
-        EXPECT_EQ(gUnit[u].order, want >= 0 ? want : order);
+        const int16_t orderAfter = gUnit[u].order;  // packed: compared by value
+        EXPECT_EQ(orderAfter, want >= 0 ? want : order);
         gUnit[u].order = order;
         chosen += want >= 0;
         helicopters += want >= 0 && IsHelicopterClass(gUnit[want].unitClass) &&

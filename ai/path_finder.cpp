@@ -515,10 +515,36 @@ struct CostChanges {
 bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int start, int goal) {
   uint16_t* const entries = table.entries.data();
   const int side = gUnit[unit].side;
+  const uint8_t* const now = &gHexUnitCount[0][0];
+  // The most the proof below can show: a change of crowding since only
+  // lowers what the goal costs or raises what the other hexes do, so where
+  // the field's own costs, as they were, place too few hexes below the
+  // goal, nothing does. Most searches a field is tried for reach their
+  // goal: they are let go here, before the changes since are gone through.
+  {
+    const int64_t goalThen = f.costOf[goal] >= 0 ? f.costOf[goal] : f.floor;
+    int64_t fromLeast = 0, toLeast = 0;
+    if (start != f.start) {
+      fromLeast = f.costOf[start];
+      toLeast = f.costOf[start] - EntryCost(entries, start, unit, side, f.counts[start]) +
+                EntryCost(entries, f.start, unit, side, f.counts[f.start]);
+      if (IndexDistance(start, f.start) == 1) {
+        fromLeast = std::min<int64_t>(fromLeast, EntryCost(entries, start, unit, side, now[start]));
+        toLeast = std::min<int64_t>(toLeast, EntryCost(entries, f.start, unit, side, now[f.start]));
+      }
+    }
+    const int64_t goalMost =
+        std::max<int64_t>(goalThen - fromLeast, int64_t{LeastEntry(table, unit)} * IndexDistance(start, goal));
+    if (goalMost <= f.budget &&
+        std::partition_point(f.cost.begin(), f.cost.end(),
+                             [&](int16_t cost) { return cost + toLeast < goalMost; }) -
+                f.cost.begin() <
+            kPathMaxTaken)
+      return false;
+  }
   static CostChanges rises, falls;
   rises.Clear();
   falls.Clear();
-  const uint8_t* const now = &gHexUnitCount[0][0];
   const auto noteChange = [&](int h) {
     const int change = EntryCost(entries, h, unit, side, now[h]) - EntryCost(entries, h, unit, side, f.counts[h]);
     // A rise matters only on the field's own paths, which run over the
@@ -600,7 +626,7 @@ bool FieldProvesFailure(const KeptField& f, CostTable& table, int16_t unit, int 
 bool KeptFieldProvesFailure(CostTable& table, int16_t unit, int16_t budget, int start, int goal) {
   // The fields that took the start, nearest start first; a few at most are
   // tried.
-  constexpr int kMostTried = 3;
+  constexpr int kMostTried = 6;
   KeptField* tried[kMostTried] = {};
   int count = 0;
   for (KeptField& f : gKeptFields) {

@@ -18,8 +18,8 @@
 // With --instructions, the program runs the one turn of the 500 against
 // 500 case that BM_ComputerTurnWork plays again under valgrind's callgrind
 // and prints the instructions executed inside ComputerTurn: a figure the
-// machine's load does not move. Limit: 2,250 million, with a little room
-// over the 2,187 million it now counts: 3,648 million before it skipped the
+// machine's load does not move. Limit: 2,150 million, with a little room
+// over the 2,078 million it now counts: 3,648 million before it skipped the
 // spotting refreshes known to change nothing and its path searches, sight
 // lines, enemy searches and class sets asked for less (and 5,506 million
 // before it kept its sight lines at all); 2,704 million before its spotting
@@ -28,8 +28,10 @@
 // and step; 2,438 million before a search from the last one's start was
 // answered from it, its sight traces walked lines within the map without
 // testing each hex, its sweeps, blasts and spotting passes passed over
-// units rows away before reading their records, and its steps and
-// minefield searches read only the records that could answer.
+// units rows away before reading their records, its steps and minefield
+// searches read only the records that could answer, and a kept failed
+// search that could not prove a search out of reach let it go before going
+// through the changes since.
 #include "ai/computer_turn.h"
 
 #include <benchmark/benchmark.h>
@@ -303,7 +305,7 @@ BENCHMARK(BM_GeneratedBattleTurns)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 namespace {
 
-constexpr double kInstructionLimitMillions = 2250.0;
+constexpr double kInstructionLimitMillions = 2150.0;
 
 // The instructions callgrind counts inside ComputerTurn over the one turn
 // of the 500 against 500 case, run in a child under valgrind; -1 when

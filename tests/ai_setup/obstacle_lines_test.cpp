@@ -9,6 +9,7 @@
 #include <cmath>
 #include <random>
 
+#include "ai/goal_hexes.h"
 #include "ai/objectives.h"
 #include "runtime/settings.h"
 #include "tests/support/battle_harness.h"
@@ -350,6 +351,80 @@ TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnitFarOffTheMap) {
       EXPECT_EQ(NearestMinefieldAhead(unit),
                 PlainNearestAhead(gLoc[unit].x, gLoc[unit].y, static_cast<int16_t>(gMaxX - 1), gLoc[unit].y));
     }
+}
+
+// The search for the nearest marker ahead as it read every slot, copied:
+// the answer the filed markers must give.
+int16_t EverySlotNearestAhead(int unit) {
+  const int16_t g = NearestEnemyObjective(unit);
+  const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
+  const int side = gLoc[unit].side;
+  const bool homeEast = (side == 0 || side == 1) && gScenario.homeEdge[side] == 1;
+  int16_t gx = homeEast ? 0 : static_cast<int16_t>(gMaxX - 1), gy = uy;
+  if (g >= 0 && g < kObjectiveCount) {
+    gx = gScenario.objectiveX[g];
+    gy = gScenario.objectiveY[g];
+  }
+  const int16_t du = PointDistance(ux, uy, gx, gy);
+  if (du < 1) return 999;
+  const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
+  int16_t nearest = 999;
+  const auto below = [](int64_t d) { return d * d - d; };
+  for (int n = LOC_MINE_MARKS; n < LOC_MINE_MARKS + 1000; ++n) {
+    const MapObject& o = gLoc[n];
+    const int16_t mx = o.x, my = o.y;
+    if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
+    const int64_t dx = mx - gx, dy = my - gy;
+    if (dx * dx + dy * dy > nearerThan) continue;
+    const int64_t ex = mx - ux, ey = my - uy;
+    if (ex * ex + ey * ey > below(o.hidden ? nearest : 2 * nearest)) continue;
+    int16_t l = PointDistance(mx, my, ux, uy);
+    if (!o.hidden) l = static_cast<int16_t>(l / 2);
+    if (l < nearest) nearest = l;
+  }
+  return nearest;
+}
+
+// On a map of the greatest size, the unit anywhere on it or just off its
+// edges, its goal anywhere, and the markers spread over the whole map or
+// crowded a square or two away (where the search stops ring by ring): each
+// answer is a pass's over every slot.
+TEST_F(ObstacleTest, NearestMinefieldAheadAnywhereOnAFullMap) {
+  Prepare(kMapColumns, kMapRows, 3);
+  const int16_t unit = battle->AddUnit(0, kClassRifles, 10, 25);
+  std::mt19937 rng(41);
+  const auto pick = [&](int low, int high) { return static_cast<int16_t>(low + static_cast<int>(rng() % (high - low + 1))); };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ClearMapObjects();
+    const int16_t ux = round % 10 == 0 ? pick(-20, kMapColumns + 20) : pick(0, kMapColumns - 1);
+    const int16_t uy = round % 10 == 1 ? pick(-20, kMapRows + 20) : pick(0, kMapRows - 1);
+    gLoc[unit].x = ux;
+    gLoc[unit].y = uy;
+    const int16_t gx = pick(0, kMapColumns - 1), gy = pick(0, kMapRows - 1);
+    // Some rounds without an objective: the way leads to an edge.
+    const bool none = round % 7 == 3;
+    gScenario.homeEdge[0] = static_cast<uint8_t>(round % 2);
+    for (int i = 0; i < kObjectiveCount; ++i) {
+      gScenario.objectiveX[i] = none ? kObjectiveUnset : gx;
+      gScenario.objectiveY[i] = none ? kObjectiveUnset : gy;
+      gScenario.objectiveOwner[i] = none ? 2 : 1;
+    }
+    // Mostly a few markers, where the nearest may stand in the last square
+    // read, or a seen one squares beyond a nearer hidden one.
+    const int count = static_cast<int>(round % 4 == 0 ? rng() % 80 : 1 + rng() % 4);
+    const int spread = 1 + static_cast<int>(rng() % 40);
+    for (int k = 0; k < count; ++k) {
+      MapObject& o = gLoc[LOC_MINE_MARKS + static_cast<int>(rng() % 1000)];
+      o.icon = 1426;
+      o.hidden = static_cast<uint8_t>(rng() % 2);
+      const bool near = rng() % 2 != 0;
+      o.x = near ? static_cast<int16_t>(std::clamp(ux + pick(-spread, spread), 0, kMapColumns))
+                 : pick(0, kMapColumns - 1);
+      o.y = near ? static_cast<int16_t>(std::clamp(uy + pick(-spread, spread), 0, kMapRows)) : pick(0, kMapRows - 1);
+    }
+    ASSERT_EQ(NearestMinefieldAhead(unit), EverySlotNearestAhead(unit)) << "unit at " << ux << ", " << uy;
+  }
 }
 
 // Without an objective to make for, a unit's way ahead leads to the far

@@ -100,6 +100,10 @@ bool ChangedSinceNoted(const std::string& path) {
   return !(now == found->second);
 }
 
+bool FileNoted(const std::string& path) { return Known().count(Key(path)) != 0; }
+
+void ForgetFileNote(const std::string& path) { Known().erase(Key(path)); }
+
 std::string ChangedElsewhereQuestion(const std::string& name) {
   return name + " was changed by another program since it was loaded or saved here - write over it?";
 }

@@ -29,6 +29,12 @@ bool NoteFileAsItStands(const std::string& path);
 // anything but a plain file in its place (nothing of another program's
 // would be written over; the write refuses or fails there) are not changed.
 bool ChangedSinceNoted(const std::string& path);
+// Whether this program read or wrote the file at `path`, or took it as
+// known, since it was last forgotten.
+bool FileNoted(const std::string& path);
+// What was noted of the file at `path` is forgotten: it is as if this
+// program had never read or written it.
+void ForgetFileNote(const std::string& path);
 // The question every editor asks before it writes over such a file, `name`
 // as the user knows it ("obat011.obf", "Map slot 999"). Yes writes; no
 // leaves the other program's file and keeps the edits in hand.

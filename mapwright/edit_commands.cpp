@@ -36,6 +36,15 @@
 #include "world/map_data.h"
 #include "world/scenario.h"
 
+// A map file in the automatic save's slot (a folder of that name holds no
+// map and is left for the save to fail on).
+std::string AutoSaveSlotFile() {
+  char path[kSavePathSize];
+  return ResolvePath(SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0));
+}
+
+bool AutoSaveSlotOurs() { return FileNoted(AutoSaveSlotFile()); }
+
 namespace {
 
 constexpr int kMessageBar = 3;
@@ -252,13 +261,6 @@ void KeepNote(EditScreenState& s) {
   s.rebuild = true;
 }
 
-// A map file in the automatic save's slot (a folder of that name holds no
-// map and is left for the save to fail on).
-std::string AutoSaveSlotFile() {
-  char path[kSavePathSize];
-  return ResolvePath(SavePath(path, SAVE_MAP, kMapAutoSaveSlot, 0));
-}
-
 bool AutoSaveSlotHoldsAMap() {
   std::error_code ec;
   return std::filesystem::is_regular_file(AutoSaveSlotFile(), ec);
@@ -284,7 +286,9 @@ void LoadMap(EditScreenState& s) {
     MarkMiniMapDirty();
     gShowMapLabels = 1;
     gPresetUrban = 0;
-    NoteMapLoaded(slot);
+    // The map kept on disk; a map of slot 999, its file noted by the load,
+    // the automatic save may write back.
+    NoteMapKept();
   }
   s.wipePanel = true;
 }
@@ -305,14 +309,8 @@ void SaveMap(EditScreenState& s) {
 
 }  // namespace
 
-void NoteMapLoaded(int slot) {
-  NoteMapKept();
-  // The map of slot 999 is in hand: the automatic save may write it back.
-  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
-}
-
 bool AutoSaveOn() {
-  return (gAutoSaveSlotOurs && !AutoSaveSlotChangedElsewhere()) || !AutoSaveSlotHoldsAMap();
+  return (AutoSaveSlotOurs() && !AutoSaveSlotChangedElsewhere()) || !AutoSaveSlotHoldsAMap();
 }
 
 void AskAboutAutoSaveSlot() {
@@ -322,7 +320,7 @@ void AskAboutAutoSaveSlot() {
   // A map this run wrote there and another program saved over since is
   // not from an earlier run: the question says what happened.
   char question[200];
-  if (gAutoSaveSlotOurs) {
+  if (AutoSaveSlotOurs()) {
     std::snprintf(question, sizeof question, "%s", AutoSaveSlotChangedQuestion().c_str());
   } else {
     const MapTitleKept title;
@@ -333,10 +331,7 @@ void AskAboutAutoSaveSlot() {
   }
   // The map agreed to is the one there now: a later save by another
   // program is asked about again.
-  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) {
-    gAutoSaveSlotOurs = true;
-    NoteFileAsItStands(AutoSaveSlotFile());
-  }
+  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) NoteFileAsItStands(AutoSaveSlotFile());
   MapEditWipeMessageBar();
 }
 
@@ -352,7 +347,7 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // before a crash): it is replaced only when the user says so.
   if (!AutoSaveOn() &&
       !MapEditAsk(2, 2,
-                  gAutoSaveSlotOurs ? AutoSaveSlotChangedQuestion().c_str()
+                  AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
                                     : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
                   'y', kMessageColour)) {
     MapEditWipeMessageBar();
@@ -373,8 +368,7 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // so its old title.
   gAutoSaveFailed = !saved;
   if (saved) {
-    gAutoSaveSlotOurs = true;
-    // Slot 999 now holds the map as it stands.
+    // Slot 999 now holds the map as it stands, its file noted by the save.
     NoteMapKept();
     if (!WriteMapComment(kMapAutoSaveSlot, links))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
@@ -399,7 +393,7 @@ bool AutoSaveMap(EditScreenState& s) {
   // told why his work was not saved by itself.
   MapEditWipeMessageBar(kMessageColour);
   PrintAt(2, 2, "%s",
-          gAutoSaveSlotOurs ? "Automatic save skipped: map slot 999 was changed by another program."
+          AutoSaveSlotOurs() ? "Automatic save skipped: map slot 999 was changed by another program."
                             : "Automatic save skipped: map slot 999 holds a map this session did not save.");
   PrintAt(2, 12, "%s",
           "Load it, or QuickSave to replace it; until then nothing is saved by itself.");

@@ -23,6 +23,3 @@ bool AutoSaveOn();
 // Once a run, on entering the edit screen, while slot 999 holds a map that
 // is not this run's: asks whether the automatic save may replace it.
 void AskAboutAutoSaveSlot();
-// A map was loaded from the slot: it is the map kept on disk, and when the
-// slot is 999 the automatic save may write it back.
-void NoteMapLoaded(int slot);

@@ -40,7 +40,6 @@
 int gBrushMode = 1;
 bool gPalmTrees = false;
 bool gPasteAvailable = false;
-bool gAutoSaveSlotOurs = false;
 bool gAutoSaveSlotAsked = false;
 bool gAutoSaveFailed = false;
 EditorAutoSaveFn gEditorAutoSave = AutoSaveMap;

@@ -3,6 +3,7 @@
 // buttons and keys run.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "screens/map_edit_shared.h"
 
@@ -35,11 +36,15 @@ struct EditScreenState {
 extern int gBrushMode;
 extern bool gPalmTrees;
 extern bool gPasteAvailable;
+// The map file of slot 999, the automatic save's.
+std::string AutoSaveSlotFile();
 // The map in slot 999 is this run's to replace: the run wrote it or loaded
-// it, or the user said the earlier map there may go. Until then the
-// automatic save keeps the earlier map (it may be the only copy of work lost
-// in a crash). Cleared at start-up, as is whether the user was asked.
-extern bool gAutoSaveSlotOurs;
+// it, or the user said the earlier map there may go; known from the file,
+// as the run last read or wrote it (formats/known_files). Until then the
+// automatic save keeps the earlier map (it may be the only copy of work
+// lost in a crash). Forgotten at start-up (ForgetFileNote), as is whether
+// the user was asked.
+bool AutoSaveSlotOurs();
 extern bool gAutoSaveSlotAsked;
 // The last quick or automatic save to slot 999 failed: the standing line
 // says the automatic save is failing until one succeeds. Cleared at

@@ -400,7 +400,7 @@ class MainMenu {
         gPresetUrban = 0;
         int slot = -1;
         if (LoadMapScreen(&slot)) {
-          NoteMapLoaded(slot);
+          NoteMapKept();
           MarkMiniMapDirty();
           EditorMapEditScreen();
           DisableColourCycling();
@@ -511,7 +511,6 @@ bool KeepMapOnClose() {
                  failed.empty() ? "every map slot is in use" : failed.c_str());
     return false;
   }
-  if (slot == kMapAutoSaveSlot) gAutoSaveSlotOurs = true;
   if (!failed.empty())
     std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
   if (WriteMapComment(slot, AtALink::kRefuse))

@@ -11,6 +11,7 @@
 #include "flow/game_flow.h"
 #include "flow/game_resources.h"
 #include "formats/ini_profile.h"
+#include "formats/known_files.h"
 #include "mapgen/generator_vars.h"
 #include "mapgen/line_builders.h"
 #include "mapgen/locations.h"
@@ -161,7 +162,7 @@ void EditorStartupReset() {
   ResetUndoRing();
   ResetSelection();
   gSelection.complete = 0;
-  gAutoSaveSlotOurs = false;
+  ForgetFileNote(AutoSaveSlotFile());
   gAutoSaveSlotAsked = false;
   gAutoSaveFailed = false;
   // The map editor is an editor: its trench tool lays trenches, and its

@@ -301,8 +301,8 @@ class QuickSaveTest : public CommandTest {
     gScenario.nation[1] = 11;
   }
   void TearDown() override {
+    ForgetFileNote(AutoSaveSlotFile());
     std::filesystem::current_path(kept_);
-    gAutoSaveSlotOurs = false;
     CommandTest::TearDown();
   }
   // A map saved in slot 999 before this run (by hand, or by the run that
@@ -418,7 +418,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     std::filesystem::remove_all("maps");
     std::filesystem::create_directories("maps");
     if (c.earlierMap) EarlierMapInSlot999();
-    gAutoSaveSlotOurs = c.writtenThisRun;
+    if (!c.writtenThisRun) ForgetFileNote(AutoSaveSlotFile());
     // What this run wrote is known from the file: the map there is its own.
     if (c.writtenThisRun) NoteFileAsItStands(ResolvePath("maps/tqmap999.dat"));
     harness.ClearPrinted();
@@ -433,7 +433,7 @@ TEST_F(QuickSaveTest, AMapThisRunDidNotWriteIsKeptFromTheAutomaticSave) {
     }
     EXPECT_EQ(std::string(testenv::FileContents("maps/tqmap999.cmt").c_str()),
               c.replaced ? "AUTO-SAVE MAP 999" : "Saved by hand");
-    EXPECT_EQ(gAutoSaveSlotOurs, c.replaced || c.writtenThisRun);
+    EXPECT_EQ(AutoSaveSlotOurs(), c.replaced || c.writtenThisRun);
   }
 }
 
@@ -464,7 +464,7 @@ TEST_F(QuickSaveTest, TheAutomaticSaveWritesNothingThroughALink) {
     std::filesystem::remove(target);
     if (c.toAFile) outside.Write("notes.txt", "the user's notes");
     std::filesystem::create_symlink(target, std::filesystem::path("maps") / c.linked);
-    gAutoSaveSlotOurs = false;
+    ForgetFileNote(AutoSaveSlotFile());
     harness.ClearPrinted();
     // A refused write shows its box, which waits for a key.
     if (!c.writtenThrough) Answer({{"Press a key to continue", ' '}});
@@ -544,7 +544,7 @@ TEST_F(QuickSaveTest, TheQuestionAboutSlot999SaysAnotherProgramSavedItSinceThisR
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {
   EarlierMapInSlot999();
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_read);
-  gAutoSaveSlotOurs = true;
+  NoteFileAsItStands(AutoSaveSlotFile());
   EXPECT_TRUE(QuickSaveMap(state_));
   std::filesystem::permissions("maps/tqmap999.cmt", std::filesystem::perms::owner_all);
   EXPECT_NE(Slot999(), "an earlier map");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "app/shell.h"
 #include "flow/kept_on_close.h"
 #include "formats/winpath.h"
@@ -53,12 +54,12 @@ class UnsavedWorkTest : public MapwrightFlowTest {
  protected:
   void SetUp() override {
     MapwrightFlowTest::SetUp();
-    gAutoSaveSlotOurs = false;
+    ForgetFileNote(AutoSaveSlotFile());
     gAutoSaveSlotAsked = false;
     NoteMapKept();
   }
   void TearDown() override {
-    gAutoSaveSlotOurs = false;
+    ForgetFileNote(AutoSaveSlotFile());
     gAutoSaveSlotAsked = false;
     MapwrightFlowTest::TearDown();
   }
@@ -71,6 +72,9 @@ class UnsavedWorkTest : public MapwrightFlowTest {
     std::snprintf(gMapTitle, sizeof gMapTitle, "%s", title);
     ASSERT_TRUE(SaveContainer(SAVE_MAP, slot, 0, kMapChunks));
     ASSERT_TRUE(WriteMapComment(slot));
+    // Saved by an earlier run: this run has read or written nothing of it.
+    char path[kSavePathSize];
+    ForgetFileNote(ResolvePath(SavePath(path, SAVE_MAP, slot, 0)));
     ClearMapTerrain();
     NoteMapKept();
   }
@@ -415,7 +419,8 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
       for (const std::string& file : {map, title}) std::filesystem::remove(ResolvePath(file));
     }
     if (c.earlierIn999) StoreMap(kMapAutoSaveSlot, 3, 3, "Kept work");
-    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ForgetFileNote(AutoSaveSlotFile());
+    gAutoSaveSlotAsked = false;
     plan_.clear();
     Screen().ClearPrinted();
     WaitForCaption("Edit map");
@@ -564,7 +569,8 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksAsExitDoesWhereSlot999KeepsAnEarlier
   for (const int answer : {'n', 'y'}) {
     SCOPED_TRACE(answer == 'y' ? "yes" : "no");
     StoreMap(kMapAutoSaveSlot, 3, 3, "Kept work");
-    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ForgetFileNote(AutoSaveSlotFile());
+    gAutoSaveSlotAsked = false;
     gCloseGoesOn = answer == 'y';
     plan_.clear();
     bool signalEnds = false;
@@ -636,7 +642,10 @@ TEST_F(MainMenuUnsavedTest, ACloseKeepsTheMapBelowASlot999ThatCannotBeWritten) {
       std::filesystem::create_directories(ResolvePath(map999));
     }
     // This run's own automatic save wrote the read-only map.
-    gAutoSaveSlotOurs = c.readOnly;
+    if (c.readOnly)
+      NoteFileAsItStands(AutoSaveSlotFile());
+    else
+      ForgetFileNote(AutoSaveSlotFile());
     gAutoSaveSlotAsked = false;
     gCloseGoesOn = true;
     plan_.clear();
@@ -698,7 +707,8 @@ TEST_F(MainMenuUnsavedTest, TheNextStartNamesTheSlotTheLastCloseKeptInOnce) {
   for (const auto& run : runs) {
     SCOPED_TRACE(run.what);
     // What a new run starts from.
-    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ForgetFileNote(AutoSaveSlotFile());
+    gAutoSaveSlotAsked = false;
     ClearMapTerrain();
     NoteMapKept();
     now += 3600;
@@ -801,7 +811,8 @@ TEST_F(MainMenuUnsavedTest, ACloseWritesItsRecordOnlyOverNothingOrAPlainFile) {
         fs::create_directories(fs::path(record) / "inside");
         break;
     }
-    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ForgetFileNote(AutoSaveSlotFile());
+    gAutoSaveSlotAsked = false;
     plan_.clear();
     Screen().ClearPrinted();
     WaitForCaption("Edit map");
@@ -855,7 +866,7 @@ TEST_F(MainMenuUnsavedTest, SlotsBlockedBelow999DoNotStopTheKeep) {
       blocked.push_back(name);
     }
     fs::create_directories(map999);
-    gAutoSaveSlotOurs = true;
+    NoteFileAsItStands(AutoSaveSlotFile());
     gAutoSaveSlotAsked = false;
     plan_.clear();
     Screen().ClearPrinted();
@@ -880,7 +891,7 @@ TEST_F(MainMenuUnsavedTest, AWindowCloseAsksWhereNoSlotCanKeepTheMap) {
   SalSetWindowProc(CloseProbeProc);
   std::filesystem::rename("maps", "maps kept");
   std::ofstream("maps") << "not a folder";
-  gAutoSaveSlotOurs = true;
+  NoteFileAsItStands(AutoSaveSlotFile());
   gCloseGoesOn = false;
   std::string title;
   WaitForCaption("Edit map");
@@ -920,7 +931,8 @@ TEST_F(MainMenuUnsavedTest, ACloseBeforeTheFirstMapIsMadeKeepsNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(ResolvePath(path));
-    gAutoSaveSlotOurs = gAutoSaveSlotAsked = false;
+    ForgetFileNote(AutoSaveSlotFile());
+    gAutoSaveSlotAsked = false;
     bool menuShown = true, mayEnd = false;
     plan_.clear();
     Screen().ClearPrinted();

@@ -353,8 +353,8 @@ TEST_F(ObstacleTest, NearestMinefieldAheadOfAUnitFarOffTheMap) {
     }
 }
 
-// The search for the nearest marker ahead as it read every slot, copied:
-// the answer the filed markers must give.
+// The search for the nearest marker ahead as it read every slot: the goal
+// the unit makes for, then every slot read.
 int16_t EverySlotNearestAhead(int unit) {
   const int16_t g = NearestEnemyObjective(unit);
   const int16_t ux = gLoc[unit].x, uy = gLoc[unit].y;
@@ -365,24 +365,7 @@ int16_t EverySlotNearestAhead(int unit) {
     gx = gScenario.objectiveX[g];
     gy = gScenario.objectiveY[g];
   }
-  const int16_t du = PointDistance(ux, uy, gx, gy);
-  if (du < 1) return 999;
-  const int64_t nearerThan = static_cast<int64_t>(du) * du - du;
-  int16_t nearest = 999;
-  const auto below = [](int64_t d) { return d * d - d; };
-  for (int n = LOC_MINE_MARKS; n < LOC_MINE_MARKS + 1000; ++n) {
-    const MapObject& o = gLoc[n];
-    const int16_t mx = o.x, my = o.y;
-    if (!(mx > 0 && mx < kMapColumns && my > 0 && my < kMapRows)) continue;
-    const int64_t dx = mx - gx, dy = my - gy;
-    if (dx * dx + dy * dy > nearerThan) continue;
-    const int64_t ex = mx - ux, ey = my - uy;
-    if (ex * ex + ey * ey > below(o.hidden ? nearest : 2 * nearest)) continue;
-    int16_t l = PointDistance(mx, my, ux, uy);
-    if (!o.hidden) l = static_cast<int16_t>(l / 2);
-    if (l < nearest) nearest = l;
-  }
-  return nearest;
+  return static_cast<int16_t>(PlainNearestAhead(ux, uy, gx, gy));
 }
 
 // On a map of the greatest size, the unit anywhere on it or just off its

@@ -140,20 +140,14 @@ int TakeSlotKeptOnClosing() {
   return slot >= 0 && slot <= kMapAutoSaveSlot && KeptOnClosingIn(slot) ? slot : -1;
 }
 
-// The close's record of the slot it kept the map in, written where nothing
-// or a plain file stands at its name. Anything else there is a stranger's
-// and stays as it is: a link would be written through, into the file it
-// points to, wherever that is. False, with the reason, when not written.
+// The close's record of the slot it kept the map in, written of the
+// program's own accord: where anything but nothing or a plain file stands
+// at its name (a link, which would be written through into the file it
+// points to, wherever that is), it is a stranger's and stays as it is.
+// False, with the reason, when not written.
 bool RecordSlotKeptOnClosing(int slot, std::string* why) {
-  const std::string path = ResolvePath(kKeptOnClosingRecord);
-  std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    *why = "not a plain file";
-    return false;
-  }
   const std::string record = std::to_string(slot) + "\n";
-  return ReplaceFileContents(path, record.data(), record.size(), why);
+  return ReplaceFileContents(ResolvePath(kKeptOnClosingRecord), record.data(), record.size(), why, AtALink::kRefuse);
 }
 
 // The title of a map kept on closing: the editor's lead, then when it was

@@ -315,6 +315,16 @@ class QuickSaveTest : public CommandTest {
     folder_.Write("maps/tqmap999.cmt", title);
   }
   static std::string Slot999() { return testenv::FileContents("maps/tqmap999.dat"); }
+  static constexpr char kChangedQuestion[] =
+      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
+  // A map this run saved in slot 999, then saved over by another program
+  // in place: same size, same time, only the bytes tell. What it saved.
+  std::string SavedHereThenByAnotherProgram() {
+    std::filesystem::create_directories("maps");
+    Furnish(7, 8, 44);
+    EXPECT_TRUE(QuickSaveMap(state_));
+    return testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+  }
   testenv::TempDir folder_;
   std::filesystem::path kept_;
 };
@@ -488,14 +498,8 @@ TEST_F(QuickSaveTest, TheAutomaticSaveWritesNothingThroughALink) {
 // run wrote it there: neither save writes over it without a question that
 // says so; the automatic one keeps it and tells why.
 TEST_F(QuickSaveTest, AMapAnotherProgramSavedInSlot999SinceIsNotWrittenOverUnasked) {
-  const std::string changed =
-      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
-  std::filesystem::create_directories("maps");
-  Furnish(7, 8, 44);
-  ASSERT_TRUE(QuickSaveMap(state_));
-  // Same size, same time: only the bytes tell.
-  const std::string theirs =
-      testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+  const std::string changed = kChangedQuestion;
+  const std::string theirs = SavedHereThenByAnotherProgram();
 
   harness.ClearPrinted();
   EXPECT_FALSE(gEditorAutoSave(state_));
@@ -521,13 +525,8 @@ TEST_F(QuickSaveTest, AMapAnotherProgramSavedInSlot999SinceIsNotWrittenOverUnask
 // "from an earlier run": the question on coming back to the edit screen
 // says what happened, and no keeps that program's map.
 TEST_F(QuickSaveTest, TheQuestionAboutSlot999SaysAnotherProgramSavedItSinceThisRun) {
-  const std::string changed =
-      "Map slot 999 was changed by another program since it was loaded or saved here - write over it? Y/N";
-  std::filesystem::create_directories("maps");
-  Furnish(7, 8, 44);
-  ASSERT_TRUE(QuickSaveMap(state_));
-  const std::string theirs =
-      testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 1);
+  const std::string changed = kChangedQuestion;
+  const std::string theirs = SavedHereThenByAnotherProgram();
   gAutoSaveSlotAsked = false;
   harness.ClearPrinted();
   Answer({{"Map slot 999", 'n'}});

@@ -123,6 +123,20 @@ class RecordReader {
       out_->sums[std::string(f[1])].insert(std::string(f[2]));
       return true;
     }
+    if (kind == "made" && f.size() == 3) {
+      // Only for a temporary or kept copy a step before it gives: a file a
+      // change makes under a name it chose free, never one of the user's.
+      if (!madeNames_.count(f[1])) return Damaged(why, "a made mark for a file no step makes: " + std::string(f[1]));
+      if (f[2].size() != 16) return Damaged(why, "a made mark that is none: " + std::string(f[1]));
+      out_->made[std::string(f[1])].insert(std::string(f[2]));
+      return true;
+    }
+    if (kind == "left" && f.size() == 3) {
+      if (!named_.count(f[1]) || (!f[2].empty() && !named_.count(f[2])))
+        return Damaged(why, "a left mark for a file no step names: " + std::string(f[1]));
+      out_->left.emplace_back(std::string(f[1]), std::string(f[2]));
+      return true;
+    }
     if (kind == "kept" && f.size() == 2) {
       // The first step of that file whose copy is not yet marked whole.
       const auto waiting = unkept_.find(f[1]);
@@ -159,6 +173,9 @@ class RecordReader {
     const size_t index = out_->steps.size();
     for (const std::string* name : {&step.target, &step.aside, &step.temp})
       if (!name->empty()) named_.insert(*name);
+    if (step.kind != JournalStep::kGo)
+      for (const std::string* name : {&step.aside, &step.temp})
+        if (!name->empty()) madeNames_.insert(*name);
     nextUnkept_.push_back(index);
     if (step.kind != JournalStep::kGo && !step.aside.empty()) {
       const auto [waiting, first] = unkept_.try_emplace(step.target, Waiting{index, index});
@@ -182,6 +199,9 @@ class RecordReader {
   std::unordered_map<std::string, Waiting, NameHash, std::equal_to<>> unkept_;
   std::vector<size_t> nextUnkept_;  // by step
   std::unordered_set<std::string, NameHash, std::equal_to<>> named_;  // every name a step gives
+  // The temporaries and kept copies of claims and placements: what a
+  // change makes itself.
+  std::unordered_set<std::string, NameHash, std::equal_to<>> madeNames_;
 };
 
 // False, with the reason, when a name the journal gives holds anything
@@ -248,6 +268,12 @@ std::string JournalSumRecord(const std::string& name, const std::string& sum) {
   return JournalRecord({"sum", name, sum});
 }
 
+std::string JournalMadeRecord(const std::string& name) { return JournalRecord({"made", name, MadeSum(name)}); }
+
+std::string JournalLeftRecord(const std::string& name, const std::string& keptAs) {
+  return JournalRecord({"left", name, keptAs});
+}
+
 size_t JournalEndingRoom() { return JournalCommitRecord().size() + JournalPutBackRecord().size(); }
 
 namespace {
@@ -269,14 +295,52 @@ bool RandomBytes(unsigned char* out, size_t size) {
   return true;
 }
 
-// The key at `path`: only a plain file of exactly a key's size is one.
-bool ReadKey(const std::string& path, std::string* key) {
-  const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
-  if (fd < 0) return false;
-  struct stat st{};
+// What stands under a key's name that is no key, in the user's words.
+std::string NoKeyFile(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "a folder, not a key file";
+  if (S_ISFIFO(st.st_mode)) return "a pipe, not a key file";
+  if (!S_ISREG(st.st_mode)) return "not a plain file";
+  if (st.st_uid != ::geteuid()) return "it belongs to another user";
+  if (st.st_size != static_cast<off_t>(kKeySize))
+    return std::to_string(st.st_size) + " bytes, where a key is " + std::to_string(kKeySize);
+  if ((st.st_mode & 077) != 0) return "other users may read or write it (a key is readable by its owner alone)";
+  return std::string();
+}
+
+enum class KeyRead { kRead, kNone, kUnusable };
+
+// The key at `path`: a plain file of exactly a key's size, the user's own
+// and closed to every other user, also at the end of a link. Nothing else
+// is opened: a pipe does not stall, a device is not touched. kNone when
+// nothing stands under the name; kUnusable with the reason.
+KeyRead ReadKey(const std::string& path, std::string* key, std::string* why) {
+  struct stat named{}, st{};
+  if (::lstat(path.c_str(), &named) != 0) {
+    if (errno == ENOENT) return KeyRead::kNone;
+    *why = std::strerror(errno);
+    return KeyRead::kUnusable;
+  }
+  const bool link = S_ISLNK(named.st_mode);
+  if (::stat(path.c_str(), &st) != 0) {
+    *why = link && errno == ENOENT ? "a link to a file that does not exist" : std::strerror(errno);
+    return KeyRead::kUnusable;
+  }
+  const std::string through = link ? "a link to a file that is no key: " : "";
+  if (std::string no = NoKeyFile(st); !no.empty()) {
+    *why = through + no;
+    return KeyRead::kUnusable;
+  }
+  const int fd = OpenFdNoWait(path, O_RDONLY);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return KeyRead::kUnusable;
+  }
+  // What was opened is what was looked at: not swapped for another since.
+  struct stat opened{};
   char bytes[kKeySize + 1];
   size_t got = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == static_cast<off_t>(kKeySize)) {
+  if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino &&
+      NoKeyFile(opened).empty()) {
     for (;;) {
       const ssize_t n = ::read(fd, bytes + got, sizeof bytes - got);
       if (n < 0 && errno == EINTR) continue;
@@ -286,26 +350,38 @@ bool ReadKey(const std::string& path, std::string* key) {
     }
   }
   ::close(fd);
-  if (got != kKeySize) return false;
+  if (got != kKeySize) {
+    *why = "it changed while it was read";
+    return KeyRead::kUnusable;
+  }
   key->assign(bytes, kKeySize);
-  return true;
+  return KeyRead::kRead;
 }
 
 // Makes a key at `path` where there is none: written whole under a name
 // of this process's own, then linked under the key's name, which never
 // replaces a key another program made meanwhile (that one is used).
-bool MakeKey(const std::string& path, std::string* key) {
+bool MakeKey(const std::string& path, std::string* key, std::string* why) {
   unsigned char bytes[kKeySize];
-  if (!RandomBytes(bytes, sizeof bytes)) return false;
+  if (!RandomBytes(bytes, sizeof bytes)) {
+    *why = "no random bytes to make it of";
+    return false;
+  }
   const fs::path folder = fs::path(path).parent_path();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    if (!fs::create_directories(folder, ec) || ec) return false;
+    if (!fs::create_directories(folder, ec) || ec) {
+      *why = "its folder cannot be made (" + (ec ? ec.message() : std::string(std::strerror(ENOTDIR))) + ")";
+      return false;
+    }
     fs::permissions(folder, fs::perms::owner_all, ec);
   }
   const std::string temp = path + "." + std::to_string(::getpid()) + ".new";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    *why = std::string("it cannot be made (") + std::strerror(errno) + ")";
+    return false;
+  }
   bool whole = true;
   for (size_t done = 0; whole && done < sizeof bytes;) {
     const ssize_t n = ::write(fd, bytes + done, sizeof bytes - done);
@@ -314,38 +390,66 @@ bool MakeKey(const std::string& path, std::string* key) {
     if (whole) done += static_cast<size_t>(n);
   }
   whole = whole && ::fsync(fd) == 0;
+  const int error = whole ? 0 : errno ? errno : EIO;
   ::close(fd);
   const bool linked = whole && ::link(temp.c_str(), path.c_str()) == 0;
+  const int linkError = errno;
   ::unlink(temp.c_str());
   if (linked) {
     key->assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
     return true;
   }
-  return ReadKey(path, key);
+  if (!whole) {
+    *why = std::string("it cannot be made (") + std::strerror(error) + ")";
+    return false;
+  }
+  if (linkError != EEXIST) {
+    *why = std::string("it cannot be made (") + std::strerror(linkError) + ")";
+    return false;
+  }
+  return ReadKey(path, key, why) == KeyRead::kRead;
 }
 
 // The key sums are made with, the same for the whole of a process while
 // its settings folder stays the same: read, or made on first need, or
-// else this process's own (a forked child's is its own too).
-const std::string& SumKey() {
-  static std::string keyPath, key;
-  static pid_t keyProcess = 0;
+// else this process's own (a forked child's is its own too), with the
+// reason the user's cannot be used.
+struct SumKeyState {
+  std::string path, key, problem;
+  pid_t process = 0;
+};
+
+const SumKeyState& SumKey() {
+  static SumKeyState state;
   const std::string path = ChangeSumKeyPath();
-  if (keyProcess == ::getpid() && path == keyPath) return key;
-  keyPath = path;
-  keyProcess = ::getpid();
-  key.clear();
-  if (!path.empty() && (ReadKey(path, &key) || MakeKey(path, &key))) return key;
+  if (state.process == ::getpid() && path == state.path) return state;
+  state.path = path;
+  state.process = ::getpid();
+  state.key.clear();
+  state.problem.clear();
+  if (path.empty()) {
+    state.problem = "no settings folder to keep it in (neither XDG_CONFIG_HOME nor HOME names one)";
+  } else {
+    switch (ReadKey(path, &state.key, &state.problem)) {
+      case KeyRead::kRead:
+        return state;
+      case KeyRead::kNone:
+        if (MakeKey(path, &state.key, &state.problem)) return state;
+        break;
+      case KeyRead::kUnusable:
+        break;
+    }
+  }
   unsigned char bytes[kKeySize] = {};
   if (!RandomBytes(bytes, sizeof bytes)) {
     // Not even that: a key no other process shares still vouches for
     // nothing a later recovery finds.
-    const uint64_t mixed = (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&key) ^
+    const uint64_t mixed = (static_cast<uint64_t>(::getpid()) << 32) ^ reinterpret_cast<uintptr_t>(&state) ^
                            static_cast<uint64_t>(::time(nullptr));
     std::memcpy(bytes, &mixed, sizeof mixed);
   }
-  key.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  return key;
+  state.key.assign(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  return state;
 }
 
 // HMAC-SHA256 with the user's key, of which a journal records the first
@@ -358,7 +462,7 @@ class KeyedSum {
     EVP_MAC_free(mac);
     char digest[] = "SHA256";
     const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string("digest", digest, 0), OSSL_PARAM_construct_end()};
-    const std::string& key = SumKey();
+    const std::string& key = SumKey().key;
     ok_ = ctx_ && EVP_MAC_init(ctx_, reinterpret_cast<const unsigned char*>(key.data()), key.size(), params) == 1;
   }
   ~KeyedSum() { EVP_MAC_CTX_free(ctx_); }
@@ -367,6 +471,12 @@ class KeyedSum {
 
   void Add(const void* data, size_t size) {
     ok_ = ok_ && EVP_MAC_update(ctx_, static_cast<const unsigned char*>(data), size) == 1;
+  }
+  // What the sum is of, and the name it vouches for, ahead of the bytes:
+  // the name's length first, so that no name and bytes read as another's.
+  void Begin(const char* kind, const std::string& name) {
+    const std::string head = std::string(kind) + '\n' + std::to_string(name.size()) + '\n' + name;
+    Add(head.data(), head.size());
   }
   // Empty when the sum could not be made.
   std::string Text() {
@@ -398,24 +508,38 @@ std::string ChangeSumKeyPath() {
   return base + "/hexmarch/" + kKeyName;
 }
 
-std::string BytesSum(const void* data, size_t size) {
+std::string ChangeSumKeyProblem() { return SumKey().problem; }
+
+std::string BytesSum(const std::string& name, const void* data, size_t size) {
   KeyedSum sum;
+  sum.Begin("file", name);
   sum.Add(data, size);
   return sum.Text();
 }
 
-std::string FileSum(const std::string& path) {
+std::string MadeSum(const std::string& name) {
+  KeyedSum sum;
+  sum.Begin("made", name);
+  return sum.Text();
+}
+
+std::string FileSum(const std::string& path, const std::string& name) {
   struct stat st{};
   if (::lstat(path.c_str(), &st) != 0) return std::string();
   if (S_ISLNK(st.st_mode)) {
     std::error_code ec;
-    const std::string to = "link\n" + fs::read_symlink(path, ec).string();
-    return ec ? std::string() : BytesSum(to.data(), to.size());
+    const std::string to = fs::read_symlink(path, ec).string();
+    if (ec) return std::string();
+    KeyedSum sum;
+    sum.Begin("link", name);
+    sum.Add(to.data(), to.size());
+    return sum.Text();
   }
   if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kLargestSummedFile) return std::string();
   const int fd = OpenFdNoWait(path, O_RDONLY | O_NOFOLLOW);
   if (fd < 0) return std::string();
   KeyedSum sum;
+  sum.Begin("file", name);
   char block[65536];
   bool whole = true;
   for (;;) {

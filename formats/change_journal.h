@@ -19,16 +19,26 @@
 //
 // Before a change puts a file under a name (a new file, a copy staged or
 // kept, a file set aside), a record gives the sum of that file's contents
-// under that name: a recovery removes or puts back only a file whose sum
-// the journal holds, so a journal never written by the change of these
-// files (left from another copy of the folder, or a stranger's) touches
-// none of them. A journal with no sums (as they were written before) shows
-// no file as its own.
+// under that name, the name keyed into it: a recovery removes or puts back
+// only a file whose sum the journal holds for the name it stands under, so
+// a journal never written by the change of these files (left from another
+// copy of the folder, or a stranger's) touches none of them, and a sum
+// moved to another name vouches for nothing. A journal with no sums, or
+// with sums of the bytes alone (as they were written before), shows no
+// file as its own.
+//
+// A temporary or kept copy the change makes under a name it chose free is
+// its own whatever it holds (a copy stopped before its bytes, or one a
+// full disk cut short): a `made` record of the name, keyed as the sums
+// are, is written before the file is. And the files an undo leaves as it
+// found them are recorded before its put-back mark, so that an undo
+// stopped after the mark and done again keeps what the first one kept.
 #pragma once
 #include <cstddef>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr char kChangeJournalName[] = ".hexmarch-change";
@@ -63,6 +73,12 @@ struct ChangeJournal {
   size_t whole = 0;      // bytes of the journal up to its last line end: what a record is added after
   // By name: the sums of the contents the change put under it.
   std::map<std::string, std::set<std::string>> sums{};
+  // By name: what vouches that the change made the file under it (a
+  // temporary or kept copy) itself.
+  std::map<std::string, std::set<std::string>> made{};
+  // What an undo left as it found it, as it was told: the name, and the
+  // name of the earlier file kept beside it (empty when none).
+  std::vector<std::pair<std::string, std::string>> left{};
 };
 
 // The sum of a file's contents, as a journal records it: of the file at
@@ -77,12 +93,27 @@ struct ChangeJournal {
 // read or made, a key of this process alone stands in: its changes and
 // their roll-backs work, and a later recovery of its journal can show no
 // file is its own, so it leaves every file and names it.
-std::string FileSum(const std::string& path);
-std::string BytesSum(const void* data, size_t size);
+//
+// `name` is the name the journal gives the file, which the sum is keyed
+// with as well: a sum vouches for those bytes under that name alone.
+std::string FileSum(const std::string& path, const std::string& name);
+std::string BytesSum(const std::string& name, const void* data, size_t size);
+// What vouches that a change of this user made the file under `name`
+// itself, whatever it holds: keyed as the sums are, and never one of them.
+std::string MadeSum(const std::string& name);
 // Where the key is kept: "hexmarch-change.key" in the user's settings
 // folder ($XDG_CONFIG_HOME/hexmarch, else $HOME/.config/hexmarch); empty
 // when neither is set.
 std::string ChangeSumKeyPath();
+// Why the key under ChangeSumKeyPath() cannot be used, and a key of this
+// process stands in ("a pipe, not a key file", "no settings folder: ...");
+// empty when it is read or made.
+//
+// A key is a plain file of 32 bytes that belongs to the user and that no
+// other user may read or write. A link is followed to such a file (a
+// settings manager keeps the user's files elsewhere and links them into
+// place); a link to anything else, or to nothing, is left as it is.
+std::string ChangeSumKeyProblem();
 
 // The text that opens a journal: its mark and the change's story.
 std::string JournalOpening(const ChangeJournal& story);
@@ -93,6 +124,12 @@ std::string JournalCommitRecord();
 std::string JournalPutBackRecord();
 // The sum of what the change puts under `name`, recorded before it is there.
 std::string JournalSumRecord(const std::string& name, const std::string& sum);
+// That the change makes the file under `name` itself, recorded before it
+// does: MadeSum's.
+std::string JournalMadeRecord(const std::string& name);
+// That an undo leaves the file under `name` as it found it; `keptAs`, when
+// not empty, is where its earlier file stays.
+std::string JournalLeftRecord(const std::string& name, const std::string& keptAs);
 // The room every change keeps in its journal for the marks that end it,
 // committed or put back, so that neither can fail to fit.
 size_t JournalEndingRoom();
@@ -162,10 +199,12 @@ std::string NotPlainFile(const std::string& path);
 bool SyncToDisk(const std::string& path, std::string* why);
 
 // For tests: told of each call a change of files makes on the disk, before
-// it is made, with the call ("create", "copy", "link", "rename", "remove",
-// "record", "flush") and the path it writes, so that a test reads their
-// order. An error number it answers makes the call fail with that error,
-// as a full or failing disk would; 0 lets it be made.
+// it is made, with the call ("create", "copy", "write", "link", "rename",
+// "remove", "record", "flush") and the path it writes, so that a test reads
+// their order. "copy" (a copy's bytes) and "write" (a saver's bytes) are
+// asked once their file is made, empty, as a disk that took the name but
+// not the bytes leaves it. An error number it answers makes the call fail
+// with that error, as a full or failing disk would; 0 lets it be made.
 extern int (*gChangeDiskCall)(const char* call, const std::string& path);
 // What the seam answers for a call: 0 when none is installed.
 int AskChangeDiskCall(const char* call, const std::string& path);

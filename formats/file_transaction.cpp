@@ -24,6 +24,14 @@ namespace fs = std::filesystem;
 // By path: the sums of what a change put under each name.
 using Sums = std::map<std::string, std::set<std::string>>;
 
+using Proof = ChangeProof;
+
+// A file an undo left as it found it: its path, and where its earlier
+// file stays (empty when none).
+struct LeftAlone {
+  std::string path, keptAs;
+};
+
 constexpr char kAsideSuffix[] = ".old";
 // Why a recovery left a file as it found it.
 constexpr char kNotShownOurs[] = "left as it is";
@@ -124,20 +132,25 @@ bool Recorded(const Sums& sums, const std::string& path, const std::string& sum)
   return !sum.empty() && at != sums.end() && at->second.count(sum) != 0;
 }
 
+// The sum of the file at `path` as the journal records it for the file's
+// own name.
+std::string SumUnderItsName(const std::string& path) { return FileSum(path, NameOf(path)); }
+
 // Whether the file at `path` is one the change put there: a second name
-// of `other`, or contents whose sum the change recorded for that name.
-bool Ours(const std::string& path, const std::string& other, const Sums& sums) {
-  return SameEntry(path, other) || Recorded(sums, path, FileSum(path));
+// of `other`, a file it made itself under a name it chose free, or
+// contents whose sum the change recorded for that name.
+bool Ours(const std::string& path, const std::string& other, const Proof& proof) {
+  return SameEntry(path, other) || proof.made.count(path) != 0 || Recorded(proof.sums, path, SumUnderItsName(path));
 }
 
 // A file of the change's, or a second name of `other`, goes; anything else
 // under the name is left as it is, and told.
-void RemoveIfOurs(const std::string& path, const std::string& other, const Sums& sums,
+void RemoveIfOurs(const std::string& path, const std::string& other, const Proof& proof,
                   std::vector<std::string>* failed, std::vector<std::string>* left) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(path, ec);
   if (!fs::exists(status) || fs::is_directory(status)) return;
-  if (Ours(path, other, sums)) {
+  if (Ours(path, other, proof)) {
     RemoveOurs(path, failed);
   } else {
     left->push_back(path + ": " + kNotShownOurs);
@@ -158,17 +171,54 @@ bool PutBack(const std::string& aside, const std::string& path, std::string* why
   return !ec;
 }
 
-// A copy made whole on disk before it counts as kept. A failure names the
-// file at fault: the source when it cannot be read, else the copy that
-// could not be written.
-bool CopyToDisk(const std::string& from, const std::string& to, std::string* why) {
-  std::error_code ec;
-  if (!Refused("copy", to, ec) && fs::copy_file(from, to, fs::copy_options::none, ec) && !ec)
-    return SyncToDisk(to, why);
+// A copy made whole on disk before it counts as kept, under a name the
+// change chose free: made anew there (never over anything that came to
+// stand under it), then given the source's bytes and permissions. A
+// failure names the file at fault: the source when it cannot be read, else
+// the copy that could not be written, which stays for the undo to clear:
+// once made, it is entered in *made.
+bool CopyToDisk(const std::string& from, const std::string& to, std::set<std::string>* made, std::string* why) {
   const int source = OpenFdNoWait(from, O_RDONLY);
-  if (source >= 0) ::close(source);
-  Fail(why, source >= 0 ? to : from, ec ? ec.message() : std::string("cannot be copied"));
-  return false;
+  struct stat st{};
+  if (source < 0 || ::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Fail(why, from, source < 0 ? std::strerror(errno) : "cannot be copied");
+    if (source >= 0) ::close(source);
+    return false;
+  }
+  const int copy = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (copy < 0) {
+    Fail(why, to, std::strerror(errno));
+    ::close(source);
+    return false;
+  }
+  made->insert(to);
+  int error = AskChangeDiskCall("copy", to);
+  char block[65536];
+  while (error == 0) {
+    const ssize_t n = ::read(source, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Fail(why, from, std::strerror(errno));
+      ::close(source);
+      ::close(copy);
+      return false;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; error == 0 && done < n;) {
+      const ssize_t w = ::write(copy, block + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) error = w < 0 ? errno : ENOSPC;
+      if (w > 0) done += w;
+    }
+  }
+  if (error == 0 && ::fchmod(copy, st.st_mode & 0777) != 0) error = errno;
+  ::close(source);
+  if (::close(copy) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    Fail(why, to, std::strerror(error));
+    return false;
+  }
+  return SyncToDisk(to, why);
 }
 
 // The step as its journal records it, by names alone; false, with the
@@ -195,13 +245,13 @@ std::string FolderOf(const std::string& path) {
 // name for it is made under the step's own temporary name and renamed over
 // the target in one step. Where no second name can be made the copy itself
 // is renamed.
-bool PutBackKeeping(const std::string& aside, const std::string& target, const std::string& temp, const Sums& sums,
+bool PutBackKeeping(const std::string& aside, const std::string& target, const std::string& temp, const Proof& proof,
                     std::string* why) {
   if (SameFile(aside, target)) return true;
   // The step's own temporary (or a second name left by a stopped put back)
   // makes way; any other file under its name stays.
   std::vector<std::string> failed, left;
-  RemoveIfOurs(temp, aside, sums, &failed, &left);
+  RemoveIfOurs(temp, aside, proof, &failed, &left);
   std::error_code ec;
   if (!failed.empty() || temp.empty() || Occupied(temp) || (LinkFile(aside, temp, ec), ec))
     return PutBack(aside, target, why);
@@ -224,9 +274,16 @@ bool PutBackKeeping(const std::string& aside, const std::string& target, const s
 // change can show is its own (by `sums`) is removed or put back over;
 // every other file is left as it is, its kept copy with it, and named in
 // *left.
-void Undo(const std::string& folder, const std::vector<JournalStep>& steps, const Sums& sums, bool alreadyPutBack,
-          const std::function<bool()>& putBack, std::vector<std::string>* failed, std::vector<std::string>* left) {
-  std::set<std::string> leftAlone;  // names whose files stay as they were found
+void Undo(const std::string& folder, const std::vector<JournalStep>& steps, const Proof& proof,
+          const std::vector<LeftAlone>* alreadyPutBack,
+          const std::function<bool(const std::vector<LeftAlone>&)>& putBack, std::vector<std::string>* failed,
+          std::vector<std::string>* left) {
+  // The files found as they stay, each told once; after the put-back mark
+  // they are what the undo that wrote it decided, never decided again.
+  std::vector<LeftAlone> leftAlone = alreadyPutBack ? *alreadyPutBack : std::vector<LeftAlone>();
+  auto leave = [&leftAlone](const std::string& path, const std::string& keptAs = std::string()) {
+    leftAlone.push_back({path, keptAs});
+  };
   for (auto s = steps.rbegin(); s != steps.rend() && !alreadyPutBack; ++s) {
     std::string why;
     if (s->kind == JournalStep::kGo) {
@@ -247,9 +304,9 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, cons
     }
     if (s->aside.empty()) {
       // A new file where there was none.
-      const size_t before = left->size();
-      RemoveIfOurs(s->target, std::string(), sums, failed, left);
-      if (left->size() != before) leftAlone.insert(s->target);
+      std::vector<std::string> notOurs;
+      RemoveIfOurs(s->target, std::string(), proof, failed, &notOurs);
+      if (!notOurs.empty()) leave(s->target);
       continue;
     }
     if (!Occupied(s->aside)) {
@@ -262,22 +319,18 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, cons
     if (!SameFile(s->aside, s->target)) {
       // Put back only the copy the change kept, and only over the file it
       // wrote there or one as the copy is.
-      const std::string keptSum = FileSum(s->aside);
-      if (!Recorded(sums, s->aside, keptSum)) {
-        left->push_back(s->aside + ": " + kNotShownOurs);
-        leftAlone.insert(s->aside);
+      const std::string keptSum = SumUnderItsName(s->aside);
+      if (!Recorded(proof.sums, s->aside, keptSum)) {
+        leave(s->aside);
         continue;
       }
-      if (Occupied(s->target)) {
-        const std::string standing = FileSum(s->target);
-        if (standing != keptSum && !Recorded(sums, s->target, standing)) {
-          left->push_back(s->target + ": " + kNotShownOurs + " (its earlier file is kept as " + NameOf(s->aside) + ")");
-          leftAlone.insert(s->aside);
-          continue;
-        }
+      if (Occupied(s->target) && FileSum(s->target, NameOf(s->aside)) != keptSum &&
+          !Recorded(proof.sums, s->target, SumUnderItsName(s->target))) {
+        leave(s->target, s->aside);
+        continue;
       }
     }
-    if (!PutBackKeeping(s->aside, s->target, s->temp, sums, &why)) failed->push_back(why + " (kept as " + s->aside + ")");
+    if (!PutBackKeeping(s->aside, s->target, s->temp, proof, &why)) failed->push_back(why + " (kept as " + s->aside + ")");
   }
   if (!failed->empty()) return;
   std::string why;
@@ -285,23 +338,40 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, cons
     failed->push_back(why);
     return;
   }
-  if (!alreadyPutBack && !putBack()) {
+  // What stays as it was found is recorded with the mark: a stop after it
+  // must not take the earlier file kept beside it for a copy to clear.
+  if (!alreadyPutBack && !putBack(leftAlone)) {
     failed->push_back("the record of the change could not be written");
     return;
   }
+  std::set<std::string> staying;
+  for (const LeftAlone& l : leftAlone) {
+    left->push_back(l.path + ": " + kNotShownOurs +
+                    (l.keptAs.empty() ? std::string() : " (its earlier file is kept as " + NameOf(l.keptAs) + ")"));
+    staying.insert(l.keptAs.empty() ? l.path : l.keptAs);
+  }
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})
-      if (!path->empty() && !leftAlone.count(*path))
-        RemoveIfOurs(*path, *path == s.temp ? s.aside : s.target, sums, failed, left);
+      if (!path->empty() && !staying.count(*path))
+        RemoveIfOurs(*path, *path == s.temp ? s.aside : s.target, proof, failed, left);
+}
+
+// The records of what an undo left as it found it, by the names in the
+// folder.
+std::string LeftRecords(const std::vector<LeftAlone>& leftAlone) {
+  std::string records;
+  for (const LeftAlone& l : leftAlone)
+    records += JournalLeftRecord(NameOf(l.path), l.keptAs.empty() ? std::string() : NameOf(l.keptAs));
+  return records;
 }
 
 // Clears what a committed change kept aside and staged: only what it can
 // show is its own.
-void Finish(const std::vector<JournalStep>& steps, const Sums& sums, std::vector<std::string>* failed,
+void Finish(const std::vector<JournalStep>& steps, const Proof& proof, std::vector<std::string>* failed,
             std::vector<std::string>* left) {
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})
-      if (!path->empty()) RemoveIfOurs(*path, *path == s.temp ? s.aside : std::string(), sums, failed, left);
+      if (!path->empty()) RemoveIfOurs(*path, *path == s.temp ? s.aside : std::string(), proof, failed, left);
 }
 
 bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) {
@@ -373,6 +443,43 @@ std::string ReadableText(const std::string& text, size_t longest) {
 // A line as the user reads it, cut to a length that reads at a glance.
 std::string ReadableLine(const std::string& line) { return ReadableText(line, kLongestToldLine); }
 
+// The end of `text` in at most `room` bytes, its start given way to "...":
+// of a path, the end names the file and its folder.
+std::string KeepEnd(const std::string& text, size_t room) {
+  if (text.size() <= room) return text;
+  if (room <= 3) return std::string("...").substr(0, room);
+  size_t from = text.size() - (room - 3);
+  while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+  return "..." + text.substr(from);
+}
+
+// A told line of the words before a path, the path and the words after
+// it, cut to a length that reads at a glance in the path alone: what is
+// wrong is read whole. Only words too long even for a path of a few
+// characters (a name a stranger's record holds) are cut at their end.
+std::string LineWithPath(const std::string& before, const std::string& path, const std::string& after) {
+  constexpr size_t kShortestPath = 40;
+  constexpr size_t kWhole = 1u << 16;  // readable whole, however long: cut below
+  const std::string head = ReadableText(before, kWhole), where = ReadableText(path, kWhole);
+  std::string tail = ReadableText(after, kWhole);
+  if (head.size() + where.size() + tail.size() <= kLongestToldLine) return head + where + tail;
+  const size_t words = std::min(head.size(), kLongestToldLine - kShortestPath);
+  if (words + tail.size() + kShortestPath > kLongestToldLine)
+    tail = ReadableText(tail, kLongestToldLine - kShortestPath - words);
+  const size_t room = kLongestToldLine - std::min(kLongestToldLine, words + tail.size());
+  return ReadableLine(head.substr(0, words) + KeepEnd(where, room) + tail);
+}
+
+// A told line of a file's path and what became of it ("<path>: <reason>",
+// the reason maybe naming a kept copy's path in brackets), cut in the path.
+std::string FileLine(const std::string& indent, const std::string& entry) {
+  const std::string head = entry.substr(0, entry.find(" (kept as "));
+  const size_t slash = head.rfind('/');
+  const size_t end = entry.find(": ", slash == std::string::npos ? 0 : slash);
+  if (end == std::string::npos) return ReadableLine(indent + entry);
+  return LineWithPath(indent, entry.substr(0, end), entry.substr(end));
+}
+
 // The user's line for a change, undone or finished. A committed change
 // was made whole, whether its program was stopped after the commit or
 // told the user it was done and then could not clear what it had kept:
@@ -432,14 +539,16 @@ bool NoteClaimedFileWrite(const std::string& path, const void* data, size_t size
 bool FileTransaction::NoteWrite(const std::string& path, const void* data, size_t size, std::string* why) {
   for (const JournalStep& h : held_) {
     if (h.kind != JournalStep::kClaim || !SamePlace(h.target, path)) continue;
-    const std::string sum = BytesSum(data, size);
-    if (sum.empty()) {
+    const std::string tempSum = BytesSum(NameOf(h.temp), data, size);
+    const std::string sum = BytesSum(NameOf(h.target), data, size);
+    if (sum.empty() || tempSum.empty()) {
       Fail(why, path, "cannot be summed");
       return false;
     }
-    if (!Record(JournalSumRecord(NameOf(h.temp), sum) + JournalSumRecord(NameOf(h.target), sum), why)) return false;
-    sums_[h.temp].insert(sum);
-    sums_[h.target].insert(sum);
+    if (!Record(JournalSumRecord(NameOf(h.temp), tempSum) + JournalSumRecord(NameOf(h.target), sum), why))
+      return false;
+    proof_.sums[h.temp].insert(tempSum);
+    proof_.sums[h.target].insert(sum);
     return true;
   }
   return true;
@@ -566,7 +675,7 @@ void FileTransaction::End(bool keepJournal) {
   held_.clear();
   heldNames_.clear();
   steps_.clear();
-  sums_.clear();
+  proof_ = {};
 }
 
 bool FileTransaction::Claim(const std::string& path, std::string* why) {
@@ -587,23 +696,30 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
                     saverTemp, false};
   JournalStep named;
   if (!NamedStep(claim, &named, why)) return false;
-  // The sum of the copy to keep, before it is made; room for its kept mark
-  // and the sums of what the saver writes.
-  std::string records = JournalStepRecord(named);
+  // The sum of the copy to keep, and that the change makes the saver's
+  // temporary and the copy itself, before either is there (a link is set
+  // aside, not made); room for its kept mark and the sums of what the
+  // saver writes.
+  const bool copied = there && !fs::is_symlink(status);
+  std::string records = JournalStepRecord(named) + JournalMadeRecord(named.temp);
   std::string keptSum;
   if (there) {
-    keptSum = FileSum(path);
+    keptSum = FileSum(path, named.aside);
     if (keptSum.empty()) {
       Fail(why, path, "cannot be read");
       return false;
     }
     records += JournalSumRecord(named.aside, keptSum);
+    if (copied) records += JournalMadeRecord(named.aside);
   }
   const std::string anySum(16, '0');  // every sum is as long
   const size_t room = JournalKeptRecord(named.target).size() + JournalSumRecord(named.temp, anySum).size() +
                       JournalSumRecord(named.target, anySum).size() + JournalEndingRoom();
   if (!Record(records, why, 1, room)) return false;
-  if (there) sums_[claim.aside].insert(keptSum);
+  if (there) proof_.sums[claim.aside].insert(keptSum);
+  // The saver makes its temporary, and writes over whatever came to stand
+  // there since.
+  proof_.made.insert(claim.temp);
   held_.push_back(claim);
   for (const std::string* name : {&claim.target, &claim.aside, &claim.temp}) heldNames_.insert(NameOf(*name));
   if (!there) return true;
@@ -611,12 +727,12 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
   // the file it points to, which no copy of the link would keep. Anything
   // else is copied, as a caller's saver might write into the file in place.
   bool kept = true;
-  if (fs::is_symlink(status)) {
+  if (!copied) {
     RenameFile(path, claim.aside, ec);
     if (ec) Fail(why, path, ec.message());
     kept = !ec;
   } else {
-    kept = CopyToDisk(path, claim.aside, why);
+    kept = CopyToDisk(path, claim.aside, &proof_.made, why);
   }
   if (kept) StepDone();
   if (!kept || !SyncToDisk(folder_, why) || !Record(JournalKeptRecord(NameOf(path)), why)) {
@@ -627,7 +743,7 @@ bool FileTransaction::Claim(const std::string& path, std::string* why) {
     // start as the journal has it.
     if (!DropUnwrittenRecords(nullptr)) return false;
     std::vector<std::string> failed, left;
-    Undo(folder_, {held_.back()}, sums_, false, [] { return true; }, &failed, &left);
+    Undo(folder_, {held_.back()}, proof_, nullptr, [](const std::vector<LeftAlone>&) { return true; }, &failed, &left);
     held_.pop_back();
     return false;
   }
@@ -700,31 +816,38 @@ bool FileTransaction::Commit(std::string* why) {
     if (h.kind == JournalStep::kPlace) {
       std::error_code ec;
       const fs::path source = fs::canonical(sources[k++], ec);
-      const std::string sum = ec ? std::string() : FileSum(source.string());
-      if (sum.empty()) {
+      const std::string tempSum = ec ? std::string() : FileSum(source.string(), named.temp);
+      const std::string sum = ec ? std::string() : FileSum(source.string(), named.target);
+      if (sum.empty() || tempSum.empty()) {
         Fail(why, sources[k - 1], "cannot be read");
         return Abandon();
       }
-      records += JournalSumRecord(named.temp, sum) + JournalSumRecord(named.target, sum);
-      sums_[h.temp].insert(sum);
-      sums_[h.target].insert(sum);
+      records += JournalMadeRecord(named.temp) + JournalSumRecord(named.temp, tempSum) +
+                 JournalSumRecord(named.target, sum);
+      proof_.sums[h.temp].insert(tempSum);
+      proof_.sums[h.target].insert(sum);
     }
     if (!h.aside.empty()) {
-      const std::string sum = FileSum(h.target);
+      const std::string sum = FileSum(h.target, named.aside);
       if (sum.empty()) {
         Fail(why, h.target, "cannot be read");
         return Abandon();
       }
       records += JournalSumRecord(named.aside, sum);
-      sums_[h.aside].insert(sum);
-      if (h.kind == JournalStep::kPlace) keptMarks += JournalKeptRecord(named.target);
+      proof_.sums[h.aside].insert(sum);
+      if (h.kind == JournalStep::kPlace) {
+        // Kept as a second name of the file, or else as a copy the change
+        // makes itself.
+        records += JournalMadeRecord(named.aside);
+        keptMarks += JournalKeptRecord(named.target);
+      }
     }
   }
   if (!Record(records, why, held_.size() - planned, keptMarks.size() + JournalEndingRoom())) return Abandon();
   // First every new file under a temporary name: nothing the user has is
   // touched while a copy can still fail.
   for (size_t i = planned, k = 0; i < held_.size() && held_[i].kind == JournalStep::kPlace; ++i, ++k) {
-    if (!CopyToDisk(sources[k], held_[i].temp, why)) return Abandon();
+    if (!CopyToDisk(sources[k], held_[i].temp, &proof_.made, why)) return Abandon();
     StepDone();
   }
   // A second name for each file replaced: it costs nothing and stands at
@@ -734,7 +857,7 @@ bool FileTransaction::Commit(std::string* why) {
     if (h.kind != JournalStep::kPlace || h.aside.empty()) continue;
     std::error_code ec;
     LinkFile(h.target, h.aside, ec);
-    if (ec && !CopyToDisk(h.target, h.aside, why)) return Abandon();
+    if (ec && !CopyToDisk(h.target, h.aside, &proof_.made, why)) return Abandon();
     StepDone();
   }
   if (!keptMarks.empty() && (!SyncToDisk(folder_, why) || !Record(keptMarks, why))) return Abandon();
@@ -771,7 +894,7 @@ bool FileTransaction::Commit(std::string* why) {
     return Abandon();
   // Everything stands: what was kept aside is no longer wanted.
   std::vector<std::string> failed, left;
-  Finish(held_, sums_, &failed, &left);
+  Finish(held_, proof_, &failed, &left);
   End(!failed.empty());
   return true;
 }
@@ -789,8 +912,11 @@ std::vector<std::string> FileTransaction::RollBack() {
     // Under a claimed name only what the caller's saver told of is the
     // change's: another program saves there without the folder's lock.
     std::vector<std::string> left;
-    Undo(folder_, held_, sums_, false,
-         [this] { return journal_ < 0 || Record(JournalPutBackRecord(), nullptr, 0, 0); }, &notRestored, &left);
+    Undo(folder_, held_, proof_, nullptr,
+         [this](const std::vector<LeftAlone>& leftAlone) {
+           return journal_ < 0 || Record(LeftRecords(leftAlone) + JournalPutBackRecord(), nullptr, 0, 0);
+         },
+         &notRestored, &left);
     // What could not be put back is tried again from the journal; a file
     // someone else wrote meanwhile is left, and named.
     End(!notRestored.empty());
@@ -849,22 +975,36 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   for (JournalStep& s : steps)
     for (std::string* name : {&s.target, &s.aside, &s.temp})
       if (!name->empty()) *name = (fs::path(folder) / *name).string();
-  Sums sums;
-  for (const auto& [name, sum] : record.sums) sums[(fs::path(folder) / name).string()] = sum;
+  auto inFolder = [&folder](const std::string& name) {
+    return name.empty() ? name : (fs::path(folder) / name).string();
+  };
+  Proof proof;
+  for (const auto& [name, sum] : record.sums) proof.sums[inFolder(name)] = sum;
+  // A made mark vouches for its name only when the user's key made it.
+  for (const auto& [name, marks] : record.made)
+    if (marks.count(MadeSum(name))) proof.made.insert(inFolder(name));
+  // What the undo that wrote the put-back mark left as it found it, each
+  // once (an undo stopped before its mark and done again records them
+  // again).
+  std::vector<LeftAlone> leftAlone;
+  std::set<std::pair<std::string, std::string>> seen;
+  for (const auto& [name, keptAs] : record.left)
+    if (seen.insert({name, keptAs}).second) leftAlone.push_back({inFolder(name), inFolder(keptAs)});
   std::vector<std::string> failed, left;
   if (record.committed) {
-    Finish(steps, sums, &failed, &left);
+    Finish(steps, proof, &failed, &left);
   } else {
     // The mark that every file stands as it was is added to the journal.
     // Where it would pass the journal's bounds (a journal no change of
     // ours wrote), the journal goes instead: every file stands, and a stop
     // now leaves only kept copies beside them.
-    Undo(folder, steps, sums, record.putBack,
-         [&folder, &record, &failed] {
-           if (record.whole + JournalPutBackRecord().size() > kMaxJournalBytes) return RemoveJournal(folder, &failed);
+    Undo(folder, steps, proof, record.putBack ? &leftAlone : nullptr,
+         [&folder, &record, &failed](const std::vector<LeftAlone>& decided) {
+           const std::string records = LeftRecords(decided) + JournalPutBackRecord();
+           if (record.whole + records.size() > kMaxJournalBytes) return RemoveJournal(folder, &failed);
            const std::string path = (fs::path(folder) / kChangeJournalName).string();
            const int fd = OpenFdNoWait(path, O_WRONLY | O_NOFOLLOW);
-           const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, JournalPutBackRecord(), nullptr);
+           const bool written = fd >= 0 && AppendToJournal(fd, path, record.whole, records, nullptr);
            if (fd >= 0) ::close(fd);
            if (written) StepDone();
            return written;
@@ -876,6 +1016,11 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   found.changes.push_back(StoryLine(record, record.committed, failed.empty(), !left.empty()));
   found.failed = failed;
   found.left = left;
+  // Why nothing could be shown its own, when the key is at fault.
+  if (!left.empty()) {
+    found.keyProblem = ChangeSumKeyProblem();
+    if (!found.keyProblem.empty()) found.keyFile = ChangeSumKeyPath();
+  }
   return found;
 }
 
@@ -891,6 +1036,10 @@ LeftBehind RecoverGameFolderChanges(const std::string& gameFolder) {
     all.busy.insert(all.busy.end(), found.busy.begin(), found.busy.end());
     all.damaged.insert(all.damaged.end(), found.damaged.begin(), found.damaged.end());
     all.left.insert(all.left.end(), found.left.begin(), found.left.end());
+    if (all.keyProblem.empty()) {
+      all.keyProblem = found.keyProblem;
+      all.keyFile = found.keyFile;
+    }
   }
   return all;
 }
@@ -916,11 +1065,13 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
   // A few lines whatever was found: the list of files is cut short.
   constexpr size_t kFilesShown = 8;
   std::string text;
-  auto line = [&text](const std::string& s) { text += (text.empty() ? "" : "\n") + ReadableLine(s); };
+  // A line already made readable and cut.
+  auto told = [&text](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
+  auto line = [&told](const std::string& s) { told(ReadableLine(s)); };
   for (const std::string& change : found.changes) line(change);
   if (!found.failed.empty()) {
     line("These files could not be put right; it is tried again at the next start:");
-    for (size_t i = 0; i < found.failed.size() && i < kFilesShown; ++i) line("  " + found.failed[i]);
+    for (size_t i = 0; i < found.failed.size() && i < kFilesShown; ++i) told(FileLine("  ", found.failed[i]));
     if (found.failed.size() > kFilesShown) line("  and " + std::to_string(found.failed.size() - kFilesShown) + " more");
     // The record of the change stays, and closes its folder, while one of
     // them does: a copy the user removed never comes back.
@@ -929,20 +1080,27 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
   }
   if (!found.left.empty()) {
     line("These files were left as they are: the record of the change cannot show they are its own.");
-    for (size_t i = 0; i < found.left.size() && i < kFilesShown; ++i) line("  " + found.left[i]);
+    for (size_t i = 0; i < found.left.size() && i < kFilesShown; ++i) told(FileLine("  ", found.left[i]));
     if (found.left.size() > kFilesShown) line("  and " + std::to_string(found.left.size() - kFilesShown) + " more");
+  }
+  if (!found.keyProblem.empty()) {
+    told(found.keyFile.empty() ? ReadableLine("No key of file changes can be kept: " + found.keyProblem + ".")
+                               : LineWithPath("The key of file changes, ", found.keyFile,
+                                              ", cannot be used: " + found.keyProblem + "."));
+    line("  What a change wrote is left as it is until the key is a file of 32 bytes that only you may read and "
+         "write.");
   }
   for (const DamagedRecord& d : found.damaged) {
     const std::string folder = fs::path(d.file).parent_path().string();
     if (d.lock) {
-      line("The lock of file changes in " + folder + " is damaged: " + d.how + ".");
+      told(LineWithPath("The lock of file changes in ", folder, " is damaged: " + d.how + "."));
       line(std::string("  Nothing was done there. Delete ") + kChangeLockName + " from that folder; " +
            kClosedUntilDeleted + ".");
       continue;
     }
-    line((d.what.empty() ? "The record of a change stopped in " + folder
-                         : ReadableText(d.what, 90) + " was stopped, and its record in " + folder) +
-         " is damaged: " + d.how + ".");
+    told(LineWithPath(d.what.empty() ? "The record of a change stopped in "
+                                     : ReadableText(d.what, 90) + " was stopped, and its record in ",
+                      folder, " is damaged: " + d.how + "."));
     line("  Nothing was done from it and no file was touched.");
     if (!d.files.empty()) line("  The files it names: " + NameList(d.files) + ".");
     if (!d.kept.empty()) line("  The copies it kept of them, as they were: " + NameList(d.kept) + ".");

@@ -40,6 +40,14 @@ struct ChangeStory {
   std::string finished;  // "it is campaign 12"
 };
 
+// What shows a file is a change's own: by path, the sums of what it put
+// under each name, and the temporaries and kept copies it made itself
+// under names it chose free, whatever they hold.
+struct ChangeProof {
+  std::map<std::string, std::set<std::string>> sums;
+  std::set<std::string> made;
+};
+
 class FileTransaction {
  public:
   explicit FileTransaction(ChangeStory story = {});
@@ -114,8 +122,8 @@ class FileTransaction {
   // The names of the files `held_` gives, so that no two steps choose one.
   std::set<std::string> heldNames_;
   std::vector<std::string> notRestored_;
-  // By path: the sums of what the change put under each name.
-  std::map<std::string, std::set<std::string>> sums_;
+  // What shows a file under a name the change used is its own.
+  ChangeProof proof_;
   std::string folder_;
   FolderLock lock_;
   const FolderLock* held_lock_ = nullptr;  // the caller's, when it works under it
@@ -148,6 +156,9 @@ struct LeftBehind {
   std::vector<std::string> failed;   // "<path>: <reason>" of a file that could not be put right
   std::vector<std::string> busy;     // folders where another program's change is at work
   std::vector<DamagedRecord> damaged;
+  // Where files were left because the key of the sums cannot be used: the
+  // key's path (empty when there is no settings folder) and why.
+  std::string keyFile, keyProblem;
   // "<path>: <reason>" of a file the journal names that its change cannot
   // show is its own, which was left as it is.
   std::vector<std::string> left;

@@ -95,7 +95,11 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
     return false;
   }
   errno = 0;
-  const bool written = std::fwrite(data, 1, size, f) == size;
+  // The test seam fails the bytes as a full disk would, once the file
+  // beside stands empty.
+  const int refused = AskChangeDiskCall("write", temp);
+  const bool written = refused == 0 && std::fwrite(data, 1, size, f) == size;
+  if (refused != 0) errno = refused;
   const bool closed = std::fclose(f) == 0;
   if (!written || !closed) {
     // A full disk reports itself; a write that fell short without a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "formats/change_journal.h"
 #include "formats/replace_file.h"
+#include "formats/winpath.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 
@@ -1001,6 +1003,27 @@ std::string PlainDigest(const std::string& bytes) {
   return text;
 }
 
+// The sum a journal records for `bytes` under `name`.
+std::string Sum(const std::string& name, const std::string& bytes) {
+  return BytesSum(name, bytes.data(), bytes.size());
+}
+
+// The sum of the bytes alone with the user's key, as journals recorded it
+// before the name was keyed into it.
+std::string BytesAloneSum(const std::string& bytes) {
+  Sum("a.dat", "");  // the key made, as for any sum
+  std::string key;
+  EXPECT_TRUE(ReadFileNoWait(ChangeSumKeyPath(), &key));
+  unsigned char out[EVP_MAX_MD_SIZE];
+  size_t size = 0;
+  EXPECT_NE(EVP_Q_mac(nullptr, "HMAC", nullptr, "SHA256", nullptr, key.data(), key.size(),
+                      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, sizeof out, &size),
+            nullptr);
+  char text[17];
+  for (int i = 0; i < 8; ++i) std::snprintf(text + 2 * i, 3, "%02x", out[i]);
+  return text;
+}
+
 // Points the user's settings folder elsewhere for as long as it lives.
 class SettingsFolderAt {
  public:
@@ -1035,14 +1058,15 @@ class SettingsFolderAt {
 // file goes and its own kept copy comes back. The same in each folder of
 // the game where changes are made.
 TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
-  const std::string slotSum = BytesSum("scenario a", 10);
-  const std::string oldBSum = BytesSum("the older b", 11);
-  const std::string otherSum = BytesSum("another", 7);
-  std::string strangerSum;
+  const std::string slotSum = Sum("a.dat", "scenario a");
+  const std::string oldBSum = Sum("b.dat.old", "the older b");
+  std::string strangerSum, strangerTempSum, strangerMade;
   {
     testenv::TempDir elsewhere;
     const SettingsFolderAt strangers(elsewhere.path());
-    strangerSum = BytesSum("scenario a", 10);
+    strangerSum = Sum("a.dat", "scenario a");
+    strangerTempSum = Sum("a.dat.tmp", "scenario a");
+    strangerMade = JournalMadeRecord("c.dat.tmp");
   }
   ASSERT_NE(strangerSum, slotSum);
   const struct {
@@ -1050,26 +1074,65 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
     std::string records;
     std::map<std::string, std::string> after;  // "" for a file that is gone
     std::vector<std::string> left;             // the names told as left
+    std::map<std::string, std::string> laid = {};  // files laid besides the slots
   } cases[] = {
       {"a new file no change wrote, with no sums", JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}),
        {{"a.dat", "scenario a"}}, {"a.dat"}},
       {"a new file whose sum is another's",
-       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat", otherSum),
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat", Sum("a.dat", "another")),
        {{"a.dat", "scenario a"}}, {"a.dat"}},
       {"a new file its change wrote",
-       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", slotSum) +
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", Sum("a.dat.tmp", "scenario a")) +
            JournalSumRecord("a.dat", slotSum),
        {{"a.dat", ""}}, {}},
+      // A sum vouches for the name it was made for alone: the sum a copy
+      // change recorded for its copy of the user's file, moved to the
+      // file's own name, or the sum of the bytes alone (as sums were
+      // before), vouches for nothing.
+      {"a new file with the sum of its bytes under another name",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", Sum("z.dat.tmp", "scenario a")) +
+           JournalSumRecord("a.dat", Sum("z.dat", "scenario a")),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a new file with the sum its temporary's name was given",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", Sum("a.dat.tmp", "scenario a")) +
+           JournalSumRecord("a.dat", Sum("a.dat.tmp", "scenario a")),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a new file with the sum of its bytes alone, as written before names were keyed",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", BytesAloneSum("scenario a")) +
+           JournalSumRecord("a.dat", BytesAloneSum("scenario a")),
+       {{"a.dat", "scenario a"}}, {"a.dat"}},
+      {"a kept copy with the sum of its file's name",
+       JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) +
+           JournalSumRecord("b.dat.old", Sum("b.dat", "the older b")) +
+           JournalSumRecord("b.dat", Sum("b.dat", "scenario b")) + JournalKeptRecord("b.dat"),
+       {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat.old"}},
+      // A temporary the change made under a name it chose free is its own
+      // whatever it holds, when the user's key vouches for the mark that
+      // says so; the mark of another user's key, or none, vouches for
+      // nothing.
+      {"its own temporary, half written",
+       JournalRecord({"place", "c.dat", "c.dat.tmp", ""}) + JournalMadeRecord("c.dat.tmp"),
+       {{"c.dat.tmp", ""}}, {}, {{"c.dat.tmp", "scen"}}},
+      {"its own kept copy, empty",
+       JournalRecord({"claim", "a.dat", "a.dat.old1", "a.dat.tmp"}) + JournalMadeRecord("a.dat.old1") +
+           JournalMadeRecord("a.dat.tmp"),
+       {{"a.dat", "scenario a"}, {"a.dat.old1", ""}, {"a.dat.tmp", ""}}, {}, {{"a.dat.old1", ""}, {"a.dat.tmp", ""}}},
+      {"a temporary made under another user's key",
+       JournalRecord({"place", "c.dat", "c.dat.tmp", ""}) + strangerMade,
+       {{"c.dat.tmp", "the user's"}}, {"c.dat.tmp"}, {{"c.dat.tmp", "the user's"}}},
+      {"a temporary with no made mark",
+       JournalRecord({"place", "c.dat", "c.dat.tmp", ""}),
+       {{"c.dat.tmp", "the user's"}}, {"c.dat.tmp"}, {{"c.dat.tmp", "the user's"}}},
       {"a kept copy it has no sum for, over a file it did not write",
        JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalKeptRecord("b.dat"),
        {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat.old"}},
       {"its kept copy over a file it did not write",
        JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalSumRecord("b.dat.old", oldBSum) +
-           JournalSumRecord("b.dat", otherSum) + JournalKeptRecord("b.dat"),
+           JournalSumRecord("b.dat", Sum("b.dat", "another")) + JournalKeptRecord("b.dat"),
        {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat"}},
       {"its kept copy over the file it wrote",
        JournalRecord({"place", "b.dat", "b.dat.tmp", "b.dat.old"}) + JournalSumRecord("b.dat.old", oldBSum) +
-           JournalSumRecord("b.dat", BytesSum("scenario b", 10)) + JournalKeptRecord("b.dat"),
+           JournalSumRecord("b.dat", Sum("b.dat", "scenario b")) + JournalKeptRecord("b.dat"),
        {{"b.dat", "the older b"}, {"b.dat.old", ""}}, {}},
       {"a new file whose sum is the plain digest of its bytes",
        JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", PlainDigest("scenario a")) +
@@ -1081,7 +1144,7 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
            JournalSumRecord("b.dat", PlainDigest("scenario b")) + JournalKeptRecord("b.dat"),
        {{"b.dat", "scenario b"}, {"b.dat.old", "the older b"}}, {"b.dat.old"}},
       {"a new file whose sum another user's key made",
-       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", strangerSum) +
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", strangerTempSum) +
            JournalSumRecord("a.dat", strangerSum),
        {{"a.dat", "scenario a"}}, {"a.dat"}},
       {"a committed change's copy it has no sum for",
@@ -1095,6 +1158,7 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
       const fs::path folder = game.path() / folderName;
       stopped::LaySlots(folder);
       game.Write(std::string(folderName) + "/b.dat.old", "the older b");
+      for (const auto& [name, contents] : c.laid) game.Write(std::string(folderName) + "/" + name, contents);
       game.Write(std::string(folderName) + "/" + kChangeJournalName, SampleJournal(c.records));
       const LeftBehind found = RecoverGameFolderChanges(game.path().string());
       EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
@@ -1127,7 +1191,7 @@ TEST(ChangeSumKey, IsMadeOnceInTheSettingsFolderAndKept) {
   {
     const SettingsFolderAt here(settings.path());
     EXPECT_EQ(ChangeSumKeyPath(), key.string());
-    first = BytesSum("scenario a", 10);
+    first = Sum("a.dat", "scenario a");
   }
   struct stat st{};
   ASSERT_EQ(::lstat(key.c_str(), &st), 0) << "made on first need";
@@ -1137,10 +1201,10 @@ TEST(ChangeSumKey, IsMadeOnceInTheSettingsFolderAndKept) {
   {
     testenv::TempDir other;
     const SettingsFolderAt elsewhere(other.path());
-    EXPECT_NE(BytesSum("scenario a", 10), first) << "another user's key";
+    EXPECT_NE(Sum("a.dat", "scenario a"), first) << "another user's key";
   }
   const SettingsFolderAt again(settings.path());  // read again from the file
-  EXPECT_EQ(BytesSum("scenario a", 10), first);
+  EXPECT_EQ(Sum("a.dat", "scenario a"), first);
   EXPECT_EQ(first.size(), 16u);
 }
 
@@ -1283,7 +1347,7 @@ TEST(ChangeRecovery, AChangeWhoseMarksWouldNotFitIsRefusedBeforeItsFirstCopy) {
   const std::string opening = SampleJournal("");
   // The bytes each file's steps and sums take, and its kept mark.
   auto name = [&](size_t i) { return stem + std::to_string(100000 + i); };
-  const std::string one = name(0), sum = BytesSum("x", 1);
+  const std::string one = name(0), sum = Sum(one, "x");
   const size_t planned = JournalStepRecord({JournalStep::kPlace, one, one + ".old", one + ".tmp", false}).size() +
                          2 * JournalSumRecord(one + ".tmp", sum).size() + JournalSumRecord(one + ".old", sum).size();
   const size_t kept = JournalKeptRecord(one).size();

@@ -265,9 +265,9 @@ const std::vector<HostileFile>& HostileFiles() {
        }},
       {"a journal whose sum is not the file's",
        [](const fs::path& f) {
-         const std::string sum = BytesSum("another a", 9);
          Write(Journal(f), Opening() + JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}) +
-                               JournalSumRecord("a.dat.tmp", sum) + JournalSumRecord("a.dat", sum));
+                               JournalSumRecord("a.dat.tmp", BytesSum("a.dat.tmp", "another a", 9)) +
+                               JournalSumRecord("a.dat", BytesSum("a.dat", "another a", 9)));
        },
        "a.dat: left as it is", HostileFile::kPutRight, nullptr, {},
        [](const fs::path& f) { EXPECT_EQ(testenv::FileContents(f / "a.dat"), "scenario a"); }},
@@ -285,9 +285,9 @@ const std::vector<HostileFile>& HostileFiles() {
       // Its own new file, which its sums show, goes.
       {"a journal over a file its change wrote",
        [](const fs::path& f) {
-         const std::string sum = BytesSum("scenario a", 10);
          Write(Journal(f), Opening() + JournalRecord({"claim", "a.dat", "", "a.dat.tmp"}) +
-                               JournalSumRecord("a.dat.tmp", sum) + JournalSumRecord("a.dat", sum));
+                               JournalSumRecord("a.dat.tmp", BytesSum("a.dat.tmp", "scenario a", 10)) +
+                               JournalSumRecord("a.dat", BytesSum("a.dat", "scenario a", 10)));
        },
        kUndone, HostileFile::kPutRight, nullptr, {},
        [](const fs::path& f) {

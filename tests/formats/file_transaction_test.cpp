@@ -364,6 +364,113 @@ TEST_F(FileTransactionTest, AChangeStoppedAtAnyStepIsWhollyUndoneOrFinished) {
   GTEST_FLAG_SET(death_test_style, style);
 }
 
+// A temporary or kept copy the change made under a name it chose free is
+// its own whatever it holds. Stopped, or failed by a full disk, once such
+// a file stands and before its bytes are in it, the change is undone
+// whole: the file goes, nothing is told of it, and the same change made
+// again succeeds. With hard links, and without them (every kept copy then
+// made by copying).
+TEST_F(FileTransactionTest, AChangeStoppedOrFailedBeforeAMadeFilesBytesLeavesNothingBehind) {
+  const auto change = MakeWholeChange();
+  const auto& before = change.first;
+  const auto& after = change.second;
+  for (const bool links : {true, false}) {
+    auto run = [links](const std::function<void()>& what) { links ? what() : stopped::WithoutLinks(what); };
+    int fills = 0;
+    {
+      Folder whole;
+      PrepareChange(whole);
+      run([&] { fills = stopped::CountFills([&] { RunChange(whole); }); });
+      EXPECT_EQ(Snapshot(whole.dir_.path()), after);
+    }
+    // The saver's temporary, the kept copy of the claimed file, the two
+    // staged copies, and without links the kept copy of the file replaced.
+    ASSERT_EQ(fills, links ? 4 : 5);
+    for (int k = 1; k <= fills; ++k)
+      for (const bool stop : {true, false}) {
+        SCOPED_TRACE(std::string(stop ? "stopped" : "failed") + " at fill " + std::to_string(k) +
+                     (links ? "" : ", without links"));
+        Folder t;
+        PrepareChange(t);
+        const std::string folder = t.dir_.path().string();
+        if (stop) {
+          run([&] { stopped::StopAtFill(k, [&] { RunChange(t); }); });
+          const LeftBehind found = RecoverInterruptedChange(folder);
+          EXPECT_EQ(DescribeLeftBehind(found), kUndone) << "the empty file is the change's: nothing else is told";
+        } else {
+          std::vector<std::string> notRestored;
+          bool made = true;
+          run([&] { stopped::FailFill(k, [&] { made = stopped::MakeChange(t.dir_.path(), &notRestored); }); });
+          EXPECT_FALSE(made);
+          EXPECT_EQ(notRestored, std::vector<std::string>{});
+          EXPECT_FALSE(fs::exists(t.P(kChangeJournalName)));
+        }
+        EXPECT_EQ(Snapshot(t.dir_.path()), before) << "wholly as before";
+        EXPECT_TRUE(stopped::MakeChange(t.dir_.path())) << "the same change again";
+        EXPECT_EQ(Snapshot(t.dir_.path()), after);
+      }
+  }
+}
+
+// An undo that leaves a file as it found it (another program wrote it
+// after the change kept its earlier file aside) records that before its
+// mark that every file stands: stopped at any of its steps after, and run
+// again, it keeps the earlier file it kept, and tells the same.
+TEST_F(FileTransactionTest, ARecoveryStoppedAfterLeavingAFileKeepsItsEarlierFileWhenRunAgain) {
+  int total = 0;
+  MakeWholeChange(&total);
+  const std::string left = "b.dat: left as it is (its earlier file is kept as b.dat.old)";
+  int tried = 0;
+  for (int k = 1; k <= total; ++k) {
+    // The change stopped once b.dat's earlier file is kept and before the
+    // change is committed; another program then saves b.dat.
+    std::map<std::string, std::string> stoppedThere;
+    {
+      Folder t;
+      PrepareChange(t);
+      StopAt(k, [&] { RunChange(t); });
+      const ChangeJournal read = [&] {
+        ChangeJournal journal;
+        std::string why;
+        ReadChangeJournal(t.dir_.path().string(), &journal, &why);
+        return journal;
+      }();
+      const bool keptB = std::any_of(read.steps.begin(), read.steps.end(),
+                                     [](const JournalStep& s) { return s.target == "b.dat" && s.kept; });
+      if (!keptB || read.committed) continue;
+      t.dir_.Write("b.dat.saved", "another program's b");
+      fs::rename(t.P("b.dat.saved"), t.P("b.dat"));
+      stoppedThere = Snapshot(t.dir_.path());
+    }
+    ++tried;
+    int steps = 0;
+    {
+      Folder t;
+      Restore(t.dir_.path(), stoppedThere);
+      LeftBehind found;
+      steps = CountSteps([&] { found = RecoverInterruptedChange(t.dir_.path().string()); });
+      EXPECT_NE(DescribeLeftBehind(found).find(t.P(left)), std::string::npos) << DescribeLeftBehind(found);
+    }
+    for (int j = 1; j <= steps; ++j) {
+      SCOPED_TRACE("the change stopped after step " + std::to_string(k) + ", its recovery after step " +
+                   std::to_string(j));
+      Folder t;
+      Restore(t.dir_.path(), stoppedThere);
+      const std::string folder = t.dir_.path().string();
+      StopAt(j, [&] { RecoverInterruptedChange(folder); });
+      const bool journalLeft = fs::exists(t.P(kChangeJournalName));
+      const LeftBehind found = RecoverInterruptedChange(folder);
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "another program's b");
+      EXPECT_EQ(testenv::FileContents(t.P("b.dat.old")), "scenario b") << "the only copy of b before the change";
+      if (journalLeft) {
+        EXPECT_NE(DescribeLeftBehind(found).find(t.P(left)), std::string::npos) << DescribeLeftBehind(found);
+        EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+      }
+    }
+  }
+  EXPECT_GT(tried, 0);
+}
+
 Folder* gAtWork = nullptr;
 
 // While a change holds its folder, a recovery (as another program would

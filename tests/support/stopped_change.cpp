@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -23,6 +24,14 @@
 namespace stopped {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+int gSteps = 0, gStopAt = 0;
+
+void Write(const fs::path& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
+
+}  // namespace
 
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> out;
@@ -55,14 +64,6 @@ void Restore(const fs::path& root, const std::map<std::string, std::string>& fil
   }
 }
 
-namespace {
-
-int gSteps = 0, gStopAt = 0;
-
-void Write(const fs::path& path, const std::string& contents) { std::ofstream(path, std::ios::binary) << contents; }
-
-}  // namespace
-
 int CountSteps(const std::function<void()>& run) {
   gSteps = 0;
   gFileTransactionStepDone = [] { ++gSteps; };
@@ -86,6 +87,64 @@ void StopAt(int k, const std::function<void()>& run) {
       },
       testing::ExitedWithCode(0), "");
   GTEST_FLAG_SET(death_test_style, style);
+}
+
+bool FillsAMadeFile(const char* call) {
+  const std::string kind = call;
+  return kind == "copy" || kind == "write";
+}
+
+namespace {
+
+int gFills = 0, gFillAt = 0;
+bool gFillStops = false, gNoLinks = false;
+
+// Counts the fills, answers as the test asks, and refuses links when told.
+int (*const kFillSeam)(const char*, const std::string&) = [](const char* call, const std::string&) {
+  if (gNoLinks && std::string(call) == "link") return EPERM;
+  if (!FillsAMadeFile(call) || ++gFills != gFillAt) return 0;
+  if (gFillStops) _exit(0);
+  return ENOSPC;
+};
+
+void Seamed(int fillAt, const std::function<void()>& run) {
+  gFills = 0;
+  gFillAt = fillAt;
+  gChangeDiskCall = kFillSeam;
+  run();
+  gFillAt = 0;
+  gChangeDiskCall = gNoLinks ? kFillSeam : nullptr;
+}
+
+}  // namespace
+
+int CountFills(const std::function<void()>& run) {
+  Seamed(0, run);
+  return gFills;
+}
+
+void FailFill(int k, const std::function<void()>& run) { Seamed(k, run); }
+
+void StopAtFill(int k, const std::function<void()>& run) {
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child's files stay in this folder
+  EXPECT_EXIT(
+      {
+        gFillStops = true;
+        Seamed(k, run);
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
+}
+
+void WithoutLinks(const std::function<void()>& run) {
+  gNoLinks = true;
+  gFillAt = 0;
+  gChangeDiskCall = kFillSeam;
+  run();
+  gNoLinks = false;
+  gChangeDiskCall = nullptr;
 }
 
 void LaySlots(const fs::path& folder) {

@@ -29,6 +29,22 @@ int CountSteps(const std::function<void()>& run);
 // child shares this process's folders.
 void StopAt(int k, const std::function<void()>& run);
 
+// The calls on the disk that give a file a change makes under a name it
+// chose free its bytes ("copy" of a temporary or kept copy, "write" of a
+// saver's temporary), asked once the file stands empty.
+bool FillsAMadeFile(const char* call);
+// How many of them `run` makes.
+int CountFills(const std::function<void()>& run);
+// Runs `run` in a child process that is stopped at its fill `k` (from 1),
+// the file made and empty; the child shares this process's folders.
+void StopAtFill(int k, const std::function<void()>& run);
+// Runs `run` here with its fill `k` failed as a full disk fails it ("No
+// space left on device"), the file made and empty.
+void FailFill(int k, const std::function<void()>& run);
+// Runs `run` with every hard link refused (EPERM, as a disk without them):
+// every kept copy is made by copying.
+void WithoutLinks(const std::function<void()>& run);
+
 // Two slots' files: a.dat and a.cmt, b.dat and b.txt.
 void LaySlots(const std::filesystem::path& folder);
 // The user's own files beside them, and c.dat, which the change rewrites.

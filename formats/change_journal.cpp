@@ -317,7 +317,7 @@ KeyRead ReadKey(const std::string& path, std::string* key, std::string* why) {
   struct stat named{}, st{};
   if (::lstat(path.c_str(), &named) != 0) {
     if (errno == ENOENT) return KeyRead::kNone;
-    *why = std::strerror(errno);
+    *why = errno == ENOTDIR ? "its folder is a file, not a folder" : std::strerror(errno);
     return KeyRead::kUnusable;
   }
   const bool link = S_ISLNK(named.st_mode);

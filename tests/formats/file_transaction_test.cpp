@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -628,6 +629,56 @@ TEST_F(FileTransactionTest, ARefusalOverADamagedJournalQuotesItInAReadableLine) 
   EXPECT_EQ(why.find('\x1b'), std::string::npos);
   EXPECT_LE(why.size(), P(kChangeJournalName).size() + 2 * stopped::kLongestToldLine)
       << why.substr(0, 300);
+}
+
+// In a folder of a long path, a told line is cut in the path (its start
+// gives way to "...", its end still names the folder or file): what is
+// wrong is read whole.
+TEST(DescribeLeftBehind, ALineIsCutInItsPathNeverInItsReason) {
+  testenv::TempDir dir;
+  fs::path deep = dir.path();
+  for (int i = 0; i < 5; ++i) deep /= std::string(48, static_cast<char>('p' + i));
+  const fs::path folder = deep / "scenarios";
+  const std::string opening = JournalOpening({"The move of a to b", "a and b are as they were", "b is a", {}});
+  std::string changed = opening + JournalRecord({"go", "b.txt", "b.txt.old"});
+  changed[changed.size() - 12] = 'X';
+  const struct {
+    const char* name;
+    std::function<void()> lay;
+    std::string whole;  // the end of a line, read whole
+  } cases[] = {
+      {"a record that does not read back whole",
+       [&] { std::ofstream(folder / kChangeJournalName, std::ios::binary) << changed; },
+       "/scenarios is damaged: a record that does not read back whole."},
+      {"not a journal", [&] { std::ofstream(folder / kChangeJournalName) << "a file of the user's\n"; },
+       "/scenarios is damaged: not a change journal."},
+      {"a pipe under the lock's name", [&] { ASSERT_EQ(::mkfifo((folder / kChangeLockName).c_str(), 0644), 0); },
+       "/scenarios is damaged: a pipe where the lock file should be."},
+      {"a file the journal cannot show is its own",
+       [&] {
+         std::ofstream(folder / kChangeJournalName, std::ios::binary)
+             << opening + JournalRecord({"place", "b.dat", "b.dat.tmp", ""});
+       },
+       "/scenarios/b.dat: left as it is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder);
+    stopped::LaySlots(folder);
+    c.lay();
+    const std::string told = DescribeLeftBehind(RecoverInterruptedChange(folder.string()));
+    std::istringstream lines(told);
+    bool found = false;
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LE(line.size(), stopped::kLongestToldLine) << line;
+      if (line.size() < c.whole.size() || line.compare(line.size() - c.whole.size(), c.whole.size(), c.whole) != 0)
+        continue;
+      found = true;
+      EXPECT_NE(line.find("..."), std::string::npos) << "the path is cut: " << line;
+      EXPECT_EQ(line.find(dir.path().string()), std::string::npos) << "its start gives way: " << line;
+    }
+    EXPECT_TRUE(found) << told;
+  }
 }
 
 // A damaged journal tells the user which of his files it names, the copies
@@ -1315,35 +1366,91 @@ TEST(ChangeSumKey, IsMadeOnceInTheSettingsFolderAndKept) {
   EXPECT_EQ(first.size(), 16u);
 }
 
+// No settings folder at all for as long as it lives.
+class NoSettingsFolder {
+ public:
+  NoSettingsFolder() {
+    for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      if (value) kept_.emplace_back(name, value);
+      ::unsetenv(name);
+    }
+  }
+  ~NoSettingsFolder() {
+    for (const auto& [name, value] : kept_) ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  NoSettingsFolder(const NoSettingsFolder&) = delete;
+  NoSettingsFolder& operator=(const NoSettingsFolder&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> kept_;
+};
+
 // Where no key can be read or made, a change still works and its own
 // roll-back still puts everything back, but a journal it leaves vouches
 // for nothing: the recovery in another process removes and puts back
 // nothing it cannot show, names what it left, and no file's contents are
-// lost. Whatever stands under the key's name is left as it is: a link is
-// not followed (its target outside stays untouched), a pipe does not
+// lost; it says once which key file cannot be used, and why. Whatever
+// stands under the key's name is left as it is: a link to no key is not
+// written through (its target outside stays untouched), a pipe does not
 // stall, a file of the wrong size is no key and is not written over.
 TEST(ChangeSumKey, WithNoKeyAStoppedChangeLosesNothingAndTheKeysPlaceIsLeftAsItIs) {
   const struct {
     const char* name;
     std::function<void(const fs::path& settings, const fs::path& outside)> lay;
+    const char* told;  // why the key cannot be used
+    bool noHome = false;
   } cases[] = {
       {"a link to a file outside",
        [](const fs::path& settings, const fs::path& outside) {
          fs::create_directories(settings / "hexmarch");
          fs::create_symlink(outside / "target", settings / "hexmarch" / "hexmarch-change.key");
-       }},
+       },
+       "cannot be used: a link to a file that is no key: 19 bytes, where a key is 32."},
+      {"a link to nothing",
+       [](const fs::path& settings, const fs::path& outside) {
+         fs::create_directories(settings / "hexmarch");
+         fs::create_symlink(outside / "nothing", settings / "hexmarch" / "hexmarch-change.key");
+       },
+       "cannot be used: a link to a file that does not exist."},
+      {"a link to a key other users may read",
+       [](const fs::path& settings, const fs::path& outside) {
+         fs::create_directories(settings / "hexmarch");
+         std::ofstream(outside / "open.key") << std::string(32, 'k');
+         fs::permissions(outside / "open.key", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::others_read);
+         fs::create_symlink(outside / "open.key", settings / "hexmarch" / "hexmarch-change.key");
+       },
+       "cannot be used: a link to a file that is no key: other users may read or write it"},
       {"a pipe",
        [](const fs::path& settings, const fs::path&) {
          fs::create_directories(settings / "hexmarch");
          ASSERT_EQ(::mkfifo((settings / "hexmarch" / "hexmarch-change.key").c_str(), 0600), 0);
-       }},
+       },
+       "cannot be used: a pipe, not a key file."},
+      {"a folder",
+       [](const fs::path& settings, const fs::path&) {
+         fs::create_directories(settings / "hexmarch" / "hexmarch-change.key");
+       },
+       "cannot be used: a folder, not a key file."},
       {"a file of the wrong size",
        [](const fs::path& settings, const fs::path&) {
          fs::create_directories(settings / "hexmarch");
          std::ofstream(settings / "hexmarch" / "hexmarch-change.key") << "short";
-       }},
+       },
+       "cannot be used: 5 bytes, where a key is 32."},
+      {"a huge file",
+       [](const fs::path& settings, const fs::path&) {
+         fs::create_directories(settings / "hexmarch");
+         std::ofstream(settings / "hexmarch" / "hexmarch-change.key") << "";
+         fs::resize_file(settings / "hexmarch" / "hexmarch-change.key", 8ull << 30);
+       },
+       "cannot be used: 8589934592 bytes, where a key is 32."},
       {"a file where the settings folder should be",
-       [](const fs::path& settings, const fs::path&) { std::ofstream(settings / "hexmarch") << "not a folder"; }},
+       [](const fs::path& settings, const fs::path&) { std::ofstream(settings / "hexmarch") << "not a folder"; },
+       "cannot be used: its folder is a file, not a folder."},
+      {"no settings folder", [](const fs::path&, const fs::path&) {},
+       "No key of file changes can be kept: no settings folder to keep it in", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1351,7 +1458,10 @@ TEST(ChangeSumKey, WithNoKeyAStoppedChangeLosesNothingAndTheKeysPlaceIsLeftAsItI
     std::ofstream(outside.path() / "target") << "the user's own file";
     c.lay(settings.path(), outside.path());
     const auto settingsBefore = Snapshot(settings.path());
+    const auto outsideBefore = Snapshot(outside.path());
     const SettingsFolderAt here(settings.path());
+    std::optional<NoSettingsFolder> noHome;
+    if (c.noHome) noHome.emplace();
     const fs::path folder = game.path() / "scenarios";
 
     // The change and its roll-back in this process.
@@ -1389,6 +1499,16 @@ TEST(ChangeSumKey, WithNoKeyAStoppedChangeLosesNothingAndTheKeysPlaceIsLeftAsItI
       const LeftBehind found = RecoverGameFolderChanges(game.path().string());
       EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
       leftOne = leftOne || !found.left.empty();
+      if (!found.left.empty()) {
+        // Said once, naming the key file, with the reason whole.
+        const std::string told = DescribeLeftBehind(found);
+        const size_t at = told.find(c.told);
+        EXPECT_NE(at, std::string::npos) << told;
+        EXPECT_EQ(told.find(c.told, at + 1), std::string::npos) << told;
+        if (!c.noHome) {
+          EXPECT_NE(told.find("hexmarch-change.key, cannot be used"), std::string::npos) << told;
+        }
+      }
       const auto now = Snapshot(folder);
       std::multiset<std::string> there;
       for (const auto& [name, contents] : now) there.insert(contents);
@@ -1399,8 +1519,33 @@ TEST(ChangeSumKey, WithNoKeyAStoppedChangeLosesNothingAndTheKeysPlaceIsLeftAsItI
     }
     EXPECT_TRUE(leftOne) << "what it left is named";
     EXPECT_EQ(Snapshot(settings.path()), settingsBefore);
-    EXPECT_EQ(testenv::FileContents(outside.path() / "target"), "the user's own file");
+    EXPECT_EQ(Snapshot(outside.path()), outsideBefore);
   }
+}
+
+// A key the user keeps elsewhere and links into place (as a settings
+// manager does) is the key, when it is a plain file of 32 bytes of his
+// alone: a stopped change is put right whole and nothing is said of the
+// key; the link and the file stay as they are.
+TEST(ChangeSumKey, ALinkToTheUsersOwnKeyFileIsFollowed) {
+  testenv::TempDir settings, kept, game;
+  std::ofstream(kept.path() / "change.key") << std::string(32, 'k');
+  fs::permissions(kept.path() / "change.key", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directories(settings.path() / "hexmarch");
+  fs::create_symlink(kept.path() / "change.key", settings.path() / "hexmarch" / "hexmarch-change.key");
+  const auto settingsBefore = Snapshot(settings.path());
+  const SettingsFolderAt here(settings.path());
+  EXPECT_EQ(ChangeSumKeyProblem(), "");
+  const fs::path folder = game.path() / "scenarios";
+  stopped::LaySlots(folder);
+  stopped::PrepareChange(folder);
+  const auto before = Snapshot(folder);
+  StopAt(3, [&] { stopped::RunChange(folder); });
+  const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+  EXPECT_EQ(DescribeLeftBehind(found), kUndone);
+  EXPECT_EQ(Snapshot(folder), before);
+  EXPECT_EQ(Snapshot(settings.path()), settingsBefore);
+  EXPECT_EQ(testenv::FileContents(kept.path() / "change.key"), std::string(32, 'k'));
 }
 
 // The mark that an undo has put every file back never takes the journal

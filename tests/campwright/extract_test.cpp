@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -154,13 +155,15 @@ TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
   WriteRecord(Scenarios() / "tqscn800.dat.old", "the user's", 10);
   const auto before = stopped::Snapshot(Scenarios());
   const auto campaigns = stopped::Snapshot(Campaigns());
-  static std::vector<std::map<std::string, std::string>> atEachStep;
-  atEachStep.clear();
-  gFileTransactionStepDone = [] { atEachStep.push_back(stopped::Snapshot(fs::current_path() / "scenarios")); };
-  SelectRow(window->ListBoxCampsToExtract, 3);
-  desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
-  window->BitBtnExtractClick();
-  gFileTransactionStepDone = nullptr;
+  auto extract = [this](TFormcampUtils& w) {
+    SelectRow(w.ListBoxCampsToExtract, 3);
+    desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+    w.BitBtnExtractClick();
+  };
+  // Stopped after each step, and once each temporary or kept copy it
+  // makes stands empty.
+  const std::vector<std::map<std::string, std::string>> atEachStep =
+      stopped::AtEachStepAndFill([this] { return stopped::Snapshot(Scenarios()); }, [&] { extract(*window); });
   EXPECT_TRUE(desktop_.ScriptUsedUp()) << desktop_.MessageTexts().join("|").toStdString();
   const auto after = stopped::Snapshot(Scenarios());
   ASSERT_EQ(LoadScenarioSlot(805), 25);
@@ -173,8 +176,9 @@ TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
   const QString made =
       "The extraction of campaign 3 into scenario slots 800 to 805 had taken its last step; its battles are in "
       "scenario slots 800 to 805.";
+  int againAfterAnEmptyOne = 0;
   for (size_t k = 0; k < atEachStep.size(); ++k) {
-    SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+    SCOPED_TRACE("stopped at point " + std::to_string(k + 1));
     stopped::Restore(Scenarios(), atEachStep[k]);
     desktop_.ClearCalls();
     window = Open();
@@ -187,8 +191,44 @@ TEST_F(ExtractTest, AnExtractionStoppedAtAnyStepIsWhollyUndoneOrMade) {
       EXPECT_EQ(told, QStringList{made});
     }
     EXPECT_EQ(stopped::Snapshot(Campaigns()), campaigns);
+    const bool emptyMade = std::any_of(atEachStep[k].begin(), atEachStep[k].end(), [](const auto& file) {
+      return file.second.empty() &&
+             (file.first.find(".tmp") != std::string::npos || file.first.find(".old") != std::string::npos);
+    });
+    againAfterAnEmptyOne += now == before && emptyMade;
+    if (now == before && emptyMade) {
+      // Nothing the stop left (an empty temporary or kept copy) refuses
+      // the same extraction again.
+      desktop_.ClearCalls();
+      extract(*window);
+      EXPECT_EQ(stopped::Snapshot(Scenarios()), after) << desktop_.MessageTexts().join("|").toStdString();
+    }
     window.reset();
   }
+  EXPECT_GT(againAfterAnEmptyOne, 6);
+  // Failed by a full disk once each temporary or kept copy stands empty:
+  // told, every slot as it was, and the same extraction made again.
+  stopped::Restore(Scenarios(), before);
+  window = Open();
+  const int fills = stopped::CountFills([&] { extract(*window); });
+  ASSERT_GT(fills, 6);
+  for (int k = 1; k <= fills; ++k) {
+    SCOPED_TRACE("failed at fill " + std::to_string(k));
+    window.reset();  // one window at a time holds the game's resources
+    stopped::Restore(Scenarios(), before);
+    window = Open();
+    desktop_.ClearCalls();
+    stopped::FailFill(k, [&] { extract(*window); });
+    const QStringList told = desktop_.MessageTexts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_NE(told.back().indexOf("No space left on device"), -1) << told.back().toStdString();
+    EXPECT_EQ(told.back().indexOf("left as it is"), -1) << told.back().toStdString();
+    EXPECT_EQ(stopped::Snapshot(Scenarios()), before);
+    desktop_.ClearCalls();
+    extract(*window);
+    EXPECT_EQ(stopped::Snapshot(Scenarios()), after) << desktop_.MessageTexts().join("|").toStdString();
+  }
+  window.reset();
 }
 
 // A battle of the campaign that is there but cannot be read refuses the

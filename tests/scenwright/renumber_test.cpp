@@ -363,9 +363,6 @@ std::map<std::string, std::string> SlotPart(const std::map<std::string, std::str
   return part;
 }
 
-std::vector<std::map<std::string, std::string>>* gAtEachStep = nullptr;
-fs::path gFolder;
-
 // A move over a used slot, a copy and a delete, each stopped at any step
 // (the program killed: the folder as it stood after that step): at the next
 // start each slot is wholly as before or wholly as after (title, container
@@ -403,20 +400,14 @@ TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
     Put("scenarios/tqscn003.cmt.tmp", "the user's");
     TFormScenutilMain& w = Window();
     const auto before = files();
-    std::vector<std::map<std::string, std::string>> atEachStep;
-    gAtEachStep = &atEachStep;
-    gFolder = Scenarios();
-    gFileTransactionStepDone = [] {
-      std::map<std::string, std::string> now;
-      for (const auto& e : fs::directory_iterator(gFolder)) now[e.path().filename().string()] = testenv::FileContents(e.path());
-      gAtEachStep->push_back(now);
-    };
-    ASSERT_TRUE(c.change(w));
-    gFileTransactionStepDone = nullptr;
+    // Stopped after each step, and once each temporary or kept copy it
+    // makes stands empty.
+    const std::vector<std::map<std::string, std::string>> atEachStep =
+        stopped::AtEachStepAndFill(files, [&] { ASSERT_TRUE(c.change(w)); });
     const auto after = files();
     ASSERT_GT(atEachStep.size(), 8u);
     for (size_t k = 0; k < atEachStep.size(); ++k) {
-      SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+      SCOPED_TRACE("stopped at point " + std::to_string(k + 1));
       for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
       for (const auto& [name, contents] : atEachStep[k]) Put("scenarios/" + name, contents);
       desktop_.ClearCalls();
@@ -442,6 +433,30 @@ TEST_F(RenumberTest, AChangeStoppedAtAnyStepLeavesEachSlotWhole) {
         EXPECT_EQ(told[0], c.finished);
       }
       EXPECT_EQ(Window().ListViewMoveSource->topLevelItem(5)->text(0), now == before ? "Five" : c.name[0] == 'd' ? "5 - UNUSED - " : "Three");
+      if (now == before) {
+        // Nothing the stop left refuses the same change again.
+        ASSERT_TRUE(c.change(Window()));
+        EXPECT_EQ(files(), after);
+      }
+    }
+    // Failed by a full disk once each temporary or kept copy stands empty:
+    // every file as it was, and the same change made again.
+    const int fills = [&] {
+      for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
+      for (const auto& [name, contents] : before) Put("scenarios/" + name, contents);
+      Window().FillSlotLists();
+      return stopped::CountFills([&] { c.change(Window()); });
+    }();
+    EXPECT_EQ(fills, c.name[0] == 'd' ? 0 : 2) << "the container and the title";
+    for (int k = 1; k <= fills; ++k) {
+      SCOPED_TRACE("failed at fill " + std::to_string(k));
+      for (const auto& e : fs::directory_iterator(Scenarios())) fs::remove(e.path());
+      for (const auto& [name, contents] : before) Put("scenarios/" + name, contents);
+      Window().FillSlotLists();
+      stopped::FailFill(k, [&] { EXPECT_FALSE(c.change(Window())); });
+      EXPECT_EQ(files(), before);
+      ASSERT_TRUE(c.change(Window()));
+      EXPECT_EQ(files(), after);
     }
   }
 }

@@ -138,6 +138,31 @@ void StopAtFill(int k, const std::function<void()>& run) {
   GTEST_FLAG_SET(death_test_style, style);
 }
 
+namespace {
+
+std::function<std::map<std::string, std::string>()> gLook;
+std::vector<std::map<std::string, std::string>>* gLooks = nullptr;
+
+}  // namespace
+
+std::vector<std::map<std::string, std::string>> AtEachStepAndFill(
+    const std::function<std::map<std::string, std::string>()>& look, const std::function<void()>& run) {
+  std::vector<std::map<std::string, std::string>> looks;
+  gLook = look;
+  gLooks = &looks;
+  gFileTransactionStepDone = [] { gLooks->push_back(gLook()); };
+  gChangeDiskCall = [](const char* call, const std::string&) {
+    if (FillsAMadeFile(call)) gLooks->push_back(gLook());
+    return 0;
+  };
+  run();
+  gFileTransactionStepDone = nullptr;
+  gChangeDiskCall = nullptr;
+  gLooks = nullptr;
+  gLook = nullptr;
+  return looks;
+}
+
 void WithoutLinks(const std::function<void()>& run) {
   gNoLinks = true;
   gFillAt = 0;

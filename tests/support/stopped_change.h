@@ -41,6 +41,11 @@ void StopAtFill(int k, const std::function<void()>& run);
 // Runs `run` here with its fill `k` failed as a full disk fails it ("No
 // space left on device"), the file made and empty.
 void FailFill(int k, const std::function<void()>& run);
+// What `look` sees at each of `run`'s steps and at each of its fills (the
+// file made and still empty), in order: the folder as a program killed
+// there leaves it.
+std::vector<std::map<std::string, std::string>> AtEachStepAndFill(
+    const std::function<std::map<std::string, std::string>()>& look, const std::function<void()>& run);
 // Runs `run` with every hard link refused (EPERM, as a disk without them):
 // every kept copy is made by copying.
 void WithoutLinks(const std::function<void()>& run);

@@ -2,6 +2,7 @@
 // battles; every refusal and question.
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -382,8 +383,6 @@ void Restore(const fs::path& folder, const std::map<std::string, std::string>& f
   for (const auto& [name, contents] : files) std::ofstream(folder / name, std::ios::binary) << contents;
 }
 
-std::vector<std::map<std::string, std::string>>* gAtEachStep = nullptr;
-
 // A renumbering stopped at any step (the program killed: the folder as it
 // stood after that step) is undone or finished whole when the tool starts
 // again: campaign 7 with its header, texts and battles exactly as before,
@@ -398,21 +397,19 @@ TEST_F(RenumberTest, ARenumberingStoppedAtAnyStepIsUndoneOrFinishedWholeAtTheNex
   StoreBattle(7, 0, 11);
   StoreBattle(7, 5, 15);
   const auto before = Snapshot(Campaigns());
-  std::vector<std::map<std::string, std::string>> atEachStep;
-  gAtEachStep = &atEachStep;
-  gFileTransactionStepDone = [] {
-    gAtEachStep->push_back(Snapshot(fs::current_path() / "campaigns"));
-  };
-  RenumberSevenToTwelve(*window);
-  gFileTransactionStepDone = nullptr;
+  // Stopped after each step, and once each temporary or kept copy it
+  // makes stands empty.
+  const std::vector<std::map<std::string, std::string>> atEachStep = stopped::AtEachStepAndFill(
+      [this] { return Snapshot(Campaigns()); }, [&] { RenumberSevenToTwelve(*window); });
   const auto after = Snapshot(Campaigns());
   ASSERT_FALSE(after.count("ucamp007.dat")) << Log(*window);
   ASSERT_GT(atEachStep.size(), 20u);
   const QString undone = "The renumbering of campaign 7 to 12 was stopped; campaign 7 is as it was.";
   const QString finished = "The renumbering of campaign 7 to 12 had taken its last step; it is campaign 12.";
 
+  int againAfterAnEmptyOne = 0;
   for (size_t k = 0; k < atEachStep.size(); ++k) {
-    SCOPED_TRACE("stopped after step " + std::to_string(k + 1));
+    SCOPED_TRACE("stopped at point " + std::to_string(k + 1));
     Restore(Campaigns(), atEachStep[k]);
     // The tool starts again (or, to keep the test short, the open window
     // makes its next change, which looks first as a start does).
@@ -438,6 +435,37 @@ TEST_F(RenumberTest, ARenumberingStoppedAtAnyStepIsUndoneOrFinishedWholeAtTheNex
     desktop_.ClearCalls();
     window->BitBtnRenumberClick();
     EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Please select a user campaign to renumber!"}) << "told once";
+    const bool emptyMade = std::any_of(atEachStep[k].begin(), atEachStep[k].end(), [](const auto& file) {
+      return file.second.empty() &&
+             (file.first.find(".tmp") != std::string::npos || file.first.find(".old") != std::string::npos);
+    });
+    if (now == before && emptyMade) {
+      // Nothing the stop left (an empty temporary or kept copy) refuses
+      // the same renumbering again.
+      ++againAfterAnEmptyOne;
+      desktop_.ClearCalls();
+      RenumberSevenToTwelve(*window);
+      EXPECT_EQ(Snapshot(Campaigns()), after) << desktop_.MessageTexts().join("|").toStdString();
+    }
+  }
+  EXPECT_GT(againAfterAnEmptyOne, 0);
+  // Failed by a full disk once each temporary or kept copy stands empty:
+  // every file as it was, and the same renumbering made again.
+  Restore(Campaigns(), before);
+  window->FillRenumberLists();
+  const int fills = stopped::CountFills([&] { RenumberSevenToTwelve(*window); });
+  ASSERT_GT(fills, 2);
+  for (int k = 1; k <= fills; ++k) {
+    SCOPED_TRACE("failed at fill " + std::to_string(k));
+    Restore(Campaigns(), before);
+    desktop_.ClearCalls();
+    stopped::FailFill(k, [&] { RenumberSevenToTwelve(*window); });
+    EXPECT_NE(desktop_.MessageTexts().join("|").indexOf("No space left on device"), -1)
+        << desktop_.MessageTexts().join("|").toStdString() << Log(*window);
+    EXPECT_EQ(Snapshot(Campaigns()), before);
+    desktop_.ClearCalls();
+    RenumberSevenToTwelve(*window);
+    EXPECT_EQ(Snapshot(Campaigns()), after) << desktop_.MessageTexts().join("|").toStdString();
   }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/vfx.h"
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
+#include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "ui/panes.h"
 #include "ui/text.h"
@@ -165,6 +166,62 @@ TEST_F(AutoSaveTest, TheFirstSaveOfANewBattleKeepsTheUnfinishedOneAsideOrSaysItC
     EXPECT_FALSE(Told("Press a key to continue"));
     EXPECT_FALSE(harness.GaveUp());
   }
+}
+
+// The keep-aside stopped (the program killed) or failed by a full disk
+// once the kept title's temporary or the battle's copy stands empty, its
+// bytes not yet there: a stopped one is put right by the next start's
+// recovery with nothing told of its files, and slot 1 then takes the
+// battle as before; a failed one goes on to the next slot and leaves
+// nothing in the first.
+TEST_F(AutoSaveTest, AKeepAsideStoppedOrFailedBeforeItsBytesLeavesNothingInItsSlot) {
+  auto slotFiles = [this](int slot) {
+    char path[kSavePathSize];
+    const std::string stem = fs::path(SavePath(path, SAVE_GAME, slot, 0)).stem().string();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_.path() / "saved games"))
+      if (e.path().filename().string().rfind(stem, 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+  };
+  int fills = 0;
+  {
+    EmptySlots();
+    AnotherBattleInTheSlot();
+    const auto answered = AnswerTheBox();
+    fills = stopped::CountFills([] { AutoSave(0); });
+    EXPECT_TRUE(*answered);
+  }
+  // The kept title's temporary and the battle's copy, then the automatic
+  // slot's own new battle and title.
+  ASSERT_EQ(fills, 4);
+  for (int k = 1; k <= 2; ++k)
+    for (const bool stop : {true, false}) {
+      SCOPED_TRACE(std::string(stop ? "stopped" : "failed") + " at fill " + std::to_string(k));
+      EmptySlots();
+      AnotherBattleInTheSlot();
+      const std::string earlier = Container(0);
+      harness.ClearPrinted();
+      if (stop) {
+        stopped::StopAtFill(k, [] { AutoSave(0); });
+        ASSERT_FALSE(slotFiles(1).empty()) << "the stop left the slot's empty file";
+        const LeftBehind found = RecoverGameFolderChanges(folder_.path().string());
+        EXPECT_TRUE(found.left.empty() && found.failed.empty()) << DescribeLeftBehind(found);
+        EXPECT_EQ(slotFiles(1), std::vector<std::string>{}) << "slot 1 free again";
+        const auto answered = AnswerTheBox();
+        EXPECT_TRUE(AutoSave(0));
+        EXPECT_TRUE(*answered);
+        EXPECT_TRUE(Container(1) == earlier) << "the same keep-aside, into slot 1";
+      } else {
+        const auto answered = AnswerTheBox();
+        bool saved = false;
+        stopped::FailFill(k, [&saved] { saved = AutoSave(0); });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(*answered);
+        EXPECT_EQ(slotFiles(1), std::vector<std::string>{}) << "nothing left in slot 1";
+        EXPECT_TRUE(Container(2) == earlier) << "kept in the next slot";
+      }
+      EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
+    }
 }
 
 // A free slot with something at the temporary name its title is written

@@ -225,6 +225,42 @@ TEST_F(FileTransactionTest, ARollBackLeavesWhatAnotherProgramSavedUnderAClaimedN
   }
 }
 
+// A roll-back that left a file another program saved under a claimed
+// name, stopped at any of its steps and put right at the next start,
+// keeps the earlier file it kept aside: the only copy of what stood there
+// before the change.
+TEST_F(FileTransactionTest, ARollBackStoppedAfterLeavingAFileKeepsItsEarlierFile) {
+  auto setUp = [](const Folder& t, FileTransaction& tx) {
+    std::string why;
+    ASSERT_TRUE(tx.Claim(t.P("b.dat"), &why)) << why;
+    ASSERT_TRUE(tx.Claim(t.P("new.cmt"), &why)) << why;
+    CallerWrites(t.P("new.cmt"), "written by the caller");
+    t.dir_.Write("b.dat", "saved by another program");
+  };
+  int setUpSteps = 0, total = 0;
+  {
+    Folder t;
+    FileTransaction tx;
+    setUpSteps = CountSteps([&] { setUp(t, tx); });
+    total = setUpSteps + CountSteps([&] { tx.RollBack(); });
+  }
+  ASSERT_GT(total, setUpSteps + 1);
+  for (int j = setUpSteps + 1; j <= total; ++j) {
+    SCOPED_TRACE("the roll-back stopped after its step " + std::to_string(j - setUpSteps));
+    Folder t;
+    StopAt(j, [&] {
+      FileTransaction tx;
+      setUp(t, tx);
+      tx.RollBack();
+    });
+    const LeftBehind found = RecoverInterruptedChange(t.dir_.path().string());
+    EXPECT_TRUE(found.failed.empty()) << DescribeLeftBehind(found);
+    EXPECT_EQ(testenv::FileContents(t.P("b.dat")), "saved by another program");
+    EXPECT_EQ(testenv::FileContents(t.P("b.dat.old")), "scenario b");
+    EXPECT_FALSE(fs::exists(t.P("new.cmt")));
+  }
+}
+
 // A roll-back that cannot put a file back says which, instead of leaving
 // the caller to report every file as it was.
 TEST_F(FileTransactionTest, ARollBackNamesTheFilesItCouldNotPutBack) {

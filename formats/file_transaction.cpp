@@ -271,9 +271,11 @@ bool PutBackKeeping(const std::string& aside, const std::string& target, const s
 // marks that done and the copies and temporaries go: a mark on the disk
 // before the names it speaks of would let a power cut keep the mark and
 // the clearing of the copies, but not the files put back. Only what the
-// change can show is its own (by `sums`) is removed or put back over;
+// change can show is its own (by `proof`) is removed or put back over;
 // every other file is left as it is, its kept copy with it, and named in
-// *left.
+// *left. `putBack` is given the files left so that its mark records them:
+// an undo done again after the mark (`alreadyPutBack`, what the mark
+// recorded) takes no step but the clearing, and keeps what they keep.
 void Undo(const std::string& folder, const std::vector<JournalStep>& steps, const Proof& proof,
           const std::vector<LeftAlone>* alreadyPutBack,
           const std::function<bool(const std::vector<LeftAlone>&)>& putBack, std::vector<std::string>* failed,
@@ -332,6 +334,12 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, cons
     }
     if (!PutBackKeeping(s->aside, s->target, s->temp, proof, &why)) failed->push_back(why + " (kept as " + s->aside + ")");
   }
+  std::set<std::string> staying;
+  for (const LeftAlone& l : leftAlone) {
+    left->push_back(l.path + ": " + kNotShownOurs +
+                    (l.keptAs.empty() ? std::string() : " (its earlier file is kept as " + NameOf(l.keptAs) + ")"));
+    staying.insert(l.keptAs.empty() ? l.path : l.keptAs);
+  }
   if (!failed->empty()) return;
   std::string why;
   if (!alreadyPutBack && !steps.empty() && !SyncToDisk(folder, &why)) {
@@ -343,12 +351,6 @@ void Undo(const std::string& folder, const std::vector<JournalStep>& steps, cons
   if (!alreadyPutBack && !putBack(leftAlone)) {
     failed->push_back("the record of the change could not be written");
     return;
-  }
-  std::set<std::string> staying;
-  for (const LeftAlone& l : leftAlone) {
-    left->push_back(l.path + ": " + kNotShownOurs +
-                    (l.keptAs.empty() ? std::string() : " (its earlier file is kept as " + NameOf(l.keptAs) + ")"));
-    staying.insert(l.keptAs.empty() ? l.path : l.keptAs);
   }
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})

@@ -156,12 +156,13 @@ struct LeftBehind {
   std::vector<std::string> failed;   // "<path>: <reason>" of a file that could not be put right
   std::vector<std::string> busy;     // folders where another program's change is at work
   std::vector<DamagedRecord> damaged;
-  // Where files were left because the key of the sums cannot be used: the
-  // key's path (empty when there is no settings folder) and why.
-  std::string keyFile, keyProblem;
   // "<path>: <reason>" of a file the journal names that its change cannot
   // show is its own, which was left as it is.
   std::vector<std::string> left;
+  // When files were left and the key of the sums cannot be used: the
+  // key's path (empty when there is no settings folder) and why, so that
+  // the user learns what keeps every stopped change from being put right.
+  std::string keyFile, keyProblem;
   bool empty() const { return changes.empty() && failed.empty() && busy.empty() && damaged.empty() && left.empty(); }
 };
 
@@ -183,8 +184,9 @@ LeftBehind RecoverGameFolderChanges(const std::string& gameFolder);
 constexpr size_t kLongestToldLine = 200;
 // What was found, for the user, as plain text of a few short lines: a
 // line for each change, what could not be put right (the first few), what
-// is damaged and what the user can do about it, and where another program
-// is at work. Every line is cut to a readable length.
+// is damaged and what the user can do about it, why the key of the sums
+// cannot be used, and where another program is at work. Every line is cut
+// to a readable length, in the path it names, never in what is wrong.
 std::string DescribeLeftBehind(const LeftBehind& found);
 
 // For tests: called after each change a transaction makes on disk, so that

@@ -456,20 +456,24 @@ std::string KeepEnd(const std::string& text, size_t room) {
 }
 
 // A told line of the words before a path, the path and the words after
-// it, cut to a length that reads at a glance in the path alone: what is
-// wrong is read whole. Only words too long even for a path of a few
-// characters (a name a stranger's record holds) are cut at their end.
+// it (what is wrong), cut to a length that reads at a glance in the path
+// alone: its start gives way, and what is wrong is read whole. Only words
+// after it too long for a line beside even a short path (a name a
+// stranger's record holds) are cut at their end instead, the path then
+// read whole as far as it can be.
 std::string LineWithPath(const std::string& before, const std::string& path, const std::string& after) {
-  constexpr size_t kShortestPath = 40;
+  constexpr size_t kShortestPath = 40, kShortestAfter = 60;
   constexpr size_t kWhole = 1u << 16;  // readable whole, however long: cut below
   const std::string head = ReadableText(before, kWhole), where = ReadableText(path, kWhole);
   std::string tail = ReadableText(after, kWhole);
   if (head.size() + where.size() + tail.size() <= kLongestToldLine) return head + where + tail;
-  const size_t words = std::min(head.size(), kLongestToldLine - kShortestPath);
-  if (words + tail.size() + kShortestPath > kLongestToldLine)
-    tail = ReadableText(tail, kLongestToldLine - kShortestPath - words);
-  const size_t room = kLongestToldLine - std::min(kLongestToldLine, words + tail.size());
-  return ReadableLine(head.substr(0, words) + KeepEnd(where, room) + tail);
+  const size_t words = std::min(head.size(), kLongestToldLine - kShortestPath - kShortestAfter);
+  const size_t room = kLongestToldLine - words;  // for the path and the words after it
+  if (tail.size() + kShortestPath <= room)
+    return ReadableLine(head.substr(0, words) + KeepEnd(where, room - tail.size()) + tail);
+  const size_t pathRoom = std::min(where.size(), room - kShortestAfter);
+  tail = ReadableText(tail, room - pathRoom);
+  return ReadableLine(head.substr(0, words) + KeepEnd(where, pathRoom) + tail);
 }
 
 // A told line of a file's path and what became of it ("<path>: <reason>",

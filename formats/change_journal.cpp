@@ -596,6 +596,9 @@ JournalState ReadChangeJournal(const std::string& folder, ChangeJournal* out, st
     Damaged(why, "larger than a journal can be (" + std::to_string(st.st_size) + " bytes)");
     return JournalState::kDamaged;
   }
+  struct stat folderStat{};
+  out->strangers =
+      st.st_uid != ::geteuid() && (::stat(folder.c_str(), &folderStat) != 0 || st.st_uid != folderStat.st_uid);
   // The lock is held: the journal does not grow while it is read.
   std::string text(static_cast<size_t>(st.st_size), '\0');
   size_t length = 0;

@@ -71,6 +71,11 @@ struct ChangeJournal {
   bool committed = false;
   bool putBack = false;  // undone: every file stands as it was; only kept copies and temporaries are left
   size_t whole = 0;      // bytes of the journal up to its last line end: what a record is added after
+  // The journal belongs to someone other than this user and the folder's
+  // owner: one who may add files to the folder but not remove the user's.
+  // Its sums and marks, even ones copied from a journal of the user's,
+  // vouch for nothing.
+  bool strangers = false;
   // By name: the sums of the contents the change put under it.
   std::map<std::string, std::set<std::string>> sums{};
   // By name: what vouches that the change made the file under it (a

@@ -984,11 +984,15 @@ LeftBehind RecoverInterruptedChange(const std::string& folder) {
   auto inFolder = [&folder](const std::string& name) {
     return name.empty() ? name : (fs::path(folder) / name).string();
   };
+  // A stranger's journal shows no file is its change's, whatever it copied
+  // from the user's. A made mark vouches for its name only when the
+  // user's key made it.
   Proof proof;
-  for (const auto& [name, sum] : record.sums) proof.sums[inFolder(name)] = sum;
-  // A made mark vouches for its name only when the user's key made it.
-  for (const auto& [name, marks] : record.made)
-    if (marks.count(MadeSum(name))) proof.made.insert(inFolder(name));
+  if (!record.strangers) {
+    for (const auto& [name, sum] : record.sums) proof.sums[inFolder(name)] = sum;
+    for (const auto& [name, marks] : record.made)
+      if (marks.count(MadeSum(name))) proof.made.insert(inFolder(name));
+  }
   // What the undo that wrote the put-back mark left as it found it, each
   // once (an undo stopped before its mark and done again records them
   // again).

@@ -1375,6 +1375,56 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
     }
 }
 
+// A journal another user wrote in the user's folder (one who may add files
+// there but not remove the user's) vouches for nothing, even with marks
+// and sums of the user's own key copied from a journal the user's change
+// left: the user's earlier file kept as b.dat.old by an earlier recovery,
+// and his a.dat, stay as they are and are named.
+TEST(ChangeRecovery, AJournalAnotherUserWroteVouchesForNothing) {
+  const struct {
+    const char* name;
+    std::string records;
+    const char* left;  // the name told as left
+  } cases[] = {
+      {"the made marks of a kept copy and a temporary",
+       JournalRecord({"claim", "b.dat", "b.dat.old", "b.dat.tmp"}) + JournalMadeRecord("b.dat.old") +
+           JournalMadeRecord("b.dat.tmp"),
+       "b.dat.old"},
+      {"the sums of a new file",
+       JournalRecord({"place", "a.dat", "a.dat.tmp", ""}) + JournalSumRecord("a.dat.tmp", Sum("a.dat.tmp", "scenario a")) +
+           JournalSumRecord("a.dat", Sum("a.dat", "scenario a")),
+       "a.dat"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testenv::TempDir game;
+    const fs::path folder = game.path() / "scenarios";
+    stopped::LaySlots(folder);
+    game.Write("scenarios/b.dat.old", "the earlier b");
+    const fs::path journal = game.Write("scenarios/" + std::string(kChangeJournalName), SampleJournal(c.records));
+    if (::chown(journal.c_str(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+      GTEST_SKIP() << "a file cannot be given to another user here";
+    const auto before = Snapshot(folder);
+    const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+    auto after = Snapshot(folder);
+    after.erase(kChangeJournalName);
+    auto expected = before;
+    expected.erase(kChangeJournalName);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(found.left, std::vector<std::string>{(folder / c.left).string() + ": left as it is"})
+        << DescribeLeftBehind(found);
+  }
+  // The same records in a journal of the user's own are his change's.
+  testenv::TempDir game;
+  const fs::path folder = game.path() / "scenarios";
+  stopped::LaySlots(folder);
+  game.Write("scenarios/b.dat.old", "");
+  game.Write("scenarios/" + std::string(kChangeJournalName), SampleJournal(cases[0].records));
+  const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+  EXPECT_EQ(DescribeLeftBehind(found), kUndone);
+  EXPECT_FALSE(fs::exists(folder / "b.dat.old"));
+}
+
 // The key of the sums is made once, kept private in the user's settings
 // folder and read again by every later program, so a journal a stopped
 // change left is still recovered at the next start.

@@ -460,14 +460,21 @@ std::string KeepEnd(const std::string& text, size_t room) {
 // alone: its start gives way, and what is wrong is read whole. Only words
 // after it too long for a line beside even a short path (a name a
 // stranger's record holds) are cut at their end instead, the path then
-// read whole as far as it can be.
-std::string LineWithPath(const std::string& before, const std::string& path, const std::string& after) {
+// read whole as far as it can be. A story told ahead of the words before
+// the path (what the change was) gives way too, at its end and marked,
+// where they would not leave the path its room; the words that lead to
+// the path are read whole.
+std::string LineWithPath(const std::string& before, const std::string& path, const std::string& after,
+                         const std::string& story = std::string()) {
   constexpr size_t kShortestPath = 40, kShortestAfter = 60;
+  constexpr size_t kLongestWords = kLongestToldLine - kShortestPath - kShortestAfter;
   constexpr size_t kWhole = 1u << 16;  // readable whole, however long: cut below
-  const std::string head = ReadableText(before, kWhole), where = ReadableText(path, kWhole);
-  std::string tail = ReadableText(after, kWhole);
+  const std::string lead = ReadableText(before, kWhole), where = ReadableText(path, kWhole);
+  std::string head = ReadableText(story, kWhole) + lead, tail = ReadableText(after, kWhole);
   if (head.size() + where.size() + tail.size() <= kLongestToldLine) return head + where + tail;
-  const size_t words = std::min(head.size(), kLongestToldLine - kShortestPath - kShortestAfter);
+  if (!story.empty() && head.size() > kLongestWords && lead.size() + 3 < kLongestWords)
+    head = ReadableText(story, kLongestWords - lead.size()) + lead;
+  const size_t words = std::min(head.size(), kLongestWords);
   const size_t room = kLongestToldLine - words;  // for the path and the words after it
   if (tail.size() + kShortestPath <= room)
     return ReadableLine(head.substr(0, words) + KeepEnd(where, room - tail.size()) + tail);
@@ -1108,9 +1115,9 @@ std::string DescribeLeftBehind(const LeftBehind& found) {
            kClosedUntilDeleted + ".");
       continue;
     }
-    told(LineWithPath(d.what.empty() ? "The record of a change stopped in "
-                                     : ReadableText(d.what, 90) + " was stopped, and its record in ",
-                      folder, " is damaged: " + d.how + "."));
+    told(d.what.empty() ? LineWithPath("The record of a change stopped in ", folder, " is damaged: " + d.how + ".")
+                        : LineWithPath(" was stopped, and its record in ", folder, " is damaged: " + d.how + ".",
+                                       ReadableText(d.what, 90)));
     line("  Nothing was done from it and no file was touched.");
     if (!d.files.empty()) line("  The files it names: " + NameList(d.files) + ".");
     if (!d.kept.empty()) line("  The copies it kept of them, as they were: " + NameList(d.kept) + ".");

@@ -717,6 +717,25 @@ TEST(DescribeLeftBehind, ALineIsCutInItsPathNeverInItsReason) {
   }
 }
 
+// A long story and a long folder on one damaged journal's line: the story
+// and the path give way, each marked, and the words between them and what
+// is wrong are read whole.
+TEST(DescribeLeftBehind, ALongStoryGivesWayBeforeTheWordsAroundThePath) {
+  const std::string folder = "/home/user/" + std::string(150, 'g') + "/scenarios";
+  for (const std::string& story : {"The renumbering of campaign " + std::string(80, 'c'),
+                                   "The renumbering of \xC3\xA9t\xC3\xA9 " + std::string(48, 'c')}) {
+    LeftBehind found;
+    found.damaged = {{folder + "/" + kChangeJournalName, "a record that does not read back whole", false, story, {}, {}}};
+    const std::string told = DescribeLeftBehind(found);
+    const std::string first = told.substr(0, told.find('\n'));
+    EXPECT_LE(first.size(), stopped::kLongestToldLine) << first;
+    EXPECT_EQ(first.rfind("The renumbering of ", 0), 0u) << first;
+    EXPECT_NE(first.find("... was stopped, and its record in ..."), std::string::npos) << first;
+    EXPECT_NE(first.find("ggg/scenarios is damaged: a record that does not read back whole."), std::string::npos)
+        << first;
+  }
+}
+
 // A damaged journal tells the user which of his files it names, the copies
 // it kept of them that still stand, and what he can do, in a few short
 // lines of plain text whatever it holds.

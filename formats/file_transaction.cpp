@@ -368,12 +368,16 @@ std::string LeftRecords(const std::vector<LeftAlone>& leftAlone) {
 }
 
 // Clears what a committed change kept aside and staged: only what it can
-// show is its own.
+// show is its own. Once committed, every temporary it made has become one
+// of its files and every kept copy stands whole, as its sum shows: a made
+// mark vouches for nothing more, and a file under such a name since is
+// another program's (a save of that file in progress).
 void Finish(const std::vector<JournalStep>& steps, const Proof& proof, std::vector<std::string>* failed,
             std::vector<std::string>* left) {
+  const Proof bySums{proof.sums, {}};
   for (const JournalStep& s : steps)
     for (const std::string* path : {&s.temp, &s.aside})
-      if (!path->empty()) RemoveIfOurs(*path, *path == s.temp ? s.aside : std::string(), proof, failed, left);
+      if (!path->empty()) RemoveIfOurs(*path, *path == s.temp ? s.aside : std::string(), bySums, failed, left);
 }
 
 bool RemoveJournal(const std::string& folder, std::vector<std::string>* failed) {

@@ -225,6 +225,21 @@ TEST_F(FileTransactionTest, ARollBackLeavesWhatAnotherProgramSavedUnderAClaimedN
   }
 }
 
+// A change committed with a claimed name its caller did not write leaves
+// a temporary another program is saving under that name since the claim:
+// only what the change wrote is its own.
+TEST_F(FileTransactionTest, ACommitLeavesATemporaryAnotherProgramIsWriting) {
+  FileTransaction tx;
+  std::string why;
+  ASSERT_TRUE(tx.Claim(P("b.dat"), &why)) << why;
+  dir_.Write("b.dat.tmp", "another program's save");
+  ASSERT_TRUE(tx.Commit(&why)) << why;
+  EXPECT_EQ(testenv::FileContents(P("b.dat.tmp")), "another program's save");
+  EXPECT_EQ(testenv::FileContents(P("b.dat")), "scenario b");
+  EXPECT_FALSE(fs::exists(P("b.dat.old")));
+  EXPECT_FALSE(fs::exists(P(kChangeJournalName)));
+}
+
 // A roll-back that left a file another program saved under a claimed
 // name, stopped at any of its steps and put right at the next start,
 // keeps the earlier file it kept aside: the only copy of what stood there
@@ -1363,6 +1378,14 @@ TEST(ChangeRecovery, RemovesOrPutsBackOnlyWhatItsChangeWroteInEveryFolder) {
       {"a committed change's copy it has no sum for",
        JournalRecord({"go", "b.dat", "b.dat.old"}) + JournalCommitRecord(), {{"b.dat.old", "the older b"}},
        {"b.dat.old"}},
+      // Once committed, the temporaries a change made have become its
+      // files: what stands under such a name since is another program's
+      // (a save of that file in progress), whatever a made mark says.
+      {"a temporary under a committed change's made mark",
+       JournalRecord({"claim", "c.dat", "", "c.dat.tmp"}) + JournalMadeRecord("c.dat.tmp") +
+           JournalRecord({"place", "d.dat", "d.dat.tmp", ""}) + JournalMadeRecord("d.dat.tmp") + JournalCommitRecord(),
+       {{"c.dat.tmp", "another program's save"}, {"d.dat.tmp", "another program's save"}}, {"c.dat.tmp", "d.dat.tmp"},
+       {{"c.dat.tmp", "another program's save"}, {"d.dat.tmp", "another program's save"}}},
   };
   for (const char* folderName : {"scenarios", "campaigns", "saved games"})
     for (const auto& c : cases) {

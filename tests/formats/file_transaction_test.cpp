@@ -1456,15 +1456,24 @@ TEST(ChangeRecovery, AJournalAnotherUserWroteVouchesForNothing) {
     EXPECT_EQ(found.left, std::vector<std::string>{(folder / c.left).string() + ": left as it is"})
         << DescribeLeftBehind(found);
   }
-  // The same records in a journal of the user's own are his change's.
-  testenv::TempDir game;
-  const fs::path folder = game.path() / "scenarios";
-  stopped::LaySlots(folder);
-  game.Write("scenarios/b.dat.old", "");
-  game.Write("scenarios/" + std::string(kChangeJournalName), SampleJournal(cases[0].records));
-  const LeftBehind found = RecoverGameFolderChanges(game.path().string());
-  EXPECT_EQ(DescribeLeftBehind(found), kUndone);
-  EXPECT_FALSE(fs::exists(folder / "b.dat.old"));
+  // The same records in a journal of the user's own are his change's; so
+  // they are in one that belongs to the folder's owner, who may remove its
+  // files anyway (as where a file system gives every file one owner).
+  for (const bool ownersFolder : {false, true}) {
+    SCOPED_TRACE(ownersFolder ? "a journal of the folder's owner" : "a journal of the user's");
+    testenv::TempDir game;
+    const fs::path folder = game.path() / "scenarios";
+    stopped::LaySlots(folder);
+    game.Write("scenarios/b.dat.old", "");
+    const fs::path journal = game.Write("scenarios/" + std::string(kChangeJournalName), SampleJournal(cases[0].records));
+    if (ownersFolder) {
+      ASSERT_EQ(::chown(journal.c_str(), ::geteuid() + 4242, ::getegid() + 4242), 0);
+      ASSERT_EQ(::chown(folder.c_str(), ::geteuid() + 4242, ::getegid() + 4242), 0);
+    }
+    const LeftBehind found = RecoverGameFolderChanges(game.path().string());
+    EXPECT_EQ(DescribeLeftBehind(found), kUndone);
+    EXPECT_FALSE(fs::exists(folder / "b.dat.old"));
+  }
 }
 
 // The key of the sums is made once, kept private in the user's settings

@@ -142,7 +142,8 @@ TEST_F(HeadlessRun, AFileLargerThanAnyOfItsKindIsRefusedAndTheStartGoesOn) {
   for (const char* name : {"VOSKGAME.INI", "Game Preferences.ini"})
     EXPECT_NE(run.output.find(std::string(name) + " is larger than any file of its kind"), std::string::npos)
         << name << "\n" << run.output.substr(0, 3000);
-  EXPECT_EQ(fs::file_size(dir_.path() / "game data/VOSKGAME.INI"), kHuge) << "refused, not written";
+  for (const char* name : {"game data/VOSKGAME.INI", "game data/Game Preferences.ini"})
+    EXPECT_EQ(fs::file_size(dir_.path() / name), kHuge) << name << ": refused, not written";
 }
 
 TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {

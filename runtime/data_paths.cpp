@@ -15,6 +15,12 @@ char gScreenShapeName[260];
 
 void* LoadImageFile(const char* path, ImageKind kind, std::string* error) {
   const int size = FileSize(path);
+  // Refused for its size, a file is said to be too large, and only that:
+  // the caller names it with the reason.
+  if (size > 0 && static_cast<size_t>(size) > kLargestDataFile) {
+    if (error) *error = TooLargeReason(kLargestDataFile);
+    return nullptr;
+  }
   void* image = size > 0 ? LoadFile(path) : nullptr;
   if (!image) {
     if (error) *error = size > 0 ? "not enough memory" : size == 0 ? "empty" : "missing";

@@ -162,7 +162,7 @@ TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
   }
 }
 
-TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
+TEST_F(HeadlessRun, AStartUpOrderOfBattleOfTheWrongSizeIsReportedWithItsSize) {
   OwnOrderOfBattleFiles();
   const fs::path oob = dir_.path() / "game data" / "oobs" / "obat012.obf";
   ASSERT_TRUE(fs::exists(oob));
@@ -172,6 +172,7 @@ TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
   } cases[] = {
       {1000, "obat012.obf is 1000 bytes; expected 191080 bytes"},
       {0, "obat012.obf is empty; expected 191080 bytes"},
+      {8ull << 30, "obat012.obf is 8589934592 bytes; expected 191080 bytes"},  // sparse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -93,35 +93,45 @@ TEST_F(HeadlessRun, ExitLeavesTheTitleMenu) {
 // its security store) are written only as plain files in the game folder:
 // a link there, even to a plain file of the user's, and a pipe reached
 // through one are left as they are, and the start names each and goes on.
+// The preferences kept as a link to the user's own file are his choice and
+// lose nothing (each read fills in what the file lacks; the preferences
+// screen writes through the link): the start leaves them without a word,
+// and only a link to nothing is told.
 TEST_F(HeadlessRun, TheStartWritesNothingThroughALinkAndNamesWhatItLeft) {
   testenv::TempDir outside;
   const fs::path notes = outside.Write("notes.txt", "the user's notes");
   const fs::path settings = outside.Write("settings.ini", "[Mine]\nkey=1\n");
   ASSERT_EQ(::mkfifo((outside.path() / "pipe").c_str(), 0644), 0);
   const fs::file_time_type stamp = fs::last_write_time(notes);
-  const struct {
-    const char* name;  // in the game folder
-    fs::path target;
-  } links[] = {
-      {"PBEMPaths.txt", notes},
-      {"game data/Game Preferences.ini", settings},
-      {"DxScreens.dll", outside.path() / "pipe"},
-  };
-  for (const auto& l : links) {
-    fs::remove(dir_.path() / l.name);
-    fs::create_symlink(l.target, dir_.path() / l.name);
-  }
-  const RunResult run = RunGame(dir_.path(), kClickExit);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(testenv::FileContents(notes), "the user's notes");
-  EXPECT_EQ(fs::last_write_time(notes), stamp);
-  EXPECT_EQ(testenv::FileContents(settings), "[Mine]\nkey=1\n");
-  EXPECT_TRUE(fs::is_fifo(outside.path() / "pipe"));
-  for (const auto& l : links) {
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_.path() / l.name))) << l.name;
-    const std::string name = fs::path(l.name).filename().string();
-    EXPECT_NE(run.output.find(name + " is a link, not a plain file: it was not written."), std::string::npos)
-        << name << "\n" << run.output;
+  for (const bool settingsThere : {true, false}) {
+    SCOPED_TRACE(settingsThere ? "the preferences lead to the user's file" : "they lead to nothing");
+    const struct {
+      const char* name;  // in the game folder
+      fs::path target;
+      bool told;
+    } links[] = {
+        {"PBEMPaths.txt", notes, true},
+        {"game data/Game Preferences.ini", settingsThere ? settings : outside.path() / "none.ini", !settingsThere},
+        {"DxScreens.dll", outside.path() / "pipe", true},
+    };
+    for (const auto& l : links) {
+      fs::remove(dir_.path() / l.name);
+      fs::create_symlink(l.target, dir_.path() / l.name);
+    }
+    const RunResult run = RunGame(dir_.path(), kClickExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testenv::FileContents(notes), "the user's notes");
+    EXPECT_EQ(fs::last_write_time(notes), stamp);
+    EXPECT_EQ(testenv::FileContents(settings), "[Mine]\nkey=1\n");
+    EXPECT_FALSE(fs::exists(outside.path() / "none.ini"));
+    EXPECT_TRUE(fs::is_fifo(outside.path() / "pipe"));
+    for (const auto& l : links) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_.path() / l.name))) << l.name;
+      const std::string name = fs::path(l.name).filename().string();
+      EXPECT_EQ(run.output.find(name + " is a link, not a plain file: it was not written.") != std::string::npos,
+                l.told)
+          << name << "\n" << run.output;
+    }
   }
 }
 

@@ -51,6 +51,17 @@ class DialogsTest : public ScenwrightTest {
     LoadSlot(3);
     return w;
   }
+  // Opens Scenario Data, types the briefing, clicks Save Text and leaves
+  // with Cancel.
+  void SaveTextInTheDialog(TFormScenutilMain& w, const QString& text) {
+    modal_.Then([text](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.MemoScenText->setPlainText(text);
+      d.BitBtnsaveScenText->click();
+      d.ButtonCancel->click();
+    });
+    w.SpeedButtonScenariodata->click();
+  }
 };
 
 TEST_F(DialogsTest, RenationaliseAppliesTheAnswerToUnitsSidesAndObjectives) {
@@ -401,13 +412,7 @@ TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
     fs::permissions(Game() / file, fs::perms::owner_read);
     desktop_.ClearCalls();
     desktop_.AnswerMessage(kButtonOk);
-    modal_.Then([](QDialog& dialog) {
-      auto& d = static_cast<TFormScenarioData&>(dialog);
-      d.MemoScenText->setPlainText("Give up the ridge.");
-      d.BitBtnsaveScenText->click();
-      d.ButtonCancel->click();
-    });
-    w.SpeedButtonScenariodata->click();
+    SaveTextInTheDialog(w, "Give up the ridge.");
     EXPECT_EQ(Read(file), "Hold the ridge.\r\n");
     ASSERT_EQ(desktop_.calls().size(), 1u);
     EXPECT_EQ(desktop_.calls()[0].messageKind, toolkit::MessageKind::Error);
@@ -498,13 +503,7 @@ TEST_F(DialogsTest, SaveTextWritesThroughALinkOnlyToAFileThatExists) {
     fs::remove(link);
     fs::create_symlink(outside.path() / "briefing.txt", link);
     desktop_.ClearCalls();
-    modal_.Then([](QDialog& dialog) {
-      auto& d = static_cast<TFormScenarioData&>(dialog);
-      d.MemoScenText->setPlainText("Take the ridge.");
-      d.BitBtnsaveScenText->click();
-      d.ButtonCancel->click();
-    });
-    w.SpeedButtonScenariodata->click();
+    SaveTextInTheDialog(w, "Take the ridge.");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     if (there) {
       EXPECT_TRUE(desktop_.MessageTexts().isEmpty());

@@ -47,6 +47,25 @@ class SlotScreenTest : public ScreenFolderTest {
       if (p.text == text) return true;
     return false;
   }
+  // Once the failure box is up, `whileUp` runs and a key dismisses it; a
+  // save that failed leaves the list, which EXIT then leaves (`thenExit`).
+  void ThenDismissTheFailureBox(bool thenExit, std::function<void()> whileUp = {}) {
+    boxFrames_ = 0;
+    dismiss_ = [this, thenExit, whileUp] {
+      if (!harness.PrintedContains("Press a key to continue") && ++boxFrames_ < 500) {
+        harness.ThenCall(dismiss_);
+        return;
+      }
+      if (whileUp) whileUp();
+      harness.Key(' ');
+      if (thenExit) harness.ThenClickButton(kEscapeId);
+    };
+    harness.ThenCall(dismiss_);
+  }
+
+ private:
+  int boxFrames_ = 0;
+  std::function<void()> dismiss_;
 };
 
 TEST_F(SlotScreenTest, SavingAGameWritesTheDataAndTitleFiles) {
@@ -280,19 +299,12 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
     // Slot 4, named "Ford" (a map offers its own name); once the box is up
     // a key dismisses it; then the list is still there to leave with EXIT
     // (or the save ended it).
-    int frames = 0;
-    std::function<void()> dismiss = [&] {
-      if (!harness.PrintedContains("Press a key to continue") && ++frames < 500) {
-        harness.ThenCall(dismiss);
-        return;
-      }
+    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13);
+    ThenDismissTheFailureBox(!c.saved, [&] {
       if (!c.saved && c.dataFile) {
         EXPECT_FALSE(harness.SaveFrame("save_failure_box.png").empty());
       }
-      harness.Key(' ');
-      if (!c.saved) harness.ThenClickButton(kEscapeId);
-    };
-    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13).ThenCall(dismiss);
+    });
     c.screen();
     EXPECT_TRUE(harness.Errors().empty());
     EXPECT_FALSE(harness.GaveUp());
@@ -340,17 +352,8 @@ TEST_F(SlotScreenTest, ASaveThroughALinkWritesOnlyAFileThatExists) {
       fs::create_symlink(outside.path() / target, name);
     }
     harness.ClearPrinted();
-    int frames = 0;
-    std::function<void()> dismiss = [&] {
-      if (!harness.PrintedContains("Press a key to continue") && ++frames < 500) {
-        harness.ThenCall(dismiss);
-        return;
-      }
-      harness.Key(' ');
-      if (!c.dataThere) harness.ThenClickButton(kEscapeId);
-    };
     harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13);
-    if (c.headline) harness.ThenCall(dismiss);
+    if (c.headline) ThenDismissTheFailureBox(!c.dataThere);
     SaveGameScreen(0);
     EXPECT_TRUE(harness.Errors().empty());
     EXPECT_FALSE(harness.GaveUp());

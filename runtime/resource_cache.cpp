@@ -18,10 +18,10 @@ AdhFreeFn gRelease;
 AdhFileSizeFn gFileSize;
 AdhFileNameFn gFileName;
 AdhLoadFn gLoad;
-// Slots whose file is not there to be had (missing, empty, or refused for
-// its size): a screen asks for a tile at every draw, and such a file is
-// looked for, and its fault told, once, not thousands of times a battle.
-// A fetch that failed for want of memory is tried again.
+// Slots whose file is not there to be had (missing, empty, refused for its
+// size or as no file of its kind): a screen asks for a tile at every draw,
+// and such a file is looked for, and its fault told, once, not thousands
+// of times a battle. A fetch that failed for want of memory is tried again.
 // A slot the client filled itself (a built terrain shape) is looked for
 // again once it was evicted: its file may have been written since.
 std::vector<bool> gNotFound;
@@ -137,7 +137,15 @@ bool AdhFetch(int group, int index) {
       Touch(*s);
     } else if (at < gNotFound.size()) {
       const int size = gFileSize(gAdhPath);
-      gNotFound[at] = size <= 0 || static_cast<size_t>(size) > kLargestDataFile;
+      bool fileAtFault = size <= 0 || static_cast<size_t>(size) > kLargestDataFile;
+      // Room for it now: the file itself was refused.
+      if (!fileAtFault) {
+        if (void* room = gAllocate(size)) {
+          gRelease(room);
+          fileAtFault = true;
+        }
+      }
+      gNotFound[at] = fileAtFault;
     }
   }
   s->locked = wasLocked;

@@ -105,18 +105,21 @@ TEST_F(CacheTest, FetchLoadsOnceAndThenOnlyRenewsTheStamp) {
   EXPECT_FALSE(AdhFetch(-1, 0));
 }
 
-// A file that is not there, is empty or is too large is looked for once
-// (each look costs a search of its folder, and the game asks at every
-// draw); a block the client filled itself and the cache evicted is looked
-// for again, its file written since; so is one a full pool refused.
+// A file that is not there, is empty, is too large or is refused by the
+// loader (no file of its kind) is looked for once (each look costs a
+// search of its folder, and the game asks at every draw); a block the
+// client filled itself and the cache evicted is looked for again, its file
+// written since; so is one a full pool refused.
 TEST_F(CacheTest, AFileNotThereIsLookedForOnceUntilItsSlotWasFilledAndEvicted) {
   static int looks = 0;
   looks = 0;
-  Init(16, [](const char* path, void* buffer, int capacity) {
+  Init(16, [](const char* path, void* buffer, int capacity) -> void* {
     ++looks;
+    if (std::string(path).ends_with("_4.dat")) return nullptr;  // no file of its kind
     return LoadFile(path, buffer, capacity);
   });
-  const int g = AdhReserve(4, -1, cells, 1);
+  const int g = AdhReserve(5, -1, cells, 1);
+  WriteFile(g, 4, 20);
   WriteFile(g, 1, 0);
   char path[kAdhPathSize];
   NameInFolder(path, g, 2);
@@ -124,8 +127,8 @@ TEST_F(CacheTest, AFileNotThereIsLookedForOnceUntilItsSlotWasFilledAndEvicted) {
   std::filesystem::resize_file(path, kLargestDataFile + 1);  // sparse
   testing::internal::CaptureStderr();
   for (int draw = 0; draw < 3; ++draw)
-    for (int index : {0, 1, 2}) EXPECT_FALSE(AdhFetch(g, index)) << index;
-  EXPECT_EQ(looks, 3) << "once each";
+    for (int index : {0, 1, 2, 4}) EXPECT_FALSE(AdhFetch(g, index)) << index;
+  EXPECT_EQ(looks, 4) << "once each";
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(said, TooLargeLine(path, kLargestDataFile) + "\n") << "told once";
 

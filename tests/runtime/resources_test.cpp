@@ -542,6 +542,40 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
   EXPECT_FALSE(BuildTerrainShape(700));
 }
 
+// A natural-size tile that is empty, no shape, too large (sparse) or
+// missing is looked for once a run and told once, however often and at
+// whatever zoom it is drawn: one that appears later in the run is not
+// looked for; the next run finds it.
+TEST_F(ResourcesTest, ATileThatCannotBeHadIsLookedForAndToldOnceARun) {
+  dir.Write("game data/graphics/ter21z4.shp", "");
+  dir.Write("game data/graphics/ter22z4.shp", "not a shape");
+  const fs::path huge = dir.Write("game data/graphics/ter23z4.shp", ShapeFile(3, 52, 56));
+  fs::resize_file(huge, kLargestDataFile + 1);
+  StartCache();
+  testing::internal::CaptureStderr();
+  for (const int zoom : {2, 4, 1})
+    for (int draw = 0; draw < 20; ++draw) {
+      SetZoomLevel(zoom);
+      for (int tile = 21; tile <= 24; ++tile) EXPECT_FALSE(BuildTerrainShape(tile)) << tile;
+    }
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* name : {"ter21z4.shp: empty", "ter22z4.shp: ", "ter23z4.shp: larger than any file of its kind",
+                           "ter24z4.shp: missing"}) {
+    const size_t at = said.find(name);
+    EXPECT_NE(at, std::string::npos) << name << "\n" << said;
+    EXPECT_EQ(said.find(name, at + 1), std::string::npos) << name << " told once\n" << said;
+  }
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+
+  dir.Write("game data/graphics/ter24z4.shp", ShapeFile(3, 52, 56));
+  SetZoomLevel(2);
+  EXPECT_FALSE(BuildTerrainShape(24)) << "not looked for again this run";
+  ShutdownResources();
+  StartCache();
+  SetZoomLevel(2);
+  EXPECT_TRUE(BuildTerrainShape(24));
+}
+
 // A build runs between two frames of the screen that needs the tile: it
 // draws nothing on the screen (the message bar and the title bar above the
 // map keep what they showed), presents nothing, and leaves the input that

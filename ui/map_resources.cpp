@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "formats/shape.h"
@@ -100,16 +102,19 @@ class ScratchWindow {
 void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, sizeof value); }
 
 // The natural-size file of a tile, which every zoom is built from, could
-// not be had: when it is missing, told once a run, as the cache looks for
-// it only once and the tile stays blank. A file there and refused is told
-// where it is loaded.
+// not be had: when nothing stands at its name, told once a run, as the
+// cache looks for it only once and the tile stays blank. Whatever stands
+// there and was refused (a folder, a pipe, a file too large) is told where
+// it is loaded, as what it is.
 void TellMissingTile(int tile) {
   static std::bitset<kTerrainTiles> asked;
   // Without the cache no file was looked for.
   if (!gAdhSlots || asked[static_cast<size_t>(tile)]) return;
   asked[static_cast<size_t>(tile)] = true;
   AdhMakePath(gTerrainGroups[kNaturalZoom], tile);
-  if (DataFileSize(gAdhPath) < 0) std::fprintf(stderr, "%s: missing\n", gAdhPath);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(gAdhPath), ec)))
+    std::fprintf(stderr, "%s: missing\n", gAdhPath);
 }
 
 }  // namespace

@@ -47,6 +47,7 @@ struct IniText {
   // A file stands under the name that could not be read (too large, or
   // refused): its keys are not known, so a write of one would lose them.
   bool unread = false;
+  std::string whyUnread;  // what a refused write says
 };
 
 // The bytes of a settings file as lines.
@@ -193,6 +194,7 @@ class KeptTexts {
       const int error = errno;
       unread_ = IniText{};
       unread_.unread = error != ENOENT;
+      unread_.whyUnread = error == ENXIO ? "not a plain file" : std::strerror(error);
       if (error == EACCES && toldUnread_.insert(resolved).second)
         std::fprintf(stderr, "%s\n", NotReadLine(resolved, error, kLargestSettingsFile).c_str());
       return unread_;
@@ -212,13 +214,15 @@ class KeptTexts {
     const int readError = errno;
     // A file larger than any settings file, or one whose read failed, is
     // read as none, and told once.
-    if (!whole && toldUnread_.insert(resolved).second) {
-      const bool tooLarge = readError == 0 || LargerThan(fd, kLargestSettingsFile);
+    const bool tooLarge = !whole && (readError == 0 || LargerThan(fd, kLargestSettingsFile));
+    if (!whole && toldUnread_.insert(resolved).second)
       std::fprintf(stderr, "%s\n", NotReadLine(resolved, tooLarge ? EFBIG : readError, kLargestSettingsFile).c_str());
-    }
     close(fd);
     unread_ = ParseIni(whole ? std::move(all) : std::string());
     unread_.unread = !whole;
+    if (!whole)
+      unread_.whyUnread = tooLarge ? TooLargeReason(kLargestSettingsFile)
+                                   : std::string("it cannot be read: ") + std::strerror(readError);
     if (watch < 0 || !whole) return unread_;
     for (Kept& k : kept_)
       if (k.watch == watch) {
@@ -306,14 +310,14 @@ bool LookUp(const char* section, const char* key, const char* path, std::string*
   return true;
 }
 
-bool WriteWhole(const std::string& resolved, const IniText& text, AtALink links) {
+bool WriteWhole(const std::string& resolved, const IniText& text, AtALink links, std::string* why) {
   const char* eol = text.crlf ? "\r\n" : "\n";
   std::string all;
   for (const std::string& line : text.lines) {
     all += line;
     all += eol;
   }
-  return ReplaceFileContents(resolved, all.data(), all.size(), nullptr, links);
+  return ReplaceFileContents(resolved, all.data(), all.size(), why, links);
 }
 
 }  // namespace
@@ -351,14 +355,18 @@ int IniGetString(const char* section, const char* key, const char* defaultValue,
 }
 
 bool IniWriteString(const char* section, const char* key, const char* value, const char* path,
-                    AtALink links) {
+                    AtALink links, std::string* why) {
+  if (why) why->clear();
   if (!section || !key || !path) return false;
   const std::string resolved = ResolvePath(path);
   if (resolved.empty()) return false;
   IniText text = gKept.Current(resolved);
   // A file that could not be read is the user's to mend: its other keys
   // are unknown, and a write would put one key in their place.
-  if (text.unread) return false;
+  if (text.unread) {
+    if (why) *why = text.whyUnread;
+    return false;
+  }
   const std::string_view sectionName = Trim(section);
   const std::string_view keyName = Trim(key);
   int header = FindSection(text, sectionName);
@@ -367,7 +375,7 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
     text.lines.push_back("[" + std::string(sectionName) + "]");
     text.lines.push_back(std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   size_t sectionEnd = 0;
   const int line = FindKey(text, header, keyName, &sectionEnd);
@@ -375,16 +383,16 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!value) return true;
     text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd),
                       std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   if (!value) {
     text.lines.erase(text.lines.begin() + line);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   // The key keeps the spelling the file gives it.
   std::string_view oldKey, oldValue;
   KeyLine(text.lines[line], &oldKey, &oldValue);
   if (oldValue == value) return true;
   text.lines[line] = std::string(oldKey) + "=" + value;
-  return WriteWhole(resolved, text, links);
+  return WriteWhole(resolved, text, links, why);
 }

@@ -245,7 +245,9 @@ TEST(IniProfile, AFileThatWasNotReadIsNotWrittenOver) {
     SCOPED_TRACE(c.what);
     const std::filesystem::path file = dir.Write("Game Preferences.ini", "[PREFERENCES]\nPREF_MUSIC=0\n");
     std::filesystem::resize_file(file, c.size);
-    EXPECT_EQ(IniWriteString("PREFERENCES", "PREF_SOUND", "1", file.c_str(), AtALink::kRefuse), c.written);
+    std::string why;
+    EXPECT_EQ(IniWriteString("PREFERENCES", "PREF_SOUND", "1", file.c_str(), AtALink::kRefuse, &why), c.written);
+    EXPECT_EQ(why, c.written ? "" : TooLargeReason(kLargestSettingsFile)) << "the refusal says why";
     EXPECT_EQ(std::filesystem::file_size(file) == c.size, !c.written);
     EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_MUSIC", 7, file.c_str()), c.written ? 0 : 7);
     EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_SOUND", 7, file.c_str()), c.written ? 1 : 7);

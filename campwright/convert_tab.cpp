@@ -94,9 +94,13 @@ void TFormcampUtils::BitBtnConvertClick() {
 
     campwright::ConvertDosCampaign(*old, converted.get());
     std::memcpy(gUserCampaign, converted.get(), sizeof gUserCampaign);
-    if (!WriteUserCampaign(n)) {
+    if (std::string written; !WriteUserCampaign(n, &written)) {
+      // The reason alone: the line names the file itself.
+      const std::string lead = "cannot write " + target + ": ";
+      if (written.rfind(lead, 0) == 0) written.erase(0, lead.size());
       desktop.ShowMessage(this, toolkit::MessageKind::Error,
-                          QStringLiteral("Unable to write %1: %2 was not converted.").arg(Q(target), Q(name)));
+                          QStringLiteral("Unable to write %1 (%2): %3 was not converted.")
+                              .arg(Q(target), Q(written), Q(name)));
       continue;
     }
     row->setCheckState(Qt::Unchecked);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "flow/title_menu.h"
 #include "formats/replace_file.h"
@@ -104,10 +106,19 @@ void InitGameResources() {
   SetMouseCursor(0);
   ReadPreferences();
   // The start writes the preferences of its own accord: never through a
-  // link, which might lead to any file of the user's.
-  if (!WritePreferences(PrefScope::kAll, AtALink::kRefuse))
-    if (const std::string line = RefusedWriteLine(ResolvePath(PreferencesPath())); !line.empty())
+  // link, which might lead to any file of the user's. A link to a file of
+  // his own is his choice, and nothing is lost by leaving it: every read
+  // gives a missing key its default and clamps the rest, and the
+  // preferences screen, a save he asks for, writes through it. So only
+  // what no save could write (a folder, a pipe, a link to nothing) is told.
+  if (!WritePreferences(PrefScope::kAll, AtALink::kRefuse)) {
+    const std::string path = ResolvePath(PreferencesPath());
+    std::error_code ec;
+    const bool usersOwnFile = std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec)) &&
+                              std::filesystem::is_regular_file(path, ec);
+    if (const std::string line = RefusedWriteLine(path); !line.empty() && !usersOwnFile)
       std::fprintf(stderr, "%s\n", line.c_str());
+  }
   ApplyPalette();
   SetMouseCursor(0);
 

@@ -530,7 +530,14 @@ void UserCampaignEditor(int slot) {
   if (slot > 1000) slot = 1000;
   // What a later save checks the file against: another program may save
   // it while it is edited here.
-  if (ReadUserCampaign(slot)) NoteFileBytes(ResolvePath(UserCampaignPath(slot)), gUserCampaign, sizeof gUserCampaign);
+  if (ReadUserCampaign(slot)) {
+    NoteFileBytes(ResolvePath(UserCampaignPath(slot)), gUserCampaign, sizeof gUserCampaign);
+  } else if (const std::string notRead = UserCampaignNotRead(slot); !notRead.empty()) {
+    // A file that could not be read is no new campaign: shown empty, it
+    // would be replaced by the first save, or by a close, unasked.
+    UserCampaignMessage((notRead + " [enter]!").c_str(), 15, true);
+    return;
+  }
   char why[128];
   if (!CheckUserCampaign(UserCampaign(), why, sizeof why)) {
     char text[160];

@@ -44,6 +44,10 @@ struct IniText {
   std::vector<std::string> lines;
   bool crlf = true;  // a new file gets the Windows line end
   bool existed = false;
+  // A file stands under the name that could not be read (too large, or
+  // refused): its keys are not known, so a write of one would lose them.
+  bool unread = false;
+  std::string whyUnread;  // what a refused write says
 };
 
 // The bytes of a settings file as lines.
@@ -142,7 +146,7 @@ class KeptTexts {
     IniText text;
   };
   static constexpr size_t kMostKept = 16;
-  std::set<std::string> toldTooLarge_;
+  std::set<std::string> toldUnread_;
   static constexpr uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVE_SELF | IN_DELETE_SELF;
 
   int Notices() {
@@ -184,7 +188,17 @@ class KeptTexts {
     // A pipe or a folder at the name is no settings file, and is never
     // waited on.
     const int fd = OpenFdNoWait(resolved, O_RDONLY);
-    if (fd < 0) return kNone;
+    if (fd < 0) {
+      // A pipe or a folder is refused by every write as well; a plain file
+      // that is there and cannot be read is told, once.
+      const int error = errno;
+      unread_ = IniText{};
+      unread_.unread = error != ENOENT;
+      unread_.whyUnread = error == ENXIO ? "not a plain file" : std::strerror(error);
+      if (error == EACCES && toldUnread_.insert(resolved).second)
+        std::fprintf(stderr, "%s\n", NotReadLine(resolved, error, kLargestSettingsFile).c_str());
+      return unread_;
+    }
     struct stat st;
     // The watch is set on the very file opened (a plain file: no other is
     // opened), before its bytes are read: a write after the read, or
@@ -195,12 +209,20 @@ class KeptTexts {
       watch = inotify_add_watch(notices_, self.c_str(), kChanges);
     }
     std::string all;
+    errno = 0;
     const bool whole = ReadAll(fd, &all);
-    // A file larger than any settings file is read as none, and told once.
-    if (!whole && LargerThan(fd, kLargestSettingsFile) && toldTooLarge_.insert(resolved).second)
-      std::fprintf(stderr, "%s\n", TooLargeLine(resolved, kLargestSettingsFile).c_str());
+    const int readError = errno;
+    // A file larger than any settings file, or one whose read failed, is
+    // read as none, and told once.
+    const bool tooLarge = !whole && (readError == 0 || LargerThan(fd, kLargestSettingsFile));
+    if (!whole && toldUnread_.insert(resolved).second)
+      std::fprintf(stderr, "%s\n", NotReadLine(resolved, tooLarge ? EFBIG : readError, kLargestSettingsFile).c_str());
     close(fd);
     unread_ = ParseIni(whole ? std::move(all) : std::string());
+    unread_.unread = !whole;
+    if (!whole)
+      unread_.whyUnread = tooLarge ? TooLargeReason(kLargestSettingsFile)
+                                   : std::string("it cannot be read: ") + std::strerror(readError);
     if (watch < 0 || !whole) return unread_;
     for (Kept& k : kept_)
       if (k.watch == watch) {
@@ -288,14 +310,14 @@ bool LookUp(const char* section, const char* key, const char* path, std::string*
   return true;
 }
 
-bool WriteWhole(const std::string& resolved, const IniText& text, AtALink links) {
+bool WriteWhole(const std::string& resolved, const IniText& text, AtALink links, std::string* why) {
   const char* eol = text.crlf ? "\r\n" : "\n";
   std::string all;
   for (const std::string& line : text.lines) {
     all += line;
     all += eol;
   }
-  return ReplaceFileContents(resolved, all.data(), all.size(), nullptr, links);
+  return ReplaceFileContents(resolved, all.data(), all.size(), why, links);
 }
 
 }  // namespace
@@ -333,11 +355,18 @@ int IniGetString(const char* section, const char* key, const char* defaultValue,
 }
 
 bool IniWriteString(const char* section, const char* key, const char* value, const char* path,
-                    AtALink links) {
+                    AtALink links, std::string* why) {
+  if (why) why->clear();
   if (!section || !key || !path) return false;
   const std::string resolved = ResolvePath(path);
   if (resolved.empty()) return false;
   IniText text = gKept.Current(resolved);
+  // A file that could not be read is the user's to mend: its other keys
+  // are unknown, and a write would put one key in their place.
+  if (text.unread) {
+    if (why) *why = text.whyUnread;
+    return false;
+  }
   const std::string_view sectionName = Trim(section);
   const std::string_view keyName = Trim(key);
   int header = FindSection(text, sectionName);
@@ -346,7 +375,7 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!text.lines.empty() && !Trim(text.lines.back()).empty()) text.lines.emplace_back();
     text.lines.push_back("[" + std::string(sectionName) + "]");
     text.lines.push_back(std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   size_t sectionEnd = 0;
   const int line = FindKey(text, header, keyName, &sectionEnd);
@@ -354,16 +383,16 @@ bool IniWriteString(const char* section, const char* key, const char* value, con
     if (!value) return true;
     text.lines.insert(text.lines.begin() + static_cast<std::ptrdiff_t>(sectionEnd),
                       std::string(keyName) + "=" + value);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   if (!value) {
     text.lines.erase(text.lines.begin() + line);
-    return WriteWhole(resolved, text, links);
+    return WriteWhole(resolved, text, links, why);
   }
   // The key keeps the spelling the file gives it.
   std::string_view oldKey, oldValue;
   KeyLine(text.lines[line], &oldKey, &oldValue);
   if (oldValue == value) return true;
   text.lines[line] = std::string(oldKey) + "=" + value;
-  return WriteWhole(resolved, text, links);
+  return WriteWhole(resolved, text, links, why);
 }

@@ -17,9 +17,11 @@ int IniGetString(const char* section, const char* key, const char* defaultValue,
 std::string IniGetString(const char* section, const char* key, const char* defaultValue,
                          const char* path);
 // value null deletes the key; returns false when the file cannot be written
-// (a link under its name is written through or refused as `links` says).
+// (a link under its name is written through or refused as `links` says, a
+// file that could not be read is left as it stands), with the reason in
+// *why when given.
 bool IniWriteString(const char* section, const char* key, const char* value, const char* path,
-                    AtALink links = AtALink::kWriteItsFile);
+                    AtALink links = AtALink::kWriteItsFile, std::string* why = nullptr);
 
 // How many times a settings file's bytes were read from disk since the
 // program started (for the figures of a start).

@@ -68,6 +68,13 @@ bool ReplaceFileContents(const std::string& path, const void* data, size_t size,
   // Only a plain file is ever renamed over: a device, a pipe or a socket
   // under the name (or at the end of its links) is none of the program's.
   const fs::file_status standing = fs::symlink_status(target, ec);
+  // A link leads to the user's own file only once that file exists: one to
+  // nothing would have a file made wherever it points, outside the game's
+  // folder, under a name the user never gave.
+  if (target != fs::path(path) && !fs::exists(standing)) {
+    if (why) *why = kLinkToNothing;
+    return false;
+  }
   if (fs::exists(standing) && !fs::is_regular_file(standing)) {
     if (why) *why = fs::is_directory(standing) ? std::strerror(EISDIR) : "not a plain file";
     return false;

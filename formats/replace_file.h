@@ -6,14 +6,18 @@
 
 // What a write does with a symbolic link standing under the name it writes.
 enum class AtALink {
-  // A save the user asked for: a link to a plain file (his own file kept
-  // elsewhere) has that file written, and the link stays.
+  // A save the user asked for: a link to a plain file that exists (his own
+  // file kept elsewhere) has that file written, and the link stays; a link
+  // to nothing is refused, as no file is made where it points.
   kWriteItsFile,
   // A write the program makes of its own accord (at its start, an
   // automatic save, its own records and logs): a link is refused, so that
   // no file outside the game folder is written that the user never named.
   kRefuse,
 };
+
+// Why a save through a link to a file that does not exist was refused.
+inline constexpr const char* kLinkToNothing = "a link to a file that does not exist, which is not written through";
 
 // path is already resolved. A symbolic link is written through or refused
 // as `links` says; written through, its target gets the contents and keeps

@@ -157,8 +157,16 @@ bool LargerThan(int fd, size_t most) {
   return ::fstat(fd, &st) == 0 && static_cast<uintmax_t>(st.st_size) > most;
 }
 
-std::string TooLargeLine(const std::string& path, size_t most) {
-  return path + " is larger than any file of its kind (more than " + std::to_string(most) + " bytes): it was not read.";
+std::string TooLargeReason(size_t most) {
+  return "larger than any file of its kind (more than " + std::to_string(most) + " bytes): it was not read";
+}
+
+std::string TooLargeLine(const std::string& path, size_t most) { return path + " is " + TooLargeReason(most) + "."; }
+
+std::string NotReadLine(const std::string& path, int error, size_t most) {
+  if (error == ENOENT) return std::string();
+  if (error == EFBIG) return TooLargeLine(path, most);
+  return path + " cannot be read: " + std::strerror(error) + ".";
 }
 
 bool ReadFileNoWait(const std::string& path, std::string* bytes, size_t most) {

@@ -35,8 +35,14 @@ constexpr size_t kLargestDataFile = 64u << 20;     // pictures, icons, tables, s
 bool ReadFileNoWait(const std::string& path, std::string* bytes, size_t most = kLargestDataFile);
 // Whether the file open as `fd` holds more than `most` bytes.
 bool LargerThan(int fd, size_t most);
-// The line that tells the user a file was not read for its size.
+// The line that tells the user a file was not read for its size, and the
+// reason alone, for a line that names the file itself.
 std::string TooLargeLine(const std::string& path, size_t most);
+std::string TooLargeReason(size_t most);
+// The line that tells the user why the file at `path` was not read, from
+// the error a read within `most` bytes gave (EFBIG: too large); empty for
+// ENOENT, as no file is there to tell of.
+std::string NotReadLine(const std::string& path, int error, size_t most);
 bool ResolvedFileExists(std::string_view path);
 // Joins with a '\\' unless one side already has a separator there.
 std::string JoinWinPath(std::string_view a, std::string_view b);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -597,11 +598,16 @@ void TFormFormSearch::SpeedButtonPrintClick() {
   spec.startFolder = PathText(gExeDir);
   const std::optional<QString> chosen = TheDesktop().ChooseSaveFile(this, spec);
   if (!chosen) return;
+  // The pages are made in a file of the program's own and then replace the
+  // chosen file whole, as every save does: a link to a file that does not
+  // exist is not written through, and a pipe under the name is not opened.
+  const QTemporaryDir pages;
+  const QString made = pages.filePath("printed.pdf");
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(*chosen);
+  printer.setOutputFileName(made);
   QPainter painter;
-  if (!painter.begin(&printer)) {
+  if (!pages.isValid() || !painter.begin(&printer)) {
     TheDesktop().ShowMessage(this, MessageKind::Error, "Printer selected is not valid: " + *chosen);
     return;
   }
@@ -618,6 +624,13 @@ void TFormFormSearch::SpeedButtonPrintClick() {
     y += lineHeight;
   }
   painter.end();
+  QFile printed(made);
+  std::string why = "the printed pages could not be read back";
+  const QByteArray bytes = printed.open(QIODevice::ReadOnly) ? printed.readAll() : QByteArray();
+  if (bytes.isEmpty() || !ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes.constData(),
+                                              static_cast<size_t>(bytes.size()), &why))
+    TheDesktop().ShowMessage(this, MessageKind::Error,
+                             "Cannot create file \"" + *chosen + "\". " + QString::fromStdString(why));
 }
 
 void TFormFormSearch::SpeedButtonprinterfontClick() {

@@ -2,16 +2,19 @@
 
 #include <cerrno>
 #include <QAction>
+#include <QBuffer>
 #include <QEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 
 #include "formats/oob_texts.h"
+#include "formats/replace_file.h"
 #include "formats/shp_icons.h"
 #include "formats/winpath.h"
 #include "rosterwright/editor_state.h"
@@ -533,8 +536,12 @@ void UnitRules::Install() {
   }
   if (QAction* dump = w_.Action("DumpIconBitmapsF51")) {
     connect(dump, &QAction::triggered, this, [this] {
-      DumpIconBitmaps(w_, gOobsDir);
-      w_.SetStatus("Icon bitmaps written to " + PathText(gOobsDir));
+      std::vector<std::string> refused;
+      DumpIconBitmaps(w_, gOobsDir, &refused);
+      QStringList notWritten;
+      for (const std::string& line : refused) notWritten << QFile::decodeName(line.c_str());
+      w_.SetStatus(notWritten.isEmpty() ? "Icon bitmaps written to " + PathText(gOobsDir)
+                                        : "Icon bitmaps NOT all written - " + notWritten.join("; "));
     });
   }
 }
@@ -555,7 +562,8 @@ void InstallUnitRules(TSDIAppForm& w) {
   InstallUnitPicture(w);
 }
 
-std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder) {
+std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder,
+                                         std::vector<std::string>* refused) {
   std::vector<std::string> written;
   const std::pair<const char*, const char*> images[] = {{"HullImage", "hullimage.bmp"},
                                                         {"TurretImage", "TurretImage.bmp"},
@@ -571,7 +579,18 @@ std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& fold
       for (int x = 0; x < picture.width(); ++x)
         if (picture.pixel(x, y) == key) picture.setPixel(x, y, qRgb(255, 225, 225));
     const std::string path = ResolvePath(JoinWinPath(folder, file));
-    if (picture.save(QString::fromStdString(path), "BMP")) written.push_back(path);
+    // Made in memory and replaced whole, as every save is: a link to a file
+    // that does not exist is not written through, and a pipe is not opened.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    std::string why;
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP")) {
+      why = "the picture could not be made";
+    } else if (ReplaceFileContents(path, bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
+      written.push_back(path);
+      continue;
+    }
+    if (refused) refused->push_back(path + ": " + why);
   }
   return written;
 }

@@ -63,5 +63,8 @@ void RunRulesForShownUnit(TSDIAppForm& w);
 // Sets every unit's winter and desert icon to its icon (after a Yes).
 void ResetAllIcons(OobFileData* d);
 // Writes the visible icon images as 24-bit bitmaps into `folder`; returns the
-// files written.
-std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder);
+// files written. A file that could not be written (a link to nothing, a
+// pipe, a folder) is left as it stands, and "path: reason" goes to
+// `refused` when given.
+std::vector<std::string> DumpIconBitmaps(TSDIAppForm& w, const std::string& folder,
+                                         std::vector<std::string>* refused = nullptr);

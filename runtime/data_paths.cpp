@@ -1,7 +1,11 @@
 #include "runtime/data_paths.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "runtime/memory_pool.h"
 #include "formats/font.h"
@@ -9,15 +13,42 @@
 #include "formats/shape.h"
 #include "formats/winpath.h"
 
+namespace {
+
+// Why a file could not be opened to be read: "missing" only when nothing
+// stands at its name; a folder, a pipe or a link to nothing is said to be
+// what it is.
+std::string NotOpenedReason(const char* path) {
+  const std::string resolved = ResolvePath(path);
+  struct stat st{};
+  if (::stat(resolved.c_str(), &st) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return ::lstat(resolved.c_str(), &st) == 0 ? "a link to a file that does not exist" : "missing";
+    return std::strerror(error);
+  }
+  if (S_ISDIR(st.st_mode)) return "a folder, not a plain file";
+  if (S_ISFIFO(st.st_mode)) return "a pipe, not a plain file";
+  if (!S_ISREG(st.st_mode)) return "not a plain file";
+  return "cannot be opened";
+}
+
+}  // namespace
+
 void* gScreenShape;
 char gScreenShapeName[260];
 
 
 void* LoadImageFile(const char* path, ImageKind kind, std::string* error) {
   const int size = FileSize(path);
+  // Refused for its size, a file is said to be too large, and only that:
+  // the caller names it with the reason.
+  if (size > 0 && static_cast<size_t>(size) > kLargestDataFile) {
+    if (error) *error = TooLargeReason(kLargestDataFile);
+    return nullptr;
+  }
   void* image = size > 0 ? LoadFile(path) : nullptr;
   if (!image) {
-    if (error) *error = size > 0 ? "not enough memory" : size == 0 ? "empty" : "missing";
+    if (error) *error = size > 0 ? "not enough memory" : size == 0 ? "empty" : NotOpenedReason(path);
     return nullptr;
   }
   const auto* bytes = static_cast<const uint8_t*>(image);

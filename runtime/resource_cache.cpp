@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "formats/winpath.h"
 
@@ -17,6 +18,13 @@ AdhFreeFn gRelease;
 AdhFileSizeFn gFileSize;
 AdhFileNameFn gFileName;
 AdhLoadFn gLoad;
+// Slots whose file is not there to be had (missing, empty, refused for its
+// size or as no file of its kind): a screen asks for a tile at every draw,
+// and such a file is looked for, and its fault told, once, not thousands
+// of times a battle. A fetch that failed for want of memory is tried again.
+// A slot the client filled itself (a built terrain shape) is looked for
+// again once it was evicted: its file may have been written since.
+std::vector<bool> gNotFound;
 
 AdhSlot* SlotAt(int group, int index) {
   const long slot = static_cast<long>(group) + index;
@@ -56,6 +64,7 @@ int AdhInit(int count, AdhAllocFn allocate, AdhFreeFn release, AdhFileSizeFn fil
   gLoad = load;
   gAdhSlots = table;
   gAdhSlotCount = count;
+  gNotFound.assign(static_cast<size_t>(count), false);
   return count;
 }
 
@@ -69,6 +78,7 @@ void AdhShutdown() {
   if (gAdhSlots && gRelease) gRelease(gAdhSlots);
   gAdhSlots = nullptr;
   gAdhSlotCount = 0;
+  gNotFound.clear();
 }
 
 int AdhReserve(int count, int fileSize, void** cells, int32_t flags) {
@@ -105,9 +115,12 @@ bool AdhFetch(int group, int index) {
   const uint8_t wasLocked = s->locked;
   s->locked = 1;
   bool ok = false;
+  const size_t at = static_cast<size_t>(s - gAdhSlots);
   if (Loaded(*s)) {
     Touch(*s);
     ok = true;
+  } else if (at < gNotFound.size() && gNotFound[at]) {
+    ok = false;
   } else {
     AdhMakePath(group, index);
     if (gLoad) {
@@ -122,6 +135,17 @@ bool AdhFetch(int group, int index) {
     if (ok) {
       s->dirty = 0;
       Touch(*s);
+    } else if (at < gNotFound.size()) {
+      const int size = gFileSize(gAdhPath);
+      bool fileAtFault = size <= 0 || static_cast<size_t>(size) > kLargestDataFile;
+      // Room for it now: the file itself was refused.
+      if (!fileAtFault) {
+        if (void* room = gAllocate(size)) {
+          gRelease(room);
+          fileAtFault = true;
+        }
+      }
+      gNotFound[at] = fileAtFault;
     }
   }
   s->locked = wasLocked;
@@ -156,6 +180,7 @@ bool AdhEvictOldest(int except) {
   AdhSlot& s = gAdhSlots[chosen];
   AdhWriteBack(chosen, 0, false);
   *s.cell = gRelease(*s.cell);
+  if (static_cast<size_t>(chosen) < gNotFound.size()) gNotFound[chosen] = false;
   return true;
 }
 

@@ -43,6 +43,9 @@ int AdhInit(int count, AdhAllocFn allocate, AdhFreeFn release, AdhFileSizeFn fil
             AdhFileNameFn fileName, AdhLoadFn load);
 void AdhShutdown();
 int AdhReserve(int count, int fileSize, void** cells, int32_t flags);
+// A slot whose file could not be had is not looked for again (it fails at
+// once) until it was evicted after its client filled it, or the cache is
+// made anew.
 bool AdhFetch(int group, int index);
 void AdhLock(int group, int index);
 void AdhUnlock(int group, int index);

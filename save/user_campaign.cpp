@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "formats/known_files.h"
 #include "formats/replace_file.h"
@@ -40,6 +42,24 @@ bool ReadUserCampaign(int campaign) {
     return false;
   }
   return true;
+}
+
+std::string UserCampaignNotRead(int campaign) {
+  const std::string path = UserCampaignPath(campaign);
+  const std::string resolved = ResolvePath(path);
+  std::error_code ec;
+  if (!std::filesystem::exists(resolved, ec)) return std::string();
+  // A pipe or a folder under the name has no size to tell, and is not read.
+  const bool plain = std::filesystem::is_regular_file(resolved, ec);
+  if (plain) {
+    const uintmax_t size = std::filesystem::file_size(resolved, ec);
+    if (!ec && size != kUserCampaignSize)
+      return path + " is " + (size == 0 ? std::string("empty") : std::to_string(size) + " bytes") + "; expected " +
+             std::to_string(kUserCampaignSize) + " bytes";
+    std::string bytes;
+    if (ReadFileNoWait(resolved, &bytes, kUserCampaignSize)) return std::string();
+  }
+  return path + " cannot be read";
 }
 
 bool CheckUserCampaign(const CampaignHeader& c, char* why, size_t size) {

@@ -88,6 +88,10 @@ bool WriteUserCampaign(int campaign, std::string* why = nullptr);
 // a file of exactly the block's size; a missing, unreadable, short or long
 // file leaves the block empty (an unnamed, new campaign).
 bool ReadUserCampaign(int campaign);
+// Why the campaign's file, which stands there, was not read: its size when
+// it is not the block's, or that it cannot be read. Empty when no file is
+// there, or it reads.
+std::string UserCampaignNotRead(int campaign);
 
 // Whether a campaign's values can be played: the player's nation and every
 // node's enemy nation (low byte) a nation, every node's missions (low byte)

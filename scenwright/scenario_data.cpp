@@ -140,6 +140,21 @@ TFormScenarioData::TFormScenarioData(TFormScenutilMain* main) : QDialog(main), m
   connect(BitBtnsaveScenText, &QPushButton::clicked, this, [this] { BitBtnsaveScenTextClick(); });
 }
 
+namespace {
+
+// Why the plain file at `path` cannot be read as a briefing (too large, or
+// refused); empty when it can, or when no plain file is there: a pipe or a
+// folder is refused by the write itself.
+std::string UnreadBriefingLine(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::string();
+  std::string bytes;
+  if (ReadFileNoWait(path, &bytes, kLargestTextFile)) return std::string();
+  return NotReadLine(path, errno, kLargestTextFile);
+}
+
+}  // namespace
+
 std::string TFormScenarioData::BriefingPath() const {
   return scenwright::SlotCompanionPath(main_->LoadedSlot, ".txt");
 }
@@ -165,7 +180,14 @@ void TFormScenarioData::FormShow() {
     // Opened without waiting: a pipe under the briefing's name is no
     // briefing, and must not hold the editor.
     std::string bytes;
-    if (ReadFileNoWait(ResolvePath(BriefingPath()), &bytes, kLargestTextFile)) {
+    const std::string resolved = ResolvePath(BriefingPath());
+    if (!ReadFileNoWait(resolved, &bytes, kLargestTextFile)) {
+      // Shown empty, the text must not pass for an empty briefing: the
+      // user is told, and Save Text asks before it replaces the file.
+      if (const std::string line = UnreadBriefingLine(resolved); !line.empty())
+        toolkit::TheDesktop().ShowMessage(this, toolkit::MessageKind::Warning,
+                                          "The scenario text was not read:\n" + QString::fromLocal8Bit(line));
+    } else {
       // The text the edits start from, for a later write to know whether
       // another program saved the briefing since; a typed text kept with
       // OK still starts from the one read before it.
@@ -256,7 +278,17 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
   // case of its name) is not written over behind the user's back.
   std::vector<std::string> replaced{target.string()};
   for (const std::string& other : scenwright::SlotFileVariants(canonical)) replaced.push_back(other);
-  if (!toolkit::MayWriteOver(parent, replaced)) return false;
+  // A briefing that could not be read was never shown: it is replaced
+  // only on the user's yes.
+  const auto mayReplaceUnread = [&parent, &replaced] {
+    for (const std::string& path : replaced)
+      if (const std::string line = UnreadBriefingLine(path); !line.empty())
+        return toolkit::TheDesktop().ShowMessage(parent, toolkit::MessageKind::Warning,
+                                                 QString::fromLocal8Bit(line) + "\nWrite over it?",
+                                                 toolkit::kButtonYes | toolkit::kButtonNo) == toolkit::kButtonYes;
+    return true;
+  };
+  if (!toolkit::MayWriteOver(parent, replaced, mayReplaceUnread)) return false;
   // Written beside the old text and renamed over it: a failed write keeps
   // the briefing the slot had.
   std::string why;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "formats/file_transaction.h"
@@ -45,9 +46,11 @@ struct Snapshot {
 };
 Snapshot gSnapshot;
 // Where the last battle put aside was kept, 0 when none; and whether the
-// player has been told.
+// player has been told. What was kept may be a file the game could not
+// read rather than a battle, and is told as such.
 int gKeptAsideSlot = 0;
 bool gKeptAsideTold = true;
+bool gKeptAsideNotRead = false;
 // A failed automatic save the player is to be told of in a box, once,
 // with its reason; told until a save works again.
 struct FailureNotice {
@@ -118,6 +121,7 @@ SlotRecord gSlot;
 struct KeptAside {
   std::string path;
   std::vector<uint8_t> bytes;
+  FileStamp notRead;  // for a file that could not be read: the slot's file as it stood
 };
 KeptAside gAside;
 
@@ -162,12 +166,17 @@ bool SlotHoldsUnfinishedBattle() {
   return !SavedBattleOver(header) || header.campaignStarted != 0;
 }
 
-const char kNoSlotToKeepIt[] =
-    "the automatic slot holds an unfinished battle and every saved game slot is taken, so there is "
-    "nowhere to keep it aside";
-const char kNoFreeSlotWritten[] =
-    "the automatic slot holds an unfinished battle and no free saved game slot could be written "
-    "to keep it aside";
+// A plain file stands in the slot that could not be read (larger than any
+// saved game, or its read failed): what it holds is not known, so it may
+// be anything of the user's, and is kept as an unfinished battle is.
+bool SlotFileNotRead() {
+  std::error_code ec;
+  std::vector<uint8_t> bytes;
+  return std::filesystem::is_regular_file(ResolvePath(ContainerPath(0)), ec) && !ReadSlotFile(&bytes);
+}
+
+const char kNoSlotToKeepIt[] = " and every saved game slot is taken, so there is nowhere to keep it aside";
+const char kNoFreeSlotWritten[] = " and no free saved game slot could be written to keep it aside";
 
 // The automatic slot's title as the battle kept aside from it takes it:
 // the game's own lead says it was kept aside, so that the list tells it
@@ -212,15 +221,21 @@ bool CopySlotBattleTo(int slot, const FolderLock& lock, std::string* why) {
 // or the free ones could not be written (the first one's reason): the
 // failure is told once by whoever saved, not once for each slot tried.
 bool KeepSlotBattleAside(std::string* why) {
-  if (SlotAsRecorded() || !SlotHoldsUnfinishedBattle()) return true;
+  if (SlotAsRecorded()) return true;
+  const bool notRead = SlotFileNotRead();
+  if (!notRead && !SlotHoldsUnfinishedBattle()) return true;
   // Kept aside already, by a save whose write of the slot then failed: the
   // slot and the slot it went to both hold it still.
   if (!gAside.path.empty()) {
     std::vector<uint8_t> inSlot, kept;
-    if (ReadSlotFile(&inSlot) && inSlot == gAside.bytes &&
-        ReadWholeFile(gAside.path, &kept) && kept == gAside.bytes)
+    std::error_code ec;
+    if (notRead ? gAside.notRead.exists && StampOf(ContainerPath(0)) == gAside.notRead &&
+                      std::filesystem::exists(gAside.path, ec)
+                : ReadSlotFile(&inSlot) && inSlot == gAside.bytes && ReadWholeFile(gAside.path, &kept) &&
+                      kept == gAside.bytes)
       return true;
   }
+  const FileStamp standing = notRead ? StampOf(ContainerPath(0)) : FileStamp{};
   std::string failed;
   const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free, const FolderLock& lock) {
     std::string slotWhy;
@@ -229,16 +244,24 @@ bool KeepSlotBattleAside(std::string* why) {
     return false;
   }, &failed);
   if (slot < 0) {
-    *why = failed.empty() ? kNoSlotToKeepIt : std::string(kNoFreeSlotWritten) + " (" + failed + ")";
+    *why = std::string("the automatic slot holds ") +
+           (notRead ? "a file that could not be read" : "an unfinished battle") +
+           (failed.empty() ? kNoSlotToKeepIt : std::string(kNoFreeSlotWritten) + " (" + failed + ")");
     return false;
   }
   gAside = KeptAside{};
   const std::string kept = ResolvePath(ContainerPath(slot));
-  if (ReadWholeFile(kept, &gAside.bytes)) gAside.path = kept;
+  if (notRead) {
+    gAside.path = kept;
+    gAside.notRead = standing;
+  } else if (ReadWholeFile(kept, &gAside.bytes)) {
+    gAside.path = kept;
+  }
   gKeptAsideSlot = slot;
   gKeptAsideTold = false;
-  std::fprintf(stderr, "The unfinished battle of the automatic slot was kept in saved game %d.\n",
-               slot);
+  gKeptAsideNotRead = notRead;
+  std::fprintf(stderr, "%s of the automatic slot was kept in saved game %d.\n",
+               notRead ? "The file, which could not be read," : "The unfinished battle", slot);
   return true;
 }
 
@@ -422,10 +445,16 @@ bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAs
 void TellWhatTheAutomaticSlotKept() {
   if (const int kept = TakeKeptAsideSlot()) {
     char headline[96];
-    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
-    ShowFailureBox(headline,
-                   "The automatic slot holds this battle now. Load the other one from the saved games "
-                   "list to play it on.");
+    if (gKeptAsideNotRead) {
+      std::snprintf(headline, sizeof headline,
+                    "The automatic slot's file, which could not be read, was kept in saved game %d", kept);
+      ShowFailureBox(headline, "The automatic slot holds this battle now; that file is kept as it was.");
+    } else {
+      std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+      ShowFailureBox(headline,
+                     "The automatic slot holds this battle now. Load the other one from the saved games "
+                     "list to play it on.");
+    }
   }
   if (gFailure.pending) {
     gFailure.pending = false;

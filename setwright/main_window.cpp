@@ -315,7 +315,8 @@ void TFormGCP::FormShow() { nationPick_->FillNationList(); }
 void TFormGCP::WriteKey(int key, int value) {
   if (showingStored_) return;
   const LauncherKeySpec& k = kLauncherKeys[key];
-  if (settings_.WriteInt(k.section, k.key, value)) {
+  QString why;
+  if (settings_.WriteInt(k.section, k.key, value, &why)) {
     lastRefusedKey_ = -1;
     return;
   }
@@ -324,7 +325,9 @@ void TFormGCP::WriteKey(int key, int value) {
   if (!writeErrorShown_ && !refusedAgain) {
     writeErrorShown_ = true;
     TheDesktop().ShowMessage(this, MessageKind::Error,
-                             QString("The settings file %1 cannot be written.").arg(settings_.path()),
+                             why.isEmpty() ? QString("The settings file %1 cannot be written.").arg(settings_.path())
+                                           : QString("The settings file %1 cannot be written: %2.")
+                                                 .arg(settings_.path(), why),
                              kButtonOk);
   }
   ShowStoredValue(key);

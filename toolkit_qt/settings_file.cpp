@@ -37,13 +37,18 @@ QString SettingsFile::ReadString(const QString& section, const QString& key,
                                           Bytes(defaultValue).constData(), PathBytes(path_).constData()));
 }
 
-bool SettingsFile::WriteString(const QString& section, const QString& key, const QString& value) const {
-  return IniWriteString(Bytes(section).constData(), Bytes(key).constData(), Bytes(value).constData(),
-                        PathBytes(path_).constData());
+bool SettingsFile::WriteString(const QString& section, const QString& key, const QString& value,
+                               QString* why) const {
+  std::string reason;
+  const bool written = IniWriteString(Bytes(section).constData(), Bytes(key).constData(),
+                                      Bytes(value).constData(), PathBytes(path_).constData(),
+                                      AtALink::kWriteItsFile, &reason);
+  if (why) *why = QString::fromLocal8Bit(reason.c_str());
+  return written;
 }
 
-bool SettingsFile::WriteInt(const QString& section, const QString& key, int value) const {
-  return WriteString(section, key, QString::number(value));
+bool SettingsFile::WriteInt(const QString& section, const QString& key, int value, QString* why) const {
+  return WriteString(section, key, QString::number(value), why);
 }
 
 bool SettingsFile::WriteBool(const QString& section, const QString& key, bool value) const {

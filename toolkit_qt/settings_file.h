@@ -20,9 +20,11 @@ class SettingsFile {
   bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
   QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
 
-  // False when the file cannot be written.
-  bool WriteString(const QString& section, const QString& key, const QString& value) const;
-  bool WriteInt(const QString& section, const QString& key, int value) const;
+  // False when the file cannot be written, with the reason in *why when
+  // given.
+  bool WriteString(const QString& section, const QString& key, const QString& value,
+                   QString* why = nullptr) const;
+  bool WriteInt(const QString& section, const QString& key, int value, QString* why = nullptr) const;
   bool WriteBool(const QString& section, const QString& key, bool value) const;  // "1" or "0"
 
  private:

@@ -1,7 +1,10 @@
 #include "ui/animation.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 
 #include "runtime/data_paths.h"
 #include "runtime/memory_pool.h"
@@ -139,11 +142,19 @@ int StartAnimation(const VfxPane* pane, int x, int y, int animNumber, AnimFrame*
       std::snprintf(path, sizeof path, "%s", fileName);
     else
       std::snprintf(path, sizeof path, "game data/Graphics/anim%4.4d.shp", animNumber);
+    // A file that could not be had is looked for, and told, once a run: a
+    // shot starts its flight from the file every time, and a battle has
+    // hundreds. Kept by the folder it was looked for in and its name.
+    static std::set<std::string> notHad;
+    std::error_code ec;
+    const std::string name = (std::filesystem::current_path(ec) / path).string();
     // The library trusts a shape's inner offsets: load it checked.
     std::string error;
-    s.shape = LoadImageFile(path, ImageKind::Shape, &error);
+    s.shape = notHad.count(name) ? nullptr : LoadImageFile(path, ImageKind::Shape, &error);
     if (!s.shape) {
-      if (error != "missing") std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+      if (!error.empty() && error != "missing") std::fprintf(stderr, "%s: %s\n", path, error.c_str());
+      // Only a lack of memory, which passes, is tried again.
+      if (error != "not enough memory") notHad.insert(name);
       s = AnimSlot{};
       s.heldIconFile = -1;
       return -1;

@@ -1,9 +1,12 @@
 #include "ui/map_resources.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "formats/shape.h"
@@ -98,6 +101,22 @@ class ScratchWindow {
 
 void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, sizeof value); }
 
+// The natural-size file of a tile, which every zoom is built from, could
+// not be had: when nothing stands at its name, told once a run, as the
+// cache looks for it only once and the tile stays blank. Whatever stands
+// there and was refused (a folder, a pipe, a file too large) is told where
+// it is loaded, as what it is.
+void TellMissingTile(int tile) {
+  static std::bitset<kTerrainTiles> asked;
+  // Without the cache no file was looked for.
+  if (!gAdhSlots || asked[static_cast<size_t>(tile)]) return;
+  asked[static_cast<size_t>(tile)] = true;
+  AdhMakePath(gTerrainGroups[kNaturalZoom], tile);
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(ResolvePath(gAdhPath), ec)))
+    std::fprintf(stderr, "%s: missing\n", gAdhPath);
+}
+
 }  // namespace
 
 void ViewFitPane(int pane) {
@@ -150,7 +169,10 @@ bool BuildTerrainShape(int tile) {
   const int group = gTerrainGroups[zoom];
   const int natural = gTerrainGroups[kNaturalZoom];
   if (gTerrainCells[zoom][tile] || AdhFetch(group, tile)) return true;
-  if (!AdhFetch(natural, tile)) return false;
+  if (!AdhFetch(natural, tile)) {
+    TellMissingTile(tile);
+    return false;
+  }
   const void* source = gTerrainCells[kNaturalZoom][tile];
   gTerrainSource = source;
   AdhLock(natural, tile);

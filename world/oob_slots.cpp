@@ -1,5 +1,8 @@
 // Unit-type and weapon slots: the entries of the nations' order-of-battle
 // files that the units in play name, copied on first use and shared by key.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -129,7 +132,12 @@ const uint8_t* LoadOobFile(int nation) {
     SetLoadError("Unable to find " + path);
     return nullptr;
   }
-  const size_t got = std::fread(gOobStaging, 1, sizeof gOobStaging, f);
+  uintmax_t got = std::fread(gOobStaging, 1, sizeof gOobStaging, f);
+  // Only one byte more is read: the file's own size says by how much a
+  // longer one is too long.
+  struct stat st{};
+  if (got > kOobFileSize && ::fstat(::fileno(f), &st) == 0 && static_cast<uintmax_t>(st.st_size) > got)
+    got = static_cast<uintmax_t>(st.st_size);
   std::fclose(f);
   if (got != kOobFileSize) {
     SetLoadError(path + " is " + (got == 0 ? std::string("empty") : std::to_string(got) + " bytes") +

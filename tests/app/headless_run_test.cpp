@@ -93,35 +93,45 @@ TEST_F(HeadlessRun, ExitLeavesTheTitleMenu) {
 // its security store) are written only as plain files in the game folder:
 // a link there, even to a plain file of the user's, and a pipe reached
 // through one are left as they are, and the start names each and goes on.
+// The preferences kept as a link to the user's own file are his choice and
+// lose nothing (each read fills in what the file lacks; the preferences
+// screen writes through the link): the start leaves them without a word,
+// and only a link to nothing is told.
 TEST_F(HeadlessRun, TheStartWritesNothingThroughALinkAndNamesWhatItLeft) {
   testenv::TempDir outside;
   const fs::path notes = outside.Write("notes.txt", "the user's notes");
   const fs::path settings = outside.Write("settings.ini", "[Mine]\nkey=1\n");
   ASSERT_EQ(::mkfifo((outside.path() / "pipe").c_str(), 0644), 0);
   const fs::file_time_type stamp = fs::last_write_time(notes);
-  const struct {
-    const char* name;  // in the game folder
-    fs::path target;
-  } links[] = {
-      {"PBEMPaths.txt", notes},
-      {"game data/Game Preferences.ini", settings},
-      {"DxScreens.dll", outside.path() / "pipe"},
-  };
-  for (const auto& l : links) {
-    fs::remove(dir_.path() / l.name);
-    fs::create_symlink(l.target, dir_.path() / l.name);
-  }
-  const RunResult run = RunGame(dir_.path(), kClickExit);
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(testenv::FileContents(notes), "the user's notes");
-  EXPECT_EQ(fs::last_write_time(notes), stamp);
-  EXPECT_EQ(testenv::FileContents(settings), "[Mine]\nkey=1\n");
-  EXPECT_TRUE(fs::is_fifo(outside.path() / "pipe"));
-  for (const auto& l : links) {
-    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_.path() / l.name))) << l.name;
-    const std::string name = fs::path(l.name).filename().string();
-    EXPECT_NE(run.output.find(name + " is a link, not a plain file: it was not written."), std::string::npos)
-        << name << "\n" << run.output;
+  for (const bool settingsThere : {true, false}) {
+    SCOPED_TRACE(settingsThere ? "the preferences lead to the user's file" : "they lead to nothing");
+    const struct {
+      const char* name;  // in the game folder
+      fs::path target;
+      bool told;
+    } links[] = {
+        {"PBEMPaths.txt", notes, true},
+        {"game data/Game Preferences.ini", settingsThere ? settings : outside.path() / "none.ini", !settingsThere},
+        {"DxScreens.dll", outside.path() / "pipe", true},
+    };
+    for (const auto& l : links) {
+      fs::remove(dir_.path() / l.name);
+      fs::create_symlink(l.target, dir_.path() / l.name);
+    }
+    const RunResult run = RunGame(dir_.path(), kClickExit);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(testenv::FileContents(notes), "the user's notes");
+    EXPECT_EQ(fs::last_write_time(notes), stamp);
+    EXPECT_EQ(testenv::FileContents(settings), "[Mine]\nkey=1\n");
+    EXPECT_FALSE(fs::exists(outside.path() / "none.ini"));
+    EXPECT_TRUE(fs::is_fifo(outside.path() / "pipe"));
+    for (const auto& l : links) {
+      EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir_.path() / l.name))) << l.name;
+      const std::string name = fs::path(l.name).filename().string();
+      EXPECT_EQ(run.output.find(name + " is a link, not a plain file: it was not written.") != std::string::npos,
+                l.told)
+          << name << "\n" << run.output;
+    }
   }
 }
 
@@ -142,7 +152,8 @@ TEST_F(HeadlessRun, AFileLargerThanAnyOfItsKindIsRefusedAndTheStartGoesOn) {
   for (const char* name : {"VOSKGAME.INI", "Game Preferences.ini"})
     EXPECT_NE(run.output.find(std::string(name) + " is larger than any file of its kind"), std::string::npos)
         << name << "\n" << run.output.substr(0, 3000);
-  EXPECT_EQ(fs::file_size(dir_.path() / "game data/VOSKGAME.INI"), kHuge) << "refused, not written";
+  for (const char* name : {"game data/VOSKGAME.INI", "game data/Game Preferences.ini"})
+    EXPECT_EQ(fs::file_size(dir_.path() / name), kHuge) << name << ": refused, not written";
 }
 
 TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
@@ -161,7 +172,7 @@ TEST_F(HeadlessRun, ABadInputScriptEndsStartUpWithItsReasonAndAFailureCode) {
   }
 }
 
-TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
+TEST_F(HeadlessRun, AStartUpOrderOfBattleOfTheWrongSizeIsReportedWithItsSize) {
   OwnOrderOfBattleFiles();
   const fs::path oob = dir_.path() / "game data" / "oobs" / "obat012.obf";
   ASSERT_TRUE(fs::exists(oob));
@@ -171,6 +182,7 @@ TEST_F(HeadlessRun, AShortOrEmptyStartUpOrderOfBattleIsReported) {
   } cases[] = {
       {1000, "obat012.obf is 1000 bytes; expected 191080 bytes"},
       {0, "obat012.obf is empty; expected 191080 bytes"},
+      {8ull << 30, "obat012.obf is 8589934592 bytes; expected 191080 bytes"},  // sparse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "campwright/campaign_files.h"
+#include "formats/replace_file.h"
 #include "runtime/data_paths.h"
 #include "save/user_campaign.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -166,11 +167,28 @@ TEST_F(ConvertTest, AFailedWriteKeepsTheCampaignThatWasThere) {
   window->BitBtnConvertClick();
   const QStringList texts = desktop_.MessageTexts();
   ASSERT_EQ(texts.size(), 3);
-  EXPECT_EQ(texts[1], "Unable to write campaigns/ucamp005.dat: UCAMP005.DAT was not converted.");
+  EXPECT_EQ(texts[1], "Unable to write campaigns/ucamp005.dat (Permission denied): UCAMP005.DAT was not converted.");
   EXPECT_EQ(texts[2], "Converted 0");
   EXPECT_EQ(testenv::FileBytes(Campaigns() / "ucamp005.dat"), before);
   EXPECT_EQ(window->CheckListBoxCampsToConvert->item(0)->checkState(), Qt::Checked);
   fs::permissions(Campaigns() / "ucamp005.dat", fs::perms::owner_all);
+}
+
+// A campaign's name held by a link to nothing is no campaign to ask about:
+// the conversion is refused, with its reason, and no file is made where
+// the link points.
+TEST_F(ConvertTest, ALinkToNothingAtTheCampaignsNameIsRefusedAndTold) {
+  fs::create_symlink(Game() / "elsewhere.dat", Campaigns() / "ucamp005.dat");
+  auto window = Open(Old());
+  window->CheckListBoxCampsToConvert->item(1)->setCheckState(Qt::Unchecked);
+  window->BitBtnConvertClick();
+  const QStringList texts = desktop_.MessageTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_EQ(texts[0], QString("Unable to write campaigns/ucamp005.dat (") + kLinkToNothing +
+                          "): UCAMP005.DAT was not converted.");
+  EXPECT_EQ(texts[1], "Converted 0");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Game() / "elsewhere.dat")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Campaigns() / "ucamp005.dat")));
 }
 
 }  // namespace

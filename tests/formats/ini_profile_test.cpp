@@ -228,4 +228,31 @@ TEST(IniProfile, AFileLargerThanAnySettingsFileIsReadAsNoneWithinALimit) {
               "VOSKGAME.INI is larger than any file of its kind");
 }
 
+// A write changes one key and keeps the rest; of a file too large to be
+// read the rest is unknown, so the file is left as it stands, not replaced
+// by that one key. One within the bound is read and written as any other.
+TEST(IniProfile, AFileThatWasNotReadIsNotWrittenOver) {
+  testenv::TempDir dir;
+  const struct {
+    const char* what;
+    uintmax_t size;
+    bool written;
+  } cases[] = {
+      {"one byte over the bound", kLargestSettingsFile + 1, false},
+      {"within the bound, with room for the key", kLargestSettingsFile - 64, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = dir.Write("Game Preferences.ini", "[PREFERENCES]\nPREF_MUSIC=0\n");
+    std::filesystem::resize_file(file, c.size);
+    std::string why;
+    EXPECT_EQ(IniWriteString("PREFERENCES", "PREF_SOUND", "1", file.c_str(), AtALink::kRefuse, &why), c.written);
+    EXPECT_EQ(why, c.written ? "" : TooLargeReason(kLargestSettingsFile)) << "the refusal says why";
+    EXPECT_EQ(std::filesystem::file_size(file) == c.size, !c.written);
+    EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_MUSIC", 7, file.c_str()), c.written ? 0 : 7);
+    EXPECT_EQ(IniGetInt("PREFERENCES", "PREF_SOUND", 7, file.c_str()), c.written ? 1 : 7);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  }
+}
+
 }  // namespace

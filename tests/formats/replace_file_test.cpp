@@ -103,12 +103,23 @@ TEST(ReplaceFile, LinksAreWrittenThroughAndTheTargetKeepsItsPermissions) {
   EXPECT_FALSE(fs::exists(dir.path() / "links/relative.obf.tmp"));
   EXPECT_FALSE(fs::exists(dir.path() / "real/obat001.obf.tmp"));
 
-  // A link to a file not made yet creates that file.
-  const fs::path dangling = dir.path() / "later.ini";
-  fs::create_symlink("real/later.ini", dangling);
-  ASSERT_TRUE(ReplaceFileContents(dangling.string(), "x", 1, nullptr));
-  EXPECT_EQ(testenv::FileContents(dir.path() / "real/later.ini"), "x");
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+  // A link to a file not made yet is refused: no file is made where it
+  // points, directly or at the end of a chain, nor in a folder not there.
+  for (const char* pointsAt : {"real/later.ini", "chained-later.ini", "nowhere/later.ini"}) {
+    SCOPED_TRACE(pointsAt);
+    const fs::path dangling = dir.path() / "later.ini";
+    fs::remove(dangling);
+    fs::create_symlink(pointsAt, dangling);
+    if (std::string(pointsAt) == "chained-later.ini" && !fs::is_symlink(fs::symlink_status(dir.path() / pointsAt)))
+      fs::create_symlink("real/later.ini", dir.path() / pointsAt);
+    std::string why;
+    EXPECT_FALSE(ReplaceFileContents(dangling.string(), "x", 1, &why));
+    EXPECT_EQ(why, kLinkToNothing);
+    EXPECT_FALSE(fs::exists(dir.path() / "real/later.ini"));
+    EXPECT_FALSE(fs::exists(dir.path() / "nowhere"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dangling)));
+    EXPECT_FALSE(fs::exists(dir.path() / "real/later.ini.tmp"));
+  }
 
   // A loop of links is refused with the system's reason.
   fs::create_symlink("loop-b", dir.path() / "loop-a");

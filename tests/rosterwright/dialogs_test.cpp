@@ -19,11 +19,13 @@
 #include <fstream>
 
 #include "formats/oob.h"
+#include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "rosterwright/check_window.h"
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/check_fixture.h"
 #include "tests/rosterwright/editor_fixture.h"
+#include "tests/support/stopped_change.h"
 
 namespace rwtest {
 namespace {
@@ -264,6 +266,47 @@ TEST_F(Dialogs, ScratchpadLoadsSavesAndPrintsToPdf) {
   font.setBold(true);
   window->SetPrinterFont(font);
   EXPECT_EQ(window->PrinterFontCaption(), "Printer Font DejaVu Sans 11 pt Bold");
+}
+
+// The PDF a print makes is a file the user names: written through a link
+// only to a file that exists, never where a link to nothing points, and
+// never into a pipe; a refusal is told with its reason.
+TEST_F(Dialogs, PrintWritesThroughALinkOnlyToAFileThatExists) {
+  auto w = Opened();
+  auto* window = static_cast<TFormFormSearch*>(w->findChild<QWidget*>("FormFormSearch"));
+  window->Memo("MemoScratch")->setPlainText("first line");
+  const fs::path outside = Game() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "own.pdf") << "the user's file";
+  const fs::path own = Game() / "own.pdf", nothing = Game() / "nothing.pdf", pipe = Game() / "pipe.pdf";
+  fs::create_symlink(outside / "own.pdf", own);
+  fs::create_symlink(outside / "nothing.pdf", nothing);
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+
+  desktop_.AnswerFile(Q(own));
+  window->SpeedButtonPrintClick();
+  EXPECT_EQ(testenv::FileContents(outside / "own.pdf").substr(0, 4), "%PDF");
+  EXPECT_TRUE(fs::is_symlink(own));
+
+  const size_t before = desktop_.calls().size();
+  desktop_.AnswerFile(Q(nothing));
+  window->SpeedButtonPrintClick();
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "nothing.pdf")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(nothing)));
+  ASSERT_GT(desktop_.calls().size(), before + 1);
+  EXPECT_TRUE(desktop_.calls().back().text.contains(kLinkToNothing)) << desktop_.calls().back().text.toStdString();
+
+  desktop_.AnswerFile(Q(pipe));
+  EXPECT_EQ(stopped::WithinLimit([&] {
+              window->SpeedButtonPrintClick();
+              return std::string();
+            }),
+            "");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_TRUE(desktop_.calls().back().text.contains("pipe.pdf")) << desktop_.calls().back().text.toStdString();
+  // Nothing of the print is left beside the names.
+  for (const fs::path& folder : {Game(), outside})
+    for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
 }
 
 }  // namespace

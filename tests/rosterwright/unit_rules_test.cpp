@@ -11,9 +11,11 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 
 #include "formats/oob.h"
+#include "formats/replace_file.h"
 #include "rosterwright/editor_state.h"
 #include "tests/rosterwright/editor_fixture.h"
 #include "tests/support/stopped_change.h"
@@ -325,6 +327,46 @@ TEST_F(UnitPage, ResetAllIconsAsksFirstAndDumpSaysWhere) {
   w->Action("DumpIconBitmapsF51")->trigger();
   EXPECT_EQ(w->StatusText(), "Icon bitmaps written to " + QString::fromStdString(gOobsDir));
   EXPECT_TRUE(fs::exists(fs::path(gOobsDir) / "TurretImage.bmp"));
+}
+
+// The dump is a save the user asks for: a link to his own file has that
+// file written, but a link to nothing makes no file where it points, and a
+// pipe is neither waited on nor written; the status names what was not
+// written and why.
+TEST_F(UnitPage, DumpWritesThroughALinkOnlyToAFileThatExists) {
+  auto w = Opened();
+  Set(*w, "UnitClassEdit", "12");
+  Set(*w, "UnitIconEdit", "48");
+  const fs::path folder = gOobsDir;
+  const fs::path outside = Game() / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "own.bmp") << "the user's file";
+  fs::remove(folder / "hullimage.bmp");
+  fs::remove(folder / "TurretImage.bmp");
+  fs::create_symlink(outside / "own.bmp", folder / "hullimage.bmp");
+  fs::create_symlink(outside / "nothing.bmp", folder / "TurretImage.bmp");
+  w->Action("DumpIconBitmapsF51")->trigger();
+  EXPECT_EQ(testenv::FileContents(outside / "own.bmp").substr(0, 2), "BM");
+  EXPECT_TRUE(fs::is_symlink(folder / "hullimage.bmp"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(outside / "nothing.bmp")));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder / "TurretImage.bmp")));
+  const QString status = w->StatusText();
+  EXPECT_TRUE(status.startsWith("Icon bitmaps NOT all written")) << status.toStdString();
+  EXPECT_TRUE(status.contains("TurretImage.bmp")) << status.toStdString();
+  EXPECT_TRUE(status.contains(kLinkToNothing)) << status.toStdString();
+  EXPECT_FALSE(status.contains("hullimage.bmp")) << status.toStdString();
+
+  fs::remove(folder / "TurretImage.bmp");
+  ASSERT_EQ(::mkfifo((folder / "TurretImage.bmp").c_str(), 0644), 0);
+  EXPECT_EQ(stopped::WithinLimit([&] {
+              w->Action("DumpIconBitmapsF51")->trigger();
+              return std::string();
+            }),
+            "");
+  EXPECT_TRUE(fs::is_fifo(folder / "TurretImage.bmp"));
+  EXPECT_TRUE(w->StatusText().contains("TurretImage.bmp")) << w->StatusText().toStdString();
+  fs::remove(folder / "TurretImage.bmp");
+  fs::remove(folder / "hullimage.bmp");
 }
 
 }  // namespace

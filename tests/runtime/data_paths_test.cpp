@@ -9,6 +9,7 @@
 
 #include "runtime/memory_pool.h"
 #include "formats/shape.h"
+#include "formats/winpath.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -112,6 +113,28 @@ TEST_F(DataPathsTest, MalformedImagesAreRefusedWithTheirFault) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("bad.shp"), std::string::npos) << said;
   EXPECT_EQ(said.find("none.shp"), std::string::npos) << "a missing cache file is no fault";
+}
+
+// A picture, shape or font larger than any file of its kind (sparse: it
+// takes no room) is refused for that reason alone, at 8 GB as at one byte
+// over, and a shape so refused is named once with it.
+TEST_F(DataPathsTest, AnImageRefusedForItsSizeIsSaidToBeTooLargeAndNothingElse) {
+  const std::filesystem::path file = dir.Write("game data/graphics/huge.shp", ShapeOf(3, 1));
+  for (const uintmax_t size : {uintmax_t{kLargestDataFile} + 1, uintmax_t{8} << 30}) {
+    std::filesystem::resize_file(file, size);
+    for (const ImageKind kind : {ImageKind::Shape, ImageKind::Picture, ImageKind::Font}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, kind " + std::to_string(static_cast<int>(kind)));
+      std::string error;
+      testing::internal::CaptureStderr();
+      EXPECT_EQ(LoadImageFile("game data/graphics/huge.shp", kind, &error), nullptr);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+      EXPECT_EQ(error, TooLargeReason(kLargestDataFile));
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadShapeFile("game data/graphics/huge.shp"), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "game data/graphics/huge.shp: " + TooLargeReason(kLargestDataFile) + "\n");
+  }
 }
 
 TEST_F(DataPathsTest, OpenDataFileFormatsThePath) {

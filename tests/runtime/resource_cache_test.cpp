@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "formats/winpath.h"
 #include "runtime/memory_pool.h"
 #include "tests/support/test_env.h"
 
@@ -102,6 +103,52 @@ TEST_F(CacheTest, FetchLoadsOnceAndThenOnlyRenewsTheStamp) {
   EXPECT_FALSE(AdhFetch(g, 12)) << "slot not reserved";
   EXPECT_FALSE(AdhFetch(g, 16)) << "outside the table";
   EXPECT_FALSE(AdhFetch(-1, 0));
+}
+
+// A file that is not there, is empty, is too large or is refused by the
+// loader (no file of its kind) is looked for once (each look costs a
+// search of its folder, and the game asks at every draw); a block the
+// client filled itself and the cache evicted is looked for again, its file
+// written since; so is one a full pool refused.
+TEST_F(CacheTest, AFileNotThereIsLookedForOnceUntilItsSlotWasFilledAndEvicted) {
+  static int looks = 0;
+  looks = 0;
+  Init(16, [](const char* path, void* buffer, int capacity) -> void* {
+    ++looks;
+    if (std::string(path).ends_with("_4.dat")) return nullptr;  // no file of its kind
+    return LoadFile(path, buffer, capacity);
+  });
+  const int g = AdhReserve(5, -1, cells, 1);
+  WriteFile(g, 4, 20);
+  WriteFile(g, 1, 0);
+  char path[kAdhPathSize];
+  NameInFolder(path, g, 2);
+  std::ofstream(path, std::ios::binary) << "x";
+  std::filesystem::resize_file(path, kLargestDataFile + 1);  // sparse
+  testing::internal::CaptureStderr();
+  for (int draw = 0; draw < 3; ++draw)
+    for (int index : {0, 1, 2, 4}) EXPECT_FALSE(AdhFetch(g, index)) << index;
+  EXPECT_EQ(looks, 4) << "once each";
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, TooLargeLine(path, kLargestDataFile) + "\n") << "told once";
+
+  // The client fills slot 0 (a shape it built) and writes its file; once
+  // evicted, the slot is read from that file.
+  WriteFile(g, 0, 30, 'b');
+  cells[0] = PoolAlloc(30);
+  gAdhSlots[g].stamp = 0;
+  ASSERT_TRUE(AdhEvictOldest(-1));
+  ASSERT_EQ(cells[0], nullptr);
+  EXPECT_TRUE(AdhFetch(g, 0));
+  EXPECT_EQ(static_cast<char*>(cells[0])[0], 'b');
+
+  // A fetch the pool could not hold is tried again.
+  WriteFile(g, 3, 250000, 'c');
+  void* hog = PoolAlloc(200000);
+  ASSERT_NE(hog, nullptr);
+  EXPECT_FALSE(AdhFetch(g, 3));
+  PoolFree(hog);
+  EXPECT_TRUE(AdhFetch(g, 3));
 }
 
 TEST_F(CacheTest, FetchWithoutLoadCallbackReadsByFileSize) {

@@ -542,6 +542,83 @@ TEST_F(ResourcesTest, BuiltTerrainTileIsWrittenAndLoadedOnTheNextRun) {
   EXPECT_FALSE(BuildTerrainShape(700));
 }
 
+// A natural-size tile that is empty, no shape, too large (sparse) or
+// missing is looked for once a run and told once, however often and at
+// whatever zoom it is drawn: one that appears later in the run is not
+// looked for; the next run finds it.
+TEST_F(ResourcesTest, ATileThatCannotBeHadIsLookedForAndToldOnceARun) {
+  dir.Write("game data/graphics/ter21z4.shp", "");
+  dir.Write("game data/graphics/ter22z4.shp", "not a shape");
+  const fs::path huge = dir.Write("game data/graphics/ter23z4.shp", ShapeFile(3, 52, 56));
+  fs::resize_file(huge, kLargestDataFile + 1);
+  StartCache();
+  testing::internal::CaptureStderr();
+  for (const int zoom : {2, 4, 1})
+    for (int draw = 0; draw < 20; ++draw) {
+      SetZoomLevel(zoom);
+      for (int tile = 21; tile <= 24; ++tile) EXPECT_FALSE(BuildTerrainShape(tile)) << tile;
+    }
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const char* name : {"ter21z4.shp: empty", "ter22z4.shp: ", "ter23z4.shp: larger than any file of its kind",
+                           "ter24z4.shp: missing"}) {
+    const size_t at = said.find(name);
+    EXPECT_NE(at, std::string::npos) << name << "\n" << said;
+    EXPECT_EQ(said.find(name, at + 1), std::string::npos) << name << " told once\n" << said;
+  }
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << said;
+
+  dir.Write("game data/graphics/ter24z4.shp", ShapeFile(3, 52, 56));
+  SetZoomLevel(2);
+  EXPECT_FALSE(BuildTerrainShape(24)) << "not looked for again this run";
+  ShutdownResources();
+  StartCache();
+  SetZoomLevel(2);
+  EXPECT_TRUE(BuildTerrainShape(24));
+}
+
+// Whatever stands at a shape's name and is no file (a folder, a pipe, a
+// link to nothing) is told as what it is, once a run for a tile, and never
+// as missing: the user looks for the right thing to mend.
+TEST_F(ResourcesTest, ANameThatHoldsNoFileIsToldAsWhatItIsNotAsMissing) {
+  const fs::path graphics = dir.path() / "game data/graphics";
+  fs::create_directories(graphics / "ter25z4.shp");
+  ASSERT_EQ(::mkfifo((graphics / "ter26z4.shp").c_str(), 0644), 0);
+  fs::create_symlink(dir.path() / "nowhere.shp", graphics / "ter27z4.shp");
+  const struct {
+    int tile;
+    const char* told;
+  } cases[] = {
+      {25, "a folder, not a plain file"},
+      {26, "a pipe, not a plain file"},
+      {27, "a link to a file that does not exist"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::string name = "game data/graphics/ter" + std::to_string(c.tile) + "z4.shp";
+    EXPECT_EQ(LoadImageFile(name.c_str(), ImageKind::Shape, &error), nullptr);
+    EXPECT_EQ(error, c.told) << name;
+  }
+  StartCache();
+  testing::internal::CaptureStderr();
+  for (const int zoom : {2, 1})
+    for (int draw = 0; draw < 5; ++draw) {
+      SetZoomLevel(zoom);
+      for (const auto& c : cases) EXPECT_FALSE(BuildTerrainShape(c.tile)) << c.tile;
+    }
+  const std::string said = testing::internal::GetCapturedStderr();
+  for (const auto& c : cases) {
+    const std::string line = "ter" + std::to_string(c.tile) + "z4.shp: " + c.told;
+    const size_t at = said.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << said;
+    EXPECT_EQ(said.find(line, at + 1), std::string::npos) << line << " told once\n" << said;
+  }
+  EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 3) << said;
+  EXPECT_TRUE(fs::is_directory(graphics / "ter25z4.shp"));
+  EXPECT_TRUE(fs::is_fifo(graphics / "ter26z4.shp"));
+  EXPECT_FALSE(fs::exists(dir.path() / "nowhere.shp"));
+}
+
 // A build runs between two frames of the screen that needs the tile: it
 // draws nothing on the screen (the message bar and the title bar above the
 // map keep what they showed), presents nothing, and leaves the input that

@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "formats/oob_texts.h"
+#include "formats/replace_file.h"
+#include "formats/winpath.h"
 #include "scenwright/change_unit_data.h"
 #include "scenwright/formation_editor.h"
 #include "scenwright/icon_search.h"
@@ -48,6 +50,17 @@ class DialogsTest : public ScenwrightTest {
     w.FillScenarioList();
     LoadSlot(3);
     return w;
+  }
+  // Opens Scenario Data, types the briefing, clicks Save Text and leaves
+  // with Cancel.
+  void SaveTextInTheDialog(TFormScenutilMain& w, const QString& text) {
+    modal_.Then([text](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      d.MemoScenText->setPlainText(text);
+      d.BitBtnsaveScenText->click();
+      d.ButtonCancel->click();
+    });
+    w.SpeedButtonScenariodata->click();
   }
 };
 
@@ -399,13 +412,7 @@ TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
     fs::permissions(Game() / file, fs::perms::owner_read);
     desktop_.ClearCalls();
     desktop_.AnswerMessage(kButtonOk);
-    modal_.Then([](QDialog& dialog) {
-      auto& d = static_cast<TFormScenarioData&>(dialog);
-      d.MemoScenText->setPlainText("Give up the ridge.");
-      d.BitBtnsaveScenText->click();
-      d.ButtonCancel->click();
-    });
-    w.SpeedButtonScenariodata->click();
+    SaveTextInTheDialog(w, "Give up the ridge.");
     EXPECT_EQ(Read(file), "Hold the ridge.\r\n");
     ASSERT_EQ(desktop_.calls().size(), 1u);
     EXPECT_EQ(desktop_.calls()[0].messageKind, toolkit::MessageKind::Error);
@@ -418,6 +425,94 @@ TEST_F(DialogsTest, AFailedBriefingWriteKeepsTheOldTextAndSaysWhy) {
     }
     fs::permissions(Game() / file, fs::perms::owner_all);
     fs::remove(Game() / file);
+  }
+}
+
+// A briefing larger than any (sparse: it takes no room) is not read: the
+// dialog says so as it opens instead of showing an empty text, and Save
+// Text, or the main window's Save of a text kept with OK, replaces it only
+// on the user's yes.
+TEST_F(DialogsTest, ABriefingThatWasNotReadIsToldAndWrittenOverOnlyOnAYes) {
+  const std::string tooLarge = TooLargeLine("scenarios/tqscn003.txt", kLargestTextFile);
+  TFormScenutilMain& w = Loaded();
+  const fs::path file = Scenarios() / "tqscn003.txt";
+  constexpr uintmax_t kSize = 1048730;  // over the bound
+  const struct {
+    const char* what;
+    bool byMainSave;
+    toolkit::MessageButton answer;
+  } cases[] = {
+      {"kept with OK, then Save, No", true, kButtonNo},
+      {"Save Text, No", false, kButtonNo},
+      {"Save Text, Yes", false, kButtonYes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
+    fs::resize_file(file, kSize);
+    desktop_.ClearCalls();
+    if (!c.byMainSave) desktop_.AnswerMessage(c.answer);
+    const bool typedInHand = w.HasUnsavedEdits();
+    QString shown = "not shown";
+    modal_.Then([&](QDialog& dialog) {
+      auto& d = static_cast<TFormScenarioData&>(dialog);
+      shown = d.MemoScenText->toPlainText();
+      d.MemoScenText->setPlainText("Take the ridge.");
+      if (c.byMainSave) {
+        d.ButtonOK->click();
+        return;
+      }
+      d.BitBtnsaveScenText->click();
+      d.ButtonCancel->click();
+    });
+    w.SpeedButtonScenariodata->click();
+    EXPECT_EQ(shown, typedInHand ? "Take the ridge." : "") << "the text kept with OK, or none";
+    if (c.byMainSave) {
+      desktop_.AnswerMessage(kButtonOk);  // its own question
+      desktop_.AnswerMessage(c.answer);
+      w.SpeedButtonSaveClick();
+    }
+    QStringList expected{"The scenario text was not read:\n" + QString::fromStdString(tooLarge)};
+    if (c.byMainSave) expected << "Save these edits?";
+    expected << QString::fromStdString(tooLarge) + "\nWrite over it?";
+    EXPECT_EQ(desktop_.MessageTexts().join(" | ").toStdString(), expected.join(" | ").toStdString());
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+    if (c.answer == kButtonYes) {
+      EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
+    } else {
+      EXPECT_EQ(fs::file_size(file), kSize) << "left as it was";
+    }
+    if (c.byMainSave) {
+      EXPECT_TRUE(w.HasUnsavedEdits()) << "the typed briefing is still in hand";
+    }
+    EXPECT_EQ(Files().size(), 0u) << "nothing is left beside it";
+  }
+}
+
+// Save Text through a link to the user's own file writes that file; a link
+// to a name that does not exist is refused and the box says why: no file is
+// made where it points.
+TEST_F(DialogsTest, SaveTextWritesThroughALinkOnlyToAFileThatExists) {
+  TFormScenutilMain& w = Loaded();
+  testenv::TempDir outside;
+  const fs::path link = Scenarios() / "tqscn003.txt";
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "a file that exists" : "nothing");
+    fs::remove(outside.path() / "briefing.txt");
+    if (there) outside.Write("briefing.txt", "Hold the ridge.\r\n");
+    fs::remove(link);
+    fs::create_symlink(outside.path() / "briefing.txt", link);
+    desktop_.ClearCalls();
+    SaveTextInTheDialog(w, "Take the ridge.");
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+    if (there) {
+      EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
+      EXPECT_EQ(testenv::FileContents(outside.path() / "briefing.txt"), "Take the ridge.\r\n");
+    } else {
+      EXPECT_EQ(desktop_.MessageTexts(), QStringList{"The scenario text could not be written!\nscenarios/tqscn003.txt: " +
+                                                     QString(kLinkToNothing)});
+      EXPECT_FALSE(fs::exists(outside.path() / "briefing.txt"));
+    }
   }
 }
 

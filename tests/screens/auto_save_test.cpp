@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "formats/file_transaction.h"
+#include "formats/winpath.h"
 #include "platform/vfx.h"
 #include "screens/slot_screens.h"
 #include "tests/save/screens_fixture.h"
@@ -222,6 +223,43 @@ TEST_F(AutoSaveTest, AKeepAsideStoppedOrFailedBeforeItsBytesLeavesNothingInItsSl
       }
       EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the new battle";
     }
+}
+
+// A file in the automatic slot that could not be read (larger than any
+// saved game) may be anything of the user's: it is never written over. It
+// is kept aside as an unfinished battle is, and the player is told it was
+// a file not read, not a battle.
+TEST_F(AutoSaveTest, AnAutomaticSlotFileThatCouldNotBeReadIsKeptAsideNotWrittenOver) {
+  EmptySlots();
+  char path[kSavePathSize];
+  const fs::path slotZero = folder_.path() / SavePath(path, SAVE_GAME, 0, 0);
+  WriteText(slotZero.string(), "the user's own bytes");
+  fs::resize_file(slotZero, kLargestDataFile + 1);
+  WriteText(SaveCommentPath(path, 0, 0), "his title");
+  Battle(42, 5);
+  BeginBattleInHand(false);
+  harness.ClearPrinted();
+  const auto answered = AnswerTheBox();
+  EXPECT_TRUE(AutoSave(0));
+  EXPECT_TRUE(*answered) << "a box waited for the key";
+  const fs::path kept = folder_.path() / SavePath(path, SAVE_GAME, 1, 0);
+  ASSERT_TRUE(fs::exists(kept));
+  EXPECT_EQ(fs::file_size(kept), kLargestDataFile + 1);
+  std::string head(20, '\0');
+  std::FILE* f = std::fopen(kept.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(std::fread(head.data(), 1, head.size(), f), head.size());
+  std::fclose(f);
+  EXPECT_EQ(head, "the user's own bytes");
+  EXPECT_EQ(Title(1), "his title");
+  EXPECT_TRUE(Said("which could not be read, was kept in saved game 1")) << "told as a file not read";
+  EXPECT_FALSE(Told("unfinished battle"));
+  EXPECT_EQ(SlotTurn(0), 5) << "the slot holds the battle in hand";
+  // Kept once: the next save keeps nothing more aside.
+  harness.ClearPrinted();
+  EXPECT_TRUE(AutoSave(0));
+  EXPECT_FALSE(fs::exists(folder_.path() / SavePath(path, SAVE_GAME, 2, 0)));
+  EXPECT_FALSE(Told("Press a key to continue"));
 }
 
 // A free slot with something at the temporary name its title is written

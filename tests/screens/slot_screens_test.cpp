@@ -47,6 +47,25 @@ class SlotScreenTest : public ScreenFolderTest {
       if (p.text == text) return true;
     return false;
   }
+  // Once the failure box is up, `whileUp` runs and a key dismisses it; a
+  // save that failed leaves the list, which EXIT then leaves (`thenExit`).
+  void ThenDismissTheFailureBox(bool thenExit, std::function<void()> whileUp = {}) {
+    boxFrames_ = 0;
+    dismiss_ = [this, thenExit, whileUp] {
+      if (!harness.PrintedContains("Press a key to continue") && ++boxFrames_ < 500) {
+        harness.ThenCall(dismiss_);
+        return;
+      }
+      if (whileUp) whileUp();
+      harness.Key(' ');
+      if (thenExit) harness.ThenClickButton(kEscapeId);
+    };
+    harness.ThenCall(dismiss_);
+  }
+
+ private:
+  int boxFrames_ = 0;
+  std::function<void()> dismiss_;
 };
 
 TEST_F(SlotScreenTest, SavingAGameWritesTheDataAndTitleFiles) {
@@ -280,19 +299,12 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
     // Slot 4, named "Ford" (a map offers its own name); once the box is up
     // a key dismisses it; then the list is still there to leave with EXIT
     // (or the save ended it).
-    int frames = 0;
-    std::function<void()> dismiss = [&] {
-      if (!harness.PrintedContains("Press a key to continue") && ++frames < 500) {
-        harness.ThenCall(dismiss);
-        return;
-      }
+    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13);
+    ThenDismissTheFailureBox(!c.saved, [&] {
       if (!c.saved && c.dataFile) {
         EXPECT_FALSE(harness.SaveFrame("save_failure_box.png").empty());
       }
-      harness.Key(' ');
-      if (!c.saved) harness.ThenClickButton(kEscapeId);
-    };
-    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13).ThenCall(dismiss);
+    });
     c.screen();
     EXPECT_TRUE(harness.Errors().empty());
     EXPECT_FALSE(harness.GaveUp());
@@ -308,6 +320,65 @@ TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {
     }
     for (const char* f : {c.dataFile, c.titleFile})
       if (f) fs::permissions(folder_.path() / f, fs::perms::owner_all);
+  }
+}
+
+// SAVE GAME into a slot whose files are links: a link to a plain file of
+// the user's that exists has that file written and stays a link; a link to
+// a name that exists nowhere is refused and the box says why, and nothing
+// is made where it points.
+TEST_F(SlotScreenTest, ASaveThroughALinkWritesOnlyAFileThatExists) {
+  namespace fs = std::filesystem;
+  testenv::TempDir outside;
+  const fs::path data = folder_.path() / "saved games/TqSv004.dat";
+  const fs::path title = folder_.path() / "saved games/TqSv004.cmt";
+  struct Case {
+    const char* what;
+    bool dataThere, titleThere;  // whether the link's target exists
+    const char* headline;        // none when the save went through
+  } const cases[] = {
+      {"both lead to files of the user's", true, true, nullptr},
+      {"both lead to nothing", false, false, "Game NOT saved"},
+      {"the title leads to nothing", true, false, "Game saved, but its title was NOT written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(outside.path());
+    fs::create_directories(outside.path());
+    if (c.dataThere) outside.Write("game.dat", "the user's own");
+    if (c.titleThere) outside.Write("game.cmt", "his title");
+    for (const auto& [name, target] : {std::pair{data, "game.dat"}, std::pair{title, "game.cmt"}}) {
+      fs::remove(name);
+      fs::create_symlink(outside.path() / target, name);
+    }
+    harness.ClearPrinted();
+    harness.ThenClickButton(2 + 4).ThenType("Ford").ThenKey(13);
+    if (c.headline) ThenDismissTheFailureBox(!c.dataThere);
+    SaveGameScreen(0);
+    EXPECT_TRUE(harness.Errors().empty());
+    EXPECT_FALSE(harness.GaveUp());
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data)));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(title)));
+    if (c.headline) {
+      EXPECT_TRUE(harness.PrintedContains(c.headline));
+      EXPECT_TRUE(harness.PrintedContains(c.dataThere ? "cannot write saved games/TqSv004.cmt: a link to a file"
+                                                      : "cannot write saved games/TqSv004.dat: a link to a file"));
+      EXPECT_TRUE(harness.PrintedContains("not exist, which is not written through"));
+    } else {
+      EXPECT_FALSE(harness.PrintedContains("NOT"));
+    }
+    EXPECT_EQ(fs::exists(outside.path() / "game.dat"), c.dataThere);
+    EXPECT_EQ(fs::exists(outside.path() / "game.cmt"), c.titleThere);
+    if (c.dataThere) {
+      EXPECT_NE(testenv::FileContents(outside.path() / "game.dat"), "the user's own");
+    }
+    if (c.titleThere) {
+      EXPECT_EQ(TitleIn("saved games/TqSv004.cmt"), "his titleFord") << "his title, offered and typed on";
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(outside.path())) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left.size(), static_cast<size_t>(c.dataThere) + static_cast<size_t>(c.titleThere))
+        << "nothing made beside them";
   }
 }
 

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "formats/winpath.h"
 #include "setwright/date_dialog.h"
 #include "setwright/nation_pick.h"
 #include "setwright/resolution_dialog.h"
@@ -357,6 +358,21 @@ TEST_F(LauncherTest, AReadOnlySettingsFileIsReportedAndKept) {
   EXPECT_EQ(testenv::FileContents(SettingsFile()), "[Screen]\nShowIntro=0\n");
 }
 
+
+// A settings file the launcher could not read (larger than any settings
+// file) is not written over: the box says why, not only that it could not
+// be written, and the file stays as it stands.
+TEST_F(LauncherTest, ASettingsFileThatWasNotReadIsToldWithItsReasonAndKept) {
+  CopyPictures();
+  dir_.Write("game data/Voskgame.ini", "[Screen]\nShowIntro=0\n");
+  fs::resize_file(SettingsFile(), kLargestSettingsFile + 1);
+  auto w = Open();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains("Voskgame.ini"));
+  EXPECT_TRUE(desktop_.MessageTexts()[0].contains(QString::fromStdString(TooLargeReason(kLargestSettingsFile))))
+      << desktop_.MessageTexts()[0].toStdString();
+  EXPECT_EQ(fs::file_size(SettingsFile()), kLargestSettingsFile + 1);
+}
 
 // With a read-only settings file, typing into a number field says so once,
 // not at every keystroke, and the field shows what the file holds rather

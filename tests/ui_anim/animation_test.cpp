@@ -1,6 +1,7 @@
 #include "ui/animation.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "tests/ui_anim/anim_support.h"
 
@@ -169,6 +170,31 @@ TEST_F(AnimationPlayer, AnimationFilesAreLoadedCheckedAndOwnedByTheSlot) {
   HandOverFrameLists(slot);
   RunAnimations();
   EXPECT_EQ(PoolUsedBlockCount(), blocks) << "shape and list freed with the slot";
+}
+
+// A shot starts its flight from the effects file every time: one that is
+// missing or refused is looked for, and a refused one told, once a run,
+// not at every shot of a battle.
+TEST_F(AnimationPlayer, AnAnimationFileThatCannotBeHadIsLookedForAndToldOnceARun) {
+  dir_.Write("game data/graphics/anim0018.shp", "1.10 and then nothing a shape needs");
+  testing::internal::CaptureStderr();
+  for (int shot = 0; shot < 20; ++shot)
+    for (const int anim : {17, 18}) {
+      AnimFrame* list = MakeFrameList(0, 1, 2, 65536, 65536);
+      EXPECT_EQ(StartAnimation(gPane[0], 10, 10, anim, list, 0, 0, nullptr, nullptr), -1) << anim;
+      PoolFree(list);
+    }
+  const std::string said = testing::internal::GetCapturedStderr();
+  const size_t at = said.find("anim0018.shp");
+  EXPECT_NE(at, std::string::npos) << said;
+  EXPECT_EQ(said.find("anim0018.shp", at + 1), std::string::npos) << "told once\n" << said;
+  EXPECT_EQ(said.find("anim0017.shp"), std::string::npos) << said;
+  // Not looked for again this run: a file laid there now is not taken up.
+  std::filesystem::copy_file(dir_.path() / "game data/graphics/anim0000.shp",
+                             dir_.path() / "game data/graphics/anim0017.shp");
+  AnimFrame* list = MakeFrameList(0, 1, 2, 65536, 65536);
+  EXPECT_EQ(StartAnimation(gPane[0], 10, 10, 17, list, 0, 0, nullptr, nullptr), -1);
+  PoolFree(list);
 }
 
 intptr_t gDispatched;

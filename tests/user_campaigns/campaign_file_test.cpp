@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/kept_on_close.h"
 #include "flow/user_campaign_editor.h"
 #include "flow/user_campaign_player.h"
 #include "save/user_campaign.h"
@@ -130,6 +131,37 @@ TEST_F(CampaignFileTest, APlayerOrAnEditorRefusesADamagedOrMissingCampaignWithIt
   Screen().ThenKey(13);
   UserCampaignLoop(8);
   EXPECT_TRUE(Screen().PrintedContains("Error loading campaigns/ucamp008.dat [enter]!"));
+}
+
+// A campaign file the editor could not read (one byte over, sparse and far
+// larger, cut short) is told with its size and left as it is: shown as an
+// empty campaign, it would be replaced by the first save or a close. A
+// slot with no file opens as a new campaign.
+TEST_F(CampaignFileTest, TheEditorTellsACampaignFileItCouldNotReadAndLeavesIt) {
+  NamedCampaign("Kept");
+  ASSERT_TRUE(WriteUserCampaign(kCampaign));
+  const std::string path = UserCampaignPath(kCampaign);
+  const struct {
+    uintmax_t size;
+    const char* told;
+  } cases[] = {
+      {kUserCampaignSize + 1, "campaigns/ucamp007.dat is 140906 bytes; expected 140905 bytes [enter]!"},
+      {8ull << 30, "campaigns/ucamp007.dat is 8589934592 bytes; expected 140905 bytes [enter]!"},
+      {100, "campaigns/ucamp007.dat is 100 bytes; expected 140905 bytes [enter]!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    fs::resize_file(path, c.size);
+    Screen().ClearPrinted();
+    Screen().ThenKey(13);
+    UserCampaignEditor(kCampaign);
+    EXPECT_TRUE(Screen().PrintedContains(c.told));
+    EXPECT_FALSE(ButtonShown(10)) << "the editor did not open";
+    EXPECT_EQ(fs::file_size(path), c.size) << "left as it was";
+    KeepWorkOnClose();
+    EXPECT_EQ(fs::file_size(path), c.size) << "nor written by a close";
+  }
+  EXPECT_EQ(UserCampaignNotRead(kCampaign + 1), "") << "no file: a new campaign";
 }
 
 // A node whose stored battle is missing or damaged stops the campaign with

@@ -174,17 +174,28 @@ TEST_F(OobSlots, MissingFileIsReportedAndFillsNothing) {
   EXPECT_EQ(SlotsInUse(), 0);
 }
 
+// The reason gives the file's own size, however far it is from the one
+// expected (a longer file is read only one byte past it; an 8 GB one is
+// sparse and takes no room).
 TEST_F(OobSlots, FileOfTheWrongSizeIsRefused) {
-  WriteOob(11, TestNation(), kOobFileSize - 1000);
-  EXPECT_EQ(LoadOobFile(11), nullptr);
-  EXPECT_NE(std::string(gOobLoadError).find("is 190080 bytes; expected 191080"), std::string::npos)
-      << gOobLoadError;
-  EXPECT_EQ(AcquireUnitType(-1, 11, kTank), -1);
-  WriteOob(11, TestNation(), 0);
-  EXPECT_EQ(LoadOobFile(11), nullptr);
-  EXPECT_NE(std::string(gOobLoadError).find("obat011.obf is empty; expected 191080"), std::string::npos)
-      << gOobLoadError;
-  EXPECT_EQ(SlotsInUse(), 0);
+  const struct {
+    uintmax_t size;
+    const char* reason;
+  } cases[] = {
+      {kOobFileSize - 1000, "obat011.obf is 190080 bytes; expected 191080 bytes"},
+      {0, "obat011.obf is empty; expected 191080 bytes"},
+      {kOobFileSize + 1, "obat011.obf is 191081 bytes; expected 191080 bytes"},
+      {8ull << 30, "obat011.obf is 8589934592 bytes; expected 191080 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    WriteOob(11, TestNation());
+    std::filesystem::resize_file(folder_.path() / "game data/oobs/obat011.obf", c.size);
+    EXPECT_EQ(LoadOobFile(11), nullptr);
+    EXPECT_NE(std::string(gOobLoadError).find(c.reason), std::string::npos) << gOobLoadError;
+    EXPECT_EQ(AcquireUnitType(-1, 11, kTank), -1);
+    EXPECT_EQ(SlotsInUse(), 0);
+  }
 }
 
 TEST_F(OobSlots, NationsAndEntriesOutsideTheTablesAreRefused) {

@@ -232,8 +232,12 @@ bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
     std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, s.titleBuffer);
   else
     std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
-  const std::string question = QuestionAboutChangedFile(files[0], name) + " Y/N";
-  if (!(s.askWriteOverChange ? s.askWriteOverChange : AskWriteOverInBox)(question.c_str())) return false;
+  // The save box puts its Y/N under the question; a list's own asker
+  // takes it in the line.
+  const std::string question = QuestionAboutChangedFile(files[0], name);
+  const bool yes = s.askWriteOverChange ? s.askWriteOverChange((question + " Y/N").c_str())
+                                        : AskWriteOverInBox(question.c_str());
+  if (!yes) return false;
   for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], seen[i]);
   return true;
 }

@@ -227,9 +227,13 @@ bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
   for (size_t i = 0; i < files.size(); ++i) changed = ChangedSinceNoted(files[i], &seen[i]) || changed;
   if (!changed) return true;
   s.readTitle(slot);
+  // The title as the list shows it; a mark the game ends its own with is
+  // no part of it.
+  std::string title(s.titleBuffer, strnlen(s.titleBuffer, kSlotTitleSize));
+  if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
   char name[48 + kSlotTitleSize];
-  if (s.titleBuffer[0])
-    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, s.titleBuffer);
+  if (!title.empty())
+    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, title.c_str());
   else
     std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
   // The save box puts its Y/N under the question; a list's own asker

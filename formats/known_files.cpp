@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <map>
@@ -23,29 +24,58 @@ uint64_t Digest(uint64_t h, const void* data, size_t size) {
   return h;
 }
 
+// The names are the game's, which it reaches without regard to case: a
+// file another program saved under other letters is the same slot.
+std::string Folded(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::filesystem::path Canonical(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
+  if (!ec) return canonical;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return (ec ? path : absolute).lexically_normal();
+}
+
 // One name for one file, whatever the spelling of the path that reached it:
 // linked folders and steps out and back in are followed as the system
 // follows them; a part that does not stand (a file removed since) is taken
-// as spelled.
-std::string Key(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, ec);
-  if (!ec) return canonical.string();
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
+// as spelled; letters are taken without their case.
+std::string Key(const std::string& path) { return Folded(Canonical(path).string()); }
+
+// The name itself in its folder, a link under it not followed: where
+// nothing stood when noted, another program may since have put a link
+// there, which Key follows elsewhere.
+std::string SpelledKey(const std::string& path) {
+  const std::filesystem::path spelled(path);
+  if (!spelled.has_filename()) return Key(path);
+  return Folded((Canonical(spelled.parent_path()) / spelled.filename()).string());
 }
 
 // A note of a path: the file it holds, or that nothing stood there; and
 // whether only a list's drawing put it there.
+// `agreed`: the user agreed to write over the file `stamp` holds, and it
+// was not yet written: no work of this program's is in it.
 struct Note {
   bool nothing = false;
   FileStamp stamp;
   bool listed = false;
+  bool agreed = false;
 };
 
 std::map<std::string, Note>& Known() {
   static std::map<std::string, Note> known;
   return known;
+}
+
+// The note of the file at `path`, by its own name or, failing that, by
+// the name as spelled (a link put where nothing was noted).
+std::map<std::string, Note>::iterator Find(const std::string& path) {
+  auto found = Known().find(Key(path));
+  if (found == Known().end()) found = Known().find(SpelledKey(path));
+  return found;
 }
 
 // The stamp of the file as it stands, reading at most `limit` bytes: a file
@@ -116,7 +146,7 @@ void NoteFileBytes(const std::string& path, const void* data, size_t size) {
   NoteFileStamp(path, StampOf(data, size));
 }
 
-void NoteFileStamp(const std::string& path, const FileStamp& stamp) { Known()[Key(path)] = Note{false, stamp, false}; }
+void NoteFileStamp(const std::string& path, const FileStamp& stamp) { Known()[Key(path)] = Note{false, stamp, false, false}; }
 
 bool NoteFileAsItStands(const std::string& path) {
   FileStamp stamp;
@@ -127,30 +157,37 @@ bool NoteFileAsItStands(const std::string& path) {
 
 void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen) {
   const std::string key = Key(path);
+  const auto found = Find(path);
   if (seen.kind == FileAsSeen::Kind::kOther) {
+    if (found != Known().end()) Known().erase(found);
     Known().erase(key);
     return;
   }
+  const bool noted = found != Known().end();
+  // What this program read or wrote, standing as it was, is still its own.
+  if (noted && !found->second.listed && !found->second.nothing && !found->second.agreed &&
+      seen.kind == FileAsSeen::Kind::kFile && found->second.stamp == seen.stamp)
+    return;
   // A slot a list offered stays the list's until this program writes it.
-  const auto found = Known().find(key);
-  const bool listed = found != Known().end() && found->second.listed;
-  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, listed};
+  const bool listed = noted && found->second.listed;
+  const bool nothing = seen.kind == FileAsSeen::Kind::kNothing;
+  Known()[key] = Note{nothing, seen.stamp, listed, !nothing && !listed};
 }
 
 void NoteFileAsListed(const std::string& path) {
   const std::string key = Key(path);
-  const auto found = Known().find(key);
+  const auto found = Find(path);
   if (found != Known().end() && !found->second.listed) return;
   const FileAsSeen seen = LookAtFile(path);
   if (seen.kind == FileAsSeen::Kind::kOther) {
     Known().erase(key);
     return;
   }
-  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, true};
+  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, true, false};
 }
 
 bool ChangedSinceNoted(const std::string& path, FileAsSeen* now) {
-  const auto found = Known().find(Key(path));
+  const auto found = Find(path);
   bool unreadable = false;
   if (found == Known().end()) {
     if (now) *now = LookAtFile(path);
@@ -170,32 +207,37 @@ bool ChangedSinceNoted(const std::string& path, FileAsSeen* now) {
 }
 
 bool FileStillAsNoted(const std::string& path) {
-  const auto found = Known().find(Key(path));
-  if (found == Known().end() || found->second.nothing || found->second.listed) return false;
+  const auto found = Find(path);
+  // A file agreed to but not yet written holds another program's work.
+  if (found == Known().end() || found->second.nothing || found->second.listed || found->second.agreed)
+    return false;
   bool unreadable = false;
   const FileAsSeen seen = Look(path, found->second.stamp.size, &unreadable);
   return seen.kind == FileAsSeen::Kind::kFile && seen.stamp == found->second.stamp;
 }
 
 bool NotedFileReplaced(const std::string& path) {
-  const auto found = Known().find(Key(path));
+  const auto found = Find(path);
   if (found == Known().end() || found->second.nothing || found->second.listed) return false;
   return !FileStillAsNoted(path);
 }
 
 bool FileNoted(const std::string& path) {
-  const auto found = Known().find(Key(path));
+  const auto found = Find(path);
   return found != Known().end() && !found->second.listed;
 }
 
-void ForgetFileNote(const std::string& path) { Known().erase(Key(path)); }
+void ForgetFileNote(const std::string& path) {
+  Known().erase(Key(path));
+  Known().erase(SpelledKey(path));
+}
 
 std::string ChangedElsewhereQuestion(const std::string& name) {
   return name + " was changed by another program since it was loaded or saved here - write over it?";
 }
 
 std::string QuestionAboutChangedFile(const std::string& path, const std::string& name) {
-  const auto found = Known().find(Key(path));
+  const auto found = Find(path);
   if (found != Known().end() && found->second.listed)
     return name + " was saved by another program since the list was shown - write over it?";
   return ChangedElsewhereQuestion(name);

@@ -16,7 +16,9 @@
 //  - agreed: the user was asked about what stood there and said yes
 //    (NoteFileAsSeen with what ChangedSinceNoted saw as it asked).
 // Files nobody reads back (logs, the program's own records) are written
-// with ReplaceFileContents and are none of this.
+// with ReplaceFileContents and are none of this. A file is known by every
+// path that reaches it, its letters taken without their case, and a link
+// another program put where nothing stood is the name it stands under.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +64,10 @@ bool NoteFileAsItStands(const std::string& path);
 // nothing stood, nothing is noted as standing; where something that is no
 // readable plain file stood, the note is forgotten (the write itself
 // refuses or fails there, with its reason). A slot a list offered stays
-// the list's (drawn again, the list notes it afresh) until written.
+// the list's (drawn again, the list notes it afresh) until written. Until
+// it is written, the file agreed to is no work of this program's
+// (FileStillAsNoted is false), unless it is what this program last read or
+// wrote there, standing as it was.
 void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen);
 // A list that offers `path` to be saved into notes, as it draws the row,
 // what stands there now: nothing (an empty row) or the file. A file this
@@ -79,7 +84,8 @@ void NoteFileAsListed(const std::string& path);
 // there, to name it in the question and to note it on a yes.
 bool ChangedSinceNoted(const std::string& path, FileAsSeen* now = nullptr);
 // True when this program read or wrote the file at `path`, or took it as
-// known, and it stands there as it was then: a window whose save another
+// known, and it stands there as it was then (a file the user agreed to
+// write over holds this program's work only once written): a window whose save another
 // program replaced since (or removed) knows by this that its work is in no
 // file.
 bool FileStillAsNoted(const std::string& path);

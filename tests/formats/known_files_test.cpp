@@ -274,4 +274,70 @@ TEST(KnownFiles, AFileStillAsNotedOnlyWhileWhatWasWrittenStands) {
   EXPECT_FALSE(NotedFileReplaced(file.string()));
 }
 
+// A row drawn empty is the same slot whatever another program puts under
+// its name since: the name in other letters (the game reaches its files
+// without regard to case), or a link to a file elsewhere.
+TEST(KnownFiles, AnEmptyRowIsAskedAboutWhateverSpellingAFileCameUnder) {
+  testenv::TempDir dir;
+  const fs::path row = dir.path() / "TqSv005.dat";
+  const struct {
+    const char* what;
+    std::function<fs::path()> otherProgramSaves;  // the path a save now resolves to
+  } cases[] = {
+      {"in other letters",
+       [&] {
+         std::ofstream(dir.path() / "tqsv005.dat") << "another's";
+         return dir.path() / "tqsv005.dat";
+       }},
+      {"as a link to a file elsewhere",
+       [&] {
+         std::ofstream(dir.path() / "elsewhere.dat") << "another's";
+         fs::create_symlink(dir.path() / "elsewhere.dat", row);
+         return row;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"TqSv005.dat", "tqsv005.dat", "elsewhere.dat"}) {
+      fs::remove(dir.path() / name);
+      ForgetFileNote((dir.path() / name).string());
+    }
+    NoteFileAsListed(row.string());
+    const fs::path now = c.otherProgramSaves();
+    EXPECT_TRUE(ChangedSinceNoted(now.string()));
+    std::string why;
+    EXPECT_FALSE(WriteKnownFile(now.string(), "mine", 4, &why));
+    EXPECT_EQ(Contents(now), "another's");
+  }
+}
+
+// A yes to write over another program's file, then a write that fails for
+// another reason (a full disk): the file holds the other program's work,
+// not this one's, and a window must not take itself as saved.
+TEST(KnownFiles, AYesWhoseWriteFailedLeavesTheWorkInNoFile) {
+  testenv::TempDir dir;
+  const fs::path file = dir.path() / "tqscn002.dat";
+  dir.Write("tqscn002.dat", "as loaded");
+  NoteFileBytes(file.string(), "as loaded", 9);
+  testenv::SaveAsAnotherProgram(file, "another's");
+  FileAsSeen seen;
+  ASSERT_TRUE(ChangedSinceNoted(file.string(), &seen));
+  NoteFileAsSeen(file.string(), seen);
+  // The file beside it cannot be made, as on a full disk.
+  fs::create_directory(file.string() + ".tmp");
+  std::string why;
+  EXPECT_FALSE(WriteKnownFile(file.string(), "mine", 4, &why));
+  EXPECT_NE(why, kChangedElsewhereReason);
+  EXPECT_FALSE(FileStillAsNoted(file.string()));
+  EXPECT_TRUE(NotedFileReplaced(file.string()));
+  // The yes still stands for that file: tried again, it is written.
+  fs::remove(file.string() + ".tmp");
+  EXPECT_TRUE(WriteKnownFile(file.string(), "mine", 4, &why)) << why;
+  EXPECT_TRUE(FileStillAsNoted(file.string()));
+  EXPECT_FALSE(NotedFileReplaced(file.string()));
+  // A yes to the file this program wrote, as it stands, keeps it its own.
+  NoteFileAsSeen(file.string(), LookAtFile(file.string()));
+  EXPECT_TRUE(FileStillAsNoted(file.string()));
+}
+
 }  // namespace

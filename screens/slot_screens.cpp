@@ -218,32 +218,42 @@ bool AskWriteOverInBox(const char* question) { return AskInBox("SAVED BY ANOTHER
 
 // A save into a slot whose file or title another program saved since this
 // program read, wrote or listed it asks first, naming the slot by the
-// title that stands there now; a yes takes them as they stood when asked,
-// so a save made while the question was open is still not written over.
-bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
-  const std::vector<std::string> files = SlotFiles(s.kind, slot);
+// title that stands there now (`readTitle` reads it); a yes takes them as
+// they stood when asked, so a save made while the question was open is
+// still not written over. Asked by `ask`, or in the save box.
+bool AskBeforeWritingOverSlot(int kind, int slot, const char* what, const std::function<std::string()>& readTitle,
+                              bool (*ask)(const char* question)) {
+  const std::vector<std::string> files = SlotFiles(kind, slot);
   std::vector<FileAsSeen> seen(files.size());
   bool changed = false;
   for (size_t i = 0; i < files.size(); ++i) changed = ChangedSinceNoted(files[i], &seen[i]) || changed;
   if (!changed) return true;
-  s.readTitle(slot);
   // The title as the list shows it; a mark the game ends its own with is
   // no part of it.
-  std::string title(s.titleBuffer, strnlen(s.titleBuffer, kSlotTitleSize));
+  std::string title = readTitle();
   if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
   char name[48 + kSlotTitleSize];
   if (!title.empty())
-    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, title.c_str());
+    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", what, slot, title.c_str());
   else
-    std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
+    std::snprintf(name, sizeof name, "%s slot %d", what, slot);
   // The save box puts its Y/N under the question; a list's own asker
   // takes it in the line.
   const std::string question = QuestionAboutChangedFile(files[0], name);
-  const bool yes = s.askWriteOverChange ? s.askWriteOverChange((question + " Y/N").c_str())
-                                        : AskWriteOverInBox(question.c_str());
+  const bool yes = ask ? ask((question + " Y/N").c_str()) : AskWriteOverInBox(question.c_str());
   if (!yes) return false;
   for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], seen[i]);
   return true;
+}
+
+bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
+  return AskBeforeWritingOverSlot(
+      s.kind, slot, s.what,
+      [&] {
+        s.readTitle(slot);
+        return std::string(s.titleBuffer, strnlen(s.titleBuffer, kSlotTitleSize));
+      },
+      s.askWriteOverChange);
 }
 
 void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
@@ -468,6 +478,21 @@ int WriteToFreeSlot(int kind, int from, int step,
     ++refused;
   }
   return -1;
+}
+
+bool MayWriteOverSlot(int kind, int slot, const char* what) {
+  return AskBeforeWritingOverSlot(
+      kind, slot, what,
+      [&] {
+        std::string file, title;
+        std::string text;
+        if (SlotNames(kind, slot, &file, &title) && ReadFileNoWait(ResolvePath(title), &text, kSlotTitleSize))
+          text.resize(strnlen(text.c_str(), text.size()));
+        else
+          text.clear();
+        return text;
+      },
+      nullptr);
 }
 
 std::vector<std::string> SlotFiles(int kind, int slot) {

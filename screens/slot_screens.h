@@ -102,6 +102,11 @@ int WriteToFreeSlot(int kind, int from, int step,
 //
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
+// The same question for a save into the slot made outside a list (the
+// turn file at the end of a turn), asked in the save box; `what` names
+// the kind ("Turn file"). True when nothing changed there or the answer
+// was yes: the slot's files are then taken as they stood when asked.
+bool MayWriteOverSlot(int kind, int slot, const char* what);
 // The resolved names of a slot's file and its title, as a save writes
 // them; none for a kind with no slots of its own.
 std::vector<std::string> SlotFiles(int kind, int slot);

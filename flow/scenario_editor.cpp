@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ai/computer_deploy.h"
 #include "ai/computer_purchase.h"
@@ -522,12 +523,15 @@ class ScenarioEditor {
   // "no" keeps him in the editor with the scenario in hand. A save that
   // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    // The yes is to the scenario that stood in the slot when asked: one
-    // saved there while the question was open is not written over.
-    const FileAsSeen asked = LookAtFile(ScenarioFile(kAutoSaveSlot));
+    // The yes is to the scenario and its title that stood in the slot
+    // when asked: what another program saved there while the question was
+    // open is not written over.
+    const std::vector<std::string> files = SlotFiles(SAVE_SCENARIO, kAutoSaveSlot);
+    std::vector<FileAsSeen> asked;
+    for (const std::string& file : files) asked.push_back(LookAtFile(file));
     if (SlotInUse(kAutoSaveSlot)) {
       if (!Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true))) return;
-      NoteFileAsSeen(ScenarioFile(kAutoSaveSlot), asked);
+      for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], asked[i]);
     }
     ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
     bool titled = true;

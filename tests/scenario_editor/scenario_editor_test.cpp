@@ -225,6 +225,39 @@ TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
 }
 
+// Another program saves slot 999, file and title, after this program's
+// last EXIT wrote them: the next EXIT asks about the slot, and its yes
+// covers the title as well as the file.
+TEST_F(EditorTest, AYesToReplaceSlot999ThatAnotherProgramSavedWritesItsTitleToo) {
+  char path[kSavePathSize];
+  bool titleRefused = true;
+  std::string title;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleEditor).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(SavePath(path, SAVE_SCENARIO, 999, 0), 30);
+    std::string theirs(kSlotTitleSize, '\0');
+    theirs.replace(0, 12, "Their battle");
+    testenv::SaveAsAnotherProgram("scenarios/tqscn999.cmt", theirs);
+  });
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Answer("Scenario slot 999 is in use - overwrite it? Y/N", 'y');
+  Wait(kTitleExit).Do([&] {
+    titleRefused = Screen().PrintedContains("title was NOT written");
+    ReadScenarioComment(999);
+    title = gScenarioTitle;
+  });
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_FALSE(titleRefused);
+  EXPECT_EQ(title, "AUTOSAVED SCENARIO");
+}
+
 // Load replaces the scenario in hand without a question only when it is
 // unchanged since it was opened, loaded or saved, as a close decides; a
 // changed one is replaced only when the author says so, and "no" keeps

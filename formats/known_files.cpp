@@ -57,12 +57,14 @@ std::string SpelledKey(const std::string& path) {
 // A note of a path: the file it holds, or that nothing stood there; and
 // whether only a list's drawing put it there.
 // `agreed`: the user agreed to write over the file `stamp` holds, and it
-// was not yet written: no work of this program's is in it.
+// was not yet written. `unwritten`: a write of this program's work there
+// since failed (a full disk): the file is another program's, not its own.
 struct Note {
   bool nothing = false;
   FileStamp stamp;
   bool listed = false;
   bool agreed = false;
+  bool unwritten = false;
 };
 
 std::map<std::string, Note>& Known() {
@@ -146,7 +148,9 @@ void NoteFileBytes(const std::string& path, const void* data, size_t size) {
   NoteFileStamp(path, StampOf(data, size));
 }
 
-void NoteFileStamp(const std::string& path, const FileStamp& stamp) { Known()[Key(path)] = Note{false, stamp, false, false}; }
+void NoteFileStamp(const std::string& path, const FileStamp& stamp) {
+  Known()[Key(path)] = Note{false, stamp, false, false, false};
+}
 
 bool NoteFileAsItStands(const std::string& path) {
   FileStamp stamp;
@@ -165,13 +169,14 @@ void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen) {
   }
   const bool noted = found != Known().end();
   // What this program read or wrote, standing as it was, is still its own.
-  if (noted && !found->second.listed && !found->second.nothing && !found->second.agreed &&
-      seen.kind == FileAsSeen::Kind::kFile && found->second.stamp == seen.stamp)
+  const bool own = noted && !found->second.listed && !found->second.nothing && !found->second.agreed &&
+                   !found->second.unwritten;
+  if (own && seen.kind == FileAsSeen::Kind::kFile && found->second.stamp == seen.stamp)
     return;
   // A slot a list offered stays the list's until this program writes it.
   const bool listed = noted && found->second.listed;
   const bool nothing = seen.kind == FileAsSeen::Kind::kNothing;
-  Known()[key] = Note{nothing, seen.stamp, listed, !nothing && !listed};
+  Known()[key] = Note{nothing, seen.stamp, listed, !nothing && !listed, false};
 }
 
 void NoteFileAsListed(const std::string& path) {
@@ -183,7 +188,7 @@ void NoteFileAsListed(const std::string& path) {
     Known().erase(key);
     return;
   }
-  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, true, false};
+  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, true, false, false};
 }
 
 bool ChangedSinceNoted(const std::string& path, FileAsSeen* now) {
@@ -208,8 +213,8 @@ bool ChangedSinceNoted(const std::string& path, FileAsSeen* now) {
 
 bool FileStillAsNoted(const std::string& path) {
   const auto found = Find(path);
-  // A file agreed to but not yet written holds another program's work.
-  if (found == Known().end() || found->second.nothing || found->second.listed || found->second.agreed)
+  // A file agreed to whose write then failed holds another program's work.
+  if (found == Known().end() || found->second.nothing || found->second.listed || found->second.unwritten)
     return false;
   bool unreadable = false;
   const FileAsSeen seen = Look(path, found->second.stamp.size, &unreadable);
@@ -249,7 +254,11 @@ bool WriteKnownFile(const std::string& path, const void* data, size_t size, std:
     if (why) *why = kChangedElsewhereReason;
     return false;
   }
-  if (!ReplaceFileContents(path, data, size, why, links)) return false;
+  if (!ReplaceFileContents(path, data, size, why, links)) {
+    const auto found = Find(path);
+    if (found != Known().end() && found->second.agreed) found->second.unwritten = true;
+    return false;
+  }
   NoteFileBytes(path, data, size);
   return true;
 }

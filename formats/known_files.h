@@ -64,9 +64,10 @@ bool NoteFileAsItStands(const std::string& path);
 // nothing stood, nothing is noted as standing; where something that is no
 // readable plain file stood, the note is forgotten (the write itself
 // refuses or fails there, with its reason). A slot a list offered stays
-// the list's (drawn again, the list notes it afresh) until written. Until
-// it is written, the file agreed to is no work of this program's
-// (FileStillAsNoted is false), unless it is what this program last read or
+// the list's (drawn again, the list notes it afresh) until written. Where
+// the write then fails for another reason (a full disk), the file agreed
+// to is no work of this program's: FileStillAsNoted is false for it and
+// NotedFileReplaced true, unless it is what this program last read or
 // wrote there, standing as it was.
 void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen);
 // A list that offers `path` to be saved into notes, as it draws the row,
@@ -85,7 +86,7 @@ void NoteFileAsListed(const std::string& path);
 bool ChangedSinceNoted(const std::string& path, FileAsSeen* now = nullptr);
 // True when this program read or wrote the file at `path`, or took it as
 // known, and it stands there as it was then (a file the user agreed to
-// write over holds this program's work only once written): a window whose save another
+// write over, whose write then failed, holds no work of this program's): a window whose save another
 // program replaced since (or removed) knows by this that its work is in no
 // file.
 bool FileStillAsNoted(const std::string& path);

@@ -323,6 +323,9 @@ TEST(KnownFiles, AYesWhoseWriteFailedLeavesTheWorkInNoFile) {
   FileAsSeen seen;
   ASSERT_TRUE(ChangedSinceNoted(file.string(), &seen));
   NoteFileAsSeen(file.string(), seen);
+  // Agreed to and not yet written (or an editor's new document over a file
+  // it could not take in): no work of this program's is missing from it.
+  EXPECT_FALSE(NotedFileReplaced(file.string()));
   // The file beside it cannot be made, as on a full disk.
   fs::create_directory(file.string() + ".tmp");
   std::string why;

@@ -380,6 +380,54 @@ TEST_F(EditorTest, ASaveOverAScenarioAnotherProgramSavedSinceAsksFirst) {
   EXPECT_TRUE(afterLoadAndNo == theirs) << "asked after a load too";
 }
 
+// A yes to write over the scenario another program saved in the slot,
+// then a write that fails (a full disk): the slot holds the other
+// program's scenario, so the work in hand is still unsaved and Load asks
+// before dropping it.
+TEST_F(EditorTest, AYesWhoseSaveFailedLeavesTheWorkUnsaved) {
+  constexpr int16_t kLoad = 1500;
+  constexpr char kDrop[] = "Load another scenario without saving this one? Y/N";
+  char path[kSavePathSize];
+  const std::string file = SavePath(path, SAVE_SCENARIO, 2, 0);
+  bool askedToDrop = false;
+  const auto saveInto2 = [this](const char* typed = "") {
+    Click(kSaveScenario);
+    Until([this] { return Screen().PrintedContains("SCENARIO SAVE LIST"); });
+    Click(kFirstSaveSlot + 2);
+    Type(typed);
+  };
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  saveInto2("Ford");
+  Wait(kEditorExit).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(file, 100);
+    std::filesystem::create_directory(file + ".tmp");
+  });
+  saveInto2();
+  Answer("SAVED BY ANOTHER PROGRAM", 'y');
+  Answer("Scenario NOT saved", ' ');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] {
+    std::filesystem::remove(file + ".tmp");
+    Screen().ClearPrinted();
+  });
+  Click(kLoad);
+  Until([&] {
+    askedToDrop = Screen().PrintedContains(kDrop);
+    return askedToDrop || Screen().PrintedContains("SCENARIO LIST");
+  });
+  Do([&] { Screen().Key(askedToDrop ? 'n' : 27); });
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(askedToDrop) << "the work in hand is in no file";
+}
+
 // A click while EXIT asks about slot 999 answers nothing: the question
 // waits for its key, and y then closes the editor with the scenario saved.
 TEST_F(EditorTest, AClickDoesNotAnswerTheSlot999QuestionOnExit) {

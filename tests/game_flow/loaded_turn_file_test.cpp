@@ -82,6 +82,18 @@ class LoadedTurnFileTest : public FlowTest {
     Click(kSecurityPassword).Type("Quebec").Click(kSecurityContinue);
     WaitFor(kExit);
   }
+  // A stored scenario for two, set up at home, handed to player 2 by the
+  // turn file of slot 4, while `person` answers what the screens ask.
+  void HandOverInSlot4(const std::function<void()>& person) {
+    StorePasswordHash(gEmail.password[0], "Papa");
+    gPbemSlot = 4;
+    gGameMode = 2;
+    gScenario.turn = 0;
+    gScenario.phase = PHASE_LOADED_START;
+    Screen().ClearPrinted();
+    Screen().ThenCall(person);
+    RunBattle();
+  }
   std::filesystem::path TurnFile(int slot) {
     char path[kSavePathSize];
     SavePath(path, SAVE_TURN_FILE, slot, 0);
@@ -213,15 +225,8 @@ TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain
     clicks = 0;
     std::filesystem::remove(file);
     std::filesystem::create_directories(blocker);
-    StorePasswordHash(gEmail.password[0], "Papa");
-    gPbemSlot = 4;
-    gGameMode = 2;
-    gScenario.turn = 0;
-    gScenario.phase = PHASE_LOADED_START;
-    Screen().ClearPrinted();
     running = true;
-    Screen().ThenCall(person);
-    RunBattle();
+    HandOverInSlot4(person);
     running = false;
     const bool sendNamed = Screen().PrintedContains("Send this file");
     std::filesystem::remove(blocker);
@@ -283,14 +288,7 @@ TEST_F(LoadedTurnFileTest, ATurnFileAnotherProgramSavedSinceIsAskedAboutNotRefus
       }
       Screen().ThenCall(person);
     };
-    StorePasswordHash(gEmail.password[0], "Papa");
-    gPbemSlot = 4;
-    gGameMode = 2;
-    gScenario.turn = 0;
-    gScenario.phase = PHASE_LOADED_START;
-    Screen().ClearPrinted();
-    Screen().ThenCall(person);
-    RunBattle();
+    HandOverInSlot4(person);
     running = false;
     EXPECT_EQ(answered, c.keys.size());
     EXPECT_EQ(questions, c.written ? 2 : 1);

@@ -326,13 +326,7 @@ TEST_F(EditorTest, ASaveOverAScenarioAnotherProgramSavedSinceAsksFirst) {
   std::string theirs, afterNo, afterYes, afterLoadAndNo;
   bool named = false, askedOverOwnSave = true;
   // The name typed follows the slot's title the list offers.
-  const auto saveInto2 = [this](const char* typed = "") {
-    Click(kSaveScenario);
-    Until([this] { return Screen().PrintedContains("SCENARIO SAVE LIST"); });
-    Do([this] { Screen().ClearPrinted(); });
-    Click(kFirstSaveSlot + 2);
-    Type(typed);
-  };
+  const auto saveInto2 = [this](const char* typed = "") { SaveScenarioInto(2, typed); };
   Click(kTitleEditor);
   Wait(kVisibilityUp);
   Click(kVisibilityUp);
@@ -390,21 +384,15 @@ TEST_F(EditorTest, AYesWhoseSaveFailedLeavesTheWorkUnsaved) {
   char path[kSavePathSize];
   const std::string file = SavePath(path, SAVE_SCENARIO, 2, 0);
   bool askedToDrop = false;
-  const auto saveInto2 = [this](const char* typed = "") {
-    Click(kSaveScenario);
-    Until([this] { return Screen().PrintedContains("SCENARIO SAVE LIST"); });
-    Click(kFirstSaveSlot + 2);
-    Type(typed);
-  };
   Click(kTitleEditor);
   Wait(kVisibilityUp);
   Click(kVisibilityUp);
-  saveInto2("Ford");
+  SaveScenarioInto(2, "Ford");
   Wait(kEditorExit).Do([&] {
     testenv::ChangeOneByteAsAnotherProgram(file, 100);
     std::filesystem::create_directory(file + ".tmp");
   });
-  saveInto2();
+  SaveScenarioInto(2);
   Answer("SAVED BY ANOTHER PROGRAM", 'y');
   Answer("Scenario NOT saved", ' ');
   Click(kEscapeId);

@@ -374,6 +374,13 @@ void OpenTurnFile(int slot) {
   if (!TurnFilePlayerProved()) return;
   if (gEmail.password[0][0] != '\0' && gPBEMMode != 333) {
     const int r = VerifyPbemTurn(slot);
+    if (r == PBEM_TURN_FILE_NOT_SAVED) {
+      // The line alone would not say why: the box gives the write's reason.
+      std::string headline = TurnFileCheckMessage(r);
+      while (!headline.empty() && headline.back() == '\n') headline.pop_back();
+      ShowSaveFailure(headline.c_str());
+      return;
+    }
     if (r > 1) {
       ShowCheckMessage(r);
       if (r != 10) return;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ai/computer_deploy.h"
 #include "ai/computer_purchase.h"
@@ -14,6 +15,7 @@
 #include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/purchase_screen.h"
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "mapgen/generator.h"
@@ -102,6 +104,7 @@ class ScenarioEditor {
   void Run() {
     Start();
     sKept = {};
+    sKeptFile.clear();
     keptPending_ = true;
     while (!finished_) {
       Draw();
@@ -332,7 +335,10 @@ class ScenarioEditor {
       case 1500: Load(); break;
       case 1501:
         PrepareForSaving();
-        if (SaveScenarioScreen()) keptPending_ = true;
+        if (int slot = -1; SaveScenarioScreen(&slot)) {
+          keptPending_ = true;
+          sKeptFile = ScenarioFile(slot);
+        }
         break;
       case 1902: gMapSidesLocked = gMapSidesLocked ? 0 : 1; break;
       case 1903: {
@@ -435,6 +441,7 @@ class ScenarioEditor {
     int slot = -1;
     if (!ScenarioListScreen(&slot)) return;
     loadedSlot_ = slot;
+    sKeptFile = ScenarioFile(slot);
     RefreshLoadedBattle();
     MarkMiniMapDirty();
     SetMarksHidden(0);
@@ -447,13 +454,21 @@ class ScenarioEditor {
   static bool Yes(int key) { return key == 'y' || key == 'Y'; }
 
   // The scenario in hand is still the one the editor opened with, last
-  // loaded or last saved: a close has nothing to keep, and must not take
-  // another slot for it.
+  // loaded or last saved, and the slot it came from or went to still holds
+  // it: a close has nothing to keep, and must not take another slot for it.
+  // A slot another program saved over (or emptied) since holds the work no
+  // longer.
   static bool Unchanged() {
     if (sKept.kind == 0) return false;
+    if (!sKeptFile.empty() && !FileStillAsNoted(sKeptFile)) return false;
     ContainerCopy now;
     CopyContainerBlocks(SAVE_SCENARIO, gDefaultChunks, &now);
     return now.blocks == sKept.blocks;
+  }
+
+  static std::string ScenarioFile(int slot) {
+    char path[kSavePathSize];
+    return ResolvePath(SavePath(path, SAVE_SCENARIO, slot, 0));
   }
 
   static bool SlotInUse(int slot) {
@@ -508,8 +523,16 @@ class ScenarioEditor {
   // "no" keeps him in the editor with the scenario in hand. A save that
   // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    if (SlotInUse(kAutoSaveSlot) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
-      return;
+    // The yes is to the scenario and its title that stood in the slot
+    // when asked: what another program saved there while the question was
+    // open is not written over.
+    const std::vector<std::string> files = SlotFiles(SAVE_SCENARIO, kAutoSaveSlot);
+    std::vector<FileAsSeen> asked;
+    for (const std::string& file : files) asked.push_back(LookAtFile(file));
+    if (SlotInUse(kAutoSaveSlot)) {
+      if (!Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true))) return;
+      for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], asked[i]);
+    }
     ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
     bool titled = true;
     if (BackUpTo(kAutoSaveSlot, &titled)) {
@@ -533,8 +556,10 @@ class ScenarioEditor {
   bool rechoose_ = false;
   bool finished_ = false;
   bool keptPending_ = false;
-  // The scenario as it stood when last opened, loaded or saved.
+  // The scenario as it stood when last opened, loaded or saved, and the
+  // slot's file it was loaded from or saved to (none when opened new).
   static inline ContainerCopy sKept;
+  static inline std::string sKeptFile;
 };
 
 }  // namespace

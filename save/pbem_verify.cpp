@@ -165,7 +165,9 @@ int CheckAgainstStore(int slot, const int32_t* failsAtStart) {
         return PBEM_STORE_UNREADABLE;
       int32_t list[kChunkListLength];
       ChunkListForKind(SAVE_TURN_FILE, list);
-      if (!SaveContainer(SAVE_TURN_FILE, slot, 0, list)) return PBEM_STORE_UNREADABLE;
+      // The file is looked at as it is written: one another program saved
+      // while this one was opening it is kept, and the reason told.
+      if (!SaveContainer(SAVE_TURN_FILE, slot, 0, list)) return PBEM_TURN_FILE_NOT_SAVED;
       return PBEM_REPLAYED;
     }
   }
@@ -242,6 +244,8 @@ const char* PbemCheckMessage(int result) {
       return "Security - Wrong Savegame Slot!\n";
     case PBEM_OPPONENT_RELOADED:
       return "Security - Has opponent reloaded?\n";
+    case PBEM_TURN_FILE_NOT_SAVED:
+      return "Security - Turn file could not be saved again\n";
     case PBEM_BASIC_SECURITY:
     case PBEM_NO_RECORD:
       return "Security - Cause unknown\n";

@@ -38,14 +38,18 @@ enum PbemCheck : int {
   PBEM_FOLDER2_CHANGED = 8,
   PBEM_WRONG_SLOT = 9,
   PBEM_OPPONENT_RELOADED = 10,
+  // A replay was found and counted, but the turn file could not take the
+  // counts (another program saved it since it was opened, or the disk
+  // refused): gContainerError says why, and the file stands as it was.
+  PBEM_TURN_FILE_NOT_SAVED = 20,
   PBEM_BASIC_SECURITY = 998,
   PBEM_NO_RECORD = 999,
 };
 
 // The check of the turn file just loaded into the given slot; a PbemCheck.
 // A file whose phase no turn file is saved in gives PBEM_NO_RECORD; a store
-// or turn file that cannot be written during the check gives
-// PBEM_STORE_UNREADABLE.
+// that cannot be written during the check gives PBEM_STORE_UNREADABLE, a
+// turn file that cannot be saved again PBEM_TURN_FILE_NOT_SAVED.
 // From the store check on, the random generator is seeded again from the
 // clock before it returns.
 int VerifyPbemTurn(int slot);

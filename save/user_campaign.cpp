@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "formats/known_files.h"
-#include "formats/replace_file.h"
 #include "formats/winpath.h"
 
 uint8_t gUserCampaign[kUserCampaignSize];
@@ -20,10 +19,7 @@ std::string UserCampaignPath(int campaign) {
 bool WriteUserCampaign(int campaign, std::string* why) {
   std::string reason;
   const std::string resolved = ResolvePath(UserCampaignPath(campaign));
-  if (ReplaceFileContents(resolved, gUserCampaign, sizeof gUserCampaign, &reason)) {
-    NoteFileBytes(resolved, gUserCampaign, sizeof gUserCampaign);
-    return true;
-  }
+  if (WriteKnownFile(resolved, gUserCampaign, sizeof gUserCampaign, &reason)) return true;
   if (why)
     *why = "cannot write " + UserCampaignPath(campaign) + ": " + reason;
   return false;

@@ -17,6 +17,7 @@
 #include "save/security_store.h"
 #include "screens/slot_screens.h"
 #include "tests/game_flow/flow_fixture.h"
+#include "tests/support/outside_save.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -101,6 +102,36 @@ TEST_F(TurnFileOpeningTest, TheOpponentIsToldWhoseTurnItIsAndNothingIsWritten) {
   EXPECT_FALSE(Screen().PrintedContains("START TURN"));
   EXPECT_TRUE(Bytes(kFile) == file) << "the received file is as it came";
   EXPECT_TRUE(Bytes(kSecurityFileName) == store) << "and the store as it was";
+}
+
+// Player 1 opens his turn, which his store takes for a replay; while he
+// types his password another program saves the turn file. The check does
+// not write over it, and says why, not that the game is corrupt.
+TEST_F(TurnFileOpeningTest, ATurnFileSavedByAnotherProgramWhileOpeningIsKeptAndTheReasonTold) {
+  StoreTurn();
+  ASSERT_TRUE(ReadSecurityRecord(0));
+  gSecurityRecord.word[SEC_P1_LOADS] -= 1;
+  ASSERT_TRUE(WriteSecurityRecord(0));
+  std::vector<uint8_t> theirs;
+  bool told = false;
+  ShowTitleList(kPbemGames).Click(kFirstListSlot).Click(kStart);
+  Until([&] { return Screen().PrintedContains("player enter your password"); }).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(kFile, 40);
+    theirs = Bytes(kFile);
+  });
+  Type("alpha");
+  Until([&] {
+    told = Screen().PrintedContains("Security - Turn file could not be saved again") &&
+           Screen().PrintedContains("another program changed it");
+    return told || ButtonShown(kExit);
+  }).Press(' ');
+  WaitFor(kExit).Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(told);
+  EXPECT_FALSE(Screen().PrintedContains("Executable corrupt"));
+  EXPECT_FALSE(Screen().PrintedContains("START TURN"));
+  EXPECT_TRUE(Bytes(kFile) == theirs) << "the other program's save is kept";
 }
 
 // Player 1 proves his password once, as he opens the file; the orders menu

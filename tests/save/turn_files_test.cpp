@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "formats/known_files.h"
+#include "formats/winpath.h"
 #include "save/pbem_verify.h"
 #include "save/security_store.h"
 #include "formats/oob_texts.h"
 #include "tests/save/save_fixture.h"
+#include "tests/support/outside_save.h"
 
 using namespace savetest;
 
@@ -295,6 +298,42 @@ TEST_F(TurnFileTest, AReplayTheStoreCannotRecordEndsTheCheck) {
   fs::remove(blocker);
   EXPECT_EQ(Open(), PBEM_REPLAYED);
   EXPECT_EQ(StoreRecord().word[SEC_P1_FAILS], 1);
+}
+
+// A replay found, but the turn file cannot take the store's counts: the
+// check says why, not that the store is out of order. A file another
+// program saved in the slot while this one was being opened is kept, as is
+// the turn file a full disk could not replace.
+TEST_F(TurnFileTest, ATurnFileTheCheckCannotWriteAgainIsToldWithItsReason) {
+  StartGame();
+  const struct {
+    const char* what;
+    bool otherProgram;  // else the file beside it cannot be made
+    const char* reason;
+  } cases[] = {
+      {"saved by another program since it was opened", true, "another program changed it"},
+      {"a disk that cannot take it", false, ".tmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(UpdatePbemCounters(kSlot, 0, 1, 0));  // orders begun, the game left unsaved
+    ASSERT_TRUE(Load());
+    const fs::path blocker = TurnFile(home_).string() + ".tmp";
+    if (c.otherProgram)
+      testenv::SaveAsAnotherProgram(TurnFile(home_), "another program's turn file");
+    else
+      fs::create_directory(blocker);
+    const std::vector<uint8_t> standing = ReadFile(TurnFile(home_));
+    const int result = VerifyPbemTurn(kSlot);
+    EXPECT_EQ(result, PBEM_TURN_FILE_NOT_SAVED);
+    EXPECT_STREQ(PbemCheckMessage(result), "Security - Turn file could not be saved again\n");
+    EXPECT_NE(std::string(gContainerError).find(c.reason), std::string::npos) << gContainerError;
+    EXPECT_EQ(ReadFile(TurnFile(home_)), standing);
+    fs::remove(blocker);
+    // The turn file as it stood before, put back.
+    ForgetFileNote(ResolvePath(TurnFile(home_).string()));
+    ASSERT_TRUE(Save());
+  }
 }
 
 TEST_F(TurnFileTest, AFileFromAnotherSlotIsRefused) {

@@ -88,6 +88,16 @@ class EditorTest : public flowtest::FlowTest {
     WaitFor(id);
     return *this;
   }
+  // SAVE, then the slot's row of the scenario save list, then `typed` into
+  // the name the list offers (the slot's title).
+  EditorTest& SaveScenarioInto(int slot, const char* typed = "") {
+    Click(kSaveScenario);
+    Until([this] { return Screen().PrintedContains("SCENARIO SAVE LIST"); });
+    Do([this] { Screen().ClearPrinted(); });
+    Click(static_cast<int16_t>(kFirstSaveSlot + slot));
+    Type(typed);
+    return *this;
+  }
   // Waits until the question is on screen (the screen then waits for its
   // key), then answers it.
   EditorTest& Answer(const std::string& question, int key) {

@@ -15,6 +15,8 @@
 #include "runtime/preferences_file.h"
 #include "screens/slot_screens.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/outside_save.h"
+#include "tests/support/test_env.h"
 #include "world/map_objects.h"
 
 namespace editortest {
@@ -223,6 +225,39 @@ TEST_F(EditorTest, ExitAsksBeforeReplacingTheAutoSavedScenario) {
   EXPECT_EQ(visibilityReplaced, 52) << "y replaces it";
 }
 
+// Another program saves slot 999, file and title, after this program's
+// last EXIT wrote them: the next EXIT asks about the slot, and its yes
+// covers the title as well as the file.
+TEST_F(EditorTest, AYesToReplaceSlot999ThatAnotherProgramSavedWritesItsTitleToo) {
+  char path[kSavePathSize];
+  bool titleRefused = true;
+  std::string title;
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleEditor).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(SavePath(path, SAVE_SCENARIO, 999, 0), 30);
+    std::string theirs(kSlotTitleSize, '\0');
+    theirs.replace(0, 12, "Their battle");
+    testenv::SaveAsAnotherProgram("scenarios/tqscn999.cmt", theirs);
+  });
+  Click(kTitleEditor);
+  Wait(kEditorExit);
+  Click(kEditorExit);
+  Answer("Scenario slot 999 is in use - overwrite it? Y/N", 'y');
+  Wait(kTitleExit).Do([&] {
+    titleRefused = Screen().PrintedContains("title was NOT written");
+    ReadScenarioComment(999);
+    title = gScenarioTitle;
+  });
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_FALSE(titleRefused);
+  EXPECT_EQ(title, "AUTOSAVED SCENARIO");
+}
+
 // Load replaces the scenario in hand without a question only when it is
 // unchanged since it was opened, loaded or saved, as a close decides; a
 // changed one is replaced only when the author says so, and "no" keeps
@@ -275,6 +310,110 @@ TEST_F(EditorTest, LoadAsksBeforeReplacingChangedWork) {
     EXPECT_EQ(visibility, row.changed ? 1 : 0) << "the scenario in hand as it stood";
     plan_.clear();
   }
+}
+
+// Another program (Scenwright, another copy of the game) saves a scenario
+// the editor saved or loaded: the editor's save into that slot asks,
+// naming it, and no keeps that program's file; the editor no longer counts
+// its work as saved, so Load asks before dropping it. A save over its own
+// file asks nothing new.
+TEST_F(EditorTest, ASaveOverAScenarioAnotherProgramSavedSinceAsksFirst) {
+  constexpr int16_t kLoad = 1500, kListLoad = 800;
+  constexpr char kChanged[] = "SAVED BY ANOTHER PROGRAM";
+  constexpr char kDrop[] = "Load another scenario without saving this one? Y/N";
+  char path[kSavePathSize];
+  const std::string file = SavePath(path, SAVE_SCENARIO, 2, 0);
+  std::string theirs, afterNo, afterYes, afterLoadAndNo;
+  bool named = false, askedOverOwnSave = true;
+  // The name typed follows the slot's title the list offers.
+  const auto saveInto2 = [this](const char* typed = "") { SaveScenarioInto(2, typed); };
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  saveInto2("Ford");
+  Wait(kEditorExit).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  // Its save replaced, the work in hand is in no file.
+  Click(kLoad);
+  Answer(kDrop, 'n');
+  // No keeps the other program's scenario.
+  saveInto2();
+  Until([&] { return Screen().PrintedContains(kChanged); }).Do([&] {
+    named = Screen().PrintedContains("Scenario slot 2 (\"Ford\")");
+  });
+  Press('n');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] { afterNo = testenv::FileContents(file); });
+  // Yes writes the scenario in hand; saved again, nothing is asked.
+  saveInto2();
+  Answer(kChanged, 'y');
+  Wait(kEditorExit).Do([&] { afterYes = testenv::FileContents(file); });
+  saveInto2();
+  Wait(kEditorExit).Do([&] { askedOverOwnSave = Screen().PrintedContains(kChanged); });
+  // Loaded, then saved by another program: the save asks again.
+  Click(kLoad);
+  Until([this] { return Screen().PrintedContains("SCENARIO LIST"); });
+  Click(kTitleFirstSlot + 2);
+  Click(kListLoad);
+  Wait(kEditorExit).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  saveInto2();
+  Answer(kChanged, 'n');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] { afterLoadAndNo = testenv::FileContents(file); });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(named) << "the question names the slot and the title there now";
+  EXPECT_TRUE(afterNo == theirs) << "no keeps the other program's scenario";
+  EXPECT_FALSE(afterYes == afterNo) << "yes writes the one in hand";
+  EXPECT_FALSE(askedOverOwnSave) << "its own save is replaced without a question";
+  EXPECT_TRUE(afterLoadAndNo == theirs) << "asked after a load too";
+}
+
+// A yes to write over the scenario another program saved in the slot,
+// then a write that fails (a full disk): the slot holds the other
+// program's scenario, so the work in hand is still unsaved and Load asks
+// before dropping it.
+TEST_F(EditorTest, AYesWhoseSaveFailedLeavesTheWorkUnsaved) {
+  constexpr int16_t kLoad = 1500;
+  constexpr char kDrop[] = "Load another scenario without saving this one? Y/N";
+  char path[kSavePathSize];
+  const std::string file = SavePath(path, SAVE_SCENARIO, 2, 0);
+  bool askedToDrop = false;
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  SaveScenarioInto(2, "Ford");
+  Wait(kEditorExit).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(file, 100);
+    std::filesystem::create_directory(file + ".tmp");
+  });
+  SaveScenarioInto(2);
+  Answer("SAVED BY ANOTHER PROGRAM", 'y');
+  Answer("Scenario NOT saved", ' ');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] {
+    std::filesystem::remove(file + ".tmp");
+    Screen().ClearPrinted();
+  });
+  Click(kLoad);
+  Until([&] {
+    askedToDrop = Screen().PrintedContains(kDrop);
+    return askedToDrop || Screen().PrintedContains("SCENARIO LIST");
+  });
+  Do([&] { Screen().Key(askedToDrop ? 'n' : 27); });
+  Wait(kEditorExit);
+  Click(kEditorExit);  // slot 999 free: saved without a question
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(askedToDrop) << "the work in hand is in no file";
 }
 
 // A click while EXIT asks about slot 999 answers nothing: the question

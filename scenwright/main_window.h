@@ -227,7 +227,6 @@ class TFormScenutilMain : public QMainWindow {
 
   void BuildRenumberTab(QWidget* page);
   void EnableLoadedButtons(bool loaded);
-  QString SlotItemCaption(const QTreeWidget* list, int slot) const;
   // The selection a move or copy button needs ("move", "copy"), told
   // when missing, and the overwrite of an existing target asked; true to go on.
   bool ReadyToPlaceScenario(const char* verb);

@@ -183,11 +183,6 @@ void TFormScenutilMain::FillSlotLists() {
   for (QTreeWidget* list : {ListViewMoveSource, ListViewMoveTarget}) list->setVisible(true);
 }
 
-QString TFormScenutilMain::SlotItemCaption(const QTreeWidget* list, int slot) const {
-  const QTreeWidgetItem* item = ValidSlot(slot) ? list->topLevelItem(slot) : nullptr;
-  return item ? item->text(0) : QString();
-}
-
 void TFormScenutilMain::ListViewMoveSourceClick() {
   const QList<QTreeWidgetItem*> selected = ListViewMoveSource->selectedItems();
   if (selected.isEmpty()) return;
@@ -292,9 +287,7 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
     Tell(this, "Please select a scenario to delete in the source scenario column!");
     return;
   }
-  if (!Ask(this, QString("Delete Scenario %1 => %2?")
-                     .arg(SourceSlot)
-                     .arg(SlotItemCaption(ListViewMoveSource, SourceSlot))))
+  if (!Ask(this, QString("Delete Scenario %1 => %2?").arg(SourceSlot).arg(scenwright::SlotCaption(SourceSlot))))
     return;
   if (!MayDropLoadedSlot(SourceSlot)) return;
   if (DeleteScenarioFiles(SourceSlot)) {
@@ -319,10 +312,12 @@ bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
     Tell(this, kSameSlot);
     return false;
   }
+  // The slot is named as it stands now: another program may have filled
+  // or replaced it since the lists were drawn.
   const bool asked = !scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) ||
                      Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
                                    .arg(TargetSlot)
-                                   .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot)));
+                                   .arg(scenwright::SlotCaption(TargetSlot)));
   return asked && MayDropLoadedSlot(TargetSlot);
 }
 

@@ -160,6 +160,62 @@ TEST_F(RenumberTest, OverwritingAsksFirstAndLeavesNoStaleBriefing) {
   EXPECT_EQ(Files(7), Set(7, false));
 }
 
+// Another Scenwright, after this window drew its lists, saved its own
+// scenario ("Theirs") into a slot they show as unused or as holding
+// "Seven", or into the source shown as "Five". Copy, Move and Delete name
+// what stands there now; Cancel leaves it byte for byte, OK goes on. The
+// question used to name the slot by its stale row ("10 - UNUSED - "), or
+// a row shown unused was written over with no question at all.
+TEST_F(RenumberTest, ASlotAnotherProgramFilledSinceTheListsIsNamedAsItStandsNow) {
+  MakeScenario(30, "Theirs");
+  const std::string theirs = Read("scenarios/tqscn030.dat"), theirTitle = Read("scenarios/tqscn030.cmt");
+  fs::remove(Scenarios() / "tqscn030.dat");
+  fs::remove(Scenarios() / "tqscn030.cmt");
+  const struct {
+    const char* what;
+    int source, target, filled;
+    QPushButton* TFormScenutilMain::*button;
+    const char* question;
+  } cases[] = {
+      {"a copy into a slot shown unused", 5, 10, 10, &TFormScenutilMain::SpeedButtonCopyScen,
+       "Overwrite Existing target Scenario 10 => Theirs?"},
+      {"a move into a slot shown unused", 5, 10, 10, &TFormScenutilMain::SpeedButtonMoveScen,
+       "Overwrite Existing target Scenario 10 => Theirs?"},
+      {"a copy onto a slot shown as Seven", 5, 7, 7, &TFormScenutilMain::SpeedButtonCopyScen,
+       "Overwrite Existing target Scenario 7 => Theirs?"},
+      {"a deletion of a slot shown as Five", 5, -1, 5, &TFormScenutilMain::SpeedButtonDeleteScenario,
+       "Delete Scenario 5 => Theirs?"},
+  };
+  for (const auto& c : cases) {
+    for (const auto answer : {kButtonCancel, kButtonOk}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == kButtonOk ? ", OK" : ", Cancel"));
+      CloseWindow();
+      EmptyScenarios();
+      TFormScenutilMain& w = TwoSlots();
+      Choose(c.source, c.target);
+      char name[32];
+      std::snprintf(name, sizeof name, "scenarios/tqscn%3.3d", c.filled);
+      const std::string filled = name, five = Read("scenarios/tqscn005.dat");
+      Put(filled + ".dat", theirs);
+      Put(filled + ".cmt", theirTitle);
+      desktop_.ClearCalls();
+      desktop_.AnswerMessage(answer);
+      (w.*c.button)->click();
+      EXPECT_EQ(desktop_.MessageTexts().join("\n").toStdString(), c.question);
+      if (answer == kButtonCancel) {
+        EXPECT_TRUE(Read(filled + ".dat") == theirs) << "their scenario stays, byte for byte";
+        EXPECT_EQ(Read(filled + ".cmt"), theirTitle);
+      } else if (c.target < 0) {
+        EXPECT_TRUE(Files(c.filled).empty());
+      } else {
+        EXPECT_TRUE(Read(filled + ".dat") == five) << "the copy or the move went on";
+        EXPECT_EQ(w.ListViewMoveTarget->topLevelItem(c.target)->text(0), "Five");
+      }
+      EXPECT_TRUE(desktop_.ScriptUsedUp());
+    }
+  }
+}
+
 TEST_F(RenumberTest, ASlotIsNeverMovedOrCopiedOntoItself) {
   TFormScenutilMain& w = TwoSlots();
   Choose(5, 5);

@@ -288,7 +288,7 @@ void LoadMap(EditScreenState& s) {
     gPresetUrban = 0;
     // The map kept on disk; a map of slot 999, its file noted by the load,
     // the automatic save may write back.
-    NoteMapKept();
+    NoteMapKeptIn(slot);
   }
   s.wipePanel = true;
 }
@@ -299,7 +299,7 @@ void SaveMap(EditScreenState& s) {
   // The Enter that ended the name is the list's: it puts no tool on the map.
   gPendingKey = 0;
   if (slot >= 0) {
-    NoteMapKept();
+    NoteMapKeptIn(slot);
     std::snprintf(s.note, sizeof s.note, "Map saved in slot %d: %.28s", slot, gMapTitle);
   }
   KeepCursorInViewMargin();
@@ -369,7 +369,7 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   gAutoSaveFailed = !saved;
   if (saved) {
     // Slot 999 now holds the map as it stands, its file noted by the save.
-    NoteMapKept();
+    NoteMapKeptIn(kMapAutoSaveSlot);
     if (!WriteMapComment(kMapAutoSaveSlot, links))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {

@@ -2,6 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "formats/known_files.h"
+#include "formats/winpath.h"
 
 #include "save/save_blocks.h"
 #include "save/save_container.h"
@@ -46,12 +52,30 @@ uint64_t Fingerprint() {
 
 uint64_t gKept = 0;
 bool gKeptTaken = false;
+// The map file that holds the map as kept, resolved; empty for a fresh map.
+std::string gKeptIn;
+
+// The file still holds what this program last read from it or wrote to
+// it: not removed, and not saved over by another program since.
+bool KeptFileHoldsIt() {
+  if (gKeptIn.empty()) return true;
+  std::error_code ec;
+  if (!std::filesystem::exists(gKeptIn, ec)) return false;
+  return !ChangedSinceNoted(gKeptIn);
+}
 
 }  // namespace
 
 void NoteMapKept() {
   gKept = Fingerprint();
   gKeptTaken = true;
+  gKeptIn.clear();
 }
 
-bool MapChangedSinceKept() { return !gKeptTaken || Fingerprint() != gKept; }
+void NoteMapKeptIn(int slot) {
+  NoteMapKept();
+  char path[kSavePathSize];
+  gKeptIn = ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
+}
+
+bool MapChangedSinceKept() { return !gKeptTaken || Fingerprint() != gKept || !KeptFileHoldsIt(); }

@@ -222,6 +222,17 @@ void TFormcampUtils::BitBtnRenumberClick() {
     FillRenumberLists();
     FillExtractList();
   };
+  // The lists may be older than the folder: a number another program took
+  // since they were drawn, or while the question below was open, is
+  // refused as a row shown taken is, and the lists show it taken.
+  auto targetTaken = [&] {
+    if (!campwright::FolderIndex(RenumberFolder().toStdString()).Has(campwright::NumberedName(kRecordFormat, newNumber)))
+      return false;
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Please select a target slot!"));
+    nothingDone();
+    return true;
+  };
+  if (targetTaken()) return;
   // A campaign's battles are kept in the game's campaign folder only: its
   // header and texts are renumbered there with them, so that no piece of
   // it is left under the old number and no other campaign's files are
@@ -268,6 +279,7 @@ void TFormcampUtils::BitBtnRenumberClick() {
     FillRenumberLists();
     return;
   }
+  if (targetTaken()) return;
 
   // Every piece of the campaign moves as one change: the battles are
   // rewritten with the new number under names claimed for them, the header

@@ -35,8 +35,16 @@ std::string Key(const std::string& path) {
   return (ec ? std::filesystem::path(path) : absolute).lexically_normal().string();
 }
 
-std::map<std::string, FileStamp>& Known() {
-  static std::map<std::string, FileStamp> known;
+// A note of a path: the file it holds, or that nothing stood there; and
+// whether only a list's drawing put it there.
+struct Note {
+  bool nothing = false;
+  FileStamp stamp;
+  bool listed = false;
+};
+
+std::map<std::string, Note>& Known() {
+  static std::map<std::string, Note> known;
   return known;
 }
 
@@ -65,45 +73,130 @@ bool StampFile(const std::string& path, uint64_t limit, FileStamp* stamp) {
   return ok;
 }
 
-// A file the user agreed to replace is read only up to this size to know
-// it again; no file an editor saves comes near it.
+// A file is read only up to this size to know it again; no file an editor
+// saves comes near it.
 constexpr uint64_t kLongestNotedFile = 256ULL << 20;
+
+// What stands at `path`, read up to `limit` bytes: a longer file has a
+// stamp of its first limit + 1 bytes, which no note of at most `limit`
+// bytes equals. A plain file that cannot be read may be anyone's:
+// *unreadable tells it from a folder, a pipe or a device, which no write
+// goes over.
+FileAsSeen Look(const std::string& path, uint64_t limit, bool* unreadable) {
+  FileAsSeen seen;
+  *unreadable = false;
+  if (StampFile(path, limit, &seen.stamp)) {
+    seen.kind = FileAsSeen::Kind::kFile;
+    return seen;
+  }
+  const int error = errno;
+  seen.stamp = FileStamp{};
+  std::error_code ec;
+  if (error == ENOENT && !std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+    seen.kind = FileAsSeen::Kind::kNothing;
+  else
+    *unreadable = error != ENOENT && error != EISDIR && error != ENXIO;
+  return seen;
+}
 
 }  // namespace
 
 FileStamp StampOf(const void* data, size_t size) { return {size, Digest(kDigestStart, data, size)}; }
 
+const char kChangedElsewhereReason[] = "another program changed it since this one read or wrote it";
+
+FileAsSeen LookAtFile(const std::string& path) {
+  bool unreadable = false;
+  FileAsSeen seen = Look(path, kLongestNotedFile, &unreadable);
+  if (seen.stamp.size > kLongestNotedFile) seen = FileAsSeen{};
+  return seen;
+}
+
 void NoteFileBytes(const std::string& path, const void* data, size_t size) {
   NoteFileStamp(path, StampOf(data, size));
 }
 
-void NoteFileStamp(const std::string& path, const FileStamp& stamp) { Known()[Key(path)] = stamp; }
+void NoteFileStamp(const std::string& path, const FileStamp& stamp) { Known()[Key(path)] = Note{false, stamp, false}; }
 
 bool NoteFileAsItStands(const std::string& path) {
   FileStamp stamp;
   if (!StampFile(path, kLongestNotedFile, &stamp) || stamp.size > kLongestNotedFile) return false;
-  Known()[Key(path)] = stamp;
+  NoteFileStamp(path, stamp);
   return true;
 }
 
-bool ChangedSinceNoted(const std::string& path) {
-  const auto found = Known().find(Key(path));
-  if (found == Known().end()) return false;
-  FileStamp now;
-  // One byte past the noted length is enough to show a longer file. Where
-  // nothing stands, or no plain file (a folder, a pipe, a device), nothing
-  // of another program's would be written over: the write itself refuses
-  // or fails there, with its reason. A plain file that cannot be read may
-  // be anyone's.
-  if (!StampFile(path, found->second.size, &now))
-    return errno != ENOENT && errno != EISDIR && errno != ENXIO;
-  return !(now == found->second);
+void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen) {
+  switch (seen.kind) {
+    case FileAsSeen::Kind::kFile:
+      NoteFileStamp(path, seen.stamp);
+      return;
+    case FileAsSeen::Kind::kNothing:
+      Known()[Key(path)] = Note{true, {}, false};
+      return;
+    case FileAsSeen::Kind::kOther:
+      ForgetFileNote(path);
+      return;
+  }
 }
 
-bool FileNoted(const std::string& path) { return Known().count(Key(path)) != 0; }
+void NoteFileAsListed(const std::string& path) {
+  const std::string key = Key(path);
+  const auto found = Known().find(key);
+  if (found != Known().end() && !found->second.listed) return;
+  const FileAsSeen seen = LookAtFile(path);
+  if (seen.kind == FileAsSeen::Kind::kOther) {
+    Known().erase(key);
+    return;
+  }
+  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, true};
+}
+
+bool ChangedSinceNoted(const std::string& path, FileAsSeen* now) {
+  const auto found = Known().find(Key(path));
+  bool unreadable = false;
+  if (found == Known().end()) {
+    if (now) *now = LookAtFile(path);
+    return false;
+  }
+  const Note& note = found->second;
+  // One byte past the noted length is enough to show a longer file, unless
+  // what stands is to be told whole.
+  const FileAsSeen seen = Look(path, now ? kLongestNotedFile : note.stamp.size, &unreadable);
+  if (now) *now = seen.stamp.size > kLongestNotedFile ? FileAsSeen{} : seen;
+  // Where nothing stands, or no plain file (a folder, a pipe, a device),
+  // nothing of another program's would be written over: the write itself
+  // refuses or fails there, with its reason. A plain file that cannot be
+  // read may be anyone's.
+  if (seen.kind != FileAsSeen::Kind::kFile) return unreadable;
+  return note.nothing || !(seen.stamp == note.stamp);
+}
+
+bool FileStillAsNoted(const std::string& path) {
+  const auto found = Known().find(Key(path));
+  if (found == Known().end() || found->second.nothing || found->second.listed) return false;
+  bool unreadable = false;
+  const FileAsSeen seen = Look(path, found->second.stamp.size, &unreadable);
+  return seen.kind == FileAsSeen::Kind::kFile && seen.stamp == found->second.stamp;
+}
+
+bool FileNoted(const std::string& path) {
+  const auto found = Known().find(Key(path));
+  return found != Known().end() && !found->second.listed;
+}
 
 void ForgetFileNote(const std::string& path) { Known().erase(Key(path)); }
 
 std::string ChangedElsewhereQuestion(const std::string& name) {
   return name + " was changed by another program since it was loaded or saved here - write over it?";
+}
+
+bool WriteKnownFile(const std::string& path, const void* data, size_t size, std::string* why, AtALink links,
+                    WriteOver over) {
+  if (over == WriteOver::kAsNoted && ChangedSinceNoted(path)) {
+    if (why) *why = kChangedElsewhereReason;
+    return false;
+  }
+  if (!ReplaceFileContents(path, data, size, why, links)) return false;
+  NoteFileBytes(path, data, size);
+  return true;
 }

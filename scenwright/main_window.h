@@ -228,8 +228,10 @@ class TFormScenutilMain : public QMainWindow {
   void BuildRenumberTab(QWidget* page);
   void EnableLoadedButtons(bool loaded);
   // The selection a move or copy button needs ("move", "copy"), told
-  // when missing, and the overwrite of an existing target asked; true to go on.
-  bool ReadyToPlaceScenario(const char* verb);
+  // when missing, and the overwrite of an existing target asked; true to go
+  // on. A target another program changed while the questions were open is
+  // refused, told as nothing `done` ("moved", "copied").
+  bool ReadyToPlaceScenario(const char* verb, const char* done);
 
  public:
   // --- Used by the formation, icon, ratings, problem and change-unit

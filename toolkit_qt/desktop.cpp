@@ -272,7 +272,7 @@ bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::f
 bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
                   const std::function<bool()>& usual) {
   auto firstChanged = [&resolvedPaths] {
-    return std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
+    return std::find_if(resolvedPaths.begin(), resolvedPaths.end(), [](const std::string& p) { return ChangedSinceNoted(p); });
   };
   auto changed = firstChanged();
   if (changed == resolvedPaths.end()) {

@@ -329,9 +329,11 @@ void AskAboutAutoSaveSlot() {
                   "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
                   gMapTitle[0] ? gMapTitle : "a map");
   }
-  // The map agreed to is the one there now: a later save by another
-  // program is asked about again.
-  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) NoteFileAsItStands(AutoSaveSlotFile());
+  // The map agreed to is the one the user was asked about: a save by
+  // another program, later or while the question was open, is asked about
+  // again.
+  const FileAsSeen seen = LookAtFile(AutoSaveSlotFile());
+  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) NoteFileAsSeen(AutoSaveSlotFile(), seen);
   MapEditWipeMessageBar();
 }
 
@@ -344,15 +346,20 @@ namespace {
 bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
-  // before a crash): it is replaced only when the user says so.
-  if (!AutoSaveOn() &&
-      !MapEditAsk(2, 2,
-                  AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
-                                    : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
-                  'y', kMessageColour)) {
-    MapEditWipeMessageBar();
-    s.rebuild = true;
-    return false;
+  // before a crash): it is replaced only when the user says so, and only
+  // as he was shown it: the save refuses a map saved there while he was
+  // asked.
+  if (!AutoSaveOn()) {
+    const FileAsSeen seen = LookAtFile(AutoSaveSlotFile());
+    if (!MapEditAsk(2, 2,
+                    AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
+                                      : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
+                    'y', kMessageColour)) {
+      MapEditWipeMessageBar();
+      s.rebuild = true;
+      return false;
+    }
+    NoteFileAsSeen(AutoSaveSlotFile(), seen);
   }
   SetMouseCursor(2);
   MapEditWipeMessageBar(kMessageColour);

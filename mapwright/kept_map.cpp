@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "formats/known_files.h"
 #include "formats/winpath.h"
@@ -55,15 +53,6 @@ bool gKeptTaken = false;
 // The map file that holds the map as kept, resolved; empty for a fresh map.
 std::string gKeptIn;
 
-// The file still holds what this program last read from it or wrote to
-// it: not removed, and not saved over by another program since.
-bool KeptFileHoldsIt() {
-  if (gKeptIn.empty()) return true;
-  std::error_code ec;
-  if (!std::filesystem::exists(gKeptIn, ec)) return false;
-  return !ChangedSinceNoted(gKeptIn);
-}
-
 }  // namespace
 
 void NoteMapKept() {
@@ -78,4 +67,7 @@ void NoteMapKeptIn(int slot) {
   gKeptIn = ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
 }
 
-bool MapChangedSinceKept() { return !gKeptTaken || Fingerprint() != gKept || !KeptFileHoldsIt(); }
+// A map whose file another program replaced or removed since is in no file.
+bool MapChangedSinceKept() {
+  return !gKeptTaken || Fingerprint() != gKept || (!gKeptIn.empty() && !FileStillAsNoted(gKeptIn));
+}

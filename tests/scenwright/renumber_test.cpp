@@ -8,7 +8,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <utility>
 
 #include "flow/game_resources.h"
 #include "formats/file_transaction.h"
@@ -217,17 +216,6 @@ TEST_F(RenumberTest, ASlotAnotherProgramFilledSinceTheListsIsNamedAsItStandsNow)
   }
 }
 
-// A desktop on which another program acts while the next box is open.
-class ActingDesktop : public toolkit::ScriptedDesktop {
- public:
-  std::function<void()> whileAsked;
-  toolkit::MessageButton ShowMessage(QWidget* parent, toolkit::MessageKind kind, const QString& text,
-                                     unsigned buttons, const QString& caption) override {
-    if (whileAsked) std::exchange(whileAsked, nullptr)();
-    return ScriptedDesktop::ShowMessage(parent, kind, text, buttons, caption);
-  }
-};
-
 // Another program saves over the slot while the question about it is
 // open: the yes was given to what stood before, so nothing is copied,
 // moved or deleted, and the box says why. The lists are drawn afresh.
@@ -249,19 +237,18 @@ TEST_F(RenumberTest, ASlotChangedWhileTheQuestionWasOpenIsLeftAsItStands) {
     SCOPED_TRACE(c.what);
     CloseWindow();
     EmptyScenarios();
-    ActingDesktop acting;
-    toolkit::DesktopOverride use(&acting);
     TFormScenutilMain& w = TwoSlots();
     Choose(c.source, c.target);
     char name[32];
     std::snprintf(name, sizeof name, "scenarios/tqscn%3.3d.dat", c.changed);
     const std::string theirs = Read(name) + "another program's";
-    acting.whileAsked = [&] { Put(name, theirs); };
-    acting.AnswerMessage(kButtonOk);
-    acting.AnswerMessage(kButtonOk);
+    desktop_.ClearCalls();
+    desktop_.WhileNextMessage([&] { Put(name, theirs); });
+    desktop_.AnswerMessage(kButtonOk);
     (w.*c.button)->click();
-    ASSERT_EQ(acting.MessageTexts().size(), 2);
-    EXPECT_EQ(acting.MessageTexts()[1].toStdString(), c.told);
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_EQ(desktop_.MessageTexts()[1].toStdString(), c.told);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
     EXPECT_TRUE(Read(name) == theirs) << "their file stays, byte for byte";
     EXPECT_EQ(Files(5), Set(5, true));
     EXPECT_EQ(w.SourceSlot, -1) << "the lists are drawn afresh";

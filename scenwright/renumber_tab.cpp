@@ -298,8 +298,22 @@ bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
 
 bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
   renumberError_.clear();
+  // What this window knows of the loaded scenario's files goes with them,
+  // so that a later Save asks about the new slot as it would have about
+  // the old: a file another program changed before the move is known as
+  // one that stands where nothing was.
+  std::vector<std::pair<const SlotFile*, FileAsSeen>> known;
+  if (from == LoadedSlot)
+    for (const SlotFile& file : kSlotFiles) {
+      const std::string path = ResolvePath(FilePath(from, file));
+      FileAsSeen now;
+      if (!FileNoted(path)) continue;
+      known.emplace_back(&file, ChangedSinceNoted(path, &now) ? FileAsSeen{FileAsSeen::Kind::kNothing, {}} : now);
+    }
   FileTransaction tx(PlacementStory(from, to, true));
   if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
+  for (const SlotFile& file : kSlotFiles) ForgetFileNote(ResolvePath(FilePath(to, file)));
+  for (const auto& [file, seen] : known) NoteFileAsSeen(ResolvePath(FilePath(to, *file)), seen);
   FillSlotLists();
   FillScenarioList();
   // The loaded scenario goes where its files went, so a later Save writes

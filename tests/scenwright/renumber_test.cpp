@@ -12,6 +12,7 @@
 #include "flow/game_resources.h"
 #include "formats/file_transaction.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/stopped_change.h"
 #include "world/units.h"
 
@@ -591,6 +592,27 @@ TEST_F(RenumberTest, TheLoadedScenarioFollowsItsSlotOrIsDropped) {
       EXPECT_TRUE(Files(5).empty()) << "the old slot stays empty";
     }
   }
+}
+
+// The loaded scenario moved to another slot after another program saved
+// over it: the Save into the new slot asks, saying so, as it would have
+// in the old. It used to write the tables loaded before over the other
+// program's scenario with no word.
+TEST_F(RenumberTest, ALoadedScenarioChangedElsewhereAndMovedIsAskedAboutInItsNewSlot) {
+  TFormScenutilMain& w = TwoSlots();
+  LoadSlot(5);
+  w.SetCell(2, kColMen, "9");
+  testenv::ChangeOneByteAsAnotherProgram(Scenarios() / "tqscn005.dat", 100);
+  ASSERT_TRUE(w.MoveScenarioFiles(5, 12));
+  const std::string theirs = Read("scenarios/tqscn012.dat");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w.SpeedButtonSaveClick();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_NE(desktop_.MessageTexts()[0].indexOf("tqscn012.dat"), -1) << desktop_.MessageTexts()[0].toStdString();
+  EXPECT_NE(desktop_.MessageTexts()[0].indexOf("another program"), -1);
+  EXPECT_TRUE(Read("scenarios/tqscn012.dat") == theirs) << "their scenario stays, byte for byte";
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
 // Dropping a loaded scenario with unsaved changes asks first; Cancel leaves

@@ -6,7 +6,6 @@
 
 #include "formats/known_files.h"
 #include "formats/winpath.h"
-
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "world/map_data.h"

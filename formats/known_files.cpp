@@ -179,6 +179,12 @@ bool FileStillAsNoted(const std::string& path) {
   return seen.kind == FileAsSeen::Kind::kFile && seen.stamp == found->second.stamp;
 }
 
+bool NotedFileReplaced(const std::string& path) {
+  const auto found = Known().find(Key(path));
+  if (found == Known().end() || found->second.nothing || found->second.listed) return false;
+  return !FileStillAsNoted(path);
+}
+
 bool FileNoted(const std::string& path) {
   const auto found = Known().find(Key(path));
   return found != Known().end() && !found->second.listed;
@@ -188,6 +194,13 @@ void ForgetFileNote(const std::string& path) { Known().erase(Key(path)); }
 
 std::string ChangedElsewhereQuestion(const std::string& name) {
   return name + " was changed by another program since it was loaded or saved here - write over it?";
+}
+
+std::string QuestionAboutChangedFile(const std::string& path, const std::string& name) {
+  const auto found = Known().find(Key(path));
+  if (found != Known().end() && found->second.listed)
+    return name + " was saved by another program since the list was shown - write over it?";
+  return ChangedElsewhereQuestion(name);
 }
 
 bool WriteKnownFile(const std::string& path, const void* data, size_t size, std::string* why, AtALink links,

@@ -82,6 +82,11 @@ bool ChangedSinceNoted(const std::string& path, FileAsSeen* now = nullptr);
 // program replaced since (or removed) knows by this that its work is in no
 // file.
 bool FileStillAsNoted(const std::string& path);
+// True when this program read, wrote or agreed to a file at `path` and it
+// no longer stands there as it was (other bytes, or removed): what this
+// program last had there is in that file no more. Nothing noted, a note
+// that nothing stood there, and a list's note are no such file.
+bool NotedFileReplaced(const std::string& path);
 // Whether this program read or wrote the file at `path`, or took it as
 // known, since it was last forgotten. A list's note does not count.
 bool FileNoted(const std::string& path);
@@ -92,6 +97,11 @@ void ForgetFileNote(const std::string& path);
 // as the user knows it ("obat011.obf", "Map slot 999"). Yes writes; no
 // leaves the other program's file and keeps the edits in hand.
 std::string ChangedElsewhereQuestion(const std::string& name);
+// The same question for the file at `path`, worded by how this program
+// knows it: for a slot only a list showed, that it was saved there since
+// the list was shown. `name` names what stands there now (a slot and the
+// title it holds now).
+std::string QuestionAboutChangedFile(const std::string& path, const std::string& name);
 
 // How WriteKnownFile takes what stands at the path as it writes.
 enum class WriteOver {

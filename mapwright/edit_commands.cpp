@@ -346,11 +346,11 @@ namespace {
 bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
-  // before a crash): it is replaced only when the user says so, and only
-  // as he was shown it: the save refuses a map saved there while he was
-  // asked.
+  // before a crash): it is replaced only when the user says so.
   if (!AutoSaveOn()) {
-    const FileAsSeen seen = LookAtFile(AutoSaveSlotFile());
+    // The yes is to the map there as the question was put: one saved there
+    // while it was open is not written over.
+    const FileAsSeen asked = LookAtFile(AutoSaveSlotFile());
     if (!MapEditAsk(2, 2,
                     AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
                                       : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
@@ -359,7 +359,7 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
       s.rebuild = true;
       return false;
     }
-    NoteFileAsSeen(AutoSaveSlotFile(), seen);
+    NoteFileAsSeen(AutoSaveSlotFile(), asked);
   }
   SetMouseCursor(2);
   MapEditWipeMessageBar(kMessageColour);
@@ -377,6 +377,9 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   if (saved) {
     // Slot 999 now holds the map as it stands, its file noted by the save.
     NoteMapKeptIn(kMapAutoSaveSlot);
+    // The title goes with the map, whatever title stood there.
+    const std::string title = SlotFiles(SAVE_MAP, kMapAutoSaveSlot)[1];
+    NoteFileAsSeen(title, LookAtFile(title));
     if (!WriteMapComment(kMapAutoSaveSlot, links))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {

@@ -122,6 +122,8 @@ TEST(KnownFiles, AListedSlotIsChangedWhenAFileCameOrChangedThereSinceTheDrawing)
   EXPECT_TRUE(ChangedSinceNoted(empty.string(), &now));
   EXPECT_EQ(now.kind, FileAsSeen::Kind::kFile);
   EXPECT_TRUE(ChangedSinceNoted(taken.string()));
+  EXPECT_EQ(QuestionAboutChangedFile(empty.string(), "Saved game slot 5 (B)"),
+            "Saved game slot 5 (B) was saved by another program since the list was shown - write over it?");
   // Drawn again, the list shows what stands now, and offers that.
   NoteFileAsListed(empty.string());
   EXPECT_FALSE(ChangedSinceNoted(empty.string()));
@@ -142,6 +144,7 @@ TEST(KnownFiles, AListedRowKeepsWhatThisProgramReadOrWroteThere) {
   NoteFileAsListed(file.string());
   EXPECT_TRUE(ChangedSinceNoted(file.string()));
   EXPECT_TRUE(FileNoted(file.string()));
+  EXPECT_EQ(QuestionAboutChangedFile(file.string(), "Scenario slot 2"), ChangedElsewhereQuestion("Scenario slot 2"));
 }
 
 // The one write every saver of a known file goes through: it looks at the
@@ -254,14 +257,21 @@ TEST(KnownFiles, AFileStillAsNotedOnlyWhileWhatWasWrittenStands) {
   EXPECT_TRUE(FileStillAsNoted(file.string()));
   testenv::ChangeOneByteAsAnotherProgram(file, 1);
   EXPECT_FALSE(FileStillAsNoted(file.string()));
+  EXPECT_TRUE(NotedFileReplaced(file.string()));
   ASSERT_TRUE(NoteFileAsItStands(file.string()));
+  EXPECT_FALSE(NotedFileReplaced(file.string()));
   fs::remove(file);
   EXPECT_FALSE(FileStillAsNoted(file.string()));
+  EXPECT_TRUE(NotedFileReplaced(file.string()));
+  // Nothing there when looked at is no work of this program's.
+  NoteFileAsSeen(file.string(), LookAtFile(file.string()));
+  EXPECT_FALSE(NotedFileReplaced(file.string()));
   // A list's note is no save of this program's.
   dir.Write("tqscn004.dat", "listed");
   ForgetFileNote(file.string());
   NoteFileAsListed(file.string());
   EXPECT_FALSE(FileStillAsNoted(file.string()));
+  EXPECT_FALSE(NotedFileReplaced(file.string()));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "platform/vfx.h"
 #include "save/pbem_verify.h"
@@ -101,7 +102,10 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesTheNameTheGameOffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case is a fresh start of the game, which knows nothing of the
+    // title the last one wrote.
     std::filesystem::remove(folder_.path() / "saved games/TqSv005.cmt");
+    ForgetFileNote((folder_.path() / "saved games/TqSv005.cmt").string());
     if (c.before) WriteTitle("saved games/TqSv005.cmt", c.before);
     harness.ThenClickButton(2 + 5).ThenType(c.typed).ThenKey(13);
     SaveGameScreen(0);
@@ -128,6 +132,7 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesATournamentSlotsEmptyText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(folder_.path() / "Tournaments/TqTScn004.cmt");
+    ForgetFileNote((folder_.path() / "Tournaments/TqTScn004.cmt").string());
     if (c.before) WriteTitle("Tournaments/TqTScn004.cmt", c.before);
     harness.ThenClickButton(2 + 4).ThenType(c.typed).ThenKey(13);
     TournamentSaveScreen();
@@ -222,8 +227,8 @@ TEST_F(SlotScreenTest, TheMapListAsksBeforeWritingOverAMapAnotherProgramSavedSin
   answer = false;
   harness.ThenClickButton(2 + 3).ThenKey(13).ThenClickButton(kEscapeId);
   EXPECT_EQ(SaveMapScreen(ask), -1);
-  EXPECT_EQ(asked, std::vector<std::string>{"Map slot 3 was changed by another program since it was loaded or "
-                                            "saved here - write over it? Y/N"});
+  EXPECT_EQ(asked, std::vector<std::string>{"Map slot 3 (\"Map 3\") was changed by another program since it was "
+                                            "loaded or saved here - write over it? Y/N"});
   EXPECT_EQ(testenv::FileContents(file), theirs);
 
   answer = true;

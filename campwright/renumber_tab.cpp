@@ -23,6 +23,7 @@
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
@@ -432,6 +433,7 @@ void TFormcampUtils::BitBtnExtractClick() {
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
   std::vector<int> battles, beyond;
   QStringList stored;
+  std::vector<std::pair<std::string, FileAsSeen>> seen;
   bool anyStored = false;
   for (int k = 0; k < campwright::kNodeCount; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
@@ -463,6 +465,12 @@ void TFormcampUtils::BitBtnExtractClick() {
     }
     battles.push_back(k);
     if (ResolvedFileExists(ContainerPath(SAVE_SCENARIO, start + k, 0))) stored << QString::number(start + k);
+    // What the slot holds as the user is asked (nothing included): what
+    // another program saves there after that is not written over.
+    for (const char* extension : {".dat", ".cmt"}) {
+      const std::string file = ScenarioSlotFile(start + k, extension);
+      seen.emplace_back(file, LookAtFile(file));
+    }
   }
   if (!anyStored) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
@@ -491,6 +499,8 @@ void TFormcampUtils::BitBtnExtractClick() {
       return;
     }
   }
+
+  for (const auto& [file, asSeen] : seen) NoteFileAsSeen(file, asSeen);
 
   // The campaign's battles go to their slots as one change: each slot
   // takes its battle whole (container and title written anew, the

@@ -310,14 +310,11 @@ TEST_F(UnsavedWorkTest, ASaveGivesWordAndLeavesNothingUnsaved) {
 }
 
 // Two windows on one folder: this test's window is one of them.
-class TwoWindowsTest : public UnsavedWorkTest {};
-
-// What worked stays: a row the list showed empty and still empty, or
-// holding the map this window loaded and nobody saved since, is saved
-// into with no question.
-TEST_F(TwoWindowsTest, ASaveIntoARowAsTheListShowedItAsksNothing) {
-  for (const bool loadedFirst : {false, true}) {
-    SCOPED_TRACE(loadedFirst ? "a row A loaded" : "a row shown empty");
+class TwoWindowsTest : public UnsavedWorkTest {
+ protected:
+  // Slot 0 empty, or holding "Wooded rise" loaded into this window when
+  // `loadedFirst`; trees painted, then Save Map, its list drawn.
+  void EditAndOpenTheSaveList(bool loadedFirst) {
     EmptySlotsFrom(0);
     if (loadedFirst) StoreMap(0, 3, 3, "Wooded rise");
     plan_.clear();
@@ -331,6 +328,60 @@ TEST_F(TwoWindowsTest, ASaveIntoARowAsTheListShowedItAsksNothing) {
     PaintTrees({{6, 7}});
     Click(kSaveMap);
     WaitForCaption(loadedFirst ? "Wooded rise" : "-- Empty --");
+  }
+};
+
+// Window A's save list shows slot 0 empty (or holding the map A loaded
+// from it); window B saves its own map there before A picks the row. B's
+// map is not written over unseen: A's save asks, naming the map that
+// stands there now, and no leaves it, A's map still unsaved; yes writes
+// A's. A row shown empty used to be written over with no word.
+TEST_F(TwoWindowsTest, ASaveIntoARowAnotherWindowFilledSinceTheListWasDrawnAsksNamingIt) {
+  const AnotherWindowsMap theirs = MadeByAnotherWindow();
+  for (const bool loadedFirst : {false, true}) {
+    for (const int answer : {'n', 'y'}) {
+      SCOPED_TRACE(std::string(loadedFirst ? "a row A loaded" : "a row shown empty") +
+                   (answer == 'y' ? ", yes" : ", no"));
+      bool named = false, unsaved = false;
+      EditAndOpenTheSaveList(loadedFirst);
+      Do([&] { SaveAsAnotherWindow(0, theirs); });
+      Click(kFirstMapSlot);
+      // The name's line offers the slot's title as it stands: the question
+      // must name it of itself.
+      Do([&] { Screen().ClearPrinted(); });
+      Type("Mine\r");
+      Until([&] { return Screen().PrintedContains(kWriteOverAsked); });
+      Do([&] { named = Screen().PrintedContains("Their map"); });
+      Answer(kWriteOverAsked, answer);
+      if (answer == 'n') {
+        WaitFor(kEscapeId);
+        Click(kEscapeId);
+      }
+      WaitFor(kNextPage);
+      Do([&] { unsaved = MapChangedSinceKept(); });
+      RunScreen();
+      EXPECT_TRUE(named) << "the question names the map there now";
+      if (answer == 'n') {
+        EXPECT_TRUE(testenv::FileContents(MapFile(0)) == theirs.map) << "B's map stays, byte for byte";
+        EXPECT_EQ(SlotTitle(0), "Their map");
+        EXPECT_TRUE(unsaved) << "A's map is in no file";
+      } else {
+        EXPECT_TRUE(SlotHasTreesAt(0, 6, 7));
+        EXPECT_EQ(SlotTitle(0), "Mine");
+        EXPECT_FALSE(unsaved);
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// What worked stays: a row the list showed empty and still empty, or
+// holding the map this window loaded and nobody saved since, is saved
+// into with no question.
+TEST_F(TwoWindowsTest, ASaveIntoARowAsTheListShowedItAsksNothing) {
+  for (const bool loadedFirst : {false, true}) {
+    SCOPED_TRACE(loadedFirst ? "a row A loaded" : "a row shown empty");
+    EditAndOpenTheSaveList(loadedFirst);
     Click(kFirstMapSlot);
     Type("Mine\r");
     Until([&] { return Screen().PrintedContains("Map saved in slot 0: Mine"); });

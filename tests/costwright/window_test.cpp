@@ -837,6 +837,40 @@ TEST_F(CostWindow, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
+// Another program saves the file again while the question about its
+// first change is open: the yes was given to what the box named, so the
+// save writes nothing and says why; the order of battle and the scale set
+// alike.
+TEST_F(CostWindow, AFileSavedElsewhereWhileTheQuestionWasOpenIsNotWrittenOver) {
+  std::string scales;
+  for (int c = 0; c < 256; ++c) scales += "40\r\n";
+  const fs::path set = dir_.Write("sets/mine.sss", scales);
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnLoadScalesClick();
+  for (const bool scaleSet : {false, true}) {
+    SCOPED_TRACE(scaleSet ? "the scale set" : "the order of battle");
+    const fs::path& saved = scaleSet ? set : file;
+    testenv::ChangeOneByteAsAnotherProgram(saved, 1);
+    std::string theirs;
+    desktop_.ClearCalls();
+    desktop_.WhileNextMessage([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(saved, 3); });
+    if (scaleSet) desktop_.AnswerFile(Q(set));
+    desktop_.AnswerMessage(kButtonYes);
+    if (scaleSet)
+      w->BitBtnsavescalesClick();
+    else
+      w->BitBtnWriteOOBClick();
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_NE(desktop_.MessageTexts()[1].indexOf("another program changed it"), -1)
+        << desktop_.MessageTexts()[1].toStdString();
+    EXPECT_TRUE(testenv::FileContents(saved) == theirs) << "their file stays, byte for byte";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
 TEST_F(CostWindow, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
   const fs::path file = Oob("oobs/obat011.obf", image_);
   auto w = Open();

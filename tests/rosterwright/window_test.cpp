@@ -638,6 +638,28 @@ TEST_F(Window, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
   EXPECT_STREQ(saved.units[gCurrentUnit].name, "Renamed");
 }
 
+// Another program saves the file again while the question about its
+// first change is open: the yes was given to what the box named, so the
+// save writes nothing, says why, and the rename stays in hand unsaved.
+TEST_F(Window, AFileSavedElsewhereWhileTheQuestionWasOpenIsNotWrittenOver) {
+  auto w = Opened();
+  const fs::path file = Oobs() / "obat007.obf";
+  w->ShowPage(kPageUnits);
+  Type(*w, "UnitnameEdit", "Renamed");
+  w->CommitButtonClick();
+  testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  std::string theirs;
+  desktop_.ClearCalls();
+  desktop_.WhileNextMessage([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 101); });
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  w->SaveBtnClick();
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_NE(Messages()[1].indexOf("another program changed it"), -1) << Messages()[1].toStdString();
+  EXPECT_TRUE(testenv::FileContents(file) == theirs) << "their file stays, byte for byte";
+  EXPECT_TRUE(w->HasUnsavedEdits());
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
 TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
   auto w = Opened();
   const fs::path file = Oobs() / "obat007.obf";

@@ -244,10 +244,19 @@ void TFormcampUtils::BitBtnRenumberClick() {
   }
 
   // Battles stored under the new number belong to another campaign (its
-  // header gone or kept elsewhere): they are not replaced.
+  // header gone or kept elsewhere): they are not replaced. Nothing stands
+  // there now, and what another program saves there while the question
+  // below is open is not written over either.
   QStringList foreign;
-  for (int k = 0; k < campwright::kNodeCount; ++k)
-    if (ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k))) foreign << QString::number(k);
+  for (int k = 0; k < campwright::kNodeCount; ++k) {
+    const std::string battle = ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k);
+    if (ResolvedFileExists(battle)) {
+      foreign << QString::number(k);
+      continue;
+    }
+    const FileAsSeen seen = LookAtFile(ResolvePath(battle));
+    if (seen.kind == FileAsSeen::Kind::kNothing) NoteFileAsSeen(ResolvePath(battle), seen);
+  }
   if (!foreign.isEmpty()) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
                         QStringLiteral("Campaign %1 already has battles (node %2) in %3: they belong to another "

@@ -229,6 +229,27 @@ TEST_F(RenumberTest, ANumberAnotherProgramTookSinceTheListsIsRefused) {
   EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012 UCAMP012.DAT") << "the lists show it taken";
 }
 
+// Another program saves a battle under the new number while the question
+// is open: it is not written over; nothing is renumbered, every file as it
+// was but theirs.
+TEST_F(RenumberTest, ABattleSavedUnderTheNewNumberWhileTheQuestionWasOpenIsNotWrittenOver) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  StoreBattle(30, 0, 19);
+  const std::string theirs = testenv::FileContents(Campaigns() / "C030s000.dat");
+  fs::remove(Campaigns() / "C030s000.dat");
+  const auto before = Snapshot(Campaigns());
+  desktop_.WhileNextMessage([&] { WriteRecord(Campaigns() / "C012s005.dat", theirs.data(), theirs.size()); });
+  RenumberSevenToTwelve(*window);
+  auto after = Snapshot(Campaigns());
+  EXPECT_TRUE(after["C012s005.dat"] == theirs) << "their battle stays, byte for byte";
+  after.erase("C012s005.dat");
+  EXPECT_TRUE(after == before) << "every other file as it was";
+  EXPECT_NE(Log(*window).find("another program changed it"), std::string::npos) << Log(*window);
+}
+
 TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
   WriteRecord(Campaigns() / "ucamp007.dat", "not a campaign", 14);
   auto window = Open();

@@ -884,7 +884,6 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   // the name not written stays in its box as an unsaved edit.
   const QString typedName = EditScenarioName->text();
   const bool titled = WriteScenarioComment(slot);
-  if (titled) NoteFileBytes(SavedFilesOfSlot(slot)[1], gScenarioTitle, kSlotTitleSize);
   if (!titled)
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));

@@ -729,7 +729,9 @@ void TFormScenutilMain::LoadSelectedSlot() {
     if (!why.isEmpty()) toolkit::ShowWriteFailure(this, "The scenario could not be loaded.", why);
     return;
   }
-  LabelLoaded->setText(selected.first()->text());
+  // Named as it stands, not as the list drew it: another program may have
+  // saved another scenario there since.
+  LabelLoaded->setText(scenwright::SlotCaption(slot));
   ReadScenarioComment(slot);
   // The title file as it stands, for a later save to know whether another
   // program wrote it since (the lists read titles too, but take nothing in

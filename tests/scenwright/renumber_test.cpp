@@ -1,6 +1,7 @@
 // The Renumber tab: moving, copying and deleting whole slot file sets,
 // with their questions, and what is refused.
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -613,6 +614,21 @@ TEST_F(RenumberTest, ALoadedScenarioChangedElsewhereAndMovedIsAskedAboutInItsNew
   EXPECT_NE(desktop_.MessageTexts()[0].indexOf("another program"), -1);
   EXPECT_TRUE(Read("scenarios/tqscn012.dat") == theirs) << "their scenario stays, byte for byte";
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Another program saved its scenario over slot 5 after the list showed
+// "Five": Load names what it loaded, as the Save's title will. It used to
+// name it by the list's row.
+TEST_F(RenumberTest, ALoadNamesTheScenarioAsItStands) {
+  MakeScenario(30, "Theirs");
+  const std::string theirs = Read("scenarios/tqscn030.dat"), theirTitle = Read("scenarios/tqscn030.cmt");
+  TFormScenutilMain& w = TwoSlots();
+  Put("scenarios/tqscn005.dat", theirs);
+  Put("scenarios/tqscn005.cmt", theirTitle);
+  LoadSlot(5);
+  EXPECT_EQ(w.LoadedSlot, 5);
+  EXPECT_EQ(w.LabelLoaded->text(), "Theirs");
+  EXPECT_EQ(w.EditScenarioName->text(), "Theirs");
 }
 
 // Dropping a loaded scenario with unsaved changes asks first; Cancel leaves

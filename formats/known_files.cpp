@@ -126,17 +126,15 @@ bool NoteFileAsItStands(const std::string& path) {
 }
 
 void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen) {
-  switch (seen.kind) {
-    case FileAsSeen::Kind::kFile:
-      NoteFileStamp(path, seen.stamp);
-      return;
-    case FileAsSeen::Kind::kNothing:
-      Known()[Key(path)] = Note{true, {}, false};
-      return;
-    case FileAsSeen::Kind::kOther:
-      ForgetFileNote(path);
-      return;
+  const std::string key = Key(path);
+  if (seen.kind == FileAsSeen::Kind::kOther) {
+    Known().erase(key);
+    return;
   }
+  // A slot a list offered stays the list's until this program writes it.
+  const auto found = Known().find(key);
+  const bool listed = found != Known().end() && found->second.listed;
+  Known()[key] = Note{seen.kind == FileAsSeen::Kind::kNothing, seen.stamp, listed};
 }
 
 void NoteFileAsListed(const std::string& path) {

@@ -61,7 +61,8 @@ bool NoteFileAsItStands(const std::string& path);
 // change made while the question was open is caught by the write. Where
 // nothing stood, nothing is noted as standing; where something that is no
 // readable plain file stood, the note is forgotten (the write itself
-// refuses or fails there, with its reason).
+// refuses or fails there, with its reason). A slot a list offered stays
+// the list's (drawn again, the list notes it afresh) until written.
 void NoteFileAsSeen(const std::string& path, const FileAsSeen& seen);
 // A list that offers `path` to be saved into notes, as it draws the row,
 // what stands there now: nothing (an empty row) or the file. A file this

@@ -243,6 +243,86 @@ TEST_F(SlotScreenTest, TheMapListAsksBeforeWritingOverAMapAnotherProgramSavedSin
   EXPECT_TRUE(harness.Errors().empty());
 }
 
+// Two game windows on one folder. This one's SAVE GAME list shows slot 5
+// empty; the other window then saves by hand into 5. A click on 5 asks,
+// naming what stands there now; no keeps the other save; a yes given while
+// the other window saves there again is refused and told, that save kept;
+// a yes to what stands writes. Never a save of the other window replaced
+// unseen.
+TEST_F(SlotScreenTest, ASaveListAsksBeforeWritingOverASaveAnotherWindowMadeSinceItWasDrawn) {
+  const auto otherWindowSaves = [this](const char* title, const char* battle) {
+    WriteText("saved games/TqSv005.dat", battle);
+    WriteTitle("saved games/TqSv005.cmt", title);
+  };
+  // Once the question is up: `meanwhile` runs, `key` answers it, and the
+  // steps of `then` follow. It must be the script's last step.
+  int frames = 0;
+  std::function<void()> meanwhile, then;
+  int key = 0;
+  std::function<void()> whenAsked = [&] {
+    if (!harness.PrintedContains("SAVED BY ANOTHER PROGRAM") && ++frames < 500) {
+      harness.ThenCall(whenAsked);
+      return;
+    }
+    if (meanwhile) meanwhile();
+    harness.Key(key);
+    if (then) then();
+  };
+  ASSERT_FALSE(std::filesystem::exists(Path(SAVE_GAME, 5)));
+
+  // No: the other window's save stays, and the list for another try.
+  key = 'n';
+  then = [&] { harness.ThenClickButton(kEscapeId); };
+  harness.ThenCall([&] { otherWindowSaves("Ridge", "the other window's battle"); })
+      .ThenClickButton(2 + 5)
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), -1);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge\") was saved by another program"));
+  EXPECT_TRUE(ReadText("saved games/TqSv005.dat") == "the other window's battle");
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Ridge");
+
+  // Drawn again the list shows Ridge; the other window saves once more
+  // while the question is open: the yes was not to that save.
+  harness.ClearPrinted();
+  key = 'y';
+  meanwhile = [&] { otherWindowSaves("Ridge II", "the other window's last battle"); };
+  then = [&] { harness.ThenKey(' ').ThenClickButton(kEscapeId); };
+  harness.ThenCall([&] { otherWindowSaves("Ridge", "the other window's next battle"); })
+      .ThenClickButton(2 + 5)
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), -1);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge\") was saved by another program"));
+  EXPECT_TRUE(harness.PrintedContains("Game NOT saved"));
+  EXPECT_TRUE(ReadText("saved games/TqSv005.dat") == "the other window's last battle");
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Ridge II");
+
+  // Asked about what stands and answered yes, it is written.
+  harness.ClearPrinted();
+  meanwhile = nullptr;
+  then = nullptr;
+  harness.ThenCall([&] { otherWindowSaves("Ridge III", "the other window's battle again"); })
+      .ThenClickButton(2 + 5)
+      .ThenType("\b\b\b\b\b\b\b\b\bMine")
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), 5);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge III\") was saved by another"));
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Mine");
+  FillTables(22);
+  EXPECT_TRUE(LoadSavedGame(5, 0));
+
+  // Its own save there now: saved again without a question.
+  harness.ClearPrinted();
+  harness.ThenClickButton(2 + 5).ThenKey(13);
+  EXPECT_EQ(SaveGameScreen(0), 5);
+  EXPECT_FALSE(harness.PrintedContains("SAVED BY ANOTHER PROGRAM"));
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_FALSE(harness.GaveUp());
+  EXPECT_TRUE(harness.ScriptDone());
+}
+
 // A save that fails says so and why, and the list stays for another slot;
 // a title that fails after a good save is reported too, the file kept.
 TEST_F(SlotScreenTest, AFailedSaveOrTitleWriteIsShownWithItsReason) {

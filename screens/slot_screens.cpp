@@ -227,13 +227,21 @@ bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
   for (size_t i = 0; i < files.size(); ++i) changed = ChangedSinceNoted(files[i], &seen[i]) || changed;
   if (!changed) return true;
   s.readTitle(slot);
+  // The title as the list shows it; a mark the game ends its own with is
+  // no part of it.
+  std::string title(s.titleBuffer, strnlen(s.titleBuffer, kSlotTitleSize));
+  if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
   char name[48 + kSlotTitleSize];
-  if (s.titleBuffer[0])
-    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, s.titleBuffer);
+  if (!title.empty())
+    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", s.what, slot, title.c_str());
   else
     std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
-  const std::string question = QuestionAboutChangedFile(files[0], name) + " Y/N";
-  if (!(s.askWriteOverChange ? s.askWriteOverChange : AskWriteOverInBox)(question.c_str())) return false;
+  // The save box puts its Y/N under the question; a list's own asker
+  // takes it in the line.
+  const std::string question = QuestionAboutChangedFile(files[0], name);
+  const bool yes = s.askWriteOverChange ? s.askWriteOverChange((question + " Y/N").c_str())
+                                        : AskWriteOverInBox(question.c_str());
+  if (!yes) return false;
   for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], seen[i]);
   return true;
 }

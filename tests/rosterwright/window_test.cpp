@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
@@ -671,10 +672,63 @@ TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
   w->SaveBtnClick();
   EXPECT_TRUE(Messages().isEmpty());
   // A file opened again after another program's save is the one known.
+  // What this window saved there is in no file now: the open asks first.
   testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  desktop_.AnswerMessage(toolkit::kButtonOk);
   Open(*w, 7);
+  EXPECT_EQ(Messages(), QStringList{"The edits to obat007.obf are not saved.\nDiscard them?"});
+  desktop_.ClearCalls();
   w->SaveBtnClick();
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+}  // namespace rwtest
+
+namespace rwtest {
+
+// Another program saves over (or removes) the file this window saved: the
+// window's work is in no file, so its close asks before letting it go. A
+// file that stands as this window saved it, or was put back to exactly
+// those bytes, leaves nothing unsaved.
+TEST_F(Window, AWindowWhoseSaveWasReplacedKnowsItIsNoLongerSaved) {
+  const fs::path file = Oobs() / "obat007.obf";
+  const struct {
+    const char* what;
+    std::function<void()> since;
+    bool unsaved;
+  } cases[] = {
+      {"saved over", [&] { testenv::ChangeOneByteAsAnotherProgram(file, 100); }, true},
+      {"removed", [&] { fs::remove(file); }, true},
+      {"as saved here", [] {}, false},
+      {"put back byte for byte",
+       [&] {
+         const std::string ours = testenv::FileContents(file);
+         testenv::ChangeOneByteAsAnotherProgram(file, 100);
+         testenv::SaveAsAnotherProgram(file, ours);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Opened();
+    w->show();
+    w->ShowPage(kPageUnits);
+    Type(*w, "UnitnameEdit", "Renamed");
+    w->CommitButtonClick();
+    w->SaveBtnClick();
+    ASSERT_FALSE(w->HasUnsavedEdits());
+    c.since();
+    EXPECT_EQ(w->HasUnsavedEdits(), c.unsaved);
+    desktop_.ClearCalls();
+    if (c.unsaved) desktop_.AnswerMessage(toolkit::kButtonNo);
+    w->ExitItemClick();
+    EXPECT_EQ(w->isVisible(), c.unsaved) << "no to the question keeps the window";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+    EXPECT_EQ(Messages().size(), c.unsaved ? 1 : 0);
+    desktop_.ClearCalls();
+    w->hide();
+    PutSample(7);
+  }
 }
 
 }  // namespace rwtest

@@ -564,6 +564,9 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
   // is an edit like any other.
   if (EditScenarioName->text() != loadedName_) return true;
   if (FormScenarioData->HasUnsavedBriefing()) return true;
+  if (savedHere_)
+    for (const std::string& file : SavedFilesOfSlot(LoadedSlot))
+      if (NotedFileReplaced(file)) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
 
@@ -723,6 +726,7 @@ void TFormScenutilMain::LoadSelectedSlot() {
   if (selected.isEmpty()) return;
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
+  savedHere_ = false;
   if (!LoadScenarioSlot(slot)) {
     const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
@@ -895,6 +899,7 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();
+  savedHere_ = LoadedSlot == slot;
   if (!titled && LoadedSlot == slot) EditScenarioName->setText(typedName);
 }
 

@@ -88,7 +88,8 @@ class TFormScenutilMain : public QMainWindow {
   void RebuildReport();
   // The loaded scenario has changes that no Save wrote: typed into the
   // report or the name box, made by the dialogs in the tables, or a
-  // briefing kept with OK in Scenario Data.
+  // briefing kept with OK in Scenario Data; or a scenario this window
+  // saved whose files another program replaced or removed since.
   bool HasUnsavedEdits() const;
   // True when there is nothing unsaved to lose, or the user agrees to lose
   // it.
@@ -221,6 +222,9 @@ class TFormScenutilMain : public QMainWindow {
   // unchanged box is no edit, and a Save writes the title back whole.
   QByteArray loadedTitle_;
   QString loadedName_;
+  // The loaded scenario is as this window saved it, not only as loaded:
+  // its files, replaced or removed since, hold this window's work no more.
+  bool savedHere_ = false;
   // The reason the last file operation of the Renumber tab failed.
   QString renumberError_;
 

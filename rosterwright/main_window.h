@@ -244,8 +244,8 @@ class TSDIAppForm : public QMainWindow {
   // naming another.
   QString openedFile_;
   std::vector<uint8_t> savedRecords_;
-  // The file the records were last saved in, resolved; empty while they
-  // are as opened. Another program may save over it or remove it since:
+  // The file the records' edits were last saved in, resolved; empty while
+  // they are as opened. Another program may save over it or remove it since:
   // the records are then in no file.
   std::string savedIn_;
 

@@ -52,8 +52,11 @@ QStringList TSDIAppForm::PageTexts(int page) const {
 void TSDIAppForm::MarkPageShown(int page) { shownTexts_[page] = PageTexts(page); }
 
 void TSDIAppForm::MarkFileSaved(const std::string& savedIn) {
+  // Edits saved (now or before, into the file the save went to) are kept
+  // in that file alone; a save of the records as opened keeps nothing new.
+  const bool editsSaved = !savedIn.empty() && (RecordBytes() != savedRecords_ || !savedIn_.empty());
   savedRecords_ = RecordBytes();
-  savedIn_ = savedIn;
+  savedIn_ = editsSaved ? savedIn : std::string();
 }
 
 bool TSDIAppForm::PageHasTypedEdits(int page) const {

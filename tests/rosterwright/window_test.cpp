@@ -672,12 +672,8 @@ TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
   w->SaveBtnClick();
   EXPECT_TRUE(Messages().isEmpty());
   // A file opened again after another program's save is the one known.
-  // What this window saved there is in no file now: the open asks first.
   testenv::ChangeOneByteAsAnotherProgram(file, 100);
-  desktop_.AnswerMessage(toolkit::kButtonOk);
   Open(*w, 7);
-  EXPECT_EQ(Messages(), QStringList{"The edits to obat007.obf are not saved.\nDiscard them?"});
-  desktop_.ClearCalls();
   w->SaveBtnClick();
   EXPECT_TRUE(Messages().isEmpty());
 }

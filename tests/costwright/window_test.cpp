@@ -998,3 +998,74 @@ TEST_F(CostWindow, SavingAScaleSetAnotherProgramChangedAsksSayingSo) {
   EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
+
+// Values kept by a write here (priced into the written OOB, or saved in a
+// scale set) whose file another program saved over or removed since are
+// in no file: the close asks before it lets them go. The file as written
+// here, or put back to exactly those bytes, leaves nothing to ask about.
+TEST_F(CostWindow, ValuesWhoseWrittenFileWasReplacedAreUnsavedAgain) {
+  const fs::path oob = dir_.path() / "oobs/obat001.obf";
+  const fs::path scaleFile = dir_.path() / "kept.sss";
+  auto setScale = [](TFormMain& w, const char* value) {
+    auto* grid = w.findChild<QTableView*>("StringGridScales");
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), value, Qt::EditRole));
+  };
+  const struct {
+    const char* what;
+    std::function<void(TFormMain&)> keep;
+    fs::path file;
+  } ways[] = {
+      {"priced into the written OOB",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         w.EditMultiplier()->setText("2");
+         w.BitBtnReCalcClick();
+         desktop_.AnswerMessage(kButtonYes);  // "Overwrite this OOB?"
+         w.BitBtnWriteOOBClick();
+       },
+       oob},
+      {"saved in a scale set",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         desktop_.AnswerFile(Q(scaleFile));
+         w.BitBtnsavescalesClick();
+       },
+       scaleFile},
+  };
+  for (const auto& way : ways) {
+    const struct {
+      const char* what;
+      std::function<void(const fs::path&)> since;
+      bool asks;
+    } cases[] = {
+        {"saved over", [](const fs::path& f) { testenv::ChangeOneByteAsAnotherProgram(f, 0); }, true},
+        {"removed", [](const fs::path& f) { fs::remove(f); }, true},
+        {"as written here", [](const fs::path&) {}, false},
+        {"put back byte for byte",
+         [](const fs::path& f) {
+           const std::string ours = testenv::FileContents(f);
+           testenv::ChangeOneByteAsAnotherProgram(f, 0);
+           testenv::SaveAsAnotherProgram(f, ours);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+      auto w = Open();
+      Load(*w, Oob("oobs/obat001.obf", image_));
+      w->show();
+      way.keep(*w);
+      ASSERT_FALSE(w->HasEditedValues());
+      c.since(way.file);
+      EXPECT_EQ(w->HasEditedValues(), c.asks);
+      desktop_.ClearCalls();
+      if (c.asks) desktop_.AnswerMessage(toolkit::kButtonCancel);
+      w->close();
+      EXPECT_EQ(w->isVisible(), c.asks) << "cancel keeps the window";
+      EXPECT_EQ(desktop_.MessageTexts().size(), c.asks ? 1 : 0);
+      EXPECT_TRUE(desktop_.ScriptUsedUp());
+      w->hide();
+      fs::remove(scaleFile);
+    }
+  }
+}

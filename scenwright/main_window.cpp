@@ -877,6 +877,8 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
     return;
   }
   const int slot = LoadedSlot;
+  // Edits saved (now or before, into this slot) are kept in its files alone.
+  const bool editsSaved = savedHere_ || HasUnsavedEdits();
   if (!StoreReportAndSave(slot)) {
     toolkit::ShowWriteFailure(this, "Save FAILED!", QString::fromLocal8Bit(gContainerError));
     return;
@@ -899,7 +901,7 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();
-  savedHere_ = LoadedSlot == slot;
+  savedHere_ = editsSaved && LoadedSlot == slot;
   if (!titled && LoadedSlot == slot) EditScenarioName->setText(typedName);
 }
 

@@ -222,8 +222,8 @@ class TFormScenutilMain : public QMainWindow {
   // unchanged box is no edit, and a Save writes the title back whole.
   QByteArray loadedTitle_;
   QString loadedName_;
-  // The loaded scenario is as this window saved it, not only as loaded:
-  // its files, replaced or removed since, hold this window's work no more.
+  // The loaded scenario holds edits this window saved, not only what it
+  // loaded: its files, replaced or removed since, hold them no more.
   bool savedHere_ = false;
   // The reason the last file operation of the Renumber tab failed.
   QString renumberError_;

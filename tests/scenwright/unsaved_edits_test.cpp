@@ -324,26 +324,30 @@ TEST_F(UnsavedEditsTest, ABriefingKeptWithOkIsUnsavedUntilWritten) {
 // exactly those bytes, leaves nothing unsaved.
 TEST_F(UnsavedEditsTest, AWindowWhoseSaveWasReplacedKnowsItIsNoLongerSaved) {
   const fs::path file = Scenarios() / "tqscn003.dat";
+  auto savedOver = [&] { testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1); };
   const struct {
     const char* what;
     std::function<void()> since;
     bool unsaved;
+    bool edited = true;
   } cases[] = {
-      {"saved over", [&] { testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1); }, true},
+      {"saved over", savedOver, true},
       {"removed", [&] { fs::remove(file); }, true},
       {"as saved here", [] {}, false},
       {"put back byte for byte",
        [&] {
          const std::string ours = Read("scenarios/tqscn003.dat");
-         testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1);
+         savedOver();
          testenv::SaveAsAnotherProgram(file, ours);
        },
        false},
+      // A save of the scenario as loaded kept no work of this window's.
+      {"saved unedited, then saved over", savedOver, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TFormScenutilMain& w = Loaded();
-    Type(kTank, kColMen, "3");
+    if (c.edited) Type(kTank, kColMen, "3");
     desktop_.AnswerMessage(kButtonOk);
     w.SpeedButtonSaveClick();
     ASSERT_FALSE(w.HasUnsavedEdits());

@@ -564,6 +564,7 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
   // is an edit like any other.
   if (EditScenarioName->text() != loadedName_) return true;
   if (FormScenarioData->HasUnsavedBriefing()) return true;
+  if (savedWorkReplaced_) return true;
   if (savedHere_)
     for (const std::string& file : SavedFilesOfSlot(LoadedSlot))
       if (NotedFileReplaced(file)) return true;
@@ -726,7 +727,7 @@ void TFormScenutilMain::LoadSelectedSlot() {
   if (selected.isEmpty()) return;
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
-  savedHere_ = false;
+  savedHere_ = savedWorkReplaced_ = false;
   if (!LoadScenarioSlot(slot)) {
     const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
@@ -759,6 +760,7 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLoaded->setText("None Loaded");
   EnableLoadedButtons(false);
   LoadedSlot = -1;
+  savedHere_ = savedWorkReplaced_ = false;
   LabelNat1Name->clear();
   LabelNat2Name->clear();
   LabelBattleDate->clear();

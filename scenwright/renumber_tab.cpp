@@ -303,17 +303,20 @@ bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
   // the old: a file another program changed before the move is known as
   // one that stands where nothing was.
   std::vector<std::pair<const SlotFile*, FileAsSeen>> known;
+  bool savedWorkReplaced = false;
   if (from == LoadedSlot)
     for (const SlotFile& file : kSlotFiles) {
       const std::string path = ResolvePath(FilePath(from, file));
       FileAsSeen now;
       if (!FileNoted(path)) continue;
+      savedWorkReplaced = savedWorkReplaced || (savedHere_ && NotedFileReplaced(path));
       known.emplace_back(&file, ChangedSinceNoted(path, &now) ? FileAsSeen{FileAsSeen::Kind::kNothing, {}} : now);
     }
   FileTransaction tx(PlacementStory(from, to, true));
   if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
   for (const SlotFile& file : kSlotFiles) ForgetFileNote(ResolvePath(FilePath(to, file)));
   for (const auto& [file, seen] : known) NoteFileAsSeen(ResolvePath(FilePath(to, *file)), seen);
+  savedWorkReplaced_ = savedWorkReplaced_ || savedWorkReplaced;
   FillSlotLists();
   FillScenarioList();
   // The loaded scenario goes where its files went, so a later Save writes

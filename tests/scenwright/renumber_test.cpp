@@ -616,6 +616,31 @@ TEST_F(RenumberTest, ALoadedScenarioChangedElsewhereAndMovedIsAskedAboutInItsNew
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
+// Edits saved here into slot 5, then another program's save over them:
+// moved to slot 12, the scenario in hand is still unsaved (its edits are
+// in no file), so the close asks. Saved here and moved untouched, it is
+// as saved.
+TEST_F(RenumberTest, ASavedScenarioReplacedElsewhereStaysUnsavedWhenMoved) {
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced before the move" : "as saved here");
+    CloseWindow();
+    for (const std::string& name : Files(12)) fs::remove(Scenarios() / name);
+    TFormScenutilMain& w = TwoSlots();
+    LoadSlot(5);
+    w.StringGridReport->item(2, kColMen)->setText("3");
+    ASSERT_TRUE(w.HasUnsavedEdits());
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    w.SpeedButtonSaveClick();
+    ASSERT_FALSE(w.HasUnsavedEdits());
+    if (replaced) testenv::ChangeOneByteAsAnotherProgram(Scenarios() / "tqscn005.dat", 100);
+    EXPECT_EQ(w.HasUnsavedEdits(), replaced);
+    ASSERT_TRUE(w.MoveScenarioFiles(5, 12));
+    EXPECT_EQ(w.LoadedSlot, 12);
+    EXPECT_EQ(w.HasUnsavedEdits(), replaced) << "after the move";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
 // Another program saved its scenario over slot 5 after the list showed
 // "Five": Load names what it loaded, as the Save's title will. It used to
 // name it by the list's row.

@@ -17,8 +17,8 @@
 #include <algorithm>
 
 #include "costwright/grid_model.h"
-#include "formats/oob.h"
 #include "formats/known_files.h"
+#include "formats/oob.h"
 #include "formats/winpath.h"
 #include "toolkit_qt/desktop.h"
 #include "toolkit_qt/plain_text.h"

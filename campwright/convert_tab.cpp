@@ -4,10 +4,12 @@
 #include <QListWidget>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "campwright/campaign_files.h"
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
+#include "formats/known_files.h"
 #include "formats/winpath.h"
 #include "save/user_campaign.h"
 #include "toolkit_qt/desktop.h"
@@ -83,6 +85,9 @@ void TFormcampUtils::BitBtnConvertClick() {
     }
 
     const std::string target = UserCampaignPath(n);
+    // What stands under the number as the user is asked (nothing included):
+    // a campaign another program saves there after that is not written over.
+    const FileAsSeen seen = LookAtFile(ResolvePath(target));
     if (ResolvedFileExists(target)) {
       const QString question =
           QStringLiteral("%1 already holds a campaign.\nReplace it with the converted %2?").arg(Q(target), Q(name));
@@ -92,9 +97,18 @@ void TFormcampUtils::BitBtnConvertClick() {
         continue;
     }
 
+    NoteFileAsSeen(ResolvePath(target), seen);
+
     campwright::ConvertDosCampaign(*old, converted.get());
     std::memcpy(gUserCampaign, converted.get(), sizeof gUserCampaign);
     if (std::string written; !WriteUserCampaign(n, &written)) {
+      if (written.find(kChangedElsewhereReason) != std::string::npos) {
+        desktop.ShowMessage(this, toolkit::MessageKind::Error,
+                            QStringLiteral("%1 was saved by another program while you were asked: %2 was "
+                                           "not converted.")
+                                .arg(Q(target), Q(name)));
+        continue;
+      }
       // The reason alone: the line names the file itself.
       const std::string lead = "cannot write " + target + ": ";
       if (written.rfind(lead, 0) == 0) written.erase(0, lead.size());

@@ -23,6 +23,7 @@
 #include "campwright/campaign_layout.h"
 #include "campwright/main_window.h"
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "formats/winpath.h"
 #include "save/save_container.h"
 #include "save/user_campaign.h"
@@ -222,6 +223,17 @@ void TFormcampUtils::BitBtnRenumberClick() {
     FillRenumberLists();
     FillExtractList();
   };
+  // The lists may be older than the folder: a number another program took
+  // since they were drawn, or while the question below was open, is
+  // refused as a row shown taken is, and the lists show it taken.
+  auto targetTaken = [&] {
+    if (!campwright::FolderIndex(RenumberFolder().toStdString()).Has(campwright::NumberedName(kRecordFormat, newNumber)))
+      return false;
+    desktop.ShowMessage(this, toolkit::MessageKind::Plain, QStringLiteral("Please select a target slot!"));
+    nothingDone();
+    return true;
+  };
+  if (targetTaken()) return;
   // A campaign's battles are kept in the game's campaign folder only: its
   // header and texts are renumbered there with them, so that no piece of
   // it is left under the old number and no other campaign's files are
@@ -232,10 +244,19 @@ void TFormcampUtils::BitBtnRenumberClick() {
   }
 
   // Battles stored under the new number belong to another campaign (its
-  // header gone or kept elsewhere): they are not replaced.
+  // header gone or kept elsewhere): they are not replaced. Nothing stands
+  // there now, and what another program saves there while the question
+  // below is open is not written over either.
   QStringList foreign;
-  for (int k = 0; k < campwright::kNodeCount; ++k)
-    if (ResolvedFileExists(ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k))) foreign << QString::number(k);
+  for (int k = 0; k < campwright::kNodeCount; ++k) {
+    const std::string battle = ContainerPath(SAVE_CAMPAIGN_BATTLE, newNumber, k);
+    if (ResolvedFileExists(battle)) {
+      foreign << QString::number(k);
+      continue;
+    }
+    const FileAsSeen seen = LookAtFile(ResolvePath(battle));
+    if (seen.kind == FileAsSeen::Kind::kNothing) NoteFileAsSeen(ResolvePath(battle), seen);
+  }
   if (!foreign.isEmpty()) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
                         QStringLiteral("Campaign %1 already has battles (node %2) in %3: they belong to another "
@@ -268,6 +289,7 @@ void TFormcampUtils::BitBtnRenumberClick() {
     FillRenumberLists();
     return;
   }
+  if (targetTaken()) return;
 
   // Every piece of the campaign moves as one change: the battles are
   // rewritten with the new number under names claimed for them, the header
@@ -420,6 +442,7 @@ void TFormcampUtils::BitBtnExtractClick() {
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
   std::vector<int> battles, beyond;
   QStringList stored;
+  std::vector<std::pair<std::string, FileAsSeen>> seen;
   bool anyStored = false;
   for (int k = 0; k < campwright::kNodeCount; ++k) {
     if (!campwright::NodeHasBattle(*record, k)) continue;
@@ -451,6 +474,12 @@ void TFormcampUtils::BitBtnExtractClick() {
     }
     battles.push_back(k);
     if (ResolvedFileExists(ContainerPath(SAVE_SCENARIO, start + k, 0))) stored << QString::number(start + k);
+    // What the slot holds as the user is asked (nothing included): what
+    // another program saves there after that is not written over.
+    for (const char* extension : {".dat", ".cmt"}) {
+      const std::string file = ScenarioSlotFile(start + k, extension);
+      seen.emplace_back(file, LookAtFile(file));
+    }
   }
   if (!anyStored) {
     desktop.ShowMessage(this, toolkit::MessageKind::Plain,
@@ -479,6 +508,8 @@ void TFormcampUtils::BitBtnExtractClick() {
       return;
     }
   }
+
+  for (const auto& [file, asSeen] : seen) NoteFileAsSeen(file, asSeen);
 
   // The campaign's battles go to their slots as one change: each slot
   // takes its battle whole (container and title written anew, the

@@ -74,9 +74,7 @@ bool SaveScaleSet(const CostCalculator& calc, const std::string& path, std::stri
   std::string text;
   for (int c = 0; c < kScaleRows; ++c) text += calc.scales.Cell(2, c).substr(0, 3) + "\r\n";
   const std::string resolved = ResolvePath(path);
-  if (!ReplaceFileContents(resolved, text.data(), text.size(), why)) return false;
-  NoteFileBytes(resolved, text.data(), text.size());
-  return true;
+  return WriteKnownFile(resolved, text.data(), text.size(), why);
 }
 
 std::string DebugFilePath(const CostCalculator& calc) {
@@ -146,9 +144,7 @@ bool WriteOobImage(CostCalculator& calc, std::string* why) {
     calc.costs.SetCell(kCostNation, n, Num(OobByte(calc.image, kOobUnitNation, n)));
   }
   const std::string resolved = ResolvePath(calc.currentFile);
-  if (!ReplaceFileContents(resolved, calc.image.data(), calc.image.size(), why)) return false;
-  NoteFileBytes(resolved, calc.image.data(), calc.image.size());
-  return true;
+  return WriteKnownFile(resolved, calc.image.data(), calc.image.size(), why);
 }
 
 void CalculateAllCosts(CostCalculator& calc) {

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "costwright/grid_model.h"
+#include "formats/known_files.h"
 #include "formats/oob.h"
 #include "formats/winpath.h"
 #include "toolkit_qt/desktop.h"
@@ -262,6 +263,8 @@ bool TFormMain::LoadWithMessages(const std::string& path) {
     TheDesktop().ShowMessage(this, MessageKind::Error, "Could not Load", kButtonOk);
     return false;
   }
+  pricedInto_.clear();
+  scalesSavedIn_.clear();
   reCalc_->show();
   writeOob_->show();
   loadScales_->show();
@@ -282,12 +285,17 @@ void TFormMain::KeepPricedValues() {
   keptMultiplier_ = pricedMultiplier_;
 }
 
+bool TFormMain::KeptFileReplaced() const {
+  return (!pricedInto_.empty() && NotedFileReplaced(pricedInto_)) ||
+         (!scalesSavedIn_.empty() && NotedFileReplaced(scalesSavedIn_));
+}
+
 bool TFormMain::HasEditedValues() const {
-  return ScaleTexts(calc_) != keptScales_ || editMultiplier_->text() != keptMultiplier_;
+  return ScaleTexts(calc_) != keptScales_ || editMultiplier_->text() != keptMultiplier_ || KeptFileReplaced();
 }
 
 bool TFormMain::MayDropEditedValues(bool scalesOnly, const QString& question) {
-  const bool edited = scalesOnly ? ScaleTexts(calc_) != keptScales_ : HasEditedValues();
+  const bool edited = scalesOnly ? ScaleTexts(calc_) != keptScales_ || KeptFileReplaced() : HasEditedValues();
   if (!edited) return true;
   if (!scalesOnly)
     return toolkit::AgreeToDiscard(
@@ -371,6 +379,9 @@ void TFormMain::BitBtnWriteOOBClick() {
     return;
   std::string why;
   if (WriteOobImage(calc_, &why)) {
+    // Values the user edited are kept in this file alone from now on.
+    if (pricedScales_ != keptScales_ || pricedMultiplier_ != keptMultiplier_)
+      pricedInto_ = ResolvePath(calc_.currentFile);
     KeepPricedValues();
     ShowStatus("OB File Written OK");
   } else {
@@ -470,7 +481,10 @@ void TFormMain::BitBtnLoadScalesClick() {
   const std::optional<QString> chosen = TheDesktop().ChooseOpenFile(this, spec);
   if (!chosen) return;
   const bool ok = LoadScaleSet(calc_, S(*chosen));
-  if (ok) KeepScales();
+  if (ok) {
+    KeepScales();
+    scalesSavedIn_.clear();
+  }
   scaleModel_->Refresh();
   FitColumns(scaleView_);
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " loaded OK" : " LOAD FAILED!"));
@@ -492,7 +506,11 @@ void TFormMain::BitBtnsavescalesClick() {
   }
   std::string why;
   const bool ok = SaveScaleSet(calc_, S(*chosen), &why);
-  if (ok) KeepScales();
+  if (ok) {
+    // Scales the user edited, or kept so before, are kept in this file.
+    if (ScaleTexts(calc_) != keptScales_ || !scalesSavedIn_.empty()) scalesSavedIn_ = ResolvePath(S(*chosen));
+    KeepScales();
+  }
   ShowStatus("ScaleSet " + chosen->toLower() + (ok ? " saved OK" : " SAVE FAILED!"));
   if (!ok) toolkit::ShowWriteFailure(this, "ScaleSet SAVE FAILED!", WriteFailure(S(*chosen), why));
 }

@@ -41,7 +41,9 @@ class TFormMain : public QMainWindow {
 
   // Whether the class scales or the overall multiplier hold values edited
   // since they were last kept: set by a load, read from or written to a
-  // scale-set file, or priced into a written OOB.
+  // scale-set file, or priced into a written OOB. Values kept by a write
+  // whose file another program replaced or removed since are in no file:
+  // they count as edited.
   bool HasEditedValues() const;
 
   CostCalculator& calc() { return calc_; }
@@ -68,6 +70,9 @@ class TFormMain : public QMainWindow {
   bool MayDropEditedValues(bool scalesOnly, const QString& question = {});
   void KeepScales();
   void KeepPricedValues();
+  // Another program replaced or removed the file a write here kept the
+  // values in.
+  bool KeptFileReplaced() const;
   class ColumnFit;
   static void FitColumns(QTableView* view);
   // Fits the grids' columns to the values they show, or, in a batch, takes
@@ -82,6 +87,10 @@ class TFormMain : public QMainWindow {
   QString keptMultiplier_;
   std::vector<std::string> pricedScales_;
   QString pricedMultiplier_;
+  // The files that keep the values as last kept, resolved: the OOB they
+  // were priced into, the scale set the scales were saved in; empty where
+  // a load set them.
+  std::string pricedInto_, scalesSavedIn_;
 
   QLineEdit* editFileName_ = nullptr;
   QLineEdit* editInfo_ = nullptr;

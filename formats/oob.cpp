@@ -490,12 +490,13 @@ bool WriteOobFile(const std::string& path, const OobFileData& in, std::string* e
     if (error) *error = "Unable to write " + name;
     return false;
   }
+  // Another program's save since this one read or wrote the file, or
+  // while the user was asked about it, is not written over.
   std::string why;
-  if (!ReplaceFileContents(resolved, img.data(), img.size(), &why)) {
+  if (!WriteKnownFile(resolved, img.data(), img.size(), &why)) {
     if (error) *error = "Unable to write " + name + (why.empty() ? "" : ": " + why);
     return false;
   }
-  NoteFileBytes(resolved, img.data(), img.size());
   return true;
 }
 

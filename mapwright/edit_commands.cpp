@@ -288,7 +288,7 @@ void LoadMap(EditScreenState& s) {
     gPresetUrban = 0;
     // The map kept on disk; a map of slot 999, its file noted by the load,
     // the automatic save may write back.
-    NoteMapKept();
+    NoteMapKeptIn(slot);
   }
   s.wipePanel = true;
 }
@@ -299,7 +299,7 @@ void SaveMap(EditScreenState& s) {
   // The Enter that ended the name is the list's: it puts no tool on the map.
   gPendingKey = 0;
   if (slot >= 0) {
-    NoteMapKept();
+    NoteMapKeptIn(slot);
     std::snprintf(s.note, sizeof s.note, "Map saved in slot %d: %.28s", slot, gMapTitle);
   }
   KeepCursorInViewMargin();
@@ -329,9 +329,11 @@ void AskAboutAutoSaveSlot() {
                   "Map slot 999 holds \"%.40s\" from an earlier run - may the automatic save replace it? Y/N",
                   gMapTitle[0] ? gMapTitle : "a map");
   }
-  // The map agreed to is the one there now: a later save by another
-  // program is asked about again.
-  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) NoteFileAsItStands(AutoSaveSlotFile());
+  // The map agreed to is the one the user was asked about: a save by
+  // another program, later or while the question was open, is asked about
+  // again.
+  const FileAsSeen seen = LookAtFile(AutoSaveSlotFile());
+  if (MapEditAsk(2, 2, question, 'y', kMessageColour)) NoteFileAsSeen(AutoSaveSlotFile(), seen);
   MapEditWipeMessageBar();
 }
 
@@ -374,7 +376,7 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   gAutoSaveFailed = !saved;
   if (saved) {
     // Slot 999 now holds the map as it stands, its file noted by the save.
-    NoteMapKept();
+    NoteMapKeptIn(kMapAutoSaveSlot);
     // The title goes with the map, whatever title stood there.
     const std::string title = SlotFiles(SAVE_MAP, kMapAutoSaveSlot)[1];
     NoteFileAsSeen(title, LookAtFile(title));

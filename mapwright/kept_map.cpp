@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "formats/known_files.h"
+#include "formats/winpath.h"
 #include "save/save_blocks.h"
 #include "save/save_container.h"
 #include "world/map_data.h"
@@ -46,12 +49,24 @@ uint64_t Fingerprint() {
 
 uint64_t gKept = 0;
 bool gKeptTaken = false;
+// The map file that holds the map as kept, resolved; empty for a fresh map.
+std::string gKeptIn;
 
 }  // namespace
 
 void NoteMapKept() {
   gKept = Fingerprint();
   gKeptTaken = true;
+  gKeptIn.clear();
 }
 
-bool MapChangedSinceKept() { return !gKeptTaken || Fingerprint() != gKept; }
+void NoteMapKeptIn(int slot) {
+  NoteMapKept();
+  char path[kSavePathSize];
+  gKeptIn = ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
+}
+
+// A map whose file another program replaced or removed since is in no file.
+bool MapChangedSinceKept() {
+  return !gKeptTaken || Fingerprint() != gKept || (!gKeptIn.empty() && !FileStillAsNoted(gKeptIn));
+}

@@ -96,6 +96,8 @@ int gShownSets[2] = {-1, -1};
 
 // The user answered yes to losing the changes as the window closed.
 bool gChangesLetGo = false;
+// The slot the last close kept the map in.
+int gSlotKeptOnClosing = -1;
 // The menu has made its first map: until then a close finds no work of the
 // user's (making it shows the location's box, which waits on the way).
 bool gMapInHand = false;
@@ -394,7 +396,7 @@ class MainMenu {
         gPresetUrban = 0;
         int slot = -1;
         if (LoadMapScreen(&slot)) {
-          NoteMapKept();
+          NoteMapKeptIn(slot);
           MarkMiniMapDirty();
           EditorMapEditScreen();
           DisableColourCycling();
@@ -458,7 +460,7 @@ bool EditorMayClose(bool canAsk) {
   // Kept now (in slot 999, or below it where 999 cannot be written), the
   // map is lost to no failure after the question could still be asked.
   if (AutoSaveOn() && KeepMapOnClose()) {
-    NoteMapKept();
+    NoteMapKeptIn(gSlotKeptOnClosing);
     return true;
   }
   asking = true;
@@ -505,6 +507,7 @@ bool KeepMapOnClose() {
                  failed.empty() ? "every map slot is in use" : failed.c_str());
     return false;
   }
+  gSlotKeptOnClosing = slot;
   if (!failed.empty())
     std::fprintf(stderr, "Map not kept on closing where first tried: %s\n", failed.c_str());
   if (WriteMapComment(slot, AtALink::kRefuse))

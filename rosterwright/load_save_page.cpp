@@ -184,7 +184,7 @@ void TSDIAppForm::SaveIntoObatFolder(bool twoDigitName) {
     SetStatus("Not saved: " + PathText(error));
     return;
   }
-  MarkFileSaved();
+  MarkFileSaved(ResolvePath(JoinWinPath(gObatFolder, gObatFileName)));
   // Named only now: the file list's look-ups leave another name behind.
   const QString shownName = twoDigitName
                                 ? QString("obat%1").arg(gCurrentNation, 2, 10, QChar('0'))

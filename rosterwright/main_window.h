@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "formats/oob.h"
@@ -90,7 +91,8 @@ class TSDIAppForm : public QMainWindow {
   bool FormCloseQuery();
 
   // Records changed since the file was opened or last saved, or edits on a
-  // page not committed yet.
+  // page not committed yet; or records saved in a file another program
+  // replaced or removed since.
   bool HasUnsavedEdits() const;
   // The page shows edits its record does not hold (typed, picked, pasted).
   bool PageHasTypedEdits(int page) const;
@@ -233,14 +235,19 @@ class TSDIAppForm : public QMainWindow {
   // A record page shows its current record again from the records, with
   // its list.
   void ShowRecordOfPage(int page);
-  // The records now match the file on disk.
-  void MarkFileSaved();
+  // The records now match the file on disk: the one just opened, or the
+  // one `savedIn` (resolved) this window just saved.
+  void MarkFileSaved(const std::string& savedIn = {});
 
   std::map<int, QStringList> shownTexts_;
   // The loaded file's name: the file list's look-ups leave gObatFileName
   // naming another.
   QString openedFile_;
   std::vector<uint8_t> savedRecords_;
+  // The file the records' edits were last saved in, resolved; empty while
+  // they are as opened. Another program may save over it or remove it since:
+  // the records are then in no file.
+  std::string savedIn_;
 
   // The page's edits by field table.
   std::vector<QLineEdit*> weaponEdits_;

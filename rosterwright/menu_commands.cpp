@@ -83,7 +83,7 @@ void TSDIAppForm::SaveAsBtnClick() {
     TheDesktop().ShowMessage(this, MessageKind::Error, PathText(error));
     SetStatus("Not saved: " + PathText(error));
   } else {
-    MarkFileSaved();
+    MarkFileSaved(ResolvePath(JoinWinPath(PathBytes(info.absolutePath()), name)));
   }
   SetList();
   update();

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <cstring>
 
+#include "formats/known_files.h"
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
 #include "rosterwright/main_window.h"
@@ -50,7 +51,13 @@ QStringList TSDIAppForm::PageTexts(int page) const {
 
 void TSDIAppForm::MarkPageShown(int page) { shownTexts_[page] = PageTexts(page); }
 
-void TSDIAppForm::MarkFileSaved() { savedRecords_ = RecordBytes(); }
+void TSDIAppForm::MarkFileSaved(const std::string& savedIn) {
+  // Edits saved (now or before, into the file the save went to) are kept
+  // in that file alone; a save of the records as opened keeps nothing new.
+  const bool editsSaved = !savedIn.empty() && (RecordBytes() != savedRecords_ || !savedIn_.empty());
+  savedRecords_ = RecordBytes();
+  savedIn_ = editsSaved ? savedIn : std::string();
+}
 
 bool TSDIAppForm::PageHasTypedEdits(int page) const {
   if (!gObatLoaded) return false;
@@ -61,6 +68,7 @@ bool TSDIAppForm::PageHasTypedEdits(int page) const {
 bool TSDIAppForm::HasUnsavedEdits() const {
   if (!gObatLoaded) return false;
   if (RecordBytes() != savedRecords_) return true;
+  if (!savedIn_.empty() && NotedFileReplaced(savedIn_)) return true;
   for (const int page : kEditedPages)
     if (PageHasTypedEdits(page)) return true;
   return false;

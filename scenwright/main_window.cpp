@@ -564,6 +564,10 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
   // is an edit like any other.
   if (EditScenarioName->text() != loadedName_) return true;
   if (FormScenarioData->HasUnsavedBriefing()) return true;
+  if (savedWorkReplaced_) return true;
+  if (savedHere_)
+    for (const std::string& file : SavedFilesOfSlot(LoadedSlot))
+      if (NotedFileReplaced(file)) return true;
   return !TypedCells().empty() || TableBytes() != loadedTables_;
 }
 
@@ -723,13 +727,16 @@ void TFormScenutilMain::LoadSelectedSlot() {
   if (selected.isEmpty()) return;
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
+  savedHere_ = savedWorkReplaced_ = false;
   if (!LoadScenarioSlot(slot)) {
     const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
     if (!why.isEmpty()) toolkit::ShowWriteFailure(this, "The scenario could not be loaded.", why);
     return;
   }
-  LabelLoaded->setText(selected.first()->text());
+  // Named as it stands, not as the list drew it: another program may have
+  // saved another scenario there since.
+  LabelLoaded->setText(scenwright::SlotCaption(slot));
   ReadScenarioComment(slot);
   // The title file as it stands, for a later save to know whether another
   // program wrote it since (the lists read titles too, but take nothing in
@@ -753,6 +760,7 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLoaded->setText("None Loaded");
   EnableLoadedButtons(false);
   LoadedSlot = -1;
+  savedHere_ = savedWorkReplaced_ = false;
   LabelNat1Name->clear();
   LabelNat2Name->clear();
   LabelBattleDate->clear();
@@ -871,6 +879,8 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
     return;
   }
   const int slot = LoadedSlot;
+  // Edits saved (now or before, into this slot) are kept in its files alone.
+  const bool editsSaved = savedHere_ || HasUnsavedEdits();
   if (!StoreReportAndSave(slot)) {
     toolkit::ShowWriteFailure(this, "Save FAILED!", QString::fromLocal8Bit(gContainerError));
     return;
@@ -884,7 +894,6 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   // the name not written stays in its box as an unsaved edit.
   const QString typedName = EditScenarioName->text();
   const bool titled = WriteScenarioComment(slot);
-  if (titled) NoteFileBytes(SavedFilesOfSlot(slot)[1], gScenarioTitle, kSlotTitleSize);
   if (!titled)
     toolkit::ShowWriteFailure(this, "The scenario was saved, but its title was not.",
                               QString::fromLocal8Bit(gContainerError));
@@ -894,6 +903,7 @@ void TFormScenutilMain::SpeedButtonSaveClick() {
   FillScenarioList();
   ListBoxScennames->setCurrentRow(slot);
   LoadSelectedSlot();
+  savedHere_ = editsSaved && LoadedSlot == slot;
   if (!titled && LoadedSlot == slot) EditScenarioName->setText(typedName);
 }
 

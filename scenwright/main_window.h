@@ -88,7 +88,8 @@ class TFormScenutilMain : public QMainWindow {
   void RebuildReport();
   // The loaded scenario has changes that no Save wrote: typed into the
   // report or the name box, made by the dialogs in the tables, or a
-  // briefing kept with OK in Scenario Data.
+  // briefing kept with OK in Scenario Data; or a scenario this window
+  // saved whose files another program replaced or removed since.
   bool HasUnsavedEdits() const;
   // True when there is nothing unsaved to lose, or the user agrees to lose
   // it.
@@ -221,16 +222,23 @@ class TFormScenutilMain : public QMainWindow {
   // unchanged box is no edit, and a Save writes the title back whole.
   QByteArray loadedTitle_;
   QString loadedName_;
+  // The loaded scenario holds edits this window saved, not only what it
+  // loaded: its files, replaced or removed since, hold them no more.
+  bool savedHere_ = false;
+  // Those edits were replaced by another program's save before the files
+  // moved to another slot: the move carries no note of them, this does.
+  bool savedWorkReplaced_ = false;
   // The reason the last file operation of the Renumber tab failed.
   QString renumberError_;
 
 
   void BuildRenumberTab(QWidget* page);
   void EnableLoadedButtons(bool loaded);
-  QString SlotItemCaption(const QTreeWidget* list, int slot) const;
   // The selection a move or copy button needs ("move", "copy"), told
-  // when missing, and the overwrite of an existing target asked; true to go on.
-  bool ReadyToPlaceScenario(const char* verb);
+  // when missing, and the overwrite of an existing target asked; true to go
+  // on. A target another program changed while the questions were open is
+  // refused, told as nothing `done` ("moved", "copied").
+  bool ReadyToPlaceScenario(const char* verb, const char* done);
 
  public:
   // --- Used by the formation, icon, ratings, problem and change-unit

@@ -14,8 +14,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "formats/winpath.h"
 #include "scenwright/main_window.h"
 #include "scenwright/slot_files.h"
@@ -112,6 +116,36 @@ ChangeStory PlacementStory(int from, int to, bool move) {
           "the scenario is in slot " + target + " and slot " + source + " is free"};
 }
 
+// What stands at each of the slot's files, however its names are spelt:
+// taken as a question about the slot is put and again on its answer, so
+// that what another program saved there while it was open is not written
+// over or removed on a yes given to what stood before.
+using SlotSeen = std::vector<std::pair<std::string, FileAsSeen>>;
+
+SlotSeen LookAtSlot(int slot) {
+  SlotSeen seen;
+  for (const SlotFile& file : kSlotFiles)
+    for (const std::string& path : scenwright::SlotFileVariants(FilePath(slot, file)))
+      seen.emplace_back(path, LookAtFile(path));
+  return seen;
+}
+
+bool SameAsSeen(const SlotSeen& a, const SlotSeen& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.first == y.first && x.second.kind == y.second.kind && x.second.stamp == y.second.stamp;
+  });
+}
+
+// True, with a box saying so, when the slot is no longer as it was seen
+// when the user was asked about it.
+bool ChangedWhileAsked(QWidget* parent, int slot, const SlotSeen& seen, const char* done) {
+  if (SameAsSeen(LookAtSlot(slot), seen)) return false;
+  Tell(parent, QString("Scenario slot %1 was changed by another program while you were asked.\nNothing was %2.")
+                   .arg(slot)
+                   .arg(done));
+  return true;
+}
+
 constexpr const char* kSameSlot = "The target slot is the source slot - please select another target slot!";
 
 }  // namespace
@@ -181,11 +215,6 @@ void TFormScenutilMain::FillSlotLists() {
   // The clear above may have run the click handlers: nothing is chosen.
   SourceSlot = TargetSlot = -1;
   for (QTreeWidget* list : {ListViewMoveSource, ListViewMoveTarget}) list->setVisible(true);
-}
-
-QString TFormScenutilMain::SlotItemCaption(const QTreeWidget* list, int slot) const {
-  const QTreeWidgetItem* item = ValidSlot(slot) ? list->topLevelItem(slot) : nullptr;
-  return item ? item->text(0) : QString();
 }
 
 void TFormScenutilMain::ListViewMoveSourceClick() {
@@ -269,8 +298,25 @@ bool TFormScenutilMain::CopyScenarioFiles(int from, int to) {
 
 bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
   renumberError_.clear();
+  // What this window knows of the loaded scenario's files goes with them,
+  // so that a later Save asks about the new slot as it would have about
+  // the old: a file another program changed before the move is known as
+  // one that stands where nothing was.
+  std::vector<std::pair<const SlotFile*, FileAsSeen>> known;
+  bool savedWorkReplaced = false;
+  if (from == LoadedSlot)
+    for (const SlotFile& file : kSlotFiles) {
+      const std::string path = ResolvePath(FilePath(from, file));
+      FileAsSeen now;
+      if (!FileNoted(path)) continue;
+      savedWorkReplaced = savedWorkReplaced || (savedHere_ && NotedFileReplaced(path));
+      known.emplace_back(&file, ChangedSinceNoted(path, &now) ? FileAsSeen{FileAsSeen::Kind::kNothing, {}} : now);
+    }
   FileTransaction tx(PlacementStory(from, to, true));
   if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
+  for (const SlotFile& file : kSlotFiles) ForgetFileNote(ResolvePath(FilePath(to, file)));
+  for (const auto& [file, seen] : known) NoteFileAsSeen(ResolvePath(FilePath(to, *file)), seen);
+  savedWorkReplaced_ = savedWorkReplaced_ || savedWorkReplaced;
   FillSlotLists();
   FillScenarioList();
   // The loaded scenario goes where its files went, so a later Save writes
@@ -292,11 +338,14 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
     Tell(this, "Please select a scenario to delete in the source scenario column!");
     return;
   }
-  if (!Ask(this, QString("Delete Scenario %1 => %2?")
-                     .arg(SourceSlot)
-                     .arg(SlotItemCaption(ListViewMoveSource, SourceSlot))))
+  const SlotSeen seen = LookAtSlot(SourceSlot);
+  if (!Ask(this, QString("Delete Scenario %1 => %2?").arg(SourceSlot).arg(scenwright::SlotCaption(SourceSlot))))
     return;
   if (!MayDropLoadedSlot(SourceSlot)) return;
+  if (ChangedWhileAsked(this, SourceSlot, seen, "deleted")) {
+    FillSlotLists();
+    return;
+  }
   if (DeleteScenarioFiles(SourceSlot)) {
     FillSlotLists();
     FillScenarioList();
@@ -305,7 +354,7 @@ void TFormScenutilMain::SpeedButtonDeleteScenarioClick() {
   }
 }
 
-bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
+bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb, const char* done) {
   if (!ListsStillStand(*this)) return false;
   if (SourceSlot < 0) {
     Tell(this, QString("Please select a scenario to %1 in the source scenario column!").arg(verb));
@@ -319,19 +368,25 @@ bool TFormScenutilMain::ReadyToPlaceScenario(const char* verb) {
     Tell(this, kSameSlot);
     return false;
   }
+  // The slot is named as it stands now: another program may have filled
+  // or replaced it since the lists were drawn.
+  const SlotSeen seen = LookAtSlot(TargetSlot);
   const bool asked = !scenwright::SlotFileExists(scenwright::SlotContainerPath(TargetSlot)) ||
                      Ask(this, QString("Overwrite Existing target Scenario %1 => %2?")
                                    .arg(TargetSlot)
-                                   .arg(SlotItemCaption(ListViewMoveTarget, TargetSlot)));
-  return asked && MayDropLoadedSlot(TargetSlot);
+                                   .arg(scenwright::SlotCaption(TargetSlot)));
+  if (!asked || !MayDropLoadedSlot(TargetSlot)) return false;
+  if (!ChangedWhileAsked(this, TargetSlot, seen, done)) return true;
+  FillSlotLists();
+  return false;
 }
 
 void TFormScenutilMain::SpeedButtonMoveScenClick() {
-  if (!ReadyToPlaceScenario("move")) return;
+  if (!ReadyToPlaceScenario("move", "moved")) return;
   if (!MoveScenarioFiles(SourceSlot, TargetSlot)) TellFailure(this, "Error Moving Scenario!!", renumberError_);
 }
 
 void TFormScenutilMain::SpeedButtonCopyScenClick() {
-  if (!ReadyToPlaceScenario("copy")) return;
+  if (!ReadyToPlaceScenario("copy", "copied")) return;
   if (!CopyScenarioFiles(SourceSlot, TargetSlot)) TellFailure(this, "Error Copying Scenario!!", renumberError_);
 }

@@ -292,12 +292,11 @@ bool TFormScenarioData::WriteBriefing(QWidget* parent, const QString& text) {
   // Written beside the old text and renamed over it: a failed write keeps
   // the briefing the slot had.
   std::string why;
-  if (!ReplaceFileContents(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
+  if (!WriteKnownFile(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()), &why)) {
     toolkit::ShowWriteFailure(parent, "The scenario text could not be written!",
                               QString::fromLocal8Bit(target.string() + ": " + why));
     return false;
   }
-  NoteFileBytes(target.string(), bytes.constData(), static_cast<size_t>(bytes.size()));
   // The game finds the briefing ignoring case: a copy under another case
   // would leave two texts for one slot.
   for (const std::string& other : scenwright::SlotFileVariants(canonical)) {

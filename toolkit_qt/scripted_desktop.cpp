@@ -1,5 +1,7 @@
 #include "toolkit_qt/scripted_desktop.h"
 
+#include <utility>
+
 namespace toolkit {
 
 QStringList ScriptedDesktop::MessageTexts() const {
@@ -18,6 +20,7 @@ bool ScriptedDesktop::ScriptUsedUp() const {
 
 MessageButton ScriptedDesktop::ShowMessage(QWidget*, MessageKind kind, const QString& text,
                                            unsigned buttons, const QString& caption) {
+  if (whileNextMessage_) std::exchange(whileNextMessage_, nullptr)();
   DesktopCall call;
   call.kind = DesktopCall::Message;
   call.messageKind = kind;

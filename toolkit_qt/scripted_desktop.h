@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,9 @@ class ScriptedDesktop : public Desktop {
   void AnswerMessage(MessageButton button) { messages_.push_back(button); }
   void AnswerFile(std::optional<QString> path) { files_.push_back(std::move(path)); }
   void AnswerFolder(std::optional<QString> path) { folders_.push_back(std::move(path)); }
+  // Runs `act` as the next message box is shown, before its answer:
+  // another program at work while the user reads the question.
+  void WhileNextMessage(std::function<void()> act) { whileNextMessage_ = std::move(act); }
   void SetStartResult(bool ok) { startResult_ = ok; }
   void SetScreenSize(QSize size) { screen_ = size; }
 
@@ -59,6 +63,7 @@ class ScriptedDesktop : public Desktop {
   std::deque<std::optional<QString>> files_;
   std::deque<std::optional<QString>> folders_;
   std::vector<DesktopCall> calls_;
+  std::function<void()> whileNextMessage_;
   bool startResult_ = true;
   QSize screen_{1024, 768};
 };

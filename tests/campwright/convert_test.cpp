@@ -191,5 +191,36 @@ TEST_F(ConvertTest, ALinkToNothingAtTheCampaignsNameIsRefusedAndTold) {
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(Campaigns() / "ucamp005.dat")));
 }
 
+// Another program saves a campaign under the number while the question
+// about the one there is open: the yes was given to the campaign the
+// question named, so theirs is not written over, and the row stays ticked.
+// A number that stayed empty, or the campaign as asked about, is converted
+// as before.
+TEST_F(ConvertTest, ACampaignSavedUnderTheNumberWhileTheQuestionWasOpenIsNotWrittenOver) {
+  const auto existing = MakeCampaign("Already Here", {0});
+  const auto theirs = MakeCampaign("Saved Meanwhile", {0});
+  const fs::path target = Campaigns() / "ucamp005.dat";
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed ? "saved while asked" : "as asked about");
+    WriteRecord(target, existing.get(), sizeof *existing);
+    auto window = Open(Old());
+    window->CheckListBoxCampsToConvert->item(1)->setCheckState(Qt::Unchecked);
+    desktop_.ClearCalls();
+    if (changed) desktop_.WhileNextMessage([&] { WriteRecord(target, theirs.get(), sizeof *theirs); });
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    window->BitBtnConvertClick();
+    EXPECT_EQ(desktop_.MessageTexts().last(), changed ? "Converted 0" : "Converted 1");
+    if (changed)
+      EXPECT_EQ(desktop_.MessageTexts().value(1),
+                "campaigns/ucamp005.dat was saved by another program while you were asked: UCAMP005.DAT was not "
+                "converted.");
+    ASSERT_TRUE(GameReadsCampaign(5));
+    EXPECT_STREQ(reinterpret_cast<const char*>(gUserCampaign + 1),
+                 changed ? "Saved Meanwhile" : "Operation Old Layout");
+    EXPECT_EQ(window->CheckListBoxCampsToConvert->item(0)->checkState(), changed ? Qt::Checked : Qt::Unchecked);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
 }  // namespace
 }  // namespace campwrighttest

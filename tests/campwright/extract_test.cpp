@@ -14,6 +14,7 @@
 
 #include "campwright/campaign_files.h"
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "save/save_container.h"
 #include "screens/slot_screens.h"
 #include "tests/campwright/campwright_fixture.h"
@@ -88,6 +89,36 @@ TEST_F(ExtractTest, StoredScenariosAreReplacedOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(desktop_.ScriptUsedUp());
   EXPECT_EQ(LoadScenarioSlot(801), 21);
   EXPECT_TRUE(fs::exists(Scenarios() / "tqscn800.dat"));
+}
+
+// Another program saves a scenario into a slot of the extraction while
+// its question is open: into the slot the question names, or into one
+// that was free when it was asked. The yes was given to what stood then:
+// nothing is extracted, their scenario stays byte for byte, and the box
+// says why. Both used to be written over.
+TEST_F(ExtractTest, ASlotSavedByAnotherProgramWhileTheQuestionWasOpenIsNotWrittenOver) {
+  for (const int changed : {801, 800}) {
+    SCOPED_TRACE(changed);
+    for (const int slot : {800, 801, 805})
+      for (const char* extension : {".dat", ".cmt"})
+        fs::remove(Scenarios() / (campwright::NumberedName("tqscn%3.3d", slot) + extension));
+    auto window = OpenWithCampaignThree();
+    StoreScenario(801, 99);
+    StoreScenario(900, 77);
+    const auto theirs = testenv::FileBytes(Scenarios() / "tqscn900.dat");
+    // Stored by other programs: this one has read or written none of them.
+    for (const auto& e : fs::directory_iterator(Scenarios())) ForgetFileNote(fs::weakly_canonical(e.path()).string());
+    const fs::path file = Scenarios() / campwright::NumberedName("tqscn%3.3d.dat", changed);
+    desktop_.ClearCalls();
+    desktop_.WhileNextMessage([&] { WriteRecord(file, theirs.data(), theirs.size()); });
+    desktop_.AnswerMessage(toolkit::kButtonOk);  // replace 801?
+    window->BitBtnExtractClick();
+    ASSERT_EQ(desktop_.calls().size(), 2u);
+    EXPECT_NE(desktop_.calls()[1].text.indexOf("were not extracted"), -1) << desktop_.calls()[1].text.toStdString();
+    EXPECT_NE(desktop_.calls()[1].text.indexOf("another program changed it"), -1) << desktop_.calls()[1].text.toStdString();
+    EXPECT_TRUE(testenv::FileBytes(file) == theirs) << "their scenario stays, byte for byte";
+    EXPECT_FALSE(fs::exists(Scenarios() / "tqscn805.dat")) << "nothing is extracted";
+  }
 }
 
 // The campaign's battles go to their slots as one change: when the title

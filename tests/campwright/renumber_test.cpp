@@ -208,6 +208,49 @@ TEST_F(RenumberTest, RefusalsAndCancelChangeNothing) {
   EXPECT_TRUE(fs::exists(Campaigns() / "U007i000.txt"));
 }
 
+// Another Campwright saved a campaign under number 12 after this window's
+// lists showed it unused: the renumbering is refused as for a used row,
+// the lists show it taken, and both campaigns stay as they are. It used to
+// move campaign 7's header over the other one.
+TEST_F(RenumberTest, ANumberAnotherProgramTookSinceTheListsIsRefused) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  window->FillRenumberLists();
+  ASSERT_TRUE(window->ListBoxTarget->item(12)->text().contains("UNUSED"));
+  SelectRow(window->ListBoxRenumberSource, 7);
+  SelectRow(window->ListBoxTarget, 12);
+  const auto theirs = MakeCampaign("Theirs", {});
+  WriteRecord(Campaigns() / "ucamp012.dat", theirs.get(), sizeof *theirs);
+  const auto before = Snapshot(Campaigns());
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonOk);
+  window->BitBtnRenumberClick();
+  EXPECT_EQ(desktop_.MessageTexts().join("\n").toStdString(), "Please select a target slot!");
+  EXPECT_TRUE(Snapshot(Campaigns()) == before) << "every file as it was";
+  EXPECT_EQ(window->ListBoxTarget->item(12)->text(), "012 UCAMP012.DAT") << "the lists show it taken";
+}
+
+// Another program saves a battle under the new number while the question
+// is open: it is not written over; nothing is renumbered, every file as it
+// was but theirs.
+TEST_F(RenumberTest, ABattleSavedUnderTheNewNumberWhileTheQuestionWasOpenIsNotWrittenOver) {
+  MakeCampaignSeven(Campaigns());
+  auto window = Open();
+  StoreBattle(7, 0, 11);
+  StoreBattle(7, 5, 15);
+  StoreBattle(30, 0, 19);
+  const std::string theirs = testenv::FileContents(Campaigns() / "C030s000.dat");
+  fs::remove(Campaigns() / "C030s000.dat");
+  const auto before = Snapshot(Campaigns());
+  desktop_.WhileNextMessage([&] { WriteRecord(Campaigns() / "C012s005.dat", theirs.data(), theirs.size()); });
+  RenumberSevenToTwelve(*window);
+  auto after = Snapshot(Campaigns());
+  EXPECT_TRUE(after["C012s005.dat"] == theirs) << "their battle stays, byte for byte";
+  after.erase("C012s005.dat");
+  EXPECT_TRUE(after == before) << "every other file as it was";
+  EXPECT_NE(Log(*window).find("another program changed it"), std::string::npos) << Log(*window);
+}
+
 TEST_F(RenumberTest, ARecordOfTheWrongSizeIsRefusedByNameAndSize) {
   WriteRecord(Campaigns() / "ucamp007.dat", "not a campaign", 14);
   auto window = Open();

@@ -837,6 +837,40 @@ TEST_F(CostWindow, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
   EXPECT_TRUE(desktop_.ScriptUsedUp());
 }
 
+// Another program saves the file again while the question about its
+// first change is open: the yes was given to what the box named, so the
+// save writes nothing and says why; the order of battle and the scale set
+// alike.
+TEST_F(CostWindow, AFileSavedElsewhereWhileTheQuestionWasOpenIsNotWrittenOver) {
+  std::string scales;
+  for (int c = 0; c < 256; ++c) scales += "40\r\n";
+  const fs::path set = dir_.Write("sets/mine.sss", scales);
+  const fs::path file = Oob("oobs/obat011.obf", image_);
+  auto w = Open();
+  Load(*w, file);
+  desktop_.AnswerFile(Q(set));
+  w->BitBtnLoadScalesClick();
+  for (const bool scaleSet : {false, true}) {
+    SCOPED_TRACE(scaleSet ? "the scale set" : "the order of battle");
+    const fs::path& saved = scaleSet ? set : file;
+    testenv::ChangeOneByteAsAnotherProgram(saved, 1);
+    std::string theirs;
+    desktop_.ClearCalls();
+    desktop_.WhileNextMessage([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(saved, 3); });
+    if (scaleSet) desktop_.AnswerFile(Q(set));
+    desktop_.AnswerMessage(kButtonYes);
+    if (scaleSet)
+      w->BitBtnsavescalesClick();
+    else
+      w->BitBtnWriteOOBClick();
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_NE(desktop_.MessageTexts()[1].indexOf("another program changed it"), -1)
+        << desktop_.MessageTexts()[1].toStdString();
+    EXPECT_TRUE(testenv::FileContents(saved) == theirs) << "their file stays, byte for byte";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
 TEST_F(CostWindow, SavesWithNoOutsideChangeAskOnlyTheirOwnQuestion) {
   const fs::path file = Oob("oobs/obat011.obf", image_);
   auto w = Open();
@@ -963,4 +997,75 @@ TEST_F(CostWindow, SavingAScaleSetAnotherProgramChangedAsksSayingSo) {
   w->BitBtnsavescalesClick();
   EXPECT_TRUE(desktop_.MessageTexts().isEmpty());
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Values kept by a write here (priced into the written OOB, or saved in a
+// scale set) whose file another program saved over or removed since are
+// in no file: the close asks before it lets them go. The file as written
+// here, or put back to exactly those bytes, leaves nothing to ask about.
+TEST_F(CostWindow, ValuesWhoseWrittenFileWasReplacedAreUnsavedAgain) {
+  const fs::path oob = dir_.path() / "oobs/obat001.obf";
+  const fs::path scaleFile = dir_.path() / "kept.sss";
+  auto setScale = [](TFormMain& w, const char* value) {
+    auto* grid = w.findChild<QTableView*>("StringGridScales");
+    ASSERT_TRUE(grid->model()->setData(grid->model()->index(45, 2), value, Qt::EditRole));
+  };
+  const struct {
+    const char* what;
+    std::function<void(TFormMain&)> keep;
+    fs::path file;
+  } ways[] = {
+      {"priced into the written OOB",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         w.EditMultiplier()->setText("2");
+         w.BitBtnReCalcClick();
+         desktop_.AnswerMessage(kButtonYes);  // "Overwrite this OOB?"
+         w.BitBtnWriteOOBClick();
+       },
+       oob},
+      {"saved in a scale set",
+       [&](TFormMain& w) {
+         setScale(w, "20");
+         desktop_.AnswerFile(Q(scaleFile));
+         w.BitBtnsavescalesClick();
+       },
+       scaleFile},
+  };
+  for (const auto& way : ways) {
+    const struct {
+      const char* what;
+      std::function<void(const fs::path&)> since;
+      bool asks;
+    } cases[] = {
+        {"saved over", [](const fs::path& f) { testenv::ChangeOneByteAsAnotherProgram(f, 0); }, true},
+        {"removed", [](const fs::path& f) { fs::remove(f); }, true},
+        {"as written here", [](const fs::path&) {}, false},
+        {"put back byte for byte",
+         [](const fs::path& f) {
+           const std::string ours = testenv::FileContents(f);
+           testenv::ChangeOneByteAsAnotherProgram(f, 0);
+           testenv::SaveAsAnotherProgram(f, ours);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(way.what) + ", " + c.what);
+      auto w = Open();
+      Load(*w, Oob("oobs/obat001.obf", image_));
+      w->show();
+      way.keep(*w);
+      ASSERT_FALSE(w->HasEditedValues());
+      c.since(way.file);
+      EXPECT_EQ(w->HasEditedValues(), c.asks);
+      desktop_.ClearCalls();
+      if (c.asks) desktop_.AnswerMessage(toolkit::kButtonCancel);
+      w->close();
+      EXPECT_EQ(w->isVisible(), c.asks) << "cancel keeps the window";
+      EXPECT_EQ(desktop_.MessageTexts().size(), c.asks ? 1 : 0);
+      EXPECT_TRUE(desktop_.ScriptUsedUp());
+      w->hide();
+      fs::remove(scaleFile);
+    }
+  }
 }

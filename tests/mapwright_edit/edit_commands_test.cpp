@@ -538,6 +538,27 @@ TEST_F(QuickSaveTest, TheQuestionAboutSlot999SaysAnotherProgramSavedItSinceThisR
   EXPECT_EQ(Slot999(), theirs);
 }
 
+// Another program saves slot 999 again while the question about its first
+// change is open: the yes was given to the map the question named, so the
+// quick save writes nothing and says why.
+TEST_F(QuickSaveTest, AMapSavedInSlot999WhileTheQuestionWasOpenIsNotWrittenOver) {
+  SavedHereThenByAnotherProgram();
+  std::string theirs;
+  std::function<void()> whenAsked = [&] {
+    if (!harness.PrintedContains(kChangedQuestion)) {
+      harness.ThenCall(whenAsked);
+      return;
+    }
+    theirs = testenv::ChangeOneByteAsAnotherProgram("maps/tqmap999.dat", Slot999().size() - 2);
+    harness.ThenCall([] {}).ThenKey('y');
+  };
+  harness.ThenCall(whenAsked);
+  EXPECT_FALSE(QuickSaveMap(state_));
+  EXPECT_FALSE(theirs.empty()) << "asked";
+  EXPECT_EQ(Slot999(), theirs);
+  EXPECT_TRUE(harness.PrintedContains("another program changed it"));
+}
+
 // A map written whose title could not be: the slot holds the new map under
 // its old title, and the user is told why.
 TEST_F(QuickSaveTest, ATitleThatCannotBeWrittenAfterTheSaveIsShown) {

@@ -49,6 +49,9 @@ constexpr int16_t kMenuLoadMap = 22;
 const char kSlotQuestion[] = "may the automatic save replace it? Y/N";
 const char kAutoSaveOn[] = "Map slot 999 is the auto-save slot (every 5 minutes)";
 const char kAutoSaveOff[] = "Automatic save is OFF";
+// The end of the question before a save writes over a map that is not
+// what this window last read or wrote there.
+const char kWriteOverAsked[] = "write over it? Y/N";
 
 class UnsavedWorkTest : public MapwrightFlowTest {
  protected:
@@ -103,6 +106,36 @@ class UnsavedWorkTest : public MapwrightFlowTest {
       std::string map = ResolvePath(SavePath(path, SAVE_MAP, slot, 0)), title = map;
       title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
       for (const std::string& file : {map, title}) std::filesystem::remove_all(file);
+    }
+  }
+  // Two windows on one folder. The map another window saved, its two
+  // files as they stand, kept out of the folder until `SaveAsAnotherWindow`
+  // puts them in a slot: trees at (9, 9), titled "Their map".
+  struct AnotherWindowsMap {
+    std::string map, title;
+  };
+  static std::string MapFile(int slot) {
+    char path[kSavePathSize];
+    return ResolvePath(SavePath(path, SAVE_MAP, slot, 0));
+  }
+  static std::string TitleFile(int slot) {
+    std::string title = MapFile(slot);
+    title.replace(title.size() - 3, 3, "cmt");  // the title beside the map
+    return title;
+  }
+  static AnotherWindowsMap MadeByAnotherWindow() {
+    constexpr int kScratch = 500;
+    StoreMap(kScratch, 9, 9, "Their map");
+    AnotherWindowsMap theirs{testenv::FileContents(MapFile(kScratch)),
+                             testenv::FileContents(TitleFile(kScratch))};
+    std::filesystem::remove(MapFile(kScratch));
+    std::filesystem::remove(TitleFile(kScratch));
+    return theirs;
+  }
+  static void SaveAsAnotherWindow(int slot, const AnotherWindowsMap& theirs) {
+    for (const auto& [file, bytes] : {std::pair{MapFile(slot), &theirs.map}, {TitleFile(slot), &theirs.title}}) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(bytes->data(), static_cast<std::streamsize>(bytes->size()));
     }
   }
   // The standing line of the rebuilt message bar.
@@ -276,6 +309,89 @@ TEST_F(UnsavedWorkTest, ASaveGivesWordAndLeavesNothingUnsaved) {
   EXPECT_FALSE(unsaved);
 }
 
+// Two windows on one folder: this test's window is one of them.
+class TwoWindowsTest : public UnsavedWorkTest {
+ protected:
+  // Slot 0 empty, or holding "Wooded rise" loaded into this window when
+  // `loadedFirst`; trees painted, then Save Map, its list drawn.
+  void EditAndOpenTheSaveList(bool loadedFirst) {
+    EmptySlotsFrom(0);
+    if (loadedFirst) StoreMap(0, 3, 3, "Wooded rise");
+    plan_.clear();
+    Screen().ClearPrinted();
+    if (loadedFirst) {
+      WaitFor(kNextPage);
+      Click(kLoadMap);
+      WaitForCaption("Wooded rise");
+      Click(kFirstMapSlot);
+    }
+    PaintTrees({{6, 7}});
+    Click(kSaveMap);
+    WaitForCaption(loadedFirst ? "Wooded rise" : "-- Empty --");
+  }
+};
+
+// Window A's save list shows slot 0 empty (or holding the map A loaded
+// from it); window B saves its own map there before A picks the row. B's
+// map is not written over unseen: A's save asks, naming the map that
+// stands there now, and no leaves it, A's map still unsaved; yes writes
+// A's. A row shown empty used to be written over with no word.
+TEST_F(TwoWindowsTest, ASaveIntoARowAnotherWindowFilledSinceTheListWasDrawnAsksNamingIt) {
+  const AnotherWindowsMap theirs = MadeByAnotherWindow();
+  for (const bool loadedFirst : {false, true}) {
+    for (const int answer : {'n', 'y'}) {
+      SCOPED_TRACE(std::string(loadedFirst ? "a row A loaded" : "a row shown empty") +
+                   (answer == 'y' ? ", yes" : ", no"));
+      bool named = false, unsaved = false;
+      EditAndOpenTheSaveList(loadedFirst);
+      Do([&] { SaveAsAnotherWindow(0, theirs); });
+      Click(kFirstMapSlot);
+      // The name's line offers the slot's title as it stands: the question
+      // must name it of itself.
+      Do([&] { Screen().ClearPrinted(); });
+      Type("Mine\r");
+      Until([&] { return Screen().PrintedContains(kWriteOverAsked); });
+      Do([&] { named = Screen().PrintedContains("Their map"); });
+      Answer(kWriteOverAsked, answer);
+      if (answer == 'n') {
+        WaitFor(kEscapeId);
+        Click(kEscapeId);
+      }
+      WaitFor(kNextPage);
+      Do([&] { unsaved = MapChangedSinceKept(); });
+      RunScreen();
+      EXPECT_TRUE(named) << "the question names the map there now";
+      if (answer == 'n') {
+        EXPECT_TRUE(testenv::FileContents(MapFile(0)) == theirs.map) << "B's map stays, byte for byte";
+        EXPECT_EQ(SlotTitle(0), "Their map");
+        EXPECT_TRUE(unsaved) << "A's map is in no file";
+      } else {
+        EXPECT_TRUE(SlotHasTreesAt(0, 6, 7));
+        EXPECT_EQ(SlotTitle(0), "Mine");
+        EXPECT_FALSE(unsaved);
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// What worked stays: a row the list showed empty and still empty, or
+// holding the map this window loaded and nobody saved since, is saved
+// into with no question.
+TEST_F(TwoWindowsTest, ASaveIntoARowAsTheListShowedItAsksNothing) {
+  for (const bool loadedFirst : {false, true}) {
+    SCOPED_TRACE(loadedFirst ? "a row A loaded" : "a row shown empty");
+    EditAndOpenTheSaveList(loadedFirst);
+    Click(kFirstMapSlot);
+    Type("Mine\r");
+    Until([&] { return Screen().PrintedContains("Map saved in slot 0: Mine"); });
+    RunScreen();
+    EXPECT_FALSE(Screen().PrintedContains(kWriteOverAsked));
+    EXPECT_TRUE(SlotHasTreesAt(0, 6, 7));
+    EXPECT_EQ(SlotTitle(0), "Mine");
+  }
+}
+
 // A slot 999 that cannot be written (here a folder stands in its map's
 // place) fails every automatic save: the standing line says so, and no
 // longer that the slot is saved to every five minutes.
@@ -439,6 +555,51 @@ TEST_F(MainMenuUnsavedTest, AClosingKeepsTheMapAndTheNextStartSaysWhere) {
     ClearMapTerrain();
     EXPECT_NE(NextStartSays().find("kept in map slot " + std::to_string(c.keptIn)),
               std::string::npos);
+  }
+}
+
+// Window B saved its map in slot 0; then window A saved its own there (or
+// the slot's map was removed). B's map is in no file: B's close keeps it,
+// as it keeps any map with changes no file holds. It used to say "Map
+// unchanged ... nothing kept on closing", and B's map was lost. A slot as
+// B saved it leaves nothing to keep, as before.
+TEST_F(MainMenuUnsavedTest, AWindowWhoseSavedMapWasReplacedKeepsItOnClosing) {
+  const AnotherWindowsMap theirs = MadeByAnotherWindow();
+  const struct {
+    const char* what;
+    std::function<void()> since;
+    bool kept;
+  } cases[] = {
+      {"another window saved over it", [&] { SaveAsAnotherWindow(0, theirs); }, true},
+      {"its map was removed", [&] { std::filesystem::remove(MapFile(0)); }, true},
+      {"the slot as B saved it", [] {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptySlotsFrom(0);
+    ForgetFileNote(AutoSaveSlotFile());
+    plan_.clear();
+    Screen().ClearPrinted();
+    WaitForCaption("Edit map");
+    Click(kMenuEditMap);
+    PaintTrees({{6, 7}});
+    Click(kSaveMap);
+    WaitForCaption("-- Empty --");
+    Click(kFirstMapSlot);
+    Type("Copse\r");
+    Until([&] { return Screen().PrintedContains("Map saved in slot 0: Copse"); });
+    Do(c.since);
+    Do([] { KeepWorkOnClose(); });
+    WaitFor(kNextPage);
+    Click(kQuit);
+    WaitForCaption("Edit map");
+    Do([] { NoteMapKept(); });
+    Click(kMenuExit);
+    RunMenu();
+    EXPECT_EQ(KeptOnClosingIn(kMapAutoSaveSlot), c.kept);
+    if (c.kept) {
+      EXPECT_TRUE(Slot999HasTreesAt(6, 7)) << "B's map as it stood";
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 
 #include "formats/oob.h"
 #include "rosterwright/editor_state.h"
@@ -638,6 +639,28 @@ TEST_F(Window, SaveOverAFileAnotherProgramChangedAsksSayingSo) {
   EXPECT_STREQ(saved.units[gCurrentUnit].name, "Renamed");
 }
 
+// Another program saves the file again while the question about its
+// first change is open: the yes was given to what the box named, so the
+// save writes nothing, says why, and the rename stays in hand unsaved.
+TEST_F(Window, AFileSavedElsewhereWhileTheQuestionWasOpenIsNotWrittenOver) {
+  auto w = Opened();
+  const fs::path file = Oobs() / "obat007.obf";
+  w->ShowPage(kPageUnits);
+  Type(*w, "UnitnameEdit", "Renamed");
+  w->CommitButtonClick();
+  testenv::ChangeOneByteAsAnotherProgram(file, 100);
+  std::string theirs;
+  desktop_.ClearCalls();
+  desktop_.WhileNextMessage([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 101); });
+  desktop_.AnswerMessage(toolkit::kButtonYes);
+  w->SaveBtnClick();
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_NE(Messages()[1].indexOf("another program changed it"), -1) << Messages()[1].toStdString();
+  EXPECT_TRUE(testenv::FileContents(file) == theirs) << "their file stays, byte for byte";
+  EXPECT_TRUE(w->HasUnsavedEdits());
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
 TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
   auto w = Opened();
   const fs::path file = Oobs() / "obat007.obf";
@@ -653,6 +676,55 @@ TEST_F(Window, SavesWithNoOutsideChangeAskNothing) {
   Open(*w, 7);
   w->SaveBtnClick();
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+}  // namespace rwtest
+
+namespace rwtest {
+
+// Another program saves over (or removes) the file this window saved: the
+// window's work is in no file, so its close asks before letting it go. A
+// file that stands as this window saved it, or was put back to exactly
+// those bytes, leaves nothing unsaved.
+TEST_F(Window, AWindowWhoseSaveWasReplacedKnowsItIsNoLongerSaved) {
+  const fs::path file = Oobs() / "obat007.obf";
+  const struct {
+    const char* what;
+    std::function<void()> since;
+    bool unsaved;
+  } cases[] = {
+      {"saved over", [&] { testenv::ChangeOneByteAsAnotherProgram(file, 100); }, true},
+      {"removed", [&] { fs::remove(file); }, true},
+      {"as saved here", [] {}, false},
+      {"put back byte for byte",
+       [&] {
+         const std::string ours = testenv::FileContents(file);
+         testenv::ChangeOneByteAsAnotherProgram(file, 100);
+         testenv::SaveAsAnotherProgram(file, ours);
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Opened();
+    w->show();
+    w->ShowPage(kPageUnits);
+    Type(*w, "UnitnameEdit", "Renamed");
+    w->CommitButtonClick();
+    w->SaveBtnClick();
+    ASSERT_FALSE(w->HasUnsavedEdits());
+    c.since();
+    EXPECT_EQ(w->HasUnsavedEdits(), c.unsaved);
+    desktop_.ClearCalls();
+    if (c.unsaved) desktop_.AnswerMessage(toolkit::kButtonNo);
+    w->ExitItemClick();
+    EXPECT_EQ(w->isVisible(), c.unsaved) << "no to the question keeps the window";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+    EXPECT_EQ(Messages().size(), c.unsaved ? 1 : 0);
+    desktop_.ClearCalls();
+    w->hide();
+    PutSample(7);
+  }
 }
 
 }  // namespace rwtest

@@ -353,13 +353,22 @@ TEST_F(DialogsTest, ABriefingAnotherProgramChangedIsWrittenOverOnlyWhenTheUserSa
   TFormScenutilMain& w = Loaded();
   Put("scenarios/tqscn003.txt", "Hold the ridge.\r\n");
   const fs::path file = Scenarios() / "tqscn003.txt";
+  // A save by another program while the question is open (`whileAsked`)
+  // is not what the yes was given to: nothing is written, and the box
+  // after says why.
   const struct {
     toolkit::MessageButton answer;
     std::string theirs;  // same size, same time
-  } cases[] = {{kButtonNo, "Hold the river\r\n"}, {kButtonYes, "Hold the woods\r\n"}};
-  for (const auto& [answer, theirs] : cases) {
+    std::string whileAsked;
+  } cases[] = {{kButtonNo, "Hold the river\r\n", ""},
+               {kButtonYes, "Hold the woods\r\n", "Hold the hills\r\n"},
+               {kButtonYes, "Hold the woods\r\n", ""}};
+  for (const auto& [answer, theirs, whileAsked] : cases) {
+    SCOPED_TRACE(whileAsked);
     desktop_.ClearCalls();
     desktop_.AnswerMessage(answer);
+    if (!whileAsked.empty())
+      desktop_.WhileNextMessage([&, whileAsked = whileAsked] { testenv::SaveAsAnotherProgram(file, whileAsked); });
     modal_.Then([&, theirs = theirs](QDialog& dialog) {
       auto& d = static_cast<TFormScenarioData&>(dialog);
       testenv::SaveAsAnotherProgram(file, theirs);
@@ -368,7 +377,14 @@ TEST_F(DialogsTest, ABriefingAnotherProgramChangedIsWrittenOverOnlyWhenTheUserSa
       d.ButtonCancel->click();
     });
     w.SpeedButtonScenariodata->click();
-    EXPECT_EQ(desktop_.MessageTexts(), QStringList{changed});
+    EXPECT_EQ(desktop_.MessageTexts().at(0), changed);
+    if (!whileAsked.empty()) {
+      ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+      EXPECT_NE(desktop_.MessageTexts()[1].indexOf("another program changed it"), -1);
+      EXPECT_EQ(Read("scenarios/tqscn003.txt"), whileAsked);
+      continue;
+    }
+    EXPECT_EQ(desktop_.MessageTexts().size(), 1);
     EXPECT_EQ(Read("scenarios/tqscn003.txt"), answer == kButtonNo ? theirs : "Take the ridge.\r\n");
   }
   // Written here, it is known again: the next write asks nothing.

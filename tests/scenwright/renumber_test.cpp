@@ -1,6 +1,7 @@
 // The Renumber tab: moving, copying and deleting whole slot file sets,
 // with their questions, and what is refused.
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -12,6 +13,7 @@
 #include "flow/game_resources.h"
 #include "formats/file_transaction.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "tests/support/stopped_change.h"
 #include "world/units.h"
 
@@ -158,6 +160,101 @@ TEST_F(RenumberTest, OverwritingAsksFirstAndLeavesNoStaleBriefing) {
   EXPECT_EQ(desktop_.MessageTexts(), QStringList{"Overwrite Existing target Scenario 7 => Seven?"});
   EXPECT_TRUE(Files(5).empty());
   EXPECT_EQ(Files(7), Set(7, false));
+}
+
+// Another Scenwright, after this window drew its lists, saved its own
+// scenario ("Theirs") into a slot they show as unused or as holding
+// "Seven", or into the source shown as "Five". Copy, Move and Delete name
+// what stands there now; Cancel leaves it byte for byte, OK goes on. The
+// question used to name the slot by its stale row ("10 - UNUSED - "), or
+// a row shown unused was written over with no question at all.
+TEST_F(RenumberTest, ASlotAnotherProgramFilledSinceTheListsIsNamedAsItStandsNow) {
+  MakeScenario(30, "Theirs");
+  const std::string theirs = Read("scenarios/tqscn030.dat"), theirTitle = Read("scenarios/tqscn030.cmt");
+  fs::remove(Scenarios() / "tqscn030.dat");
+  fs::remove(Scenarios() / "tqscn030.cmt");
+  const struct {
+    const char* what;
+    int source, target, filled;
+    QPushButton* TFormScenutilMain::*button;
+    const char* question;
+  } cases[] = {
+      {"a copy into a slot shown unused", 5, 10, 10, &TFormScenutilMain::SpeedButtonCopyScen,
+       "Overwrite Existing target Scenario 10 => Theirs?"},
+      {"a move into a slot shown unused", 5, 10, 10, &TFormScenutilMain::SpeedButtonMoveScen,
+       "Overwrite Existing target Scenario 10 => Theirs?"},
+      {"a copy onto a slot shown as Seven", 5, 7, 7, &TFormScenutilMain::SpeedButtonCopyScen,
+       "Overwrite Existing target Scenario 7 => Theirs?"},
+      {"a deletion of a slot shown as Five", 5, -1, 5, &TFormScenutilMain::SpeedButtonDeleteScenario,
+       "Delete Scenario 5 => Theirs?"},
+  };
+  for (const auto& c : cases) {
+    for (const auto answer : {kButtonCancel, kButtonOk}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == kButtonOk ? ", OK" : ", Cancel"));
+      CloseWindow();
+      EmptyScenarios();
+      TFormScenutilMain& w = TwoSlots();
+      Choose(c.source, c.target);
+      char name[32];
+      std::snprintf(name, sizeof name, "scenarios/tqscn%3.3d", c.filled);
+      const std::string filled = name, five = Read("scenarios/tqscn005.dat");
+      Put(filled + ".dat", theirs);
+      Put(filled + ".cmt", theirTitle);
+      desktop_.ClearCalls();
+      desktop_.AnswerMessage(answer);
+      (w.*c.button)->click();
+      EXPECT_EQ(desktop_.MessageTexts().join("\n").toStdString(), c.question);
+      if (answer == kButtonCancel) {
+        EXPECT_TRUE(Read(filled + ".dat") == theirs) << "their scenario stays, byte for byte";
+        EXPECT_EQ(Read(filled + ".cmt"), theirTitle);
+      } else if (c.target < 0) {
+        EXPECT_TRUE(Files(c.filled).empty());
+      } else {
+        EXPECT_TRUE(Read(filled + ".dat") == five) << "the copy or the move went on";
+        EXPECT_EQ(w.ListViewMoveTarget->topLevelItem(c.target)->text(0), "Five");
+      }
+      EXPECT_TRUE(desktop_.ScriptUsedUp());
+    }
+  }
+}
+
+// Another program saves over the slot while the question about it is
+// open: the yes was given to what stood before, so nothing is copied,
+// moved or deleted, and the box says why. The lists are drawn afresh.
+TEST_F(RenumberTest, ASlotChangedWhileTheQuestionWasOpenIsLeftAsItStands) {
+  const struct {
+    const char* what;
+    int source, target, changed;
+    QPushButton* TFormScenutilMain::*button;
+    const char* told;
+  } cases[] = {
+      {"a copy", 5, 7, 7, &TFormScenutilMain::SpeedButtonCopyScen,
+       "Scenario slot 7 was changed by another program while you were asked.\nNothing was copied."},
+      {"a move", 5, 7, 7, &TFormScenutilMain::SpeedButtonMoveScen,
+       "Scenario slot 7 was changed by another program while you were asked.\nNothing was moved."},
+      {"a deletion", 5, -1, 5, &TFormScenutilMain::SpeedButtonDeleteScenario,
+       "Scenario slot 5 was changed by another program while you were asked.\nNothing was deleted."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseWindow();
+    EmptyScenarios();
+    TFormScenutilMain& w = TwoSlots();
+    Choose(c.source, c.target);
+    char name[32];
+    std::snprintf(name, sizeof name, "scenarios/tqscn%3.3d.dat", c.changed);
+    const std::string theirs = Read(name) + "another program's";
+    desktop_.ClearCalls();
+    desktop_.WhileNextMessage([&] { Put(name, theirs); });
+    desktop_.AnswerMessage(kButtonOk);
+    (w.*c.button)->click();
+    ASSERT_EQ(desktop_.MessageTexts().size(), 2);
+    EXPECT_EQ(desktop_.MessageTexts()[1].toStdString(), c.told);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+    EXPECT_TRUE(Read(name) == theirs) << "their file stays, byte for byte";
+    EXPECT_EQ(Files(5), Set(5, true));
+    EXPECT_EQ(w.SourceSlot, -1) << "the lists are drawn afresh";
+  }
 }
 
 TEST_F(RenumberTest, ASlotIsNeverMovedOrCopiedOntoItself) {
@@ -511,6 +608,67 @@ TEST_F(RenumberTest, TheLoadedScenarioFollowsItsSlotOrIsDropped) {
       EXPECT_TRUE(Files(5).empty()) << "the old slot stays empty";
     }
   }
+}
+
+// The loaded scenario moved to another slot after another program saved
+// over it: the Save into the new slot asks, saying so, as it would have
+// in the old. It used to write the tables loaded before over the other
+// program's scenario with no word.
+TEST_F(RenumberTest, ALoadedScenarioChangedElsewhereAndMovedIsAskedAboutInItsNewSlot) {
+  TFormScenutilMain& w = TwoSlots();
+  LoadSlot(5);
+  w.SetCell(2, kColMen, "9");
+  testenv::ChangeOneByteAsAnotherProgram(Scenarios() / "tqscn005.dat", 100);
+  ASSERT_TRUE(w.MoveScenarioFiles(5, 12));
+  const std::string theirs = Read("scenarios/tqscn012.dat");
+  desktop_.ClearCalls();
+  desktop_.AnswerMessage(toolkit::kButtonNo);
+  w.SpeedButtonSaveClick();
+  ASSERT_EQ(desktop_.MessageTexts().size(), 1);
+  EXPECT_NE(desktop_.MessageTexts()[0].indexOf("tqscn012.dat"), -1) << desktop_.MessageTexts()[0].toStdString();
+  EXPECT_NE(desktop_.MessageTexts()[0].indexOf("another program"), -1);
+  EXPECT_TRUE(Read("scenarios/tqscn012.dat") == theirs) << "their scenario stays, byte for byte";
+  EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Edits saved here into slot 5, then another program's save over them:
+// moved to slot 12, the scenario in hand is still unsaved (its edits are
+// in no file), so the close asks. Saved here and moved untouched, it is
+// as saved.
+TEST_F(RenumberTest, ASavedScenarioReplacedElsewhereStaysUnsavedWhenMoved) {
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced before the move" : "as saved here");
+    CloseWindow();
+    for (const std::string& name : Files(12)) fs::remove(Scenarios() / name);
+    TFormScenutilMain& w = TwoSlots();
+    LoadSlot(5);
+    w.StringGridReport->item(2, kColMen)->setText("3");
+    ASSERT_TRUE(w.HasUnsavedEdits());
+    desktop_.AnswerMessage(toolkit::kButtonOk);
+    w.SpeedButtonSaveClick();
+    ASSERT_FALSE(w.HasUnsavedEdits());
+    if (replaced) testenv::ChangeOneByteAsAnotherProgram(Scenarios() / "tqscn005.dat", 100);
+    EXPECT_EQ(w.HasUnsavedEdits(), replaced);
+    ASSERT_TRUE(w.MoveScenarioFiles(5, 12));
+    EXPECT_EQ(w.LoadedSlot, 12);
+    EXPECT_EQ(w.HasUnsavedEdits(), replaced) << "after the move";
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+  }
+}
+
+// Another program saved its scenario over slot 5 after the list showed
+// "Five": Load names what it loaded, as the Save's title will. It used to
+// name it by the list's row.
+TEST_F(RenumberTest, ALoadNamesTheScenarioAsItStands) {
+  MakeScenario(30, "Theirs");
+  const std::string theirs = Read("scenarios/tqscn030.dat"), theirTitle = Read("scenarios/tqscn030.cmt");
+  TFormScenutilMain& w = TwoSlots();
+  Put("scenarios/tqscn005.dat", theirs);
+  Put("scenarios/tqscn005.cmt", theirTitle);
+  LoadSlot(5);
+  EXPECT_EQ(w.LoadedSlot, 5);
+  EXPECT_EQ(w.LabelLoaded->text(), "Theirs");
+  EXPECT_EQ(w.EditScenarioName->text(), "Theirs");
 }
 
 // Dropping a loaded scenario with unsaved changes asks first; Cancel leaves

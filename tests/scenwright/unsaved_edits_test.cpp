@@ -16,6 +16,7 @@
 #include "scenwright/scenario_data.h"
 #include "screens/slot_screens.h"
 #include "tests/scenwright/scen_fixture.h"
+#include "tests/support/outside_save.h"
 #include "world/scenario.h"
 #include "world/units.h"
 
@@ -315,6 +316,57 @@ TEST_F(UnsavedEditsTest, ABriefingKeptWithOkIsUnsavedUntilWritten) {
   w.SpeedButtonScenariodata->click();
   EXPECT_EQ(Read("scenarios/tqscn003.txt"), "Take the ridge.\r\n");
   EXPECT_TRUE(desktop_.ScriptUsedUp());
+}
+
+// Another program saves over (or removes) the scenario this window saved:
+// the window's work is in no file, so Close and Load ask before they let
+// it go. A slot that stands as this window saved it, or was put back to
+// exactly those bytes, leaves nothing unsaved.
+TEST_F(UnsavedEditsTest, AWindowWhoseSaveWasReplacedKnowsItIsNoLongerSaved) {
+  const fs::path file = Scenarios() / "tqscn003.dat";
+  auto savedOver = [&] { testenv::ChangeOneByteAsAnotherProgram(file, fs::file_size(file) - 1); };
+  const struct {
+    const char* what;
+    std::function<void()> since;
+    bool unsaved;
+    bool edited = true;
+  } cases[] = {
+      {"saved over", savedOver, true},
+      {"removed", [&] { fs::remove(file); }, true},
+      {"as saved here", [] {}, false},
+      {"put back byte for byte",
+       [&] {
+         const std::string ours = Read("scenarios/tqscn003.dat");
+         savedOver();
+         testenv::SaveAsAnotherProgram(file, ours);
+       },
+       false},
+      // A save of the scenario as loaded kept no work of this window's.
+      {"saved unedited, then saved over", savedOver, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TFormScenutilMain& w = Loaded();
+    if (c.edited) Type(kTank, kColMen, "3");
+    desktop_.AnswerMessage(kButtonOk);
+    w.SpeedButtonSaveClick();
+    ASSERT_FALSE(w.HasUnsavedEdits());
+    c.since();
+    EXPECT_EQ(w.HasUnsavedEdits(), c.unsaved);
+    desktop_.ClearCalls();
+    w.show();
+    if (c.unsaved) {
+      desktop_.AnswerMessage(kButtonCancel);
+      LoadSlot(4);
+      EXPECT_EQ(w.LoadedSlot, 3);
+      desktop_.AnswerMessage(kButtonCancel);
+    }
+    w.BitBtnClose->click();
+    EXPECT_EQ(w.isVisible(), c.unsaved) << "cancel keeps the window";
+    EXPECT_EQ(desktop_.MessageTexts().size(), c.unsaved ? 2 : 0);
+    EXPECT_TRUE(desktop_.ScriptUsedUp());
+    w.hide();
+  }
 }
 
 }  // namespace

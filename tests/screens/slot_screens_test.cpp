@@ -428,6 +428,9 @@ TEST_F(SlotScreenTest, ASaveThroughALinkWritesOnlyAFileThatExists) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case is a fresh start: what an earlier case wrote through the
+    // links is not this run's to know.
+    for (const char* f : {"game.dat", "game.cmt"}) ForgetFileNote((outside.path() / f).string());
     fs::remove_all(outside.path());
     fs::create_directories(outside.path());
     if (c.dataThere) outside.Write("game.dat", "the user's own");

@@ -32,6 +32,7 @@
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 const char kKeptAsideTitle[] = ">> Kept-Aside Game";
+const char kLeaveUnkeptQuestion[] = "THIS BATTLE IS NOT KEPT: LEAVE IT ANYWAY?  Y/N ";
 static_assert(sizeof kKeptAsideTitle == sizeof kAutoSaveTitle, "the lead is replaced in place");
 
 namespace {
@@ -110,8 +111,29 @@ struct SlotRecord {
   bool known = false;
   std::vector<uint8_t> bytes;
   bool titleStale = false;  // the title written with the bytes failed
+  // The bytes were read as the battle in hand was loaded from the slot: the
+  // battle as it came in (AsLoaded) is what they resume to.
+  bool readAtLoad = false;
 };
 SlotRecord gSlot;
+
+// The saved game in hand as it came in: a save of the tables as the load
+// left them, block by block; and each block the load's rebuild
+// (RebuildLoadedBattle) changed, as it stood before and after it. Loading
+// the same file again gives the same battle, so a battle whose blocks the
+// rebuild alone made differ is still the battle of the file it came from.
+struct AsLoaded {
+  bool held = false;
+  ContainerCopy loaded;
+  std::vector<bool> isRebuilt;
+  std::vector<std::vector<uint8_t>> before, after;
+  // Loaded from the automatic slot: each block the load itself made differ
+  // from the file (the units built again from their order-of-battle files,
+  // the preferences kept), as the file holds it.
+  std::vector<bool> fileDiffers;
+  std::vector<std::vector<uint8_t>> inFile;
+};
+AsLoaded gAsLoaded;
 
 // The battle last kept aside from the automatic slot: the file it went to
 // and its bytes as read there after the copy; no path when none.
@@ -141,6 +163,78 @@ bool ReadSlotFile(std::vector<uint8_t>* bytes) {
 void RecordTheSlotAsRead() {
   gSlot = SlotRecord{};
   gSlot.known = ReadSlotFile(&gSlot.bytes);
+}
+
+// A save of the tables as they stand, block by block, carrying `mark` as
+// the rules under way.
+ContainerCopy CopyOfTheTables(const RulesAheadMark& mark) {
+  RulesAheadMark& carried = gExtraBlock.rulesAhead;
+  const RulesAheadMark kept = carried;
+  carried = mark;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ContainerCopy copy;
+  CopyContainerBlocks(SAVE_GAME, list, &copy);
+  carried = kept;
+  return copy;
+}
+
+// `copy` with every block that stands as the load's rebuild left it put
+// back as it stood before the rebuild.
+ContainerCopy AsBeforeTheRebuild(const ContainerCopy& copy) {
+  ContainerCopy back = copy;
+  if (back.blocks.size() != gAsLoaded.isRebuilt.size()) return back;
+  for (size_t i = 0; i < back.blocks.size(); ++i)
+    if (gAsLoaded.isRebuilt[i] && back.blocks[i].bytes == gAsLoaded.after[i])
+      back.blocks[i].bytes = gAsLoaded.before[i];
+  return back;
+}
+
+// Notes, for a battle loaded from the automatic slot, each block in which
+// the tables as the load left them differ from the file read.
+void NoteWhatTheLoadMadeDiffer() {
+  const ContainerCopy& loaded = gAsLoaded.loaded;
+  const size_t n = loaded.blocks.size();
+  gAsLoaded.fileDiffers.assign(n, false);
+  gAsLoaded.inFile.assign(n, {});
+  for (size_t i = 0; i < n; ++i) {
+    const ContainerCopy::Block& b = loaded.blocks[i];
+    // One byte more than the block: a longer one in the file is told apart.
+    std::vector<uint8_t> block(b.bytes.size() + 1);
+    if (!PeekContainerBlock(SAVE_GAME, 0, b.identifier, block.data(), static_cast<int32_t>(block.size())))
+      continue;  // not as it came in, whatever the copy holds
+    block.pop_back();
+    if (block == b.bytes) continue;
+    gAsLoaded.fileDiffers[i] = true;
+    gAsLoaded.inFile[i] = std::move(block);
+  }
+}
+
+// The copy of the automatic slot's battle whose blocks still stand as its
+// load and the load's rebuild left them, with those blocks as the file
+// holds them: written, it is the file it came from.
+ContainerCopy AsInTheFile(const ContainerCopy& copy) {
+  ContainerCopy back = AsBeforeTheRebuild(copy);
+  if (back.blocks.size() != gAsLoaded.fileDiffers.size()) return back;
+  for (size_t i = 0; i < back.blocks.size(); ++i)
+    if (gAsLoaded.fileDiffers[i] && back.blocks[i] == gAsLoaded.loaded.blocks[i])
+      back.blocks[i].bytes = gAsLoaded.inFile[i];
+  return back;
+}
+
+// Whether `copy` is the battle in hand as it came in from a saved game.
+bool AsItCameIn(const ContainerCopy& copy) {
+  if (!gAsLoaded.held) return false;
+  const ContainerCopy back = AsBeforeTheRebuild(copy);
+  return back.kind == gAsLoaded.loaded.kind && back.blocks == gAsLoaded.loaded.blocks;
+}
+
+// Whether the slot, as recorded, holds the held copy, whose file is
+// `file`, or a file that resumes to it: the one the battle in hand came in
+// from, where only the load's rebuild made the copy differ.
+bool SlotResumesTo(const std::vector<uint8_t>& file) {
+  if (file == gSlot.bytes) return true;
+  return gSlot.readAtLoad && gAsLoaded.held && ContainerCopyFile(AsInTheFile(gSnapshot.container), 0) == gSlot.bytes;
 }
 
 // Whether the slot still holds what the record says: no one (another copy
@@ -282,6 +376,7 @@ bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
   }
   gSlot.bytes = std::move(file);
   gSlot.known = true;
+  gSlot.readAtLoad = false;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
   gSlot.titleStale =
@@ -297,7 +392,7 @@ bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
 // a failure is reported (on screen unless the window is closing).
 bool WriteHeldCopy(bool onScreen) {
   std::vector<uint8_t> file = ContainerCopyFile(gSnapshot.container, 0);
-  if (SlotAsRecorded() && !gSlot.titleStale && file == gSlot.bytes) return true;
+  if (SlotAsRecorded() && !gSlot.titleStale && SlotResumesTo(file)) return true;
   std::string why;
   if (!WriteSnapshot(std::move(file), &why)) {
     ReportFailure(why, onScreen);
@@ -351,6 +446,12 @@ void MarkTheVerdict() {
 
 void TakeRulesAheadMark(bool keep) {
   gLoadedMark = keep ? gExtraBlock.rulesAhead : RulesAheadMark{};
+  gAsLoaded = AsLoaded{};
+  if (keep) {
+    gAsLoaded.held = true;
+    gAsLoaded.loaded = CopyOfTheTables(gLoadedMark);
+    if (gSlot.readAtLoad) NoteWhatTheLoadMadeDiffer();
+  }
   gExtraBlock.rulesAhead = RulesAheadMark{};
   // A file that keeps no verdict is a battle no side of which was found
   // broken yet, whatever the battle before it left.
@@ -387,13 +488,39 @@ void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver) {
   gHandOver = HandOver{};
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
+  gAsLoaded = AsLoaded{};
   gFailure = FailureNotice{};
   // A hand-over taken up goes on from the point it was handed over at: the
   // automatic slot holds an earlier point of the battle, as recorded.
-  if (fromAutoSlot)
+  if (fromAutoSlot) {
     RecordTheSlotAsRead();
-  else if (!takesUpHandOver)
+    gSlot.readAtLoad = gSlot.known;
+  } else if (!takesUpHandOver) {
     gSlot = SlotRecord{};
+  } else {
+    gSlot.readAtLoad = false;
+  }
+}
+
+void RebuildLoadedBattle(void (*rebuild)()) {
+  if (!gAsLoaded.held) {
+    rebuild();
+    return;
+  }
+  const ContainerCopy before = CopyOfTheTables(gLoadedMark);
+  rebuild();
+  const ContainerCopy after = CopyOfTheTables(gLoadedMark);
+  const size_t n = before.blocks.size();
+  gAsLoaded.isRebuilt.assign(n, false);
+  gAsLoaded.before.assign(n, {});
+  gAsLoaded.after.assign(n, {});
+  if (after.blocks.size() != n) return;
+  for (size_t i = 0; i < n; ++i) {
+    if (after.blocks[i] == before.blocks[i]) continue;
+    gAsLoaded.isRebuilt[i] = true;
+    gAsLoaded.before[i] = before.blocks[i].bytes;
+    gAsLoaded.after[i] = after.blocks[i].bytes;
+  }
 }
 
 namespace {
@@ -449,11 +576,14 @@ void AutoSlotSavedByHand() {
   TellWhatTheAutomaticSlotKept();
 }
 
-void KeepWhereThePlayerLeaves() {
-  // A battle that never was in the slot leaves the slot to what it holds.
-  if (!gSlot.known || !gSnapshot.held) return;
-  WriteHeldCopy(true);
+bool KeepWhereThePlayerLeaves() {
+  if (!gSnapshot.held) return true;
+  // A battle loaded from another saved game and left as it came in is kept
+  // where he took it from: the slot keeps the battle it holds.
+  if (!gSlot.known && AsItCameIn(gSnapshot.container)) return true;
+  const bool kept = WriteHeldCopy(true);
   TellWhatTheAutomaticSlotKept();
+  return kept;
 }
 
 void NoteHandOver(int slot) {

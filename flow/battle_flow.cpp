@@ -143,14 +143,22 @@ bool WriteTurnFileFor(int side, int loads, int exits) {
     } else {
       // Counted once: a second try must not count the exit again.
       storeDone = true;
-      if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) {
+      // A turn file another program saved since this one read it (another
+      // window, the opponent's file copied in) is asked about, naming it:
+      // no keeps it, and a try again asks again; a refusal alone would
+      // come back the same at every try.
+      if (!MayWriteOverSlot(SAVE_TURN_FILE, gPbemSlot, "Turn file")) {
+        reason = "another program saved this slot since - you kept its file";
+      } else if (SaveContainer(SAVE_TURN_FILE, gPbemSlot, 0, list)) {
         // The list's label follows the turn unless the player named the slot.
         if (!RenewGameMadeTitle(gPbemSlot, 1))
           ShowSaveFailure("The turn was saved, but its title in the list was not.");
         return true;
       }
-      std::snprintf(why, sizeof why, "%s", gContainerError);
-      reason = why;
+      if (!reason) {
+        std::snprintf(why, sizeof why, "%s", gContainerError);
+        reason = why;
+      }
     }
     std::fprintf(stderr, "Turn file: %s\n", reason);
     if (AskToRetryTurnFile(reason)) continue;

@@ -14,6 +14,7 @@
 #include "flow/game_flow.h"
 #include "flow/kept_on_close.h"
 #include "flow/purchase_screen.h"
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "formats/winpath.h"
 #include "mapgen/generator.h"
@@ -102,6 +103,7 @@ class ScenarioEditor {
   void Run() {
     Start();
     sKept = {};
+    sKeptFile.clear();
     keptPending_ = true;
     while (!finished_) {
       Draw();
@@ -332,7 +334,10 @@ class ScenarioEditor {
       case 1500: Load(); break;
       case 1501:
         PrepareForSaving();
-        if (SaveScenarioScreen()) keptPending_ = true;
+        if (int slot = -1; SaveScenarioScreen(&slot)) {
+          keptPending_ = true;
+          sKeptFile = ScenarioFile(slot);
+        }
         break;
       case 1902: gMapSidesLocked = gMapSidesLocked ? 0 : 1; break;
       case 1903: {
@@ -435,6 +440,7 @@ class ScenarioEditor {
     int slot = -1;
     if (!ScenarioListScreen(&slot)) return;
     loadedSlot_ = slot;
+    sKeptFile = ScenarioFile(slot);
     RefreshLoadedBattle();
     MarkMiniMapDirty();
     SetMarksHidden(0);
@@ -447,13 +453,21 @@ class ScenarioEditor {
   static bool Yes(int key) { return key == 'y' || key == 'Y'; }
 
   // The scenario in hand is still the one the editor opened with, last
-  // loaded or last saved: a close has nothing to keep, and must not take
-  // another slot for it.
+  // loaded or last saved, and the slot it came from or went to still holds
+  // it: a close has nothing to keep, and must not take another slot for it.
+  // A slot another program saved over (or emptied) since holds the work no
+  // longer.
   static bool Unchanged() {
     if (sKept.kind == 0) return false;
+    if (!sKeptFile.empty() && !FileStillAsNoted(sKeptFile)) return false;
     ContainerCopy now;
     CopyContainerBlocks(SAVE_SCENARIO, gDefaultChunks, &now);
     return now.blocks == sKept.blocks;
+  }
+
+  static std::string ScenarioFile(int slot) {
+    char path[kSavePathSize];
+    return ResolvePath(SavePath(path, SAVE_SCENARIO, slot, 0));
   }
 
   static bool SlotInUse(int slot) {
@@ -508,8 +522,13 @@ class ScenarioEditor {
   // "no" keeps him in the editor with the scenario in hand. A save that
   // fails says why; he stays unless he chooses to leave without it.
   void Exit() {
-    if (SlotInUse(kAutoSaveSlot) && !Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true)))
-      return;
+    // The yes is to the scenario that stood in the slot when asked: one
+    // saved there while the question was open is not written over.
+    const FileAsSeen asked = LookAtFile(ScenarioFile(kAutoSaveSlot));
+    if (SlotInUse(kAutoSaveSlot)) {
+      if (!Yes(ShowBox("Scenario slot 999 is in use - overwrite it? Y/N", true))) return;
+      NoteFileAsSeen(ScenarioFile(kAutoSaveSlot), asked);
+    }
     ShowBox("Backing up Scenario to Auto-Save Slot no. 999", false);
     bool titled = true;
     if (BackUpTo(kAutoSaveSlot, &titled)) {
@@ -533,8 +552,10 @@ class ScenarioEditor {
   bool rechoose_ = false;
   bool finished_ = false;
   bool keptPending_ = false;
-  // The scenario as it stood when last opened, loaded or saved.
+  // The scenario as it stood when last opened, loaded or saved, and the
+  // slot's file it was loaded from or saved to (none when opened new).
   static inline ContainerCopy sKept;
+  static inline std::string sKeptFile;
 };
 
 }  // namespace

@@ -276,6 +276,12 @@ class Editor {
     return path.substr(path.find_last_of('/') + 1);
   }
   bool ChangedElsewhere() const { return ChangedSinceNoted(ResolvePath(UserCampaignPath(campaign_))); }
+  // Edits not saved, or a campaign read or saved here that its file no
+  // longer holds (another program saved over it or removed it since).
+  bool Unsaved() const {
+    const std::string path = ResolvePath(UserCampaignPath(campaign_));
+    return dirty_ || NotedFileReplaced(path);
+  }
 
   void Act(int16_t id) {
     CampaignHeader& c = C();
@@ -297,8 +303,14 @@ class Editor {
     } else if (id == kSave) {
       linkTarget_ = -1;
       // A campaign another program saved since it was read here is
-      // written over only on the author's word.
-      if (ChangedElsewhere() && AskKey((ChangedElsewhereQuestion(FileName()) + " (Y/N) ").c_str()) != 'y') return;
+      // written over only on the author's word, and only as it stood when
+      // he was asked.
+      const std::string path = ResolvePath(UserCampaignPath(campaign_));
+      FileAsSeen asked;
+      if (ChangedSinceNoted(path, &asked)) {
+        if (AskKey((ChangedElsewhereQuestion(FileName()) + " (Y/N) ").c_str()) != 'y') return;
+        NoteFileAsSeen(path, asked);
+      }
       std::string why;
       if (WriteUserCampaign(campaign_, &why))
         dirty_ = false;
@@ -445,7 +457,7 @@ class Editor {
   // to the campaign's file, as SAVE would. The program ends next, so what
   // happened goes to stderr.
   void KeepOnClose() const {
-    if (!dirty_) return;
+    if (!Unsaved()) return;
     // Nobody to ask: another program's save of the file stays.
     if (ChangedElsewhere()) {
       std::fprintf(stderr, "Campaign %d NOT saved on closing: %s was changed by another program\n", campaign_,
@@ -462,7 +474,7 @@ class Editor {
  private:
   // Unsaved changes are not dropped without the author's word.
   void Leave() {
-    if (dirty_) {
+    if (Unsaved()) {
       if (AskKey("The campaign has unsaved changes - leave without saving? (Y/N) ") != 'y') return;
     }
     done_ = true;
@@ -530,7 +542,13 @@ void UserCampaignEditor(int slot) {
   if (slot > 1000) slot = 1000;
   // What a later save checks the file against: another program may save
   // it while it is edited here.
-  if (ReadUserCampaign(slot)) NoteFileBytes(ResolvePath(UserCampaignPath(slot)), gUserCampaign, sizeof gUserCampaign);
+  // A new campaign is noted as nothing there: a file another program
+  // makes under its name meanwhile is asked about too.
+  const std::string path = ResolvePath(UserCampaignPath(slot));
+  if (ReadUserCampaign(slot))
+    NoteFileBytes(path, gUserCampaign, sizeof gUserCampaign);
+  else
+    NoteFileAsSeen(path, LookAtFile(path));
   char why[128];
   if (!CheckUserCampaign(UserCampaign(), why, sizeof why)) {
     char text[160];

@@ -345,14 +345,19 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   // A map in the slot that this run did not write may be the only copy of
   // earlier work (a map saved there by hand, or the last automatic save
   // before a crash): it is replaced only when the user says so.
-  if (!AutoSaveOn() &&
-      !MapEditAsk(2, 2,
-                  AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
-                                    : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
-                  'y', kMessageColour)) {
-    MapEditWipeMessageBar();
-    s.rebuild = true;
-    return false;
+  if (!AutoSaveOn()) {
+    // The yes is to the map there as the question was put: one saved there
+    // while it was open is not written over.
+    const FileAsSeen asked = LookAtFile(AutoSaveSlotFile());
+    if (!MapEditAsk(2, 2,
+                    AutoSaveSlotOurs() ? AutoSaveSlotChangedQuestion().c_str()
+                                      : "Map slot 999 holds a map this session did not save - overwrite it? Y/N",
+                    'y', kMessageColour)) {
+      MapEditWipeMessageBar();
+      s.rebuild = true;
+      return false;
+    }
+    NoteFileAsSeen(AutoSaveSlotFile(), asked);
   }
   SetMouseCursor(2);
   MapEditWipeMessageBar(kMessageColour);
@@ -370,6 +375,9 @@ bool SaveToSlot999(EditScreenState& s, AtALink links) {
   if (saved) {
     // Slot 999 now holds the map as it stands, its file noted by the save.
     NoteMapKept();
+    // The title goes with the map, whatever title stood there.
+    const std::string title = SlotFiles(SAVE_MAP, kMapAutoSaveSlot)[1];
+    NoteFileAsSeen(title, LookAtFile(title));
     if (!WriteMapComment(kMapAutoSaveSlot, links))
       ShowSaveFailure("Map saved in slot 999, but its title was NOT written");
   } else {

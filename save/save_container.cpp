@@ -754,21 +754,21 @@ std::vector<uint8_t> FileOfBlocks(int kind, int slot, const std::vector<BlockByt
 }
 
 // The file takes the old file's place only once it was written whole: a
-// failed save leaves the slot's previous file as it was.
-bool WriteFile(const char* path, const std::vector<uint8_t>& file, AtALink links = AtALink::kWriteItsFile) {
+// failed save leaves the slot's previous file as it was. What stands there
+// is looked at as it is written, as `over` says.
+bool WriteFile(const char* path, const std::vector<uint8_t>& file, AtALink links, WriteOver over) {
   std::string why;
-  if (!ReplaceFileContents(ResolvePath(path), file.data(), file.size(), &why, links))
+  if (!WriteKnownFile(ResolvePath(path), file.data(), file.size(), &why, links, over))
     return Fail("cannot write %s: %s", path, why.c_str());
-  NoteFileBytes(ResolvePath(path), file.data(), file.size());
   return true;
 }
 
 }  // namespace
 
-bool SaveContainer(int kind, int slot, int second, const int32_t* chunks, AtALink links) {
+bool SaveContainer(int kind, int slot, int second, const int32_t* chunks, AtALink links, WriteOver over) {
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
-  return WriteFile(path, FileOfBlocks(kind, slot, BlocksToWrite(kind, chunks)), links);
+  return WriteFile(path, FileOfBlocks(kind, slot, BlocksToWrite(kind, chunks)), links, over);
 }
 
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out, bool* changed) {
@@ -799,17 +799,17 @@ std::vector<uint8_t> ContainerCopyFile(const ContainerCopy& copy, int slot) {
   return FileOfBlocks(copy.kind, slot, blocks);
 }
 
-bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file) {
+bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file, WriteOver over) {
   if (file.empty()) return Fail("nothing was copied");
   char path[kSavePathSize];
   if (!SaveAllowed(kind, slot, second, path)) return false;
   // The file is written of the program's own accord (the automatic save):
   // never through a link.
-  return WriteFile(path, file, AtALink::kRefuse);
+  return WriteFile(path, file, AtALink::kRefuse, over);
 }
 
-bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second) {
-  return SaveContainerFile(copy.kind, slot, second, ContainerCopyFile(copy, slot));
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second, WriteOver over) {
+  return SaveContainerFile(copy.kind, slot, second, ContainerCopyFile(copy, slot), over);
 }
 
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
@@ -953,13 +953,14 @@ bool LoadContainer(int kind, int slot, int second, const int32_t* chunks) {
   AfterLoad(kind, keptPref);
   // A guarded turn file stays scrambled on disk; any other one, and a
   // tournament scenario once read, stays plain.
+  // Known as read; a file scrambled again below is known as written then.
+  NoteFileStamp(ResolvePath(path), asRead);
   if (keptScrambled) {
     const bool keepScrambled = kind == SAVE_TURN_FILE && GuardedTurnFile(gEmail);
     if (keepScrambled != wasScrambled) ScrambleSaveFile(slot, kind == SAVE_TOURNAMENT ? 1 : 0);
   }
   if (kind == SAVE_TURN_FILE && gScenario.turn == 0 && AnyPassword(gEmail))
     CopyPbemBlockToSecurity(slot);
-  if (!keptScrambled) NoteFileStamp(ResolvePath(path), asRead);
   return true;
 }
 
@@ -1013,7 +1014,10 @@ bool ScrambleSaveFile(int slot, int tournament) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(name, &bytes)) return false;
   ScrambleBytes(bytes.data(), bytes.size(), slot);
-  return ReplaceFileContents(ResolvePath(name), bytes.data(), bytes.size(), nullptr, AtALink::kRefuse);
+  // The file just read, scrambled or undone: nothing another program saved
+  // is put back, and what is written is known as this program's.
+  return WriteKnownFile(ResolvePath(name), bytes.data(), bytes.size(), nullptr, AtALink::kRefuse,
+                        WriteOver::kDecided);
 }
 
 bool UnscrambleSaveFile(int slot, int tournament) { return ScrambleSaveFile(slot, tournament); }

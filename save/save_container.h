@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "runtime/scramble_keys.h"
 #include "save/save_blocks.h"
@@ -50,9 +51,13 @@ void ChunkListForKind(int kind, int32_t* list);
 
 // False with gContainerError set when the file could not be written; the
 // slot's previous file is then kept. A save the program makes of its own
-// accord refuses a link under the slot's name (`links`).
+// accord refuses a link under the slot's name (`links`). The file is
+// written through WriteKnownFile: unless the caller decided about what
+// stands there (`over`), a file that is not what this program last read,
+// wrote, listed or was told to write over is kept, and the reason is
+// kChangedElsewhereReason. A load notes the file as read.
 bool SaveContainer(int kind, int slot, int second, const int32_t* chunks,
-                   AtALink links = AtALink::kWriteItsFile);
+                   AtALink links = AtALink::kWriteItsFile, WriteOver over = WriteOver::kAsNoted);
 bool LoadContainer(int kind, int slot, int second, const int32_t* chunks);
 
 // The blocks a chunk list names, copied raw as they stand: what
@@ -74,13 +79,17 @@ struct ContainerCopy {
 bool CopyContainerBlocks(int kind, const int32_t* chunks, ContainerCopy* out,
                          bool* changed = nullptr);
 // False with gContainerError set when the copy could not be written (or
-// holds nothing); the slot's previous file is then kept.
-bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second);
+// holds nothing); the slot's previous file is then kept. The automatic
+// save decides about what stands in its slot itself (it keeps another
+// battle aside first), so these write over it unless told kAsNoted.
+bool SaveContainerCopy(const ContainerCopy& copy, int slot, int second,
+                       WriteOver over = WriteOver::kDecided);
 // The file SaveContainerCopy writes for the copy into `slot`, byte for
 // byte, built in memory (empty when the copy holds nothing); and the
 // writing of such a file, as SaveContainerCopy writes it.
 std::vector<uint8_t> ContainerCopyFile(const ContainerCopy& copy, int slot);
-bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file);
+bool SaveContainerFile(int kind, int slot, int second, const std::vector<uint8_t>& file,
+                       WriteOver over = WriteOver::kDecided);
 // One block of a stored file of a plain (unscrambled) kind, unpacked into
 // `out` (its first `size` bytes, the rest zero), with no table touched: what
 // a list shows of a slot before it is loaded. False, with the reason in

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "formats/known_files.h"
-#include "formats/replace_file.h"
 #include "formats/winpath.h"
 
 uint8_t gUserCampaign[kUserCampaignSize];
@@ -18,10 +17,7 @@ std::string UserCampaignPath(int campaign) {
 bool WriteUserCampaign(int campaign, std::string* why) {
   std::string reason;
   const std::string resolved = ResolvePath(UserCampaignPath(campaign));
-  if (ReplaceFileContents(resolved, gUserCampaign, sizeof gUserCampaign, &reason)) {
-    NoteFileBytes(resolved, gUserCampaign, sizeof gUserCampaign);
-    return true;
-  }
+  if (WriteKnownFile(resolved, gUserCampaign, sizeof gUserCampaign, &reason)) return true;
   if (why)
     *why = "cannot write " + UserCampaignPath(campaign) + ": " + reason;
   return false;

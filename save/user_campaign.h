@@ -81,7 +81,9 @@ inline CampaignHeader& UserCampaign() { return *reinterpret_cast<CampaignHeader*
 // The campaign's file, relative to the game's folder.
 std::string UserCampaignPath(int campaign);
 // True when the file now holds all of gUserCampaign; otherwise the
-// campaign's previous file is kept, and *why (when given) says why.
+// campaign's previous file is kept, and *why (when given) says why. Written
+// through WriteKnownFile: a file another program saved since this one read
+// or wrote it is kept, with kChangedElsewhereReason.
 bool WriteUserCampaign(int campaign, std::string* why = nullptr);
 
 // Clears gUserCampaign and reads the campaign's file into it. True only for

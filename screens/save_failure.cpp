@@ -21,23 +21,20 @@ constexpr int kMaxReasonLines = 5;
 constexpr int kPaper = 15;
 constexpr int kFrame = 14;
 
-}  // namespace
-
-void ShowSaveFailure(const char* headline, const char* reason) {
-  ShowFailureBox(headline, reason ? reason : gContainerError);
-}
-
-void ShowFailureBox(const char* headline, const char* reason) {
-  const std::string why = reason ? reason : "";
+// The box: `headline`, `text` wrapped below it and `last` under a gap.
+// Waits for the answer, then closes the box and puts back what it covered:
+// the screen under it is seen again as it was. A question waits for a key
+// (clicks meanwhile are forgotten) and gives it, A..Z lowered; a notice
+// takes a key or a click, and gives 0.
+int ShowBox(const char* headline, const std::string& text, const char* last, bool question) {
   const int lineHeight = std::max(FontHeight(gFont), 10) + 2;
-  const std::vector<std::string> lines = WrapToWidth(why.empty() ? "no reason was given" : why,
-                                                     kBoxWidth - 2 * kMargin, kMaxReasonLines);
+  const std::vector<std::string> lines = WrapToWidth(text, kBoxWidth - 2 * kMargin, kMaxReasonLines);
   const int height = lineHeight * (static_cast<int>(lines.size()) + 3) + 2 * kMargin;
   int dx, dy;
   CentringOffsets(&dx, &dy);
   const int top = 240 - height / 2;
   const int popup = OpenPopupPane(120 + dx, top + dy, 120 + kBoxWidth + dx, top + height + dy);
-  if (popup < 0) return;
+  if (popup < 0) return 0;
   const VfxPane* pane = gPane[popup];
   // What the box covers goes back as it closes: the screen under it is
   // live again at once, and must be seen so, whether or not the caller
@@ -64,12 +61,16 @@ void ShowFailureBox(const char* headline, const char* reason) {
     y += lineHeight;
   }
   y += lineHeight;
-  PrintCentred(0, y, kBoxWidth, y + lineHeight, "%s", "Press a key to continue");
+  PrintCentred(0, y, kBoxWidth, y + lineHeight, "%s", last);
   gCurrentPane = kept;
   gTextBackground = keptBackground;
   // The wait presents the box: a key pressed before it is not taken as
   // having read it.
-  WaitForInput();
+  int key = 0;
+  if (question)
+    key = WaitForKeyLowered();
+  else
+    WaitForInput();
   // The key or click dismissed the box: it is not for the screen beneath.
   gPendingKey = 0;
   gClickPending = 0;
@@ -78,4 +79,20 @@ void ShowFailureBox(const char* headline, const char* reason) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < kBoxWidth; ++x) VfxWritePixel(pane, x, y, under[at++]);
   ClosePopupPane(popup);
+  return key;
+}
+
+}  // namespace
+
+void ShowSaveFailure(const char* headline, const char* reason) {
+  ShowFailureBox(headline, reason ? reason : gContainerError);
+}
+
+void ShowFailureBox(const char* headline, const char* reason) {
+  const std::string why = reason ? reason : "";
+  ShowBox(headline, why.empty() ? "no reason was given" : why, "Press a key to continue", false);
+}
+
+bool AskInBox(const char* headline, const char* question) {
+  return ShowBox(headline, question ? question : "", "Y/N", true) == 'y';
 }

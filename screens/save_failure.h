@@ -16,3 +16,8 @@ void ShowSaveFailure(const char* headline, const char* reason = nullptr);
 // file that would not load as well): the headline, the reason wrapped below
 // it and "Press a key to continue".
 void ShowFailureBox(const char* headline, const char* reason);
+
+// A question in the same box: `question` wrapped below the headline and
+// "Y/N" under it, never cut. True when the answer is Y; any other key is
+// no. What the box covered is put back.
+bool AskInBox(const char* headline, const char* question);

@@ -149,7 +149,7 @@ bool WriteTitle(const char* title, const char* pathFormat, int slot, AtALink lin
   char path[kSavePathSize];
   std::snprintf(path, sizeof path, pathFormat, slot);
   std::string why;
-  if (ReplaceFileContents(ResolvePath(path), title, kSlotTitleSize, &why, links)) return true;
+  if (WriteKnownFile(ResolvePath(path), title, kSlotTitleSize, &why, links)) return true;
   std::snprintf(gContainerError, sizeof gContainerError, "cannot write %s: %s", path, why.c_str());
   return false;
 }
@@ -208,11 +208,53 @@ struct SaveListSpec {
   // Asked on EXIT when leaving drops what the list was to keep; "no" stays.
   const char* leaveQuestion = nullptr;
   bool (*askYes)(const char* question) = nullptr;
-  // Asked before a save over a file this program read or wrote that
-  // another program has changed since; "no" keeps that file. Lists
-  // without it write as they always did.
+  // Asked before a save over a slot that is not as this program last
+  // read, wrote or listed it (another program saved there since); "no"
+  // keeps that file. Lists without one ask in the save box.
   bool (*askWriteOverChange)(const char* question) = nullptr;
 };
+
+bool AskWriteOverInBox(const char* question) { return AskInBox("SAVED BY ANOTHER PROGRAM", question); }
+
+// A save into a slot whose file or title another program saved since this
+// program read, wrote or listed it asks first, naming the slot by the
+// title that stands there now (`readTitle` reads it); a yes takes them as
+// they stood when asked, so a save made while the question was open is
+// still not written over. Asked by `ask`, or in the save box.
+bool AskBeforeWritingOverSlot(int kind, int slot, const char* what, const std::function<std::string()>& readTitle,
+                              bool (*ask)(const char* question)) {
+  const std::vector<std::string> files = SlotFiles(kind, slot);
+  std::vector<FileAsSeen> seen(files.size());
+  bool changed = false;
+  for (size_t i = 0; i < files.size(); ++i) changed = ChangedSinceNoted(files[i], &seen[i]) || changed;
+  if (!changed) return true;
+  // The title as the list shows it; a mark the game ends its own with is
+  // no part of it.
+  std::string title = readTitle();
+  if (!title.empty() && title.back() == kGameTitleMark) title.pop_back();
+  char name[48 + kSlotTitleSize];
+  if (!title.empty())
+    std::snprintf(name, sizeof name, "%s slot %d (\"%s\")", what, slot, title.c_str());
+  else
+    std::snprintf(name, sizeof name, "%s slot %d", what, slot);
+  // The save box puts its Y/N under the question; a list's own asker
+  // takes it in the line.
+  const std::string question = QuestionAboutChangedFile(files[0], name);
+  const bool yes = ask ? ask((question + " Y/N").c_str()) : AskWriteOverInBox(question.c_str());
+  if (!yes) return false;
+  for (size_t i = 0; i < files.size(); ++i) NoteFileAsSeen(files[i], seen[i]);
+  return true;
+}
+
+bool MayWriteOverSlot(const SaveListSpec& s, int slot) {
+  return AskBeforeWritingOverSlot(
+      s.kind, slot, s.what,
+      [&] {
+        s.readTitle(slot);
+        return std::string(s.titleBuffer, strnlen(s.titleBuffer, kSlotTitleSize));
+      },
+      s.askWriteOverChange);
+}
 
 void ReadGameTitle(int slot) { ReadSaveComment(slot, 0); }
 bool WriteGameTitle(int slot) { return WriteSaveComment(slot, 0); }
@@ -237,6 +279,9 @@ void DrawSaveList(const SaveListSpec& s, const Backdrop& backdrop, Menu* menu, i
   for (int i = 0; i < kSlotsPerPage; ++i) {
     const int slot = first + i;
     if (slot > s.lastSlot) break;
+    // The row offers the slot as it stands now: a save there later writes
+    // over nothing else unasked.
+    for (const std::string& file : SlotFiles(s.kind, slot)) NoteFileAsListed(file);
     s.readTitle(slot);
     AddSlotRow(menu, kFirstSlotButton, i, slot, s.titleBuffer[0] ? s.titleBuffer : "-- Empty --");
   }
@@ -281,14 +326,9 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   if (!name[0]) return false;
   if (s.kind == SAVE_TOURNAMENT && !(gSetP2PasswordHook && gSetP2PasswordHook())) return false;
 
-  if (s.askWriteOverChange) {
-    char path[kSavePathSize];
-    if (ChangedSinceNoted(ResolvePath(SavePath(path, s.kind, slot, 0)))) {
-      char name[48];
-      std::snprintf(name, sizeof name, "%s slot %d", s.what, slot);
-      if (!s.askWriteOverChange((ChangedElsewhereQuestion(name) + " Y/N").c_str())) return false;
-    }
-  }
+  // The automatic slot decides for itself what stands there (below).
+  const bool autoSlot = s.kind == SAVE_GAME && slot == 0;
+  if (!autoSlot && !MayWriteOverSlot(s, slot)) return false;
   if (s.kind == SAVE_GAME || s.kind == SAVE_TURN_FILE) gCurrentSaveSlot = slot;
   // A failed save says so and why, and the list stays for another try: the
   // player must not leave believing it was saved.
@@ -303,11 +343,15 @@ bool PromptAndSave(const SaveListSpec& s, const Backdrop& backdrop, int slot) {
   // The automatic slot may hold an unfinished battle other than this one:
   // it is kept aside first, as the game's own first save keeps it, or
   // the save does not replace it.
-  const bool autoSlot = s.kind == SAVE_GAME && slot == 0;
   std::string why;
-  if (autoSlot && !KeepAutoSlotBattleForSaveByHand(&why)) {
-    ShowSaveFailure(headline, why.c_str());
-    return false;
+  if (autoSlot) {
+    if (!KeepAutoSlotBattleForSaveByHand(&why)) {
+      ShowSaveFailure(headline, why.c_str());
+      return false;
+    }
+    // What stands there now is kept aside, or is nothing to keep: the save
+    // writes over it, and over nothing saved after this look.
+    for (const std::string& file : SlotFiles(s.kind, slot)) NoteFileAsSeen(file, LookAtFile(file));
   }
   int32_t list[kChunkListLength];
   ChunkListForKind(s.kind, list);
@@ -434,6 +478,27 @@ int WriteToFreeSlot(int kind, int from, int step,
     ++refused;
   }
   return -1;
+}
+
+bool MayWriteOverSlot(int kind, int slot, const char* what) {
+  return AskBeforeWritingOverSlot(
+      kind, slot, what,
+      [&] {
+        std::string file, title;
+        std::string text;
+        if (SlotNames(kind, slot, &file, &title) && ReadFileNoWait(ResolvePath(title), &text, kSlotTitleSize))
+          text.resize(strnlen(text.c_str(), text.size()));
+        else
+          text.clear();
+        return text;
+      },
+      nullptr);
+}
+
+std::vector<std::string> SlotFiles(int kind, int slot) {
+  std::string file, title;
+  if (!SlotNames(kind, slot, &file, &title)) return {};
+  return {ResolvePath(file.c_str()), ResolvePath(title.c_str())};
 }
 
 void ReadSaveComment(int slot, int turnFile) {
@@ -587,10 +652,12 @@ int SaveMapScreen(bool (*askWriteOverChange)(const char* question)) {
   return RunSaveList(spec);
 }
 
-bool SaveScenarioScreen() {
-  return RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot,
-                      "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO, gScenarioTitle,
-                      ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone}) >= 0;
+bool SaveScenarioScreen(int* slot) {
+  const int saved = RunSaveList({"SCENARIO SAVE LIST", "Scenario", 380, kLastSlot,
+                                 "INPUT A NAME FOR YOUR SCENARIO\n", SAVE_SCENARIO, gScenarioTitle,
+                                 ReadScenarioComment, WriteScenarioComment, DefaultTitle::kNone});
+  if (saved >= 0 && slot) *slot = saved;
+  return saved >= 0;
 }
 
 void TournamentSaveScreen() {

@@ -94,8 +94,22 @@ int WriteToFreeSlot(int kind, int from, int step,
                     const std::function<bool(int slot, const FolderLock& lock)>& write,
                     std::string* lockWhy = nullptr);
 
+// Every save list notes each slot it shows as it stood when drawn
+// (formats/known_files). A save into a slot whose file or title is not as
+// this program last read, wrote or listed it (another program or window
+// saved there since) asks first, naming the title that stands there now;
+// a save made while the question is open is refused, with its reason.
+//
 // The slot the game was saved in, -1 when the list was left without saving.
 int SaveGameScreen(int turnFile);
+// The same question for a save into the slot made outside a list (the
+// turn file at the end of a turn), asked in the save box; `what` names
+// the kind ("Turn file"). True when nothing changed there or the answer
+// was yes: the slot's files are then taken as they stood when asked.
+bool MayWriteOverSlot(int kind, int slot, const char* what);
+// The resolved names of a slot's file and its title, as a save writes
+// them; none for a kind with no slots of its own.
+std::vector<std::string> SlotFiles(int kind, int slot);
 // The save list that hands a battle of two players at one machine to the
 // next player: it says so, and EXIT asks (by askYes) before the battle is
 // dropped unsaved. The slot saved in, -1 when the list was left.
@@ -104,12 +118,13 @@ int HandOverSaveScreen(int nextPlayer, bool (*askYes)(const char* question));
 // before the battle is dropped unsaved, as the hand-over list does. The
 // slot saved in, -1 when the list was left.
 int TurnFileHandOverScreen(bool (*askYes)(const char* question));
-// The map slot saved in, -1 when the list was left without saving. A map
-// this program loaded or saved that another program changed since is
-// written over only when `askWriteOverChange` (when given) says yes.
+// The map slot saved in, -1 when the list was left without saving. The
+// question about a slot another program saved since is asked by
+// `askWriteOverChange` when given, else in the save box.
 int SaveMapScreen(bool (*askWriteOverChange)(const char* question) = nullptr);
-// True when the scenario was saved in a slot, false when the list was left.
-bool SaveScenarioScreen();
+// True when the scenario was saved in a slot (*slot, when given), false
+// when the list was left.
+bool SaveScenarioScreen(int* slot = nullptr);
 void TournamentSaveScreen();
 // True when a map was loaded; *slot (when given) is then its slot.
 bool LoadMapScreen(int* slot = nullptr);

@@ -271,8 +271,14 @@ bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::f
 
 bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths,
                   const std::function<bool()>& usual) {
-  auto firstChanged = [&resolvedPaths] {
-    return std::find_if(resolvedPaths.begin(), resolvedPaths.end(), ChangedSinceNoted);
+  // What stands at each path as it is looked at: a yes is to that, so the
+  // write still refuses a file saved while the question was open.
+  std::vector<FileAsSeen> seen(resolvedPaths.size());
+  auto firstChanged = [&resolvedPaths, &seen] {
+    for (size_t i = 0; i < resolvedPaths.size(); ++i)
+      if (ChangedSinceNoted(resolvedPaths[i], &seen[i]))
+        return resolvedPaths.begin() + static_cast<std::ptrdiff_t>(i);
+    return resolvedPaths.end();
   };
   auto changed = firstChanged();
   if (changed == resolvedPaths.end()) {
@@ -282,10 +288,18 @@ bool MayWriteOver(QWidget* parent, const std::vector<std::string>& resolvedPaths
     changed = firstChanged();
     if (changed == resolvedPaths.end()) return true;
   }
+  // The rest are looked at too, to be taken as they stand with the yes.
+  for (auto it = changed + 1; it != resolvedPaths.end(); ++it) {
+    const size_t i = static_cast<size_t>(it - resolvedPaths.begin());
+    ChangedSinceNoted(*it, &seen[i]);
+  }
   const QString name = QFileInfo(QFile::decodeName(changed->c_str())).fileName();
-  return TheDesktop().ShowMessage(parent, MessageKind::Warning,
-                                  QString::fromStdString(ChangedElsewhereQuestion(name.toStdString())),
-                                  kButtonYes | kButtonNo) == kButtonYes;
+  if (TheDesktop().ShowMessage(parent, MessageKind::Warning,
+                               QString::fromStdString(QuestionAboutChangedFile(*changed, name.toStdString())),
+                               kButtonYes | kButtonNo) != kButtonYes)
+    return false;
+  for (size_t i = 0; i < resolvedPaths.size(); ++i) NoteFileAsSeen(resolvedPaths[i], seen[i]);
+  return true;
 }
 
 void ProcessPendingEvents() {

@@ -110,7 +110,9 @@ bool AgreeToDiscard(QWidget* parent, const QString& question);
 // box says so (naming the file as it stands on disk), in place of the
 // save's own question `usual`, and Yes writes, No keeps that program's
 // file. Else the answer of `usual`, or true where the save asks nothing;
-// a change made while `usual` was open is asked about after it.
+// a change made while `usual` was open is asked about after it. Yes takes
+// the files as they stood when the box was put up (NoteFileAsSeen): a
+// save through WriteKnownFile still refuses one changed while it was open.
 bool MayWriteOver(QWidget* parent, const std::string& resolvedPath, const std::function<bool()>& usual = {});
 // The same for a save that writes several files: the box names the first
 // of them another program changed.

@@ -104,14 +104,18 @@ void CampwrightTest::StoreBattle(int campaign, int node, int visibility) {
   gScenario.userCampaignNumber = static_cast<int16_t>(campaign);
   int32_t chunks[kChunkListLength];
   ChunkListForKind(SAVE_CAMPAIGN_BATTLE, chunks);
-  ASSERT_TRUE(SaveContainer(SAVE_CAMPAIGN_BATTLE, campaign, node, chunks)) << gContainerError;
+  // Stored as the test's own set-up, over whatever stands there.
+  ASSERT_TRUE(SaveContainer(SAVE_CAMPAIGN_BATTLE, campaign, node, chunks, AtALink::kWriteItsFile,
+                            WriteOver::kDecided))
+      << gContainerError;
 }
 
 void CampwrightTest::StoreScenario(int slot, int visibility) {
   PlainBattle(visibility);
   int32_t chunks[kChunkListLength];
   ChunkListForKind(SAVE_SCENARIO, chunks);
-  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, slot, 0, chunks)) << gContainerError;
+  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, slot, 0, chunks, AtALink::kWriteItsFile, WriteOver::kDecided))
+      << gContainerError;
 }
 
 }  // namespace campwrighttest

@@ -6,11 +6,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "flow/battle_flow.h"
 #include "flow/game_flow.h"
 #include "flow/player_control.h"
+#include "formats/known_files.h"
+#include "formats/winpath.h"
 #include "save/save_container.h"
 #include "save/security_store.h"
 #include "screens/slot_screens.h"
@@ -225,6 +230,78 @@ TEST_F(LoadedTurnFileTest, ATurnFileThatCannotBeWrittenIsShownAndMayBeTriedAgain
     EXPECT_EQ(notSaved, !again) << "giving up says the turn was not saved";
     EXPECT_EQ(std::filesystem::exists(file), again);
     EXPECT_EQ(sendNamed, again) << "only a written file is to be sent";
+  }
+}
+
+// The turn file's slot was saved by another program (another window, the
+// opponent's file copied in) since this one read it: the end of the turn
+// asks, naming the title that stands there now, instead of a refusal tried
+// again for ever. No keeps that file and offers the question again; a yes
+// writes the turn; giving up says the turn was not saved, the other file
+// kept.
+TEST_F(LoadedTurnFileTest, ATurnFileAnotherProgramSavedSinceIsAskedAboutNotRefusedForEver) {
+  CreateSecurityFile();
+  const std::filesystem::path file = TurnFile(4);
+  const std::string resolved = ResolvePath(file.string());
+  char titlePath[kSavePathSize];
+  SaveCommentPath(titlePath, 4, 1);
+  const struct {
+    const char* what;
+    std::vector<int> keys;  // the answers, to the question and the retry box in turn
+    bool written;
+  } cases[] = {
+      {"no, then yes when asked again", {'n', 'y', 'y'}, true},
+      {"no, then given up", {'n', 'n'}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << "the turn as read here";
+    NoteFileBytes(resolved, "the turn as read here", 21);
+    std::ofstream(file, std::ios::binary) << "the turn another program saved";
+    std::string title(kSlotTitleSize, '\0');
+    title.replace(0, 11, "Their turn!");
+    std::ofstream(titlePath, std::ios::binary) << title;
+    size_t answered = 0;
+    int retries = 0, questions = 0;
+    bool notSaved = false, running = true;
+    std::function<void()> person = [&] {
+      if (!running) return;
+      if (Screen().PrintedContains("SAVED BY ANOTHER PROGRAM")) {
+        ++questions;
+        EXPECT_TRUE(Screen().PrintedContains("Turn file slot 4 (\"Their turn!\")"));
+        Screen().ClearPrinted();
+        Screen().Key(answered < c.keys.size() ? c.keys[answered++] : 'n');
+      } else if (Screen().PrintedContains("The turn file was NOT saved")) {
+        Screen().ClearPrinted();
+        // A refusal tried again for ever is given up after a few tries.
+        Screen().Key(++retries > 4 ? 'n' : answered < c.keys.size() ? c.keys[answered++] : 'n');
+      } else if (Screen().PrintedContains("This turn was NOT saved")) {
+        notSaved = true;
+        Screen().ClearPrinted();
+        Screen().Key(' ');
+      }
+      Screen().ThenCall(person);
+    };
+    StorePasswordHash(gEmail.password[0], "Papa");
+    gPbemSlot = 4;
+    gGameMode = 2;
+    gScenario.turn = 0;
+    gScenario.phase = PHASE_LOADED_START;
+    Screen().ClearPrinted();
+    Screen().ThenCall(person);
+    RunBattle();
+    running = false;
+    EXPECT_EQ(answered, c.keys.size());
+    EXPECT_EQ(questions, c.written ? 2 : 1);
+    EXPECT_EQ(notSaved, !c.written);
+    const std::string now = testenv::FileContents(file);
+    if (c.written)
+      EXPECT_NE(now, "the turn another program saved");
+    else
+      EXPECT_EQ(now, "the turn another program saved");
+    ForgetFileNote(resolved);
+    ForgetFileNote(ResolvePath(titlePath));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "save/user_campaign.h"
 #include "platform/sal.h"
 #include "tests/save/save_fixture.h"
@@ -189,8 +190,10 @@ TEST_F(SecurityStoreTest, AUserCampaignFileIsTheWholeBlockAndAFailedWriteKeepsTh
   ASSERT_EQ(fs::file_size(file), static_cast<uintmax_t>(kUserCampaignSize));
   EXPECT_EQ(ReadFile(file), std::vector<uint8_t>(gUserCampaign, gUserCampaign + kUserCampaignSize));
 
-  // Rewriting an older, longer file leaves exactly the block.
+  // Rewriting an older, longer file leaves exactly the block (a file this
+  // run knows nothing of: it neither read nor wrote it).
   WriteFile(file, std::vector<uint8_t>(200000, 1));
+  ForgetFileNote(file.string());
   ASSERT_TRUE(WriteUserCampaign(12));
   EXPECT_EQ(fs::file_size(file), static_cast<uintmax_t>(kUserCampaignSize));
 

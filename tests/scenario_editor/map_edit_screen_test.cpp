@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
 #include "formats/winpath.h"
 #include "mapgen/generator_vars.h"
 #include "runtime/shell_state.h"
 #include "screens/map_edit_screen.h"
+#include "screens/slot_screens.h"
 #include "tests/scenario_editor/editor_fixture.h"
 #include "tests/support/icon_buttons.h"
+#include "tests/support/outside_save.h"
+#include "tests/support/test_env.h"
 #include "ui/panes.h"
 #include "world/map_data.h"
 #include "world/preferences.h"
@@ -257,6 +261,64 @@ TEST_F(MapEditTest, QuestionsTakeOneKeyAndTheMapIsSavedToASlot) {
   char path[kSavePathSize];
   EXPECT_TRUE(ResolvedFileExists(SavePath(path, SAVE_MAP, 0, 0)));
   gBeach = 0;
+}
+
+// The map edit screen's save list, as the game's map editor, generator and
+// deploy screens call it: a map another program saved over the one this
+// screen saved, or into a slot the list showed empty, is written over only
+// when the author says so in the box that names it.
+TEST_F(MapEditTest, AMapAnotherProgramSavedSinceIsNotWrittenOverUnasked) {
+  constexpr char kChanged[] = "SAVED BY ANOTHER PROGRAM";
+  char path[kSavePathSize];
+  const std::string saved = SavePath(path, SAVE_MAP, 0, 0);
+  const std::string empty = SavePath(path, SAVE_MAP, 1, 0);
+  std::string theirs, afterNo, afterYes;
+  bool namedSaved = false, namedEmpty = false, emptyKept = false;
+  Click(kSaveMap);
+  WaitForCaption("-- Empty --");
+  Click(kFirstSaveSlot);
+  Type("Ford");
+  Wait(kNextPage).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(saved, 100); });
+  Click(kSaveMap);
+  WaitForCaption("Ford");
+  Do([this] { Screen().ClearPrinted(); });
+  Click(kFirstSaveSlot);
+  Type("");
+  Until([&] { return Screen().PrintedContains(kChanged); }).Do([&] {
+    namedSaved = Screen().PrintedContains("Map slot 0 (\"Ford\")");
+  });
+  Press('n');
+  Click(kEscapeId);
+  Wait(kNextPage).Do([&] { afterNo = testenv::FileContents(saved); });
+  // The row drawn empty; another program then saves a map there.
+  Click(kSaveMap);
+  WaitForCaption("-- Empty --");
+  Do([&] {
+    std::ofstream(empty, std::ios::binary) << "their map";
+    std::ofstream(SlotFiles(SAVE_MAP, 1)[1], std::ios::binary) << std::string("Their map").append(191, '\0');
+    Screen().ClearPrinted();
+  });
+  Click(kFirstSaveSlot + 1);
+  Type("Mine");
+  Until([&] { return Screen().PrintedContains(kChanged); }).Do([&] {
+    namedEmpty = Screen().PrintedContains("Map slot 1 (\"Their map\")");
+  });
+  Press('n');
+  Click(kEscapeId);
+  Wait(kNextPage).Do([&] { emptyKept = testenv::FileContents(empty) == "their map"; });
+  // Yes writes the map in hand.
+  Click(kSaveMap);
+  WaitForCaption("Ford");
+  Click(kFirstSaveSlot);
+  Type("");
+  Answer(kChanged, 'y');
+  Wait(kNextPage).Do([&] { afterYes = testenv::FileContents(saved); });
+  RunScreen();
+  EXPECT_TRUE(namedSaved);
+  EXPECT_TRUE(afterNo == theirs) << "no keeps the other program's map";
+  EXPECT_TRUE(namedEmpty);
+  EXPECT_TRUE(emptyKept) << "the map saved where the list showed none is kept";
+  EXPECT_FALSE(afterYes == theirs) << "yes writes the map in hand";
 }
 
 TEST_F(MapEditTest, PicturesAtBothScreenSizes) {

@@ -15,6 +15,8 @@
 #include "runtime/preferences_file.h"
 #include "screens/slot_screens.h"
 #include "tests/scenario_editor/editor_fixture.h"
+#include "tests/support/outside_save.h"
+#include "tests/support/test_env.h"
 #include "world/map_objects.h"
 
 namespace editortest {
@@ -275,6 +277,74 @@ TEST_F(EditorTest, LoadAsksBeforeReplacingChangedWork) {
     EXPECT_EQ(visibility, row.changed ? 1 : 0) << "the scenario in hand as it stood";
     plan_.clear();
   }
+}
+
+// Another program (Scenwright, another copy of the game) saves a scenario
+// the editor saved or loaded: the editor's save into that slot asks,
+// naming it, and no keeps that program's file; the editor no longer counts
+// its work as saved, so Load asks before dropping it. A save over its own
+// file asks nothing new.
+TEST_F(EditorTest, ASaveOverAScenarioAnotherProgramSavedSinceAsksFirst) {
+  constexpr int16_t kLoad = 1500, kListLoad = 800;
+  constexpr char kChanged[] = "SAVED BY ANOTHER PROGRAM";
+  constexpr char kDrop[] = "Load another scenario without saving this one? Y/N";
+  char path[kSavePathSize];
+  const std::string file = SavePath(path, SAVE_SCENARIO, 2, 0);
+  std::string theirs, afterNo, afterYes, afterLoadAndNo;
+  bool named = false, askedOverOwnSave = true;
+  // The name typed follows the slot's title the list offers.
+  const auto saveInto2 = [this](const char* typed = "") {
+    Click(kSaveScenario);
+    Until([this] { return Screen().PrintedContains("SCENARIO SAVE LIST"); });
+    Do([this] { Screen().ClearPrinted(); });
+    Click(kFirstSaveSlot + 2);
+    Type(typed);
+  };
+  Click(kTitleEditor);
+  Wait(kVisibilityUp);
+  Click(kVisibilityUp);
+  saveInto2("Ford");
+  Wait(kEditorExit).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  // Its save replaced, the work in hand is in no file.
+  Click(kLoad);
+  Answer(kDrop, 'n');
+  // No keeps the other program's scenario.
+  saveInto2();
+  Until([&] { return Screen().PrintedContains(kChanged); }).Do([&] {
+    named = Screen().PrintedContains("Scenario slot 2 (\"Ford\")");
+  });
+  Press('n');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] { afterNo = testenv::FileContents(file); });
+  // Yes writes the scenario in hand; saved again, nothing is asked.
+  saveInto2();
+  Answer(kChanged, 'y');
+  Wait(kEditorExit).Do([&] { afterYes = testenv::FileContents(file); });
+  saveInto2();
+  Wait(kEditorExit).Do([&] { askedOverOwnSave = Screen().PrintedContains(kChanged); });
+  // Loaded, then saved by another program: the save asks again.
+  Click(kLoad);
+  Until([this] { return Screen().PrintedContains("SCENARIO LIST"); });
+  Click(kTitleFirstSlot + 2);
+  Click(kListLoad);
+  Wait(kEditorExit).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 100); });
+  saveInto2();
+  Answer(kChanged, 'n');
+  Click(kEscapeId);
+  Wait(kEditorExit).Do([&] { afterLoadAndNo = testenv::FileContents(file); });
+  Click(kEditorExit);
+  Wait(kTitleExit);
+  Click(kTitleExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(Screen().Errors().empty());
+  EXPECT_FALSE(gaveUp_);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(named) << "the question names the slot and the title there now";
+  EXPECT_TRUE(afterNo == theirs) << "no keeps the other program's scenario";
+  EXPECT_FALSE(afterYes == afterNo) << "yes writes the one in hand";
+  EXPECT_FALSE(askedOverOwnSave) << "its own save is replaced without a question";
+  EXPECT_TRUE(afterLoadAndNo == theirs) << "asked after a load too";
 }
 
 // A click while EXIT asks about slot 999 answers nothing: the question

@@ -153,7 +153,9 @@ void ScenwrightTest::MakeScenario(int slot, const std::string& title,
   gScenario.deployMark = 0;
   gScenario.phase = PHASE_TURN_SIDE0;
   gScenario.scenarioBattle = 1;
-  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, slot, 0, gDefaultChunks)) << gContainerError;
+  // Stored as the test's own set-up, over whatever stands there.
+  ASSERT_TRUE(SaveContainer(SAVE_SCENARIO, slot, 0, gDefaultChunks, AtALink::kWriteItsFile, WriteOver::kDecided))
+      << gContainerError;
   std::memset(gScenarioTitle, 0, sizeof gScenarioTitle);
   std::snprintf(gScenarioTitle, sizeof gScenarioTitle, "%s", title.c_str());
   WriteScenarioComment(slot);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/known_files.h"
 #include "formats/oob_texts.h"
 #include "platform/vfx.h"
 #include "save/pbem_verify.h"
@@ -101,7 +102,10 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesTheNameTheGameOffers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case is a fresh start of the game, which knows nothing of the
+    // title the last one wrote.
     std::filesystem::remove(folder_.path() / "saved games/TqSv005.cmt");
+    ForgetFileNote((folder_.path() / "saved games/TqSv005.cmt").string());
     if (c.before) WriteTitle("saved games/TqSv005.cmt", c.before);
     harness.ThenClickButton(2 + 5).ThenType(c.typed).ThenKey(13);
     SaveGameScreen(0);
@@ -128,6 +132,7 @@ TEST_F(SlotScreenTest, TheFirstKeyTypedReplacesATournamentSlotsEmptyText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(folder_.path() / "Tournaments/TqTScn004.cmt");
+    ForgetFileNote((folder_.path() / "Tournaments/TqTScn004.cmt").string());
     if (c.before) WriteTitle("Tournaments/TqTScn004.cmt", c.before);
     harness.ThenClickButton(2 + 4).ThenType(c.typed).ThenKey(13);
     TournamentSaveScreen();
@@ -222,8 +227,8 @@ TEST_F(SlotScreenTest, TheMapListAsksBeforeWritingOverAMapAnotherProgramSavedSin
   answer = false;
   harness.ThenClickButton(2 + 3).ThenKey(13).ThenClickButton(kEscapeId);
   EXPECT_EQ(SaveMapScreen(ask), -1);
-  EXPECT_EQ(asked, std::vector<std::string>{"Map slot 3 was changed by another program since it was loaded or "
-                                            "saved here - write over it? Y/N"});
+  EXPECT_EQ(asked, std::vector<std::string>{"Map slot 3 (\"Map 3\") was changed by another program since it was "
+                                            "loaded or saved here - write over it? Y/N"});
   EXPECT_EQ(testenv::FileContents(file), theirs);
 
   answer = true;
@@ -236,6 +241,86 @@ TEST_F(SlotScreenTest, TheMapListAsksBeforeWritingOverAMapAnotherProgramSavedSin
   EXPECT_EQ(SaveMapScreen(ask), 3);
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_TRUE(harness.Errors().empty());
+}
+
+// Two game windows on one folder. This one's SAVE GAME list shows slot 5
+// empty; the other window then saves by hand into 5. A click on 5 asks,
+// naming what stands there now; no keeps the other save; a yes given while
+// the other window saves there again is refused and told, that save kept;
+// a yes to what stands writes. Never a save of the other window replaced
+// unseen.
+TEST_F(SlotScreenTest, ASaveListAsksBeforeWritingOverASaveAnotherWindowMadeSinceItWasDrawn) {
+  const auto otherWindowSaves = [this](const char* title, const char* battle) {
+    WriteText("saved games/TqSv005.dat", battle);
+    WriteTitle("saved games/TqSv005.cmt", title);
+  };
+  // Once the question is up: `meanwhile` runs, `key` answers it, and the
+  // steps of `then` follow. It must be the script's last step.
+  int frames = 0;
+  std::function<void()> meanwhile, then;
+  int key = 0;
+  std::function<void()> whenAsked = [&] {
+    if (!harness.PrintedContains("SAVED BY ANOTHER PROGRAM") && ++frames < 500) {
+      harness.ThenCall(whenAsked);
+      return;
+    }
+    if (meanwhile) meanwhile();
+    harness.Key(key);
+    if (then) then();
+  };
+  ASSERT_FALSE(std::filesystem::exists(Path(SAVE_GAME, 5)));
+
+  // No: the other window's save stays, and the list for another try.
+  key = 'n';
+  then = [&] { harness.ThenClickButton(kEscapeId); };
+  harness.ThenCall([&] { otherWindowSaves("Ridge", "the other window's battle"); })
+      .ThenClickButton(2 + 5)
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), -1);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge\") was saved by another program"));
+  EXPECT_TRUE(ReadText("saved games/TqSv005.dat") == "the other window's battle");
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Ridge");
+
+  // Drawn again the list shows Ridge; the other window saves once more
+  // while the question is open: the yes was not to that save.
+  harness.ClearPrinted();
+  key = 'y';
+  meanwhile = [&] { otherWindowSaves("Ridge II", "the other window's last battle"); };
+  then = [&] { harness.ThenKey(' ').ThenClickButton(kEscapeId); };
+  harness.ThenCall([&] { otherWindowSaves("Ridge", "the other window's next battle"); })
+      .ThenClickButton(2 + 5)
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), -1);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge\") was saved by another program"));
+  EXPECT_TRUE(harness.PrintedContains("Game NOT saved"));
+  EXPECT_TRUE(ReadText("saved games/TqSv005.dat") == "the other window's last battle");
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Ridge II");
+
+  // Asked about what stands and answered yes, it is written.
+  harness.ClearPrinted();
+  meanwhile = nullptr;
+  then = nullptr;
+  harness.ThenCall([&] { otherWindowSaves("Ridge III", "the other window's battle again"); })
+      .ThenClickButton(2 + 5)
+      .ThenType("\b\b\b\b\b\b\b\b\bMine")
+      .ThenKey(13)
+      .ThenCall(whenAsked);
+  EXPECT_EQ(SaveGameScreen(0), 5);
+  EXPECT_TRUE(harness.PrintedContains("Game slot 5 (\"Ridge III\") was saved by another"));
+  EXPECT_EQ(TitleIn("saved games/TqSv005.cmt"), "Mine");
+  FillTables(22);
+  EXPECT_TRUE(LoadSavedGame(5, 0));
+
+  // Its own save there now: saved again without a question.
+  harness.ClearPrinted();
+  harness.ThenClickButton(2 + 5).ThenKey(13);
+  EXPECT_EQ(SaveGameScreen(0), 5);
+  EXPECT_FALSE(harness.PrintedContains("SAVED BY ANOTHER PROGRAM"));
+  EXPECT_TRUE(harness.Errors().empty());
+  EXPECT_FALSE(harness.GaveUp());
+  EXPECT_TRUE(harness.ScriptDone());
 }
 
 // A save that fails says so and why, and the list stays for another slot;

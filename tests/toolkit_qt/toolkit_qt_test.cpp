@@ -13,7 +13,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "formats/known_files.h"
 #include "tests/support/stopped_change.h"
 #include "tests/support/test_env.h"
 #include "toolkit_qt/desktop.h"
@@ -344,6 +346,41 @@ TEST(DialogPlace, CentredOnTheDesktopOnceThenKept) {
   box.exec();
   EXPECT_TRUE(owner.frameGeometry().contains(box.frameGeometry().center()))
       << "a message box stays over its window";
+}
+
+// A desktop whose message box stays up while another program saves.
+class SavedWhileAskedDesktop : public ScriptedDesktop {
+ public:
+  std::function<void()> meanwhile;
+  MessageButton ShowMessage(QWidget* parent, MessageKind kind, const QString& text, unsigned buttons,
+                            const QString& caption) override {
+    if (meanwhile) meanwhile();
+    return ScriptedDesktop::ShowMessage(parent, kind, text, buttons, caption);
+  }
+};
+
+// The tools' question about a file another program saved: yes lets the
+// save write over that file as it stood when the box went up, and no
+// other: a save made while the box was open is still refused.
+TEST(MayWriteOver, AYesCoversTheFileOnlyAsItStoodWhenAsked) {
+  testenv::TempDir dir;
+  const std::string file = (dir.path() / "obat011.obf").string();
+  for (const bool savedWhileAsked : {false, true}) {
+    SCOPED_TRACE(savedWhileAsked ? "saved again while asked" : "left as asked about");
+    dir.Write("obat011.obf", "as loaded");
+    NoteFileBytes(file, "as loaded", 9);
+    dir.Write("obat011.obf", "saved by another program");
+    SavedWhileAskedDesktop desktop;
+    const DesktopOverride installed(&desktop);
+    if (savedWhileAsked) desktop.meanwhile = [&] { dir.Write("obat011.obf", "saved by it again"); };
+    desktop.AnswerMessage(kButtonYes);
+    EXPECT_TRUE(MayWriteOver(nullptr, file));
+    EXPECT_EQ(desktop.MessageTexts(),
+              QStringList{QString::fromStdString(ChangedElsewhereQuestion("obat011.obf"))});
+    std::string why;
+    EXPECT_EQ(WriteKnownFile(file, "mine", 4, &why), !savedWhileAsked);
+    if (savedWhileAsked) EXPECT_EQ(why, kChangedElsewhereReason);
+  }
 }
 
 }  // namespace

@@ -253,5 +253,46 @@ TEST_F(CampaignEditorTest, ACampaignAnotherProgramSavedMeanwhileIsWrittenOverOnl
   EXPECT_TRUE(keptOnClose == theirsAtClose) << "the close leaves it";
 }
 
+// The campaign saved here, then saved over by another program: the editor
+// no longer counts its work as saved, so leaving asks; and a yes to SAVE's
+// question given while that program saves once more is refused and told,
+// its file kept.
+TEST_F(CampaignEditorTest, ACampaignReplacedSinceItsSaveIsWorkNotSaved) {
+  const char* kChanged = "was changed by another program";
+  const fs::path file = UserCampaignPath(kCampaign);
+  std::string theirs;
+  bool askedOnLeaving = false, refused = false, keptOnYes = false;
+  Click(65).Click(10);
+  WaitFor(10).Do([&] {
+    testenv::ChangeOneByteAsAnotherProgram(file, 1);
+    Screen().ClearPrinted();
+  });
+  Click(9999);
+  Until([this] { return Screen().PrintedContains("unsaved changes"); }).Do([&] { askedOnLeaving = true; });
+  Press('n');
+  WaitFor(10).Do([&] { Screen().ClearPrinted(); });
+  Click(10);
+  Until([this, kChanged] { return Screen().PrintedContains(kChanged); }).Do([&] {
+    theirs = testenv::ChangeOneByteAsAnotherProgram(file, 2);
+  });
+  Press('y');
+  Until([this] { return Screen().PrintedContains("Unable to save the campaign file"); }).Do([&] {
+    refused = true;
+    keptOnYes = testenv::FileContents(file) == theirs;
+  });
+  Press(' ');
+  WaitFor(10);
+  Click(9999);
+  Until([this] { return Screen().PrintedContains("unsaved changes"); });
+  Press('y');
+  RunPlan();
+  ASSERT_TRUE(WriteUserCampaign(kCampaign));
+  UserCampaignEditor(kCampaign);
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(askedOnLeaving) << "its save replaced, the work in hand is in no file";
+  EXPECT_TRUE(refused) << "the yes was not to the file saved while it was asked";
+  EXPECT_TRUE(keptOnYes);
+}
+
 }  // namespace
 }  // namespace ucamptest

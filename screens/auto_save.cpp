@@ -1,6 +1,5 @@
 #include "screens/auto_save.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
@@ -62,33 +62,11 @@ FailureNotice gFailure;
 // that resumes it reaches its first rules.
 RulesAheadMark gLoadedMark{};
 
-// A file as it stood: every save replaces its file whole, so another write
-// is another file, or the same one changed.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modified = 0;  // nanoseconds
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const struct stat& st) {
-  return {true, st.st_dev, st.st_ino, st.st_size,
-          st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
-FileStamp StampOf(const std::string& path) {
-  struct stat st;
-  if (::stat(ResolvePath(path).c_str(), &st) != 0) return FileStamp{};
-  return StampOf(st);
-}
-
 // The last hand-over of the battle in hand (NoteHandOver), slot -1 when
 // there is none to take up.
 struct HandOver {
   int slot = -1;
-  FileStamp saved;
+  FileStamp saved;  // the file as the hand-over wrote it
 };
 HandOver gHandOver;
 
@@ -102,17 +80,16 @@ std::string ContainerPath(int slot) {
   return SavePath(path, SAVE_GAME, slot, 0);
 }
 
-// What the automatic slot holds, known only from writing the slot or
-// reading it: the file's bytes as they were written or read. Known while
-// it is a point of the battle in hand (the battle was loaded from the slot,
-// or written there since it came into hand); any other battle knows nothing
-// of the slot.
+// Whether the automatic slot holds a point of the battle in hand: the
+// battle was loaded from the slot, or written there since it came into
+// hand; any other battle knows nothing of the slot. What the slot's file
+// holds is known where every writer of the game's files asks it
+// (formats/known_files): the bytes this program last read or wrote there.
 struct SlotRecord {
   bool known = false;
-  std::vector<uint8_t> bytes;
   bool titleStale = false;  // the title written with the bytes failed
-  // The bytes were read as the battle in hand was loaded from the slot: the
-  // battle as it came in (AsLoaded) is what they resume to.
+  // The slot was read as the battle in hand was loaded from it: the
+  // battle as it came in (AsLoaded) is what its file resumes to.
   bool readAtLoad = false;
 };
 SlotRecord gSlot;
@@ -153,16 +130,22 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return true;
 }
 
+// The automatic slot's file, by its real path.
+std::string SlotFile() { return ResolvePath(ContainerPath(0)); }
+
 // The automatic slot's file, read whole.
-bool ReadSlotFile(std::vector<uint8_t>* bytes) {
-  return ReadWholeFile(ResolvePath(ContainerPath(0)), bytes);
-}
+bool ReadSlotFile(std::vector<uint8_t>* bytes) { return ReadWholeFile(SlotFile(), bytes); }
+
+// Whether the slot still holds what this program last read or wrote there:
+// no one (another copy of the game, another program) wrote there since.
+bool SlotStillAsNoted() { return FileStillAsNoted(SlotFile()); }
 
 // The slot was read (a battle loaded from it) or the player saved there by
-// hand: it holds, as a point of the battle in hand, what it is read to hold.
+// hand: it holds, as a point of the battle in hand, what was read or
+// written there.
 void RecordTheSlotAsRead() {
   gSlot = SlotRecord{};
-  gSlot.known = ReadSlotFile(&gSlot.bytes);
+  gSlot.known = SlotStillAsNoted();
 }
 
 // A save of the tables as they stand, block by block, carrying `mark` as
@@ -233,19 +216,17 @@ bool AsItCameIn(const ContainerCopy& copy) {
 // `file`, or a file that resumes to it: the one the battle in hand came in
 // from, where only the load's rebuild made the copy differ.
 bool SlotResumesTo(const std::vector<uint8_t>& file) {
-  if (file == gSlot.bytes) return true;
-  return gSlot.readAtLoad && gAsLoaded.held && ContainerCopyFile(AsInTheFile(gSnapshot.container), 0) == gSlot.bytes;
+  const FileAsSeen inSlot = LookAtFile(SlotFile());
+  if (inSlot.kind != FileAsSeen::Kind::kFile) return false;
+  if (StampOf(file.data(), file.size()) == inSlot.stamp) return true;
+  if (!gSlot.readAtLoad || !gAsLoaded.held) return false;
+  const std::vector<uint8_t> cameFrom = ContainerCopyFile(AsInTheFile(gSnapshot.container), 0);
+  return StampOf(cameFrom.data(), cameFrom.size()) == inSlot.stamp;
 }
 
-// Whether the slot still holds what the record says: no one (another copy
-// of the game, another program) wrote other bytes there since it was
-// written or read. The bytes are read again each time: a file's size and
-// time stamp can be the same over other bytes.
-bool SlotAsRecorded() {
-  if (!gSlot.known) return false;
-  std::vector<uint8_t> bytes;
-  return ReadSlotFile(&bytes) && bytes == gSlot.bytes;
-}
+// Whether the slot holds a point of the battle in hand still: no one wrote
+// there since this program last read or wrote it.
+bool SlotAsRecorded() { return gSlot.known && SlotStillAsNoted(); }
 
 // A battle (or a campaign between its battles) the player can still take
 // up; an ended single battle, an empty slot or a file that is no saved game
@@ -367,14 +348,17 @@ void ReportFailure(const std::string& why, bool onScreen) {
 // first. The battle goes first and its title after it, as a save by hand
 // writes them: a battle that could not be written never leaves a new title
 // in the list naming it.
-bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
+bool WriteSnapshot(const std::vector<uint8_t>& file, std::string* why) {
+  const FileAsSeen seen = LookAtFile(SlotFile());
   if (!KeepSlotBattleAside(why)) return false;
-  if (!SaveContainerFile(SAVE_GAME, 0, 0, file)) {
+  // What stood as the slot was decided on is what the write may replace:
+  // a write of someone else's landing since is refused, not written over.
+  NoteFileAsSeen(SlotFile(), seen);
+  if (!SaveContainerFile(SAVE_GAME, 0, 0, file, WriteOver::kAsNoted)) {
     *why = std::string("saved game 0 cannot be written (") +
            (gContainerError[0] ? gContainerError : "no reason") + ")";
     return false;
   }
-  gSlot.bytes = std::move(file);
   gSlot.known = true;
   gSlot.readAtLoad = false;
   // Replaced whole, as every title is: a failed write keeps the old one.
@@ -394,7 +378,7 @@ bool WriteHeldCopy(bool onScreen) {
   std::vector<uint8_t> file = ContainerCopyFile(gSnapshot.container, 0);
   if (SlotAsRecorded() && !gSlot.titleStale && SlotResumesTo(file)) return true;
   std::string why;
-  if (!WriteSnapshot(std::move(file), &why)) {
+  if (!WriteSnapshot(file, &why)) {
     ReportFailure(why, onScreen);
     return false;
   }
@@ -537,9 +521,14 @@ bool SavedGamesFolderTakesANewFile(std::string* why) {
     *why = std::strerror(errno);
     return false;
   }
+  // A byte written through to the disk: an empty file needs no block, and
+  // a full disk (or a spent quota) would take it and no save.
+  const bool written = ::write(fd, "", 1) == 1 && ::fsync(fd) == 0;
+  const int error = errno;
   ::close(fd);
   ::unlink(trial.c_str());
-  return true;
+  if (!written) *why = std::strerror(error);
+  return written;
 }
 
 }  // namespace
@@ -549,7 +538,8 @@ bool KeepAutoSlotBattleForSaveByHand(std::string* why) { return KeepSlotBattleAs
 void TellWhatTheAutomaticSlotKept() {
   if (const int kept = TakeKeptAsideSlot()) {
     char headline[96];
-    std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+    // The battle that stood in the slot, which may be another window's.
+    std::snprintf(headline, sizeof headline, "The automatic slot's battle was kept in saved game %d", kept);
     ShowFailureBox(headline,
                    "The automatic slot holds this battle now. Load the other one from the saved games "
                    "list to play it on.");
@@ -588,13 +578,16 @@ bool KeepWhereThePlayerLeaves() {
 
 void NoteHandOver(int slot) {
   gHandOver = HandOver{};
-  if (slot <= 0 || !SlotAsRecorded()) return;
-  gHandOver = {slot, StampOf(ContainerPath(slot))};
+  const std::string path = ResolvePath(ContainerPath(slot));
+  if (slot <= 0 || !SlotAsRecorded() || !FileStillAsNoted(path)) return;
+  const FileAsSeen saved = LookAtFile(path);
+  if (saved.kind == FileAsSeen::Kind::kFile) gHandOver = {slot, saved.stamp};
 }
 
 bool TakesUpHandOver(int slot) {
-  return slot > 0 && slot == gHandOver.slot && gHandOver.saved.exists &&
-         StampOf(ContainerPath(slot)) == gHandOver.saved && SlotAsRecorded();
+  if (slot <= 0 || slot != gHandOver.slot || !SlotAsRecorded()) return false;
+  const FileAsSeen now = LookAtFile(ResolvePath(ContainerPath(slot)));
+  return now.kind == FileAsSeen::Kind::kFile && now.stamp == gHandOver.saved;
 }
 
 int TakeKeptAsideSlot() {

@@ -212,6 +212,10 @@ bool AsItCameIn(const ContainerCopy& copy) {
   return back.kind == gAsLoaded.loaded.kind && back.blocks == gAsLoaded.loaded.blocks;
 }
 
+// A battle loaded from another saved game and left (or closed) as it came
+// in is kept where he took it from: the slot keeps the battle it holds.
+bool LeftAsItCameInFromAnotherSlot() { return !gSlot.known && AsItCameIn(gSnapshot.container); }
+
 // Whether the slot, as recorded, holds the held copy, whose file is
 // `file`, or a file that resumes to it: the one the battle in hand came in
 // from, where only the load's rebuild made the copy differ.
@@ -465,6 +469,10 @@ void DropResumePoint() { gSnapshot.held = false; }
 
 bool WriteResumePoint() {
   if (!gSnapshot.held) return false;
+  // Closed as it came in from another saved game, the battle is where he
+  // took it from, as when he leaves it: the slot keeps the battle it holds,
+  // which a close could not tell him was kept aside.
+  if (LeftAsItCameInFromAnotherSlot()) return true;
   return WriteHeldCopy(false);
 }
 
@@ -568,9 +576,7 @@ void AutoSlotSavedByHand() {
 
 bool KeepWhereThePlayerLeaves() {
   if (!gSnapshot.held) return true;
-  // A battle loaded from another saved game and left as it came in is kept
-  // where he took it from: the slot keeps the battle it holds.
-  if (!gSlot.known && AsItCameIn(gSnapshot.container)) return true;
+  if (LeftAsItCameInFromAnotherSlot()) return true;
   const bool kept = WriteHeldCopy(true);
   TellWhatTheAutomaticSlotKept();
   return kept;

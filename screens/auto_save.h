@@ -61,8 +61,10 @@ bool ResumesInto(RulesAhead ahead);
 // (a new battle being set up). A close then writes nothing.
 void DropResumePoint();
 // Writes the copy to the automatic slot unless that slot already holds it
-// (what a close writes). True when the slot holds it; false when there is
-// none or the write failed (reported on stderr, and kept for the box).
+// (what a close writes), or the battle, loaded from another saved game, is
+// as it came in (it is there, and the slot keeps its own). True when the
+// battle is kept; false when there is no copy or the write failed (reported
+// on stderr, and kept for the box).
 bool WriteResumePoint();
 // The player leaves the battle unfinished (EXIT GAME, the map's end of the
 // game): the automatic slot holds it as he left it, the copy a close at

@@ -1314,6 +1314,64 @@ TEST_F(FlowTest, ABattleLoadedFromAnotherSlotAndLeftAtOnceLeavesTheAutomaticSlot
   EXPECT_TRUE(afterLeaving == earlier);
 }
 
+// The same with another unfinished battle in the automatic slot, the
+// loaded one closed or left at once: the slot keeps its own battle where it
+// is, nothing is kept aside (a close could not say so), and the one loaded
+// is where he took it from.
+class LoadedFromAnotherSlotAndLeftAtOnce : public FlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoadedFromAnotherSlotAndLeftAtOnce, LeavesTheAutomaticSlotsOtherBattleInPlace) {
+  constexpr int kOtherSlot = 3;
+  const bool closed = GetParam();
+  std::string other, earlier, afterLeaving, aside;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do([] {
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, kOtherSlot, 0, list)) << gContainerError;
+  });
+  Click(kExitGame).Press('y');
+  // That battle's point in the automatic slot goes: the slot is to hold
+  // another battle, begun next.
+  WaitFor(kExit).Do([&] {
+    char path[kSavePathSize];
+    std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
+    other = SavedGameBytes(kOtherSlot);
+  });
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { earlier = SlotBytes(); });
+  Click(kSavedGamesList).Click(kFirstListRow + kOtherSlot).Click(kListStart).Click(kSetupContinue);
+  if (closed) {
+    WaitForCaption("START TURN").Do([&] {
+      KeepWorkOnClose();
+      afterLeaving = SlotBytes();
+      aside = SavedGameBytes(1);
+    });
+    Click(kExitGame).Press('y');
+    WaitFor(kExit).Click(kExit);
+  } else {
+    WaitForCaption("START TURN").Click(kExitGame).Press('y');
+    WaitFor(kExit).Do([&] {
+      afterLeaving = SlotBytes();
+      aside = SavedGameBytes(1);
+    }).Click(kExit);
+  }
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(earlier.empty());
+  ASSERT_TRUE(earlier != other) << "two battles";
+  EXPECT_TRUE(afterLeaving == earlier) << "the slot keeps its own battle";
+  EXPECT_TRUE(aside.empty()) << "nothing kept aside";
+  EXPECT_TRUE(SavedGameBytes(kOtherSlot) == other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LoadedFromAnotherSlotAndLeftAtOnce, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Closed" : "ExitGame");
+                         });
+
 // --- What a resumed battle keeps of what the player did after the resume ---
 
 enum class Leave { kClose, kExitGame, kEndOfGameOnTheMap };

@@ -323,12 +323,29 @@ bool TurnFilePlayerProved() {
   return false;
 }
 
-// A saved game's battle, its players settled, made ready to play on, a
-// single battle as a campaign's. The file holds every table as the battle
-// stood, the map's border, edges and flags with them: nothing is built
-// again (a border drawn afresh, flags set before their turn), so the battle
-// resumed is byte for byte the one saved.
-void ReadySavedBattle() { AssignFigureSets(); }
+// The fix-up of a loaded battle with the recorder quiet: what it builds
+// again is the map's and the pictures' own, no event of the turn under way,
+// and a replay of that turn shows nothing of it.
+void RefreshLoadedBattleUnrecorded() {
+  uint8_t active[kRecChannelCount];
+  for (int c = 0; c < kRecChannelCount; ++c) {
+    active[c] = gRecChannel[c].active;
+    gRecChannel[c].active = 0;
+  }
+  RefreshLoadedBattle();
+  for (int c = 0; c < kRecChannelCount; ++c) gRecChannel[c].active = active[c];
+}
+
+// A saved game's or turn file's battle, its players settled, made ready to
+// play on, a single battle as a campaign's: the fix-up every load runs, its
+// infantry figures chosen first so the pictures it sets are the sides' own.
+// No step the battle took is taken again (the line-up, the reinforcement
+// schedule, the digging in): only what the fix-up builds from the file and
+// the order-of-battle files may differ from the file.
+void ReadySavedBattle() {
+  AssignFigureSets();
+  RebuildLoadedBattle(RefreshLoadedBattleUnrecorded);
+}
 
 void ResumeLoadedGame(int slot) {
   // A turn file from before passwords were kept hashed still loads; from

@@ -270,7 +270,9 @@ bool OrdersMenu(int16_t side) {
         break;
       case kExit:
         if (!AnyPassword() && AskYes("DO YOU REALLY WANT TO END THE GAME?  Y/N ")) {
-          KeepWhereThePlayerLeaves();
+          // A battle that could not be kept stays, where SAVE GAME can
+          // still keep it, unless he leaves it knowing so.
+          if (!KeepWhereThePlayerLeaves() && !AskYes(kLeaveUnkeptQuestion)) break;
           gScenario.turn = 99;
           gQuitToMenu = 1;
           gSpecialBattle = 0;
@@ -356,7 +358,7 @@ void DeployMenu(int16_t side) {
         break;
       case kExit:
         if (AskYes("DO YOU REALLY WANT TO END THE GAME ? Y/N ")) {
-          KeepWhereThePlayerLeaves();
+          if (!KeepWhereThePlayerLeaves() && !AskYes(kLeaveUnkeptQuestion)) break;
           gSpecialBattle = 0;
           gScenario.turn = 99;
           gQuitToMenu = 1;

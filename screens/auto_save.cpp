@@ -1,6 +1,5 @@
 #include "screens/auto_save.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "formats/file_transaction.h"
+#include "formats/known_files.h"
 #include "formats/replace_file.h"
 #include "formats/winpath.h"
 #include "platform/vfx.h"
@@ -33,6 +33,7 @@
 
 const char kAutoSaveTitle[] = ">> Auto-Saved Game";
 const char kKeptAsideTitle[] = ">> Kept-Aside Game";
+const char kLeaveUnkeptQuestion[] = "THIS BATTLE IS NOT KEPT: LEAVE IT ANYWAY?  Y/N ";
 static_assert(sizeof kKeptAsideTitle == sizeof kAutoSaveTitle, "the lead is replaced in place");
 
 namespace {
@@ -64,33 +65,11 @@ FailureNotice gFailure;
 // that resumes it reaches its first rules.
 RulesAheadMark gLoadedMark{};
 
-// A file as it stood: every save replaces its file whole, so another write
-// is another file, or the same one changed.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  int64_t modified = 0;  // nanoseconds
-  bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const struct stat& st) {
-  return {true, st.st_dev, st.st_ino, st.st_size,
-          st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
-FileStamp StampOf(const std::string& path) {
-  struct stat st;
-  if (::stat(ResolvePath(path).c_str(), &st) != 0) return FileStamp{};
-  return StampOf(st);
-}
-
 // The last hand-over of the battle in hand (NoteHandOver), slot -1 when
 // there is none to take up.
 struct HandOver {
   int slot = -1;
-  FileStamp saved;
+  FileStamp saved;  // the file as the hand-over wrote it
 };
 HandOver gHandOver;
 
@@ -104,17 +83,37 @@ std::string ContainerPath(int slot) {
   return SavePath(path, SAVE_GAME, slot, 0);
 }
 
-// What the automatic slot holds, known only from writing the slot or
-// reading it: the file's bytes as they were written or read. Known while
-// it is a point of the battle in hand (the battle was loaded from the slot,
-// or written there since it came into hand); any other battle knows nothing
-// of the slot.
+// Whether the automatic slot holds a point of the battle in hand: the
+// battle was loaded from the slot, or written there since it came into
+// hand; any other battle knows nothing of the slot. What the slot's file
+// holds is known where every writer of the game's files asks it
+// (formats/known_files): the bytes this program last read or wrote there.
 struct SlotRecord {
   bool known = false;
-  std::vector<uint8_t> bytes;
   bool titleStale = false;  // the title written with the bytes failed
+  // The slot was read as the battle in hand was loaded from it: the
+  // battle as it came in (AsLoaded) is what its file resumes to.
+  bool readAtLoad = false;
 };
 SlotRecord gSlot;
+
+// The saved game in hand as it came in: a save of the tables as the load
+// left them, block by block; and each block the load's rebuild
+// (RebuildLoadedBattle) changed, as it stood before and after it. Loading
+// the same file again gives the same battle, so a battle whose blocks the
+// rebuild alone made differ is still the battle of the file it came from.
+struct AsLoaded {
+  bool held = false;
+  ContainerCopy loaded;
+  std::vector<bool> isRebuilt;
+  std::vector<std::vector<uint8_t>> before, after;
+  // Loaded from the automatic slot: each block the load itself made differ
+  // from the file (the units built again from their order-of-battle files,
+  // the preferences kept), as the file holds it.
+  std::vector<bool> fileDiffers;
+  std::vector<std::vector<uint8_t>> inFile;
+};
+AsLoaded gAsLoaded;
 
 // The battle last kept aside from the automatic slot: the file it went to
 // and its bytes as read there after the copy; no path when none.
@@ -135,27 +134,107 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return true;
 }
 
+// The automatic slot's file, by its real path.
+std::string SlotFile() { return ResolvePath(ContainerPath(0)); }
+
 // The automatic slot's file, read whole.
-bool ReadSlotFile(std::vector<uint8_t>* bytes) {
-  return ReadWholeFile(ResolvePath(ContainerPath(0)), bytes);
-}
+bool ReadSlotFile(std::vector<uint8_t>* bytes) { return ReadWholeFile(SlotFile(), bytes); }
+
+// Whether the slot still holds what this program last read or wrote there:
+// no one (another copy of the game, another program) wrote there since.
+bool SlotStillAsNoted() { return FileStillAsNoted(SlotFile()); }
 
 // The slot was read (a battle loaded from it) or the player saved there by
-// hand: it holds, as a point of the battle in hand, what it is read to hold.
+// hand: it holds, as a point of the battle in hand, what was read or
+// written there.
 void RecordTheSlotAsRead() {
   gSlot = SlotRecord{};
-  gSlot.known = ReadSlotFile(&gSlot.bytes);
+  gSlot.known = SlotStillAsNoted();
 }
 
-// Whether the slot still holds what the record says: no one (another copy
-// of the game, another program) wrote other bytes there since it was
-// written or read. The bytes are read again each time: a file's size and
-// time stamp can be the same over other bytes.
-bool SlotAsRecorded() {
-  if (!gSlot.known) return false;
-  std::vector<uint8_t> bytes;
-  return ReadSlotFile(&bytes) && bytes == gSlot.bytes;
+// A save of the tables as they stand, block by block, carrying `mark` as
+// the rules under way.
+ContainerCopy CopyOfTheTables(const RulesAheadMark& mark) {
+  RulesAheadMark& carried = gExtraBlock.rulesAhead;
+  const RulesAheadMark kept = carried;
+  carried = mark;
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ContainerCopy copy;
+  CopyContainerBlocks(SAVE_GAME, list, &copy);
+  carried = kept;
+  return copy;
 }
+
+// `copy` with every block that stands as the load's rebuild left it put
+// back as it stood before the rebuild.
+ContainerCopy AsBeforeTheRebuild(const ContainerCopy& copy) {
+  ContainerCopy back = copy;
+  if (back.blocks.size() != gAsLoaded.isRebuilt.size()) return back;
+  for (size_t i = 0; i < back.blocks.size(); ++i)
+    if (gAsLoaded.isRebuilt[i] && back.blocks[i].bytes == gAsLoaded.after[i])
+      back.blocks[i].bytes = gAsLoaded.before[i];
+  return back;
+}
+
+// Notes, for a battle loaded from the automatic slot, each block in which
+// the tables as the load left them differ from the file read.
+void NoteWhatTheLoadMadeDiffer() {
+  const ContainerCopy& loaded = gAsLoaded.loaded;
+  const size_t n = loaded.blocks.size();
+  gAsLoaded.fileDiffers.assign(n, false);
+  gAsLoaded.inFile.assign(n, {});
+  for (size_t i = 0; i < n; ++i) {
+    const ContainerCopy::Block& b = loaded.blocks[i];
+    // One byte more than the block: a longer one in the file is told apart.
+    std::vector<uint8_t> block(b.bytes.size() + 1);
+    if (!PeekContainerBlock(SAVE_GAME, 0, b.identifier, block.data(), static_cast<int32_t>(block.size())))
+      continue;  // not as it came in, whatever the copy holds
+    block.pop_back();
+    if (block == b.bytes) continue;
+    gAsLoaded.fileDiffers[i] = true;
+    gAsLoaded.inFile[i] = std::move(block);
+  }
+}
+
+// The copy of the automatic slot's battle whose blocks still stand as its
+// load and the load's rebuild left them, with those blocks as the file
+// holds them: written, it is the file it came from.
+ContainerCopy AsInTheFile(const ContainerCopy& copy) {
+  ContainerCopy back = AsBeforeTheRebuild(copy);
+  if (back.blocks.size() != gAsLoaded.fileDiffers.size()) return back;
+  for (size_t i = 0; i < back.blocks.size(); ++i)
+    if (gAsLoaded.fileDiffers[i] && back.blocks[i] == gAsLoaded.loaded.blocks[i])
+      back.blocks[i].bytes = gAsLoaded.inFile[i];
+  return back;
+}
+
+// Whether `copy` is the battle in hand as it came in from a saved game.
+bool AsItCameIn(const ContainerCopy& copy) {
+  if (!gAsLoaded.held) return false;
+  const ContainerCopy back = AsBeforeTheRebuild(copy);
+  return back.kind == gAsLoaded.loaded.kind && back.blocks == gAsLoaded.loaded.blocks;
+}
+
+// A battle loaded from another saved game and left (or closed) as it came
+// in is kept where he took it from: the slot keeps the battle it holds.
+bool LeftAsItCameInFromAnotherSlot() { return !gSlot.known && AsItCameIn(gSnapshot.container); }
+
+// Whether the slot, as recorded, holds the held copy, whose file is
+// `file`, or a file that resumes to it: the one the battle in hand came in
+// from, where only the load's rebuild made the copy differ.
+bool SlotResumesTo(const std::vector<uint8_t>& file) {
+  const FileAsSeen inSlot = LookAtFile(SlotFile());
+  if (inSlot.kind != FileAsSeen::Kind::kFile) return false;
+  if (StampOf(file.data(), file.size()) == inSlot.stamp) return true;
+  if (!gSlot.readAtLoad || !gAsLoaded.held) return false;
+  const std::vector<uint8_t> cameFrom = ContainerCopyFile(AsInTheFile(gSnapshot.container), 0);
+  return StampOf(cameFrom.data(), cameFrom.size()) == inSlot.stamp;
+}
+
+// Whether the slot holds a point of the battle in hand still: no one wrote
+// there since this program last read or wrote it.
+bool SlotAsRecorded() { return gSlot.known && SlotStillAsNoted(); }
 
 // A battle (or a campaign between its battles) the player can still take
 // up; an ended single battle, an empty slot or a file that is no saved game
@@ -296,15 +375,19 @@ void ReportFailure(const std::string& why, bool onScreen) {
 // first. The battle goes first and its title after it, as a save by hand
 // writes them: a battle that could not be written never leaves a new title
 // in the list naming it.
-bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
+bool WriteSnapshot(const std::vector<uint8_t>& file, std::string* why) {
+  const FileAsSeen seen = LookAtFile(SlotFile());
   if (!KeepSlotBattleAside(why)) return false;
-  if (!SaveContainerFile(SAVE_GAME, 0, 0, file)) {
+  // What stood as the slot was decided on is what the write may replace:
+  // a write of someone else's landing since is refused, not written over.
+  NoteFileAsSeen(SlotFile(), seen);
+  if (!SaveContainerFile(SAVE_GAME, 0, 0, file, WriteOver::kAsNoted)) {
     *why = std::string("saved game 0 cannot be written (") +
            (gContainerError[0] ? gContainerError : "no reason") + ")";
     return false;
   }
-  gSlot.bytes = std::move(file);
   gSlot.known = true;
+  gSlot.readAtLoad = false;
   // Replaced whole, as every title is: a failed write keeps the old one.
   const std::string title = TitlePath(0);
   gSlot.titleStale =
@@ -320,9 +403,9 @@ bool WriteSnapshot(std::vector<uint8_t> file, std::string* why) {
 // a failure is reported (on screen unless the window is closing).
 bool WriteHeldCopy(bool onScreen) {
   std::vector<uint8_t> file = ContainerCopyFile(gSnapshot.container, 0);
-  if (SlotAsRecorded() && !gSlot.titleStale && file == gSlot.bytes) return true;
+  if (SlotAsRecorded() && !gSlot.titleStale && SlotResumesTo(file)) return true;
   std::string why;
-  if (!WriteSnapshot(std::move(file), &why)) {
+  if (!WriteSnapshot(file, &why)) {
     ReportFailure(why, onScreen);
     return false;
   }
@@ -374,6 +457,12 @@ void MarkTheVerdict() {
 
 void TakeRulesAheadMark(bool keep) {
   gLoadedMark = keep ? gExtraBlock.rulesAhead : RulesAheadMark{};
+  gAsLoaded = AsLoaded{};
+  if (keep) {
+    gAsLoaded.held = true;
+    gAsLoaded.loaded = CopyOfTheTables(gLoadedMark);
+    if (gSlot.readAtLoad) NoteWhatTheLoadMadeDiffer();
+  }
   gExtraBlock.rulesAhead = RulesAheadMark{};
   // A file that keeps no verdict is a battle no side of which was found
   // broken yet, whatever the battle before it left.
@@ -403,6 +492,10 @@ void DropResumePoint() { gSnapshot.held = false; }
 
 bool WriteResumePoint() {
   if (!gSnapshot.held) return false;
+  // Closed as it came in from another saved game, the battle is where he
+  // took it from, as when he leaves it: the slot keeps the battle it holds,
+  // which a close could not tell him was kept aside.
+  if (LeftAsItCameInFromAnotherSlot()) return true;
   return WriteHeldCopy(false);
 }
 
@@ -410,13 +503,39 @@ void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver) {
   gHandOver = HandOver{};
   DropResumePoint();
   gLoadedMark = RulesAheadMark{};
+  gAsLoaded = AsLoaded{};
   gFailure = FailureNotice{};
   // A hand-over taken up goes on from the point it was handed over at: the
   // automatic slot holds an earlier point of the battle, as recorded.
-  if (fromAutoSlot)
+  if (fromAutoSlot) {
     RecordTheSlotAsRead();
-  else if (!takesUpHandOver)
+    gSlot.readAtLoad = gSlot.known;
+  } else if (!takesUpHandOver) {
     gSlot = SlotRecord{};
+  } else {
+    gSlot.readAtLoad = false;
+  }
+}
+
+void RebuildLoadedBattle(void (*rebuild)()) {
+  if (!gAsLoaded.held) {
+    rebuild();
+    return;
+  }
+  const ContainerCopy before = CopyOfTheTables(gLoadedMark);
+  rebuild();
+  const ContainerCopy after = CopyOfTheTables(gLoadedMark);
+  const size_t n = before.blocks.size();
+  gAsLoaded.isRebuilt.assign(n, false);
+  gAsLoaded.before.assign(n, {});
+  gAsLoaded.after.assign(n, {});
+  if (after.blocks.size() != n) return;
+  for (size_t i = 0; i < n; ++i) {
+    if (after.blocks[i] == before.blocks[i]) continue;
+    gAsLoaded.isRebuilt[i] = true;
+    gAsLoaded.before[i] = before.blocks[i].bytes;
+    gAsLoaded.after[i] = after.blocks[i].bytes;
+  }
 }
 
 namespace {
@@ -433,9 +552,14 @@ bool SavedGamesFolderTakesANewFile(std::string* why) {
     *why = std::strerror(errno);
     return false;
   }
+  // A byte written through to the disk: an empty file needs no block, and
+  // a full disk (or a spent quota) would take it and no save.
+  const bool written = ::write(fd, "", 1) == 1 && ::fsync(fd) == 0;
+  const int error = errno;
   ::close(fd);
   ::unlink(trial.c_str());
-  return true;
+  if (!written) *why = std::strerror(error);
+  return written;
 }
 
 }  // namespace
@@ -450,7 +574,8 @@ void TellWhatTheAutomaticSlotKept() {
                     "The automatic slot's file, which could not be read, was kept in saved game %d", kept);
       ShowFailureBox(headline, "The automatic slot holds this battle now; that file is kept as it was.");
     } else {
-      std::snprintf(headline, sizeof headline, "Your unfinished battle was kept in saved game %d", kept);
+      // The battle that stood in the slot, which may be another window's.
+      std::snprintf(headline, sizeof headline, "The automatic slot's battle was kept in saved game %d", kept);
       ShowFailureBox(headline,
                      "The automatic slot holds this battle now. Load the other one from the saved games "
                      "list to play it on.");
@@ -478,22 +603,26 @@ void AutoSlotSavedByHand() {
   TellWhatTheAutomaticSlotKept();
 }
 
-void KeepWhereThePlayerLeaves() {
-  // A battle that never was in the slot leaves the slot to what it holds.
-  if (!gSlot.known || !gSnapshot.held) return;
-  WriteHeldCopy(true);
+bool KeepWhereThePlayerLeaves() {
+  if (!gSnapshot.held) return true;
+  if (LeftAsItCameInFromAnotherSlot()) return true;
+  const bool kept = WriteHeldCopy(true);
   TellWhatTheAutomaticSlotKept();
+  return kept;
 }
 
 void NoteHandOver(int slot) {
   gHandOver = HandOver{};
-  if (slot <= 0 || !SlotAsRecorded()) return;
-  gHandOver = {slot, StampOf(ContainerPath(slot))};
+  const std::string path = ResolvePath(ContainerPath(slot));
+  if (slot <= 0 || !SlotAsRecorded() || !FileStillAsNoted(path)) return;
+  const FileAsSeen saved = LookAtFile(path);
+  if (saved.kind == FileAsSeen::Kind::kFile) gHandOver = {slot, saved.stamp};
 }
 
 bool TakesUpHandOver(int slot) {
-  return slot > 0 && slot == gHandOver.slot && gHandOver.saved.exists &&
-         StampOf(ContainerPath(slot)) == gHandOver.saved && SlotAsRecorded();
+  if (slot <= 0 || slot != gHandOver.slot || !SlotAsRecorded()) return false;
+  const FileAsSeen now = LookAtFile(ResolvePath(ContainerPath(slot)));
+  return now.kind == FileAsSeen::Kind::kFile && now.stamp == gHandOver.saved;
 }
 
 int TakeKeptAsideSlot() {

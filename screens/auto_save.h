@@ -61,15 +61,22 @@ bool ResumesInto(RulesAhead ahead);
 // (a new battle being set up). A close then writes nothing.
 void DropResumePoint();
 // Writes the copy to the automatic slot unless that slot already holds it
-// (what a close writes). True when the slot holds it; false when there is
-// none or the write failed (reported on stderr, and kept for the box).
+// (what a close writes), or the battle, loaded from another saved game, is
+// as it came in (it is there, and the slot keeps its own). True when the
+// battle is kept; false when there is no copy or the write failed (reported
+// on stderr, and kept for the box).
 bool WriteResumePoint();
 // The player leaves the battle unfinished (EXIT GAME, the map's end of the
-// game): when the automatic slot was written with this battle since it came
-// into hand, or the battle was loaded from there, it holds it as he left
-// it, the copy a close at that moment writes, and not an earlier point; a
-// failure is told as the automatic save's are.
-void KeepWhereThePlayerLeaves();
+// game): the automatic slot holds it as he left it, the copy a close at
+// that moment writes, and not an earlier point, whichever saved game it was
+// loaded from; only a battle loaded from another saved game and left as it
+// came in leaves the slot as it is, the battle being where he took it from.
+// A failure is told as the automatic save's are, and then false: the
+// battle is not kept, and the player is to stay with it unless he says to
+// leave knowing that (kLeaveUnkeptQuestion).
+bool KeepWhereThePlayerLeaves();
+// Asked when the battle the player leaves could not be kept.
+extern const char kLeaveUnkeptQuestion[];
 // A battle comes into hand: loaded from a saved game (from the automatic
 // slot when `fromAutoSlot`, which is then read for what it holds), or a new
 // one being set up. The copy held is dropped. Every write of the slot
@@ -82,6 +89,14 @@ void KeepWhereThePlayerLeaves();
 // `takesUpHandOver`: a saved game loaded from the slot a hand-over at one
 // machine saved (TakesUpHandOver), the battle in hand going on.
 void BeginBattleInHand(bool fromAutoSlot, bool takesUpHandOver = false);
+// A saved game just loaded, its players settled, made ready to play:
+// `rebuild` builds again what every load builds from the file (the map's
+// border, heights and edges, the units' armour, pictures and flags). What
+// it alone changes is no change of the battle: the file resumes to the
+// battle so rebuilt, so a battle left as it came in (nothing chosen on its
+// control screen or done since) writes nothing over the automatic slot it
+// came from, its title kept, and is no other battle to keep aside.
+void RebuildLoadedBattle(void (*rebuild)());
 // A battle handed to the next player at one machine was saved in `slot`;
 // he takes it up by loading that slot. While neither that file nor the
 // automatic slot's changes and no other battle comes into hand, the load is

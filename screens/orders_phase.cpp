@@ -1004,7 +1004,15 @@ class OrdersScreen {
     SetMessageInk(11);
     gQuitToMenu = 0;
     if (!email) {
-      KeepWhereThePlayerLeaves();
+      // A battle that could not be kept stays on the map, where SAVE can
+      // still keep it, unless he leaves it knowing so.
+      if (!KeepWhereThePlayerLeaves()) {
+        SetMessageInk(11);
+        Notice("%s", kLeaveUnkeptQuestion);
+        const bool leave = WaitForKeyLowered() == 'y';
+        WipeMessageBar();
+        if (!leave) return;
+      }
       gScenario.turn = 99;
       gQuitToMenu = 1;
     }

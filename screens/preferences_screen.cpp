@@ -10,6 +10,7 @@
 #include "runtime/resources.h"
 #include "screens/hover_help.h"
 #include "screens/kept_input.h"
+#include "screens/save_failure.h"
 #include "ui/kept_layout.h"
 #include "ui/colour_cycle.h"
 #include "ui/help_text.h"
@@ -173,7 +174,11 @@ class PreferencesScreenState {
   }
 
   void Close() {
-    WritePreferences(FileScope());
+    // A change the file cannot take holds for this run only: the player
+    // is told so, not left to find it gone at the next start.
+    if (!WritePreferences(FileScope()))
+      ShowFailureBox("The preferences were NOT saved",
+                     "Game Preferences.ini could not be written: the changes hold until the game is closed.");
     SetMessageInk(10);
     SetFont(gTqFont4);
     CloseMenu(&gPreferencesMenu);

@@ -260,8 +260,13 @@ TEST_P(ClosingDuringThePass, KeepsTheBattleAsThePassBeganAndTheResumeRunsItAsItR
     const auto& printed = screen.Printed();
     const std::string last = printed.empty() ? std::string() : printed.back().text;
     const bool asked = last.find("end your turn") != std::string::npos || last.find("end the game") != std::string::npos;
-    // A question waits for its key, whatever became of the click that asked it.
-    if (asked && gPendingKey == 0) {
+    // A box (the battle the automatic slot held kept aside as the resumed
+    // one is left) waits for its key over the menu it was left from.
+    if (last == "Press a key to continue" && gPendingKey == 0) {
+      screen.Key(27);
+      screen.ClearPrinted();
+    } else if (asked && gPendingKey == 0) {
+      // A question waits for its key, whatever became of the click that asked it.
       if (last.find("end your turn") != std::string::npos && !c.atDeploy && probe.turn < 0) arm();
       screen.Key('y');
       screen.ClearPrinted();
@@ -1309,6 +1314,64 @@ TEST_F(FlowTest, ABattleLoadedFromAnotherSlotAndLeftAtOnceLeavesTheAutomaticSlot
   EXPECT_TRUE(afterLeaving == earlier);
 }
 
+// The same with another unfinished battle in the automatic slot, the
+// loaded one closed or left at once: the slot keeps its own battle where it
+// is, nothing is kept aside (a close could not say so), and the one loaded
+// is where he took it from.
+class LoadedFromAnotherSlotAndLeftAtOnce : public FlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LoadedFromAnotherSlotAndLeftAtOnce, LeavesTheAutomaticSlotsOtherBattleInPlace) {
+  constexpr int kOtherSlot = 3;
+  const bool closed = GetParam();
+  std::string other, earlier, afterLeaving, aside;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do([] {
+    int32_t list[kChunkListLength];
+    ChunkListForKind(SAVE_GAME, list);
+    ASSERT_TRUE(SaveContainer(SAVE_GAME, kOtherSlot, 0, list)) << gContainerError;
+  });
+  Click(kExitGame).Press('y');
+  // That battle's point in the automatic slot goes: the slot is to hold
+  // another battle, begun next.
+  WaitFor(kExit).Do([&] {
+    char path[kSavePathSize];
+    std::filesystem::remove(SavePath(path, SAVE_GAME, 0, 0));
+    other = SavedGameBytes(kOtherSlot);
+  });
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Click(kExitGame).Press('y');
+  WaitFor(kExit).Do([&] { earlier = SlotBytes(); });
+  Click(kSavedGamesList).Click(kFirstListRow + kOtherSlot).Click(kListStart).Click(kSetupContinue);
+  if (closed) {
+    WaitForCaption("START TURN").Do([&] {
+      KeepWorkOnClose();
+      afterLeaving = SlotBytes();
+      aside = SavedGameBytes(1);
+    });
+    Click(kExitGame).Press('y');
+    WaitFor(kExit).Click(kExit);
+  } else {
+    WaitForCaption("START TURN").Click(kExitGame).Press('y');
+    WaitFor(kExit).Do([&] {
+      afterLeaving = SlotBytes();
+      aside = SavedGameBytes(1);
+    }).Click(kExit);
+  }
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_FALSE(earlier.empty());
+  ASSERT_TRUE(earlier != other) << "two battles";
+  EXPECT_TRUE(afterLeaving == earlier) << "the slot keeps its own battle";
+  EXPECT_TRUE(aside.empty()) << "nothing kept aside";
+  EXPECT_TRUE(SavedGameBytes(kOtherSlot) == other);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LoadedFromAnotherSlotAndLeftAtOnce, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return std::string(i.param ? "Closed" : "ExitGame");
+                         });
+
 // --- What a resumed battle keeps of what the player did after the resume ---
 
 enum class Leave { kClose, kExitGame, kEndOfGameOnTheMap };
@@ -1334,6 +1397,12 @@ const ResumedCase kResumed[] = {
     {"000 at the deployment, player 2 made a person, closed", 0, true, Change::kControl, Leave::kClose},
     {"000 at the deployment, player 2 made a person, EXIT GAME", 0, true, Change::kControl, Leave::kExitGame},
     {"another slot, player 2 made a person, closed", 3, false, Change::kControl, Leave::kClose},
+    {"another slot, player 2 made a person, EXIT GAME", 3, false, Change::kControl, Leave::kExitGame},
+    {"another slot, player 2 made a person, the map's end of the game", 3, false, Change::kControl,
+     Leave::kEndOfGameOnTheMap},
+    {"another slot, a command, EXIT GAME", 3, false, Change::kCommand, Leave::kExitGame},
+    {"another slot at the deployment, player 2 made a person, EXIT GAME", 3, true, Change::kControl,
+     Leave::kExitGame},
     {"another slot at the deployment, a command, EXIT GAME", 3, true, Change::kCommand,
      Leave::kExitGame},
     {"another slot, a command, the map's end of the game", 3, false, Change::kCommand,
@@ -1527,8 +1596,9 @@ TEST_P(AFailingAutomaticSave, IsToldOnceWithItsReasonAndTheCloseKeepsWhatTheSlot
   });
   Until([&] {
     if (gScenario.turn >= 99) return true;
-    if (gPendingKey == 0 &&
-        Screen().Printed().back().text.find("end the game") != std::string::npos)
+    // Not kept: he leaves it knowing so.
+    if (AskedToLeaveUnkept() || (gPendingKey == 0 && Screen().Printed().back().text.find("end the game") !=
+                                                         std::string::npos))
       Screen().Key('y');
     return false;
   });
@@ -1580,7 +1650,8 @@ TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
     KeepWorkOnClose();
     atClose = SlotBytes();
   });
-  Click(kDeployExit).Press('y').Click(kExit, true);
+  // Not kept: he leaves it knowing so.
+  Click(kDeployExit).Press('y').AnswerLeavingUnkept('y').Click(kExit, true);
   RunPlan();
   MainMenu();
   EXPECT_TRUE(plan_.empty());
@@ -1590,6 +1661,96 @@ TEST_F(FlowTest, ADeploymentThatCannotBeKeptIsToldOverItsMenu) {
   EXPECT_NE(boxes[0].find("every saved game slot is taken"), std::string::npos) << boxes[0];
   ASSERT_FALSE(earlier.empty());
   EXPECT_TRUE(atClose == earlier) << "the unfinished battle stays in the slot";
+}
+
+// The automatic slot's file made a folder, so that no write of it can be
+// made: what stands there when the player leaves.
+void RefuseTheSlot() {
+  std::filesystem::remove(ContainerPath());
+  std::filesystem::create_directory(ContainerPath());
+}
+
+// Whether a box waits for its key, the last thing shown.
+bool BoxWaits(screentest::ScreenHarness& screen) {
+  const auto& printed = screen.Printed();
+  return gPendingKey == 0 && !printed.empty() && printed.back().text == "Press a key to continue";
+}
+
+// EXIT GAME at the first START TURN menu with the automatic slot refused
+// at that moment: the player is told the battle is not kept, and asked
+// whether to leave it so. No: he stays at the menu, where a save by hand
+// keeps it; asked again as he leaves once more, yes: he leaves.
+TEST_F(FlowTest, ALeaveWhoseWriteIsRefusedStaysUntilThePlayerSaysToLeaveTheBattleUnkept) {
+  constexpr int kHandSlot = 3;
+  constexpr int16_t kHandSlotRow = kSlotZeroRow + kHandSlot;
+  bool toldNotKept = false, stayed = false;
+  int asked = 0;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do(RefuseTheSlot).Click(kExitGame).Press('y');
+  Until([&] {
+    if (BoxWaits(Screen())) {
+      toldNotKept = !NotKeptBoxes(Screen()).empty();
+      Screen().Key(27);
+    }
+    return AskedToLeaveUnkept();
+  });
+  Do([&] { ++asked; }).AnswerLeavingUnkept('n');
+  WaitForCaption("START TURN").Do([&] { stayed = gScenario.turn == 1; });
+  Click(kSaveGameRow).Click(kHandSlotRow).Type("Kept by hand");
+  WaitForCaption("START TURN").Click(kExitGame).Press('y');
+  Until([&] { return AskedToLeaveUnkept(); }).Do([&] { ++asked; }).AnswerLeavingUnkept('y');
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_TRUE(toldNotKept) << "told the battle is not kept";
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(stayed) << "no: he stays at the menu he left from";
+  ScenarioHeader header{};
+  ASSERT_TRUE(PeekContainerBlock(SAVE_GAME, kHandSlot, BLOCK_SCENARIO, &header, sizeof header))
+      << "kept by hand: " << gContainerError;
+  EXPECT_EQ(int(header.turn), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(ContainerPath())) << "nothing written over what stands there";
+}
+
+// The same on the orders map, by its end of the game: no keeps him on the
+// map; yes, asked again, lets him leave.
+TEST_F(FlowTest, TheMapsEndOfTheGameWhoseWriteIsRefusedStaysOnTheMapUntilThePlayerSaysToLeave) {
+  int asked = 0, seen = 0;
+  bool backOnTheMap = false;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Do(RefuseTheSlot).Click(kStartTurn);
+  Until([&] {
+    if (gScenario.turn >= 99) return true;
+    if (BoxWaits(Screen())) {
+      Screen().Key(27);
+      return false;
+    }
+    // Answered once its wait has begun (a second frame): no, then yes.
+    if (AskedToLeaveUnkept()) {
+      if (++seen < 2) return false;
+      seen = 0;
+      Screen().ClearPrinted();
+      Screen().Key(asked++ == 0 ? 'n' : 'y');
+      return false;
+    }
+    // The end-game question, answered until taken (a click waits on it).
+    const auto& printed = Screen().Printed();
+    if (!printed.empty() && printed.back().text.find("end the game") != std::string::npos) {
+      if (gPendingKey == 0) Screen().Key('y');
+      return false;
+    }
+    if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;
+    if (asked == 1) backOnTheMap = true;
+    Screen().ClickButton(kEndGame);
+    return false;
+  });
+  Click(kExit, true);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(backOnTheMap) << "no: he stays on the map";
 }
 
 // Two players at one machine, with nothing able to take the automatic slot
@@ -1622,7 +1783,7 @@ TEST_F(FlowTest, PlayerTwosDeploymentAtOneMachineIsSavedAndItsFailureToldOverHis
     KeepWorkOnClose();
     err = testing::internal::GetCapturedStderr();
   });
-  Click(kDeployExit).Press('y').Click(kExit, true);
+  Click(kDeployExit).Press('y').AnswerLeavingUnkept('y').Click(kExit, true);
   RunPlan();
   MainMenu();
   EXPECT_TRUE(plan_.empty());

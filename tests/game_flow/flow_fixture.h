@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,7 @@
 #include "tests/support/screen_harness.h"
 #include "tests/support/test_env.h"
 #include "ui/toolkit.h"
+#include "world/map_objects.h"
 #include "world/opfire_table.h"
 #include "world/preferences.h"
 #include "world/scenario.h"
@@ -219,6 +221,27 @@ class FlowTest : public ::testing::Test {
       return false;
     });
   }
+  // Whether the question put when the battle left could not be kept is the
+  // last thing shown, waiting for its key (a click it forgets).
+  bool AskedToLeaveUnkept() {
+    const auto& printed = Screen().Printed();
+    return gPendingKey == 0 && !printed.empty() &&
+           printed.back().text.find("NOT KEPT: LEAVE IT ANYWAY") != std::string::npos;
+  }
+  // That question answered with `key` once it is up: seen a second frame,
+  // so that the wait for its key has begun (a key before it counts for
+  // nothing).
+  FlowTest& AnswerLeavingUnkept(int key) {
+    return Until([this, key, seen = 0]() mutable {
+      if (!AskedToLeaveUnkept()) {
+        seen = 0;
+        return false;
+      }
+      if (++seen < 2) return false;
+      Screen().Key(key);
+      return true;
+    });
+  }
   // The purchase screen of a human side, left with DONE as it opens.
   FlowTest& BuyNothingMore() {
     WaitForCaption("ARMOUR");
@@ -396,6 +419,48 @@ inline std::string TablesAsSaved() {
   gExtraBlock.rulesAhead = RulesAheadMark{};
   const std::vector<uint8_t> file = ContainerCopyFile(copy, 0);
   return std::string(file.begin(), file.end());
+}
+
+// Whether the units stand where the map objects `saved` (the file's
+// block) put them: a set-up step taken again would move them.
+inline bool UnitsStandAsIn(const std::vector<uint8_t>& saved) {
+  if (saved.size() < kMaxUnits * sizeof(MapObject)) return false;
+  for (int u = 0; u < kMaxUnits; ++u) {
+    MapObject o;
+    std::memcpy(&o, saved.data() + u * sizeof(MapObject), sizeof o);
+    const MapObject now = gLoc[u];
+    // An aircraft is taken off the map by the fix-up.
+    if ((now.x != o.x || now.y != o.y) && !(gUnit[u].inUse && gUnit[u].aircraft && now.x < 0)) return false;
+  }
+  return true;
+}
+
+// The blocks in which the file a SAVE GAME would write of the tables as
+// they stand differs from the saved game in `slot`, but for those a loaded
+// battle's fix-up builds again from the file: the map's tiles (its border
+// ring), hexes (their heights), objects (pictures, flags, minefield marks;
+// the units standing where they stood) and edges. Empty when the battle in
+// hand is the one saved.
+inline std::vector<int32_t> BlocksDifferingFromSavedGame(int slot) {
+  constexpr int32_t kLoc = 17;
+  constexpr int32_t kRebuilt[] = {2, 8, kLoc, 28};  // gTerrain, gBlock, gLoc, gEdge
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  MarkTheVerdict();
+  ContainerCopy copy;
+  CopyContainerBlocks(SAVE_GAME, list, &copy);
+  gExtraBlock.rulesAhead = RulesAheadMark{};
+  std::vector<int32_t> differing;
+  for (const ContainerCopy::Block& b : copy.blocks) {
+    std::vector<uint8_t> inFile(b.bytes.size() + 1);
+    if (!PeekContainerBlock(SAVE_GAME, slot, b.identifier, inFile.data(), static_cast<int32_t>(inFile.size())))
+      inFile.clear();
+    if (!inFile.empty()) inFile.pop_back();
+    if (inFile == b.bytes) continue;
+    const bool rebuilt = std::find(std::begin(kRebuilt), std::end(kRebuilt), b.identifier) != std::end(kRebuilt);
+    if (!rebuilt || (b.identifier == kLoc && !UnitsStandAsIn(inFile))) differing.push_back(b.identifier);
+  }
+  return differing;
 }
 
 // A player at a campaign battle's deployment menu, one step a frame: SAVE

@@ -806,7 +806,7 @@ TEST_P(ResumingATwoPlayerBattleOverAnother, KeepsTheOtherAsideOnceAndNothingElse
   ASSERT_EQ(aside.compare(0, lead, kAutoSaveTitle), 0);
   aside.replace(0, lead, kKeptAsideTitle);
   EXPECT_TRUE(SavedGameBytes(2) == aside) << "the other battle kept in saved game 2";
-  EXPECT_EQ(told, std::vector<std::string>{"Your unfinished battle was kept in saved game 2"});
+  EXPECT_EQ(told, std::vector<std::string>{"The automatic slot's battle was kept in saved game 2"});
   for (int slot = 3; slot <= 9; ++slot)
     EXPECT_TRUE(SavedGameBytes(slot).empty()) << "saved game " << slot;
 }

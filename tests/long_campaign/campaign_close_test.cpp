@@ -293,10 +293,10 @@ TEST_P(ClosingInACampaign, ASaveByHandAtTheDeploymentOutlastsAClose) {
 }
 
 // The same deployment saved by hand, resumed from the title twice: each
-// time the campaign comes back with the tables byte for byte as saved, and
-// neither the resume nor a close there writes anything, the player's title
-// kept.
-TEST_P(ClosingInACampaign, AResumedDeploymentIsTheBattleSavedByteForByte) {
+// time the campaign comes back with the tables as saved but for what the
+// load's fix-up builds again, and neither the resume nor a close there
+// writes anything, the player's title kept.
+TEST_P(ClosingInACampaign, AResumedDeploymentIsTheBattleSaved) {
   const CampaignKind& kind = GetParam();
   ASSERT_NO_FATAL_FAILURE(LoadBetweenBattles(kind.campNum));
   // Who plays, as the control screen of the campaign's start recorded it.
@@ -308,19 +308,20 @@ TEST_P(ClosingInACampaign, AResumedDeploymentIsTheBattleSavedByteForByte) {
   PlayUntilLeft(kind.loop,
                 {.frame = {}, .summary = {}, .deployMenu = {}, .hold = [&] { return player.Frame(Screen()); }});
   player.ExpectTheSaveOutlastedTheClose();
-  const std::string saved = AutomaticSlotBattle();
   for (int resume = 1; resume <= 2; ++resume) {
     SCOPED_TRACE(resume);
     int titleSteps = 0;
     std::string resumed, atClose;
+    std::vector<int32_t> differing = {-1};
     ResumeAndLeaveAtTheDeployment(player, &titleSteps, [&] {
       if (!resumed.empty()) return;
       resumed = TablesAsSaved();
+      differing = BlocksDifferingFromSavedGame(0);
       KeepWorkOnClose();
       atClose = AutomaticSlotBytes();
     });
     ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
-    EXPECT_TRUE(resumed == saved) << "the tables resumed are the ones saved";
+    EXPECT_EQ(differing, std::vector<int32_t>{}) << "the tables resumed are the ones saved";
     EXPECT_TRUE(atClose == player.saved) << "nothing written by the resume nor the close";
     EXPECT_TRUE(AutomaticSlotBytes() == player.saved) << "nor by leaving";
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,31 @@ TEST_F(PreferencesScreenTest, ShowsTheFilesValuesAndWritesThemBackOnEscape) {
   EXPECT_NE(file.find("PREF_SPOT0=150"), std::string::npos);
   EXPECT_NE(file.find("PREF_HIDDEN_FIRE=1"), std::string::npos);
   EXPECT_EQ(ValueOf(PREF_SPOT0), 150);
+}
+
+// A file that cannot take the change (a folder stands under its name, as a
+// link to a pipe or a read-only file refuses it) is told in a box as the
+// screen closes; the change holds for the run.
+TEST_F(PreferencesScreenTest, AChangeTheFileCannotTakeIsTold) {
+  const std::filesystem::path file = folder_.path() / "game data" / "Game Preferences.ini";
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  const int before = gPref[PREF_SOUND_VOL];
+  auto& script = Script().ThenClickButton(PREF_SOUND_VOL + kDecrease).ThenKey(kEscape);
+  // The box answered once it is up (a key before it counts for nothing).
+  bool answered = false;
+  for (int i = 0; i < 40; ++i)
+    script.ThenCall([this, &answered] {
+      if (answered || !harness.PrintedContains("Press a key to continue")) return;
+      harness.Key(kEscape);
+      answered = true;
+    });
+  PreferencesScreen(1, 0);
+  EXPECT_FALSE(harness.GaveUp());
+  EXPECT_TRUE(answered);
+  EXPECT_TRUE(PrintedExactly("The preferences were NOT saved"));
+  EXPECT_NE(gPref[PREF_SOUND_VOL], before) << "the change holds for the run";
+  std::filesystem::remove(file);
 }
 
 TEST_F(PreferencesScreenTest, BattlePointsOfZeroOnEitherSideLeaveTheGamesOwnFigure) {

@@ -6,11 +6,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -394,12 +396,24 @@ TEST_F(AutoSaveTest, AHandOverTakenUpKeepsNothingAsideUnlessTheSlotsChanged) {
     ASSERT_TRUE(SaveContainer(SAVE_GAME, 7, 0, list));
     NoteHandOver(1);
     const std::string handedOver = Container(1);
+    // Another program's save: the file this one would write, put in place
+    // behind its back.
+    const auto writtenByAnother = [&](int slot) {
+      constexpr int kScratch = 9;
+      ASSERT_TRUE(SaveContainer(SAVE_GAME, kScratch, 0, list));
+      char from[kSavePathSize], to[kSavePathSize];
+      fs::copy_file(SavePath(from, SAVE_GAME, kScratch, 0), SavePath(to, SAVE_GAME, slot, 0),
+                    fs::copy_options::overwrite_existing);
+      fs::remove(from);
+    };
     if (c.between == kSlotZeroWritten) {
       Battle(44, 6);
-      ASSERT_TRUE(SaveContainer(SAVE_GAME, 0, 0, list));
+      writtenByAnother(0);
     }
     if (c.between == kHandOverWritten) {
-      ASSERT_TRUE(SaveContainer(SAVE_GAME, 1, 0, list));
+      ++gScenario.gameLength;  // other bytes: the same ones are the hand-over still
+      writtenByAnother(1);
+      --gScenario.gameLength;
     }
     if (c.between == kNewBattle) BeginBattleInHand(false);
     if (c.between == kOtherSlotLoaded) {
@@ -856,6 +870,44 @@ TEST_F(AutoSaveTest, AFolderThatTakesNoFileIsToldAsOneWhereNothingCanBeSaved) {
     EXPECT_FALSE(Said("Save this battle by hand"));
   }
   EXPECT_EQ(Title(0) + "|" + Container(0), earlier);
+  EXPECT_TRUE(fs::is_empty(slots)) << "the trial left nothing behind";
+  EXPECT_FALSE(harness.GaveUp());
+}
+
+// A disk with no free block takes a new empty file, which needs none, but
+// no save: the trial writes a byte, so the box says nothing can be saved
+// there. A limit of no bytes on a file's size stands in for the full disk.
+TEST_F(AutoSaveTest, ADiskWithNoRoomIsToldAsOneWhereNothingCanBeSaved) {
+  EmptySlots();
+  Battle(42, 5);
+  BeginBattleInHand(false);
+  const fs::path slots = folder_.path() / "saved games";
+  // Given back on every path out, a failed assertion's included.
+  struct NoRoom {
+    rlimit kept{};
+    void (*keptSignal)(int) = SIG_DFL;
+    NoRoom() {
+      ::getrlimit(RLIMIT_FSIZE, &kept);
+      keptSignal = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit none = kept;
+      none.rlim_cur = 0;
+      ::setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoRoom() {
+      ::setrlimit(RLIMIT_FSIZE, &kept);
+      std::signal(SIGXFSZ, keptSignal);
+    }
+  };
+  {
+    NoRoom full;
+    harness.ClearPrinted();
+    const auto answered = AnswerTheBox();
+    EXPECT_FALSE(AutoSave(0));
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(Told("This battle is NOT being kept"));
+    EXPECT_TRUE(Said("Nothing can be saved in the saved games folder")) << "the box says so";
+    EXPECT_FALSE(Said("Save this battle by hand"));
+  }
   EXPECT_TRUE(fs::is_empty(slots)) << "the trial left nothing behind";
   EXPECT_FALSE(harness.GaveUp());
 }

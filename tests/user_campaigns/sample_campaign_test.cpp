@@ -500,22 +500,24 @@ TEST_F(SampleCampaignTest, ASaveByHandAtTheNextBattlesDeploymentOutlastsAClose) 
 
 // Battle 1 fought to its end, battle 2's deployment saved by hand into row
 // 000: resumed from the title, twice, the campaign comes back at that
-// deployment with the tables byte for byte as saved, runs none of the set-up
-// steps it had taken, and writes nothing, the player's title kept.
-TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
+// deployment with the tables as saved but for what the load's fix-up builds
+// again (the map's border ring is drawn afresh each time), runs none of the
+// set-up steps it had taken, and writes nothing, the player's title kept.
+TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSaved) {
   static const int kResults[3] = {3, 1, 1};
   flowtest::SaveAtTheDeploymentCloseAndLeave player{"Before the second battle"};
   SaveAtTheSecondBattlesDeployment(player, kResults);
-  const std::string saved = flowtest::AutomaticSlotBattle();
   for (int resume = 1; resume <= 2; ++resume) {
     SCOPED_TRACE(resume);
     int titleSteps = 0;
     std::string resumed, atClose;
+    std::vector<int32_t> differing = {-1};
     player.step = 3;
     beforeAnswer_ = [&] {
       if (ResumeFromTheTitle(500, &titleSteps)) return true;
       if (player.step == 3 && CaptionShown("QUIT DEPLOY") && resumed.empty()) {
         resumed = flowtest::TablesAsSaved();
+        differing = flowtest::BlocksDifferingFromSavedGame(0);
         KeepWorkOnClose();
         atClose = flowtest::AutomaticSlotBytes();
       }
@@ -525,7 +527,7 @@ TEST_F(SampleCampaignTest, AResumedDeploymentIsTheBattleSavedByteForByte) {
     StartPerson(again, kResults);
     MainMenu();
     ASSERT_EQ(titleSteps, 3) << "resumed from the title's saved-games list";
-    EXPECT_TRUE(resumed == saved) << "the tables resumed are the ones saved";
+    EXPECT_EQ(differing, std::vector<int32_t>{}) << "the tables resumed are the ones saved";
     EXPECT_TRUE(atClose == player.saved) << "nothing written by the resume nor the close";
     EXPECT_TRUE(flowtest::AutomaticSlotBytes() == player.saved) << "nor by leaving";
   }

@@ -1,5 +1,6 @@
 #include "screens/auto_save.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -115,12 +116,30 @@ struct AsLoaded {
 };
 AsLoaded gAsLoaded;
 
+// A file that could not be read, as it stood: its bytes are not known, so
+// only the entry itself tells it again (a save replaces its file whole,
+// so another write is another entry, or the same one changed).
+struct EntryOnDisk {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;  // nanoseconds
+  bool operator==(const EntryOnDisk&) const = default;
+};
+
+EntryOnDisk EntryOf(const std::string& path) {
+  struct stat st;
+  if (::stat(ResolvePath(path).c_str(), &st) != 0) return EntryOnDisk{};
+  return {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
 // The battle last kept aside from the automatic slot: the file it went to
 // and its bytes as read there after the copy; no path when none.
 struct KeptAside {
   std::string path;
   std::vector<uint8_t> bytes;
-  FileStamp notRead;  // for a file that could not be read: the slot's file as it stood
+  EntryOnDisk notRead;  // for a file that could not be read: the slot's file as it stood
 };
 KeptAside gAside;
 
@@ -308,13 +327,13 @@ bool KeepSlotBattleAside(std::string* why) {
   if (!gAside.path.empty()) {
     std::vector<uint8_t> inSlot, kept;
     std::error_code ec;
-    if (notRead ? gAside.notRead.exists && StampOf(ContainerPath(0)) == gAside.notRead &&
+    if (notRead ? gAside.notRead.exists && EntryOf(ContainerPath(0)) == gAside.notRead &&
                       std::filesystem::exists(gAside.path, ec)
                 : ReadSlotFile(&inSlot) && inSlot == gAside.bytes && ReadWholeFile(gAside.path, &kept) &&
                       kept == gAside.bytes)
       return true;
   }
-  const FileStamp standing = notRead ? StampOf(ContainerPath(0)) : FileStamp{};
+  const EntryOnDisk standing = notRead ? EntryOf(ContainerPath(0)) : EntryOnDisk{};
   std::string failed;
   const int slot = WriteToFreeSlot(SAVE_GAME, 1, 1, [&failed](int free, const FolderLock& lock) {
     std::string slotWhy;

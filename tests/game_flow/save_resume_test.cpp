@@ -108,10 +108,6 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   EXPECT_TRUE(resumed.units == saved.units) << "every unit where and as it stood";
 }
 
-// A hand save on the orders map, resumed in the same sitting: the turn's
-// recording starts afresh as the map opens again, so its replay holds the
-// map's opening once, as on a first opening; the save itself leaves the
-// recording of the turn in hand as it was.
 // The events recorded on player 1's channel, counted by their type; under
 // kRecordedTwice, the unit, map object and leader records that come again
 // for a record the channel holds already.
@@ -185,6 +181,10 @@ class OrdersMapSaveTest : public FlowTest {
   }
 };
 
+// A hand save on the orders map, resumed in the same sitting: the turn's
+// recording starts afresh as the map opens again, so its replay holds the
+// map's opening once, as on a first opening; the save itself leaves the
+// recording of the turn in hand as it was.
 TEST_F(OrdersMapSaveTest, AHandSaveOnTheOrdersMapResumesWithTheMapsOpeningRecordedOnce) {
   constexpr int16_t kOrdersSave = 22;
   int32_t opened = -1, atSave = -1;

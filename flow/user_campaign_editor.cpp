@@ -308,7 +308,9 @@ class Editor {
       const std::string path = ResolvePath(UserCampaignPath(campaign_));
       FileAsSeen asked;
       if (ChangedSinceNoted(path, &asked)) {
-        if (AskKey((ChangedElsewhereQuestion(FileName()) + " (Y/N) ").c_str()) != 'y') return;
+        // The message bar holds one short line: the whole question, its
+        // answer keys included, must stand on it.
+        if (AskKey((FileName() + " was changed by another program - write over it? (Y/N) ").c_str()) != 'y') return;
         NoteFileAsSeen(path, asked);
       }
       std::string why;

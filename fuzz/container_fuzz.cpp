@@ -48,6 +48,7 @@ uint8_t gMine[kMapColumns][kMapRows], gWire[kMapColumns][kMapRows],
 int16_t gPref[kPrefCount];
 RecChannel gRecChannel[kRecChannelCount];
 uint8_t* gRecBuffer[kRecChannelCount];
+int16_t gCurrentRecChannel = -1;
 uint8_t gRecorderAvailable;
 VfxPane* gPane[30];
 int gCurrentPane;

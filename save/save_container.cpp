@@ -334,6 +334,11 @@ bool ApplyStaging(Staging& s, int kind, bool clearPbem) {
       gRecChannel[c] = r;
     }
   }
+  // The channels now hold the file's recordings, or none: no turn of this
+  // sitting is being recorded any more, so the next turn's start records
+  // afresh, its opening once, where a channel left current by the battle
+  // played before would have it appended to the file's recording.
+  if (gRecorderAvailable || channelsStaged) gCurrentRecChannel = -1;
 
   ResetAllOpFireFilters();
   if (clearPbem) std::memset(&gPbemBlock, 0, sizeof gPbemBlock);

@@ -10,6 +10,8 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +106,116 @@ TEST_F(FlowTest, ABattleSavedAtTheOrdersMenuResumesFromTheTitleInTheSamePhase) {
   EXPECT_EQ(std::memcmp(resumed.objectiveOwner, saved.objectiveOwner, sizeof saved.objectiveOwner), 0);
   ASSERT_GT(saved.units.size(), 4u);
   EXPECT_TRUE(resumed.units == saved.units) << "every unit where and as it stood";
+}
+
+// The events recorded on player 1's channel, counted by their type; under
+// kRecordedTwice, the unit, map object and leader records that come again
+// for a record the channel holds already.
+constexpr int kRecordedTwice = 100;
+std::map<int, int> RecordedEventCounts() {
+  std::map<int, int> counts;
+  std::set<std::pair<int, int>> records;
+  if (!gRecChannel[0].allocated || !gRecBuffer[0]) return counts;
+  const uint8_t* at = gRecBuffer[0];
+  const uint8_t* end = at + gRecChannel[0].writePos;
+  auto i16 = [](const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, sizeof v);
+    return int(v);
+  };
+  while (end - at >= 4) {
+    int32_t type;
+    std::memcpy(&type, at, sizeof type);
+    at += 4;
+    size_t size = 0;
+    switch (type) {
+      case REC_TEXT: size = end - at >= 10 ? 10 + i16(at + 8) : 10; break;
+      case REC_SHOT: size = 15; break;
+      case REC_UNIT: size = 2 + 261; break;
+      case REC_OBJECT: size = 2 + 19; break;
+      case REC_LEADER: size = 2 + 40; break;
+      case REC_PRESENT: case REC_CENTRE: case REC_SOUND: size = 2; break;
+      case REC_VIEW: case REC_WIPE: case REC_WAIT: size = 4; break;
+      default: ++counts[-1]; return counts;
+    }
+    if ((type == REC_UNIT || type == REC_OBJECT || type == REC_LEADER) && end - at >= 2 &&
+        !records.insert({type, i16(at)}).second)
+      ++counts[kRecordedTwice];
+    at += size;
+    ++counts[type];
+  }
+  return counts;
+}
+
+class OrdersMapSaveTest : public FlowTest {
+ protected:
+  // The orders map's end of the game, answered yes once its question shows.
+  FlowTest& EndTheGameOnTheOrdersMap() {
+    constexpr int16_t kEndGame = 21;
+    Until([this] {
+      if (gPendingKey != 0 || gClickPending || !HotkeyShown('q')) return false;
+      Screen().ClearPrinted();
+      Screen().ClickButton(kEndGame);
+      return true;
+    });
+    // Answered until taken: a key that comes before the question waits is
+    // dropped with the ones before it.
+    return Until([this] {
+      if (ButtonShown(kExit)) return true;
+      if (gPendingKey == 0 && Screen().PrintedContains("end the game")) Screen().Key('y');
+      return false;
+    });
+  }
+  // The orders map waiting for a command. After a load from another slot
+  // the battle slot 000 held is kept aside as the map opens, with a box.
+  FlowTest& UntilTheOrdersMapWaits() {
+    return Until([this] {
+      if (gPendingKey != 0 || gClickPending) return false;
+      if (Screen().PrintedContains("kept in saved game")) {
+        Screen().ClearPrinted();
+        Screen().Key(27);
+        return false;
+      }
+      return HotkeyShown('q');
+    });
+  }
+};
+
+// A hand save on the orders map, resumed in the same sitting: the turn's
+// recording starts afresh as the map opens again, so its replay holds the
+// map's opening once, as on a first opening; the save itself leaves the
+// recording of the turn in hand as it was.
+TEST_F(OrdersMapSaveTest, AHandSaveOnTheOrdersMapResumesWithTheMapsOpeningRecordedOnce) {
+  constexpr int16_t kOrdersSave = 22;
+  int32_t opened = -1, atSave = -1;
+  std::map<int, int> openedCounts, resumedCounts;
+  StartBattleAgainstTheComputer();
+  WaitForCaption("START TURN").Click(kStartTurn);
+  UntilTheOrdersMapWaits().Do([&] {
+    opened = gRecChannel[0].writePos;
+    openedCounts = RecordedEventCounts();
+  });
+  Click(kOrdersSave).WaitForCaption("-- Empty --").Click(kFirstSaveSlot + 1).Press(13);
+  UntilTheOrdersMapWaits().Do([&] {
+    atSave = gRecChannel[0].writePos;
+  });
+  EndTheGameOnTheOrdersMap();
+  Click(kSavedGames).Click(kFirstListSlot + 1).Click(kStart).Click(kControlContinue);
+  WaitForCaption("START TURN").Click(kStartTurn);
+  UntilTheOrdersMapWaits().Do([&] {
+    resumedCounts = RecordedEventCounts();
+  });
+  EndTheGameOnTheOrdersMap().Click(kExit);
+  RunPlan();
+  MainMenu();
+  EXPECT_TRUE(plan_.empty());
+  ASSERT_GT(openedCounts[REC_UNIT], 0) << "the orders map records";
+  EXPECT_EQ(atSave, opened) << "the hand save leaves the turn's recording as it was";
+  EXPECT_EQ(resumedCounts[-1], 0) << "the resumed recording reads whole";
+  EXPECT_EQ(resumedCounts[REC_UNIT], openedCounts[REC_UNIT]) << "one snapshot of the units";
+  EXPECT_EQ(resumedCounts[REC_LEADER], openedCounts[REC_LEADER]);
+  EXPECT_LE(resumedCounts[kRecordedTwice], openedCounts[kRecordedTwice])
+      << "the resumed map's opening, recorded once";
 }
 
 // The battle saved by what the close runs comes back from the saved-games

@@ -12,6 +12,8 @@
 #include "tests/support/outside_save.h"
 #include "tests/support/test_env.h"
 #include "tests/user_campaigns/user_campaign_fixture.h"
+#include "ui/panes.h"
+#include "ui/text.h"
 #include "world/scenario.h"
 
 namespace ucamptest {
@@ -26,6 +28,16 @@ class CampaignEditorTest : public UserCampaignTest {
       for (Button* b = m->first; b; b = b->next)
         if (b->id == id) return b->caption;
     return "";
+  }
+  // The question about a file another program changed, as the author can
+  // read it: on the message bar, its answer keys within the bar.
+  bool AskedAboutChangedFile() {
+    for (const auto& p : Screen().Printed()) {
+      if (p.pane != 4 || p.text.find("was changed by another program") == std::string::npos) continue;
+      const int barWidth = gPaneRect[4][2] - gPaneRect[4][0];
+      if (p.text.find("(Y/N)") != std::string::npos && p.x + TextWidth(p.text.c_str()) <= barWidth) return true;
+    }
+    return false;
   }
 };
 
@@ -212,20 +224,19 @@ TEST_F(CampaignEditorTest, AClosingSavesTheChangesNotYetSaved) {
 // file while the editor has it open: SAVE says so and asks, no keeping that
 // program's file; a close with nobody to ask leaves it as it is.
 TEST_F(CampaignEditorTest, ACampaignAnotherProgramSavedMeanwhileIsWrittenOverOnlyWhenTheAuthorSaysSo) {
-  const char* kChanged = "was changed by another program";
   const fs::path file = UserCampaignPath(kCampaign);
   std::string theirs, keptOnNo, writtenOnYes, theirsAtClose, keptOnClose;
   bool askedAgain = true;
   // Asked, answered no, then yes.
   Click(65).Do([&] { theirs = testenv::ChangeOneByteAsAnotherProgram(file, 1); }).Click(10);
-  Until([this, kChanged] { return Screen().PrintedContains(kChanged); });
+  Until([this] { return AskedAboutChangedFile(); });
   Press('n');
   WaitFor(10).Do([&] {
     keptOnNo = testenv::FileContents(file);
     Screen().ClearPrinted();
   });
   Click(10);
-  Until([this, kChanged] { return Screen().PrintedContains(kChanged); });
+  Until([this] { return AskedAboutChangedFile(); });
   Press('y');
   WaitFor(10).Do([&] {
     writtenOnYes = testenv::FileContents(file);
@@ -233,7 +244,7 @@ TEST_F(CampaignEditorTest, ACampaignAnotherProgramSavedMeanwhileIsWrittenOverOnl
   });
   // Its own file since: saved again without a question.
   Click(65).Click(10);
-  WaitFor(10).Do([&] { askedAgain = Screen().PrintedContains(kChanged); });
+  WaitFor(10).Do([&] { askedAgain = Screen().PrintedContains("was changed by another program"); });
   // A close with nobody to answer.
   Click(65).Do([&] { theirsAtClose = testenv::ChangeOneByteAsAnotherProgram(file, 1); });
   WaitFor(10).Do([&] {
@@ -258,7 +269,6 @@ TEST_F(CampaignEditorTest, ACampaignAnotherProgramSavedMeanwhileIsWrittenOverOnl
 // question given while that program saves once more is refused and told,
 // its file kept.
 TEST_F(CampaignEditorTest, ACampaignReplacedSinceItsSaveIsWorkNotSaved) {
-  const char* kChanged = "was changed by another program";
   const fs::path file = UserCampaignPath(kCampaign);
   std::string theirs;
   bool askedOnLeaving = false, refused = false, keptOnYes = false;
@@ -272,7 +282,7 @@ TEST_F(CampaignEditorTest, ACampaignReplacedSinceItsSaveIsWorkNotSaved) {
   Press('n');
   WaitFor(10).Do([&] { Screen().ClearPrinted(); });
   Click(10);
-  Until([this, kChanged] { return Screen().PrintedContains(kChanged); }).Do([&] {
+  Until([this] { return AskedAboutChangedFile(); }).Do([&] {
     theirs = testenv::ChangeOneByteAsAnotherProgram(file, 2);
   });
   Press('y');

@@ -76,12 +76,14 @@ bool PhaseFits(int phase, int turn) {
   return false;
 }
 
-bool KnownResult(int r) { return (r >= PBEM_PASSED && r <= PBEM_OPPONENT_RELOADED) || r == 998 || r == 999; }
+bool KnownResult(int r) {
+  return (r >= PBEM_PASSED && r <= PBEM_OPPONENT_RELOADED) || r == PBEM_TURN_FILE_NOT_SAVED || r == 998 || r == 999;
+}
 
 }  // namespace
 
 void ChunkListForKind(int, int32_t* list) { std::memset(list, 0, sizeof(int32_t) * kChunkListLength); }
-bool SaveContainer(int kind, int, int, const int32_t*, AtALink) {
+bool SaveContainer(int kind, int, int, const int32_t*, AtALink, WriteOver) {
   if (kind != SAVE_TURN_FILE) std::abort();
   ++gSaves;
   return gSaveWorks;
@@ -126,8 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (checked && !PhaseFits(gScenario.phase, gScenario.turn) && result != PBEM_NO_RECORD) std::abort();
   if (checked && kind != Store::kFile && result != PBEM_NO_RECORD) std::abort();
   if (result == PBEM_REPLAYED && (gSaves != 1 || !gSaveWorks)) std::abort();
-  if (result != PBEM_REPLAYED && result != PBEM_STORE_UNREADABLE && gSaves != 0) std::abort();
-  if (result != PBEM_REPLAYED && result != PBEM_STORE_UNREADABLE && after != before) std::abort();
+  if (result == PBEM_TURN_FILE_NOT_SAVED && (gSaves != 1 || gSaveWorks)) std::abort();
+  const bool triedToSave = result == PBEM_REPLAYED || result == PBEM_STORE_UNREADABLE || result == PBEM_TURN_FILE_NOT_SAVED;
+  if (!triedToSave && gSaves != 0) std::abort();
+  if (!triedToSave && after != before) std::abort();
   if (result == PBEM_REPLAYED && after.size() != sizeof(SecurityRecord) * kSecuritySlots) std::abort();
   for (const char* folder : gPbemWork.folder)
     if (folder[kPbemFolderSize - 1] != 0) std::abort();

@@ -57,7 +57,9 @@ std::pair<int16_t, int16_t> PictureOfTheRecord(int u) {
   const MapObject kept = gLoc[u];
   AssignUnitIcon(gUnit[u].side, u);
   SetFootUnitIcon(static_cast<int16_t>(u));
-  const std::pair<int16_t, int16_t> picture{gLoc[u].icon, gLoc[u].turretIcon};
+  // Read by value: the record is packed.
+  const int16_t icon = gLoc[u].icon, turret = gLoc[u].turretIcon;
+  const std::pair<int16_t, int16_t> picture{icon, turret};
   gLoc[u] = kept;
   return picture;
 }
@@ -208,8 +210,9 @@ TEST_P(AResumedBattle, TakesItsTypesIconsAndArmourAsEveryLoadGivesThem) {
       // The editor's change keeps the unit's armour; its icons are kept
       // only by a scenario's load.
       const bool keepsItsOwn = c.atTheDeployment && u == changed.edited;
-      EXPECT_EQ(gUnit[u].icon, changed.newIcon);
-      EXPECT_EQ(std::make_pair(gLoc[u].icon, gLoc[u].turretIcon), PictureOfTheRecord(u))
+      const int16_t icon = gUnit[u].icon, onMap = gLoc[u].icon, turret = gLoc[u].turretIcon;
+      EXPECT_EQ(icon, changed.newIcon);
+      EXPECT_EQ(std::make_pair(onMap, turret), PictureOfTheRecord(u))
           << "the picture follows the icon";
       if (c.atTheDeployment && !keepsItsOwn) {
         EXPECT_EQ(ArmourOf(u), ArmourOfTheType(u)) << "the type's armour";

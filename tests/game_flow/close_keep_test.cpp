@@ -1290,6 +1290,13 @@ TEST_P(LeavingABattle, KeepsThePointThePlayerLeft) {
 
 INSTANTIATE_TEST_SUITE_P(Leaving, LeavingABattle, ::testing::ValuesIn(kLeaves));
 
+// The battle as it stands saved into `slot`, as a SAVE GAME there would.
+void SaveTheTablesInto(int slot) {
+  int32_t list[kChunkListLength];
+  ChunkListForKind(SAVE_GAME, list);
+  ASSERT_TRUE(SaveContainer(SAVE_GAME, slot, 0, list)) << gContainerError;
+}
+
 // A battle that did not come from the automatic slot, loaded and left at
 // its first menu with nothing done, leaves the battle the slot holds as it
 // was: the battle left is where the player took it from.
@@ -1297,11 +1304,7 @@ TEST_F(FlowTest, ABattleLoadedFromAnotherSlotAndLeftAtOnceLeavesTheAutomaticSlot
   constexpr int kOtherSlot = 3;
   std::string earlier, afterLeaving;
   StartBattleAgainstTheComputer();
-  WaitForCaption("START TURN").Do([] {
-    int32_t list[kChunkListLength];
-    ChunkListForKind(SAVE_GAME, list);
-    ASSERT_TRUE(SaveContainer(SAVE_GAME, kOtherSlot, 0, list)) << gContainerError;
-  });
+  WaitForCaption("START TURN").Do([] { SaveTheTablesInto(kOtherSlot); });
   Click(kExitGame).Press('y');
   WaitFor(kExit).Do([&] { earlier = SlotBytes(); });
   Click(kSavedGamesList).Click(kFirstListRow + kOtherSlot).Click(kListStart).Click(kSetupContinue);
@@ -1325,11 +1328,7 @@ TEST_P(LoadedFromAnotherSlotAndLeftAtOnce, LeavesTheAutomaticSlotsOtherBattleInP
   const bool closed = GetParam();
   std::string other, earlier, afterLeaving, aside;
   StartBattleAgainstTheComputer();
-  WaitForCaption("START TURN").Do([] {
-    int32_t list[kChunkListLength];
-    ChunkListForKind(SAVE_GAME, list);
-    ASSERT_TRUE(SaveContainer(SAVE_GAME, kOtherSlot, 0, list)) << gContainerError;
-  });
+  WaitForCaption("START TURN").Do([] { SaveTheTablesInto(kOtherSlot); });
   Click(kExitGame).Press('y');
   // That battle's point in the automatic slot goes: the slot is to hold
   // another battle, begun next.
@@ -1423,7 +1422,7 @@ TEST_P(LeavingAResumedBattle, KeepsWhatThePlayerDidAfterTheResume) {
   constexpr int16_t kPlayer2Control = 182, kDeployExit = 7;
   const ResumedCase& c = GetParam();
   const char* menu = c.deployment ? "QUIT DEPLOY" : "START TURN";
-  const int16_t exitGame = c.deployment ? kDeployExit : kExitGame;
+  const int16_t exitGame = c.deployment ? kDeployExit : static_cast<int16_t>(kExitGame);
   if (c.deployment) {
     Click(kBattle).Click(kPurchase0).Click(kContinue);
   } else {

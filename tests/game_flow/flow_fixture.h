@@ -410,14 +410,18 @@ inline std::string AutomaticSlotBattle() {
 
 // The file a SAVE GAME would write of the tables as they stand, built in
 // memory: what a resumed battle is compared with, byte for byte.
-inline std::string TablesAsSaved() {
+inline ContainerCopy TablesCopiedAsSaved() {
   int32_t list[kChunkListLength];
   ChunkListForKind(SAVE_GAME, list);
   MarkTheVerdict();
   ContainerCopy copy;
   CopyContainerBlocks(SAVE_GAME, list, &copy);
   gExtraBlock.rulesAhead = RulesAheadMark{};
-  const std::vector<uint8_t> file = ContainerCopyFile(copy, 0);
+  return copy;
+}
+
+inline std::string TablesAsSaved() {
+  const std::vector<uint8_t> file = ContainerCopyFile(TablesCopiedAsSaved(), 0);
   return std::string(file.begin(), file.end());
 }
 
@@ -444,12 +448,7 @@ inline bool UnitsStandAsIn(const std::vector<uint8_t>& saved) {
 inline std::vector<int32_t> BlocksDifferingFromSavedGame(int slot) {
   constexpr int32_t kLoc = 17;
   constexpr int32_t kRebuilt[] = {2, 8, kLoc, 28};  // gTerrain, gBlock, gLoc, gEdge
-  int32_t list[kChunkListLength];
-  ChunkListForKind(SAVE_GAME, list);
-  MarkTheVerdict();
-  ContainerCopy copy;
-  CopyContainerBlocks(SAVE_GAME, list, &copy);
-  gExtraBlock.rulesAhead = RulesAheadMark{};
+  const ContainerCopy copy = TablesCopiedAsSaved();
   std::vector<int32_t> differing;
   for (const ContainerCopy::Block& b : copy.blocks) {
     std::vector<uint8_t> inFile(b.bytes.size() + 1);

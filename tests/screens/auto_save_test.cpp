@@ -851,8 +851,12 @@ TEST_F(AutoSaveTest, AFolderThatTakesNoFileIsToldAsOneWhereNothingCanBeSaved) {
       user = ::seteuid(65534) == 0;
     }
     ~AnotherUser() {
-      if (user) EXPECT_EQ(::seteuid(0), 0);
-      if (group) EXPECT_EQ(::setegid(0), 0);
+      if (user) {
+        EXPECT_EQ(::seteuid(0), 0);
+      }
+      if (group) {
+        EXPECT_EQ(::setegid(0), 0);
+      }
     }
   };
   {

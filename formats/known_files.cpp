@@ -237,6 +237,15 @@ void ForgetFileNote(const std::string& path) {
   Known().erase(SpelledKey(path));
 }
 
+void MoveFileNote(const std::string& from, const std::string& to) {
+  const auto found = Find(from);
+  const bool noted = found != Known().end();
+  const Note note = noted ? found->second : Note{};
+  ForgetFileNote(from);
+  ForgetFileNote(to);
+  if (noted) Known()[Key(to)] = note;
+}
+
 std::string ChangedElsewhereQuestion(const std::string& name) {
   return name + " was changed by another program since it was loaded or saved here - write over it?";
 }

@@ -101,6 +101,10 @@ bool FileNoted(const std::string& path);
 // What was noted of the file at `path` is forgotten: it is as if this
 // program had never read, written or listed it.
 void ForgetFileNote(const std::string& path);
+// This program moved the file at `from` to `to`: what it knew of the one
+// is now known of the other, as it was, and nothing of `from`. Called once
+// the file stands at `to`, with `from` as it was resolved before the move.
+void MoveFileNote(const std::string& from, const std::string& to);
 // The question every editor asks before it writes over such a file, `name`
 // as the user knows it ("obat011.obf", "Map slot 999"). Yes writes; no
 // leaves the other program's file and keeps the edits in hand.

@@ -564,7 +564,6 @@ bool TFormScenutilMain::HasUnsavedEdits() const {
   // is an edit like any other.
   if (EditScenarioName->text() != loadedName_) return true;
   if (FormScenarioData->HasUnsavedBriefing()) return true;
-  if (savedWorkReplaced_) return true;
   if (savedHere_)
     for (const std::string& file : SavedFilesOfSlot(LoadedSlot))
       if (NotedFileReplaced(file)) return true;
@@ -727,7 +726,7 @@ void TFormScenutilMain::LoadSelectedSlot() {
   if (selected.isEmpty()) return;
   const int slot = ListBoxScennames->row(selected.first());
   ResetReportGrid();
-  savedHere_ = savedWorkReplaced_ = false;
+  savedHere_ = false;
   if (!LoadScenarioSlot(slot)) {
     const QString why = LoadFailureText(slot);
     ShowNoSlotLoaded();
@@ -760,7 +759,7 @@ void TFormScenutilMain::ShowNoSlotLoaded() {
   LabelLoaded->setText("None Loaded");
   EnableLoadedButtons(false);
   LoadedSlot = -1;
-  savedHere_ = savedWorkReplaced_ = false;
+  savedHere_ = false;
   LabelNat1Name->clear();
   LabelNat2Name->clear();
   LabelBattleDate->clear();

@@ -225,9 +225,6 @@ class TFormScenutilMain : public QMainWindow {
   // The loaded scenario holds edits this window saved, not only what it
   // loaded: its files, replaced or removed since, hold them no more.
   bool savedHere_ = false;
-  // Those edits were replaced by another program's save before the files
-  // moved to another slot: the move carries no note of them, this does.
-  bool savedWorkReplaced_ = false;
   // The reason the last file operation of the Renumber tab failed.
   QString renumberError_;
 

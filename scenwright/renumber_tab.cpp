@@ -300,23 +300,19 @@ bool TFormScenutilMain::MoveScenarioFiles(int from, int to) {
   renumberError_.clear();
   // What this window knows of the loaded scenario's files goes with them,
   // so that a later Save asks about the new slot as it would have about
-  // the old: a file another program changed before the move is known as
-  // one that stands where nothing was.
-  std::vector<std::pair<const SlotFile*, FileAsSeen>> known;
-  bool savedWorkReplaced = false;
-  if (from == LoadedSlot)
-    for (const SlotFile& file : kSlotFiles) {
-      const std::string path = ResolvePath(FilePath(from, file));
-      FileAsSeen now;
-      if (!FileNoted(path)) continue;
-      savedWorkReplaced = savedWorkReplaced || (savedHere_ && NotedFileReplaced(path));
-      known.emplace_back(&file, ChangedSinceNoted(path, &now) ? FileAsSeen{FileAsSeen::Kind::kNothing, {}} : now);
-    }
+  // the old, and saved work another program replaced is still known as
+  // replaced. Named as they stand before the move.
+  std::vector<std::string> before;
+  for (const SlotFile& file : kSlotFiles) before.push_back(ResolvePath(FilePath(from, file)));
   FileTransaction tx(PlacementStory(from, to, true));
   if (!PlanSlotPlacement(tx, from, to, true) || !CommitSlotChange(tx)) return false;
-  for (const SlotFile& file : kSlotFiles) ForgetFileNote(ResolvePath(FilePath(to, file)));
-  for (const auto& [file, seen] : known) NoteFileAsSeen(ResolvePath(FilePath(to, *file)), seen);
-  savedWorkReplaced_ = savedWorkReplaced_ || savedWorkReplaced;
+  for (size_t i = 0; i < std::size(kSlotFiles); ++i) {
+    const std::string moved = ResolvePath(FilePath(to, kSlotFiles[i]));
+    if (from == LoadedSlot)
+      MoveFileNote(before[i], moved);
+    else
+      ForgetFileNote(moved);
+  }
   FillSlotLists();
   FillScenarioList();
   // The loaded scenario goes where its files went, so a later Save writes
